@@ -1,0 +1,14 @@
+# Every third-party dependency, found once for the whole tree.
+find_package(Qt6 6.4 REQUIRED COMPONENTS
+  Core Gui Network Qml Quick QuickControls2 WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
+find_package(QCoro6 REQUIRED COMPONENTS Core Network WebSockets Qml)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(Qt6Keychain REQUIRED)
+find_package(GTest QUIET)
+find_package(benchmark QUIET)

@@ -1,0 +1,61 @@
+# Helpers shared by every library, test and tool of the tree.
+
+set(TARVO_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.h)
+
+# Common settings for a first-party target: warnings, unity batches, the shared
+# precompiled header.
+function(tarvo_configure_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(TARVO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
+  target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+endfunction()
+
+# tarvo_add_library(<name> SOURCES ... [PUBLIC_INCLUDE <dir>] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library; its public headers are included as <name/header.h> from PUBLIC_INCLUDE.
+function(tarvo_add_library name)
+  cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_PUBLIC_INCLUDE)
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  endif()
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  tarvo_configure_target(${name})
+endfunction()
+
+# tarvo_add_test(<name> SOURCES ... LIBS ... [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s])
+# One test executable run by ctest. QtTest and GoogleTest mains both work.
+# GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
+# runs inside a private session bus with an unlocked keyring.
+function(tarvo_add_test name)
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  tarvo_configure_target(${name})
+  if(ARG_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
+  set(cmd $<TARGET_FILE:${name}>)
+  if(ARG_KEYCHAIN)
+    set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh ${cmd})
+  endif()
+  if(ARG_XVFB)
+    set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh ${cmd})
+  endif()
+  add_test(NAME ${name} COMMAND ${cmd})
+  set(env "QT_QPA_PLATFORM=offscreen" "TARVO_TEST=1" "QT_LOGGING_RULES=*.debug=false"
+      "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config"
+      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/data"
+      "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache"
+      "TARVO_DISCOVERY_BROADCAST=127.0.0.1"
+      "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(ARG_XVFB)
+    list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()

@@ -1,0 +1,3 @@
+list(APPEND TARVO_APP_QML
+  app/Main.qml
+)

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvo {
+
+// Raised when code asks for a service that is not registered, or asks
+// synchronously for one whose asynchronous factory has not finished.
+class ServiceNotRegistered : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The process-wide service registry: singletons, lazy singletons created on
+// first request, asynchronous lazy singletons, and disposers that run when a
+// registration is removed. Keyed by type; lives on the UI thread.
+class ServiceRegistry {
+public:
+    template <class T>
+    using Disposer = std::function<void(T &)>;
+
+    static ServiceRegistry &instance();
+
+    template <class T>
+    void registerSingleton(std::shared_ptr<T> service, Disposer<T> disposer = {})
+    {
+        Entry entry;
+        entry.instance = std::static_pointer_cast<void>(service);
+        entry.disposer = wrapDisposer(std::move(disposer));
+        put(typeid(T), std::move(entry));
+    }
+
+    template <class T>
+    void registerLazySingleton(std::function<std::shared_ptr<T>()> factory, Disposer<T> disposer = {})
+    {
+        Entry entry;
+        entry.factory = [f = std::move(factory)]() { return std::static_pointer_cast<void>(f()); };
+        entry.disposer = wrapDisposer(std::move(disposer));
+        put(typeid(T), std::move(entry));
+    }
+
+    template <class T>
+    void registerLazySingletonAsync(std::function<QCoro::Task<std::shared_ptr<T>>()> factory,
+                                    Disposer<T> disposer = {})
+    {
+        Entry entry;
+        entry.asyncFactory = [f = std::move(factory)]() -> QCoro::Task<std::shared_ptr<void>> {
+            co_return std::static_pointer_cast<void>(co_await f());
+        };
+        entry.disposer = wrapDisposer(std::move(disposer));
+        put(typeid(T), std::move(entry));
+    }
+
+    template <class T>
+    bool isRegistered() const { return m_entries.count(typeid(T)) > 0; }
+
+    // True when the service exists already (it was registered as a ready
+    // instance or its factory has run).
+    template <class T>
+    bool isCreated() const
+    {
+        auto it = m_entries.find(typeid(T));
+        return it != m_entries.end() && it->second.instance != nullptr;
+    }
+
+    // The instance, created on first request. Throws ServiceNotRegistered for an
+    // unknown type and for an asynchronous entry that has not been awaited yet.
+    template <class T>
+    std::shared_ptr<T> get() { return std::static_pointer_cast<T>(resolve(typeid(T), typeName<T>())); }
+
+    template <class T>
+    T &ref() { return *get<T>(); }
+
+    // The instance or null when the type is not registered.
+    template <class T>
+    std::shared_ptr<T> maybeGet() { return isRegistered<T>() ? get<T>() : nullptr; }
+
+    // Awaits an asynchronous entry's factory; synchronous entries answer at once.
+    template <class T>
+    QCoro::Task<std::shared_ptr<T>> getAsync()
+    {
+        auto any = co_await resolveAsync(typeid(T), typeName<T>());
+        co_return std::static_pointer_cast<T>(any);
+    }
+
+    // Removes a registration; an existing instance's disposer runs first.
+    // Unregistering an unknown type does nothing.
+    template <class T>
+    void unregister() { remove(typeid(T)); }
+
+    // Drops every registration, running the disposers of existing instances in
+    // the reverse order of registration.
+    void reset();
+
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<void> instance;
+        std::function<std::shared_ptr<void>()> factory;
+        std::function<QCoro::Task<std::shared_ptr<void>>()> asyncFactory;
+        std::function<void(void *)> disposer;
+        std::shared_ptr<bool> creating;
+        std::uint64_t order = 0;
+    };
+
+    template <class T>
+    static std::function<void(void *)> wrapDisposer(Disposer<T> disposer)
+    {
+        if (!disposer)
+            return {};
+        return [d = std::move(disposer)](void *p) { d(*static_cast<T *>(p)); };
+    }
+
+    template <class T>
+    static std::string typeName() { return typeid(T).name(); }
+
+    void put(std::type_index type, Entry entry);
+    std::shared_ptr<void> resolve(std::type_index type, const std::string &name);
+    QCoro::Task<std::shared_ptr<void>> resolveAsync(std::type_index type, std::string name);
+    std::shared_ptr<void> storeAsyncResult(std::type_index type, std::uint64_t order, std::shared_ptr<void> created);
+    void remove(std::type_index type);
+
+    std::unordered_map<std::type_index, Entry> m_entries;
+    std::uint64_t m_nextOrder = 0;
+};
+
+} // namespace tarvo

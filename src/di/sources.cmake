@@ -1,0 +1,3 @@
+list(APPEND TARVO_APP_SOURCES
+  di/service_registry.h di/service_registry.cpp
+)

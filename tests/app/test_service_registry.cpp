@@ -1,0 +1,116 @@
+#include "di/service_registry.h"
+
+#include <QCoroTimer>
+#include <QTest>
+#include <QTimer>
+
+using namespace tarvo;
+
+namespace registry_test {
+struct Counter {
+    int value = 0;
+};
+struct Other {
+    std::vector<std::string> *log = nullptr;
+};
+struct Third {};
+} // namespace registry_test
+using namespace registry_test;
+
+class ServiceRegistryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lazySingletonIsCreatedOnceOnFirstRequest()
+    {
+        ServiceRegistry registry;
+        int created = 0;
+        registry.registerLazySingleton<Counter>([&] { ++created; return std::make_shared<Counter>(); });
+        QCOMPARE(created, 0);
+        QVERIFY(registry.isRegistered<Counter>());
+        QVERIFY(!registry.isCreated<Counter>());
+        auto a = registry.get<Counter>();
+        auto b = registry.get<Counter>();
+        QCOMPARE(created, 1);
+        QCOMPARE(a.get(), b.get());
+    }
+
+    void unknownTypeIsAnError()
+    {
+        ServiceRegistry registry;
+        QVERIFY_THROWS_EXCEPTION(ServiceNotRegistered, registry.get<Counter>());
+        QVERIFY(registry.maybeGet<Counter>() == nullptr);
+        registry.unregister<Counter>(); // silent
+    }
+
+    void disposerRunsOnlyForExistingInstances()
+    {
+        ServiceRegistry registry;
+        int disposed = 0;
+        registry.registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); },
+                                                [&](Counter &) { ++disposed; });
+        registry.unregister<Counter>();
+        QCOMPARE(disposed, 0);
+        registry.registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); },
+                                                [&](Counter &c) { disposed += 1 + c.value; });
+        registry.get<Counter>()->value = 10;
+        registry.unregister<Counter>();
+        QCOMPARE(disposed, 11);
+        QVERIFY(!registry.isRegistered<Counter>());
+    }
+
+    void reRegisteringDisposesTheOldInstance()
+    {
+        ServiceRegistry registry;
+        int disposed = 0;
+        registry.registerSingleton<Counter>(std::make_shared<Counter>(), [&](Counter &) { ++disposed; });
+        registry.registerSingleton<Counter>(std::make_shared<Counter>());
+        QCOMPARE(disposed, 1);
+    }
+
+    void resetDisposesInReverseRegistrationOrder()
+    {
+        ServiceRegistry registry;
+        std::vector<std::string> log;
+        registry.registerSingleton<Counter>(std::make_shared<Counter>(), [&](Counter &) { log.push_back("counter"); });
+        registry.registerSingleton<Other>(std::make_shared<Other>(), [&](Other &) { log.push_back("other"); });
+        registry.reset();
+        QCOMPARE(log, (std::vector<std::string>{"other", "counter"}));
+        QCOMPARE(registry.size(), std::size_t(0));
+    }
+
+    void asyncSingletonIsAwaitedAndShared()
+    {
+        ServiceRegistry registry;
+        int created = 0;
+        registry.registerLazySingletonAsync<Counter>([&]() -> QCoro::Task<std::shared_ptr<Counter>> {
+            ++created;
+            QTimer timer;
+            timer.start(10);
+            co_await timer;
+            co_return std::make_shared<Counter>();
+        });
+        QVERIFY_THROWS_EXCEPTION(ServiceNotRegistered, registry.get<Counter>());
+        auto task = registry.getAsync<Counter>();
+        auto instance = QCoro::waitFor(std::move(task));
+        QVERIFY(instance);
+        QCOMPARE(registry.get<Counter>().get(), instance.get());
+        QCOMPARE(created, 1);
+    }
+
+    void factoryMayRequestOtherServices()
+    {
+        ServiceRegistry registry;
+        registry.registerLazySingleton<Counter>([] { auto c = std::make_shared<Counter>(); c->value = 7; return c; });
+        int seen = 0;
+        registry.registerLazySingleton<Third>([&] {
+            seen = registry.get<Counter>()->value;
+            return std::make_shared<Third>();
+        });
+        QVERIFY(registry.get<Third>());
+        QCOMPARE(seen, 7);
+        QVERIFY(registry.isCreated<Counter>());
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceRegistryTest)
+#include "test_service_registry.moc"
