@@ -1,0 +1,542 @@
+#include "data/models/aggregated_item.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace tarvo {
+
+using namespace jsonread;
+
+namespace {
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+bool isComicContainer(std::string_view lowered)
+{
+    return lowered == "cbz" || lowered == "cbr" || lowered == "cb7" || lowered == "cbt";
+}
+
+// The text after the last "." when the "." is not the last character.
+std::optional<std::string> extensionOf(std::string_view text)
+{
+    const auto dot = text.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 >= text.size())
+        return std::nullopt;
+    return std::string(text.substr(dot + 1));
+}
+
+bool isKind(const Json &stream, std::string_view kind)
+{
+    return strView(find(stream, "Type")) == kind;
+}
+
+std::optional<QString> textOf(const Json *obj, std::string_view key)
+{
+    return text(find(obj, key), key);
+}
+
+} // namespace
+
+AggregatedItem::AggregatedItem(QString id, QString serverId, Json rawData)
+    : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(std::make_shared<const Json>(std::move(rawData)))
+{
+}
+
+AggregatedItem::AggregatedItem(QString id, QString serverId, std::shared_ptr<const Json> rawData)
+    : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(rawData ? std::move(rawData) : std::make_shared<const Json>(Json::object()))
+{
+}
+
+AggregatedItem AggregatedItem::fromOffline(const QString &itemId, const QString &serverId, const QByteArray &metadataJson)
+{
+    Json decoded = Json::parse(metadataJson.constBegin(), metadataJson.constEnd(), nullptr, false);
+    if (decoded.is_discarded())
+        throw ItemDataError("Stored item metadata is not JSON");
+    if (!decoded.is_object())
+        throw ItemDataError("Stored item metadata is not a JSON object");
+    return AggregatedItem(itemId, serverId, std::move(decoded));
+}
+
+AggregatedItem AggregatedItem::fromServer(const QString &serverId, Json rawData)
+{
+    QString id = idText(find(rawData, "Id")).value_or(QString());
+    return AggregatedItem(std::move(id), serverId, std::move(rawData));
+}
+
+AggregatedItem AggregatedItem::fromJson(const Json &json)
+{
+    const Json *raw = find(json, "rawData");
+    return AggregatedItem(str(find(json, "id")), str(find(json, "serverId")),
+                          raw && raw->is_object() ? *raw : Json::object());
+}
+
+Json AggregatedItem::toJson() const
+{
+    Json out = Json::object();
+    out["id"] = m_id.toStdString();
+    out["serverId"] = m_serverId.toStdString();
+    out["rawData"] = *m_raw;
+    return out;
+}
+
+AggregatedItem AggregatedItem::withRawData(Json rawData) const
+{
+    return AggregatedItem(m_id, m_serverId, std::move(rawData));
+}
+
+AggregatedItem AggregatedItem::withUserData(Json userData) const
+{
+    Json copy = *m_raw;
+    copy["UserData"] = std::move(userData);
+    return withRawData(std::move(copy));
+}
+
+const Json *AggregatedItem::raw(std::string_view key) const { return find(*m_raw, key); }
+std::string_view AggregatedItem::rawType() const { return strView(raw("Type")); }
+
+// ---- identity, kind, texts ----
+
+std::optional<QString> AggregatedItem::type() const { return text(raw("Type"), "Type"); }
+QString AggregatedItem::name() const { return text(raw("Name"), "Name").value_or(QString()); }
+std::optional<QString> AggregatedItem::overview() const { return text(raw("Overview"), "Overview"); }
+
+std::optional<QString> AggregatedItem::tagline() const
+{
+    const Json *l = list(raw("Taglines"), "Taglines");
+    if (!l || l->empty())
+        return std::nullopt;
+    return text(&l->front(), "Taglines");
+}
+
+std::optional<QString> AggregatedItem::officialRating() const { return text(raw("OfficialRating"), "OfficialRating"); }
+bool AggregatedItem::canDelete() const { return truth(raw("CanDelete"), false, "CanDelete"); }
+
+bool AggregatedItem::isFolder() const
+{
+    if (isTrue(raw("IsFolder")))
+        return true;
+    auto c = toInt(raw("ChildCount"));
+    return c && *c >= 1;
+}
+
+QString AggregatedItem::displayTitle() const
+{
+    if (rawType() == "Episode") {
+        const QString series = text(raw("SeriesName"), "SeriesName").value_or(QString());
+        const auto season = toInt(raw("ParentIndexNumber"));
+        const auto episode = toInt(raw("IndexNumber"));
+        if (!series.isEmpty() && season && episode)
+            return QStringLiteral("%1 - S%2:E%3 - %4").arg(series).arg(*season).arg(*episode).arg(name());
+    }
+    return name();
+}
+
+std::optional<QString> AggregatedItem::subtitle() const
+{
+    if (auto s = text(raw("Subtitle"), "Subtitle"); s && !s->isEmpty())
+        return s;
+    const std::string_view t = rawType();
+    if (t == "Episode") {
+        const auto season = toInt(raw("ParentIndexNumber"));
+        const auto episode = toInt(raw("IndexNumber"));
+        const QString series = text(raw("SeriesName"), "SeriesName").value_or(QString()).trimmed();
+        std::optional<QString> code;
+        if (season && episode)
+            code = QStringLiteral("S%1:E%2").arg(*season).arg(*episode);
+        if (code && !series.isEmpty())
+            return *code + QStringLiteral(" - ") + series;
+        if (code)
+            return code;
+        if (!series.isEmpty())
+            return series;
+    }
+    const auto year = toInt(raw("ProductionYear"));
+    if (t != "MusicAlbum" && t != "Audio") {
+        const auto resolution = videoResolution();
+        if (!year && !resolution)
+            return std::nullopt;
+        if (year && resolution)
+            return QString::number(*year) + QStringLiteral("  \u2022 ") + *resolution;
+        return year ? QString::number(*year) : *resolution;
+    }
+    QString artist = text(raw("AlbumArtist"), "AlbumArtist").value_or(QString()).trimmed();
+    if (artist.isEmpty()) {
+        const auto albumArtistList = albumArtists();
+        if (!albumArtistList.empty()) {
+            artist = text(find(albumArtistList.front(), "Name"), "Name").value_or(QString()).trimmed();
+        } else {
+            const QStringList a = artists();
+            if (!a.isEmpty())
+                artist = a.front().trimmed();
+        }
+    }
+    if (!artist.isEmpty())
+        return year ? artist + QStringLiteral(" (") + QString::number(*year) + QLatin1Char(')') : artist;
+    if (year)
+        return QString::number(*year);
+    return std::nullopt;
+}
+
+bool AggregatedItem::isAudioLike() const
+{
+    const std::string_view t = rawType();
+    if (t == "Audio" || t == "AudioBook")
+        return true;
+    return strView(raw("MediaType")) == "Audio";
+}
+
+bool AggregatedItem::isAudiobook() const
+{
+    const std::string t = lower(strView(raw("Type")));
+    const std::string mediaType = lower(strView(raw("MediaType")));
+    if (t == "audiobook")
+        return true;
+    if (isComic())
+        return false;
+    if (t == "book" && mediaType != "audio")
+        return false;
+    const std::string collection = lower(strView(raw("CollectionType")));
+    if (collection == "audiobooks" || collection == "books")
+        return true;
+    const std::string parentCollection = lower(strView(raw("ParentCollectionType")));
+    if (parentCollection == "audiobooks" || parentCollection == "books")
+        return true;
+    if (mediaType != "audio")
+        return false;
+    const Json *chaptersList = list(raw("Chapters"), "Chapters");
+    if (!chaptersList || chaptersList->empty())
+        return false;
+    return toInt(raw("RunTimeTicks")).value_or(0) > 18'000'000'000LL;
+}
+
+bool AggregatedItem::isComic() const
+{
+    if (lower(strView(raw("Type"))) == "comic")
+        return true;
+    if (isComicContainer(lower(strView(raw("Container")))))
+        return true;
+    if (const Json *sources = raw("MediaSources"); sources && sources->is_array()) {
+        for (const auto &source : *sources) {
+            if (!source.is_object())
+                continue;
+            if (isComicContainer(lower(strView(find(source, "Container")))))
+                return true;
+            const Json *pathValue = find(source, "Path");
+            std::string_view file = isNullish(pathValue) ? strView(find(source, "Name")) : strView(pathValue);
+            if (auto ext = extensionOf(file); ext && isComicContainer(lower(*ext)))
+                return true;
+        }
+    }
+    for (std::string_view key : {"Path", "FileName", "FilePath", "Name"}) {
+        const std::string_view value = strView(raw(key));
+        if (value.empty())
+            continue;
+        if (auto ext = extensionOf(value)) {
+            std::string e = *ext;
+            if (auto q = e.find('?'); q != std::string::npos)
+                e.resize(q);
+            if (isComicContainer(lower(e)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// ---- numbers and dates ----
+
+std::optional<std::int64_t> AggregatedItem::productionYear() const { return toInt(raw("ProductionYear")); }
+std::optional<double> AggregatedItem::communityRating() const { return real(raw("CommunityRating"), "CommunityRating"); }
+std::optional<std::int64_t> AggregatedItem::criticRating() const { return toInt(raw("CriticRating")); }
+std::optional<QDateTime> AggregatedItem::premiereDate() const { return date(raw("PremiereDate"), "PremiereDate"); }
+std::optional<QDateTime> AggregatedItem::endDate() const { return date(raw("EndDate"), "EndDate"); }
+std::optional<QDateTime> AggregatedItem::dateCreated() const { return date(raw("DateCreated"), "DateCreated"); }
+std::optional<std::int64_t> AggregatedItem::runTimeTicks() const { return toInt(raw("RunTimeTicks")); }
+
+std::optional<Micros> AggregatedItem::runtime() const
+{
+    auto t = runTimeTicks();
+    return t ? std::optional<Micros>(ticksToMicros(*t)) : std::nullopt;
+}
+
+std::optional<std::int64_t> AggregatedItem::indexNumber() const { return toInt(raw("IndexNumber")); }
+std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const { return toInt(raw("ParentIndexNumber")); }
+std::optional<std::int64_t> AggregatedItem::childCount() const { return toInt(raw("ChildCount")); }
+std::optional<std::int64_t> AggregatedItem::recursiveItemCount() const { return toInt(raw("RecursiveItemCount")); }
+std::int64_t AggregatedItem::localTrailerCount() const { return toInt(raw("LocalTrailerCount")).value_or(0); }
+std::optional<double> AggregatedItem::primaryImageAspectRatio() const
+{
+    return real(raw("PrimaryImageAspectRatio"), "PrimaryImageAspectRatio");
+}
+
+// ---- user data ----
+
+const Json *AggregatedItem::userData() const { return object(raw("UserData"), "UserData"); }
+bool AggregatedItem::isPlayed() const { return truth(find(userData(), "Played"), false, "Played"); }
+bool AggregatedItem::isFavorite() const { return truth(find(userData(), "IsFavorite"), false, "IsFavorite"); }
+std::optional<std::int64_t> AggregatedItem::playbackPositionTicks() const
+{
+    return toInt(find(userData(), "PlaybackPositionTicks"));
+}
+
+std::optional<Micros> AggregatedItem::playbackPosition() const
+{
+    auto t = playbackPositionTicks();
+    return t ? std::optional<Micros>(ticksToMicros(*t)) : std::nullopt;
+}
+
+std::optional<double> AggregatedItem::playedPercentage() const
+{
+    return real(find(userData(), "PlayedPercentage"), "PlayedPercentage");
+}
+std::optional<std::int64_t> AggregatedItem::unplayedItemCount() const { return toInt(find(userData(), "UnplayedItemCount")); }
+std::optional<QDateTime> AggregatedItem::lastPlayedDate() const { return date(find(userData(), "LastPlayedDate"), "LastPlayedDate"); }
+std::optional<double> AggregatedItem::personalRating() const { return real(find(userData(), "Rating"), "Rating"); }
+std::optional<bool> AggregatedItem::personalRatingLikes() const { return optTruth(find(userData(), "Likes"), "Likes"); }
+
+// ---- links ----
+
+std::optional<QString> AggregatedItem::seriesId() const { return idText(raw("SeriesId")); }
+std::optional<QString> AggregatedItem::seriesName() const { return text(raw("SeriesName"), "SeriesName"); }
+std::optional<QString> AggregatedItem::seasonId() const { return idText(raw("SeasonId")); }
+std::optional<QString> AggregatedItem::parentId() const { return idText(raw("ParentId")); }
+std::optional<QString> AggregatedItem::channelId() const { return idText(raw("ChannelId")); }
+std::optional<QString> AggregatedItem::albumId() const { return idText(raw("AlbumId")); }
+std::optional<QString> AggregatedItem::album() const { return text(raw("Album"), "Album"); }
+std::optional<QString> AggregatedItem::albumArtist() const { return text(raw("AlbumArtist"), "AlbumArtist"); }
+QStringList AggregatedItem::artists() const { return listOfStrings(raw("Artists")); }
+std::vector<Json> AggregatedItem::albumArtists() const { return listOfMaps(raw("AlbumArtists")); }
+std::optional<QString> AggregatedItem::parentBackdropItemId() const { return idText(raw("ParentBackdropItemId")); }
+std::optional<QString> AggregatedItem::parentThumbItemId() const { return idText(raw("ParentThumbItemId")); }
+std::optional<QString> AggregatedItem::parentPrimaryImageItemId() const { return idText(raw("ParentPrimaryImageItemId")); }
+std::optional<QString> AggregatedItem::primaryImageItemId() const { return idText(raw("PrimaryImageItemId")); }
+
+// ---- image tags ----
+
+std::optional<QString> AggregatedItem::imageTag(std::string_view key) const
+{
+    return text(find(object(raw("ImageTags"), "ImageTags"), key), key);
+}
+
+std::optional<QString> AggregatedItem::primaryImageTag() const { return imageTag("Primary"); }
+std::optional<QString> AggregatedItem::thumbImageTag() const { return imageTag("Thumb"); }
+std::optional<QString> AggregatedItem::logoImageTag() const { return imageTag("Logo"); }
+std::optional<QString> AggregatedItem::bannerImageTag() const { return imageTag("Banner"); }
+std::optional<QString> AggregatedItem::primaryImageTagField() const { return text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
+QStringList AggregatedItem::backdropImageTags() const { return listOfStrings(raw("BackdropImageTags")); }
+QStringList AggregatedItem::parentBackdropImageTags() const { return listOfStrings(raw("ParentBackdropImageTags")); }
+std::optional<QString> AggregatedItem::parentThumbImageTag() const { return text(raw("ParentThumbImageTag"), "ParentThumbImageTag"); }
+std::optional<QString> AggregatedItem::parentPrimaryImageTag() const { return text(raw("ParentPrimaryImageTag"), "ParentPrimaryImageTag"); }
+std::optional<QString> AggregatedItem::seriesPrimaryImageTag() const { return text(raw("SeriesPrimaryImageTag"), "SeriesPrimaryImageTag"); }
+std::optional<QString> AggregatedItem::seriesThumbImageTag() const { return text(raw("SeriesThumbImageTag"), "SeriesThumbImageTag"); }
+std::optional<QString> AggregatedItem::seriesLogoImageTag() const { return text(raw("ParentLogoImageTag"), "ParentLogoImageTag"); }
+std::optional<QString> AggregatedItem::albumPrimaryImageTag() const { return text(raw("AlbumPrimaryImageTag"), "AlbumPrimaryImageTag"); }
+
+// ---- lists and ids ----
+
+std::vector<Json> AggregatedItem::mediaSources() const { return listOfMaps(raw("MediaSources")); }
+std::vector<Json> AggregatedItem::mediaStreams() const { return listOfMaps(raw("MediaStreams")); }
+std::vector<Json> AggregatedItem::chapters() const { return listOfMaps(raw("Chapters")); }
+std::vector<Json> AggregatedItem::people() const { return listOfMaps(raw("People")); }
+std::vector<Json> AggregatedItem::studios() const { return listOfMaps(raw("Studios")); }
+std::vector<Json> AggregatedItem::remoteTrailers() const { return listOfMaps(raw("RemoteTrailers")); }
+QStringList AggregatedItem::productionLocations() const { return listOfStrings(raw("ProductionLocations")); }
+
+QMap<QString, QString> AggregatedItem::providerIds() const
+{
+    QMap<QString, QString> out;
+    const Json *ids = object(raw("ProviderIds"), "ProviderIds");
+    if (!ids)
+        return out;
+    for (auto it = ids->begin(); it != ids->end(); ++it) {
+        if (it.value().is_null())
+            continue;
+        out.insert(toQString(it.key()), *idText(&it.value()));
+    }
+    return out;
+}
+
+std::optional<QString> AggregatedItem::tmdbId() const
+{
+    const auto ids = providerIds();
+    for (const char *key : {"Tmdb", "tmdb", "TMDB"})
+        if (auto it = ids.find(QLatin1String(key)); it != ids.end())
+            return it.value();
+    return std::nullopt;
+}
+
+std::optional<QString> AggregatedItem::imdbId() const
+{
+    const auto ids = providerIds();
+    for (const char *key : {"Imdb", "imdb", "IMDB"})
+        if (auto it = ids.find(QLatin1String(key)); it != ids.end())
+            return it.value();
+    return std::nullopt;
+}
+
+std::optional<QString> AggregatedItem::seerrMediaType() const { return text(raw("SeerrMediaType"), "SeerrMediaType"); }
+std::optional<std::int64_t> AggregatedItem::seerrStatus() const { return toInt(raw("SeerrStatus")); }
+
+// ---- media facts ----
+
+const Json *AggregatedItem::defaultAudioStream() const
+{
+    const Json *streams = raw("MediaStreams");
+    if (!streams || !streams->is_array())
+        return nullptr;
+    const Json *first = nullptr;
+    for (const auto &s : *streams) {
+        if (!s.is_object() || !isKind(s, "Audio"))
+            continue;
+        if (isTrue(find(s, "IsDefault")))
+            return &s;
+        if (!first)
+            first = &s;
+    }
+    return first;
+}
+
+const Json *AggregatedItem::firstVideoStream() const
+{
+    const Json *streams = raw("MediaStreams");
+    if (!streams || !streams->is_array())
+        return nullptr;
+    for (const auto &s : *streams)
+        if (s.is_object() && isKind(s, "Video"))
+            return &s;
+    return nullptr;
+}
+
+std::optional<QString> AggregatedItem::audioCodec() const { return textOf(defaultAudioStream(), "Codec"); }
+std::optional<QString> AggregatedItem::audioProfile() const { return textOf(defaultAudioStream(), "Profile"); }
+std::optional<std::int64_t> AggregatedItem::audioChannels() const { return toInt(find(defaultAudioStream(), "Channels")); }
+
+std::optional<QString> AggregatedItem::channelLayout() const
+{
+    const auto channels = audioChannels();
+    if (!channels)
+        return std::nullopt;
+    switch (*channels) {
+    case 1: return QStringLiteral("Mono");
+    case 2: return QStringLiteral("Stereo");
+    case 6: return QStringLiteral("5.1");
+    case 8: return QStringLiteral("7.1");
+    default: return QString::number(*channels) + QStringLiteral("ch");
+    }
+}
+
+std::optional<std::int64_t> AggregatedItem::audioSampleRateHz() const { return toInt(find(defaultAudioStream(), "SampleRate")); }
+std::optional<std::int64_t> AggregatedItem::audioBitDepth() const { return toInt(find(defaultAudioStream(), "BitDepth")); }
+
+std::optional<std::int64_t> AggregatedItem::audioBitRate() const
+{
+    if (auto b = toInt(find(defaultAudioStream(), "BitRate")); b && *b > 0)
+        return b;
+    if (const Json *sources = raw("MediaSources"); sources && sources->is_array()) {
+        for (const auto &source : *sources) {
+            if (!source.is_object())
+                continue;
+            if (auto b = toInt(find(source, "Bitrate")); b && *b > 0)
+                return b;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> AggregatedItem::audioContainer() const
+{
+    const Json *sources = raw("MediaSources");
+    if (!sources || !sources->is_array())
+        return std::nullopt;
+    for (const auto &source : *sources)
+        if (source.is_object())
+            return textOf(&source, "Container");
+    return std::nullopt;
+}
+
+bool AggregatedItem::isLosslessAudio() const
+{
+    auto codec = audioCodec();
+    if (!codec)
+        codec = audioContainer();
+    if (!codec)
+        return false;
+    static const std::array<QLatin1String, 13> lossless = {
+        QLatin1String("flac"), QLatin1String("alac"), QLatin1String("wav"), QLatin1String("ape"),
+        QLatin1String("wavpack"), QLatin1String("wv"), QLatin1String("tak"), QLatin1String("tta"),
+        QLatin1String("dsd"), QLatin1String("dsf"), QLatin1String("mlp"), QLatin1String("truehd"),
+        QLatin1String("pcm")};
+    const QString c = codec->toLower();
+    return std::any_of(lossless.begin(), lossless.end(), [&](QLatin1String l) { return c == l; });
+}
+
+std::optional<QString> AggregatedItem::videoCodec() const { return textOf(firstVideoStream(), "Codec"); }
+
+std::optional<QString> AggregatedItem::videoResolution() const
+{
+    const Json *video = firstVideoStream();
+    if (!video)
+        return std::nullopt;
+    const auto w = toInt(find(*video, "Width"));
+    const auto h = toInt(find(*video, "Height"));
+    if (!w || !h)
+        return std::nullopt;
+    const QString scan = isTrue(find(*video, "IsInterlaced")) ? QStringLiteral("i") : QStringLiteral("p");
+    if (*w >= 7600 || *h >= 4300)
+        return QStringLiteral("8K");
+    if (*w >= 3800 || *h >= 2000)
+        return QStringLiteral("4K");
+    if (*w >= 2500 || *h >= 1400)
+        return QStringLiteral("1440") + scan;
+    if (*w >= 1800 || *h >= 1000)
+        return QStringLiteral("1080") + scan;
+    if (*w >= 1200 || *h >= 700)
+        return QStringLiteral("720") + scan;
+    if (*w >= 600 || *h >= 400)
+        return QStringLiteral("480") + scan;
+    return QStringLiteral("SD");
+}
+
+std::optional<std::int64_t> AggregatedItem::sourceVideoWidth() const
+{
+    if (const Json *video = firstVideoStream())
+        return toInt(find(*video, "Width"));
+    if (const Json *sources = raw("MediaSources"); sources && sources->is_array()) {
+        for (const auto &source : *sources) {
+            if (!source.is_object())
+                continue;
+            const Json *streams = find(source, "MediaStreams");
+            if (!streams || !streams->is_array())
+                continue;
+            for (const auto &s : *streams)
+                if (s.is_object() && isKind(s, "Video"))
+                    return toInt(find(s, "Width"));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> AggregatedItem::hdrType() const
+{
+    const Json *streams = raw("MediaStreams");
+    if (!streams || !streams->is_array())
+        return std::nullopt;
+    for (const auto &s : *streams) {
+        if (!s.is_object() || !isKind(s, "Video"))
+            continue;
+        for (std::string_view key : {"VideoRangeType", "VideoRange"}) {
+            auto v = text(find(s, key), key);
+            if (v && *v != QLatin1String("SDR"))
+                return v;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tarvo

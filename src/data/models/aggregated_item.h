@@ -1,0 +1,169 @@
+#pragma once
+
+#include "data/models/json_readers.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+
+using Micros = std::chrono::microseconds;
+
+// The one media-item record: the item's id, its server's id and the server's
+// raw item JSON, shared and never modified. Getters read the raw map on each
+// call; a changed item is a new record over a patched copy.
+class AggregatedItem {
+public:
+    AggregatedItem(QString id, QString serverId, Json rawData);
+    AggregatedItem(QString id, QString serverId, std::shared_ptr<const Json> rawData);
+
+    // A downloaded item: metadataJson must decode to a JSON object (raises ItemDataError otherwise).
+    static AggregatedItem fromOffline(const QString &itemId, const QString &serverId, const QByteArray &metadataJson);
+    // Wraps a server item map with the server that answered; the id is its "Id".
+    static AggregatedItem fromServer(const QString &serverId, Json rawData);
+    // The cache form {"id", "serverId", "rawData"}.
+    static AggregatedItem fromJson(const Json &json);
+    Json toJson() const;
+
+    const QString &id() const { return m_id; }
+    const QString &serverId() const { return m_serverId; }
+    const Json &rawData() const { return *m_raw; }
+    const std::shared_ptr<const Json> &sharedRawData() const { return m_raw; }
+    bool isSameItem(const AggregatedItem &other) const { return m_id == other.m_id && m_serverId == other.m_serverId; }
+
+    // A new record with the same identity over another raw map.
+    AggregatedItem withRawData(Json rawData) const;
+    // A new record whose "UserData" is replaced by the given object.
+    AggregatedItem withUserData(Json userData) const;
+
+    // Raw access helpers for the item helpers.
+    const Json *raw(std::string_view key) const;
+    std::string_view rawType() const;   // "Type" when a string, else empty
+
+    // Identity, kind and texts.
+    std::optional<QString> type() const;
+    QString name() const;
+    std::optional<QString> overview() const;
+    std::optional<QString> tagline() const;
+    std::optional<QString> officialRating() const;
+    bool canDelete() const;
+    bool isFolder() const;
+    QString displayTitle() const;
+    std::optional<QString> subtitle() const;
+    bool isAudioLike() const;
+    bool isAudiobook() const;
+    bool isComic() const;
+
+    // Numbers and dates.
+    std::optional<std::int64_t> productionYear() const;
+    std::optional<double> communityRating() const;
+    std::optional<std::int64_t> criticRating() const;
+    std::optional<QDateTime> premiereDate() const;
+    std::optional<QDateTime> endDate() const;
+    std::optional<QDateTime> dateCreated() const;
+    std::optional<std::int64_t> runTimeTicks() const;
+    std::optional<Micros> runtime() const;
+    std::optional<std::int64_t> indexNumber() const;
+    std::optional<std::int64_t> parentIndexNumber() const;
+    std::optional<std::int64_t> childCount() const;
+    std::optional<std::int64_t> recursiveItemCount() const;
+    std::int64_t localTrailerCount() const;
+    std::optional<double> primaryImageAspectRatio() const;
+
+    // User data.
+    const Json *userData() const;   // nullptr when absent; raises when not an object
+    bool isPlayed() const;
+    bool isFavorite() const;
+    std::optional<std::int64_t> playbackPositionTicks() const;
+    std::optional<Micros> playbackPosition() const;
+    std::optional<double> playedPercentage() const;
+    std::optional<std::int64_t> unplayedItemCount() const;
+    std::optional<QDateTime> lastPlayedDate() const;
+    std::optional<double> personalRating() const;
+    std::optional<bool> personalRatingLikes() const;
+
+    // Links.
+    std::optional<QString> seriesId() const;
+    std::optional<QString> seriesName() const;
+    std::optional<QString> seasonId() const;
+    std::optional<QString> parentId() const;
+    std::optional<QString> channelId() const;
+    std::optional<QString> albumId() const;
+    std::optional<QString> album() const;
+    std::optional<QString> albumArtist() const;
+    QStringList artists() const;
+    std::vector<Json> albumArtists() const;
+    std::optional<QString> parentBackdropItemId() const;
+    std::optional<QString> parentThumbItemId() const;
+    std::optional<QString> parentPrimaryImageItemId() const;
+    std::optional<QString> primaryImageItemId() const;
+
+    // Image tags.
+    std::optional<QString> primaryImageTag() const;
+    std::optional<QString> thumbImageTag() const;
+    std::optional<QString> logoImageTag() const;
+    std::optional<QString> bannerImageTag() const;
+    std::optional<QString> primaryImageTagField() const;
+    QStringList backdropImageTags() const;
+    QStringList parentBackdropImageTags() const;
+    std::optional<QString> parentThumbImageTag() const;
+    std::optional<QString> parentPrimaryImageTag() const;
+    std::optional<QString> seriesPrimaryImageTag() const;
+    std::optional<QString> seriesThumbImageTag() const;
+    std::optional<QString> seriesLogoImageTag() const;
+    std::optional<QString> albumPrimaryImageTag() const;
+
+    // Lists and external ids.
+    std::vector<Json> mediaSources() const;
+    std::vector<Json> mediaStreams() const;
+    std::vector<Json> chapters() const;
+    std::vector<Json> people() const;
+    std::vector<Json> studios() const;
+    std::vector<Json> remoteTrailers() const;
+    QStringList productionLocations() const;
+    QMap<QString, QString> providerIds() const;
+    std::optional<QString> tmdbId() const;
+    std::optional<QString> imdbId() const;
+    std::optional<QString> seerrMediaType() const;
+    std::optional<std::int64_t> seerrStatus() const;
+
+    // Media facts from the streams.
+    std::optional<QString> audioCodec() const;
+    std::optional<QString> audioProfile() const;
+    std::optional<std::int64_t> audioChannels() const;
+    std::optional<QString> channelLayout() const;
+    std::optional<std::int64_t> audioSampleRateHz() const;
+    std::optional<std::int64_t> audioBitDepth() const;
+    std::optional<std::int64_t> audioBitRate() const;
+    std::optional<QString> audioContainer() const;
+    bool isLosslessAudio() const;
+    std::optional<QString> videoCodec() const;
+    std::optional<QString> videoResolution() const;
+    std::optional<std::int64_t> sourceVideoWidth() const;
+    std::optional<QString> hdrType() const;
+
+private:
+    const Json *defaultAudioStream() const;
+    const Json *firstVideoStream() const;
+    std::optional<QString> imageTag(std::string_view key) const;
+
+    QString m_id;
+    QString m_serverId;
+    std::shared_ptr<const Json> m_raw;
+};
+
+using AggregatedItemList = std::vector<AggregatedItem>;
+
+// Ticks of 100 ns to whole microseconds, truncated toward zero.
+inline Micros ticksToMicros(std::int64_t ticks) { return Micros(ticks / 10); }
+
+} // namespace tarvo
