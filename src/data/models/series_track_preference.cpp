@@ -1,0 +1,180 @@
+#include "data/models/series_track_preference.h"
+
+#include "data/utils/language_utils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+namespace tarvo {
+
+using namespace jsonread;
+
+namespace {
+
+std::optional<int> streamIndex(const Json &stream)
+{
+    const Json *v = find(stream, "Index");
+    if (isNullish(v))
+        return std::nullopt;
+    if (!v->is_number_integer())
+        throw ItemDataError("Stream \"Index\" is not an integer");
+    return int(v->get<std::int64_t>());
+}
+
+QString streamTitle(const Json &stream)
+{
+    for (std::string_view key : {"Title", "DisplayTitle", "Name"})
+        if (auto t = text(find(stream, key), key))
+            return normalizeTrackTitle(*t);
+    return {};
+}
+
+std::optional<int> titleMatch(const std::vector<const Json *> &streams, const QString &t, bool strict)
+{
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const Json *s : streams) {
+        const QString own = streamTitle(*s);
+        if (own.isEmpty())
+            continue;
+        if (strict ? own == t : (own.contains(t) || t.contains(own)))
+            return streamIndex(*s);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString seriesAudioPreferenceKey(const QString &seriesId) { return QStringLiteral("pref_series_audio_lang_") + seriesId; }
+QString seriesSubtitlePreferenceKey(const QString &seriesId) { return QStringLiteral("pref_series_subtitle_lang_") + seriesId; }
+
+QString normalizeTrackTitle(const QString &title)
+{
+    static const QRegularExpression prefix(QStringLiteral("^\\d+\\s*-\\s*"));
+    QString t = title;
+    t.remove(prefix);
+    return t.trimmed().toLower();
+}
+
+SeriesTrackPreference SeriesTrackPreference::fromRawString(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (t == QLatin1String("none"))
+        return none();
+    if (t.startsWith(QLatin1Char('{'))) {
+        const QByteArray utf8 = t.toUtf8();
+        Json decoded = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+        if (!decoded.is_discarded() && decoded.is_object())
+            if (auto p = fromJson(decoded))
+                return *p;
+    }
+    return SeriesTrackPreference(t, QString(), 0);
+}
+
+std::optional<SeriesTrackPreference> SeriesTrackPreference::fromJson(const Json &object)
+{
+    const Json *language = find(object, "language");
+    const Json *title = find(object, "title");
+    const Json *relative = find(object, "relativeIndex");
+    if ((!isNullish(language) && !language->is_string()) || (!isNullish(title) && !title->is_string())
+        || (!isNullish(relative) && !relative->is_number_integer()))
+        return std::nullopt;
+    return SeriesTrackPreference(str(language), str(title), isNullish(relative) ? 0 : int(relative->get<std::int64_t>()));
+}
+
+Json SeriesTrackPreference::toJson() const
+{
+    nlohmann::ordered_json o;
+    o["language"] = m_language.toStdString();
+    o["title"] = m_title.toStdString();
+    o["relativeIndex"] = m_relativeIndex;
+    return Json::parse(o.dump());
+}
+
+QString SeriesTrackPreference::toRawString() const
+{
+    if (m_language.isEmpty() && m_title.isEmpty())
+        return {};
+    if (isNone())
+        return QStringLiteral("none");
+    nlohmann::ordered_json o;
+    o["language"] = m_language.toStdString();
+    o["title"] = m_title.toStdString();
+    o["relativeIndex"] = m_relativeIndex;
+    return QString::fromStdString(o.dump());
+}
+
+QString SeriesTrackPreference::toString() const
+{
+    return QStringLiteral("SeriesTrackPreference(language: %1, title: %2, relativeIndex: %3)")
+        .arg(m_language, m_title)
+        .arg(m_relativeIndex);
+}
+
+SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, const std::vector<Json> &streams)
+{
+    if (chosenIndex == -1)
+        return SeriesTrackPreference::none();
+    const Json *chosen = nullptr;
+    std::size_t chosenPos = 0;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const Json *v = find(streams[i], "Index");
+        if (v && v->is_number_integer() && v->get<std::int64_t>() == chosenIndex) {
+            chosen = &streams[i];
+            chosenPos = i;
+            break;
+        }
+    }
+    if (!chosen)
+        return {};
+    const QString language = text(find(*chosen, "Language"), "Language").value_or(QString());
+    const QString title = streamTitle(*chosen);
+    int relative = 0;
+    if (!language.isEmpty()) {
+        const QString n = normalizeLanguage(language);
+        const QString t = toIso3Language(n);
+        for (std::size_t i = 0; i < chosenPos; ++i)
+            if (languageMatchesPreferred(text(find(streams[i], "Language"), "Language").value_or(QString()), n, t))
+                ++relative;
+    }
+    return SeriesTrackPreference(language, title, relative);
+}
+
+std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const std::vector<Json> &streams)
+{
+    if (preference.language().isEmpty() && preference.title().isEmpty())
+        return std::nullopt;
+    if (preference.isNone())
+        return -1;
+    const QString t = normalizeTrackTitle(preference.title());
+    std::vector<const Json *> indexed;
+    for (const auto &s : streams)
+        if (!isNullish(find(s, "Index")))
+            indexed.push_back(&s);
+    if (preference.language().isEmpty()) {
+        if (auto m = titleMatch(indexed, t, true))
+            return m;
+        return titleMatch(indexed, t, false);
+    }
+    const QString n = normalizeLanguage(preference.language());
+    const QString iso3 = toIso3Language(n);
+    std::vector<const Json *> sameLanguage;
+    for (const Json *s : indexed)
+        if (languageMatchesPreferred(text(find(*s, "Language"), "Language").value_or(QString()), n, iso3))
+            sameLanguage.push_back(s);
+    if (sameLanguage.empty())
+        return std::nullopt;
+    if (auto m = titleMatch(sameLanguage, t, true))
+        return m;
+    const int rel = preference.relativeIndex();
+    if (rel >= 0 && std::size_t(rel) < sameLanguage.size())
+        return streamIndex(*sameLanguage[std::size_t(rel)]);
+    if (auto m = titleMatch(sameLanguage, t, false))
+        return m;
+    return streamIndex(*sameLanguage.front());
+}
+
+} // namespace tarvo
