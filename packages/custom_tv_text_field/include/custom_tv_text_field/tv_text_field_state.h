@@ -1,0 +1,146 @@
+#pragma once
+
+#include "custom_tv_text_field/tv_input_types.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class KeyboardController;
+
+// The logic behind one TV text field: which text-entry path is open (the
+// on-screen keyboard in its overlay, or the platform input method through a
+// hidden text input), the one-way text flow from the keyboard to the field,
+// submission, visibility reports and validation. The QML field draws and
+// moves focus as these signals say.
+class TvTextFieldState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("custom_tv_text_field/keyboard_controller.h")
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(tarvo::KeyboardController *keyboardController READ keyboardController CONSTANT)
+    Q_PROPERTY(bool preferSystemIme READ preferSystemIme WRITE setPreferSystemIme NOTIFY preferSystemImeChanged)
+    Q_PROPERTY(bool hostedInDialog READ hostedInDialog WRITE setHostedInDialog NOTIFY hostedInDialogChanged)
+    Q_PROPERTY(tarvo::TvInput::TextFieldType textFieldType READ textFieldType WRITE setTextFieldType NOTIFY textFieldTypeChanged)
+    Q_PROPERTY(bool isSystemImeActive READ isSystemImeActive NOTIFY stateChanged)
+    Q_PROPERTY(bool overlayShowing READ overlayShowing NOTIFY stateChanged)
+    Q_PROPERTY(bool isKeyboardVisible READ isKeyboardVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool onScreenKeyboardVisible READ onScreenKeyboardVisible NOTIFY stateChanged)
+    Q_PROPERTY(int caretPosition READ caretPosition NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    explicit TvTextFieldState(QObject *parent = nullptr);
+    ~TvTextFieldState() override;
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    KeyboardController *keyboardController() const { return m_keyboard; }
+    bool preferSystemIme() const { return m_preferSystemIme; }
+    void setPreferSystemIme(bool prefer);
+    bool hostedInDialog() const { return m_hostedInDialog; }
+    void setHostedInDialog(bool hosted);
+    TvInput::TextFieldType textFieldType() const { return m_type; }
+    void setTextFieldType(TvInput::TextFieldType type);
+    bool isSystemImeActive() const { return m_systemImeActive; }
+    bool overlayShowing() const { return m_overlayShowing; }
+    bool onScreenKeyboardVisible() const;
+    bool isKeyboardVisible() const { return onScreenKeyboardVisible() || m_systemImeActive; }
+    // Caret shown by the display: the keyboard's while it is up, else the end.
+    int caretPosition() const;
+    QString errorText() const { return m_errorText; }
+
+    Q_INVOKABLE void openKeyboard();
+    Q_INVOKABLE void closeKeyboard(bool submit = true);
+    Q_INVOKABLE void switchToSystemKeyboard();
+    // Validates the trimmed text by field type, shows and returns the message
+    // (a null string when valid).
+    Q_INVOKABLE QString validate();
+    static QString validationMessage(TvInput::TextFieldType type, const QString &text);
+
+    // Reports from the view.
+    Q_INVOKABLE void overlayClosed();
+    Q_INVOKABLE void systemInputFocusChanged(bool hasFocus);
+    // Keys on the hidden text input; true when consumed. Up and Down leave the
+    // platform path and travel on; an editing key never reaches the host.
+    Q_INVOKABLE bool handleSystemInputKey(int key, int phase);
+    Q_INVOKABLE void submitSystemIme(const QString &text);
+
+signals:
+    void textChanged();
+    void preferSystemImeChanged();
+    void hostedInDialogChanged();
+    void textFieldTypeChanged();
+    void stateChanged();
+    void errorTextChanged();
+    void submitted(const QString &text);
+    void keyboardVisibilityChanged(bool visible);
+    // View requests.
+    void showOverlayRequested();
+    void closeOverlayRequested();
+    void closeHostDialogRequested();
+    void focusKeyboardRequested();
+    void systemInputFocusRequested(int attempt);
+    void systemInputReleased(bool hadFocus);
+    void restoreFocusRequested();
+
+private:
+    friend class TvTextFieldRegistry;
+    void onKeyboardChanged();
+    void onKeyboardHidden(bool submit);
+    void activateSystemIme();
+    void deactivateSystemIme();
+    void requestSystemInputFocus();
+    void notifyVisibilityChanged();
+
+    KeyboardController *m_keyboard = nullptr;
+    QString m_text;
+    bool m_preferSystemIme = true;
+    bool m_hostedInDialog = false;
+    TvInput::TextFieldType m_type = TvInput::TextFieldType::Other;
+    bool m_systemImeActive = false;
+    bool m_systemInputHasFocus = false;
+    bool m_overlayShowing = false;
+    QString m_errorText;
+    int m_imeRequestGeneration = 0;
+};
+
+// Process-wide record of open text entry shared by every TV text field: the
+// back handling closes the newest open keyboard first, and global shortcuts
+// stand aside while text is being edited.
+class TvTextFieldRegistry : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TvKeyboardState)
+    QML_SINGLETON
+    Q_PROPERTY(bool isKeyboardVisible READ isKeyboardVisible WRITE setKeyboardVisible NOTIFY keyboardVisibleChanged)
+
+public:
+    static TvTextFieldRegistry *instance();
+    static TvTextFieldRegistry *create(QQmlEngine *, QJSEngine *);
+
+    bool isKeyboardVisible() const { return m_visible; }
+    void setKeyboardVisible(bool visible);
+    // Closes the text entry of the field that reported last, without submitting.
+    Q_INVOKABLE bool closeTopKeyboard();
+    int openCount() const { return int(m_open.size()); }
+
+    void report(TvTextFieldState *field, bool visible);
+    void forget(TvTextFieldState *field);
+
+signals:
+    void keyboardVisibleChanged();
+
+private:
+    explicit TvTextFieldRegistry(QObject *parent = nullptr);
+    bool m_visible = false;
+    QList<QPointer<TvTextFieldState>> m_open;
+};
+
+} // namespace tarvo

@@ -1,0 +1,311 @@
+#include "custom_tv_text_field/tv_text_field_state.h"
+
+#include "custom_tv_text_field/keyboard_controller.h"
+
+#include <QJSEngine>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+// Frame-aligned retries of the platform input method request: next frame,
+// the frame after, and 48 ms later.
+constexpr int kFrameMs = 16;
+constexpr int kLateRetryMs = 48;
+} // namespace
+
+TvTextFieldState::TvTextFieldState(QObject *parent)
+    : QObject(parent)
+    , m_keyboard(new KeyboardController(this))
+{
+    connect(m_keyboard, &KeyboardController::changed, this, &TvTextFieldState::onKeyboardChanged);
+    connect(m_keyboard, &KeyboardController::textEdited, this, &TvTextFieldState::setText);
+    connect(m_keyboard, &KeyboardController::hidden, this, &TvTextFieldState::onKeyboardHidden);
+    connect(m_keyboard, &KeyboardController::systemKeyboardRequested, this,
+            &TvTextFieldState::switchToSystemKeyboard);
+}
+
+TvTextFieldState::~TvTextFieldState()
+{
+    disconnect(m_keyboard, nullptr, this, nullptr);
+    auto *registry = TvTextFieldRegistry::instance();
+    if (isKeyboardVisible())
+        registry->setKeyboardVisible(false);
+    registry->forget(this);
+}
+
+void TvTextFieldState::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    emit textChanged();
+    emit stateChanged();
+}
+
+void TvTextFieldState::setPreferSystemIme(bool prefer)
+{
+    if (m_preferSystemIme == prefer)
+        return;
+    m_preferSystemIme = prefer;
+    emit preferSystemImeChanged();
+    if (!prefer)
+        deactivateSystemIme();
+}
+
+void TvTextFieldState::setHostedInDialog(bool hosted)
+{
+    if (m_hostedInDialog == hosted)
+        return;
+    m_hostedInDialog = hosted;
+    emit hostedInDialogChanged();
+}
+
+void TvTextFieldState::setTextFieldType(TvInput::TextFieldType type)
+{
+    if (m_type == type)
+        return;
+    m_type = type;
+    emit textFieldTypeChanged();
+}
+
+bool TvTextFieldState::onScreenKeyboardVisible() const
+{
+    return m_keyboard->isVisible();
+}
+
+int TvTextFieldState::caretPosition() const
+{
+    if (!m_keyboard->isVisible())
+        return int(m_text.size());
+    return std::clamp<int>(m_keyboard->cursorPosition(), 0, m_text.size());
+}
+
+void TvTextFieldState::openKeyboard()
+{
+    if (m_preferSystemIme) {
+        activateSystemIme();
+        return;
+    }
+    m_keyboard->setText(m_text);
+    m_keyboard->show();
+    emit focusKeyboardRequested();
+    if (!m_overlayShowing) {
+        m_overlayShowing = true;
+        emit stateChanged();
+        emit showOverlayRequested();
+    }
+}
+
+void TvTextFieldState::closeKeyboard(bool submit)
+{
+    if (m_keyboard->isVisible())
+        m_keyboard->hide(submit);
+    else
+        deactivateSystemIme();
+}
+
+void TvTextFieldState::switchToSystemKeyboard()
+{
+    activateSystemIme();
+}
+
+void TvTextFieldState::overlayClosed()
+{
+    m_overlayShowing = false;
+    if (m_keyboard->isVisible())
+        m_keyboard->hide(false);
+    emit stateChanged();
+    emit restoreFocusRequested();
+}
+
+void TvTextFieldState::onKeyboardChanged()
+{
+    if (!m_keyboard->isVisible() && m_overlayShowing) {
+        m_overlayShowing = false;
+        emit closeOverlayRequested();
+    }
+    emit stateChanged();
+    notifyVisibilityChanged();
+}
+
+void TvTextFieldState::onKeyboardHidden(bool submit)
+{
+    if (submit) {
+        emit submitted(m_text);
+        if (m_hostedInDialog)
+            emit closeHostDialogRequested();
+    }
+    notifyVisibilityChanged();
+}
+
+void TvTextFieldState::activateSystemIme()
+{
+    if (m_keyboard->isVisible())
+        m_keyboard->hide(false);
+    const bool wasActive = m_systemImeActive;
+    m_systemImeActive = true;
+    if (!wasActive)
+        emit stateChanged();
+    requestSystemInputFocus();
+    notifyVisibilityChanged();
+}
+
+void TvTextFieldState::requestSystemInputFocus()
+{
+    const int generation = ++m_imeRequestGeneration;
+    const int delays[] = {0, kFrameMs, kFrameMs + kLateRetryMs};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QTimer::singleShot(delays[attempt], this, [this, generation, attempt] {
+            if (generation != m_imeRequestGeneration || !m_systemImeActive)
+                return;
+            emit systemInputFocusRequested(attempt);
+        });
+    }
+}
+
+void TvTextFieldState::deactivateSystemIme()
+{
+    if (!m_systemImeActive)
+        return;
+    const bool hadFocus = m_systemInputHasFocus;
+    m_systemImeActive = false;
+    ++m_imeRequestGeneration;
+    emit stateChanged();
+    notifyVisibilityChanged();
+    emit systemInputReleased(hadFocus);
+}
+
+void TvTextFieldState::systemInputFocusChanged(bool hasFocus)
+{
+    m_systemInputHasFocus = hasFocus;
+    if (!hasFocus && m_systemImeActive)
+        deactivateSystemIme();
+    notifyVisibilityChanged();
+}
+
+bool TvTextFieldState::handleSystemInputKey(int key, int phase)
+{
+    const auto keyPhase = static_cast<TvInput::KeyPhase>(phase);
+    if (!m_systemImeActive)
+        return false;
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && keyPhase != TvInput::KeyPhase::Up) {
+        deactivateSystemIme();
+        return false;
+    }
+    // Editing keys the input did not use (Backspace at the start, Delete at
+    // the end) stop here, so they never close the sheet or dialog around it.
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+void TvTextFieldState::submitSystemIme(const QString &text)
+{
+    if (!m_systemImeActive)
+        return;
+    deactivateSystemIme();
+    emit submitted(text);
+}
+
+void TvTextFieldState::notifyVisibilityChanged()
+{
+    const bool visible = isKeyboardVisible();
+    TvTextFieldRegistry::instance()->report(this, visible);
+    emit keyboardVisibilityChanged(visible);
+}
+
+QString TvTextFieldState::validate()
+{
+    const QString message = validationMessage(m_type, m_text);
+    if (message != m_errorText) {
+        m_errorText = message;
+        emit errorTextChanged();
+    }
+    return message;
+}
+
+QString TvTextFieldState::validationMessage(TvInput::TextFieldType type, const QString &raw)
+{
+    using Type = TvInput::TextFieldType;
+    const QString text = raw.trimmed();
+    if (text.isEmpty())
+        return {};
+    switch (type) {
+    case Type::Email: {
+        static const QRegularExpression pattern(
+            QStringLiteral("^[a-zA-Z0-9.a-zA-Z0-9.!#$%&'*+-/=?^_`{|}~]+@[a-zA-Z0-9]+\\.[a-zA-Z]+"));
+        return pattern.match(text).hasMatch() ? QString() : QStringLiteral("Email is invalid");
+    }
+    case Type::Password:
+        return text.size() >= 6 ? QString() : QStringLiteral("Minimum password length should be 6");
+    case Type::Number:
+    case Type::Phone: {
+        bool ok = false;
+        text.toDouble(&ok);
+        return ok ? QString() : QStringLiteral("Invalid number");
+    }
+    case Type::Username:
+        return text.contains(QLatin1Char(' ')) ? QStringLiteral("Username should not contain space") : QString();
+    case Type::Url: {
+        const QUrl url(text, QUrl::StrictMode);
+        return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty() ? QString()
+                                                                                   : QStringLiteral("Invalid URL");
+    }
+    case Type::Other:
+        break;
+    }
+    return {};
+}
+
+TvTextFieldRegistry::TvTextFieldRegistry(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TvTextFieldRegistry *TvTextFieldRegistry::instance()
+{
+    static TvTextFieldRegistry *registry = new TvTextFieldRegistry;
+    return registry;
+}
+
+TvTextFieldRegistry *TvTextFieldRegistry::create(QQmlEngine *, QJSEngine *)
+{
+    auto *registry = instance();
+    QJSEngine::setObjectOwnership(registry, QJSEngine::CppOwnership);
+    return registry;
+}
+
+void TvTextFieldRegistry::setKeyboardVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    emit keyboardVisibleChanged();
+}
+
+void TvTextFieldRegistry::report(TvTextFieldState *field, bool visible)
+{
+    setKeyboardVisible(visible);
+    forget(field);
+    if (visible)
+        m_open.append(field);
+}
+
+void TvTextFieldRegistry::forget(TvTextFieldState *field)
+{
+    m_open.removeIf([field](const QPointer<TvTextFieldState> &entry) { return !entry || entry == field; });
+}
+
+bool TvTextFieldRegistry::closeTopKeyboard()
+{
+    m_open.removeIf([](const QPointer<TvTextFieldState> &entry) { return !entry; });
+    if (m_open.isEmpty())
+        return false;
+    m_open.last()->closeKeyboard(false);
+    return true;
+}
+
+} // namespace tarvo

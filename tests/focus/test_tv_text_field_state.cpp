@@ -1,0 +1,179 @@
+#include "custom_tv_text_field/keyboard_controller.h"
+#include "custom_tv_text_field/tv_text_field_state.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tarvo;
+using Type = TvInput::TextFieldType;
+
+class TestTvTextFieldState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onScreenKeyboardFlow()
+    {
+        TvTextFieldState field;
+        field.setPreferSystemIme(false);
+        field.setText("abc");
+        QSignalSpy overlay(&field, &TvTextFieldState::showOverlayRequested);
+        QSignalSpy closeOverlay(&field, &TvTextFieldState::closeOverlayRequested);
+        QSignalSpy submitted(&field, &TvTextFieldState::submitted);
+        field.openKeyboard();
+        QCOMPARE(overlay.count(), 1);
+        QVERIFY(field.isKeyboardVisible());
+        QVERIFY(TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QCOMPARE(field.keyboardController()->text(), QStringLiteral("abc"));
+        QCOMPARE(field.caretPosition(), 3);
+
+        field.keyboardController()->moveCursor(-1);
+        field.keyboardController()->insertText("X");
+        QCOMPARE(field.text(), QStringLiteral("abXc"));
+        QCOMPARE(field.caretPosition(), 3);
+
+        field.keyboardController()->hide(true);
+        QCOMPARE(closeOverlay.count(), 1);
+        QCOMPARE(submitted.count(), 1);
+        QCOMPARE(submitted.first().first().toString(), QStringLiteral("abXc"));
+        QVERIFY(!field.isKeyboardVisible());
+        QVERIFY(!TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QCOMPARE(field.caretPosition(), 4);
+        field.overlayClosed();
+    }
+
+    void closeTopKeyboardDoesNotSubmit()
+    {
+        auto *registry = TvTextFieldRegistry::instance();
+        TvTextFieldState first;
+        TvTextFieldState second;
+        first.setPreferSystemIme(false);
+        second.setPreferSystemIme(false);
+        QSignalSpy firstSubmitted(&first, &TvTextFieldState::submitted);
+        QSignalSpy secondSubmitted(&second, &TvTextFieldState::submitted);
+        first.openKeyboard();
+        second.openKeyboard();
+        QCOMPARE(registry->openCount(), 2);
+        QVERIFY(registry->closeTopKeyboard());
+        QVERIFY(!second.isKeyboardVisible());
+        QVERIFY(first.isKeyboardVisible());
+        QVERIFY(registry->closeTopKeyboard());
+        QVERIFY(!registry->closeTopKeyboard());
+        QCOMPARE(firstSubmitted.count() + secondSubmitted.count(), 0);
+    }
+
+    void hostedInDialogClosesHostOnSubmitOnly()
+    {
+        TvTextFieldState field;
+        field.setPreferSystemIme(false);
+        field.setHostedInDialog(true);
+        QSignalSpy closeHost(&field, &TvTextFieldState::closeHostDialogRequested);
+        field.openKeyboard();
+        field.keyboardController()->hide(false);
+        QCOMPARE(closeHost.count(), 0);
+        field.openKeyboard();
+        field.keyboardController()->hide(true);
+        QCOMPARE(closeHost.count(), 1);
+    }
+
+    void overlayGoneHidesWithoutSubmit()
+    {
+        TvTextFieldState field;
+        field.setPreferSystemIme(false);
+        QSignalSpy submitted(&field, &TvTextFieldState::submitted);
+        QSignalSpy restore(&field, &TvTextFieldState::restoreFocusRequested);
+        field.openKeyboard();
+        field.overlayClosed();
+        QVERIFY(!field.isKeyboardVisible());
+        QCOMPARE(submitted.count(), 0);
+        QCOMPARE(restore.count(), 1);
+    }
+
+    void systemImePath()
+    {
+        TvTextFieldState field;
+        QSignalSpy focusRequests(&field, &TvTextFieldState::systemInputFocusRequested);
+        QSignalSpy released(&field, &TvTextFieldState::systemInputReleased);
+        field.openKeyboard(); // preferSystemIme defaults to true
+        QVERIFY(field.isSystemImeActive());
+        QVERIFY(!field.overlayShowing());
+        QVERIFY(field.isKeyboardVisible());
+        QTRY_COMPARE(focusRequests.count(), 3);
+        field.systemInputFocusChanged(true);
+
+        // Backspace the input did not use stays inside; Up leaves and travels on.
+        QVERIFY(field.handleSystemInputKey(Qt::Key_Backspace, int(TvInput::KeyPhase::Down)));
+        QVERIFY(!field.handleSystemInputKey(Qt::Key_Up, int(TvInput::KeyPhase::Down)));
+        QVERIFY(!field.isSystemImeActive());
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.first().first().toBool(), true);
+        QVERIFY(!field.handleSystemInputKey(Qt::Key_Backspace, int(TvInput::KeyPhase::Down)));
+    }
+
+    void imeKeyAndSubmit()
+    {
+        TvTextFieldState field;
+        field.setPreferSystemIme(false);
+        QSignalSpy submitted(&field, &TvTextFieldState::submitted);
+        field.openKeyboard();
+        field.keyboardController()->requestSystemKeyboard();
+        QVERIFY(field.isSystemImeActive());
+        QVERIFY(!field.onScreenKeyboardVisible());
+        QCOMPARE(submitted.count(), 0);
+        field.submitSystemIme(QStringLiteral("typed"));
+        QCOMPARE(submitted.first().first().toString(), QStringLiteral("typed"));
+        QVERIFY(!field.isKeyboardVisible());
+        // Losing focus leaves the path; turning the preference off does too.
+        field.switchToSystemKeyboard();
+        field.systemInputFocusChanged(true);
+        field.systemInputFocusChanged(false);
+        QVERIFY(!field.isSystemImeActive());
+        field.setPreferSystemIme(true);
+        field.openKeyboard();
+        field.setPreferSystemIme(false);
+        QVERIFY(!field.isSystemImeActive());
+    }
+
+    void disposalClearsVisibility()
+    {
+        auto *field = new TvTextFieldState;
+        field->setPreferSystemIme(false);
+        field->openKeyboard();
+        QVERIFY(TvTextFieldRegistry::instance()->isKeyboardVisible());
+        delete field;
+        QVERIFY(!TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QVERIFY(!TvTextFieldRegistry::instance()->closeTopKeyboard());
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short password, trimmed") << int(Type::Password) << "  abc  " << "Minimum password length should be 6";
+        QTest::newRow("password") << int(Type::Password) << "abcdef" << "";
+        QTest::newRow("blank email") << int(Type::Email) << "   " << "";
+        QTest::newRow("email") << int(Type::Email) << "me.you+x@host.org" << "";
+        QTest::newRow("email tail not inspected") << int(Type::Email) << "a@b.c d" << "";
+        QTest::newRow("bad email") << int(Type::Email) << "me@host" << "Email is invalid";
+        QTest::newRow("number") << int(Type::Number) << "-12.5e3" << "";
+        QTest::newRow("bad number") << int(Type::Phone) << "12a" << "Invalid number";
+        QTest::newRow("user name") << int(Type::Username) << "a b" << "Username should not contain space";
+        QTest::newRow("url") << int(Type::Url) << "https://example.org/x" << "";
+        QTest::newRow("bad url") << int(Type::Url) << "not a url" << "Invalid URL";
+        QTest::newRow("other") << int(Type::Other) << "anything" << "";
+    }
+    void validation()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TvTextFieldState field;
+        field.setTextFieldType(Type(type));
+        field.setText(text);
+        QCOMPARE(field.validate(), message.isEmpty() ? QString() : message);
+        QCOMPARE(field.errorText(), message.isEmpty() ? QString() : message);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTvTextFieldState)
+#include "test_tv_text_field_state.moc"
