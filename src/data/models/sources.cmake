@@ -3,4 +3,9 @@ list(APPEND TARVO_APP_SOURCES
   data/models/aggregated_item.h data/models/aggregated_item.cpp
   data/models/series_track_preference.h data/models/series_track_preference.cpp
   data/models/playback_track_memory.h
+  data/models/media_bar_detail.h data/models/media_bar_detail.cpp
+  data/models/trickplay_info.h data/models/trickplay_info.cpp
+  data/models/media_segment.h data/models/media_segment.cpp
+  data/models/reader_settings.h data/models/reader_settings.cpp
+  data/models/download_quality.h data/models/download_quality.cpp
 )

@@ -3,4 +3,16 @@ list(APPEND TARVO_APP_SOURCES
   data/utils/subtitle_track_choice.h data/utils/subtitle_track_choice.cpp
   data/utils/audio_track_choice.h data/utils/audio_track_choice.cpp
   data/utils/track_highlight.h data/utils/track_highlight.cpp
+  data/utils/overview_text.h data/utils/overview_text.cpp
+  data/utils/season_queue.h data/utils/season_queue.cpp
+  data/utils/time_labels.h data/utils/time_labels.cpp
+  data/utils/parental_filter.h data/utils/parental_filter.cpp
+  data/utils/download_helpers.h data/utils/download_helpers.cpp
 )
+# Helpers that word their results with the message catalogue.
+if(TARGET tarvotv_l10n)
+  list(APPEND TARVO_APP_SOURCES
+    data/utils/time_labels_l10n.cpp
+  )
+  list(APPEND TARVO_APP_LIBS tarvotv_l10n)
+endif()

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/models/json_readers.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+
+class AggregatedItem;
+
+enum class MediaSegmentType { intro, outro, preview, recap, commercial, unknown };
+// The values of the preference "media_segment_actions", in declaration order.
+enum class MediaSegmentAction { nothing, skip, askToSkip };
+
+MediaSegmentType mediaSegmentTypeFromServerString(const std::optional<QString> &text);
+QString mediaSegmentTypeDisplayName(MediaSegmentType type);
+QString mediaSegmentTypeName(MediaSegmentType type);
+
+struct MediaSegment {
+    QString id;
+    MediaSegmentType type = MediaSegmentType::unknown;
+    std::chrono::microseconds start{0};
+    std::chrono::microseconds end{0};
+
+    std::chrono::microseconds duration() const { return end - start; }
+    static MediaSegment fromJson(const Json &json);
+};
+
+using MediaSegmentActions = std::map<MediaSegmentType, MediaSegmentAction>;
+
+inline constexpr const char *kDefaultMediaSegmentActions = "intro:askToSkip,outro:askToSkip";
+
+MediaSegmentActions parseMediaSegmentActions(const QString &text);
+QString serializeMediaSegmentActions(const MediaSegmentActions &actions);
+QString withMediaSegmentAction(const QString &text, MediaSegmentType type, MediaSegmentAction action);
+
+struct ChapterEntry {
+    QString title;
+    std::int64_t startMs = 0;
+    bool operator==(const ChapterEntry &) const = default;
+};
+
+std::vector<ChapterEntry> chaptersForItem(const AggregatedItem &item);
+std::vector<ChapterEntry> chaptersForRaw(const Json &raw);
+std::vector<std::int64_t> chapterStartsMs(const std::vector<ChapterEntry> &chapters);
+std::vector<std::int64_t> chapterMarkerPositions(const std::vector<ChapterEntry> &chapters, std::int64_t durationMs);
+
+} // namespace tarvo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tarvo {
+
+class AggregatedItem;
+
+// The values of the preference "pref_watched_indicator_behavior".
+enum class WatchedIndicatorBehavior { always, hideUnwatched, episodesOnly, never };
+
+struct WatchState {
+    bool canResume = false;
+    bool isUnwatched = false;
+    bool isWatched = false;
+    bool isPartiallyWatched = false;
+};
+
+// Plain text of an overview that may carry markup and character references.
+QString cleanOverview(const std::optional<QString> &overview);
+bool hidesMediaDescription(bool hideDetailsMediaDescription, const std::optional<QString> &type);
+WatchState watchStateOf(const AggregatedItem &item);
+bool showsWatchedIndicator(WatchedIndicatorBehavior behavior, bool isPlayed, const std::optional<QString> &type,
+                           std::optional<std::int64_t> unplayedCount);
+
+} // namespace tarvo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/models/json_readers.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+namespace tarvo {
+
+class AggregatedItem;
+class AppLocalizations;
+
+enum class PlaybackTimeDisplay { totalDuration, timeRemaining, endsAt };
+enum class PlaybackTimeSlot { none, elapsed, totalDuration, timeRemaining, endsAt, time };
+enum class MediaTypeBadgeBehavior { always, mixedRowsOnly, never };
+
+QString formatPlaybackDuration(std::chrono::microseconds duration);
+QString formatRuntimeShort(std::chrono::microseconds duration);
+QString formatClockTime(const QDateTime &time, bool use24Hour);
+QString videoRangeLabel(const Json &videoStream);
+bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<AggregatedItem> &items);
+
+// Labels that take catalogue texts. `now` is the current local time.
+QString formatPlaybackEndsAt(const AppLocalizations &l10n, std::chrono::microseconds total, std::chrono::microseconds position,
+                             bool use24Hour, double speed, const QDateTime &now = QDateTime::currentDateTime());
+QString formatPlaybackTrailingTime(const AppLocalizations &l10n, std::chrono::microseconds total, PlaybackTimeDisplay display,
+                                   std::chrono::microseconds position, bool use24Hour, double speed,
+                                   const QDateTime &now = QDateTime::currentDateTime());
+QString formatPlaybackTimeSlot(const AppLocalizations &l10n, std::chrono::microseconds total, std::chrono::microseconds position,
+                               PlaybackTimeSlot slot, bool use24Hour, double playbackSpeed = 1.0,
+                               const QDateTime &now = QDateTime::currentDateTime());
+QString relativeTimeLabel(const AppLocalizations &l10n, const QDateTime &past, const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace tarvo
