@@ -1,0 +1,6 @@
+import QtQuick
+import TarvoTV.TvTextField
+
+TextFieldScene {
+    purpose: TvInput.InputPurpose.Url
+}
