@@ -1,0 +1,67 @@
+#include "l10n/l10n_qml.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QVariantHash>
+
+namespace tarvo {
+
+L10nTexts::L10nTexts(const AppLocalizations &catalogue, QObject *parent)
+    : QQmlPropertyMap(this, parent)
+    , m_catalogue(catalogue)
+{
+    QVariantHash values;
+    const int count = AppLocalizations::messageCount();
+    values.reserve(count);
+    for (int id = 0; id < count; ++id) {
+        if (AppLocalizations::messageArgumentNames(id).isEmpty())
+            values.insert(AppLocalizations::messageKey(id), catalogue.formatById(id, {}));
+    }
+    insert(values);
+}
+
+QString L10nTexts::format(const QString &key, const QVariantList &values) const
+{
+    return m_catalogue.formatById(AppLocalizations::messageId(key), values);
+}
+
+L10n::L10n(QObject *parent)
+    : QObject(parent)
+    , m_catalogue(currentAppLocalizations())
+    , m_texts(new L10nTexts(m_catalogue, this))
+{
+}
+
+L10n *L10n::instance()
+{
+    static L10n *single = [] {
+        auto *object = new L10n(QCoreApplication::instance());
+        return object;
+    }();
+    return single;
+}
+
+L10n *L10n::create(QQmlEngine *, QJSEngine *)
+{
+    L10n *object = instance();
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+
+void L10n::setCatalogue(const AppLocalizations &catalogue)
+{
+    if (catalogue.localeIndex() == m_catalogue.localeIndex())
+        return;
+    m_catalogue = catalogue;
+    L10nTexts *old = m_texts;
+    m_texts = new L10nTexts(m_catalogue, this);
+    emit changed();
+    old->deleteLater();
+}
+
+void L10n::refresh()
+{
+    setCatalogue(currentAppLocalizations());
+}
+
+} // namespace tarvo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace tarvo {
+
+// The texts of one catalogue for QML: every plain message is a property named by its
+// key (`L10n.tr.ok`); messages with values go through `format`
+// (`L10n.tr.format("episodeCount", [count])`, values in the message's argument order).
+class L10nTexts : public QQmlPropertyMap
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit L10nTexts(const AppLocalizations &catalogue, QObject *parent = nullptr);
+
+    Q_INVOKABLE QString format(const QString &key, const QVariantList &values = {}) const;
+
+private:
+    AppLocalizations m_catalogue;
+};
+
+// The current catalogue of the user interface, as the QML singleton `L10n` of the module
+// TarvoTV.L10n. Bindings that read `L10n.tr` (or `L10n.localeName`) follow a change of
+// the catalogue: setCatalogue() replaces the `tr` object. The owner of the language
+// setting calls setCatalogue() or refresh() when the setting or the system locale changes.
+class L10n : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(L10n)
+    QML_SINGLETON
+    Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
+    Q_PROPERTY(QObject *tr READ tr NOTIFY changed)
+    Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
+
+public:
+    // The process-wide instance (UI thread), created on first use with currentAppLocalizations().
+    static L10n *instance();
+    static L10n *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    AppLocalizations catalogue() const { return m_catalogue; }
+    QString localeName() const { return m_catalogue.localeName(); }
+    QObject *tr() const { return m_texts; }
+    QStringList supportedLocales() const { return AppLocalizations::supportedLocales(); }
+
+    void setCatalogue(const AppLocalizations &catalogue);
+    // Takes currentAppLocalizations() again (language override, then the system locale).
+    Q_INVOKABLE void refresh();
+
+signals:
+    void changed();
+
+private:
+    explicit L10n(QObject *parent = nullptr);
+
+    AppLocalizations m_catalogue;
+    L10nTexts *m_texts = nullptr;
+};
+
+} // namespace tarvo
