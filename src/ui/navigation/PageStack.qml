@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+
+// A page stack that follows a list of router entries (pages or shells). Items
+// that stay at the same place are kept; the rest are popped and the new ones
+// pushed. Full-screen pages come and go without a transition.
+StackView {
+    id: stack
+
+    property var entries: []
+    property bool ready: false
+
+    onEntriesChanged: sync()
+    Component.onCompleted: { ready = true; sync() }
+
+    function entryAt(list, i) { return list ? list[i] : null }
+    function countOf(list) { return list ? list.length : 0 }
+
+    function hostFor(entry) {
+        // By address: the shell host holds a PageStack itself.
+        return entry.isShell ? Qt.resolvedUrl("ShellHost.qml") : pageHostComponent
+    }
+
+    function sync() {
+        if (!ready)
+            return
+        const list = entries
+        const count = countOf(list)
+        let keep = 0
+        while (keep < depth && keep < count) {
+            const item = get(keep, StackView.DontLoad)
+            if (!item || item.entry !== entryAt(list, keep))
+                break
+            keep++
+        }
+        if (keep === depth && keep === count)
+            return
+
+        const outgoing = depth > 0 ? get(depth - 1, StackView.DontLoad) : null
+        const incoming = count > 0 ? entryAt(list, count - 1) : null
+        const still = !outgoing || !incoming
+                      || (outgoing.entry && outgoing.entry.fullScreen) || incoming.fullScreen
+        let fresh = []
+        for (let i = keep; i < count; ++i) {
+            const entry = entryAt(list, i)
+            fresh.push(hostFor(entry))
+            fresh.push({ entry: entry })
+        }
+
+        if (fresh.length === 0) {
+            if (keep === 0)
+                clear(StackView.Immediate)
+            else
+                pop(get(keep - 1, StackView.DontLoad), still ? StackView.Immediate : StackView.PopTransition)
+        } else if (keep === depth) {
+            push(fresh, still ? StackView.Immediate : StackView.PushTransition)
+        } else if (keep === 0) {
+            replace(null, fresh, still ? StackView.Immediate : StackView.ReplaceTransition)
+        } else {
+            pop(get(keep - 1, StackView.DontLoad), StackView.Immediate)
+            push(fresh, still ? StackView.Immediate : StackView.PushTransition)
+        }
+    }
+
+    Component {
+        id: pageHostComponent
+        PageHost {}
+    }
+}

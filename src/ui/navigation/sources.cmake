@@ -1,0 +1,22 @@
+# Router, route builders, redirect, deep links, route observers, back handling,
+# application notices and the player launch.
+list(APPEND TARVO_APP_SOURCES
+  ui/navigation/navigation_log.h
+  ui/navigation/location_encoding.h ui/navigation/location_encoding.cpp
+  ui/navigation/destinations.h ui/navigation/destinations.cpp
+  ui/navigation/navigation_environment.h ui/navigation/navigation_environment.cpp
+  ui/navigation/global_redirect.h ui/navigation/global_redirect.cpp
+  ui/navigation/route_table.h ui/navigation/route_table.cpp
+  ui/navigation/route_page.h ui/navigation/route_page.cpp
+  ui/navigation/page_registry.h ui/navigation/page_registry.cpp
+  ui/navigation/app_router.h ui/navigation/app_router.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/navigation/RouterView.qml
+  ui/navigation/PageStack.qml
+  ui/navigation/PageHost.qml
+  ui/navigation/ShellHost.qml
+  ui/navigation/PlaceholderPage.qml
+  ui/navigation/PlaceholderShell.qml
+  ui/navigation/ErrorPage.qml
+)

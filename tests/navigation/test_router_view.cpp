@@ -1,0 +1,150 @@
+#include "ui/navigation/app_router.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+using namespace tarvo;
+
+namespace {
+
+const char *kScene = R"(
+import QtQuick
+import QtQuick.Window
+import TarvoTV
+Window {
+    width: 800; height: 600; visible: true
+    property alias view: view
+    RouterView { id: view; anchors.fill: parent; router: null }
+}
+)";
+
+// The screen shown by a page host: the placeholder's title text.
+QString shownScreen(QQuickItem *host)
+{
+    if (!host)
+        return {};
+    auto *content = host->property("content").value<QQuickItem *>();
+    if (!content)
+        return {};
+    auto *title = content->findChild<QObject *>(QStringLiteral("placeholderTitle"));
+    return title ? title->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestRouterView : public QObject {
+    Q_OBJECT
+
+private:
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QObject> m_root;
+    QQuickItem *m_view = nullptr;
+    AppRouter *m_router = nullptr;
+
+    QQuickItem *top() { return m_view->property("currentItem").value<QQuickItem *>(); }
+    int depth() { return m_view->property("depth").toInt(); }
+    bool settled() { return !m_view->property("busy").toBool(); }
+
+private slots:
+    void init()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(m_engine);
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+        m_root.reset(component.create());
+        QVERIFY2(m_root, qPrintable(component.errorString()));
+        m_view = m_root->property("view").value<QQuickItem *>();
+        QVERIFY(m_view);
+        m_router = new AppRouter(this);
+        m_router->pageRegistry().setScreensFolder(QString());
+        m_view->setProperty("router", QVariant::fromValue(m_router));
+    }
+
+    void cleanup()
+    {
+        m_root.reset();
+        delete m_router;
+        delete m_engine;
+    }
+
+    void showsPushedPlaceholderAndPopsBack()
+    {
+        m_router->go("/home");
+        QTRY_COMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
+        QCOMPARE(depth(), 1);
+        QQuickItem *home = top();
+
+        m_router->push("/item/abc?serverId=s1");
+        QTRY_COMPARE(shownScreen(top()), QStringLiteral("ItemDetailScreen"));
+        QCOMPARE(depth(), 2);
+        auto *content = top()->property("content").value<QQuickItem *>();
+        auto *where = content->findChild<QObject *>(QStringLiteral("placeholderLocation"));
+        QCOMPARE(where->property("text").toString(), QStringLiteral("/item/abc?serverId=s1"));
+
+        m_router->pop();
+        QTRY_VERIFY(settled());
+        QCOMPARE(depth(), 1);
+        QCOMPARE(top(), home);
+        QCOMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
+    }
+
+    void goRebuildsTheStack()
+    {
+        m_router->go("/home");
+        m_router->push("/favorites");
+        QTRY_VERIFY(settled());
+        m_router->go("/library/L1/genres");
+        QTRY_VERIFY(settled());
+        QCOMPARE(depth(), 2);
+        QCOMPARE(shownScreen(top()), QStringLiteral("LibraryGenresScreen"));
+        QQuickItem *library = m_view->property("currentItem").value<QQuickItem *>();
+        QMetaObject::invokeMethod(m_view, "get", Q_RETURN_ARG(QQuickItem *, library), Q_ARG(int, 0));
+        m_router->go("/library/L1/letters");
+        QTRY_VERIFY(settled());
+        QCOMPARE(depth(), 2);
+        QCOMPARE(shownScreen(top()), QStringLiteral("LibraryLettersScreen"));
+        QQuickItem *bottom = nullptr;
+        QMetaObject::invokeMethod(m_view, "get", Q_RETURN_ARG(QQuickItem *, bottom), Q_ARG(int, 0));
+        QCOMPARE(bottom, library); // the parent page stays where it is
+        m_router->push("/player/video"); // full screen: no transition
+        QVERIFY(settled());
+        QCOMPARE(shownScreen(top()), QStringLiteral("VideoPlayerScreen"));
+    }
+
+    void administrationPagesShareTheShell()
+    {
+        m_router->go("/home");
+        m_router->push("/admin");
+        QTRY_VERIFY(settled());
+        QCOMPARE(depth(), 2);
+        QQuickItem *shellHost = top();
+        QVERIFY(shellHost->property("entry").value<QObject *>()->property("isShell").toBool());
+        auto *inner = shellHost->findChild<QQuickItem *>(QStringLiteral("shellNavigator"));
+        QVERIFY(inner);
+        auto innerTop = [inner] { return inner->property("currentItem").value<QQuickItem *>(); };
+        QTRY_COMPARE(shownScreen(innerTop()), QStringLiteral("AdminDashboardScreen"));
+
+        m_router->push("/admin/users");
+        QTRY_VERIFY(settled());
+        QCOMPARE(depth(), 2); // still one shell on the outer stack
+        QCOMPARE(top(), shellHost);
+        QTRY_COMPARE(shownScreen(innerTop()), QStringLiteral("AdminUsersScreen"));
+        QCOMPARE(inner->property("depth").toInt(), 2);
+        m_router->pop();
+        QTRY_COMPARE(shownScreen(innerTop()), QStringLiteral("AdminDashboardScreen"));
+        m_router->pop();
+        QTRY_VERIFY(settled());
+        QCOMPARE(depth(), 1);
+        QCOMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
+    }
+};
+
+QTEST_MAIN(TestRouterView)
+#include "test_router_view.moc"
