@@ -1,9 +1,12 @@
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/route_observers.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -143,6 +146,48 @@ private slots:
         QTRY_VERIFY(settled());
         QCOMPARE(depth(), 1);
         QCOMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
+    }
+
+    // On TV the first content control of a new page takes the focus, not a
+    // chrome control that comes before it.
+    void tvFocusGoesToFirstContentControl()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Detail.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"(
+import QtQuick
+import QtQuick.Controls
+Item {
+    property var route
+    Column {
+        Button { objectName: "chromeButton"; text: "Menu" }
+        Button { objectName: "contentButton"; text: "Play" }
+    }
+}
+)");
+        file.close();
+        m_router->pageRegistry().registerScreen("ItemDetailScreen", QUrl::fromLocalFile(file.fileName()));
+        auto *window = qobject_cast<QQuickWindow *>(m_root.get());
+        QVERIFY(window);
+        window->requestActivate();
+
+        FocusRouteObserver observer;
+        observer.setIsTv([] { return true; });
+        observer.setChromeFocusRoots([this] {
+            QQuickItem *page = top();
+            return QList<QQuickItem *>{page ? page->findChild<QQuickItem *>(QStringLiteral("chromeButton")) : nullptr};
+        });
+        m_router->addObserver(&observer);
+        m_router->go("/home");
+        QTRY_VERIFY(settled());
+        m_router->push("/item/1");
+        QTRY_VERIFY(top() && top()->findChild<QQuickItem *>(QStringLiteral("chromeButton")));
+        auto *chrome = top()->findChild<QQuickItem *>(QStringLiteral("chromeButton"));
+        auto *content = top()->findChild<QQuickItem *>(QStringLiteral("contentButton"));
+        QTRY_VERIFY(content->hasActiveFocus());
+        QVERIFY(!chrome->hasActiveFocus());
+        m_router->removeObserver(&observer);
     }
 };
 

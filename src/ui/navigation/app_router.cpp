@@ -3,6 +3,7 @@
 #include "ui/navigation/global_redirect.h"
 #include "ui/navigation/location_encoding.h"
 #include "ui/navigation/navigation_log.h"
+#include "ui/navigation/route_observers.h"
 
 #include <QJSEngine>
 #include <QTimer>
@@ -21,7 +22,11 @@ constexpr int kRetiredPageLifetimeMs = 2000;
 
 AppRouter &AppRouter::instance()
 {
-    static AppRouter *router = new AppRouter();
+    static AppRouter *router = [] {
+        auto *r = new AppRouter();
+        installRouteObservers(*r);
+        return r;
+    }();
     return *router;
 }
 

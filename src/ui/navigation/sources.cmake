@@ -10,6 +10,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/route_page.h ui/navigation/route_page.cpp
   ui/navigation/page_registry.h ui/navigation/page_registry.cpp
   ui/navigation/app_router.h ui/navigation/app_router.cpp
+  ui/navigation/frame_scheduler.h ui/navigation/frame_scheduler.cpp
+  ui/navigation/route_observers.h ui/navigation/route_observers.cpp
+  ui/navigation/navigation_x.h ui/navigation/navigation_x.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml

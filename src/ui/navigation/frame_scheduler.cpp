@@ -1,0 +1,79 @@
+#include "ui/navigation/frame_scheduler.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <qcorosignal.h>
+
+namespace tarvo {
+
+namespace frame_scheduler_detail {
+
+// A window that is hidden or not exposed never presents a frame.
+constexpr int kFrameFallbackMs = 100;
+
+QPointer<QQuickWindow> &sharedWindow()
+{
+    static QPointer<QQuickWindow> window;
+    return window;
+}
+
+// Fires `done` once: after the window's next frame, or after the fallback.
+class FrameWaiter : public QObject {
+    Q_OBJECT
+public:
+    explicit FrameWaiter(QQuickWindow *window)
+    {
+        if (window && window->isExposed()) {
+            connect(window, &QQuickWindow::frameSwapped, this, &FrameWaiter::fire, Qt::QueuedConnection);
+            window->update();
+            QTimer::singleShot(kFrameFallbackMs, this, &FrameWaiter::fire);
+        } else {
+            QTimer::singleShot(0, this, &FrameWaiter::fire);
+        }
+    }
+
+signals:
+    void done();
+
+private:
+    void fire()
+    {
+        if (m_fired)
+            return;
+        m_fired = true;
+        emit done();
+        deleteLater();
+    }
+
+    bool m_fired = false;
+};
+
+} // namespace frame_scheduler_detail
+
+void FrameScheduler::setWindow(QQuickWindow *window) { frame_scheduler_detail::sharedWindow() = window; }
+
+QQuickWindow *FrameScheduler::window() { return frame_scheduler_detail::sharedWindow().data(); }
+
+void FrameScheduler::afterFrame(QObject *context, std::function<void()> fn)
+{
+    auto *waiter = new frame_scheduler_detail::FrameWaiter(window());
+    QPointer<QObject> guard = context;
+    const bool needsContext = context != nullptr;
+    QObject::connect(waiter, &frame_scheduler_detail::FrameWaiter::done, waiter,
+                     [guard, needsContext, fn = std::move(fn)] {
+                         if (!needsContext || guard)
+                             fn();
+                     });
+}
+
+QCoro::Task<> FrameScheduler::frameEnd()
+{
+    auto *waiter = new frame_scheduler_detail::FrameWaiter(window());
+    co_await qCoro(waiter, &frame_scheduler_detail::FrameWaiter::done);
+}
+
+} // namespace tarvo
+
+#include "frame_scheduler.moc"

@@ -1,0 +1,360 @@
+#include "ui/navigation/route_observers.h"
+
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/frame_scheduler.h"
+
+#include <QJSEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+// --- PlayerRouteObserver -----------------------------------------------------
+
+PlayerRouteObserver &PlayerRouteObserver::instance()
+{
+    static auto *observer = new PlayerRouteObserver();
+    return *observer;
+}
+
+PlayerRouteObserver *PlayerRouteObserver::create(QQmlEngine *, QJSEngine *)
+{
+    PlayerRouteObserver *observer = &instance();
+    QJSEngine::setObjectOwnership(observer, QJSEngine::CppOwnership);
+    return observer;
+}
+
+PlayerRouteObserver::PlayerRouteObserver(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool PlayerRouteObserver::isPlayer(const RoutePage *route)
+{
+    return route && !route->name().isEmpty() && Destinations::isPlayerRoute(route->name());
+}
+
+void PlayerRouteObserver::forget(RoutePage *route) { m_players.removeAll(route); }
+
+void PlayerRouteObserver::publish()
+{
+    const bool active = !m_players.isEmpty();
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit playerRouteActiveChanged();
+}
+
+void PlayerRouteObserver::didPush(RoutePage *route, RoutePage *)
+{
+    if (!isPlayer(route))
+        return;
+    m_players.append(route);
+    publish();
+}
+
+void PlayerRouteObserver::didPop(RoutePage *route, RoutePage *)
+{
+    if (!isPlayer(route))
+        return;
+    forget(route);
+    publish();
+}
+
+// A go() that drops a player page removes it without a pop; it must not stay
+// counted.
+void PlayerRouteObserver::didRemove(RoutePage *route, RoutePage *previous) { didPop(route, previous); }
+
+void PlayerRouteObserver::didReplace(RoutePage *newRoute, RoutePage *oldRoute)
+{
+    if (isPlayer(oldRoute))
+        forget(oldRoute);
+    if (isPlayer(newRoute))
+        m_players.append(newRoute);
+    publish();
+}
+
+// --- RetroArtworkRouteObserver ----------------------------------------------
+
+RetroArtworkRouteObserver &RetroArtworkRouteObserver::instance()
+{
+    static auto *observer = new RetroArtworkRouteObserver();
+    return *observer;
+}
+
+RetroArtworkRouteObserver::RetroArtworkRouteObserver(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void RetroArtworkRouteObserver::setGate(std::function<void(bool)> gate)
+{
+    m_gate = std::move(gate);
+    synchronise();
+}
+
+void RetroArtworkRouteObserver::didPush(RoutePage *route, RoutePage *)
+{
+    m_routes.append(route);
+    synchronise();
+}
+
+void RetroArtworkRouteObserver::didPop(RoutePage *route, RoutePage *)
+{
+    m_routes.removeAll(route);
+    synchronise();
+}
+
+void RetroArtworkRouteObserver::didRemove(RoutePage *route, RoutePage *previous) { didPop(route, previous); }
+
+void RetroArtworkRouteObserver::didReplace(RoutePage *newRoute, RoutePage *oldRoute)
+{
+    const auto index = m_routes.indexOf(oldRoute);
+    if (index >= 0)
+        m_routes[index] = newRoute;
+    else
+        m_routes.append(newRoute);
+    synchronise();
+}
+
+void RetroArtworkRouteObserver::synchronise()
+{
+    // Every routed page is opaque, so the topmost page is the visible one.
+    const RoutePage *top = m_routes.isEmpty() ? nullptr : m_routes.constLast();
+    const bool covered = !top || !(top->name().startsWith(QLatin1String("/games/")) ||
+                                   top->name().startsWith(QLatin1String("/game/")));
+    if (covered != m_covered) {
+        m_covered = covered;
+        emit coveredChanged();
+    }
+    if (m_gate)
+        m_gate(covered);
+}
+
+// --- FocusRouteObserver ------------------------------------------------------
+
+bool FocusRestorer::isMounted(RoutePage *route)
+{
+    QQuickItem *item = route ? route->item() : nullptr;
+    return item && item->window() && !route->isClosed();
+}
+
+bool FocusRestorer::hasFocusedDescendant(RoutePage *route)
+{
+    QQuickItem *scope = route->item();
+    QQuickItem *focused = scope->window() ? scope->window()->activeFocusItem() : nullptr;
+    return focused && focused != scope && scope->isAncestorOf(focused) && focused->activeFocusOnTab();
+}
+
+void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *> &chromeRoots)
+{
+    QQuickItem *scope = route->item();
+    auto inChrome = [&](QQuickItem *item) {
+        for (QQuickItem *root : chromeRoots) {
+            if (root && (root == item || root->isAncestorOf(item)))
+                return true;
+        }
+        return false;
+    };
+    QQuickItem *candidate = scope->nextItemInFocusChain(true);
+    QQuickItem *first = candidate;
+    while (candidate) {
+        if (candidate != scope && scope->isAncestorOf(candidate) && candidate->isVisible() &&
+            candidate->isEnabled() && !inChrome(candidate)) {
+            candidate->forceActiveFocus(Qt::OtherFocusReason);
+            return;
+        }
+        candidate = candidate->nextItemInFocusChain(true);
+        if (candidate == first)
+            return;
+    }
+}
+
+FocusRouteObserver::FocusRouteObserver(QObject *parent)
+    : QObject(parent)
+    , m_restorer(std::make_unique<FocusRestorer>())
+{
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, [this] { attempt(m_next); });
+}
+
+FocusRouteObserver::~FocusRouteObserver() = default;
+
+void FocusRouteObserver::setRestorer(std::unique_ptr<FocusRestorer> restorer) { m_restorer = std::move(restorer); }
+
+void FocusRouteObserver::didPush(RoutePage *route, RoutePage *) { schedule(route); }
+
+void FocusRouteObserver::didPop(RoutePage *, RoutePage *previous)
+{
+    if (previous)
+        schedule(previous);
+}
+
+void FocusRouteObserver::schedule(RoutePage *route)
+{
+    if (!m_isTv || !m_isTv())
+        return;
+    m_retry.stop();
+    m_route = route;
+    m_attempts = 0;
+    const quint64 generation = ++m_generation;
+    FrameScheduler::afterFrame(this, [this, generation] {
+        if (generation == m_generation)
+            attempt(0);
+    });
+}
+
+void FocusRouteObserver::attempt(int n)
+{
+    RoutePage *route = m_route.data();
+    if (!route || !m_restorer->isMounted(route))
+        return;
+    ++m_attempts;
+    if (m_restorer->hasFocusedDescendant(route))
+        return;
+    m_restorer->focusFirstContent(route, m_chromeRoots ? m_chromeRoots() : QList<QQuickItem *>());
+    if (!m_restorer->hasFocusedDescendant(route) && n + 1 < kMaxAttempts) {
+        m_next = n + 1;
+        m_retry.start();
+    }
+}
+
+// --- HomeRefreshBus ----------------------------------------------------------
+
+HomeRefreshBus &HomeRefreshBus::instance()
+{
+    static auto *bus = new HomeRefreshBus();
+    return *bus;
+}
+
+HomeRefreshBus *HomeRefreshBus::create(QQmlEngine *, QJSEngine *)
+{
+    HomeRefreshBus *bus = &instance();
+    QJSEngine::setObjectOwnership(bus, QJSEngine::CppOwnership);
+    return bus;
+}
+
+HomeRefreshBus::HomeRefreshBus(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void HomeRefreshBus::addListener(QObject *owner)
+{
+    if (!owner || m_listeners.contains(owner))
+        return;
+    m_listeners.append(owner);
+    connect(owner, &QObject::destroyed, this, [this, owner] { m_listeners.removeAll(owner); });
+}
+
+void HomeRefreshBus::removeListener(QObject *owner)
+{
+    if (m_listeners.removeAll(owner) > 0)
+        disconnect(owner, &QObject::destroyed, this, nullptr);
+}
+
+void HomeRefreshBus::request()
+{
+    ++m_counter;
+    emit counterChanged();
+}
+
+void HomeRefreshBus::requestAfterNavigation()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    emit pendingChanged();
+}
+
+void HomeRefreshBus::requestNowOrAfterNavigation()
+{
+    if (!m_listeners.isEmpty())
+        request();
+    else
+        requestAfterNavigation();
+}
+
+bool HomeRefreshBus::consumePending()
+{
+    if (!m_pending)
+        return false;
+    m_pending = false;
+    emit pendingChanged();
+    return true;
+}
+
+HomeRefreshListener::HomeRefreshListener(QObject *parent)
+    : QObject(parent)
+{
+    HomeRefreshBus &bus = HomeRefreshBus::instance();
+    bus.addListener(this);
+    connect(&bus, &HomeRefreshBus::counterChanged, this, &HomeRefreshListener::refreshRequested);
+}
+
+HomeRefreshListener::~HomeRefreshListener() { HomeRefreshBus::instance().removeListener(this); }
+
+// --- Home reload ---------------------------------------------------------------
+
+HomeReloader &HomeReloader::instance()
+{
+    static auto *reloader = new HomeReloader();
+    return *reloader;
+}
+
+HomeReloader::HomeReloader(QObject *parent)
+    : QObject(parent)
+{
+    m_followUp.setSingleShot(true);
+    m_followUp.setInterval(kFollowUpMs);
+    connect(&m_followUp, &QTimer::timeout, this, &HomeReloader::reloadSoon);
+}
+
+void HomeReloader::reloadSoon()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_reload)
+                m_reload();
+        },
+        Qt::QueuedConnection);
+}
+
+void HomeReloader::refresh(bool followUp)
+{
+    reloadSoon();
+    if (followUp)
+        m_followUp.start();
+}
+
+void refreshHomeRows(bool followUp) { HomeReloader::instance().refresh(followUp); }
+
+FocusRouteObserver *installRouteObservers(AppRouter &router)
+{
+    auto *focus = new FocusRouteObserver(&router);
+    focus->setObjectName(QStringLiteral("focusRouteObserver"));
+    router.addObserver(focus);
+    router.addObserver(&RetroArtworkRouteObserver::instance());
+    router.addObserver(&PlayerRouteObserver::instance());
+    return focus;
+}
+
+FocusRouteObserver *focusRouteObserverOf(const AppRouter &router)
+{
+    return router.findChild<FocusRouteObserver *>(QStringLiteral("focusRouteObserver"), Qt::FindDirectChildrenOnly);
+}
+
+// --- Deferred pop --------------------------------------------------------------
+
+void scheduleRoutePop(AppRouter &router, std::function<bool()> stillWanted)
+{
+    const quint64 revision = router.revision();
+    FrameScheduler::afterFrame(&router, [&router, revision, stillWanted = std::move(stillWanted)] {
+        if (stillWanted() && router.revision() == revision && router.canPop())
+            router.pop();
+    });
+}
+
+} // namespace tarvo

@@ -1,0 +1,194 @@
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/route_observers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+
+namespace {
+
+class ScriptedRestorer : public FocusRestorer {
+public:
+    int focusCalls = 0;
+    int succeedOnCall = -1; // the focus call after which a descendant holds focus
+    bool mounted = true;
+
+    bool isMounted(RoutePage *) override { return mounted; }
+    bool hasFocusedDescendant(RoutePage *) override { return succeedOnCall >= 0 && focusCalls >= succeedOnCall; }
+    void focusFirstContent(RoutePage *, const QList<QQuickItem *> &) override { ++focusCalls; }
+};
+
+} // namespace
+
+class TestRouteObservers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playerRouteActive()
+    {
+        AppRouter router;
+        PlayerRouteObserver observer;
+        router.addObserver(&observer);
+        router.go("/home");
+        QVERIFY(!observer.playerRouteActive());
+        router.push("/player/video");
+        QVERIFY(observer.playerRouteActive());
+        router.push("/settings");
+        router.pop();
+        QVERIFY(observer.playerRouteActive());
+        router.pop();
+        QVERIFY(!observer.playerRouteActive());
+
+        router.push("/live-tv/player");
+        router.replace("/player/audio");
+        QVERIFY(observer.playerRouteActive());
+        router.replace("/settings");
+        QVERIFY(!observer.playerRouteActive());
+
+        router.push("/player/video");
+        router.go("/home"); // dropped without a pop
+        QVERIFY(!observer.playerRouteActive());
+    }
+
+    void retroArtworkCover()
+    {
+        AppRouter router;
+        RetroArtworkRouteObserver observer;
+        QList<bool> reports;
+        observer.setGate([&](bool covered) { reports << covered; });
+        router.addObserver(&observer);
+        router.go("/home");
+        QVERIFY(observer.covered());
+        router.push("/games/L1");
+        QVERIFY(!observer.covered());
+        router.push("/item/1");
+        QVERIFY(observer.covered());
+        router.pop();
+        QVERIFY(!observer.covered());
+        router.push("/game-player/L1/G1");
+        QVERIFY(observer.covered());
+        router.replace("/game/L1/G1");
+        QVERIFY(!observer.covered());
+        QCOMPARE(reports.last(), false);
+        QVERIFY(reports.size() >= 6);
+    }
+
+    void homeRefreshBus()
+    {
+        HomeRefreshBus bus;
+        QSignalSpy requests(&bus, &HomeRefreshBus::counterChanged);
+        bus.requestNowOrAfterNavigation();
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(bus.pending());
+        QVERIFY(bus.consumePending());
+        QVERIFY(!bus.consumePending());
+
+        auto *home = new QObject;
+        bus.addListener(home);
+        bus.requestNowOrAfterNavigation();
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(bus.counter(), 1);
+        QVERIFY(!bus.pending());
+        delete home;
+        QCOMPARE(bus.listenerCount(), 0);
+        bus.requestNowOrAfterNavigation();
+        QVERIFY(bus.pending());
+
+        HomeRefreshBus &shared = HomeRefreshBus::instance();
+        {
+            HomeRefreshListener listener;
+            QSignalSpy heard(&listener, &HomeRefreshListener::refreshRequested);
+            QCOMPARE(shared.listenerCount(), 1);
+            shared.requestNowOrAfterNavigation();
+            QCOMPARE(heard.count(), 1);
+        }
+        QCOMPARE(shared.listenerCount(), 0);
+    }
+
+    void homeReloadFollowUp()
+    {
+        HomeReloader reloader;
+        reloader.setFollowUpDelay(300);
+        int reloads = 0;
+        reloader.setReload([&] { ++reloads; });
+        reloader.refresh(true);
+        QTRY_COMPARE(reloads, 1);
+        QTest::qWait(100);
+        reloader.refresh(true);
+        QTRY_COMPARE(reloads, 2);
+        QTest::qWait(230); // the first follow-up would have fired by now
+        QCOMPARE(reloads, 2);
+        QTRY_COMPARE(reloads, 3);
+        QTest::qWait(350);
+        QCOMPARE(reloads, 3);
+
+        HomeReloader idle;
+        idle.refresh(false); // nothing registered: nothing happens
+        QTest::qWait(10);
+    }
+
+    void deferredPop()
+    {
+        AppRouter router;
+        router.go("/home");
+        router.push("/item/1");
+        bool wanted = true;
+        scheduleRoutePop(router, [&] { return wanted; });
+        QCOMPARE(router.depth(), 2);
+        QTRY_COMPARE(router.depth(), 1);
+
+        router.push("/item/1");
+        scheduleRoutePop(router, [&] { return wanted; });
+        router.replace("/item/2"); // a navigation in the same frame wins
+        QTest::qWait(20);
+        QCOMPARE(router.path(), QStringLiteral("/item/2"));
+
+        scheduleRoutePop(router, [&] { return false; });
+        QTest::qWait(20);
+        QCOMPARE(router.depth(), 2);
+    }
+
+    void focusRestorationRetries()
+    {
+        AppRouter router;
+        FocusRouteObserver observer;
+        auto restorer = std::make_unique<ScriptedRestorer>();
+        ScriptedRestorer *script = restorer.get();
+        observer.setRestorer(std::move(restorer));
+        router.addObserver(&observer);
+
+        // Desktop: nothing.
+        observer.setIsTv([] { return false; });
+        router.go("/home");
+        QTest::qWait(30);
+        QCOMPARE(observer.attemptsMade(), 0);
+
+        // A page without focusable content: eight attempts, then it stops.
+        observer.setIsTv([] { return true; });
+        QElapsedTimer clock;
+        clock.start();
+        router.push("/item/1");
+        QTRY_COMPARE(observer.attemptsMade(), FocusRouteObserver::kMaxAttempts);
+        QVERIFY(clock.elapsed() >= 7 * FocusRouteObserver::kRetryMs - 20);
+        QTest::qWait(120);
+        QCOMPARE(observer.attemptsMade(), FocusRouteObserver::kMaxAttempts);
+
+        // A page that builds its controls late gets the focus on a retry.
+        script->focusCalls = 0;
+        script->succeedOnCall = 3;
+        router.pop();
+        QTRY_COMPARE(script->focusCalls, 3);
+        QTest::qWait(120);
+        QCOMPARE(observer.attemptsMade(), 3);
+
+        // A page whose control still holds the focus is left alone.
+        script->focusCalls = 5;
+        router.push("/item/2");
+        QTRY_COMPARE(observer.attemptsMade(), 1);
+        QCOMPARE(script->focusCalls, 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouteObservers)
+#include "test_route_observers.moc"
