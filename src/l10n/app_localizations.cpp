@@ -126,6 +126,9 @@ QString g_languageOverride = QStringLiteral("system");
 
 } // namespace
 
+// The message bases are empty: a catalogue stays as small as its locale index.
+static_assert(sizeof(AppLocalizations) == sizeof(int));
+
 UnsupportedLocaleError::UnsupportedLocaleError(const QString &message)
     : std::runtime_error(message.toStdString())
 {

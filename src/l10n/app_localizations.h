@@ -4,7 +4,8 @@
 //
 // C++: obtain a catalogue with currentAppLocalizations() (language override, then the
 // system locale, English when neither is supported) or lookupAppLocalizations(tag), and
-// call one member per message: a plain message is a const member function returning its
+// call one member per message (declared in small generated base classes, which keeps
+// this header quick to parse): a plain message is a const member function returning its
 // text (`l10n.ok()`), a message with values takes them in their documented order
 // (`l10n.castingFailed(error)`, `l10n.episodeCount(count)`). Integers are inserted as
 // plain digits without grouping in every locale. Keys that are C++ keywords or common
@@ -36,7 +37,9 @@ public:
     explicit UnsupportedLocaleError(const QString &message);
 };
 
-class AppLocalizations
+#include "l10n/app_localizations_messages.inc"
+
+class AppLocalizations : public AppLocalizationsMessages
 {
 public:
     // The 68 locale names in catalogue order: "af", "ar", ..., "en", "en_GB", ..., "zh_Hant".
@@ -64,9 +67,9 @@ public:
     // integers as QVariant (QML path). Missing values are left as placeholders.
     QString formatById(int id, const QVariantList &values) const;
 
-#include "l10n/app_localizations_messages.inc"
-
 private:
+#include "l10n/app_localizations_friends.inc"
+
     explicit AppLocalizations(int localeIndex) : m_locale(localeIndex) {}
     friend AppLocalizations lookupAppLocalizations(const LocaleTag &locale);
     friend AppLocalizations appLocalizationsForLocaleIndex(int index);

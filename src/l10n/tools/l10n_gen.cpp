@@ -205,11 +205,11 @@ QByteArray buildTable(const QList<Message> &messages, const QHash<QString, QStri
     return out + index + area;
 }
 
-QByteArray declaration(const Message &m, bool withClass)
+QByteArray declaration(const Message &m, const QByteArray &owner)
 {
     QByteArray line = "QString ";
-    if (withClass)
-        line += "AppLocalizations::";
+    if (!owner.isEmpty())
+        line += owner + "::";
     line += m.cppName.toUtf8() + '(';
     for (int i = 0; i < m.args.size(); ++i) {
         if (i)
@@ -266,11 +266,29 @@ int main(int argc, char **argv)
         }
     }
 
-    // Declarations, included inside the class body.
-    QByteArray inc = "// Generated from the message definitions; do not edit.\n";
-    for (const Message &m : messages)
-        inc += "    " + declaration(m, false) + ";\n";
+    // Declarations. A class with thousands of members is slow to parse (the cost
+    // grows faster than linearly), so the accessors are spread over small base
+    // classes that AppLocalizations inherits from.
+    const int perGroup = 200;
+    const int groups = int((messages.size() + perGroup - 1) / perGroup);
+    QByteArray inc = "// Generated from the message definitions; do not edit.\n"
+                     "// Included by l10n/app_localizations.h inside namespace tarvo.\n\n"
+                     "class AppLocalizations;\n\n";
+    for (int g = 0; g < groups; ++g) {
+        inc += "class AppLocalizationsMessages" + QByteArray::number(g + 1) + "\n{\npublic:\n";
+        for (int i = g * perGroup; i < qMin(int(messages.size()), (g + 1) * perGroup); ++i)
+            inc += "    " + declaration(messages[i], QByteArray()) + ";\n";
+        inc += "\nprotected:\n    const AppLocalizations &self() const;\n};\n\n";
+    }
+    inc += "class AppLocalizationsMessages\n    : public AppLocalizationsMessages1";
+    for (int g = 1; g < groups; ++g)
+        inc += ",\n      public AppLocalizationsMessages" + QByteArray::number(g + 1);
+    inc += "\n{\n};\n";
     writeIfChanged(outDir + QStringLiteral("/include/l10n/app_localizations_messages.inc"), inc);
+    QByteArray friends = "// Generated from the message definitions; do not edit.\n";
+    for (int g = 0; g < groups; ++g)
+        friends += "    friend class AppLocalizationsMessages" + QByteArray::number(g + 1) + ";\n";
+    writeIfChanged(outDir + QStringLiteral("/include/l10n/app_localizations_friends.inc"), friends);
 
     // Key and argument tables.
     QByteArray data = "// Generated from the message definitions; do not edit.\n"
@@ -304,12 +322,17 @@ int main(int argc, char **argv)
                          "namespace tarvo {\n\n";
         for (int i = c * perChunk; i < qMin(int(messages.size()), (c + 1) * perChunk); ++i) {
             const Message &m = messages[i];
-            cpp += declaration(m, true) + "\n{\n";
+            const QByteArray owner = "AppLocalizationsMessages" + QByteArray::number(i / perGroup + 1);
+            if (i % perGroup == 0) {
+                cpp += "const AppLocalizations &" + owner + "::self() const\n{\n"
+                       "    return *static_cast<const AppLocalizations *>(this);\n}\n\n";
+            }
+            cpp += declaration(m, owner) + "\n{\n";
             if (m.args.isEmpty()) {
-                cpp += "    return text(" + QByteArray::number(i) + ");\n}\n\n";
+                cpp += "    return self().text(" + QByteArray::number(i) + ");\n}\n\n";
                 continue;
             }
-            cpp += "    return format(" + QByteArray::number(i) + ", {";
+            cpp += "    return self().format(" + QByteArray::number(i) + ", {";
             for (int a = 0; a < m.args.size(); ++a) {
                 if (a)
                     cpp += ", ";
