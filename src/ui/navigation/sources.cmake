@@ -13,6 +13,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/frame_scheduler.h ui/navigation/frame_scheduler.cpp
   ui/navigation/route_observers.h ui/navigation/route_observers.cpp
   ui/navigation/navigation_x.h ui/navigation/navigation_x.cpp
+  ui/navigation/deep_link_navigator.h ui/navigation/deep_link_navigator.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml

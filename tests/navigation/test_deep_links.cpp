@@ -1,0 +1,284 @@
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/deep_link_navigator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <QHash>
+#include <QSet>
+
+using namespace tarvo;
+
+namespace {
+
+class FakeSessions : public DeepLinkSessions {
+public:
+    std::optional<QString> user;
+    bool ready = true;
+    QHash<QString, QStringList> usersByServer;
+    bool always = false;
+    QSet<QString> pins;
+    bool kids = false;
+    bool switchAnswer = true;
+    bool switchThrows = false;
+    bool pinAnswer = false;
+    int pinQuestions = 0;
+    QStringList switches;
+
+    std::optional<QString> currentUserId() const override { return user; }
+    bool sessionReady() const override { return ready; }
+    bool isStoredServer(const QString &serverId) const override { return usersByServer.contains(serverId); }
+    QStringList storedServersWithUser(const QString &userId) const override
+    {
+        QStringList out;
+        for (auto it = usersByServer.cbegin(); it != usersByServer.cend(); ++it) {
+            if (it.value().contains(userId))
+                out << it.key();
+        }
+        return out;
+    }
+    bool alwaysAuthenticate() const override { return always; }
+    bool pinEnabled(const QString &userId) const override { return pins.contains(userId); }
+    bool kidsMode() const override { return kids; }
+    QCoro::Task<> loadStoredServers() override { co_return; }
+    QCoro::Task<bool> switchCurrentSession(const QString &serverId, const QString &userId) override
+    {
+        switches << serverId + QLatin1Char('/') + userId;
+        if (switchThrows)
+            throw std::runtime_error("server gone");
+        if (switchAnswer) {
+            user = userId;
+            emit sessionStateChanged();
+        }
+        co_return switchAnswer;
+    }
+    QCoro::Task<bool> confirmPin(const QString &, const QString &) override
+    {
+        ++pinQuestions;
+        co_return pinAnswer;
+    }
+};
+
+struct Fixture {
+    FakeSessions sessions;
+    AppRouter router;
+    DeepLinkNavigator navigator{router, &sessions};
+
+    Fixture()
+    {
+        NavigationEnvironment env;
+        env.currentUserId = [this] { return sessions.user; };
+        router.setEnvironment(env);
+        DeepLinkNavigator::Timings t;
+        t.settleIntervalMs = 10;
+        t.settleChecks = 60;
+        t.pendingLifetimeMs = 400;
+        t.readyWaitMs = 100;
+        navigator.setTimings(t);
+    }
+};
+
+} // namespace
+
+class TestDeepLinks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void routeForDeepLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("location"); // empty: ignored
+
+        QTest::newRow("play") << "velkora://play?id=X" << "/item/X?autoPlay=true";
+        QTest::newRow("other scheme name") << "tarvotv://item?id=X" << "/item/X";
+        QTest::newRow("server and user")
+            << "tarvotv://item?id=X&serverId=S%201&userId=U" << "/item/X?serverId=S+1&userId=U";
+        QTest::newRow("empty server left out") << "velkora://play?id=X&serverId=&userId=U"
+                                               << "/item/X?userId=U&autoPlay=true";
+        QTest::newRow("scheme case") << "TarvoTV://play?id=X" << "/item/X?autoPlay=true";
+        QTest::newRow("id is encoded") << "velkora://item?id=..%2Fadmin%3Fx" << "/item/..%2Fadmin%3Fx";
+        QTest::newRow("no id") << "velkora://play?serverId=S" << "";
+        QTest::newRow("empty id") << "velkora://play?id=" << "";
+        QTest::newRow("web link") << "https://example.invalid/?id=X" << "";
+    }
+
+    void routeForDeepLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, location);
+        QCOMPARE(DeepLinkService::routeForDeepLink(QUrl(link)).value_or(QString()), location);
+    }
+
+    void encodedIdOpensTheItemPage()
+    {
+        Fixture f;
+        f.sessions.user = QStringLiteral("u1");
+        f.router.go("/home");
+        DeepLinkService service(f.router, &f.sessions);
+        service.handleIncomingLink("velkora://item?id=..%2Fadmin");
+        QTest::qWait(30);
+        QCOMPARE(f.router.location(), QStringLiteral("/home")); // not listening yet
+        service.startListener();
+        service.handleIncomingLink("velkora://item?id=..%2Fadmin");
+        QTRY_COMPARE(f.router.currentPage()->screen(), QStringLiteral("ItemDetailScreen"));
+        QCOMPARE(f.router.currentPage()->args().value("itemId").toString(), QStringLiteral("../admin"));
+    }
+
+    void signedInOpensAtOnce()
+    {
+        Fixture f;
+        f.sessions.user = QStringLiteral("u1");
+        f.router.go("/home");
+        f.navigator.navigateWhenReady("/item/X?autoPlay=true");
+        QCOMPARE(f.navigator.pendingCount(), 0);
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/item/X?autoPlay=true"));
+    }
+
+    void waitsForStartupAndHome()
+    {
+        Fixture f;
+        f.router.start();
+        QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
+        f.navigator.navigateWhenReady("/item/X");
+        QCOMPARE(f.navigator.pendingCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(opened.count(), 0);
+        f.sessions.user = QStringLiteral("u1");
+        f.router.go("/home");
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/item/X"));
+        QCOMPARE(f.navigator.pendingCount(), 0);
+        QCOMPARE(opened.count(), 1);
+    }
+
+    void dropsAfterItsLifetime()
+    {
+        Fixture f;
+        f.router.start();
+        QSignalSpy dropped(&f.navigator, &DeepLinkNavigator::dropped);
+        f.navigator.navigateWhenReady("/item/X");
+        QTest::qWait(250);
+        QCOMPARE(dropped.count(), 0);
+        QTRY_COMPARE(dropped.count(), 1);
+        QCOMPARE(f.navigator.pendingCount(), 0);
+        f.sessions.user = QStringLiteral("u1");
+        f.router.go("/home");
+        QTest::qWait(50);
+        QCOMPARE(f.router.location(), QStringLiteral("/home"));
+    }
+
+    void switchesToTheNamedUser_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("allowed") << "" << true;
+        QTest::newRow("kids mode") << "kids" << false;
+        QTest::newRow("always authenticate") << "always" << false;
+        QTest::newRow("pin without prompt") << "pin" << false;
+        QTest::newRow("pin confirmed") << "pin-ok" << true;
+        QTest::newRow("user on two servers") << "two-servers" << false;
+        QTest::newRow("switch refused") << "refused" << false;
+        QTest::newRow("switch fails") << "throws" << false;
+    }
+
+    void switchesToTheNamedUser()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, switched);
+        Fixture f;
+        f.sessions.user = QStringLiteral("u1");
+        f.sessions.usersByServer = {{"S", {"u1", "u2"}}};
+        f.sessions.kids = setting == QLatin1String("kids");
+        f.sessions.always = setting == QLatin1String("always");
+        if (setting.startsWith(QLatin1String("pin")))
+            f.sessions.pins << QStringLiteral("u2");
+        f.sessions.pinAnswer = setting == QLatin1String("pin-ok");
+        f.sessions.switchAnswer = setting != QLatin1String("refused");
+        f.sessions.switchThrows = setting == QLatin1String("throws");
+        QString link = QStringLiteral("/item/X?serverId=S&userId=u2");
+        if (setting == QLatin1String("two-servers")) {
+            f.sessions.usersByServer.insert("T", {"u2"});
+            link = QStringLiteral("/item/X?userId=u2");
+        }
+        f.router.go("/home");
+        f.navigator.navigateWhenReady(link);
+        QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
+        QCOMPARE(f.sessions.user, std::optional<QString>(switched ? QStringLiteral("u2") : QStringLiteral("u1")));
+        QCOMPARE(f.sessions.pinQuestions, setting.startsWith(QLatin1String("pin")) ? 1 : 0);
+    }
+
+    void linkForTheSignedInUserDoesNotSwitch()
+    {
+        Fixture f;
+        f.sessions.user = QStringLiteral("u2");
+        f.sessions.usersByServer = {{"S", {"u2"}}};
+        f.router.go("/home");
+        f.navigator.navigateWhenReady("/item/X?serverId=S&userId=u2");
+        QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
+        QVERIFY(f.sessions.switches.isEmpty());
+    }
+
+    // No session at start: the link signs its user in once start-up has
+    // handed over and the session is ready.
+    void pinsTheUserWhenNobodyIsSignedIn()
+    {
+        Fixture f;
+        f.sessions.ready = false;
+        f.sessions.usersByServer = {{"S", {"u2"}}};
+        f.router.start();
+        f.navigator.navigateWhenReady("/item/X?userId=u2");
+        QTest::qWait(40);
+        QVERIFY(f.sessions.switches.isEmpty()); // start-up has not handed over
+        f.router.go("/server-select");
+        QTest::qWait(40);
+        QVERIFY(f.sessions.switches.isEmpty()); // session not ready yet
+        f.sessions.ready = true;
+        emit f.sessions.sessionStateChanged();
+        QTRY_COMPARE(f.sessions.switches, QStringList{"S/u2"});
+        QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
+        QCOMPARE(f.navigator.pendingCount(), 0);
+    }
+
+    void readyWaitRunsOut()
+    {
+        Fixture f;
+        f.sessions.ready = false;
+        f.sessions.usersByServer = {{"S", {"u2"}}};
+        f.router.go("/server-select");
+        f.navigator.navigateWhenReady("/item/X?serverId=S&userId=u2");
+        QTest::qWait(50);
+        QVERIFY(f.sessions.switches.isEmpty());
+        QTRY_COMPARE(f.sessions.switches, QStringList{"S/u2"}); // 100 ms later, counted as ready
+        QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
+    }
+
+    void pinnedUserWithPinWaitsForHome()
+    {
+        Fixture f;
+        f.sessions.usersByServer = {{"S", {"u2"}}};
+        f.sessions.pins << QStringLiteral("u2");
+        f.router.go("/server-select");
+        f.navigator.navigateWhenReady("/item/X?serverId=S&userId=u2");
+        QTest::qWait(60);
+        QVERIFY(f.sessions.switches.isEmpty());
+        QCOMPARE(f.sessions.pinQuestions, 1);
+        QCOMPARE(f.navigator.pendingCount(), 1);
+    }
+
+    void settleCheckGivesUpAfterItsChecks()
+    {
+        Fixture f;
+        f.sessions.user = QStringLiteral("u1");
+        f.router.setRedirect([](const QString &) { return std::nullopt; });
+        f.router.start(); // stays on "/"
+        QElapsedTimer clock;
+        clock.start();
+        QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
+        f.navigator.navigateWhenReady("/item/X");
+        QTRY_COMPARE(opened.count(), 1);
+        QVERIFY(clock.elapsed() >= 60 * 10 - 30);
+        QCOMPARE(f.router.path(), QStringLiteral("/item/X"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeepLinks)
+#include "test_deep_links.moc"
