@@ -101,6 +101,97 @@ private slots:
                  QStringLiteral("Network error while contacting Emby Connect or the selected server (HTTP 503)"));
     }
 
+    void translatedSamples_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const QString &actual, const QString &expected) {
+            QTest::newRow(name) << actual << expected;
+        };
+        // Counts and plural forms.
+        row("ar episodes 0", l10n("ar").episodeCount(0), QStringLiteral("لا توجد حلقات"));
+        row("cy episodes 0", l10n("cy").episodeCount(0), QStringLiteral("0 o benodau"));
+        row("lv episodes 0", l10n("lv").episodeCount(0), QStringLiteral("0 epizožu"));
+        row("fr episodes 0", l10n("fr").episodeCount(0), QStringLiteral("0 épisode"));
+        row("ja episodes 0", l10n("ja").episodeCount(0), QStringLiteral("0 エピソード"));
+        row("ru episodes 1", l10n("ru").episodeCount(1), QStringLiteral("1 эпизод"));
+        row("he episodes 2", l10n("he").episodeCount(2), QStringLiteral("שני פרקים"));
+        row("sl episodes 2", l10n("sl").episodeCount(2), QStringLiteral("2 epizodi"));
+        row("cy episodes 2", l10n("cy").episodeCount(2), QStringLiteral("2 bennod"));
+        row("ru episodes 21", l10n("ru").episodeCount(21), QStringLiteral("21 эпизод"));
+        row("ru episodes 22", l10n("ru").episodeCount(22), QStringLiteral("22 эпизода"));
+        row("ru episodes 11", l10n("ru").episodeCount(11), QStringLiteral("11 эпизодов"));
+        row("pl episodes 22", l10n("pl").episodeCount(22), QStringLiteral("22 odcinki"));
+        row("pl episodes 25", l10n("pl").episodeCount(25), QStringLiteral("25 odcinków"));
+        row("pt_PT episodes", l10n("pt_PT").episodeCount(3), QStringLiteral("3 Episódios"));
+        row("yue_HK episodes", l10n("yue_HK").episodeCount(3), QStringLiteral("3 episodes"));
+        row("yue episodes", l10n("yue").episodeCount(3), QStringLiteral("3 集"));
+        row("ar seasons 11", l10n("ar").seasonCount(11), QStringLiteral("11 موسمًا"));
+        row("ar seasons 100", l10n("ar").seasonCount(100), QStringLiteral("100 موسم"));
+        row("lv seasons 10", l10n("lv").seasonCount(10), QStringLiteral("10 sezonu"));
+        row("lv seasons 21", l10n("lv").seasonCount(21), QStringLiteral("21 sezona"));
+        row("lv seasons 22", l10n("lv").seasonCount(22), QStringLiteral("22 sezonas"));
+        row("de seasons 0", l10n("de").seasonCount(0), QStringLiteral("0 Staffeln"));
+        row("he seasons 2", l10n("he").seasonCount(2), QStringLiteral("שתי עונות"));
+        row("bn seasons 1", l10n("bn").seasonCount(1), QStringLiteral("১টি সিজন"));
+        row("bn seasons 4", l10n("bn").seasonCount(4), QStringLiteral("4টি সিজন"));
+        row("pl spotlight episodes 5", l10n("pl").spotlightEpisodesCount(5), QStringLiteral("5 odcinków"));
+        row("de spotlight episodes", l10n("de").spotlightEpisodesCount(3), QStringLiteral("3 episodes"));
+        row("ro people 2", l10n("ro").spotlightPeopleCount(2), QStringLiteral("2 persoane"));
+        row("ro people 20", l10n("ro").spotlightPeopleCount(20), QStringLiteral("20 de persoane"));
+        row("ro delete episodes 0", l10n("ro").savedMediaDeleteEpisodes(0), QStringLiteral("Șterge 0 episoade"));
+        row("pl log matches 1", l10n("pl").adminLogViewerMatches(1), QStringLiteral("1 dopasowanie"));
+        row("en log matches 1", l10n("en").adminLogViewerMatches(1), QStringLiteral("1 matches"));
+        row("hr requested movies 3", l10n("hr").requestedMoviesCount(3), QStringLiteral("Zatražena 3 filma"));
+        row("sr items 5", l10n("sr").itemsCount(5), QStringLiteral("5 ставки"));
+        row("pl devices 5", l10n("pl").adminDeleteAllDevicesConfirm(5).left(15), QStringLiteral("Usunąć 5 urządz"));
+        // Placeholders in locale order.
+        row("hu season", l10n("hu").seasonNumber(12), QStringLiteral("12. évad"));
+        row("zh_Hant season", l10n("zh_Hant").seasonNumber(12), QStringLiteral("第 12 季"));
+        row("yue season", l10n("yue").seasonNumber(12), QStringLiteral("第 12 季"));
+        row("hu chapter", l10n("hu").chapterNumber(3), QStringLiteral("3. fejezet"));
+        row("zh chapter", l10n("zh").chapterNumber(3), QStringLiteral("第 3 章"));
+        row("fr latest", l10n("fr").latestLibraryName(QStringLiteral("Movies")), QStringLiteral("Movies, ajouts récents"));
+        row("de ends at", l10n("de").endsAt(QStringLiteral("21:30")), QStringLiteral("Endet um 21:30"));
+        row("ja ends at", l10n("ja").endsAt(QStringLiteral("21:30")), QStringLiteral("21:30 に終了"));
+        row("yue_CN ends at", l10n("yue_CN").endsAt(QStringLiteral("21:30")), QStringLiteral("结束于21:30"));
+        row("zh MB", l10n("zh").mbValue(2048), QStringLiteral("2048 MB"));
+        row("fr MB", l10n("fr").mbValue(2048), QStringLiteral("2048 Mo"));
+        row("pt bitrate", l10n("pt").bitrateValueMbps(40), QStringLiteral("40Mbps"));
+        row("zh casting", l10n("zh").castingFailed(QStringLiteral("x")), QStringLiteral("无法开始投屏：x"));
+        row("de reset core", l10n("de").emulatorCoreResetSettings(QStringLiteral("N64")), QStringLiteral("N64 Einstellungen auf Standard zurücksetzen"));
+        row("pt_BR score", l10n("pt_BR").achievementsScore(250), QStringLiteral("Pontuação"));
+        row("pl score", l10n("pl").achievementsScore(250), QStringLiteral("250 pkt"));
+        row("pt_BR segment", l10n("pt_BR").settingsMediaSegmentTypeAction(QStringLiteral("Intro")), QStringLiteral("Ação para tipo de segmento de mídia"));
+        row("ko quota", l10n("ko").movieQuotaRemaining(2, 10), QStringLiteral("영화 요청 10건 중 2건 남음"));
+        row("de image updated", l10n("de").adminMetadataImageUpdated(QStringLiteral("Primary")), QStringLiteral("Primary Bild aktualisiert"));
+        row("ko batch", l10n("ko").downloadingBatchProgress(2, 5, QStringLiteral("A")), QStringLiteral("5개 중 2개 다운로드 중 — A"));
+        row("en batch", l10n("en").downloadingBatchProgress(2, 5, QStringLiteral("A")), QStringLiteral("Downloading 2/5 — A"));
+        // Regional texts and regional fall-through.
+        row("es_MX theme music", l10n("es_MX").themeMusic(), QStringLiteral("Tema musical"));
+        row("es theme music", l10n("es").themeMusic(), QStringLiteral("Música de tema"));
+        row("es_MX not overridden", l10n("es_MX").cancelRecording(), QStringLiteral("¿Cancelar grabación?"));
+        row("es_AR falls to es", l10n("es_AR").remoteNoSessions(), QStringLiteral("No hay sesiones controlables"));
+        row("es_419 medium", l10n("es_419").medium(), QStringLiteral("Medio"));
+        row("yue_HK stop recording", l10n("yue_HK").stopRecordingName(QStringLiteral("X")), QStringLiteral("Stop recording \"X\"?"));
+        row("yue stop recording", l10n("yue").stopRecordingName(QStringLiteral("X")), QStringLiteral("確定要停止錄影「X」？"));
+        row("en_GB ellipsis", l10n("en_GB").adminTaskCancelling(), QStringLiteral("Cancelling\u2026"));
+        row("en ellipsis", l10n("en").adminTaskCancelling(), QStringLiteral("Cancelling..."));
+        row("en_GB personalisation", l10n("en_GB").settingsPersonalization(), QStringLiteral("Personalisation"));
+        row("pt_PT switch user", l10n("pt_PT").switchUser(), QStringLiteral("Trocar utilizador"));
+        row("pt_BR switch user", l10n("pt_BR").switchUser(), QStringLiteral("Trocar usuário"));
+        row("zh_Hant via zh", l10n("zh_Hant").adminDrawerTrickplay(), QStringLiteral("Trickplay 预览图"));
+        row("seasonal row", l10n("ja").seasonalRow(), QStringLiteral("Seasonal Row"));
+        row("yue_CN disabled", l10n("yue_CN").disabled(), QStringLiteral("残疾人"));
+    }
+
+    void translatedSamples()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
     void regionalFallThrough()
     {
         const AppLocalizations gb = l10n("en_GB");
