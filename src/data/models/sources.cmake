@@ -8,4 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   data/models/media_segment.h data/models/media_segment.cpp
   data/models/reader_settings.h data/models/reader_settings.cpp
   data/models/download_quality.h data/models/download_quality.cpp
+  data/models/shared_models.h data/models/shared_models.cpp
+  data/models/achievement_models.h data/models/achievement_models.cpp
+  data/models/social_models.h data/models/social_models.cpp
 )

@@ -8,6 +8,12 @@ list(APPEND TARVO_APP_SOURCES
   data/utils/time_labels.h data/utils/time_labels.cpp
   data/utils/parental_filter.h data/utils/parental_filter.cpp
   data/utils/download_helpers.h data/utils/download_helpers.cpp
+  data/utils/search_helpers.h data/utils/search_helpers.cpp
+  data/utils/channel_facets.h data/utils/channel_facets.cpp
+  data/utils/alphabet_buckets.h data/utils/alphabet_buckets.cpp
+  data/utils/seerr_helpers.h data/utils/seerr_helpers.cpp
+  data/utils/trailer_helpers.h data/utils/trailer_helpers.cpp
+  data/utils/seasonal_country.h data/utils/seasonal_country.cpp
 )
 # Helpers that word their results with the message catalogue.
 if(TARGET tarvotv_l10n)

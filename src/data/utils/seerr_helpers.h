@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/models/json_readers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+
+// Request-service records are read from their JSON objects (keys as the
+// service names them: "id", "mediaType", "title", "name", "posterPath", ...).
+struct SeerrCredits {
+    std::vector<Json> cast;
+    std::vector<Json> crew;
+};
+
+// The person's credits with poster paths, crew without "thanks" jobs, sorted by title.
+SeerrCredits filterSeerrPersonCredits(const SeerrCredits &combined);
+std::vector<Json> sortSeerrCredits(const std::vector<Json> &credits, const QString &sortOption);
+std::vector<Json> groupSeerrCredits(const std::vector<Json> &credits, bool crew);
+QString seerrCreditTitle(const Json &credit);
+
+struct TrailerSiteSettings {
+    QString watchBase = QStringLiteral("https://www.youtube.com");   // the video site's main host
+};
+struct MovieDatabaseImageSettings {
+    QString imageBase = QStringLiteral("https://image.tmdb.org");
+};
+
+QStringList seerrTrailerCandidates(const std::optional<Json> &preferredVideo, const std::vector<Json> &videos,
+                                   const TrailerSiteSettings &site = {});
+std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QStringList &backdropPaths,
+                                             const MovieDatabaseImageSettings &images = {});
+
+} // namespace tarvo

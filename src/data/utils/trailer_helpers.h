@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/models/aggregated_item.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tarvo {
+
+// The video site's host names, as settings.
+struct YouTubeHosts {
+    QString shortHost = QStringLiteral("youtu.be");
+    QStringList mainHosts = {QStringLiteral("youtube.com"), QStringLiteral("www.youtube.com"), QStringLiteral("m.youtube.com"),
+                             QStringLiteral("youtube-nocookie.com"), QStringLiteral("www.youtube-nocookie.com")};
+};
+
+bool isTrailerFeature(const AggregatedItem &item);
+bool hasTrailer(const AggregatedItem &item, const AggregatedItemList &specialFeatures);
+std::optional<QString> youtubeTrailerId(const QString &address, const YouTubeHosts &hosts = {});
+// effectiveDetailTrailersExternal: false in kids mode, else the user's setting.
+bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailersExternal);
+// Hands the address to the system's default handler; false on any failure.
+bool launchTrailerExternally(const QString &address);
+bool canAutoFallbackToYouTube(bool kidsModeEnabled);
+std::optional<QString> unresolvedTrailerPlaybackUrl(const QString &address);
+// Raises std::invalid_argument for a name that is not a dotted lower-case identifier.
+QString youtubeEmbedOrigin(const QString &packageName);
+
+} // namespace tarvo
