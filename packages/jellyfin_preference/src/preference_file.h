@@ -1,0 +1,25 @@
+#pragma once
+
+#include "jellyfin_preference/preference_store.h"
+
+#include <QHash>
+
+namespace tarvo {
+
+struct LoadedPreferences {
+    QHash<QString, PreferenceValue> values;
+    QString warning;
+};
+
+// Reads the store's file; a missing file is an empty store. Safe to run on a
+// worker thread.
+LoadedPreferences loadPreferenceFile(const QString &path);
+// The file's bytes: one JSON object, keys sorted, each value in its own kind
+// (integers without and real numbers with a fraction or exponent).
+QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values);
+LoadedPreferences decodePreferenceValues(const QByteArray &bytes);
+// Replaces the file atomically; answers an error text, empty on success. Safe to
+// run on a worker thread.
+QString writePreferenceFile(const QString &path, const QByteArray &bytes);
+
+} // namespace tarvo

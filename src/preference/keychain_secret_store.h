@@ -1,0 +1,43 @@
+#pragma once
+
+#include "preference/secret_store.h"
+
+#include <QObject>
+
+namespace QKeychain {
+class Job;
+class ReadPasswordJob;
+} // namespace QKeychain
+
+namespace tarvo {
+
+// Secrets in the operating system's credential store, under the service name
+// "TarvoTV". When no credential store answers, values are kept in memory for
+// this run only (with a warning); they are never written in clear anywhere.
+class KeychainSecretStore : public QObject, public SecretStore {
+    Q_OBJECT
+public:
+    explicit KeychainSecretStore(QString service = QStringLiteral("TarvoTV"), QObject *parent = nullptr);
+
+    QCoro::Task<std::optional<QString>> get(const QString &key) override;
+    QCoro::Task<void> set(const QString &key, const QString &value) override;
+    QCoro::Task<void> remove(const QString &key) override;
+
+    // False once the credential store failed to answer in this run.
+    bool isPersistent() const { return !m_memoryOnly; }
+
+private:
+    QCoro::Task<std::optional<QString>> runRead(QKeychain::ReadPasswordJob *job, QString key);
+    QCoro::Task<void> runWrite(QKeychain::Job *job, QString key, QString value);
+    QCoro::Task<void> runRemove(QKeychain::Job *job, QString key);
+    std::optional<QString> finishRead(QKeychain::ReadPasswordJob *job, const QString &key);
+    void finishWrite(QKeychain::Job *job, const QString &key, const QString &value);
+    void finishRemove(QKeychain::Job *job);
+    void fallBackToMemory(const QString &reason);
+
+    QString m_service;
+    QHash<QString, QString> m_memory;
+    bool m_memoryOnly = false;
+};
+
+} // namespace tarvo

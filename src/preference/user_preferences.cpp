@@ -1,0 +1,687 @@
+#include "preference/user_preferences.h"
+
+#include "preference/preference_catalog.h"
+#include "preference/seerr_row_config.h"
+#include "preference/secret_store.h"
+
+#include <QCoroSignal>
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPreferences, "tarvotv.preference")
+
+namespace tarvo {
+
+namespace user_preferences_detail {
+
+// QCoro tasks cannot carry an exception_ptr as their value directly.
+struct Outcome {
+    std::exception_ptr failure;
+};
+
+QCoro::Task<Outcome> runCatching(std::function<QCoro::Task<void>()> action)
+{
+    try {
+        co_await action();
+    } catch (...) {
+        co_return Outcome{std::current_exception()};
+    }
+    co_return Outcome{};
+}
+
+QCoro::Task<Outcome> catchFailure(QCoro::Task<void> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        co_return Outcome{std::current_exception()};
+    }
+    co_return Outcome{};
+}
+
+} // namespace user_preferences_detail
+
+namespace {
+
+using user_preferences_detail::catchFailure;
+using user_preferences_detail::runCatching;
+
+const QString &serverIdKey()
+{
+    static const QString key = QStringLiteral("pref_last_server_id");
+    return key;
+}
+
+const QString &userIdKey()
+{
+    static const QString key = QStringLiteral("pref_last_user_id");
+    return key;
+}
+
+QString profileStoredText(const PreferenceStore &store, const QString &key)
+{
+    const auto value = store.value(key);
+    if (!value)
+        return {};
+    const QString *text = std::get_if<QString>(&*value);
+    return text ? *text : QString();
+}
+
+QString scopedKeyOf(const QString &key, const QString &suffix)
+{
+    return key + QLatin1Char('_') + suffix;
+}
+
+} // namespace
+
+UserPreferences::UserPreferences(PreferenceStore &store, std::shared_ptr<SecretStore> secrets, QObject *parent)
+    : QObject(parent), m_store(store), m_secrets(std::move(secrets))
+{
+    if (!m_secrets) {
+        qCWarning(lcPreferences) << "No credential store; access keys are kept for this run only";
+        m_secrets = std::make_shared<MemorySecretStore>();
+    }
+    runStartupMigrations();
+}
+
+UserPreferences::~UserPreferences() = default;
+
+// ---- profile scoping ---------------------------------------------------------
+
+std::optional<QString> UserPreferences::profileSuffix(const PreferenceStore &store)
+{
+    const QString server = profileStoredText(store, serverIdKey()).trimmed();
+    const QString user = profileStoredText(store, userIdKey()).trimmed();
+    if (server.isEmpty() || user.isEmpty())
+        return std::nullopt;
+    return server + QLatin1Char('_') + user;
+}
+
+std::optional<QString> UserPreferences::profileSuffix() const
+{
+    return profileSuffix(m_store);
+}
+
+bool UserPreferences::isScopedPreference(const QString &key)
+{
+    return scopedPreferenceKeys().contains(key) || key.startsWith(QLatin1String("homeRowImageType_"));
+}
+
+QString UserPreferences::storedProfileText(const PreferenceStore &store, const QString &key)
+{
+    if (isScopedPreference(key)) {
+        if (const auto suffix = profileSuffix(store)) {
+            const QString scoped = scopedKeyOf(key, *suffix);
+            if (store.containsKey(scoped))
+                return profileStoredText(store, scoped);
+        }
+    }
+    return profileStoredText(store, key);
+}
+
+QString UserPreferences::readKey(const QString &key) const
+{
+    if (!isScopedPreference(key))
+        return key;
+    const auto suffix = profileSuffix();
+    if (!suffix)
+        return key;
+    const QString scoped = scopedKeyOf(key, *suffix);
+    return m_store.containsKey(scoped) ? scoped : key;
+}
+
+QString UserPreferences::writeKey(const QString &key) const
+{
+    if (!isScopedPreference(key))
+        return key;
+    const auto suffix = profileSuffix();
+    return suffix ? scopedKeyOf(key, *suffix) : key;
+}
+
+// ---- reading -------------------------------------------------------------
+
+bool UserPreferences::get(const Preference<bool> &preference) const
+{
+    return m_store.get(Preference<bool>(readKey(preference.key()), preference.defaultValue()));
+}
+
+qint64 UserPreferences::get(const Preference<qint64> &preference) const
+{
+    return m_store.get(Preference<qint64>(readKey(preference.key()), preference.defaultValue()));
+}
+
+double UserPreferences::get(const Preference<double> &preference) const
+{
+    return m_store.get(Preference<double>(readKey(preference.key()), preference.defaultValue()));
+}
+
+QString UserPreferences::get(const Preference<QString> &preference) const
+{
+    if (isSecretKey(preference.key())) {
+        const QString secret = readSecret(preference.key());
+        return secret.isNull() ? preference.defaultValue() : secret;
+    }
+    return m_store.get(Preference<QString>(readKey(preference.key()), preference.defaultValue()));
+}
+
+QStringList UserPreferences::get(const Preference<QStringList> &preference) const
+{
+    return m_store.get(Preference<QStringList>(readKey(preference.key()), preference.defaultValue()));
+}
+
+int UserPreferences::getEnumIndex(const QString &key, int defaultIndex, const char *const *names, int count) const
+{
+    return m_store.getEnumIndex(readKey(key), defaultIndex, names, count);
+}
+
+bool UserPreferences::containsPreference(const PreferenceBase &preference, bool scopedOnly) const
+{
+    const QString &key = preference.key();
+    const bool secret = isSecretKey(key);
+    auto holds = [&](const QString &k) {
+        if (!secret)
+            return m_store.containsKey(k);
+        const auto cached = cachedSecret(k);
+        return cached.has_value();
+    };
+    if (isScopedPreference(key)) {
+        const auto suffix = profileSuffix();
+        if (!suffix)
+            return false;
+        if (holds(scopedKeyOf(key, *suffix)))
+            return true;
+        if (scopedOnly)
+            return false;
+        return holds(key);
+    }
+    return scopedOnly ? false : holds(key);
+}
+
+// ---- writing -------------------------------------------------------------
+
+QCoro::Task<void> UserPreferences::set(const Preference<bool> &preference, bool value)
+{
+    return write(preference.key(), value);
+}
+
+QCoro::Task<void> UserPreferences::set(const Preference<qint64> &preference, qint64 value)
+{
+    return write(preference.key(), value);
+}
+
+QCoro::Task<void> UserPreferences::set(const Preference<double> &preference, double value)
+{
+    return write(preference.key(), value);
+}
+
+QCoro::Task<void> UserPreferences::set(const Preference<QString> &preference, const QString &value)
+{
+    return write(preference.key(), value);
+}
+
+QCoro::Task<void> UserPreferences::set(const Preference<QStringList> &preference, const QStringList &value)
+{
+    return write(preference.key(), value);
+}
+
+QCoro::Task<void> UserPreferences::write(const QString &key, PreferenceValue value)
+{
+    return writeInOrder(key, std::move(value));
+}
+
+QCoro::Task<void> UserPreferences::writeInOrder(QString key, PreferenceValue value)
+{
+    if (key == subtitleMode.key() && std::holds_alternative<QString>(value))
+        co_await keepSubtitleLanguageInStep(std::get<QString>(value));
+    co_await startStoreWrite(key, value);
+    notifyListeners();
+}
+
+QCoro::Task<void> UserPreferences::startStoreWrite(const QString &key, const PreferenceValue &value)
+{
+    if (isSecretKey(key)) {
+        const QString *text = std::get_if<QString>(&value);
+        return writeSecret(writeKey(key), text ? *text : QString());
+    }
+    return m_store.setValue(writeKey(key), value);
+}
+
+QCoro::Task<void> UserPreferences::keepSubtitleLanguageInStep(QString newMode)
+{
+    if (newMode == enumName(pref::SubtitleMode::none)) {
+        co_await set(defaultSubtitleLanguage, QString());
+    } else if (get(subtitleMode) == pref::SubtitleMode::none && !containsPreference(defaultSubtitleLanguage, true)) {
+        co_await set(defaultSubtitleLanguage, PreferencePlatform::current().systemLanguage());
+    }
+}
+
+QCoro::Task<void> UserPreferences::removePreference(const PreferenceBase &preference)
+{
+    const QString &key = preference.key();
+    QString scoped;
+    if (isScopedPreference(key)) {
+        if (const auto suffix = profileSuffix())
+            scoped = scopedKeyOf(key, *suffix);
+    }
+    return removeBoth(scoped, key);
+}
+
+QCoro::Task<void> UserPreferences::removeBoth(QString scopedKey, QString bareKey)
+{
+    if (isSecretKey(bareKey)) {
+        if (!scopedKey.isEmpty()) {
+            m_secretCache.insert(scopedKey, std::nullopt);
+            co_await m_secrets->remove(scopedKey);
+        }
+        m_secretCache.insert(bareKey, std::nullopt);
+        co_await m_secrets->remove(bareKey);
+    } else {
+        if (!scopedKey.isEmpty())
+            co_await m_store.remove(scopedKey);
+        co_await m_store.remove(bareKey);
+    }
+    notifyListeners();
+}
+
+QCoro::Task<void> UserPreferences::writeAndNotify(QString key, PreferenceValue value)
+{
+    co_await m_store.setValue(key, value);
+    notifyListeners();
+}
+
+QCoro::Task<void> UserPreferences::removeAndNotify(QString key)
+{
+    co_await m_store.remove(key);
+    notifyListeners();
+}
+
+// ---- notification --------------------------------------------------------
+
+void UserPreferences::notifyListeners()
+{
+    if (m_batching) {
+        m_notificationPending = true;
+        return;
+    }
+    ++m_revision;
+    emit changed();
+}
+
+QCoro::Task<void> UserPreferences::batchNotifications(std::function<QCoro::Task<void>()> action)
+{
+    if (m_batching) {
+        co_await action();
+        co_return;
+    }
+    m_batching = true;
+    endBatch((co_await runCatching(std::move(action))).failure);
+}
+
+void UserPreferences::endBatch(std::exception_ptr failure)
+{
+    m_batching = false;
+    if (m_notificationPending) {
+        m_notificationPending = false;
+        notifyListeners();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> UserPreferences::flushPendingWrites()
+{
+    return m_store.flushPendingWrites();
+}
+
+// ---- start-up migrations ---------------------------------------------------
+
+void UserPreferences::setIfMissing(const PreferenceBase &preference, const PreferenceValue &value)
+{
+    const auto suffix = profileSuffix();
+    if (!suffix)
+        return;
+    const QString scoped = scopedKeyOf(preference.key(), *suffix);
+    if (!m_store.containsKey(scoped))
+        m_store.setValue(scoped, value);
+}
+
+void UserPreferences::runStartupMigrations()
+{
+    moveSecretsOutOfPlainStore();
+    adoptNewlyScopedPreferences();
+    repairMediaBarContentType();
+    migrateDefaultAudioLanguagePreference();
+    migrateSeerrPreferenceKeys();
+    migrateSeerrRowsVisibility();
+    enforceMediaQueuingAlwaysOn();
+    seedClockFormatFromSystem();
+    migrateScreensaverPreferences();
+}
+
+// A value stored before a setting became per profile becomes the signed-in
+// profile's value; profiles signing in later start from the default. Values
+// are carried over with their kind, real numbers and lists included.
+void UserPreferences::adoptNewlyScopedPreferences()
+{
+    const auto suffix = profileSuffix();
+    if (!suffix)
+        return;
+    for (const QString &key : scopedPreferenceKeys()) {
+        if (isSecretKey(key))
+            continue;
+        const auto bare = m_store.value(key);
+        if (!bare)
+            continue;
+        const QString scoped = scopedKeyOf(key, *suffix);
+        if (!m_store.containsKey(scoped))
+            m_store.setValue(scoped, *bare);
+        m_store.remove(key);
+    }
+}
+
+void UserPreferences::repairMediaBarContentType()
+{
+    const QString base = mediaBarContentType.key();
+    const QString prefix = base + QLatin1Char('_');
+    for (const QString &key : m_store.keys()) {
+        if (key != base && !key.startsWith(prefix))
+            continue;
+        const auto value = m_store.value(key);
+        const QString *text = value ? std::get_if<QString>(&*value) : nullptr;
+        if (!text)
+            continue;
+        static const QStringList known{QStringLiteral("both"), QStringLiteral("movies"), QStringLiteral("tvshows")};
+        if (known.contains(*text))
+            continue;
+        const QString normalized = text->trimmed().toLower();
+        m_store.setString(key, known.contains(normalized) ? normalized : QStringLiteral("both"));
+    }
+}
+
+void UserPreferences::migrateDefaultAudioLanguagePreference()
+{
+    const QString language = get(defaultAudioLanguage).trimmed();
+    setIfMissing(defaultAudioLanguage, language.isEmpty() ? QStringLiteral("auto") : language);
+}
+
+void UserPreferences::migrateSeerrPreferenceKeys()
+{
+    const QString oldKey = QStringLiteral("jellyseerrBlockNsfw");
+    if (!m_store.containsKey(oldKey))
+        return;
+    setIfMissing(seerrBlockNsfw, m_store.get(Preference<bool>(oldKey, false)));
+}
+
+void UserPreferences::migrateSeerrRowsVisibility()
+{
+    const QString flagKey = QStringLiteral("pref_display_seerr_rows");
+    if (!m_store.containsKey(flagKey))
+        return;
+    if (!m_store.get(Preference<bool>(flagKey, false))) {
+        for (const QString &key : m_store.keys()) {
+            if (!key.startsWith(QLatin1String("seerr_rows_config_")))
+                continue;
+            QList<SeerrRowConfig> rows = SeerrRowConfig::fromJsonString(profileStoredText(m_store, key));
+            for (SeerrRowConfig &row : rows)
+                row = row.copyWith(false);
+            m_store.setString(key, SeerrRowConfig::toJsonString(rows));
+        }
+    }
+    m_store.remove(flagKey);
+}
+
+void UserPreferences::enforceMediaQueuingAlwaysOn()
+{
+    if (!get(mediaQueuingEnabled))
+        setIfMissing(mediaQueuingEnabled, true);
+}
+
+void UserPreferences::seedClockFormatFromSystem()
+{
+    if (!PreferencePlatform::current().prefers24HourClock())
+        return;
+    const QString key = writeKey(use24HourClock.key());
+    if (!m_store.containsKey(key))
+        m_store.setBool(key, true);
+}
+
+void UserPreferences::migrateScreensaverPreferences()
+{
+    using namespace pref;
+    const QString modeKey = writeKey(screensaverMode.key());
+    const QString clockKey = writeKey(screensaverClockMode.key());
+    const QString backdropKey = writeKey(screensaverBackdrop.key());
+    const QString componentKey = writeKey(screensaverComponent.key());
+    const QString movementKey = writeKey(screensaverMovement.key());
+
+    if (m_store.containsKey(modeKey) && !m_store.containsKey(backdropKey)) {
+        const auto mode = m_store.get(screensaverMode.withKey(modeKey));
+        if (mode == ScreensaverMode::logo) {
+            m_store.setString(backdropKey, enumName(ScreensaverBackdrop::black));
+            m_store.setString(componentKey, enumName(ScreensaverComponent::velkoraLogo));
+            m_store.setString(movementKey, enumName(ScreensaverMovement::fast));
+        } else {
+            m_store.setString(backdropKey, enumName(ScreensaverBackdrop::library));
+        }
+    }
+    if (m_store.containsKey(clockKey) && !m_store.containsKey(movementKey)) {
+        const auto stored = m_store.value(clockKey);
+        const QString *name = stored ? std::get_if<QString>(&*stored) : nullptr;
+        if (!name)
+            return;
+        if (*name == enumName(ScreensaverClockMode::bouncing)) {
+            m_store.setString(componentKey, enumName(ScreensaverComponent::clock));
+            m_store.setString(movementKey, enumName(ScreensaverMovement::fast));
+        } else if (*name == enumName(ScreensaverClockMode::staticCorner)) {
+            m_store.setString(componentKey, enumName(ScreensaverComponent::clock));
+            m_store.setString(movementKey, enumName(ScreensaverMovement::staticCorner));
+        } else if (*name == enumName(ScreensaverClockMode::off)) {
+            m_store.setString(componentKey, enumName(ScreensaverComponent::none));
+            m_store.setString(movementKey, enumName(ScreensaverMovement::fast));
+        }
+    }
+}
+
+// ---- access keys in the credential store --------------------------------
+
+bool UserPreferences::isSecretKey(const QString &key)
+{
+    return key == tmdbApiKey.key() || key == mdblistApiKey.key();
+}
+
+// Any value under an access key (bare or per profile) still in the preference
+// file moves to the credential store; the file keeps no copy once the
+// credential store has taken it. A bare value becomes the signed-in profile's,
+// as for every other per-profile setting.
+void UserPreferences::moveSecretsOutOfPlainStore()
+{
+    const auto suffix = profileSuffix();
+    for (const QString &plainKey : m_store.keys()) {
+        QString base;
+        for (const QString &secret : {tmdbApiKey.key(), mdblistApiKey.key()}) {
+            if (plainKey == secret || plainKey.startsWith(secret + QLatin1Char('_')))
+                base = secret;
+        }
+        if (base.isEmpty())
+            continue;
+        const auto value = m_store.value(plainKey);
+        const QString *text = value ? std::get_if<QString>(&*value) : nullptr;
+        if (!text) {
+            m_store.remove(plainKey);
+            continue;
+        }
+        QString secretKey = plainKey;
+        if (plainKey == base && suffix && !m_store.containsKey(scopedKeyOf(base, *suffix))
+            && !m_secretCache.contains(scopedKeyOf(base, *suffix)))
+            secretKey = scopedKeyOf(base, *suffix);
+        m_secretCache.insert(secretKey, *text);
+        moveSecret(plainKey, secretKey, *text);
+    }
+}
+
+QCoro::Task<void> UserPreferences::moveSecret(QString plainKey, QString secretKey, QString value)
+{
+    secretMoved(plainKey, (co_await catchFailure(m_secrets->set(secretKey, value))).failure);
+}
+
+void UserPreferences::secretMoved(const QString &plainKey, std::exception_ptr failure)
+{
+    if (failure) {
+        qCWarning(lcPreferences) << "Could not move an access key to the credential store; it stays where it was";
+        return;
+    }
+    if (m_store.containsKey(plainKey))
+        m_store.remove(plainKey);
+}
+
+std::optional<QString> UserPreferences::cachedSecret(const QString &key) const
+{
+    const auto it = m_secretCache.constFind(key);
+    if (it == m_secretCache.cend()) {
+        requestSecret(key);
+        return std::nullopt;
+    }
+    return *it;
+}
+
+// Null when neither the profile nor the bare key holds a value (yet).
+QString UserPreferences::readSecret(const QString &key) const
+{
+    if (const auto suffix = profileSuffix()) {
+        if (const auto scoped = cachedSecret(scopedKeyOf(key, *suffix)))
+            return *scoped;
+    }
+    if (const auto bare = cachedSecret(key))
+        return *bare;
+    return QString();
+}
+
+void UserPreferences::requestSecret(const QString &key) const
+{
+    if (m_secretLoads.contains(key))
+        return;
+    m_secretLoads.insert(key);
+    const_cast<UserPreferences *>(this)->loadSecret(key);
+}
+
+QCoro::Task<void> UserPreferences::loadSecret(QString key)
+{
+    secretLoaded(key, co_await m_secrets->get(key));
+}
+
+void UserPreferences::secretLoaded(const QString &key, const std::optional<QString> &value)
+{
+    m_secretLoads.remove(key);
+    // A write made while the read was on its way wins.
+    if (!m_secretCache.contains(key)) {
+        m_secretCache.insert(key, value);
+        if (value)
+            notifyListeners();
+    }
+    if (m_secretLoads.isEmpty())
+        emit secretLoadsSettled();
+}
+
+QCoro::Task<void> UserPreferences::loadSecrets()
+{
+    readSecret(tmdbApiKey.key());
+    readSecret(mdblistApiKey.key());
+    if (!m_secretLoads.isEmpty())
+        co_await qCoro(this, &UserPreferences::secretLoadsSettled);
+}
+
+QCoro::Task<void> UserPreferences::writeSecret(QString key, QString value)
+{
+    m_secretCache.insert(key, value);
+    return m_secrets->set(key, value);
+}
+
+// ---- QML access by key -------------------------------------------------------
+
+QVariant UserPreferences::value(const QString &key) const
+{
+    const PreferenceInfo *info = findPreferenceDeclaration(key);
+    if (!info)
+        return {};
+    const PreferenceBase &declaration = info->declaration();
+    switch (info->kind) {
+    case PreferenceKind::Bool:
+        return get(static_cast<const Preference<bool> &>(declaration));
+    case PreferenceKind::Int:
+        return QVariant::fromValue(get(static_cast<const Preference<qint64> &>(declaration)));
+    case PreferenceKind::Double:
+        return get(static_cast<const Preference<double> &>(declaration));
+    case PreferenceKind::String:
+        return get(static_cast<const Preference<QString> &>(declaration));
+    case PreferenceKind::StringList:
+        return get(static_cast<const Preference<QStringList> &>(declaration));
+    case PreferenceKind::Enum: {
+        const int index = getEnumIndex(key, info->enumDefaultIndex(), info->enumNames, info->enumCount);
+        return QString::fromLatin1(info->enumNames[index]);
+    }
+    }
+    return {};
+}
+
+bool UserPreferences::setValue(const QString &key, const QVariant &value)
+{
+    const PreferenceInfo *info = findPreferenceDeclaration(key);
+    if (!info) {
+        qCWarning(lcPreferences) << "Unknown preference" << key;
+        return false;
+    }
+    std::optional<PreferenceValue> converted;
+    try {
+        const PreferenceValue raw = preferenceValueFromVariant(value);
+        switch (info->kind) {
+        case PreferenceKind::Bool:
+            if (std::holds_alternative<bool>(raw))
+                converted = raw;
+            break;
+        case PreferenceKind::Int:
+            if (std::holds_alternative<qint64>(raw))
+                converted = raw;
+            else if (const double *r = std::get_if<double>(&raw); r && std::trunc(*r) == *r && std::fabs(*r) < 9e18)
+                converted = PreferenceValue(qint64(*r));
+            break;
+        case PreferenceKind::Double:
+            if (const qint64 *i = std::get_if<qint64>(&raw))
+                converted = PreferenceValue(double(*i));
+            else if (std::holds_alternative<double>(raw))
+                converted = raw;
+            break;
+        case PreferenceKind::String:
+        case PreferenceKind::StringList:
+            if (preferenceValueKind(raw) == info->kind)
+                converted = raw;
+            break;
+        case PreferenceKind::Enum:
+            if (const QString *name = std::get_if<QString>(&raw);
+                name && enumIndexOfName(*name, info->enumNames, info->enumCount) >= 0)
+                converted = raw;
+            break;
+        }
+    } catch (const PreferenceArgumentError &) {
+    }
+    if (!converted) {
+        qCWarning(lcPreferences) << "Rejected a value of the wrong kind for" << key << value;
+        return false;
+    }
+    write(key, *converted);
+    return true;
+}
+
+bool UserPreferences::contains(const QString &key) const
+{
+    const PreferenceInfo *info = findPreferenceDeclaration(key);
+    return info && containsPreference(info->declaration());
+}
+
+void UserPreferences::reset(const QString &key)
+{
+    if (const PreferenceInfo *info = findPreferenceDeclaration(key))
+        removePreference(info->declaration());
+}
+
+} // namespace tarvo

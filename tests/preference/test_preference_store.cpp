@@ -1,0 +1,318 @@
+#include "jellyfin_preference/preference_store.h"
+
+#include "coro_test_support.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+
+namespace store_test {
+enum class Fruit { apple, short_, cherry };
+enum class LoginBehavior { disabled, lastUser, currentUser };
+} // namespace store_test
+
+namespace tarvo {
+template <>
+struct EnumTraits<store_test::Fruit> {
+    static constexpr const char *typeName = "Fruit";
+    static constexpr std::array<const char *, 3> names{"apple", "short_", "cherry"};
+};
+template <>
+struct EnumTraits<store_test::LoginBehavior> {
+    static constexpr const char *typeName = "UserSelectBehavior";
+    static constexpr std::array<const char *, 3> names{"disabled", "lastUser", "currentUser"};
+};
+} // namespace tarvo
+
+using namespace store_test;
+
+class PreferenceStoreTest : public QObject {
+    Q_OBJECT
+
+    QString path() const { return m_dir.filePath(QStringLiteral("prefs/preferences.json")); }
+    void writeRaw(const QByteArray &json)
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("prefs")));
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(json);
+    }
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void init() { QFile::remove(path()); }
+
+    void everyValueKindSurvivesAReopen()
+    {
+        {
+            PreferenceStore store(path());
+            QCoro::waitFor(store.init());
+            QCoro::waitFor(store.setBool(QStringLiteral("b"), true));
+            QCoro::waitFor(store.setInt(QStringLiteral("colour"), 0xFFFFFFFFLL));
+            QCoro::waitFor(store.setInt(QStringLiteral("negative"), -2));
+            QCoro::waitFor(store.setDouble(QStringLiteral("whole_real"), 5.0));
+            QCoro::waitFor(store.setDouble(QStringLiteral("real"), 0.04));
+            QCoro::waitFor(store.setString(QStringLiteral("text"), QStringLiteral("ünïcode \"quoted\"")));
+            QCoro::waitFor(store.setString(QStringLiteral("numeric_text"), QStringLiteral("120")));
+            QCoro::waitFor(store.setStringList(QStringLiteral("list"), {QStringLiteral("a"), QString()}));
+            QCoro::waitFor(store.setStringList(QStringLiteral("empty_list"), {}));
+        }
+        PreferenceStore store(path());
+        QCoro::waitFor(store.init());
+        QCOMPARE(store.keys().size(), 9);
+        QCOMPARE(store.getBool(QStringLiteral("b")), std::optional<bool>(true));
+        QCOMPARE(store.getInt(QStringLiteral("colour")), std::optional<qint64>(0xFFFFFFFFLL));
+        QCOMPARE(store.getInt(QStringLiteral("negative")), std::optional<qint64>(-2));
+        QCOMPARE(store.getDouble(QStringLiteral("whole_real")), std::optional<double>(5.0));
+        QCOMPARE(store.getDouble(QStringLiteral("real")), std::optional<double>(0.04));
+        QCOMPARE(store.getString(QStringLiteral("text")), std::optional<QString>(QStringLiteral("ünïcode \"quoted\"")));
+        QCOMPARE(store.getString(QStringLiteral("numeric_text")), std::optional<QString>(QStringLiteral("120")));
+        QCOMPARE(store.getStringList(QStringLiteral("list")),
+                 std::optional<QStringList>(QStringList{QStringLiteral("a"), QString()}));
+        QCOMPARE(store.getStringList(QStringLiteral("empty_list")), std::optional<QStringList>(QStringList{}));
+        // Kinds stay apart: a real number is not an integer and text is not a number.
+        QVERIFY_THROWS_EXCEPTION(PreferenceKindError, store.getInt(QStringLiteral("whole_real")));
+        QVERIFY_THROWS_EXCEPTION(PreferenceKindError, store.getInt(QStringLiteral("numeric_text")));
+        QVERIFY_THROWS_EXCEPTION(PreferenceKindError, store.getString(QStringLiteral("b")));
+    }
+
+    void removedKeysStayRemovedAfterReopen()
+    {
+        {
+            PreferenceStore store(path());
+            store.initBlocking();
+            QCoro::waitFor(store.setString(QStringLiteral("gone"), QStringLiteral("x")));
+            QCoro::waitFor(store.setString(QStringLiteral("kept"), QStringLiteral("y")));
+            QCoro::waitFor(store.remove(QStringLiteral("gone")));
+            QCoro::waitFor(store.deletePreference(Preference<QString>(QStringLiteral("never_there"), {})));
+        }
+        PreferenceStore store(path());
+        store.initBlocking();
+        QCOMPARE(store.keys(), QStringList{QStringLiteral("kept")});
+    }
+
+    void unflushedWritesAreWrittenWhenTheStoreIsDestroyed()
+    {
+        {
+            PreferenceStore store(path());
+            store.initBlocking();
+            auto pending = store.setInt(QStringLiteral("late"), 7); // never awaited
+        }
+        PreferenceStore store(path());
+        store.initBlocking();
+        QCOMPARE(store.getInt(QStringLiteral("late")), std::optional<qint64>(7));
+    }
+
+    void aWriteIsVisibleBeforeItCompletes()
+    {
+        PreferenceStore store(path());
+        store.initBlocking();
+        auto task = store.setString(QStringLiteral("k"), QStringLiteral("v"));
+        QVERIFY(store.containsKey(QStringLiteral("k")));
+        QVERIFY(store.hasPendingWrites());
+        QCoro::waitFor(store.flushPendingWrites());
+        QVERIFY(!store.hasPendingWrites());
+        QCoro::waitFor(task);
+    }
+
+    void theFileIsReplacedWholeAndHoldsTypedJson()
+    {
+        PreferenceStore store(path());
+        store.initBlocking();
+        for (int i = 0; i < 200; ++i)
+            store.setString(QStringLiteral("key_%1").arg(i), QString(200, QLatin1Char('x')));
+        store.setDouble(QStringLiteral("real"), 2.0);
+        QCoro::waitFor(store.flushPendingWrites());
+        const QStringList files = QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files, QStringList{QStringLiteral("preferences.json")}); // no temporary left behind
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith('{') && bytes.endsWith('}'));
+        QVERIFY(bytes.contains("\"real\":2.0"));
+    }
+
+    void aFailedWriteReachesTheCallerAndTheFlushStillCompletes()
+    {
+        // The folder cannot be created: its parent is a regular file.
+        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        PreferenceStore store(blocker + QStringLiteral("/sub/preferences.json"));
+        store.initBlocking();
+        auto failing = store.setBool(QStringLiteral("k"), true);
+        QCoro::waitFor(store.flushPendingWrites());
+        QVERIFY(test::failsWith<PreferenceWriteError>(std::move(failing)));
+        QCOMPARE(store.getBool(QStringLiteral("k")), std::optional<bool>(true)); // memory keeps it
+        QCoro::waitFor(store.flushPendingWrites()); // nothing outstanding: completes at once
+    }
+
+    void anUnreadableFileIsSetAsideAndTheStoreStartsEmpty()
+    {
+        writeRaw("{not json");
+        PreferenceStore store(path());
+        store.initBlocking();
+        QVERIFY(store.keys().isEmpty());
+        QFile aside(path() + QStringLiteral(".corrupt"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), QByteArray("{not json"));
+    }
+
+    void entriesOfUnknownKindsAreSkipped()
+    {
+        writeRaw("{\"ok\":1,\"nested\":{\"a\":1},\"mixed\":[\"a\",2],\"nothing\":null}");
+        PreferenceStore store(path());
+        store.initBlocking();
+        QCOMPARE(store.keys(), QStringList{QStringLiteral("ok")});
+    }
+
+    void anUnopenedStore()
+    {
+        PreferenceStore store(path());
+        QCOMPARE(store.get(Preference<qint64>(QStringLiteral("k"), 4)), 4);
+        QVERIFY_THROWS_EXCEPTION(PreferenceStateError, store.containsKey(QStringLiteral("k")));
+        QVERIFY_THROWS_EXCEPTION(PreferenceStateError, store.setString(QStringLiteral("k"), QString()));
+        QVERIFY_THROWS_EXCEPTION(PreferenceStateError, store.remove(QStringLiteral("k")));
+        // Typed writes fail through their task instead.
+        auto task = store.set(Preference<bool>(QStringLiteral("k"), false), true);
+        QString message;
+        QVERIFY(test::failsWith<PreferenceStateError>(std::move(task), &message));
+        QCOMPARE(message, QStringLiteral("PreferenceStore not initialized. Call init() first."));
+    }
+
+    void typedReadRules_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // JSON value, empty for absent
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("defaultValue");
+        QTest::addColumn<QVariant>("expected");
+        const int Int = int(PreferenceKind::Int), Double = int(PreferenceKind::Double),
+                  Bool = int(PreferenceKind::Bool), Text = int(PreferenceKind::String),
+                  List = int(PreferenceKind::StringList);
+        const QVariant d7 = QVariant::fromValue<qint64>(7);
+        auto i = [](qint64 v) { return QVariant::fromValue<qint64>(v); };
+        QTest::newRow("colour #RRGGBB is opaque") << QByteArray("\"#336699\"") << Int << d7 << i(0xFF336699LL);
+        QTest::newRow("colour AARRGGBB") << QByteArray("\"80336699\"") << Int << d7 << i(0x80336699LL);
+        QTest::newRow("colour #AARRGGBB") << QByteArray("\"#80336699\"") << Int << d7 << i(0x80336699LL);
+        QTest::newRow("six digits are a colour") << QByteArray("\"100000\"") << Int << d7 << i(0xFF100000LL);
+        QTest::newRow("four digits are decimal") << QByteArray("\"1000\"") << Int << d7 << i(1000);
+        QTest::newRow("eight digits are hex") << QByteArray("\"12345678\"") << Int << d7 << i(0x12345678LL);
+        QTest::newRow("not hex, not decimal") << QByteArray("\"#GGHHII\"") << Int << d7 << d7;
+        QTest::newRow("decimal with blanks") << QByteArray("\" -42 \"") << Int << d7 << i(-42);
+        QTest::newRow("signed six chars stay decimal") << QByteArray("\"-12345\"") << Int << d7 << i(-12345);
+        QTest::newRow("real under int truncates") << QByteArray("3.7") << Int << d7 << i(3);
+        QTest::newRow("negative real truncates to zero") << QByteArray("-3.7") << Int << d7 << i(-3);
+        QTest::newRow("list under int") << QByteArray("[\"1\"]") << Int << d7 << d7;
+        QTest::newRow("bool under int") << QByteArray("true") << Int << d7 << d7;
+        QTest::newRow("absent int") << QByteArray() << Int << d7 << d7;
+        QTest::newRow("int under double") << QByteArray("5") << Double << QVariant(1.5) << QVariant(5.0);
+        QTest::newRow("text under double") << QByteArray("\"2.25\"") << Double << QVariant(1.5) << QVariant(2.25);
+        QTest::newRow("bad text under double") << QByteArray("\"x\"") << Double << QVariant(1.5) << QVariant(1.5);
+        QTest::newRow("text TRUE under bool") << QByteArray("\"TRUE\"") << Bool << QVariant(false) << QVariant(true);
+        QTest::newRow("text False under bool") << QByteArray("\"False\"") << Bool << QVariant(true) << QVariant(false);
+        QTest::newRow("text 1 under bool") << QByteArray("\"1\"") << Bool << QVariant(false) << QVariant(false);
+        QTest::newRow("int under bool") << QByteArray("1") << Bool << QVariant(true) << QVariant(true);
+        QTest::newRow("number under text") << QByteArray("5") << Text << QVariant(QStringLiteral("d")) << QVariant(QStringLiteral("d"));
+        QTest::newRow("list under text") << QByteArray("[\"a\"]") << Text << QVariant(QStringLiteral("d")) << QVariant(QStringLiteral("d"));
+        QTest::newRow("text under list") << QByteArray("\"a\"") << List << QVariant(QStringList{QStringLiteral("d")})
+                                         << QVariant(QStringList{QStringLiteral("d")});
+    }
+
+    void typedReadRules()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, kind);
+        QFETCH(QVariant, defaultValue);
+        QFETCH(QVariant, expected);
+        writeRaw(stored.isEmpty() ? QByteArray("{}") : "{\"k\":" + stored + "}");
+        PreferenceStore store(path());
+        store.initBlocking();
+        const QString key = QStringLiteral("k");
+        QVariant actual;
+        switch (PreferenceKind(kind)) {
+        case PreferenceKind::Int:
+            actual = QVariant::fromValue(store.get(Preference<qint64>(key, defaultValue.toLongLong())));
+            break;
+        case PreferenceKind::Double:
+            actual = store.get(Preference<double>(key, defaultValue.toDouble()));
+            break;
+        case PreferenceKind::Bool:
+            actual = store.get(Preference<bool>(key, defaultValue.toBool()));
+            break;
+        case PreferenceKind::String:
+            actual = store.get(Preference<QString>(key, defaultValue.toString()));
+            break;
+        default:
+            actual = store.get(Preference<QStringList>(key, defaultValue.toStringList()));
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void enumReadRules_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("name") << QByteArray("\"cherry\"") << int(Fruit::cherry);
+        QTest::newRow("trailing underscore kept") << QByteArray("\"short_\"") << int(Fruit::short_);
+        QTest::newRow("without underscore unknown") << QByteArray("\"short\"") << int(Fruit::apple);
+        QTest::newRow("case-sensitive") << QByteArray("\"Cherry\"") << int(Fruit::apple);
+        QTest::newRow("empty") << QByteArray("\"\"") << int(Fruit::apple);
+        QTest::newRow("not text") << QByteArray("2") << int(Fruit::apple);
+    }
+
+    void enumReadRules()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, expected);
+        writeRaw("{\"fruit\":" + stored + "}");
+        PreferenceStore store(path());
+        store.initBlocking();
+        QCOMPARE(int(store.get(EnumPreference<Fruit>(QStringLiteral("fruit"), Fruit::apple))), expected);
+        // An unknown name is left as it is.
+        QCOMPARE(store.value(QStringLiteral("fruit")).has_value(), true);
+    }
+
+    void enumWritesTheValueName()
+    {
+        PreferenceStore store(path());
+        store.initBlocking();
+        const EnumPreference<Fruit> fruit(QStringLiteral("fruit"), Fruit::apple);
+        QCoro::waitFor(store.set(fruit, Fruit::short_));
+        QCOMPARE(store.getString(QStringLiteral("fruit")), std::optional<QString>(QStringLiteral("short_")));
+        QCOMPARE(store.get(fruit), Fruit::short_);
+    }
+
+    void retiredAutoLoginValueIsRewritten()
+    {
+        writeRaw("{\"pref_auto_login_behavior\":\"specificUser\"}");
+        PreferenceStore store(path());
+        store.initBlocking();
+        const EnumPreference<LoginBehavior> behavior(QStringLiteral("pref_auto_login_behavior"), LoginBehavior::lastUser);
+        QCOMPARE(store.get(behavior), LoginBehavior::currentUser);
+        QCOMPARE(store.getString(QStringLiteral("pref_auto_login_behavior")),
+                 std::optional<QString>(QStringLiteral("currentUser")));
+    }
+
+    void unsupportedVariantIsAnArgumentError()
+    {
+        try {
+            preferenceValueFromVariant(QVariant(QPoint(1, 2)));
+            QFAIL("expected an argument error");
+        } catch (const PreferenceArgumentError &error) {
+            QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Unsupported preference type: QPoint"));
+        }
+        QCOMPARE(preferenceValueKind(preferenceValueFromVariant(QVariant(3))), PreferenceKind::Int);
+        QCOMPARE(preferenceValueKind(preferenceValueFromVariant(QVariant(QVariantList{QStringLiteral("a")}))),
+                 PreferenceKind::StringList);
+    }
+};
+
+QTEST_GUILESS_MAIN(PreferenceStoreTest)
+#include "test_preference_store.moc"
