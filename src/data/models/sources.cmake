@@ -11,4 +11,5 @@ list(APPEND TARVO_APP_SOURCES
   data/models/shared_models.h data/models/shared_models.cpp
   data/models/achievement_models.h data/models/achievement_models.cpp
   data/models/social_models.h data/models/social_models.cpp
+  data/models/direct_play.h data/models/direct_play.cpp
 )

@@ -6,7 +6,6 @@
 
 namespace tarvo {
 
-class AppLocalizations;
 
 enum class SearchSource { all, local, vod, live };
 
@@ -15,6 +14,5 @@ QString searchIdentityTitle(const QString &title);
 bool sameSearchTitle(const AggregatedItem &a, const AggregatedItem &b);
 AggregatedItemList preferLocalSearchResults(const AggregatedItemList &items);
 AggregatedItemList matchSearchChannels(const AggregatedItemList &channels, const QString &query);
-QString localizeSearchGroupTitle(const QString &groupName, const AppLocalizations &l10n);
 
 } // namespace tarvo

@@ -19,6 +19,8 @@ list(APPEND TARVO_APP_SOURCES
 if(TARGET tarvotv_l10n)
   list(APPEND TARVO_APP_SOURCES
     data/utils/time_labels_l10n.cpp
+    data/utils/playback_labels.h data/utils/playback_labels.cpp
+    data/utils/home_row_titles.h data/utils/home_row_titles.cpp
   )
   list(APPEND TARVO_APP_LIBS tarvotv_l10n)
 endif()
