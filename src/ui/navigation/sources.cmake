@@ -14,6 +14,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/route_observers.h ui/navigation/route_observers.cpp
   ui/navigation/navigation_x.h ui/navigation/navigation_x.cpp
   ui/navigation/deep_link_navigator.h ui/navigation/deep_link_navigator.cpp
+  ui/navigation/back_handling.h ui/navigation/back_handling.cpp
+  ui/navigation/global_shortcut_scope.h ui/navigation/global_shortcut_scope.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml

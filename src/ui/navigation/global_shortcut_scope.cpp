@@ -1,0 +1,349 @@
+#include "ui/navigation/global_shortcut_scope.h"
+
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_log.h"
+#include "ui/navigation/route_observers.h"
+
+#include <QElapsedTimer>
+#include <QJSEngine>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+namespace global_shortcut_detail {
+
+// Focus inside a Qt Quick popup: the popup closes itself on Escape.
+bool focusInsidePopup(QQuickWindow *window)
+{
+    QQuickItem *item = window ? window->activeFocusItem() : nullptr;
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+} // namespace global_shortcut_detail
+
+GlobalShortcutScope &GlobalShortcutScope::instance()
+{
+    static auto *scope = new GlobalShortcutScope(AppRouter::instance(), BackChain::instance());
+    return *scope;
+}
+
+GlobalShortcutScope *GlobalShortcutScope::create(QQmlEngine *, QJSEngine *)
+{
+    GlobalShortcutScope *scope = &instance();
+    QJSEngine::setObjectOwnership(scope, QJSEngine::CppOwnership);
+    return scope;
+}
+
+GlobalShortcutScope::GlobalShortcutScope(AppRouter &router, BackChain &chain, QObject *parent)
+    : QObject(parent)
+    , m_router(router)
+    , m_chain(chain)
+    , m_clock(&global_shortcut_detail::monotonicMs)
+{
+    connect(&m_router, &AppRouter::changed, this, &GlobalShortcutScope::onRouterChanged);
+    if (!m_router.location().isEmpty())
+        m_history.record(m_router.location());
+}
+
+GlobalShortcutScope::~GlobalShortcutScope() = default;
+
+void GlobalShortcutScope::install(QQuickWindow *window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool GlobalShortcutScope::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *e = static_cast<QKeyEvent *>(event);
+        KeyInput key;
+        key.key = e->key();
+        key.modifiers = e->modifiers();
+        key.kind = event->type() == QEvent::KeyRelease ? KeyInput::Kind::Up
+                   : e->isAutoRepeat()                 ? KeyInput::Kind::Repeat
+                                                       : KeyInput::Kind::Down;
+        key.nativeScanCode = e->nativeScanCode();
+        key.text = e->text();
+        if (handleKey(key))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        handleMouseButtons(static_cast<QMouseEvent *>(event)->buttons());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool GlobalShortcutScope::isTv() const { return m_hooks.isTv && m_hooks.isTv(); }
+
+bool GlobalShortcutScope::isPhone() const { return m_hooks.isPhone && m_hooks.isPhone(); }
+
+bool GlobalShortcutScope::isEditingText() const
+{
+    if (m_hooks.isEditingText)
+        return m_hooks.isEditingText();
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    return focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
+QString GlobalShortcutScope::currentPath() const { return m_router.path(); }
+
+bool GlobalShortcutScope::isBackKey(int key)
+{
+    return key == Qt::Key_Escape || key == Qt::Key_Back || key == Qt::Key_Backspace;
+}
+
+bool GlobalShortcutScope::isShowShortcutsKey(const KeyInput &key)
+{
+    return key.key == Qt::Key_Question || key.key == Qt::Key_F1 ||
+           (key.key == Qt::Key_Slash && key.modifiers.testFlag(Qt::ShiftModifier));
+}
+
+bool GlobalShortcutScope::handleKey(const KeyInput &key)
+{
+    const bool down = key.kind == KeyInput::Kind::Down;
+    if (down && isBackKey(key.key))
+        DialogBackSuppressor::reset();
+    if (isTv() && m_hooks.screensaverHandleKey && m_hooks.screensaverHandleKey(key))
+        return true;
+    if (!down)
+        return false;
+    if (isBackKey(key.key))
+        return handleBackKey(key);
+
+    const bool ctrl = key.modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = key.modifiers.testFlag(Qt::AltModifier);
+    if (!isTv() && isShowShortcutsKey(key) && (key.key == Qt::Key_F1 || !isEditingText())) {
+        toggleShortcutReference();
+        return true;
+    }
+    if (!isPhone() && !isTv() &&
+        (key.key == Qt::Key_F11 || (alt && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)))) {
+        emit fullScreenToggleRequested();
+        return true;
+    }
+    if (ctrl && key.key == Qt::Key_Q) {
+        emit closeWindowRequested();
+        return true;
+    }
+    return false;
+}
+
+bool GlobalShortcutScope::handleBackKey(const KeyInput &key)
+{
+    const bool editing = isEditingText();
+    if (key.key == Qt::Key_Backspace && editing)
+        return false;
+    BackRequest request;
+    request.source = BackSource::Key;
+    request.fromRemote = key.nativeScanCode >= kRemoteKeyFirst && key.nativeScanCode <= kRemoteKeyLast;
+
+    if (m_chain.run(BackChain::Stage::OnScreenKeyboard, request) == BackAnswer::Handled)
+        return true;
+    if (request.fromRemote && editing && m_hooks.bottomInset && m_hooks.bottomInset() > 0) {
+        if (m_hooks.clearPrimaryFocus)
+            m_hooks.clearPrimaryFocus();
+        return true;
+    }
+    if (m_chain.run(BackChain::Stage::OverlaySheet, request) == BackAnswer::Handled)
+        return true;
+    if (m_chain.run(BackChain::Stage::Inline, request) == BackAnswer::Handled)
+        return true;
+    switch (m_chain.run(BackChain::Stage::Popup, request)) {
+    case BackAnswer::Handled:
+        return true;
+    case BackAnswer::LeaveUnhandled:
+        return false;
+    case BackAnswer::Pass:
+        if (global_shortcut_detail::focusInsidePopup(m_window))
+            return false;
+        break;
+    }
+    if (Destinations::routeReadsBackKey(currentPath()))
+        return false;
+    if (m_router.canPop()) {
+        QPointer<GlobalShortcutScope> self = this;
+        scheduleRoutePop(m_router, [self] { return !self.isNull(); });
+        return true;
+    }
+    if (!m_exitPromptShowing && !request.fromRemote)
+        showExitPrompt();
+    return true;
+}
+
+bool GlobalShortcutScope::handleUnhandledKey(const KeyInput &key)
+{
+    if (key.kind == KeyInput::Kind::Up)
+        return false;
+    const bool activate = key.key == Qt::Key_Return || key.key == Qt::Key_Enter || key.key == Qt::Key_Select;
+    if (!activate || key.modifiers.testFlag(Qt::AltModifier))
+        return false;
+    return m_hooks.activateFocusedTarget && m_hooks.activateFocusedTarget();
+}
+
+bool GlobalShortcutScope::handleUnhandledKey(int key, int modifiers, bool autoRepeat)
+{
+    KeyInput input;
+    input.key = key;
+    input.modifiers = Qt::KeyboardModifiers(modifiers);
+    input.kind = autoRepeat ? KeyInput::Kind::Repeat : KeyInput::Kind::Down;
+    return handleUnhandledKey(input);
+}
+
+bool GlobalShortcutScope::handlePlatformPop()
+{
+    if (isTv() && m_hooks.screensaverDismissIfVisible && m_hooks.screensaverDismissIfVisible())
+        return true;
+    if (DialogBackSuppressor::consumeIfSuppressed())
+        return true;
+    BackRequest request;
+    request.source = BackSource::PlatformPop;
+    for (auto stage : {BackChain::Stage::OnScreenKeyboard, BackChain::Stage::OverlaySheet, BackChain::Stage::Inline}) {
+        if (m_chain.run(stage, request) == BackAnswer::Handled)
+            return true;
+    }
+    if (Destinations::isPlayerRoute(currentPath()))
+        return false;
+    if (m_chain.run(BackChain::Stage::Popup, request) == BackAnswer::Handled)
+        return true;
+    if (m_router.canPop())
+        return false;
+    if (!m_exitPromptShowing)
+        showExitPrompt();
+    return true;
+}
+
+void GlobalShortcutScope::handleMouseButtons(Qt::MouseButtons buttons)
+{
+    if (isTv() && m_hooks.screensaverNotifyInteraction)
+        m_hooks.screensaverNotifyInteraction();
+    const bool back = buttons.testFlag(Qt::BackButton);
+    const bool forward = buttons.testFlag(Qt::ForwardButton);
+    if (back == forward)
+        return;
+    if (m_history.hasPending())
+        return;
+    const qint64 now = m_clock();
+    if (m_lastThumbPress && now - *m_lastThumbPress < kThumbButtonGuardMs)
+        return;
+    m_lastThumbPress = now;
+    if (Destinations::isPlayerRoute(currentPath()))
+        return;
+
+    if (back) {
+        BackRequest request;
+        request.source = BackSource::MouseButton;
+        if (m_chain.run(BackChain::Stage::OverlaySheet, request) == BackAnswer::Handled)
+            return;
+        if (m_chain.run(BackChain::Stage::Popup, request) == BackAnswer::Handled)
+            return;
+        if (m_router.canPop())
+            m_router.pop();
+        else if (!m_exitPromptShowing)
+            showExitPrompt();
+        return;
+    }
+    const QString target = m_history.advance();
+    if (!target.isEmpty())
+        m_router.go(target);
+}
+
+void GlobalShortcutScope::handleApplicationState(Qt::ApplicationState state)
+{
+    if (m_hooks.screensaverActivityPaused)
+        m_hooks.screensaverActivityPaused(state != Qt::ApplicationActive);
+    if (isTv() && (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) && m_hooks.pauseForBackground)
+        m_hooks.pauseForBackground();
+}
+
+bool GlobalShortcutScope::shouldFocusScopeOnWindowActivation() const
+{
+    const QString path = currentPath();
+    return !Destinations::isPlayerRoute(path) && path != QLatin1String("/home");
+}
+
+void GlobalShortcutScope::setExitPromptShowing(bool showing)
+{
+    if (m_exitPromptShowing == showing)
+        return;
+    m_exitPromptShowing = showing;
+    emit exitPromptShowingChanged();
+}
+
+void GlobalShortcutScope::setShortcutsShowing(bool showing)
+{
+    if (m_shortcutsShowing == showing)
+        return;
+    m_shortcutsShowing = showing;
+    emit shortcutReferenceShowingChanged();
+}
+
+void GlobalShortcutScope::showExitPrompt()
+{
+    setExitPromptShowing(true);
+    if (m_hooks.confirmExit && !m_hooks.confirmExit()) {
+        emit closeAppRequested();
+        setExitPromptShowing(false);
+        return;
+    }
+    if (!isSignalConnected(QMetaMethod::fromSignal(&GlobalShortcutScope::exitPromptRequested))) {
+        // No dialog to show it in (the chrome is not up yet).
+        qCDebug(lcNavigation) << "exit prompt requested with nothing to show it";
+        setExitPromptShowing(false);
+        return;
+    }
+    emit exitPromptRequested();
+}
+
+void GlobalShortcutScope::exitPromptClosed() { setExitPromptShowing(false); }
+
+void GlobalShortcutScope::toggleShortcutReference()
+{
+    if (m_shortcutsShowing) {
+        emit shortcutReferenceCloseRequested();
+        return;
+    }
+    if (!isSignalConnected(QMetaMethod::fromSignal(&GlobalShortcutScope::shortcutReferenceRequested)))
+        return;
+    const QString path = currentPath();
+    ShortcutContext context = Browse;
+    if (path.startsWith(QLatin1String("/player/book/")))
+        context = Reader;
+    else if (Destinations::isPlayerRoute(path))
+        context = Player;
+    setShortcutsShowing(true);
+    emit shortcutReferenceRequested(context);
+}
+
+void GlobalShortcutScope::shortcutReferenceClosed() { setShortcutsShowing(false); }
+
+void GlobalShortcutScope::onRouterChanged() { m_history.record(m_router.location()); }
+
+} // namespace tarvo
