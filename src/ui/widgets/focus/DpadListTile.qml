@@ -1,0 +1,97 @@
+import QtQuick
+import TarvoTV
+
+// A list tile that the select keys activate (on key-down, while enabled) and
+// a tap activates; on TV it shows the settings-tile focus highlight.
+FocusScope {
+    id: root
+
+    property bool autofocus: false
+    property string leading
+    property string title
+    property string subtitle
+    property string trailing
+    property real contentPadding: 16
+    property real tvPadding: 0
+    property bool settingsIcon: false
+    property var tapAction: null
+    readonly property bool highlighted: activeFocus && InputModeTracker.showFocusVisuals(activeFocus)
+
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: 360
+    implicitHeight: Math.max(56, column.implicitHeight + 16)
+    activeFocusOnTab: enabled
+
+    Component.onCompleted: if (autofocus) forceActiveFocus()
+
+    Keys.onPressed: event => {
+        if (!DpadKeys.isSelectKey(event.key) || !root.enabled || typeof root.tapAction !== "function")
+            return
+        if (!event.isAutoRepeat)
+            root.tapAction()
+        event.accepted = true
+    }
+    Keys.onReleased: event => {
+        if (DpadKeys.isSelectKey(event.key) && root.enabled && typeof root.tapAction === "function")
+            event.accepted = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: root.tvPadding
+        radius: 10
+        color: root.highlighted ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
+                                : "transparent"
+        border.width: root.highlighted ? FocusTheme.focusBorderWidth : 0
+        border.color: FocusEnvironment.focusColor
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: root.contentPadding
+        anchors.rightMargin: root.contentPadding
+        spacing: 16
+        opacity: root.enabled ? 1.0 : 0.5
+        Text {
+            visible: root.leading.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.leading
+            font.pixelSize: 20
+            color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
+        }
+        Column {
+            id: column
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - (root.leading.length > 0 ? 36 : 0) - (trailingText.visible ? trailingText.width + 16 : 0)
+            Text {
+                width: parent.width
+                text: root.title
+                font.pixelSize: 16
+                color: FocusTheme.onSurface
+                elide: Text.ElideRight
+            }
+            Text {
+                visible: root.subtitle.length > 0
+                width: parent.width
+                text: root.subtitle
+                font.pixelSize: 13
+                color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.7)
+                wrapMode: Text.WordWrap
+            }
+        }
+        Text {
+            id: trailingText
+            visible: root.trailing.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.trailing
+            font.pixelSize: 18
+            color: FocusTheme.onSurface
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.enabled
+        onClicked: if (typeof root.tapAction === "function") root.tapAction()
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick
+import TarvoTV
+
+// Any content as one focusable, activatable control: select taps (once per
+// press), arrows call their actions, a long press comes from the pointer, a
+// right click or, with holdSelectForLongPress, a select key held 500 ms.
+// Actions are functions; an arrow without one travels on to traversal.
+FocusScope {
+    id: root
+
+    default property alias content: holder.data
+    property var tapAction: null
+    property var longPressAction: null
+    property var focusChangeAction: null
+    property var upAction: null
+    property var downAction: null
+    property var leftAction: null
+    property var rightAction: null
+    property bool autofocus: false
+    property real borderRadius: 8
+    property bool scrollOnFocus: false
+    property real scrollAlignment: 0.5
+    property bool descendantsAreFocusable: true
+    property bool disableScale: false
+    property bool fillOnFocus: false
+    property var focusColor: undefined
+    property bool holdSelectForLongPress: false
+    // function(event, released) returning true when it handled the key.
+    property var keyHandler: null
+    property string semanticLabel
+    property bool suppressFocusGlow: false
+
+    readonly property bool focused: activeFocus
+    readonly property color resolvedFocusColor: FocusTheme.resolveColor(focusColor)
+
+    activeFocusOnTab: true
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+    FocusTraversal.descendantsFocusable: descendantsAreFocusable
+    Accessible.name: semanticLabel
+    scale: !disableScale && activeFocus ? 1.02 : 1.0
+    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+
+    Component.onCompleted: if (autofocus) forceActiveFocus()
+
+    onActiveFocusChanged: {
+        if (activeFocus && scrollOnFocus)
+            Qt.callLater(() => FocusScroll.ensureVisible(root, root.scrollAlignment, 150))
+        if (typeof focusChangeAction === "function")
+            focusChangeAction(activeFocus)
+    }
+
+    FocusableWrapperLogic {
+        id: logic
+        hasTap: typeof root.tapAction === "function"
+        hasLongPress: typeof root.longPressAction === "function"
+        holdSelectForLongPress: root.holdSelectForLongPress
+        hasUp: typeof root.upAction === "function"
+        hasDown: typeof root.downAction === "function"
+        hasLeft: typeof root.leftAction === "function"
+        hasRight: typeof root.rightAction === "function"
+        onTapped: root.tapAction()
+        onLongPressed: root.longPressAction()
+        onUp: root.upAction()
+        onDown: root.downAction()
+        onLeft: root.leftAction()
+        onRight: root.rightAction()
+    }
+
+    Keys.onPressed: event => {
+        if (typeof root.keyHandler === "function" && root.keyHandler(event, false)) {
+            event.accepted = true
+            return
+        }
+        event.accepted = logic.handleKey(event.key, event.isAutoRepeat ? 1 : 0)
+    }
+    Keys.onReleased: event => {
+        if (event.isAutoRepeat)
+            return
+        if (typeof root.keyHandler === "function" && root.keyHandler(event, true)) {
+            event.accepted = true
+            return
+        }
+        event.accepted = logic.handleKey(event.key, 2)
+    }
+
+    FocusRing {
+        anchors.fill: parent
+        focused: root.activeFocus
+        radius: root.borderRadius
+        fill: root.fillOnFocus && root.activeFocus
+              ? Qt.rgba(root.resolvedFocusColor.r, root.resolvedFocusColor.g, root.resolvedFocusColor.b, 0.18)
+              : "transparent"
+        suppressGlow: root.suppressFocusGlow
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+
+    // The ring lies over the content and takes no input.
+    Rectangle {
+        anchors.fill: parent
+        visible: root.activeFocus && !root.fillOnFocus
+        color: "transparent"
+        radius: FocusTheme.cornerRadius(root.borderRadius)
+        border.width: FocusTheme.focusBorderWidth
+        border.color: root.resolvedFocusColor
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton) {
+                if (typeof root.longPressAction === "function")
+                    root.longPressAction()
+            } else if (typeof root.tapAction === "function") {
+                root.tapAction()
+            }
+        }
+        onPressAndHold: mouse => {
+            if (mouse.button === Qt.LeftButton && typeof root.longPressAction === "function")
+                root.longPressAction()
+        }
+    }
+}

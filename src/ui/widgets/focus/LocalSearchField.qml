@@ -1,0 +1,145 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.TvTextField
+
+// The filter box above a list filtered in place. Reports each change of its
+// text once. On TV it is a TV text field opened by a select key; elsewhere a
+// plain text field with a clear button.
+FocusScope {
+    id: root
+
+    property string text
+    property string hintText: FocusEnvironment.text("searchThisLibrary", "Search this library...")
+    // function(event, released) for keys the TV field does not use.
+    property var keyHandler: null
+    readonly property bool tvLayout: FocusEnvironment.isTV
+    readonly property alias tvField: tvField
+
+    signal changed(string text)
+
+    property string _lastReportedText: text
+    readonly property color focusColor: FocusEnvironment.focusColor
+    readonly property color fill: Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.72)
+    readonly property color content: FocusTheme.onSurface
+    readonly property color hint: Qt.rgba(content.r, content.g, content.b, 0.62)
+
+    function openKeyboard() { tvField.openKeyboard() }
+
+    implicitWidth: 320
+    implicitHeight: 46
+    activeFocusOnTab: true
+
+    onTextChanged: {
+        if (text === _lastReportedText)
+            return
+        _lastReportedText = text
+        changed(text)
+    }
+
+    Keys.onPressed: event => {
+        if (!root.tvLayout)
+            return
+        if (DpadKeys.isSelectKey(event.key)) {
+            if (!root.activeFocus)
+                root.forceActiveFocus()
+            tvField.openKeyboard()
+            event.accepted = true
+            return
+        }
+        if (typeof root.keyHandler === "function")
+            event.accepted = root.keyHandler(event, false) === true
+    }
+    Keys.onReleased: event => {
+        if (root.tvLayout && !event.isAutoRepeat && typeof root.keyHandler === "function"
+                && !DpadKeys.isSelectKey(event.key))
+            event.accepted = root.keyHandler(event, true) === true
+    }
+
+    CustomTVTextField {
+        id: tvField
+        visible: root.tvLayout
+        anchors.fill: parent
+        text: root.text
+        onTextChanged: root.text = text
+        isFocused: root.activeFocus
+        hintText: root.hintText
+        textColor: root.content
+        textPixelSize: 17
+        hintColor: root.hint
+        prefixIcon: "\u2315"
+        borderRadius: 24
+        borderColor: "transparent"
+        focusedBorderColor: root.focusColor
+        borderWidth: 2
+        focusedBorderWidth: 2
+        fillColor: root.fill
+        leftPadding: 14
+        rightPadding: 14
+        topPadding: 11
+        bottomPadding: 11
+        inputPurpose: TvInput.InputPurpose.Search
+        preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
+    }
+
+    Rectangle {
+        visible: !root.tvLayout
+        anchors.fill: parent
+        radius: 24
+        color: root.fill
+        border.width: 2
+        border.color: input.activeFocus ? root.focusColor : "transparent"
+
+        Text {
+            id: glyph
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2315"
+            font.pixelSize: 18
+            color: root.content
+        }
+        TextInput {
+            id: input
+            focus: !root.tvLayout
+            anchors.left: glyph.right
+            anchors.leftMargin: 8
+            anchors.right: clear.visible ? clear.left : parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            onTextEdited: root.text = text
+            color: root.content
+            font.pixelSize: 17
+            clip: true
+            selectByMouse: true
+            // Editing keys never travel to the page around the field.
+            Keys.priority: Keys.AfterItem
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete)
+                    event.accepted = true
+            }
+            Text {
+                visible: input.text.length === 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.hintText
+                color: root.hint
+                font.pixelSize: 17
+            }
+        }
+        Text {
+            id: clear
+            visible: root.text.length > 0
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2715"
+            font.pixelSize: 16
+            color: root.content
+            Accessible.name: FocusEnvironment.text("clear", "Clear")
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: root.text = ""
+            }
+        }
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import TarvoTV
+
+// A horizontal row of cards with one focus target and a focused index: Left
+// and Right move through the row and never leave it, Up and Down go to
+// `verticalNavigation(up)` (true when the screen moved focus), the index is
+// remembered under `hubKey`. The delegate gets `modelData`, `index` and
+// `focused` set on it.
+FocusScope {
+    id: root
+
+    property var items: []
+    property string hubKey
+    property real itemExtent: 200
+    property real leadingPadding: 0
+    property real spacing: 16
+    property Component itemDelegate
+    property var selectAction: null
+    property var longPressAction: null
+    property var focusedItemAction: null
+    property var rowFocusAction: null
+    property var verticalNavigation: null
+    property var leftEdgeAction: null
+    property real leftPadding: 0
+    property real rightPadding: 0
+    property bool autofocus: false
+
+    readonly property int count: controller.count
+    readonly property int focusedIndex: controller.focusedIndex
+    readonly property bool rowHasFocus: controller.rowHasFocus
+    readonly property alias listView: list
+    readonly property alias controller: controller
+
+    function requestFocusAt(index) { controller.requestFocusAt(index) }
+    function requestFocusFromMemory() { controller.requestFocusFromMemory() }
+
+    activeFocusOnTab: controller.count > 0
+    objectName: "LockedFocusRow:" + hubKey
+    implicitHeight: 200
+    Component.onCompleted: if (autofocus) forceActiveFocus()
+    onActiveFocusChanged: controller.setRowFocus(activeFocus)
+    onItemsChanged: controller.itemsReplaced(root._itemCount(), true)
+
+    function _itemCount() {
+        if (!items)
+            return 0
+        if (typeof items === "number")
+            return items
+        if (items.length !== undefined)
+            return items.length
+        return items.count !== undefined ? items.count : 0
+    }
+    function _itemAt(i) {
+        if (!items || typeof items === "number")
+            return i
+        return items.length !== undefined ? items[i] : items.get(i)
+    }
+
+    LockedFocusRowController {
+        id: controller
+        count: root._itemCount()
+        hubKey: root.hubKey
+        focusItem: root
+        hasLongPress: typeof root.longPressAction === "function"
+        hasLeftEdge: typeof root.leftEdgeAction === "function"
+        mirrored: root.LayoutMirroring.enabled
+        verticalNavigation: function(up) {
+            return typeof root.verticalNavigation === "function" ? root.verticalNavigation(up) === true : false
+        }
+        onSelected: index => { if (typeof root.selectAction === "function") root.selectAction(index, root._itemAt(index)) }
+        onLongPressed: index => { if (typeof root.longPressAction === "function") root.longPressAction(index, root._itemAt(index)) }
+        onFocusedItemChanged: index => { if (typeof root.focusedItemAction === "function") root.focusedItemAction(index, root._itemAt(index)) }
+        onRowFocusChanged: focused => { if (typeof root.rowFocusAction === "function") root.rowFocusAction(focused) }
+        onLeftEdge: if (typeof root.leftEdgeAction === "function") root.leftEdgeAction()
+        onScrollToIndexRequested: index => FocusScroll.scrollListToIndex(list, index, root.itemExtent + root.spacing, root.leadingPadding)
+    }
+
+    Keys.onPressed: event => { event.accepted = controller.handleKey(event.key, event.isAutoRepeat ? 1 : 0) }
+    Keys.onReleased: event => {
+        if (!event.isAutoRepeat)
+            event.accepted = controller.handleKey(event.key, 2)
+    }
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        spacing: root.spacing
+        leftMargin: root.leftPadding
+        rightMargin: root.rightPadding
+        interactive: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.items
+        FocusTraversal.descendantsFocusable: false
+        delegate: Loader {
+            id: slot
+            required property int index
+            readonly property var itemData: root._itemAt(index)
+            width: root.itemExtent
+            height: list.height
+            sourceComponent: root.itemDelegate
+            onLoaded: {
+                if (("modelData" in item))
+                    item.modelData = Qt.binding(() => slot.itemData)
+                if (("index" in item))
+                    item.index = Qt.binding(() => slot.index)
+                if (("focused" in item))
+                    item.focused = Qt.binding(() => root.rowHasFocus && controller.focusedIndex === slot.index)
+            }
+            MouseArea {
+                anchors.fill: parent
+                z: -1
+                onClicked: {
+                    controller.requestFocusAt(slot.index)
+                    if (typeof root.selectAction === "function")
+                        root.selectAction(slot.index, slot.itemData)
+                }
+            }
+        }
+    }
+}

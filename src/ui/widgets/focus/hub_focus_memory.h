@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tarvo {
+
+// The last focused index of every row, by row key, for the life of the process.
+class HubFocusMemory {
+public:
+    static int getForHub(const QString &hubKey, int count);
+    static void set(const QString &hubKey, int index);
+    static std::optional<int> peek(const QString &hubKey);
+};
+
+class HubFocusMemoryQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(HubFocusMemory)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE int getForHub(const QString &hubKey, int count) const { return HubFocusMemory::getForHub(hubKey, count); }
+    Q_INVOKABLE void set(const QString &hubKey, int index) const { HubFocusMemory::set(hubKey, index); }
+    // The remembered index, or -1.
+    Q_INVOKABLE int peek(const QString &hubKey) const { return HubFocusMemory::peek(hubKey).value_or(-1); }
+};
+
+} // namespace tarvo

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tarvo {
+
+// What the context menu needs to know of a media item.
+struct ContextMenuItem {
+    QString id;
+    QString serverId;
+    QString name;
+    QString type;
+    QString seriesId;
+    QString seriesName;
+    std::optional<int> productionYear;
+    bool played = false;
+    bool favorite = false;
+    bool inProgress = false;
+    qint64 playbackPositionTicks = 0;
+
+    static ContextMenuItem fromVariant(const QVariantMap &map);
+};
+
+// The signed-in user's rights and the server kind.
+struct ContextMenuRights {
+    std::optional<QString> userServerId;
+    bool isAdministrator = false;
+    bool canManageCollections = false;
+    bool serverIsJellyfin = true;
+
+    static ContextMenuRights fromVariant(const QVariantMap &map);
+};
+
+enum class ContextActionKind {
+    Play, ToggleWatched, HideFromContinueWatching, HideFromNextUp, ToggleFavorite, AddToCollection,
+    RemoveFromCollection, AddToPlaylist, RefreshMetadata, Identify, ChangeArtwork, GoToSeries
+};
+
+struct ContextAction {
+    ContextActionKind kind;
+    QString label;
+    QString icon; // symbol name
+};
+
+struct IdentifyTarget {
+    QString id;
+    QString name;
+    QString type;
+    std::optional<int> productionYear;
+};
+
+// The quick actions a media card offers, in their fixed order, from the
+// item's type, the user's rights and the server kind.
+QList<ContextAction> contextActionsFor(const ContextMenuItem &item, const ContextMenuRights &rights,
+                                       bool hasCollectionRemoval);
+bool canIdentifyItemType(const QString &type);
+// What "Identify" identifies: the series for an episode or season of one.
+IdentifyTarget identifyTargetFor(const ContextMenuItem &item);
+// The id hidden from continue watching: the series when there is one.
+QString continueWatchingHideId(const ContextMenuItem &item);
+// Detail of a failed metadata refresh from the HTTP status and body.
+QString describeRefreshFailure(std::optional<int> status, const QVariant &body);
+
+// The actions for QML: `actions` lists maps with kind, label and icon.
+class ItemContextMenuModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY changed)
+    Q_PROPERTY(QVariantMap rights READ rights WRITE setRights NOTIFY changed)
+    Q_PROPERTY(bool hasCollectionRemoval MEMBER m_hasCollectionRemoval NOTIFY changed)
+    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+
+public:
+    enum Kind {
+        Play, ToggleWatched, HideFromContinueWatching, HideFromNextUp, ToggleFavorite, AddToCollection,
+        RemoveFromCollection, AddToPlaylist, RefreshMetadata, Identify, ChangeArtwork, GoToSeries
+    };
+    Q_ENUM(Kind)
+
+    using QObject::QObject;
+    QVariantMap item() const { return m_item; }
+    void setItem(const QVariantMap &item);
+    QVariantMap rights() const { return m_rights; }
+    void setRights(const QVariantMap &rights);
+    QVariantList actions() const;
+
+    // Runs a chosen action through the application's handler.
+    Q_INVOKABLE void run(int kind);
+    using Handler = std::function<void(ContextActionKind, const ContextMenuItem &)>;
+    static void setHandler(Handler handler);
+
+signals:
+    void changed();
+
+private:
+    QVariantMap m_item;
+    QVariantMap m_rights;
+    bool m_hasCollectionRemoval = false;
+};
+
+} // namespace tarvo

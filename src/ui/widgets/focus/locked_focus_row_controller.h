@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+
+namespace tarvo {
+
+// A row of cards that holds focus on one item and moves an index: Left and
+// Right never leave the row, Up and Down are the screen's decision, the
+// focused index is remembered per row key, and a select key held 500 ms runs
+// the long-press action when there is one.
+class LockedFocusRowController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
+    Q_PROPERTY(QString hubKey READ hubKey WRITE setHubKey NOTIFY hubKeyChanged)
+    Q_PROPERTY(int focusedIndex READ focusedIndex NOTIFY focusedIndexChanged)
+    Q_PROPERTY(bool rowHasFocus READ rowHasFocus NOTIFY rowHasFocusChanged)
+    Q_PROPERTY(bool hasLongPress MEMBER m_hasLongPress NOTIFY settingsChanged)
+    Q_PROPERTY(bool hasLeftEdge MEMBER m_hasLeftEdge NOTIFY settingsChanged)
+    Q_PROPERTY(bool mirrored MEMBER m_mirrored NOTIFY settingsChanged)
+    Q_PROPERTY(QQuickItem *focusItem READ focusItem WRITE setFocusItem NOTIFY settingsChanged)
+    // function(up) returning whether the screen moved focus.
+    Q_PROPERTY(QJSValue verticalNavigation READ verticalNavigation WRITE setVerticalNavigation NOTIFY settingsChanged)
+
+public:
+    static constexpr int kHoldMs = 500;
+
+    explicit LockedFocusRowController(QObject *parent = nullptr);
+
+    int count() const { return m_count; }
+    void setCount(int count);
+    QString hubKey() const { return m_hubKey; }
+    void setHubKey(const QString &key);
+    int focusedIndex() const { return m_index; }
+    bool rowHasFocus() const { return m_rowHasFocus; }
+    QQuickItem *focusItem() const { return m_focusItem; }
+    QJSValue verticalNavigation() const { return m_vertical; }
+    void setVerticalNavigation(const QJSValue &callback)
+    {
+        m_vertical = callback;
+        emit settingsChanged();
+    }
+    void setFocusItem(QQuickItem *item);
+
+    Q_INVOKABLE bool handleKey(int key, int phase);
+    Q_INVOKABLE void requestFocusAt(int index);
+    Q_INVOKABLE void requestFocusFromMemory();
+    // The row's focus changed (activeFocus of the focus item).
+    Q_INVOKABLE void setRowFocus(bool focused);
+    // The list was replaced; `focusedItemDiffers` when another item now sits
+    // at the focused index.
+    Q_INVOKABLE void itemsReplaced(int count, bool focusedItemDiffers);
+
+    void setVerticalHandler(std::function<bool(bool up)> handler) { m_verticalHandler = std::move(handler); }
+
+signals:
+    void countChanged();
+    void hubKeyChanged();
+    void focusedIndexChanged();
+    void rowHasFocusChanged();
+    void settingsChanged();
+    void selected(int index);
+    void longPressed(int index);
+    void focusedItemChanged(int index);
+    void rowFocusChanged(bool focused);
+    void leftEdge();
+    void scrollToIndexRequested(int index);
+
+private:
+    void setFocusedIndex(int index);
+    bool inRange(int index) const { return index >= 0 && index < m_count; }
+    bool askVertical(bool up);
+    void onHoldTimeout();
+
+    int m_count = 0;
+    QString m_hubKey;
+    int m_index = 0;
+    bool m_indexFromMemory = false;
+    bool m_rowHasFocus = false;
+    bool m_hasLongPress = false;
+    bool m_hasLeftEdge = false;
+    bool m_mirrored = false;
+    QPointer<QQuickItem> m_focusItem;
+    QJSValue m_vertical;
+    std::function<bool(bool)> m_verticalHandler;
+    QTimer m_hold;
+    bool m_longPressFired = false;
+    bool m_selectDown = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+// Whether the navigation chrome (sidebar, top toolbar) holds focus; the chrome
+// sets these so that a new initial-focus target may pull focus out of it.
+class InitialFocusGate : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool sidebarFocused MEMBER sidebarFocused NOTIFY changed)
+    Q_PROPERTY(bool toolbarFocused MEMBER toolbarFocused NOTIFY changed)
+
+public:
+    static InitialFocusGate *instance();
+    static InitialFocusGate *create(QQmlEngine *, QJSEngine *);
+    bool sidebarFocused = false;
+    bool toolbarFocused = false;
+
+signals:
+    void changed();
+
+private:
+    explicit InitialFocusGate(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+};
+
+// Wraps a screen's content and keeps trying, after each frame and then every
+// 50 ms (at most 60 attempts a series), until focus is inside it: on
+// `focusTarget` when given, else on the first focusable item inside.
+class RequestInitialFocus : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
+    Q_PROPERTY(bool done READ done NOTIFY doneChanged)
+
+public:
+    static constexpr int kRetryMs = 50;
+    static constexpr int kMaxAttempts = 60;
+
+    explicit RequestInitialFocus(QQuickItem *parent = nullptr);
+
+    QQuickItem *focusTarget() const { return m_target; }
+    void setFocusTarget(QQuickItem *target);
+    bool done() const { return m_done; }
+    int attemptsMade() const { return m_attempts; }
+
+    // False under a covered page: the nearest page of a StackView that is not
+    // its current item, or an ancestor marked `FocusRoute.covered`.
+    Q_INVOKABLE static bool canClaimInitialFocus(QQuickItem *item);
+    // Starts a new series when none is running (as a rebuild does).
+    Q_INVOKABLE void retry();
+
+signals:
+    void focusTargetChanged();
+    void doneChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    void scheduleFrameCheck();
+    void attempt(int n);
+    bool scopeHasFocus() const;
+    bool focusFirstDescendant();
+    void setDone(bool done);
+
+    QPointer<QQuickItem> m_target;
+    bool m_done = false;
+    bool m_checkPending = false;
+    QTimer m_retry;
+    int m_nextAttempt = 0;
+    int m_attempts = 0;
+};
+
+} // namespace tarvo

@@ -1,0 +1,106 @@
+#include "util/focus/focus_environment.h"
+
+#include "util/focus/focus_texts.h"
+#include "util/platform_detection.h"
+
+#include <QJSEngine>
+
+namespace tarvo {
+
+FocusEnvironment::FocusEnvironment(QObject *parent)
+    : QObject(parent)
+{
+}
+
+FocusEnvironment *FocusEnvironment::instance()
+{
+    static FocusEnvironment *environment = new FocusEnvironment;
+    return environment;
+}
+
+FocusEnvironment *FocusEnvironment::create(QQmlEngine *, QJSEngine *)
+{
+    auto *environment = instance();
+    QJSEngine::setObjectOwnership(environment, QJSEngine::CppOwnership);
+    return environment;
+}
+
+bool FocusEnvironment::isTV() const
+{
+    return m_tvOverride.value_or(PlatformDetection::isTV());
+}
+
+bool FocusEnvironment::isPhone() const
+{
+    return m_phoneOverride.value_or(PlatformDetection::useMobileUi() && !PlatformDetection::isTV());
+}
+
+void FocusEnvironment::setTvOverride(std::optional<bool> tv)
+{
+    m_tvOverride = tv;
+    emit changed();
+}
+
+void FocusEnvironment::setPhoneOverride(std::optional<bool> phone)
+{
+    m_phoneOverride = phone;
+    emit changed();
+}
+
+void FocusEnvironment::setFocusColor(const QColor &color)
+{
+    if (m_focusColor == color)
+        return;
+    m_focusColor = color;
+    emit changed();
+}
+
+void FocusEnvironment::setCardFocusExpansion(bool expand)
+{
+    if (m_cardFocusExpansion == expand)
+        return;
+    m_cardFocusExpansion = expand;
+    emit changed();
+}
+
+void FocusEnvironment::setPreferSystemImeKeyboard(bool prefer)
+{
+    if (m_preferSystemIme == prefer)
+        return;
+    m_preferSystemIme = prefer;
+    emit changed();
+}
+
+void FocusEnvironment::setGlassLookActive(bool active)
+{
+    if (m_glassLook == active)
+        return;
+    m_glassLook = active;
+    emit changed();
+}
+
+void FocusEnvironment::setAnimationsDisabled(bool disabled)
+{
+    if (m_animationsDisabled == disabled)
+        return;
+    m_animationsDisabled = disabled;
+    emit changed();
+}
+
+QString FocusEnvironment::text(const QString &key, const QString &english) const
+{
+    return FocusTexts::text(key.toLatin1().constData(), english.toUtf8().constData());
+}
+
+int FocusEnvironment::navigationAnimationDuration() const
+{
+    return m_durationProvider ? m_durationProvider() : kDefaultNavigationDurationMs;
+}
+
+void FocusEnvironment::setNavigationDurationProvider(std::function<int()> provider)
+{
+    m_durationProvider = std::move(provider);
+    emit changed();
+}
+
+} // namespace tarvo

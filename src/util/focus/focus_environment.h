@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+// What the focus code needs from the rest of the application, with working
+// defaults until the application wires it: the form factor, the user's focus
+// preferences and the navigation animation duration.
+class FocusEnvironment : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isTV READ isTV NOTIFY changed)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY changed)
+    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY changed)
+    Q_PROPERTY(bool cardFocusExpansion READ cardFocusExpansion WRITE setCardFocusExpansion NOTIFY changed)
+    Q_PROPERTY(int navigationAnimationDuration READ navigationAnimationDuration NOTIFY changed)
+    Q_PROPERTY(bool preferSystemImeKeyboard READ preferSystemImeKeyboard WRITE setPreferSystemImeKeyboard NOTIFY changed)
+    Q_PROPERTY(bool glassLookActive READ glassLookActive WRITE setGlassLookActive NOTIFY changed)
+    Q_PROPERTY(bool animationsDisabled READ animationsDisabled WRITE setAnimationsDisabled NOTIFY changed)
+    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY changed)
+
+public:
+    static constexpr int kDefaultNavigationDurationMs = 150;
+
+    static FocusEnvironment *instance();
+    static FocusEnvironment *create(QQmlEngine *, QJSEngine *);
+
+    // TV and phone follow PlatformDetection unless overridden (tests, previews).
+    bool isTV() const;
+    bool isPhone() const;
+    void setTvOverride(std::optional<bool> tv);
+    void setPhoneOverride(std::optional<bool> phone);
+
+    QColor focusColor() const { return m_focusColor; }
+    void setFocusColor(const QColor &color);
+    bool cardFocusExpansion() const { return m_cardFocusExpansion; }
+    void setCardFocusExpansion(bool expand);
+    bool preferSystemImeKeyboard() const { return m_preferSystemIme; }
+    void setPreferSystemImeKeyboard(bool prefer);
+    bool glassLookActive() const { return m_glassLook; }
+    void setGlassLookActive(bool active);
+    bool animationsDisabled() const { return m_animationsDisabled; }
+    void setAnimationsDisabled(bool disabled);
+
+    // Read anew on every call; 150 ms until the preferences provide it.
+    int navigationAnimationDuration() const;
+    void setNavigationDurationProvider(std::function<int()> provider);
+
+    // A catalogue text by key, English until the catalogue is installed.
+    Q_INVOKABLE QString text(const QString &key, const QString &english) const;
+
+    // Desktop: neither phone-sized nor TV.
+    bool isDesktop() const { return !isTV() && !isPhone(); }
+
+signals:
+    void changed();
+
+private:
+    explicit FocusEnvironment(QObject *parent = nullptr);
+
+    std::optional<bool> m_tvOverride;
+    std::optional<bool> m_phoneOverride;
+    QColor m_focusColor = QColor::fromRgba(0xFFFFFFFF);
+    bool m_cardFocusExpansion = true;
+    bool m_preferSystemIme = true;
+    bool m_glassLook = false;
+    bool m_animationsDisabled = false;
+    std::function<int()> m_durationProvider;
+};
+
+} // namespace tarvo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "util/focus/dpad_keys.h"
+
+#include <QEasingCurve>
+#include <QJSValue>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQuickItem;
+
+namespace tarvo {
+
+// Focus-following scrolling over Qt Quick Flickables, with shared curves,
+// alignments and durations. Alignment 0 puts an item at the viewport's
+// leading edge, 1 at its trailing edge.
+class FocusScroll {
+public:
+    enum class Policy { Explicit, KeepVisibleAtStart, KeepVisibleAtEnd, Minimal };
+    enum class Axis { Vertical, Horizontal };
+
+    static int navigationAnimationDuration();
+
+    // The Flickable around an item, or null.
+    static QQuickItem *nearestFlickable(QQuickItem *item);
+    static bool isFlickable(const QQuickItem *item);
+    static double offset(QQuickItem *flickable, Axis axis);
+    static double minExtent(QQuickItem *flickable, Axis axis);
+    static double maxExtent(QQuickItem *flickable, Axis axis);
+    static bool scrolls(QQuickItem *flickable, Axis axis);
+    // Animates (or jumps, with duration 0) to an offset clamped to the extent.
+    static void animateTo(QQuickItem *flickable, Axis axis, double target, int durationMs,
+                          QEasingCurve::Type easing = QEasingCurve::OutQuad);
+
+    // Puts item `index` of a list of equal extents at the leading edge.
+    static void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0,
+                                  std::optional<Axis> axis = std::nullopt);
+    // Brings an item into view in every enclosing Flickable.
+    static void ensureVisible(QQuickItem *item, double alignment = 0.0, Policy policy = Policy::Minimal,
+                              int durationMs = 0, QEasingCurve::Type easing = QEasingCurve::OutQuad);
+    static void focusItemAndEnsureVisible(const QList<QQuickItem *> &items, int index,
+                                          std::function<bool()> mounted);
+    static void scrollFocusIntoView(QQuickItem *item);
+    static bool stepScrollWithinContextBounds(QQuickItem *item, bool forward);
+    static void revealInNearestScrollable(QQuickItem *item);
+    // Up/Down scroll the Flickable by 120 px; handled even when nothing moves.
+    static KeyResult arrowScrollHandler(QQuickItem *flickable, const KeyInput &input);
+    // One line-sized scroll step from the focused item's Flickable; false when
+    // nothing could scroll that way.
+    static bool scrollByLine(QQuickItem *from, int dx, int dy);
+
+private:
+    static Axis primaryAxis(QQuickItem *flickable);
+};
+
+// The same helpers for QML.
+class FocusScrollQml : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE(<QQuickItem>)
+    QML_NAMED_ELEMENT(FocusScroll)
+    QML_SINGLETON
+
+public:
+    explicit FocusScrollQml(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+    Q_INVOKABLE int navigationAnimationDuration() const { return FocusScroll::navigationAnimationDuration(); }
+    Q_INVOKABLE void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0);
+    Q_INVOKABLE void focusItemAndEnsureVisible(const QVariantList &items, int index, const QJSValue &mounted);
+    Q_INVOKABLE void scrollFocusIntoView(QQuickItem *item) { FocusScroll::scrollFocusIntoView(item); }
+    Q_INVOKABLE bool stepScrollWithinContextBounds(QQuickItem *item, bool forward)
+    {
+        return FocusScroll::stepScrollWithinContextBounds(item, forward);
+    }
+    Q_INVOKABLE void revealInNearestScrollable(QQuickItem *item) { FocusScroll::revealInNearestScrollable(item); }
+    Q_INVOKABLE void ensureVisible(QQuickItem *item, double alignment, int durationMs);
+    Q_INVOKABLE bool arrowScroll(QQuickItem *flickable, QObject *keyEvent, bool released);
+};
+
+} // namespace tarvo

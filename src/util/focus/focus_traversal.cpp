@@ -1,0 +1,225 @@
+#include "util/focus/focus_traversal.h"
+
+#include "util/focus/focus_scroll.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tarvo {
+
+namespace {
+
+FocusTraversalAttached *attachedOf(const QQuickItem *item)
+{
+    return qobject_cast<FocusTraversalAttached *>(
+        qmlAttachedPropertiesObject<FocusTraversal>(const_cast<QQuickItem *>(item), false));
+}
+
+bool isOverlay(const QQuickItem *item)
+{
+    return item->inherits("QQuickOverlay");
+}
+
+// Remembered last move, so that reversing it returns to where it came from.
+struct LastMove {
+    QPointer<QQuickItem> from;
+    QPointer<QQuickItem> to;
+    FocusTraversal::Direction direction = FocusTraversal::Up;
+};
+LastMove g_lastMove;
+
+FocusTraversal::Direction opposite(FocusTraversal::Direction direction)
+{
+    switch (direction) {
+    case FocusTraversal::Up:
+        return FocusTraversal::Down;
+    case FocusTraversal::Down:
+        return FocusTraversal::Up;
+    case FocusTraversal::Left:
+        return FocusTraversal::Right;
+    case FocusTraversal::Right:
+        break;
+    }
+    return FocusTraversal::Left;
+}
+
+void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out)
+{
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible() || !child->isEnabled() || child->opacity() <= 0.0)
+            continue;
+        if (isOverlay(child) || FocusTraversal::isPopupItem(child))
+            continue; // popups are their own traversal roots
+        const FocusTraversalAttached *attached = attachedOf(child);
+        const bool focusable = child->activeFocusOnTab() || (attached && attached->focusable());
+        if (child != from && focusable && !(attached && attached->skip()) && child->width() > 0
+            && child->height() > 0 && !child->isAncestorOf(from) && !(from && from->isAncestorOf(child)))
+            out.append(child);
+        if (attached && !attached->descendantsFocusable())
+            continue;
+        collect(child, from, out);
+    }
+}
+
+QQuickItem *traversalRoot(QQuickItem *from)
+{
+    for (QQuickItem *item = from; item; item = item->parentItem()) {
+        const FocusTraversalAttached *attached = attachedOf(item);
+        if (item != from && attached && attached->scope())
+            return item;
+        if (FocusTraversal::isPopupItem(item))
+            return item;
+    }
+    return from && from->window() ? from->window()->contentItem() : nullptr;
+}
+
+double overlap(double a0, double a1, double b0, double b1)
+{
+    return std::min(a1, b1) - std::max(a0, b0);
+}
+
+double gap(double a0, double a1, double b0, double b1)
+{
+    if (b0 >= a1)
+        return b0 - a1;
+    if (a0 >= b1)
+        return a0 - b1;
+    return 0.0;
+}
+
+} // namespace
+
+QRectF FocusTraversal::sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool FocusTraversal::isPopupItem(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickPopupItem");
+}
+
+bool FocusTraversal::canTakeFocus(QQuickItem *item)
+{
+    if (!item || !item->window() || !item->isVisible() || !item->isEnabled())
+        return false;
+    for (QQuickItem *ancestor = item->parentItem(); ancestor; ancestor = ancestor->parentItem()) {
+        const FocusTraversalAttached *attached = attachedOf(ancestor);
+        if (attached && !attached->descendantsFocusable())
+            return false;
+    }
+    return true;
+}
+
+QList<QQuickItem *> FocusTraversal::candidates(QQuickItem *root, QQuickItem *from)
+{
+    QList<QQuickItem *> out;
+    if (root)
+        collect(root, from, out);
+    return out;
+}
+
+QQuickItem *FocusTraversal::firstFocusable(QQuickItem *scope)
+{
+    QList<QQuickItem *> all = candidates(scope, nullptr);
+    if (all.isEmpty())
+        return nullptr;
+    std::stable_sort(all.begin(), all.end(), [](QQuickItem *a, QQuickItem *b) {
+        const QRectF ra = sceneRect(a);
+        const QRectF rb = sceneRect(b);
+        if (std::abs(ra.top() - rb.top()) > 0.5)
+            return ra.top() < rb.top();
+        return ra.left() < rb.left();
+    });
+    return all.first();
+}
+
+QQuickItem *FocusTraversal::findTarget(QQuickItem *from, Direction direction)
+{
+    if (!from || !from->window())
+        return nullptr;
+    QQuickItem *root = traversalRoot(from);
+    const bool fromIsRoot = from == from->window()->contentItem();
+    if (fromIsRoot)
+        return firstFocusable(root);
+    // A focus scope holding focus itself hands it to its first item.
+    if ((from->flags() & QQuickItem::ItemIsFocusScope) && from->window()->activeFocusItem() == from) {
+        if (QQuickItem *inside = firstFocusable(from))
+            return inside;
+    }
+    const QList<QQuickItem *> all = candidates(root, from);
+
+    if (g_lastMove.to == from && g_lastMove.from && direction == opposite(g_lastMove.direction)
+        && all.contains(g_lastMove.from.data()))
+        return g_lastMove.from;
+
+    const QRectF r = sceneRect(from);
+    const bool vertical = direction == Up || direction == Down;
+    const bool forward = direction == Down || direction == Right;
+    const auto along0 = [vertical](const QRectF &rect) { return vertical ? rect.top() : rect.left(); };
+    const auto along1 = [vertical](const QRectF &rect) { return vertical ? rect.bottom() : rect.right(); };
+    const auto across0 = [vertical](const QRectF &rect) { return vertical ? rect.left() : rect.top(); };
+    const auto across1 = [vertical](const QRectF &rect) { return vertical ? rect.right() : rect.bottom(); };
+    const auto centre = [&](const QRectF &rect) { return (along0(rect) + along1(rect)) / 2; };
+    const auto centreAcross = [&](const QRectF &rect) { return (across0(rect) + across1(rect)) / 2; };
+
+    QQuickItem *best = nullptr;
+    bool bestInBand = false;
+    double bestPrimary = std::numeric_limits<double>::max();
+    double bestSecondary = std::numeric_limits<double>::max();
+    for (QQuickItem *candidate : all) {
+        const QRectF c = sceneRect(candidate);
+        const double delta = centre(c) - centre(r);
+        if (forward ? delta <= 0.5 : delta >= -0.5)
+            continue;
+        const bool inBand = overlap(across0(r), across1(r), across0(c), across1(c)) > 0.5;
+        // Distance along the move between the facing edges, then across it.
+        const double primary = std::round(forward ? std::max(0.0, along0(c) - along1(r))
+                                                  : std::max(0.0, along0(r) - along1(c)));
+        const double secondary = inBand ? std::abs(centreAcross(c) - centreAcross(r))
+                                        : gap(across0(r), across1(r), across0(c), across1(c));
+        const bool better = !best || (inBand && !bestInBand)
+            || (inBand == bestInBand
+                && (primary < bestPrimary - 0.5 || (std::abs(primary - bestPrimary) <= 0.5 && secondary < bestSecondary)));
+        if (better) {
+            best = candidate;
+            bestInBand = inBand;
+            bestPrimary = primary;
+            bestSecondary = secondary;
+        }
+    }
+    return best;
+}
+
+bool FocusTraversal::moveFocusFrom(QQuickItem *from, Direction direction)
+{
+    QQuickItem *target = findTarget(from, direction);
+    if (!target)
+        return false;
+    target->forceActiveFocus(Qt::OtherFocusReason);
+    if (!target->hasActiveFocus())
+        return false;
+    g_lastMove.from = from;
+    g_lastMove.to = target;
+    g_lastMove.direction = direction;
+    FocusScroll::ensureVisible(target);
+    return true;
+}
+
+bool FocusTraversal::moveFocus(QQuickWindow *window, Direction direction)
+{
+    if (!window)
+        return false;
+    QQuickItem *from = window->activeFocusItem();
+    if (!from)
+        from = window->contentItem();
+    return moveFocusFrom(from, direction);
+}
+
+} // namespace tarvo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace tarvo {
+
+// Per-item traversal settings: `FocusTraversal.scope` keeps directional moves
+// inside the item, `skip` takes the item itself out of traversal,
+// `descendantsFocusable: false` takes everything inside it out, `focusable`
+// marks an item as a target even without activeFocusOnTab.
+class FocusTraversalAttached : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool scope MEMBER m_scope NOTIFY changed)
+    Q_PROPERTY(bool skip MEMBER m_skip NOTIFY changed)
+    Q_PROPERTY(bool descendantsFocusable MEMBER m_descendantsFocusable NOTIFY changed)
+    Q_PROPERTY(bool focusable MEMBER m_focusable NOTIFY changed)
+
+public:
+    explicit FocusTraversalAttached(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+    bool scope() const { return m_scope; }
+    bool skip() const { return m_skip; }
+    bool descendantsFocusable() const { return m_descendantsFocusable; }
+    bool focusable() const { return m_focusable; }
+
+signals:
+    void changed();
+
+private:
+    bool m_scope = false;
+    bool m_skip = false;
+    bool m_descendantsFocusable = true;
+    bool m_focusable = false;
+};
+
+// Directional focus traversal over Qt Quick items by geometry: the nearest
+// candidate in the pressed direction, preferring candidates that overlap the
+// focused item across the direction of travel; reversing a move returns to
+// the item it came from.
+class FocusTraversal : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("attached properties and helpers only")
+    QML_ATTACHED(FocusTraversalAttached)
+
+public:
+    enum Direction { Up, Down, Left, Right };
+    Q_ENUM(Direction)
+
+    static FocusTraversalAttached *qmlAttachedProperties(QObject *object)
+    {
+        return new FocusTraversalAttached(object);
+    }
+
+    // Candidate the focus would move to from `from`, or null.
+    static QQuickItem *findTarget(QQuickItem *from, Direction direction);
+    // Moves focus from the window's focused item; true when it moved.
+    static bool moveFocus(QQuickWindow *window, Direction direction);
+    static bool moveFocusFrom(QQuickItem *from, Direction direction);
+    // Whether an item could take focus now (visible, enabled, in a window).
+    static bool canTakeFocus(QQuickItem *item);
+    // The first focusable item inside `scope` in reading order.
+    static QQuickItem *firstFocusable(QQuickItem *scope);
+    static QRectF sceneRect(const QQuickItem *item);
+    static bool isPopupItem(const QQuickItem *item);
+
+private:
+    static QList<QQuickItem *> candidates(QQuickItem *root, QQuickItem *from);
+};
+
+} // namespace tarvo

@@ -1,0 +1,10 @@
+# The QML type registration includes headers by file name.
+include_directories(${CMAKE_CURRENT_LIST_DIR})
+list(APPEND TARVO_APP_SOURCES
+  util/focus/gamepad/gamepad_types.h util/focus/gamepad/gamepad_types.cpp
+  util/focus/gamepad/sdl_gamepad_source.h util/focus/gamepad/sdl_gamepad_source.cpp
+  util/focus/gamepad/gamepad_key_synthesizer.h util/focus/gamepad/gamepad_key_synthesizer.cpp
+  util/focus/gamepad/gamepad_navigation_scope.h util/focus/gamepad/gamepad_navigation_scope.cpp
+  util/focus/gamepad/controller_diagnostics.h util/focus/gamepad/controller_diagnostics.cpp
+)
+list(APPEND TARVO_APP_LIBS PkgConfig::SDL2)

@@ -1,0 +1,164 @@
+#include "util/focus/focus_environment.h"
+#include "util/focus/global_key_filter.h"
+#include "util/focus/input_mode_tracker.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tarvo;
+
+class TestKeyFilterInputMode : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_item = nullptr;
+
+private slots:
+    void init()
+    {
+        FocusEnvironment::instance()->setTvOverride(false);
+        InputModeTracker::instance()->detach();
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(400, 300);
+        m_item = new QQuickItem(m_window->contentItem());
+        m_item->setSize(QSizeF(100, 50));
+        m_item->setActiveFocusOnTab(true);
+        m_window->show();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(m_window->isActive());
+        m_item->forceActiveFocus();
+        GlobalKeyFilter::instance()->resetPressedKeys();
+    }
+    void cleanup()
+    {
+        InputModeTracker::instance()->detach();
+        FocusEnvironment::instance()->setTvOverride(std::nullopt);
+        m_window.reset();
+    }
+
+    void fallbackOutsideTracker()
+    {
+        auto *tracker = InputModeTracker::instance();
+        QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
+        QVERIFY(!tracker->pointerIsLive());
+        FocusEnvironment::instance()->setTvOverride(true);
+        QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
+    }
+
+    void desktopTransitions()
+    {
+        auto *tracker = InputModeTracker::instance();
+        tracker->attach();
+        QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
+        QVERIFY(!tracker->showFocusVisuals(true));
+
+        QTest::keyRelease(m_window.get(), Qt::Key_A); // a key-up alone changes nothing
+        QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
+
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
+        QVERIFY(tracker->showFocusVisuals(true));
+        QVERIFY(!tracker->showFocusVisuals(false));
+
+        QTest::mouseMove(m_window.get(), QPoint(50, 60));
+        QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
+        QVERIFY(tracker->pointerIsLive());
+
+        QTest::keyPress(m_window.get(), Qt::Key_Shift); // modifiers count
+        QTest::keyRelease(m_window.get(), Qt::Key_Shift);
+        QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
+        QVERIFY(!tracker->pointerIsLive());
+
+        QWheelEvent wheel(QPointF(10, 10), m_window->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window.get(), &wheel);
+        QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
+
+        QTest::keyClick(m_window.get(), Qt::Key_Up);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
+        QVERIFY(tracker->hasLastPointerDown());
+        QCOMPARE(tracker->lastPointerDownPosition(), m_window->mapToGlobal(QPointF(30, 40)));
+    }
+
+    void tvStaysInKeyboardMode()
+    {
+        FocusEnvironment::instance()->setTvOverride(true);
+        auto *tracker = InputModeTracker::instance();
+        tracker->attach();
+        QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
+        QSignalSpy modeChanges(tracker, &InputModeTracker::modeChanged);
+        QTest::mouseMove(m_window.get(), QPoint(80, 90));
+        QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
+        QVERIFY(tracker->pointerIsLive());
+        QCOMPARE(modeChanges.count(), 0);
+    }
+
+    void handlerOrderAndStages()
+    {
+        auto *filter = GlobalKeyFilter::instance();
+        QStringList seen;
+        const int a = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 10, [&](const KeyInput &in) {
+            seen << QStringLiteral("late");
+            return in.key == Qt::Key_F5;
+        });
+        const int b = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, -10, [&](const KeyInput &) {
+            seen << QStringLiteral("early");
+            return false;
+        });
+        const int c = filter->addHandler(GlobalKeyFilter::Stage::Unhandled, 0, [&](const KeyInput &in) {
+            if (in.phase != KeyPhase::Up)
+                seen << QStringLiteral("unhandled");
+            return false;
+        });
+        QTest::keyPress(m_window.get(), Qt::Key_F6);
+        QCOMPARE(seen.join(QLatin1Char(',')), QStringLiteral("early,late,unhandled"));
+        seen.clear();
+        // Handled before delivery: every before-handler still runs, nothing after.
+        QTest::keyPress(m_window.get(), Qt::Key_F5);
+        QCOMPARE(seen, QStringList({"early", "late"}));
+        QVERIFY(filter->isPressed(Qt::Key_F5));
+        QTest::keyRelease(m_window.get(), Qt::Key_F5);
+        QVERIFY(!filter->isPressed(Qt::Key_F5));
+        filter->removeHandler(a);
+        filter->removeHandler(b);
+        filter->removeHandler(c);
+    }
+
+    void runAfterBackKeyUp()
+    {
+        auto *filter = GlobalKeyFilter::instance();
+        int ran = 0;
+        filter->runAfterBackKeyUp([&] { ++ran; });
+        QCOMPARE(ran, 1); // no back key held: at once
+
+        int upsSeenByItems = 0;
+        const int probe = filter->addHandler(GlobalKeyFilter::Stage::Unhandled, 0, [&](const KeyInput &in) {
+            if (in.phase == KeyPhase::Up && in.key == Qt::Key_Escape)
+                ++upsSeenByItems;
+            return false;
+        });
+        QTest::keyPress(m_window.get(), Qt::Key_Escape);
+        filter->runAfterBackKeyUp([&] { ++ran; });
+        QCOMPARE(ran, 1);
+        QTest::keyClick(m_window.get(), Qt::Key_A); // another key in between changes nothing
+        QCOMPARE(ran, 1);
+        QTest::keyRelease(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(ran, 2);
+        QCOMPARE(upsSeenByItems, 0); // that key-up reached no item
+
+        QTest::keyPress(m_window.get(), Qt::Key_Escape);
+        auto cancel = filter->runAfterBackKeyUp([&] { ++ran; });
+        cancel();
+        QTest::keyRelease(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(ran, 2);
+        QCOMPARE(upsSeenByItems, 1);
+        filter->removeHandler(probe);
+    }
+};
+
+QTEST_MAIN(TestKeyFilterInputMode)
+#include "test_key_filter_input_mode.moc"
