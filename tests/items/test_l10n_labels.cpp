@@ -140,3 +140,31 @@ TEST(RowTitles, HomeSeerrHolidaysGroups)
     EXPECT_EQ(localizeSearchGroupTitle(QStringLiteral("Seasons"), l), QStringLiteral("Seasons"));
     EXPECT_EQ(localizeSearchGroupTitle(QStringLiteral("Other"), l), QStringLiteral("Other"));
 }
+
+#include "data/utils/error_description.h"
+
+TEST(FailureDescriptions, Table)
+{
+    const auto l = english();
+    using Kind = HttpFailureInfo::Kind;
+    const QByteArray longText(500, 'x');
+    const QByteArray exact(200, 'y');
+    struct Case { const char *name; HttpFailureInfo failure; QString expected; };
+    const std::vector<Case> cases = {
+        {"message", {Kind::badResponse, 404, QByteArray(R"({"message":"Not here"})"), {}}, "Not here"},
+        {"empty body", {Kind::badResponse, 404, QByteArray(), {}}, "Server returned HTTP 404"},
+        {"long text", {Kind::badResponse, 500, longText, {}}, QString(200, 'x') + "..."},
+        {"exact text", {Kind::badResponse, 500, exact, {}}, QString(200, 'y')},
+        {"markup", {Kind::badResponse, 502, QByteArray("<html>bad gateway</html>"), {}}, "Server returned HTTP 502"},
+        {"blank Message", {Kind::badResponse, 400, QByteArray(R"({"Message":"  ","error":"Bad id"})"), {}}, "Bad id"},
+        {"200 unknown", {Kind::unknown, 200, QByteArray(R"({"x":1})"), {}}, "Unknown error"},
+        {"refused", {Kind::unknown, std::nullopt, std::nullopt, "SocketException: Connection refused"}, "Unable to connect to server"},
+        {"cancelled", {Kind::cancelled, std::nullopt, std::nullopt, {}}, "Unknown error"},
+        {"receive timeout", {Kind::receiveTimeout, 404, QByteArray(R"({"message":"x"})"), {}}, "Unable to connect to server"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(describeHttpFailure(c.failure, l), c.expected) << c.name;
+    EXPECT_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), QStringLiteral("Unable to connect to server"));
+    EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
+    EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Plain")), l), QStringLiteral("Plain"));
+}

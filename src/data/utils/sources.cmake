@@ -21,6 +21,7 @@ if(TARGET tarvotv_l10n)
     data/utils/time_labels_l10n.cpp
     data/utils/playback_labels.h data/utils/playback_labels.cpp
     data/utils/home_row_titles.h data/utils/home_row_titles.cpp
+    data/utils/error_description.h data/utils/error_description.cpp
   )
   list(APPEND TARVO_APP_LIBS tarvotv_l10n)
 endif()
