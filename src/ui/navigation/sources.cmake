@@ -16,6 +16,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/deep_link_navigator.h ui/navigation/deep_link_navigator.cpp
   ui/navigation/back_handling.h ui/navigation/back_handling.cpp
   ui/navigation/global_shortcut_scope.h ui/navigation/global_shortcut_scope.cpp
+  ui/navigation/connectivity_listener.h ui/navigation/connectivity_listener.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class AppRouter;
+class HomeRefreshBus;
+
+struct AchievementBadge {
+    QString title;
+    QString icon;
+    int rarityScore = 0;
+};
+
+struct AchievementUnlocks {
+    QList<AchievementBadge> badges;
+    bool grouped = true;
+    bool muteDuringPlayback = false;
+};
+
+struct ChatThread {
+    QString threadId;
+    QString otherUserName;
+    QString lastMessage;
+    bool lastIsPhoto = false;
+};
+
+// The stable place where services publish application-wide events. It exists
+// from the start, so a listener subscribed early still hears a service that is
+// created later (the download service, the SyncPlay manager, the plugin services).
+class AppEventRelay : public QObject {
+    Q_OBJECT
+
+public:
+    static AppEventRelay &instance();
+    using QObject::QObject;
+
+public slots:
+    void postDownloadError(const QString &text) { emit downloadError(text); }
+    void postSyncPlayUserJoined(const QString &userName) { emit syncPlayUserJoined(userName); }
+    void postSyncPlayUserLeft(const QString &userName) { emit syncPlayUserLeft(userName); }
+    void postSyncPlayLibraryAccessDenied() { emit syncPlayLibraryAccessDenied(); }
+    void postSeerrNotification(const QVariantMap &event) { emit seerrNotification(event); }
+    void postServerMessagesChanged() { emit serverMessagesChanged(); }
+    void postAchievementUnlocks(const tarvo::AchievementUnlocks &unlocks) { emit achievementUnlocks(unlocks); }
+    void postChatMessage(const tarvo::ChatThread &thread) { emit chatMessage(thread); }
+
+signals:
+    void downloadError(const QString &text);
+    void syncPlayUserJoined(const QString &userName);
+    void syncPlayUserLeft(const QString &userName);
+    void syncPlayLibraryAccessDenied();
+    void seerrNotification(const QVariantMap &event);
+    void serverMessagesChanged();
+    void achievementUnlocks(const tarvo::AchievementUnlocks &unlocks);
+    void chatMessage(const tarvo::ChatThread &thread);
+};
+
+// What the listener asks of other parts: catalogue texts (English defaults),
+// preferences, and the services it forwards to. Unset hooks do nothing.
+struct ConnectivityListenerHooks {
+    std::function<QString(const QString &name)> syncPlayUserJoinedGroup;
+    std::function<QString(const QString &user)> syncPlayUserLeftGroup;
+    std::function<QString()> syncPlayAccessDeniedTitle;
+    std::function<QString()> syncPlayAccessDeniedMessage;
+    std::function<QString()> ok;
+    std::function<QString(int count)> achievementsUnlockedCount;
+    std::function<QString(int count)> achievementsUnlockedMore;
+    std::function<QString()> achievementsUnlockedNotification;
+    std::function<QString(const QString &name)> chatNewMessageFrom;
+    std::function<QString()> photoLabel;
+    std::function<QString(const QString &iconName)> achievementIcon;
+    // "pref_mute_chat_banners_during_playback" (default on).
+    std::function<bool()> muteChatBannersDuringPlayback;
+    // Whether notices can be shown (the window and its overlay exist). Default: yes.
+    std::function<bool()> canShowNotices;
+    // SeerrNotificationService.show; set once both plugin services exist.
+    std::function<void(const QVariantMap &event)> showSeerrNotification;
+    // ServerMessagesService.
+    std::function<bool()> serverMessagesHavePendingPopups;
+    std::function<void()> markServerMessagePopupsRead;
+    // Lifecycle forwarding.
+    std::function<void()> syncPlayDidEnterBackground;
+    std::function<void()> syncPlayDidBecomeActive;
+    std::function<void()> retroArtworkAppResumed;
+    std::function<void()> connectivityAppResumed;
+};
+
+// Turns application-wide events into notices: the online/offline snack bar,
+// a home refresh when the active server's reachability changes, SyncPlay
+// notices, request-service notifications, administrator messages, download
+// errors, achievement unlocks and chat messages. It draws nothing: the chrome
+// shows what it asks for.
+class ConnectivityListener : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static constexpr int kSnackBarMs = 3000;
+    static constexpr int kDownloadErrorMs = 5000;
+    static constexpr int kUnlockSpacingMs = 7000;
+
+    static ConnectivityListener &instance();
+    static ConnectivityListener *create(QQmlEngine *, QJSEngine *);
+
+    ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus, QObject *parent = nullptr);
+
+    void setHooks(ConnectivityListenerHooks hooks) { m_hooks = std::move(hooks); }
+    void setUnlockSpacing(int ms) { m_unlockSpacingMs = ms; }
+
+    // Subscribes to the relay; stop() ends every subscription and pending notice.
+    void start();
+    void stop();
+    bool isStarted() const { return m_started; }
+
+    static QString backOnlineText();
+    static QString offlineText();
+
+public slots:
+    void setOnline(bool online);
+    void setActiveServerReachable(bool reachable);
+    void handleApplicationState(Qt::ApplicationState state);
+
+signals:
+    void clearSnackBarsRequested();
+    void snackBarRequested(const QString &text, int durationMs, bool floating);
+    void accessDeniedDialogRequested(const QString &title, const QString &message, const QString &okLabel);
+    void serverMessagesDialogRequested();
+    // action: "achievements" (open the achievements screen in the settings
+    // panel) or "chat" (open the conversation `argument`).
+    void notificationRequested(const QString &title, const QString &body, const QString &icon,
+                               const QString &action, const QString &argument);
+
+private:
+    bool onPlayerRoute() const;
+    bool canShowNotices() const;
+    void handleSyncPlayJoined(const QString &name);
+    void handleSyncPlayLeft(const QString &name);
+    void handleAccessDenied();
+    void handleDownloadError(const QString &text);
+    void handleServerMessagesChanged();
+    void handleUnlocks(const AchievementUnlocks &unlocks);
+    void handleChat(const ChatThread &thread);
+    QString iconFor(const QString &name) const;
+
+    AppRouter &m_router;
+    AppEventRelay &m_relay;
+    HomeRefreshBus &m_bus;
+    ConnectivityListenerHooks m_hooks;
+    std::optional<bool> m_online;
+    std::optional<bool> m_reachable;
+    QList<QMetaObject::Connection> m_connections;
+    QList<QTimer *> m_pendingNotices;
+    int m_unlockSpacingMs = kUnlockSpacingMs;
+    bool m_started = false;
+};
+
+} // namespace tarvo
+
+Q_DECLARE_METATYPE(tarvo::AchievementUnlocks)
+Q_DECLARE_METATYPE(tarvo::ChatThread)

@@ -1,0 +1,204 @@
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/connectivity_listener.h"
+#include "ui/navigation/route_observers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+
+namespace {
+
+struct Fixture {
+    AppRouter router;
+    AppEventRelay relay;
+    HomeRefreshBus bus;
+    ConnectivityListener listener{router, relay, bus};
+    QSignalSpy snacks{&listener, &ConnectivityListener::snackBarRequested};
+    QSignalSpy clears{&listener, &ConnectivityListener::clearSnackBarsRequested};
+    QSignalSpy notices{&listener, &ConnectivityListener::notificationRequested};
+
+    Fixture()
+    {
+        router.go("/home");
+        listener.start();
+    }
+};
+
+AchievementUnlocks unlocks(int n, bool grouped = true)
+{
+    AchievementUnlocks u;
+    u.grouped = grouped;
+    for (int i = 0; i < n; ++i)
+        u.badges << AchievementBadge{QString(QChar('A' + i)), QStringLiteral("Icon%1").arg(i), i == 3 ? 90 : 10 * i};
+    return u;
+}
+
+} // namespace
+
+class TestConnectivityListener : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlineNotices()
+    {
+        Fixture f;
+        f.listener.setOnline(true); // first value: no notice
+        f.listener.setActiveServerReachable(true);
+        QTest::qWait(20);
+        QCOMPARE(f.snacks.count(), 0);
+
+        f.listener.setOnline(false);
+        f.listener.setOnline(false);
+        QTRY_COMPARE(f.snacks.count(), 1);
+        QCOMPARE(f.snacks.first().at(0).toString(), QStringLiteral("You are offline."));
+        QCOMPARE(f.snacks.first().at(1).toInt(), 3000);
+        f.listener.setOnline(true);
+        QTRY_COMPARE(f.snacks.count(), 2);
+        QCOMPARE(f.snacks.last().at(0).toString(), QStringLiteral("Back online. Syncing progress..."));
+        QCOMPARE(f.clears.count(), 2);
+    }
+
+    void reachabilityRefreshesHome()
+    {
+        Fixture f;
+        f.listener.setActiveServerReachable(true);
+        f.listener.setActiveServerReachable(false);
+        QTRY_VERIFY(f.bus.pending()); // no home screen listening
+        QCOMPARE(f.snacks.count(), 0);
+        QObject home;
+        f.bus.addListener(&home);
+        f.listener.setActiveServerReachable(true);
+        QTRY_COMPARE(f.bus.counter(), 1);
+    }
+
+    // A service created after the listener started still reaches the user.
+    void downloadErrorsThroughTheRelay()
+    {
+        Fixture f;
+        struct LateDownloadService : QObject {
+            void fail(const QString &text) { AppEventRelay::instance().postDownloadError(text); }
+        };
+        ConnectivityListener shared(f.router, AppEventRelay::instance(), f.bus);
+        QSignalSpy snacks(&shared, &ConnectivityListener::snackBarRequested);
+        shared.start();
+        LateDownloadService late;
+        late.fail(QStringLiteral("Disk full"));
+        QCOMPARE(snacks.count(), 1);
+        QCOMPARE(snacks.first().at(0).toString(), QStringLiteral("Disk full"));
+        QCOMPARE(snacks.first().at(1).toInt(), 5000);
+        QCOMPARE(snacks.first().at(2).toBool(), true);
+        shared.stop();
+        late.fail(QStringLiteral("again"));
+        QCOMPARE(snacks.count(), 1);
+    }
+
+    void syncPlayNotices()
+    {
+        Fixture f;
+        QSignalSpy dialog(&f.listener, &ConnectivityListener::accessDeniedDialogRequested);
+        f.relay.postSyncPlayUserJoined(QStringLiteral("Ana"));
+        f.relay.postSyncPlayUserLeft(QStringLiteral("Ben"));
+        QCOMPARE(f.snacks.at(0).at(0).toString(), QStringLiteral("Ana joined SyncPlay group"));
+        QCOMPARE(f.snacks.at(1).at(0).toString(), QStringLiteral("Ben left SyncPlay group"));
+        f.relay.postSyncPlayLibraryAccessDenied();
+        QCOMPARE(dialog.count(), 1);
+        QCOMPARE(dialog.first().at(0).toString(), QStringLiteral("SyncPlay access denied"));
+
+        ConnectivityListenerHooks hooks;
+        hooks.syncPlayUserJoinedGroup = [](const QString &name) { return name + QStringLiteral(" ist beigetreten"); };
+        f.listener.setHooks(hooks);
+        f.relay.postSyncPlayUserJoined(QStringLiteral("Ana"));
+        QCOMPARE(f.snacks.last().at(0).toString(), QStringLiteral("Ana ist beigetreten"));
+    }
+
+    void groupedUnlocks()
+    {
+        Fixture f;
+        f.relay.postAchievementUnlocks(unlocks(5));
+        QCOMPARE(f.notices.count(), 1);
+        const auto n = f.notices.first();
+        QCOMPARE(n.at(0).toString(), QStringLiteral("5 achievements unlocked"));
+        QCOMPARE(n.at(1).toString(), QStringLiteral("A, B, C +2 more"));
+        QCOMPARE(n.at(2).toString(), QStringLiteral("icon3")); // the rarest badge
+        QCOMPARE(n.at(3).toString(), QStringLiteral("achievements"));
+    }
+
+    void separateUnlocksAreSpaced()
+    {
+        Fixture f;
+        f.listener.setUnlockSpacing(100);
+        QElapsedTimer clock;
+        clock.start();
+        f.relay.postAchievementUnlocks(unlocks(3));
+        QCOMPARE(f.notices.count(), 1);
+        QCOMPARE(f.notices.first().at(0).toString(), QStringLiteral("Achievement unlocked"));
+        QCOMPARE(f.notices.first().at(1).toString(), QStringLiteral("A"));
+        QTRY_COMPARE(f.notices.count(), 2);
+        QVERIFY(clock.elapsed() >= 90);
+        QTRY_COMPARE(f.notices.count(), 3);
+        QVERIFY(clock.elapsed() >= 190);
+        QCOMPARE(f.notices.last().at(1).toString(), QStringLiteral("C"));
+
+        // A notice that falls due while none can be shown is skipped.
+        bool canShow = true;
+        ConnectivityListenerHooks hooks;
+        hooks.canShowNotices = [&] { return canShow; };
+        f.listener.setHooks(hooks);
+        f.relay.postAchievementUnlocks(unlocks(2, false));
+        canShow = false;
+        QTest::qWait(200);
+        QCOMPARE(f.notices.count(), 4);
+    }
+
+    void mutedDuringPlayback()
+    {
+        Fixture f;
+        f.router.push("/player/video");
+        AchievementUnlocks muted = unlocks(1);
+        muted.muteDuringPlayback = true;
+        f.relay.postAchievementUnlocks(muted);
+        f.relay.postChatMessage({QStringLiteral("t1"), QStringLiteral("Ana"), QStringLiteral("hi"), false});
+        QCOMPARE(f.notices.count(), 0);
+
+        ConnectivityListenerHooks hooks;
+        hooks.muteChatBannersDuringPlayback = [] { return false; };
+        f.listener.setHooks(hooks);
+        f.relay.postChatMessage({QStringLiteral("t1"), QStringLiteral("Ana"), QString(), true});
+        QCOMPARE(f.notices.count(), 1);
+        QCOMPARE(f.notices.first().at(0).toString(), QStringLiteral("New message from Ana"));
+        QCOMPARE(f.notices.first().at(1).toString(), QStringLiteral("Photo"));
+        QCOMPARE(f.notices.first().at(4).toString(), QStringLiteral("t1"));
+    }
+
+    void forwardsToServices()
+    {
+        Fixture f;
+        QSignalSpy messages(&f.listener, &ConnectivityListener::serverMessagesDialogRequested);
+        QStringList calls;
+        ConnectivityListenerHooks hooks;
+        bool pending = false;
+        hooks.serverMessagesHavePendingPopups = [&] { return pending; };
+        hooks.markServerMessagePopupsRead = [&] { calls << "read"; };
+        hooks.showSeerrNotification = [&](const QVariantMap &e) { calls << e.value("title").toString(); };
+        hooks.syncPlayDidEnterBackground = [&] { calls << "background"; };
+        hooks.syncPlayDidBecomeActive = [&] { calls << "active"; };
+        hooks.retroArtworkAppResumed = [&] { calls << "retro"; };
+        hooks.connectivityAppResumed = [&] { calls << "connectivity"; };
+        f.listener.setHooks(hooks);
+
+        f.relay.postServerMessagesChanged();
+        QCOMPARE(messages.count(), 0);
+        pending = true;
+        f.relay.postServerMessagesChanged();
+        QCOMPARE(messages.count(), 1);
+        f.relay.postSeerrNotification({{"title", "Request approved"}});
+        f.listener.handleApplicationState(Qt::ApplicationHidden);
+        f.listener.handleApplicationState(Qt::ApplicationInactive);
+        f.listener.handleApplicationState(Qt::ApplicationActive);
+        QCOMPARE(calls, QStringList({"read", "Request approved", "background", "active", "retro", "connectivity"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnectivityListener)
+#include "test_connectivity_listener.moc"
