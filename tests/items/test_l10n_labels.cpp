@@ -168,3 +168,18 @@ TEST(FailureDescriptions, Table)
     EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
     EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Plain")), l), QStringLiteral("Plain"));
 }
+
+TEST(SharedModels, UpcomingEpisodeFormat)
+{
+    const auto l = english();
+    const QLocale c(QLocale::English, QLocale::UnitedStates);
+    const QDateTime now(QDate(2024, 1, 10), QTime(23, 45));
+    UpcomingEpisodeInfo tomorrow{2, 3, QDateTime(QDate(2024, 1, 11), QTime(0, 30))};
+    EXPECT_EQ(tomorrow.format(l, c, now), QStringLiteral("Next: Tomorrow (S2:E3)"));
+    UpcomingEpisodeInfo today{1, 1, QDateTime(QDate(2024, 1, 10), QTime(23, 59))};
+    EXPECT_EQ(today.format(l, c, now), QStringLiteral("Next: Today (S1:E1)"));
+    UpcomingEpisodeInfo yesterday{1, 1, QDateTime(QDate(2024, 1, 9), QTime(12, 0))};
+    EXPECT_EQ(yesterday.format(l, c, now), QStringLiteral("Next: Jan 9 (S1:E1)"));
+    EXPECT_TRUE(yesterday.hasAired(now));
+    EXPECT_FALSE(today.hasAired(now));
+}
