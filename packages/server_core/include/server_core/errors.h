@@ -1,0 +1,39 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace tarvo {
+
+// Programming and state errors of the server client, each with a plain sentence.
+
+// A call made in a state that does not allow it ("userId not configured").
+class StateError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A feature the server kind does not offer ("Admin not supported on Emby yet").
+class UnsupportedOperationError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// An argument outside what the operation accepts.
+class ArgumentError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// An answer of the wrong JSON shape or type (a list where an object was expected).
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Any other failure with a message for the caller.
+class GeneralError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace tarvo

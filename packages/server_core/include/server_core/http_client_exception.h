@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace tarvo {
+
+// The one failure of a server request, carried from the transport up to the
+// screens: the status code when an answer arrived, what kind of failure it was,
+// a message safe to log (no tokens), and the raw answer body when there was one.
+class HttpClientException : public std::exception {
+public:
+    enum class Kind {
+        connectionTimeout,
+        sendTimeout,
+        receiveTimeout,
+        badCertificate,
+        badResponse,
+        cancel,
+        connectionError,
+        unknown,
+    };
+
+    HttpClientException(Kind kind, QString message, std::optional<int> statusCode = std::nullopt,
+                        std::optional<QByteArray> responseBody = std::nullopt, QString underlyingError = {});
+
+    Kind kind() const { return m_kind; }
+    const QString &message() const { return m_message; }
+    std::optional<int> statusCode() const { return m_statusCode; }
+    bool hasResponse() const { return m_statusCode.has_value(); }
+    const std::optional<QByteArray> &responseBody() const { return m_responseBody; }
+    // Text form of the platform error beneath this one (socket, TLS, parser), if any.
+    const QString &underlyingError() const { return m_underlyingError; }
+
+    // "connectionTimeout", "badCertificate", ... as used in log lines.
+    static QString kindName(Kind kind);
+    // Full text form: kind, status and message.
+    QString toString() const;
+
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    Kind m_kind;
+    QString m_message;
+    std::optional<int> m_statusCode;
+    std::optional<QByteArray> m_responseBody;
+    QString m_underlyingError;
+    std::string m_what;
+};
+
+} // namespace tarvo

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tarvo {
+
+using Milliseconds = std::chrono::milliseconds;
+using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+// An insertion-ordered query: keys enter in the order the operation adds them
+// and are written to the wire in that order.
+class QueryParams {
+public:
+    QueryParams() = default;
+
+    QueryParams &add(const QString &key, const QString &value);
+    QueryParams &add(const QString &key, const char *value) { return add(key, QString::fromUtf8(value)); }
+    QueryParams &add(const QString &key, qint64 value);
+    QueryParams &add(const QString &key, int value) { return add(key, qint64(value)); }
+    QueryParams &add(const QString &key, bool value);
+    // Replaces the value in place when the key exists, else appends.
+    QueryParams &set(const QString &key, const QString &value);
+    QueryParams &remove(const QString &key);
+
+    bool contains(const QString &key) const;
+    std::optional<QString> value(const QString &key) const;
+    bool isEmpty() const { return m_items.isEmpty(); }
+    int size() const { return int(m_items.size()); }
+    const QList<std::pair<QString, QString>> &items() const { return m_items; }
+    QStringList keys() const;
+
+    // key=value pairs joined with "&", keys and values percent-encoded
+    // (",", "|" and ":" are left readable).
+    QByteArray encoded() const;
+
+    bool operator==(const QueryParams &other) const { return m_items == other.m_items; }
+
+private:
+    QList<std::pair<QString, QString>> m_items;
+};
+
+// A handle that cancels the requests it was given to. Shared between the
+// caller and the transport; cancelling twice keeps the first reason.
+class CancelToken {
+public:
+    static std::shared_ptr<CancelToken> create();
+
+    void cancel(const QString &reason = {});
+    bool isCancelled() const { return m_cancelled; }
+    const QString &reason() const { return m_reason; }
+
+    // Called once on cancel (at once when already cancelled); returns an id for removal.
+    int onCancel(std::function<void()> callback);
+    void removeCallback(int id);
+
+private:
+    bool m_cancelled = false;
+    QString m_reason;
+    int m_nextId = 1;
+    QList<std::pair<int, std::function<void()>>> m_callbacks;
+};
+
+enum class ResponseType { json, plain, bytes };
+
+using StatusValidator = std::function<bool(int status)>;
+
+// Options of an HTTP client, used by every request unless a request overrides them.
+struct BaseOptions {
+    QString baseUrl;
+    Milliseconds connectTimeout{0}; // 0 means no limit
+    Milliseconds receiveTimeout{0};
+    Milliseconds sendTimeout{0};
+    bool followRedirects = false;
+    StatusValidator validateStatus; // empty: 200 to 299
+    HeaderList headers;
+    // SHA-256 of the one server certificate accepted although it fails
+    // verification (a self-signed certificate the user confirmed), for the
+    // base URL's host only.
+    QByteArray pinnedCertificateSha256;
+};
+
+// One request as it travels through the interceptors and the adapter.
+struct RequestOptions {
+    QByteArray method = "GET";
+    QString path;          // relative to the base URL, or an absolute URL
+    QueryParams query;
+    HeaderList headers;
+    std::optional<QByteArray> body;
+    ResponseType responseType = ResponseType::json;
+    std::optional<Milliseconds> connectTimeout;
+    std::optional<Milliseconds> receiveTimeout;
+    std::optional<Milliseconds> sendTimeout;
+    StatusValidator validateStatus;
+    std::shared_ptr<CancelToken> cancelToken;
+    QVariantMap extra;
+
+    // Filled by the client from its base options before the interceptors run.
+    QString baseUrl;
+    Milliseconds effectiveConnectTimeout{0};
+    Milliseconds effectiveReceiveTimeout{0};
+    Milliseconds effectiveSendTimeout{0};
+    bool followRedirects = false;
+    QByteArray pinnedCertificateSha256;
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    void setHeader(const QByteArray &name, const QByteArray &value);
+    void removeHeader(const QByteArray &name);
+
+    void setJsonBody(const nlohmann::ordered_json &json);
+    void setJsonBody(const nlohmann::json &json);
+    void setTextBody(const QByteArray &text, const QByteArray &contentType);
+
+    // Base URL (without trailing "/") + path, or the path when it is absolute; plus the query.
+    QUrl uri() const;
+    bool statusIsValid(int status) const;
+};
+
+// An answer that passed the status test.
+class HttpResponse {
+public:
+    HttpResponse();
+    HttpResponse(const HttpResponse &);
+    HttpResponse(HttpResponse &&) noexcept;
+    HttpResponse &operator=(const HttpResponse &);
+    HttpResponse &operator=(HttpResponse &&) noexcept;
+    ~HttpResponse();
+
+    int statusCode = 0;
+    HeaderList headers;
+    QByteArray rawBody;
+    RequestOptions request;
+    QUrl realUri;
+
+    QByteArray header(const QByteArray &name) const;
+    // Number of values of a header (a redirect must carry exactly one "location").
+    int headerCount(const QByteArray &name) const;
+
+    // The decoded body for json answers: null when the body was empty, a JSON
+    // string when the answer was not declared as JSON.
+    nlohmann::json &data();
+    const nlohmann::json &data() const;
+    void setData(nlohmann::json data);
+
+private:
+    std::unique_ptr<nlohmann::json> m_data;
+};
+
+} // namespace tarvo

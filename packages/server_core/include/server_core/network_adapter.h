@@ -1,0 +1,42 @@
+#pragma once
+
+#include "server_core/http_adapter.h"
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace tarvo {
+
+// The real transport over QNetworkAccessManager. The manager is created on the
+// first request, with the user agent read at that moment. Connect and receive
+// timeouts are its own (connect: until the request is sent; receive: silence
+// between bytes of the answer). A certificate that fails verification is
+// accepted only when its SHA-256 equals the request's pinned fingerprint and
+// the request goes to the base URL's host.
+class NetworkAdapter : public HttpAdapter {
+public:
+    explicit NetworkAdapter(std::function<QByteArray()> userAgent = {}, Milliseconds idleTimeout = Milliseconds(15000));
+    ~NetworkAdapter() override;
+
+    QCoro::Task<FetchResult> fetch(RequestOptions options) override;
+    void close(bool force) override;
+
+    Milliseconds idleTimeout() const { return m_idleTimeout; }
+    bool managerCreated() const { return m_manager != nullptr; }
+
+    struct Pending; // one request in flight (internal)
+
+private:
+    QNetworkAccessManager &manager();
+
+    std::function<QByteArray()> m_userAgentProvider;
+    QByteArray m_userAgent;
+    Milliseconds m_idleTimeout;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::vector<std::weak_ptr<Pending>> m_pending;
+    bool m_closed = false;
+};
+
+} // namespace tarvo

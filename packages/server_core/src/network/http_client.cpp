@@ -1,0 +1,324 @@
+#include "server_core/http_client.h"
+
+#include "server_core/network_adapter.h"
+#include "server_core/secret_masking.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo {
+
+using Kind = HttpClientException::Kind;
+
+// ---- ErrorDecision / Interceptor ----
+
+ErrorDecision ErrorDecision::next(HttpError error)
+{
+    ErrorDecision d;
+    d.action = Action::next;
+    d.error = std::move(error);
+    return d;
+}
+
+ErrorDecision ErrorDecision::reject(HttpError error)
+{
+    ErrorDecision d;
+    d.action = Action::reject;
+    d.error = std::move(error);
+    return d;
+}
+
+ErrorDecision ErrorDecision::resolve(HttpResponse response)
+{
+    ErrorDecision d;
+    d.action = Action::resolve;
+    d.response = std::move(response);
+    return d;
+}
+
+std::optional<HttpResponse> Interceptor::onRequest(RequestOptions &) { return std::nullopt; }
+void Interceptor::onResponse(HttpResponse &) {}
+QCoro::Task<ErrorDecision> Interceptor::onError(HttpError error) { co_return ErrorDecision::next(std::move(error)); }
+
+// ---- ResponseDecoder ----
+
+namespace {
+
+struct Parsed {
+    nlohmann::json value;
+    std::optional<QString> error;
+};
+
+Parsed parseJson(const QByteArray &body)
+{
+    Parsed parsed;
+    try {
+        parsed.value = nlohmann::json::parse(body.constBegin(), body.constEnd());
+    } catch (const nlohmann::json::exception &e) {
+        parsed.error = QString::fromUtf8(e.what());
+    }
+    return parsed;
+}
+
+std::optional<QString> applyParsed(HttpResponse &response, Parsed parsed)
+{
+    if (parsed.error)
+        return parsed.error;
+    response.setData(std::move(parsed.value));
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> ResponseDecoder::decode(HttpResponse &response, qint64 length)
+{
+    if (!decodesInBackground(length)) {
+        if (m_observer)
+            m_observer(false);
+        co_return applyParsed(response, parseJson(response.rawBody));
+    }
+    const QByteArray body = response.rawBody;
+    auto observer = m_observer;
+    Parsed parsed = co_await QtConcurrent::run([body, observer]() {
+        if (observer)
+            observer(QThread::currentThread() != qApp->thread());
+        return parseJson(body);
+    });
+    co_return applyParsed(response, std::move(parsed));
+}
+
+// ---- HttpClient ----
+
+std::shared_ptr<HttpClient> HttpClient::create(BaseOptions options)
+{
+    return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
+}
+
+HttpClient::HttpClient(BaseOptions options)
+    : m_options(std::move(options))
+    , m_decoder(std::make_shared<ResponseDecoder>())
+{
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpAdapter &HttpClient::adapter()
+{
+    if (!m_adapter)
+        m_adapter = std::make_shared<NetworkAdapter>();
+    return *m_adapter;
+}
+
+void HttpClient::setAdapter(std::shared_ptr<HttpAdapter> adapter) { m_adapter = std::move(adapter); }
+void HttpClient::setDecoder(std::shared_ptr<ResponseDecoder> decoder) { m_decoder = std::move(decoder); }
+void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor) { m_interceptors.push_back(std::move(interceptor)); }
+
+void HttpClient::close(bool force) { adapter().close(force); }
+
+void HttpClient::prepare(RequestOptions &options) const
+{
+    options.method = options.method.toUpper();
+    if (options.baseUrl.isEmpty())
+        options.baseUrl = m_options.baseUrl;
+    options.effectiveConnectTimeout = options.connectTimeout.value_or(m_options.connectTimeout);
+    options.effectiveReceiveTimeout = options.receiveTimeout.value_or(m_options.receiveTimeout);
+    options.effectiveSendTimeout = options.sendTimeout.value_or(m_options.sendTimeout);
+    options.followRedirects = m_options.followRedirects;
+    options.pinnedCertificateSha256 = m_options.pinnedCertificateSha256;
+    if (!options.validateStatus && m_options.validateStatus)
+        options.validateStatus = m_options.validateStatus;
+    const bool dropCredentials = options.extra.value(QStringLiteral("tarvo.dropCredentials")).toBool();
+    for (const auto &h : m_options.headers) {
+        if (dropCredentials && isCredentialHeader(h.first))
+            continue;
+        if (!options.hasHeader(h.first))
+            options.headers.append(h);
+    }
+}
+
+namespace {
+
+HttpError transportFailure(const RequestOptions &request, const TransportError &error)
+{
+    return HttpError{HttpClientException(error.kind, error.message, std::nullopt, std::nullopt, error.underlyingError),
+                     request, std::nullopt, error.cause};
+}
+
+HttpError statusFailure(HttpResponse response)
+{
+    const int status = response.statusCode;
+    const QString message = QStringLiteral("Server answered %1 to %2 %3")
+                                .arg(status)
+                                .arg(QString::fromLatin1(response.request.method), response.request.uri().path());
+    HttpClientException exception(Kind::badResponse, message, status, response.rawBody);
+    RequestOptions request = response.request;
+    return HttpError{std::move(exception), std::move(request), std::move(response), TransportCause::none};
+}
+
+HttpError malformedFailure(HttpResponse response, const QString &parseError)
+{
+    const QString message = QStringLiteral("Malformed JSON in the answer to %1 %2: %3")
+                                .arg(QString::fromLatin1(response.request.method), response.request.uri().path(), parseError);
+    HttpClientException exception(Kind::badResponse, message, response.statusCode, response.rawBody, parseError);
+    RequestOptions request = response.request;
+    return HttpError{std::move(exception), std::move(request), std::move(response), TransportCause::none};
+}
+
+HttpResponse makeResponse(const RequestOptions &options, const AdapterResponse &head, QByteArray body)
+{
+    HttpResponse response;
+    response.statusCode = head.statusCode;
+    response.headers = head.headers;
+    response.rawBody = std::move(body);
+    response.request = options;
+    response.realUri = head.url.isValid() ? head.url : options.uri();
+    return response;
+}
+
+bool declaredJson(const HttpResponse &response)
+{
+    const QByteArray type = response.header("Content-Type").toLower();
+    return type.contains("json");
+}
+
+// Non-JSON answers to a JSON request keep their text as a JSON string.
+void keepAsText(HttpResponse &response)
+{
+    if (response.rawBody.isEmpty())
+        response.setData(nullptr);
+    else
+        response.setData(response.rawBody.toStdString());
+}
+
+} // namespace
+
+QCoro::Task<HttpOutcome> HttpClient::dispatch(RequestOptions options)
+{
+    this->adapter();
+    auto adapter = m_adapter;
+    auto decoder = m_decoder;
+    FetchResult fetched = co_await adapter->fetch(options);
+    if (auto *error = std::get_if<TransportError>(&fetched))
+        co_return HttpOutcome{std::nullopt, transportFailure(options, *error)};
+
+    std::unique_ptr<AdapterResponse> head = std::move(std::get<std::unique_ptr<AdapterResponse>>(fetched));
+    auto body = co_await head->readAll();
+    if (auto *error = std::get_if<TransportError>(&body))
+        co_return HttpOutcome{std::nullopt, transportFailure(options, *error)};
+
+    const qint64 length = head->contentLength.value_or(std::get<QByteArray>(body).size());
+    HttpResponse response = makeResponse(options, *head, std::move(std::get<QByteArray>(body)));
+    if (!options.statusIsValid(response.statusCode))
+        co_return HttpOutcome{std::nullopt, statusFailure(std::move(response))};
+    if (options.responseType != ResponseType::json)
+        co_return HttpOutcome{std::move(response), std::nullopt};
+    if (!declaredJson(response) || response.rawBody.isEmpty()) {
+        keepAsText(response);
+        co_return HttpOutcome{std::move(response), std::nullopt};
+    }
+    std::optional<QString> parseError = co_await decoder->decode(response, length);
+    if (parseError)
+        co_return HttpOutcome{std::nullopt, malformedFailure(std::move(response), *parseError)};
+    co_return HttpOutcome{std::move(response), std::nullopt};
+}
+
+QCoro::Task<HttpOutcome> HttpClient::runErrorChain(HttpError error)
+{
+    const auto chain = m_interceptors;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        ErrorDecision decision = co_await chain[i]->onError(std::move(error));
+        if (decision.action == ErrorDecision::Action::resolve)
+            co_return HttpOutcome{std::move(decision.response), std::nullopt};
+        error = std::move(*decision.error);
+        if (decision.action == ErrorDecision::Action::reject)
+            break;
+    }
+    co_return HttpOutcome{std::nullopt, std::move(error)};
+}
+
+namespace {
+
+// Runs the request handlers; a handler that answers or fails ends the chain early.
+std::optional<HttpOutcome> runRequestHandlers(const std::vector<std::shared_ptr<Interceptor>> &chain,
+                                              RequestOptions &options)
+{
+    for (const auto &interceptor : chain) {
+        try {
+            if (auto answer = interceptor->onRequest(options))
+                return HttpOutcome{std::move(answer), std::nullopt};
+        } catch (const HttpClientException &e) {
+            return HttpOutcome{std::nullopt, HttpError{e, options, std::nullopt, TransportCause::none}};
+        }
+    }
+    return std::nullopt;
+}
+
+// Runs the response handlers; gives the failure one of them raised.
+std::optional<HttpError> runResponseHandlers(const std::vector<std::shared_ptr<Interceptor>> &chain,
+                                             HttpResponse &response)
+{
+    for (const auto &interceptor : chain) {
+        try {
+            interceptor->onResponse(response);
+        } catch (const HttpClientException &e) {
+            return HttpError{e, response.request, response, TransportCause::none};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<HttpOutcome> HttpClient::fetchOutcome(RequestOptions options)
+{
+    auto self = shared_from_this();
+    prepare(options);
+    if (auto early = runRequestHandlers(m_interceptors, options)) {
+        if (early->error)
+            co_return std::move(*early);
+        // An answer given by a request handler still passes the response handlers.
+        if (auto failure = runResponseHandlers(m_interceptors, *early->response))
+            co_return co_await runErrorChain(std::move(*failure));
+        co_return std::move(*early);
+    }
+    HttpOutcome outcome = co_await dispatch(std::move(options));
+    if (outcome.response) {
+        if (auto failure = runResponseHandlers(m_interceptors, *outcome.response))
+            outcome = HttpOutcome{std::nullopt, std::move(failure)};
+        else
+            co_return outcome;
+    }
+    co_return co_await runErrorChain(std::move(*outcome.error));
+}
+
+QCoro::Task<HttpResponse> HttpClient::fetch(RequestOptions options)
+{
+    HttpOutcome outcome = co_await fetchOutcome(std::move(options));
+    if (!outcome.response)
+        throw outcome.error->exception;
+    co_return std::move(*outcome.response);
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(const QString &path, QueryParams query)
+{
+    RequestOptions options;
+    options.method = "GET";
+    options.path = path;
+    options.query = std::move(query);
+    return fetch(std::move(options));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(const QString &path, QueryParams query)
+{
+    RequestOptions options;
+    options.method = "POST";
+    options.path = path;
+    options.query = std::move(query);
+    return fetch(std::move(options));
+}
+
+} // namespace tarvo

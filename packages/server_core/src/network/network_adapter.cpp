@@ -1,0 +1,313 @@
+#include "server_core/network_adapter.h"
+
+#include "network/one_shot_event.h"
+
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QTimer>
+
+namespace tarvo {
+
+using Kind = HttpClientException::Kind;
+
+struct NetworkAdapter::Pending {
+    QPointer<QNetworkReply> reply;
+    QTimer connectTimer;
+    QTimer receiveTimer;
+    std::optional<TransportError> abortReason;
+    bool sslRejected = false;
+    QString sslErrorText;
+    bool headReady = false;
+    bool finished = false;
+    detail::OneShotEvent head;
+    detail::OneShotEvent done;
+    std::shared_ptr<CancelToken> cancelToken;
+    int cancelId = 0;
+
+    ~Pending()
+    {
+        if (cancelToken && cancelId)
+            cancelToken->removeCallback(cancelId);
+        if (reply) {
+            QObject::disconnect(reply, nullptr, nullptr, nullptr);
+            if (!reply->isFinished())
+                reply->abort();
+            reply->deleteLater();
+        }
+    }
+
+    void abortWith(Kind kind, const QString &message)
+    {
+        if (finished || abortReason)
+            return;
+        abortReason = TransportError{kind, message, TransportCause::none, {}};
+        if (reply)
+            reply->abort();
+    }
+};
+
+namespace {
+
+QByteArray normalizedPin(const QByteArray &pin)
+{
+    if (pin.size() == 32)
+        return pin.toHex();
+    QByteArray hex = pin.toLower();
+    hex.replace(":", "");
+    hex.replace(" ", "");
+    return hex;
+}
+
+bool isTransportLevel(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code > 0 && code < 200) || error == QNetworkReply::ProtocolFailure
+        || error == QNetworkReply::ProtocolUnknownError;
+}
+
+// Maps a failure of the platform transport to the HTTP client's kinds.
+TransportError mapFailure(const NetworkAdapter::Pending &p, QNetworkReply *reply)
+{
+    if (p.abortReason)
+        return *p.abortReason;
+    const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::UnknownNetworkError;
+    const QString text = reply ? reply->errorString() : QStringLiteral("No reply");
+    if (p.sslRejected || error == QNetworkReply::SslHandshakeFailedError) {
+        QString detail = p.sslErrorText.isEmpty() ? text : p.sslErrorText;
+        return TransportError{Kind::badCertificate, QStringLiteral("The server's certificate was not accepted: ") + detail,
+                              TransportCause::tls, detail};
+    }
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return TransportError{Kind::connectionError, text, TransportCause::socket, text};
+    case QNetworkReply::TimeoutError:
+        return TransportError{Kind::connectionTimeout, text, TransportCause::none, text};
+    case QNetworkReply::OperationCanceledError:
+        return TransportError{Kind::cancel, QStringLiteral("The request was cancelled"), TransportCause::none, text};
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return TransportError{Kind::unknown, QStringLiteral("Connection closed before full header was received"),
+                              TransportCause::socket, text};
+    case QNetworkReply::ProtocolFailure:
+        return TransportError{Kind::unknown, text, TransportCause::protocol, text};
+    default:
+        return TransportError{Kind::unknown, text, TransportCause::none, text};
+    }
+}
+
+class NetworkAdapterResponse : public AdapterResponse {
+public:
+    explicit NetworkAdapterResponse(std::shared_ptr<NetworkAdapter::Pending> pending) : m_pending(std::move(pending)) {}
+
+    QCoro::Task<std::variant<QByteArray, TransportError>> readAll() override
+    {
+        auto pending = m_pending;
+        co_await pending->done.wait();
+        co_return bodyOf(*pending);
+    }
+
+private:
+    static std::variant<QByteArray, TransportError> bodyOf(NetworkAdapter::Pending &p)
+    {
+        QNetworkReply *reply = p.reply;
+        if (!reply)
+            return TransportError{Kind::unknown, QStringLiteral("The answer was lost"), TransportCause::socket, {}};
+        if (p.abortReason || isTransportLevel(reply->error()))
+            return mapFailure(p, reply);
+        return reply->readAll();
+    }
+
+    std::shared_ptr<NetworkAdapter::Pending> m_pending;
+};
+
+bool hasStatus(QNetworkReply *reply)
+{
+    return reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+} // namespace
+
+NetworkAdapter::NetworkAdapter(std::function<QByteArray()> userAgent, Milliseconds idleTimeout)
+    : m_userAgentProvider(std::move(userAgent))
+    , m_idleTimeout(idleTimeout)
+{
+}
+
+// Requests in flight hold their adapter alive through the client, so nothing
+// is pending here; the manager deletes any reply left.
+NetworkAdapter::~NetworkAdapter() = default;
+
+QNetworkAccessManager &NetworkAdapter::manager()
+{
+    if (!m_manager) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m_userAgent = m_userAgentProvider ? m_userAgentProvider() : QByteArray();
+    }
+    return *m_manager;
+}
+
+void NetworkAdapter::close(bool force)
+{
+    m_closed = true;
+    if (!force)
+        return;
+    for (auto &weak : m_pending) {
+        if (auto p = weak.lock())
+            p->abortWith(Kind::cancel, QStringLiteral("The connection was closed"));
+    }
+}
+
+namespace {
+
+std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &manager, const QByteArray &userAgent,
+                                                      const RequestOptions &options)
+{
+    auto p = std::make_shared<NetworkAdapter::Pending>();
+    const QUrl url = options.uri();
+    QNetworkRequest request(url);
+    for (const auto &h : options.headers)
+        request.setRawHeader(h.first, h.second);
+    if (!userAgent.isEmpty() && !options.hasHeader("User-Agent"))
+        request.setRawHeader("User-Agent", userAgent);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                 : QNetworkRequest::ManualRedirectPolicy);
+
+    QNetworkReply *reply = options.body ? manager.sendCustomRequest(request, options.method, *options.body)
+                                        : manager.sendCustomRequest(request, options.method);
+    p->reply = reply;
+    std::weak_ptr<NetworkAdapter::Pending> weak = p;
+
+    const QByteArray pin = normalizedPin(options.pinnedCertificateSha256);
+    const QString baseHost = QUrl(options.baseUrl).host().toLower();
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [weak, reply, pin, baseHost, url](const QList<QSslError> &errors) {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        QSslCertificate cert = reply->sslConfiguration().peerCertificate();
+        if (cert.isNull() && !errors.isEmpty())
+            cert = errors.first().certificate();
+        const bool pinned = !pin.isEmpty() && !cert.isNull() && url.host().toLower() == baseHost
+            && QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex() == pin;
+        if (pinned) {
+            reply->ignoreSslErrors(errors);
+            return;
+        }
+        QStringList texts;
+        for (const QSslError &e : errors)
+            texts << e.errorString();
+        p->sslRejected = true;
+        p->sslErrorText = texts.join(QStringLiteral("; "));
+    });
+
+    const Milliseconds receiveTimeout = options.effectiveReceiveTimeout;
+    auto restartReceive = [weak, receiveTimeout]() {
+        auto p = weak.lock();
+        if (p && receiveTimeout.count() > 0 && !p->finished)
+            p->receiveTimer.start(int(receiveTimeout.count()));
+    };
+    auto markHead = [weak, restartReceive]() {
+        auto p = weak.lock();
+        if (!p || p->headReady || !hasStatus(p->reply))
+            return;
+        p->headReady = true;
+        p->connectTimer.stop();
+        restartReceive();
+        p->head.set();
+    };
+
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [weak, restartReceive]() {
+        if (auto p = weak.lock()) {
+            p->connectTimer.stop();
+            if (!p->receiveTimer.isActive())
+                restartReceive();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, markHead);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, restartReceive);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [weak, markHead]() {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        markHead();
+        p->finished = true;
+        p->connectTimer.stop();
+        p->receiveTimer.stop();
+        p->head.set();
+        p->done.set();
+    });
+
+    p->connectTimer.setSingleShot(true);
+    p->receiveTimer.setSingleShot(true);
+    QObject::connect(&p->connectTimer, &QTimer::timeout, reply, [weak, url]() {
+        if (auto p = weak.lock())
+            p->abortWith(Kind::connectionTimeout, QStringLiteral("Connecting to %1 timed out").arg(url.host()));
+    });
+    QObject::connect(&p->receiveTimer, &QTimer::timeout, reply, [weak, url]() {
+        if (auto p = weak.lock())
+            p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(url.host()));
+    });
+    if (options.effectiveConnectTimeout.count() > 0)
+        p->connectTimer.start(int(options.effectiveConnectTimeout.count()));
+
+    if (options.cancelToken) {
+        p->cancelToken = options.cancelToken;
+        p->cancelId = options.cancelToken->onCancel([weak]() {
+            if (auto p = weak.lock())
+                p->abortWith(Kind::cancel, QStringLiteral("The request was cancelled"));
+        });
+    }
+    return p;
+}
+
+FetchResult headResult(std::shared_ptr<NetworkAdapter::Pending> p)
+{
+    QNetworkReply *reply = p->reply;
+    if (!p->headReady || p->abortReason || !reply)
+        return mapFailure(*p, reply);
+    auto response = std::make_unique<NetworkAdapterResponse>(p);
+    response->statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto &pair : reply->rawHeaderPairs())
+        response->headers.append({pair.first, pair.second});
+    bool ok = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    if (ok)
+        response->contentLength = length;
+    response->url = reply->url();
+    return FetchResult(std::move(response));
+}
+
+} // namespace
+
+QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
+{
+    if (m_closed)
+        co_return TransportError{Kind::connectionError, QString::fromLatin1(kAdapterClosedMessage), TransportCause::none, {}};
+    if (options.cancelToken && options.cancelToken->isCancelled())
+        co_return TransportError{Kind::cancel, QStringLiteral("The request was cancelled"), TransportCause::none,
+                                 options.cancelToken->reason()};
+    auto pending = startRequest(manager(), m_userAgent, options);
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [](const auto &w) { return w.expired(); }),
+                    m_pending.end());
+    m_pending.push_back(pending);
+    co_await pending->head.wait();
+    co_return headResult(std::move(pending));
+}
+
+} // namespace tarvo
