@@ -665,7 +665,7 @@ bool UserPreferences::setValue(const QString &key, const QVariant &value)
     } catch (const PreferenceArgumentError &) {
     }
     if (!converted) {
-        qCWarning(lcPreferences) << "Rejected a value of the wrong kind for" << key << value;
+        qCWarning(lcPreferences) << "Rejected a value of the wrong kind for" << key;
         return false;
     }
     write(key, *converted);
