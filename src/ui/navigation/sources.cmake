@@ -17,6 +17,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/back_handling.h ui/navigation/back_handling.cpp
   ui/navigation/global_shortcut_scope.h ui/navigation/global_shortcut_scope.cpp
   ui/navigation/connectivity_listener.h ui/navigation/connectivity_listener.cpp
+  ui/navigation/playback_launch.h ui/navigation/playback_launch.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml

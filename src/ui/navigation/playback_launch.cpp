@@ -1,0 +1,246 @@
+#include "ui/navigation/playback_launch.h"
+
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/frame_scheduler.h"
+#include "ui/navigation/navigation_log.h"
+#include "ui/navigation/navigation_x.h"
+
+#include <QPointer>
+
+#include <qcorosignal.h>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPlaybackLaunch, "tarvotv.playback")
+
+namespace playback_launch_detail {
+
+const QString kVideoPlayer = QStringLiteral("/player/video");
+
+PlaybackLaunchSessionPtr &slot()
+{
+    static PlaybackLaunchSessionPtr current;
+    return current;
+}
+
+// Completes when the page has left the stack (at once when it already has).
+QCoro::Task<> pageClosed(QPointer<RoutePage> page)
+{
+    if (!page || page->isClosed())
+        co_return;
+    co_await qCoro(page.data(), &RoutePage::closed);
+}
+
+} // namespace playback_launch_detail
+
+bool PlaybackLaunchSession::isCurrent() const { return playback_launch_detail::slot().get() == this; }
+
+PlaybackLaunchSessionPtr PlaybackLaunchSession::current() { return playback_launch_detail::slot(); }
+
+void ensureLaunchStillWanted(const PlaybackLaunchSessionPtr &session)
+{
+    if (session && !session->isWanted())
+        throw PlaybackStartupRecoveryAbortedException();
+}
+
+// The state of one video-player launch; the coroutine below hands every step
+// to it.
+class PlaybackLaunchRun {
+public:
+    PlaybackLaunchRun(AppRouter &router, RoutePage *context, PlaybackLaunchTarget &manager)
+        : router(router)
+        , context(context)
+        , manager(manager)
+    {
+    }
+
+    AppRouter &router;
+    QPointer<RoutePage> context;
+    PlaybackLaunchTarget &manager;
+    PlaybackLaunchSessionPtr session;
+    QPointer<RoutePage> playerPage;
+    bool answer = false;
+    bool stillPreparing = false;
+
+    bool mounted() const { return NavigationX::isMounted(context.data()); }
+
+    void emptySlotIfHeld()
+    {
+        if (playback_launch_detail::slot() == session)
+            playback_launch_detail::slot().reset();
+    }
+
+    void finish()
+    {
+        session->m_finished = true;
+        emptySlotIfHeld();
+    }
+
+    // Steps up to the pushed page. False: another launch's player is showing.
+    bool begin()
+    {
+        PlaybackLaunchSessionPtr &current = playback_launch_detail::slot();
+        if (current) {
+            if (router.hasPageAt(playback_launch_detail::kVideoPlayer))
+                return false;
+            current->m_finished = true;
+            current.reset();
+        }
+        session = std::make_shared<PlaybackLaunchSession>();
+        current = session;
+        try {
+            manager.beginPlaybackPreparation();
+            manager.skipExternalRoutingOnce();
+            playerPage = router.push(playback_launch_detail::kVideoPlayer);
+        } catch (...) {
+            emptySlotIfHeld();
+            manager.consumeSkipExternalRoutingOnce();
+            manager.cancelPlaybackPreparation();
+            throw;
+        }
+        // The session lives on in the slot and in this run; the page only
+        // needs to reach it while both exist.
+        std::weak_ptr<PlaybackLaunchSession> weak = session;
+        PlaybackLaunchTarget *target = &manager;
+        QObject::connect(playerPage.data(), &RoutePage::closed, playerPage.data(), [weak, target] {
+            const PlaybackLaunchSessionPtr s = weak.lock();
+            if (!s)
+                return;
+            s->m_active = false;
+            if (s->m_started)
+                return;
+            s->m_finished = true;
+            target->cancelPlaybackPreparation();
+            if (playback_launch_detail::slot() == s)
+                playback_launch_detail::slot().reset();
+        });
+        return true;
+    }
+
+    bool stillWanted() const { return session->isWanted(); }
+
+    void closePlayerPage()
+    {
+        if (mounted() && session->m_active && router.currentPage() != context.data())
+            router.pop();
+    }
+
+    // After the start answered: true when it really started while still wanted.
+    bool judge(bool startAnswer)
+    {
+        answer = startAnswer;
+        stillPreparing = startAnswer && manager.isPreparing();
+        if (stillPreparing)
+            qCWarning(lcPlaybackLaunch) << "Bringup: start reported success without starting playback, closing the player";
+        const bool success = startAnswer && !stillPreparing && stillWanted();
+        if (success)
+            session->m_started = true;
+        return success;
+    }
+
+    void failed()
+    {
+        // A start that got playback going for a player page that has gone
+        // meanwhile must not leave it playing unseen.
+        if (answer)
+            manager.stop(true);
+        closePlayerPage();
+        manager.cancelPlaybackPreparation();
+        finish();
+    }
+
+    void canceled()
+    {
+        manager.cancelPlaybackPreparation();
+        finish();
+    }
+
+    void crashed()
+    {
+        closePlayerPage();
+        manager.cancelPlaybackPreparation();
+        finish();
+    }
+};
+
+namespace playback_launch_detail {
+
+QCoro::Task<bool> afterSuccess(std::shared_ptr<PlaybackLaunchRun> run)
+{
+    if (run->manager.isExternalPlaybackPending()) {
+        run->closePlayerPage();
+        co_await pageClosed(run->playerPage);
+        if (!run->mounted()) {
+            run->finish();
+            co_return false;
+        }
+        QPointer<RoutePage> external = run->router.push(QStringLiteral("/player/external"));
+        co_await pageClosed(external);
+    } else {
+        co_await pageClosed(run->playerPage);
+    }
+    run->finish();
+    co_return true;
+}
+
+QCoro::Task<bool> launchVideo(std::shared_ptr<PlaybackLaunchRun> run, PlaybackStart start)
+{
+    if (!run->begin())
+        co_return false;
+    try {
+        co_await FrameScheduler::frameEnd();
+        if (!run->stillWanted()) {
+            run->finish();
+            co_return false;
+        }
+        const bool answer = co_await start(run->session);
+        if (!run->judge(answer)) {
+            run->failed();
+            co_return false;
+        }
+        const bool ran = co_await afterSuccess(run);
+        co_return ran;
+    } catch (const PlaybackLaunchCanceledException &) {
+        run->canceled();
+        co_return false;
+    } catch (...) {
+        run->crashed();
+        throw;
+    }
+}
+
+QCoro::Task<bool> launchAfterStart(AppRouter &router, QPointer<RoutePage> context, QString location,
+                                   PlaybackStart start)
+{
+    const bool started = co_await start(nullptr);
+    if (!started || !NavigationX::isMounted(context.data()))
+        co_return false;
+    QPointer<RoutePage> page = router.push(location);
+    co_await pageClosed(page);
+    co_return true;
+}
+
+} // namespace playback_launch_detail
+
+QCoro::Task<bool> launchPlayerWhilePreparing(RoutePage *context, QString location, PlaybackLaunchTarget &manager,
+                                             PlaybackStart start)
+{
+    return launchPlayerWhilePreparing(AppRouter::instance(), context, std::move(location), manager, std::move(start));
+}
+
+QCoro::Task<bool> launchPlayerWhilePreparing(AppRouter &router, RoutePage *context, QString location,
+                                             PlaybackLaunchTarget &manager, PlaybackStart start)
+{
+    if (!NavigationX::isMounted(context))
+        co_return false;
+    if (location != playback_launch_detail::kVideoPlayer) {
+        const bool ran =
+            co_await playback_launch_detail::launchAfterStart(router, QPointer<RoutePage>(context), location, start);
+        co_return ran;
+    }
+    auto run = std::make_shared<PlaybackLaunchRun>(router, context, manager);
+    const bool ran = co_await playback_launch_detail::launchVideo(run, start);
+    co_return ran;
+}
+
+} // namespace tarvo

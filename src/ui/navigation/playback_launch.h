@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace tarvo {
+
+class AppRouter;
+class RoutePage;
+
+// What the launch needs of the playback manager.
+class PlaybackLaunchTarget {
+public:
+    virtual ~PlaybackLaunchTarget() = default;
+    virtual void beginPlaybackPreparation() = 0;
+    virtual void cancelPlaybackPreparation() = 0;
+    virtual void skipExternalRoutingOnce() = 0;
+    virtual bool consumeSkipExternalRoutingOnce() = 0;
+    // The bring-up phase is still "preparing".
+    virtual bool isPreparing() const = 0;
+    // The start was handed to the external-player page.
+    virtual bool isExternalPlaybackPending() const = 0;
+    virtual void stop(bool userInitiated) = 0;
+};
+
+// Thrown into a start whose launch is no longer wanted (runIfActive); the
+// launch ends quietly with false.
+class PlaybackLaunchCanceledException : public std::exception {
+public:
+    const char *what() const noexcept override { return "playback launch canceled"; }
+};
+
+// Thrown by ensureLaunchStillWanted between the steps of a long start; play
+// actions treat it as a cancelled start.
+class PlaybackStartupRecoveryAbortedException : public std::exception {
+public:
+    const char *what() const noexcept override { return "playback start no longer wanted"; }
+};
+
+// One attempt to open the video player while playback is prepared. At most one
+// is current; one that is no longer current is not wanted any more.
+class PlaybackLaunchSession {
+public:
+    bool isActive() const { return m_active; }
+    bool isStarted() const { return m_started; }
+    bool isFinished() const { return m_finished; }
+    bool isCurrent() const;
+    bool isWanted() const { return isCurrent() && m_active && !m_finished; }
+
+    // Runs f when this session is still wanted; otherwise throws PlaybackLaunchCanceledException.
+    template <class F>
+    decltype(auto) runIfActive(F &&f)
+    {
+        if (!isWanted())
+            throw PlaybackLaunchCanceledException();
+        return std::forward<F>(f)();
+    }
+
+    static std::shared_ptr<PlaybackLaunchSession> current();
+
+private:
+    friend class PlaybackLaunchRun;
+    bool m_active = true;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+using PlaybackLaunchSessionPtr = std::shared_ptr<PlaybackLaunchSession>;
+
+// Without a session runs the start; with one, only while it is still wanted.
+template <class F>
+decltype(auto) runPlaybackStart(F &&start, const PlaybackLaunchSessionPtr &session)
+{
+    if (!session)
+        return std::forward<F>(start)();
+    return session->runIfActive(std::forward<F>(start));
+}
+
+// Throws PlaybackStartupRecoveryAbortedException when the session is no longer wanted.
+void ensureLaunchStillWanted(const PlaybackLaunchSessionPtr &session);
+
+// The start: receives the session (none for routes other than the video
+// player) and answers whether playback started.
+using PlaybackStart = std::function<QCoro::Task<bool>(PlaybackLaunchSessionPtr)>;
+
+// Opens `location` for a start. For "/player/video" the page opens at once and
+// the start runs after the frame, within a launch session; for any other
+// location the start runs first and the page opens after it succeeded. Answers
+// whether the player opened and ran (it completes when the player page closes).
+// `context` is the calling page.
+QCoro::Task<bool> launchPlayerWhilePreparing(RoutePage *context, QString location, PlaybackLaunchTarget &manager,
+                                             PlaybackStart start);
+QCoro::Task<bool> launchPlayerWhilePreparing(AppRouter &router, RoutePage *context, QString location,
+                                             PlaybackLaunchTarget &manager, PlaybackStart start);
+
+} // namespace tarvo

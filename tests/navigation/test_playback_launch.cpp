@@ -1,0 +1,276 @@
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/playback_launch.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <qcorosignal.h>
+
+using namespace tarvo;
+
+namespace launch_test {
+
+class FakeManager : public PlaybackLaunchTarget {
+public:
+    bool preparing = false;
+    bool skipMark = false;
+    bool externalPending = false;
+    int stops = 0;
+    int cancels = 0;
+    int begins = 0;
+
+    void beginPlaybackPreparation() override { ++begins; preparing = true; }
+    void cancelPlaybackPreparation() override { ++cancels; preparing = false; }
+    void skipExternalRoutingOnce() override { skipMark = true; }
+    bool consumeSkipExternalRoutingOnce() override { return std::exchange(skipMark, false); }
+    bool isPreparing() const override { return preparing; }
+    bool isExternalPlaybackPending() const override { return externalPending; }
+    void stop(bool userInitiated) override
+    {
+        QVERIFY(userInitiated);
+        ++stops;
+        preparing = false;
+    }
+};
+
+// Lets a test decide when a start answers.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open(bool answer) { emit opened(answer); }
+signals:
+    void opened(bool answer);
+};
+
+struct Outcome {
+    bool done = false;
+    bool result = false;
+    QString error;
+};
+
+void watch(QCoro::Task<bool> task, Outcome &out)
+{
+    task.then([&out](bool r) { out.done = true; out.result = r; },
+              [&out](const std::exception &e) { out.done = true; out.error = QString::fromLatin1(e.what()); });
+}
+
+struct Fixture {
+    AppRouter router;
+    FakeManager manager;
+    RoutePage *detail = nullptr;
+    Gate gate;
+    int starts = 0;
+
+    Fixture()
+    {
+        NavigationEnvironment env;
+        env.consumeSkipExternalRoutingOnce = [this] { manager.consumeSkipExternalRoutingOnce(); };
+        router.setEnvironment(env);
+        router.go("/item/1");
+        detail = router.currentPage();
+    }
+
+    // A start that waits for the gate, then plays (the manager leaves preparing).
+    PlaybackStart gatedStart(bool leavePreparing = true)
+    {
+        return [this, leavePreparing](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+            ++starts;
+            const bool answer = co_await qCoro(&gate, &Gate::opened);
+            ensureLaunchStillWanted(session);
+            if (answer && leavePreparing)
+                manager.preparing = false;
+            co_return answer;
+        };
+    }
+};
+
+} // namespace launch_test
+
+using namespace launch_test;
+
+class TestPlaybackLaunch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QTRY_VERIFY(!PlaybackLaunchSession::current()); }
+
+    void successKeepsThePlayerUntilItCloses()
+    {
+        Fixture f;
+        Outcome out;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        QCOMPARE(f.router.path(), QStringLiteral("/player/video")); // the page opens at once
+        QVERIFY(f.manager.preparing);
+        QVERIFY(!f.manager.skipMark); // consumed by the redirect of the video route
+        QTRY_COMPARE(f.starts, 1);
+        f.gate.open(true);
+        QTest::qWait(20);
+        QVERIFY(!out.done);
+        QVERIFY(PlaybackLaunchSession::current()->isStarted());
+        f.router.pop();
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.result);
+        QCOMPARE(f.manager.cancels, 0);
+    }
+
+    void secondPressIsIgnored()
+    {
+        Fixture f;
+        Outcome first, second;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), first);
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), second);
+        QVERIFY(second.done);
+        QVERIFY(!second.result);
+        QCOMPARE(f.router.depth(), 2);
+        QTRY_COMPARE(f.starts, 1);
+        f.gate.open(true);
+        f.router.pop();
+        QTRY_VERIFY(first.done);
+        QCOMPARE(f.starts, 1);
+    }
+
+    void closingThePlayerWhileResolvingCancels()
+    {
+        Fixture f;
+        Outcome out;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.router.pop(); // the user leaves before the stream resolved
+        QCOMPARE(f.manager.cancels, 1);
+        QVERIFY(!PlaybackLaunchSession::current());
+        f.gate.open(true); // the start's next guarded step gives up
+        QTRY_VERIFY(out.done);
+        QCOMPARE(out.error, QStringLiteral("playback start no longer wanted"));
+        QCOMPARE(f.router.currentPage(), f.detail);
+        QCOMPARE(f.manager.stops, 0);
+    }
+
+    void supersededStartEndsQuietly()
+    {
+        Fixture f;
+        Outcome out;
+        PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+            ++f.starts;
+            co_await qCoro(&f.gate, &Gate::opened);
+            const bool played = co_await runPlaybackStart([]() -> QCoro::Task<bool> { co_return true; }, session);
+            co_return played;
+        };
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, start), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.router.pop();
+        f.gate.open(true);
+        QTRY_VERIFY(out.done);
+        QVERIFY(!out.result);
+        QVERIFY(out.error.isEmpty());
+        QVERIFY(f.manager.cancels >= 1);
+    }
+
+    void failedStartClosesThePlayer()
+    {
+        Fixture f;
+        Outcome out;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.gate.open(false);
+        QTRY_VERIFY(out.done);
+        QVERIFY(!out.result);
+        QCOMPARE(f.router.currentPage(), f.detail);
+        QVERIFY(!f.manager.preparing);
+        QCOMPARE(f.manager.stops, 0);
+    }
+
+    void successWithoutStartingIsAFailure()
+    {
+        Fixture f;
+        Outcome out;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Bringup: start reported success without starting playback, closing the player");
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart(false)), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.gate.open(true);
+        QTRY_VERIFY(out.done);
+        QVERIFY(!out.result);
+        QCOMPARE(f.manager.stops, 1);
+        QCOMPARE(f.router.currentPage(), f.detail);
+    }
+
+    // Playback that got going after its player page was closed is stopped.
+    void startThatOutlivesItsPageIsStopped()
+    {
+        Fixture f;
+        Outcome out;
+        PlaybackStart start = [&](PlaybackLaunchSessionPtr) -> QCoro::Task<bool> {
+            ++f.starts;
+            co_await qCoro(&f.gate, &Gate::opened);
+            f.manager.preparing = false;
+            co_return true;
+        };
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, start), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.router.pop();
+        f.gate.open(true);
+        QTRY_VERIFY(out.done);
+        QVERIFY(!out.result);
+        QCOMPARE(f.manager.stops, 1);
+    }
+
+    void externalPlayerTakesOver()
+    {
+        Fixture f;
+        Outcome out;
+        f.manager.externalPending = true;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        QTRY_COMPARE(f.starts, 1);
+        f.gate.open(true);
+        QTRY_COMPARE(f.router.path(), QStringLiteral("/player/external"));
+        QCOMPARE(f.router.depth(), 2);
+        QTest::qWait(20);
+        QVERIFY(!out.done);
+        f.router.pop();
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.result);
+    }
+
+    void otherRoutesStartFirst()
+    {
+        Fixture f;
+        Outcome out;
+        PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+            [&] { QVERIFY(!session); }();
+            ++f.starts;
+            const bool answer = co_await qCoro(&f.gate, &Gate::opened);
+            co_return answer;
+        };
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/audio", f.manager, start), out);
+        QTRY_COMPARE(f.starts, 1);
+        QCOMPARE(f.router.depth(), 1); // nothing opens before the start succeeded
+        f.gate.open(true);
+        QTRY_COMPARE(f.router.path(), QStringLiteral("/player/audio"));
+        QCOMPARE(f.manager.begins, 0);
+        f.router.pop();
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.result);
+
+        Outcome failed;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/audio", f.manager, start), failed);
+        QTRY_COMPARE(f.starts, 2);
+        f.gate.open(false);
+        QTRY_VERIFY(failed.done);
+        QVERIFY(!failed.result);
+        QCOMPARE(f.router.depth(), 1);
+    }
+
+    void unmountedContextDoesNothing()
+    {
+        Fixture f;
+        Outcome out;
+        f.router.go("/home"); // the detail page is gone
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        QVERIFY(out.done);
+        QVERIFY(!out.result);
+        QCOMPARE(f.starts, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaybackLaunch)
+#include "test_playback_launch.moc"
