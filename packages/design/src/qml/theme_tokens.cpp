@@ -1,0 +1,301 @@
+#include "theme_tokens.h"
+
+#include "design/ambient_palette.h"
+#include "design/app_color_scheme.h"
+#include "design/app_theme.h"
+#include "design/design_geometry.h"
+#include "design/icon_catalogue.h"
+#include "design/theme_registry.h"
+#include "design/ui_idiom.h"
+
+namespace tarvo {
+
+namespace {
+
+const ThemeSpec &spec() { return *ThemeRegistry::instance().active(); }
+QColor qc(const ThemeColor &c) { return c.toQColor(); }
+
+QVariantMap sideMap(const BorderSide &side)
+{
+    return {{QStringLiteral("color"), side.isNone() ? QColor(Qt::transparent) : qc(side.color)},
+            {QStringLiteral("width"), side.isNone() ? 0.0 : side.width},
+            {QStringLiteral("none"), side.isNone()}};
+}
+
+QVariantMap radiiMap(const CornerRadii &r)
+{
+    return {{QStringLiteral("topLeft"), r.topLeft}, {QStringLiteral("topRight"), r.topRight},
+            {QStringLiteral("bottomLeft"), r.bottomLeft}, {QStringLiteral("bottomRight"), r.bottomRight},
+            {QStringLiteral("uniform"), r.isUniform()}, {QStringLiteral("value"), r.topLeft}};
+}
+
+void set(QQmlPropertyMap *map, const QString &key, const QVariant &value)
+{
+    if (map->value(key) != value)
+        map->insert(key, value);
+}
+
+std::optional<GlassTier> tierFromName(const QString &name)
+{
+    if (name == QLatin1String("liquid")) return GlassTier::Liquid;
+    if (name == QLatin1String("frost")) return GlassTier::Frost;
+    if (name == QLatin1String("sheen")) return GlassTier::Sheen;
+    if (name == QLatin1String("solid")) return GlassTier::Solid;
+    return std::nullopt;
+}
+
+} // namespace
+
+ThemeTokens::ThemeTokens(QObject *parent)
+    : QObject(parent)
+    , m_colors(new QQmlPropertyMap(this))
+    , m_borders(new QQmlPropertyMap(this))
+    , m_semantic(new QQmlPropertyMap(this))
+    , m_book(new QQmlPropertyMap(this))
+    , m_text(new QQmlPropertyMap(this))
+    , m_toolkit(new QQmlPropertyMap(this))
+{
+    refreshTokens();
+    refreshToolkit();
+    connect(&ThemeRegistry::instance(), &ThemeRegistry::activeChanged, this, [this] {
+        refreshTokens();
+        refreshToolkit();
+        emit changed();
+        emit lookChanged(); // glassLookActive follows the theme
+    });
+    connect(&LookSignals::instance(), &LookSignals::idiomChanged, this, [this] {
+        refreshToolkit();
+        emit lookChanged();
+    });
+    connect(&LookSignals::instance(), &LookSignals::glassChanged, this, &ThemeTokens::lookChanged);
+    connect(&Vibrance::instance(), &Vibrance::filterChanged, this, &ThemeTokens::vibranceChanged);
+}
+
+void ThemeTokens::refreshTokens()
+{
+    const ThemeSpec &s = spec();
+    for (const auto &f : ThemeColorTokens::requiredFields())
+        set(m_colors, QLatin1String(f.key), qc(s.colors.*f.member));
+    set(m_colors, QStringLiteral("error"), s.colors.error ? QVariant(qc(*s.colors.error)) : QVariant());
+    set(m_colors, QStringLiteral("card"), s.colors.card ? QVariant(qc(*s.colors.card)) : QVariant());
+    // Fill of cards with the toolkit's fallback when the theme has none.
+    set(m_colors, QStringLiteral("cardFill"), s.colors.card ? qc(*s.colors.card) : QColor::fromRgba(0xFF202020));
+
+    for (const auto &f : ThemeSemanticTokens::fields())
+        set(m_semantic, QLatin1String(f.key), qc(s.semantic.*f.member));
+    for (const auto &f : ThemeBookTokens::fields())
+        set(m_book, QLatin1String(f.key), qc(s.book.*f.member));
+    QVariantList palette;
+    for (const ThemeColor &c : s.book.placeholderPalette)
+        palette.append(qc(c));
+    set(m_book, QStringLiteral("placeholderPalette"), palette);
+
+    const ThemeBorderTokens &b = s.borders;
+    set(m_borders, QStringLiteral("cardBorder"), sideMap(b.cardBorder));
+    set(m_borders, QStringLiteral("chipBorder"), sideMap(b.chipBorder));
+    set(m_borders, QStringLiteral("focusBorder"), sideMap(b.focusBorder));
+    set(m_borders, QStringLiteral("cardRadius"), radiiMap(b.cardRadius));
+    set(m_borders, QStringLiteral("chipRadius"), radiiMap(b.chipRadius));
+    set(m_borders, QStringLiteral("chipBackground"), qc(b.chipBackground));
+    QVariantList glow;
+    for (const BoxShadow &g : b.focusGlow)
+        glow.append(QVariantMap{{QStringLiteral("color"), qc(g.color)},
+                                {QStringLiteral("offsetX"), g.offsetX},
+                                {QStringLiteral("offsetY"), g.offsetY},
+                                {QStringLiteral("blurRadius"), g.blurRadius},
+                                {QStringLiteral("spreadRadius"), g.spreadRadius}});
+    set(m_borders, QStringLiteral("focusGlow"), glow);
+    set(m_borders, QStringLiteral("hasNavBorder"), b.navBorder.has_value());
+    set(m_borders, QStringLiteral("navBorder"), b.navBorder ? QVariant(sideMap(*b.navBorder)) : QVariant());
+}
+
+void ThemeTokens::refreshToolkit()
+{
+    const ToolkitTheme t = AppTheme::buildTheme(spec());
+    const QVariantMap toolkit = t.toVariantMap();
+    for (auto it = toolkit.begin(); it != toolkit.end(); ++it)
+        set(m_toolkit, it.key(), it.value());
+    const QVariantMap text = t.text.toVariantMap();
+    for (auto it = text.begin(); it != text.end(); ++it)
+        set(m_text, it.key(), it.value());
+}
+
+QString ThemeTokens::id() const { return spec().id; }
+QString ThemeTokens::displayName() const { return spec().displayName; }
+QString ThemeTokens::description() const { return spec().description.value_or(QString()); }
+QString ThemeTokens::fontFamily() const { return spec().fontFamily.value_or(QString()); }
+bool ThemeTokens::isGlass() const { return spec().isGlass; }
+bool ThemeTokens::isPixel() const { return spec().isPixel; }
+bool ThemeTokens::isNeonPulse() const { return AppColorScheme::isNeonPulse(); }
+bool ThemeTokens::transparentNavbarSurface() const { return spec().transparentNavbarSurface; }
+
+QVariantList ThemeTokens::textGlow() const
+{
+    QVariantList out;
+    for (const TextShadow &t : spec().textGlow)
+        out.append(QVariantMap{{QStringLiteral("color"), qc(t.color)},
+                               {QStringLiteral("offsetX"), t.offsetX},
+                               {QStringLiteral("offsetY"), t.offsetY},
+                               {QStringLiteral("blurRadius"), t.blurRadius}});
+    return out;
+}
+
+QVariantList ThemeTokens::navColorCycle() const
+{
+    QVariantList out;
+    for (const ThemeColor &c : spec().navColorCycle)
+        out.append(qc(c));
+    return out;
+}
+
+QVariantMap ThemeTokens::shapes() const
+{
+    return {{QStringLiteral("small"), AppShapes::smallRadius},
+            {QStringLiteral("medium"), AppShapes::mediumRadius},
+            {QStringLiteral("large"), AppShapes::largeRadius},
+            {QStringLiteral("extraLarge"), AppShapes::extraLargeRadius},
+            {QStringLiteral("squircle"), AppShapes::squircleRadius}};
+}
+
+QString ThemeTokens::idiom() const
+{
+    switch (AppUiIdiomResolver::current()) {
+    case AppUiIdiom::IosMobile: return QStringLiteral("iosMobile");
+    case AppUiIdiom::MacDesktop: return QStringLiteral("macDesktop");
+    case AppUiIdiom::TvosLeanback: return QStringLiteral("tvosLeanback");
+    case AppUiIdiom::Material: break;
+    }
+    return QStringLiteral("material");
+}
+
+bool ThemeTokens::isApple() const { return AppUiIdiomResolver::isApple(); }
+bool ThemeTokens::appleTvStyle() const { return AppUiIdiomResolver::appleTvStyle(); }
+bool ThemeTokens::glassLookActive() const { return GlassCapability::glassLookActive(); }
+
+QString ThemeTokens::glassTier() const
+{
+    switch (GlassSettings::tier()) {
+    case GlassTier::Liquid: return QStringLiteral("liquid");
+    case GlassTier::Frost: return QStringLiteral("frost");
+    case GlassTier::Sheen: return QStringLiteral("sheen");
+    case GlassTier::Solid: break;
+    }
+    return QStringLiteral("solid");
+}
+
+bool ThemeTokens::blursBackdrop() const { return GlassSettings::blursBackdrop(); }
+bool ThemeTokens::cheapBackdrop() const { return GlassSettings::cheapBackdrop(); }
+bool ThemeTokens::isTV() const { return AppUiIdiomResolver::isTV(); }
+bool ThemeTokens::isPhoneLayout() const { return AppUiIdiomResolver::isPhoneLayout(); }
+bool ThemeTokens::vibranceActive() const { return Vibrance::filter().has_value(); }
+
+QVariantList ThemeTokens::vibranceMatrix() const
+{
+    QVariantList out;
+    if (const auto m = Vibrance::filter())
+        for (double v : *m)
+            out.append(v);
+    return out;
+}
+
+double ThemeTokens::radius(double r) const { return AppRadius::value(r); }
+
+QVariant ThemeTokens::navColorForSlot(int slot) const
+{
+    const auto c = AppColorScheme::navColorForSlot(slot);
+    return c ? QVariant(*c) : QVariant();
+}
+
+QColor ThemeTokens::scaleAlpha(const QColor &color, double factor) const { return tarvo::scaleAlpha(color, factor); }
+QColor ThemeTokens::withOpacity(const QColor &color, double opacity) const
+{
+    return tarvo::withOpacity(color, opacity);
+}
+QColor ThemeTokens::readableOnFocusFill(const QColor &fill) const { return tarvo::readableOnFocusFill(fill); }
+double ThemeTokens::contrastRatio(const QColor &a, const QColor &b) const { return tarvo::contrastRatio(a, b); }
+
+QColor ThemeTokens::compose(const QColor &source, const QColor &destination) const
+{
+    const double sa = source.alphaF(), da = destination.alphaF();
+    const double oa = sa + da * (1 - sa);
+    if (oa <= 0)
+        return QColor(Qt::transparent);
+    auto ch = [&](double s, double d) { return float((s * sa + d * da * (1 - sa)) / oa); };
+    return QColor::fromRgbF(ch(source.redF(), destination.redF()), ch(source.greenF(), destination.greenF()),
+                            ch(source.blueF(), destination.blueF()), float(oa));
+}
+
+QColor ThemeTokens::sheenColor(const QColor &color) const
+{
+    const QColor base = compose(tarvo::scaleAlpha(color, 0.62), QColor::fromRgba(0x66101620));
+    return compose(QColor::fromRgba(0x24FFFFFF), base);
+}
+
+QColor ThemeTokens::overlayColor(const QString &key) const { return OverlayColorPalette::resolveColor(key); }
+QString ThemeTokens::normalizeOverlayKey(const QString &key) const { return OverlayColorPalette::normalizeKey(key); }
+double ThemeTokens::capSigma(double sigma) const { return GlassSettings::capSigma(sigma); }
+
+double ThemeTokens::capSigmaFor(const QString &tier, double sigma) const
+{
+    const auto t = tierFromName(tier);
+    return t ? GlassSettings::capSigmaFor(*t, sigma) : 0.0;
+}
+
+double ThemeTokens::decorativeSigma(double sigma) const { return GlassSettings::decorativeSigma(sigma); }
+
+QVariantList ThemeTokens::ambientPalette(const QVariantList &extracted) const
+{
+    QList<QColor> colors;
+    for (const QVariant &v : extracted)
+        colors.append(v.value<QColor>());
+    QVariantList out;
+    for (const QColor &c : AmbientPalette::effective(colors, qc(spec().colors.accent)))
+        out.append(c);
+    return out;
+}
+
+QVariantMap ThemeTokens::iconGlyph(const QString &icon, bool apple) const
+{
+    const IconCatalogue::Glyph g = apple ? IconCatalogue::glyph(IconCatalogue::cupertinoGlyphFor(icon))
+                                         : IconCatalogue::materialGlyph(icon);
+    return {{QStringLiteral("path"), g.path}, {QStringLiteral("stroked"), g.stroked}};
+}
+
+QColor ThemeTokens::appleSettingsIconColor(const QString &icon) const
+{
+    return IconCatalogue::appleSettingsIconColor(icon);
+}
+
+QString ThemeTokens::roundedRectPath(double x, double y, double w, double h, double r) const
+{
+    return DesignGeometry::roundedRectPath(QRectF(x, y, w, h), r);
+}
+
+QString ThemeTokens::chamferedPath(double x, double y, double w, double h, double chamfer) const
+{
+    return DesignGeometry::chamferedPath(QRectF(x, y, w, h), chamfer);
+}
+
+QVariantMap ThemeTokens::pixelFrame(double width, double height, double borderWidth) const
+{
+    const QRectF frame = DesignGeometry::pixelFrameRect(width, height, borderWidth);
+    const QMarginsF insets = DesignGeometry::pixelContentInsets(borderWidth);
+    const bool valid = frame.width() > 0 && frame.height() > 0;
+    return {{QStringLiteral("fillPath"), valid ? DesignGeometry::chamferedPath(frame, 4) : QString()},
+            {QStringLiteral("shadowPath"), valid ? DesignGeometry::chamferedPath(frame.translated(4, 4), 4) : QString()},
+            {QStringLiteral("left"), insets.left()},
+            {QStringLiteral("top"), insets.top()},
+            {QStringLiteral("right"), insets.right()},
+            {QStringLiteral("bottom"), insets.bottom()}};
+}
+
+QVariantMap ThemeTokens::pageTransition(const QString &speed) const
+{
+    PageTransitionSpeed s = PageTransitionSpeed::Medium;
+    if (speed == QLatin1String("slow")) s = PageTransitionSpeed::Slow;
+    else if (speed == QLatin1String("fast")) s = PageTransitionSpeed::Fast;
+    else if (speed == QLatin1String("off")) s = PageTransitionSpeed::Off;
+    return AppTheme::pageTransition(s).toVariantMap();
+}
+
+} // namespace tarvo

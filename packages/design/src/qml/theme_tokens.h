@@ -1,0 +1,124 @@
+// The Theme QML singleton: the active theme's tokens, shapes, typography and effects.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+class ThemeTokens : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+
+    Q_PROPERTY(QString id READ id NOTIFY changed)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
+    Q_PROPERTY(bool isGlass READ isGlass NOTIFY changed)
+    Q_PROPERTY(bool isPixel READ isPixel NOTIFY changed)
+    Q_PROPERTY(bool isNeonPulse READ isNeonPulse NOTIFY changed)
+    Q_PROPERTY(bool transparentNavbarSurface READ transparentNavbarSurface NOTIFY changed)
+    Q_PROPERTY(QVariantList textGlow READ textGlow NOTIFY changed)
+    Q_PROPERTY(QVariantList navColorCycle READ navColorCycle NOTIFY changed)
+    Q_PROPERTY(QQmlPropertyMap *colors READ colors CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *borders READ borders CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *semantic READ semantic CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *book READ book CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *text READ text CONSTANT)
+    Q_PROPERTY(QQmlPropertyMap *toolkit READ toolkit CONSTANT)
+    Q_PROPERTY(QVariantMap shapes READ shapes CONSTANT)
+
+    Q_PROPERTY(QString idiom READ idiom NOTIFY lookChanged)
+    Q_PROPERTY(bool isApple READ isApple NOTIFY lookChanged)
+    Q_PROPERTY(bool appleTvStyle READ appleTvStyle NOTIFY lookChanged)
+    Q_PROPERTY(bool glassLookActive READ glassLookActive NOTIFY lookChanged)
+    Q_PROPERTY(QString glassTier READ glassTier NOTIFY lookChanged)
+    Q_PROPERTY(bool blursBackdrop READ blursBackdrop NOTIFY lookChanged)
+    Q_PROPERTY(bool cheapBackdrop READ cheapBackdrop NOTIFY lookChanged)
+    Q_PROPERTY(bool isTV READ isTV NOTIFY lookChanged)
+    Q_PROPERTY(bool isPhoneLayout READ isPhoneLayout NOTIFY lookChanged)
+
+    Q_PROPERTY(bool vibranceActive READ vibranceActive NOTIFY vibranceChanged)
+    Q_PROPERTY(QVariantList vibranceMatrix READ vibranceMatrix NOTIFY vibranceChanged)
+
+public:
+    explicit ThemeTokens(QObject *parent = nullptr);
+
+    QString id() const;
+    QString displayName() const;
+    QString description() const;
+    QString fontFamily() const;
+    bool isGlass() const;
+    bool isPixel() const;
+    bool isNeonPulse() const;
+    bool transparentNavbarSurface() const;
+    QVariantList textGlow() const;
+    QVariantList navColorCycle() const;
+    QQmlPropertyMap *colors() const { return m_colors; }
+    QQmlPropertyMap *borders() const { return m_borders; }
+    QQmlPropertyMap *semantic() const { return m_semantic; }
+    QQmlPropertyMap *book() const { return m_book; }
+    QQmlPropertyMap *text() const { return m_text; }
+    QQmlPropertyMap *toolkit() const { return m_toolkit; }
+    QVariantMap shapes() const;
+
+    QString idiom() const;
+    bool isApple() const;
+    bool appleTvStyle() const;
+    bool glassLookActive() const;
+    QString glassTier() const;
+    bool blursBackdrop() const;
+    bool cheapBackdrop() const;
+    bool isTV() const;
+    bool isPhoneLayout() const;
+    bool vibranceActive() const;
+    QVariantList vibranceMatrix() const;
+
+    // Uniform radius, 0 under pixel themes.
+    Q_INVOKABLE double radius(double r) const;
+    // The navigation cycle colour for a slot, or undefined when the theme has no cycle.
+    Q_INVOKABLE QVariant navColorForSlot(int slot) const;
+    Q_INVOKABLE QColor scaleAlpha(const QColor &color, double factor) const;
+    Q_INVOKABLE QColor withOpacity(const QColor &color, double opacity) const;
+    Q_INVOKABLE QColor readableOnFocusFill(const QColor &fill) const;
+    Q_INVOKABLE double contrastRatio(const QColor &a, const QColor &b) const;
+    // source over destination, both unpremultiplied
+    Q_INVOKABLE QColor compose(const QColor &source, const QColor &destination) const;
+    Q_INVOKABLE QColor sheenColor(const QColor &color) const;
+    Q_INVOKABLE QColor overlayColor(const QString &key) const;
+    Q_INVOKABLE QString normalizeOverlayKey(const QString &key) const;
+    Q_INVOKABLE double capSigma(double sigma) const;
+    Q_INVOKABLE double capSigmaFor(const QString &tier, double sigma) const;
+    Q_INVOKABLE double decorativeSigma(double sigma) const;
+    Q_INVOKABLE QVariantList ambientPalette(const QVariantList &extracted) const;
+    // {path, stroked} of an icon in the current idiom ("" path for unknown icons).
+    Q_INVOKABLE QVariantMap iconGlyph(const QString &icon, bool apple) const;
+    Q_INVOKABLE QColor appleSettingsIconColor(const QString &icon) const;
+    Q_INVOKABLE QString roundedRectPath(double x, double y, double w, double h, double r) const;
+    Q_INVOKABLE QString chamferedPath(double x, double y, double w, double h, double chamfer) const;
+    Q_INVOKABLE QVariantMap pixelFrame(double width, double height, double borderWidth) const;
+    Q_INVOKABLE QVariantMap pageTransition(const QString &speed) const;
+
+signals:
+    void changed();
+    void lookChanged();
+    void vibranceChanged();
+
+private:
+    void refreshTokens();
+    void refreshToolkit();
+
+    QQmlPropertyMap *m_colors;
+    QQmlPropertyMap *m_borders;
+    QQmlPropertyMap *m_semantic;
+    QQmlPropertyMap *m_book;
+    QQmlPropertyMap *m_text;
+    QQmlPropertyMap *m_toolkit;
+};
+
+} // namespace tarvo
