@@ -50,6 +50,9 @@ FocusTraversal::Direction opposite(FocusTraversal::Direction direction)
 
 void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out)
 {
+    // Positioners lay out in their polish step, which may not have run since
+    // the last change (a popup opened within this event loop turn).
+    item->ensurePolished();
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
         if (!child->isVisible() || !child->isEnabled() || child->opacity() <= 0.0)
@@ -175,8 +178,8 @@ QQuickItem *FocusTraversal::findTarget(QQuickItem *from, Direction direction)
     double bestSecondary = std::numeric_limits<double>::max();
     for (QQuickItem *candidate : all) {
         const QRectF c = sceneRect(candidate);
-        const double delta = centre(c) - centre(r);
-        if (forward ? delta <= 0.5 : delta >= -0.5)
+        // Only items whose centre lies beyond the focused item's edge.
+        if (forward ? centre(c) < along1(r) - 0.5 : centre(c) > along0(r) + 0.5)
             continue;
         const bool inBand = overlap(across0(r), across1(r), across0(c), across1(c)) > 0.5;
         // Distance along the move between the facing edges, then across it.

@@ -134,9 +134,13 @@ bool GlobalKeyFilter::eventFilter(QObject *watched, QEvent *event)
     }
 
     // The application filter sees the event again at each item it is sent
-    // to; reaching the root item means no item below accepted it.
+    // to; reaching the root item, or the root of a popup (which swallows
+    // every key), means no item below accepted it.
     auto *item = qobject_cast<QQuickItem *>(watched);
-    if (!input || !item || item->parentItem() || !item->window() || item->window()->contentItem() != item)
+    if (!input || !item || !item->window())
+        return false;
+    const bool windowRoot = item->window()->contentItem() == item;
+    if (!windowRoot && !FocusTraversal::isPopupItem(item))
         return false;
     if (runUnhandled(item->window(), *input)) {
         keyEvent->accept();

@@ -1,0 +1,289 @@
+#include "ui/widgets/focus/grid_focus_nodes.h"
+#include "ui/widgets/focus/hub_focus_memory.h"
+#include "ui/widgets/focus/request_initial_focus.h"
+#include "util/focus/dpad_keys.h"
+#include "util/focus/global_key_filter.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+using namespace tarvo;
+
+class TestFocusWidgets : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickView> m_view;
+
+    void load(const char *scene)
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setSource(QUrl::fromLocalFile(QStringLiteral(FOCUS_TEST_DATA "/") + QLatin1String(scene)));
+        QVERIFY2(m_view->status() == QQuickView::Ready,
+                 qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
+        m_view->show();
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY(m_view->isActive());
+    }
+    QQuickItem *root() const { return m_view->rootObject(); }
+    // Delegates have no QObject parent: search the item tree.
+    static QQuickItem *find(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *named(const QString &name) const
+    {
+        QQuickItem *found = find(m_view->contentItem(), name);
+        if (!found)
+            qWarning() << "no item named" << name;
+        return found;
+    }
+    QString focusedName() const
+    {
+        QQuickItem *item = m_view->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    void key(Qt::Key k) { QTest::keyClick(m_view.get(), k); }
+    QStringList log() const { return root()->property("log").toStringList(); }
+
+private slots:
+    void initTestCase()
+    {
+        GlobalKeyFilter::instance();
+        SelectKeyUpSuppressor::reset();
+    }
+    void cleanup() { m_view.reset(); }
+
+    void directionalTraversalInAGrid()
+    {
+        load("GridScene.qml");
+        named("cell4")->forceActiveFocus();
+        key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("cell5"));
+        key(Qt::Key_Left);
+        QCOMPARE(focusedName(), QStringLiteral("cell4")); // reversing returns
+        key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("cell7"));
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("cell4"));
+        named("cell5")->forceActiveFocus();
+        key(Qt::Key_Down); // nothing below in band: nearest row, nearest column
+        QCOMPARE(focusedName(), QStringLiteral("cell7"));
+        named("cell2")->forceActiveFocus();
+        key(Qt::Key_Up); // the small button sits above-right: the wide one overlaps nothing either
+        QCOMPARE(focusedName(), QStringLiteral("settings"));
+        named("cell0")->forceActiveFocus();
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("search"));
+        key(Qt::Key_Up); // nothing above: focus stays
+        QCOMPARE(focusedName(), QStringLiteral("search"));
+    }
+
+    void wrapperActionsAndExclusions()
+    {
+        load("GridScene.qml");
+        named("wrapper")->forceActiveFocus();
+        key(Qt::Key_Up);
+        QCOMPARE(root()->property("upCalls").toInt(), 1);
+        QCOMPARE(focusedName(), QStringLiteral("wrapper"));
+        key(Qt::Key_Down); // no down action: traversal, and "hidden" is excluded
+        QVERIFY(focusedName() != QStringLiteral("hidden"));
+
+        named("wrapper")->forceActiveFocus();
+        // Hold select: long press at 500 ms, nothing on release.
+        QTest::keyPress(m_view.get(), Qt::Key_Return);
+        QTest::keyPress(m_view.get(), Qt::Key_Return, Qt::NoModifier, -1); // a repeat would be ignored
+        QTRY_COMPARE_WITH_TIMEOUT(root()->property("longPresses").toInt(), 1, 2000);
+        QTest::keyRelease(m_view.get(), Qt::Key_Return);
+        QCOMPARE(root()->property("taps").toInt(), 0);
+        // A short press taps on release.
+        QTest::keyPress(m_view.get(), Qt::Key_Return);
+        QCOMPARE(root()->property("taps").toInt(), 0);
+        QTest::keyRelease(m_view.get(), Qt::Key_Return);
+        QCOMPARE(root()->property("taps").toInt(), 1);
+    }
+
+    void lockedRowsAndCoordinator()
+    {
+        HubFocusMemory::set(QStringLiteral("rowB"), 9);
+        load("RowsScene.qml");
+        auto *rowA = root()->property("rowA").value<QQuickItem *>();
+        auto *rowB = root()->property("rowB").value<QQuickItem *>();
+        QCOMPARE(rowB->property("focusedIndex").toInt(), 2); // remembered 9, clamped to 3 items
+        QMetaObject::invokeMethod(rowA, "requestFocusAt", Q_ARG(QVariant, 4));
+        QVERIFY(rowA->hasActiveFocus());
+        QTRY_VERIFY(named(QStringLiteral("card-a4")) && named(QStringLiteral("card-a4"))->property("focused").toBool());
+
+        key(Qt::Key_Right);
+        key(Qt::Key_Right); // last item: handled, nothing moves
+        key(Qt::Key_Right);
+        QCOMPARE(rowA->property("focusedIndex").toInt(), 5);
+        QVERIFY(rowA->hasActiveFocus());
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("rowA")).value_or(-1), 5);
+
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Left);
+        QCOMPARE(rowA->property("focusedIndex").toInt(), 0);
+        QCOMPARE(log(), QStringList({"left edge A"}));
+        QVERIFY(rowA->hasActiveFocus());
+
+        key(Qt::Key_Return);
+        QCOMPARE(log().last(), QStringLiteral("select a0"));
+
+        key(Qt::Key_Down); // skips the empty row, lands on rowB's remembered card
+        QVERIFY(rowB->hasActiveFocus());
+        QCOMPARE(rowB->property("focusedIndex").toInt(), 2);
+        key(Qt::Key_Down); // last row: not handled, traversal finds nothing below
+        QVERIFY(rowB->hasActiveFocus());
+
+        // rowB has a long-press action: select acts on release, held 500 ms long-presses.
+        QTest::keyPress(m_view.get(), Qt::Key_Return);
+        QCOMPARE(log().last(), QStringLiteral("select a0"));
+        QTest::keyRelease(m_view.get(), Qt::Key_Return);
+        QCOMPARE(log().last(), QStringLiteral("select b2"));
+        QTest::keyPress(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(log().last(), QStringLiteral("long b2"), 2000);
+        QTest::keyRelease(m_view.get(), Qt::Key_Return);
+        QCOMPARE(log().last(), QStringLiteral("long b2"));
+        key(Qt::Key_Menu);
+        QCOMPARE(log().size(), 5);
+
+        key(Qt::Key_Up);
+        QVERIFY(rowA->hasActiveFocus());
+        QCOMPARE(rowA->property("focusedIndex").toInt(), 0);
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("top"));
+    }
+
+    void gridNodesRestoreAfterShrink()
+    {
+        load("DialogScene.qml");
+        auto *nodes = root()->property("grid").value<GridFocusNodes *>();
+        QCOMPARE(nodes->nodeCount(), 6);
+        QCOMPARE(nodes->itemAt(4)->objectName(), QStringLiteral("grid_item:4"));
+        nodes->itemAt(4)->forceActiveFocus();
+        QCOMPARE(nodes->lastFocusedIndex(), 4);
+        named("opener")->forceActiveFocus();
+        nodes->bumpVersion();
+        nodes->cleanup(3);
+        QCOMPARE(nodes->nodeCount(), 3);
+        QVERIFY(nodes->restoreIfNeeded());
+        QVERIFY(nodes->itemAt(2)->hasActiveFocus()); // the highest index left
+        named("opener")->forceActiveFocus();
+        QVERIFY(!nodes->restoreIfNeeded()); // once per version
+
+        nodes->bumpVersion();
+        nodes->cleanup(0);
+        QVERIFY(!nodes->restoreIfNeeded()); // nothing left, but the version settles
+        QCOMPARE(nodes->restoredGridVersion(), nodes->gridVersion());
+    }
+
+    void gridSectionTargets_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("targetIndex"); // -1: leaves the grid
+        QTest::addColumn<int>("targetSection");
+        const QList<int> counts = {5, 0, 2};
+        QTest::newRow("down from the last row skips empty") << 3 << true << 3 << 0 << counts << 0 << 2;
+        QTest::newRow("up into the short last row") << 3 << false << 1 << 2 << counts << 4 << 0;
+        QTest::newRow("down onto the last item") << 3 << true << 1 << 0 << QList<int>{5} << 4 << 0;
+        QTest::newRow("down past the end") << 3 << true << 2 << 0 << QList<int>{5} << 4 << 0;
+        QTest::newRow("up within a section") << 3 << false << 4 << 0 << QList<int>{5} << 1 << 0;
+        QTest::newRow("up from the first filled") << 3 << false << 1 << 1 << QList<int>{0, 4} << -1 << -1;
+        QTest::newRow("down from the last filled") << 3 << true << 1 << 2 << counts << -1 << -1;
+    }
+    void gridSectionTargets()
+    {
+        QFETCH(int, columns);
+        QFETCH(bool, down);
+        QFETCH(int, index);
+        QFETCH(int, section);
+        QFETCH(QList<int>, counts);
+        QFETCH(int, targetIndex);
+        QFETCH(int, targetSection);
+        const auto target = GridFocusNodes::gridSectionTarget(columns, down, index, section, counts);
+        if (targetIndex < 0) {
+            QVERIFY(!target);
+            return;
+        }
+        QVERIFY(target);
+        QCOMPARE(target->first, targetIndex);
+        QCOMPARE(target->second, targetSection);
+    }
+
+    void hubMemory()
+    {
+        QCOMPARE(HubFocusMemory::getForHub(QStringLiteral("never"), 5), 0);
+        HubFocusMemory::set(QStringLiteral("m"), 9);
+        QCOMPARE(HubFocusMemory::getForHub(QStringLiteral("m"), 5), 4);
+        QCOMPARE(HubFocusMemory::getForHub(QStringLiteral("m"), 0), 0);
+        HubFocusMemory::set(QStringLiteral("m"), -3);
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("m")).value_or(-1), 9);
+        QVERIFY(!HubFocusMemory::peek(QStringLiteral("nothing")));
+    }
+
+    void initialFocusWaitsForALateTarget()
+    {
+        load("DialogScene.qml");
+        auto *initial = root()->property("initial").value<RequestInitialFocus *>();
+        QTest::qWait(200);
+        QVERIFY(!initial->done());
+        root()->setProperty("showLate", true);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("late"), 200);
+        QVERIFY(initial->done());
+        QVERIFY(RequestInitialFocus::canClaimInitialFocus(initial));
+    }
+
+    void dialogRowsIgnoreTheOpeningRelease()
+    {
+        load("DialogScene.qml");
+        named("opener")->forceActiveFocus();
+        QTest::keyPress(m_view.get(), Qt::Key_Return); // opens the dialog, first row takes focus
+        auto *dialog = root()->property("dialog").value<QObject *>();
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(focusedName(), QStringLiteral("rowPlay"));
+        QTest::keyRelease(m_view.get(), Qt::Key_Return);
+        QVERIFY(log().isEmpty());
+
+        // The popup lookup finds the open dialog with focus inside.
+        QObject *popup = PopupLookup::openPopupFor(m_view->activeFocusItem());
+        QCOMPARE(popup, dialog);
+        QVERIFY(PopupLookup::focusIsInside(m_view->activeFocusItem(), popup));
+        QVERIFY(!PopupLookup::focusIsInside(named("opener"), popup));
+
+        key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("rowCancel")); // traversal stays inside the popup
+        key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("rowCancel"));
+        QTest::keyPress(m_view.get(), Qt::Key_Return);
+        QTest::keyPress(m_view.get(), Qt::Key_Return, Qt::NoModifier, -1);
+        QTRY_COMPARE_WITH_TIMEOUT(log(), QStringList({"cancel"}), 2000); // held: once at 500 ms
+        QTest::keyRelease(m_view.get(), Qt::Key_Return);
+        QCOMPARE(log(), QStringList({"cancel"}));
+        key(Qt::Key_Up);
+        key(Qt::Key_Return);
+        QCOMPARE(log(), QStringList({"cancel", "play"}));
+
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!PopupLookup::openPopupFor(nullptr, m_view.get()));
+    }
+};
+
+QTEST_MAIN(TestFocusWidgets)
+#include "test_focus_widgets.moc"
