@@ -1,4 +1,7 @@
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/connectivity_listener.h"
+#include "ui/navigation/frame_scheduler.h"
+#include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/route_observers.h"
 
 #include <QGuiApplication>
@@ -6,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -75,6 +79,32 @@ private slots:
         m_root.reset();
         delete m_router;
         delete m_engine;
+    }
+
+    void qmlSingletonsAreTheSharedObjects()
+    {
+        QQmlComponent component(m_engine);
+        component.setData(R"(
+import QtQml
+import TarvoTV
+QtObject {
+    property var router: AppRouter
+    property var bus: HomeRefreshBus
+    property var players: PlayerRouteObserver
+    property var scope: GlobalShortcutScope
+    property var listener: ConnectivityListener
+    property string item: Destinations.item("X")
+}
+)",
+                          QUrl(QStringLiteral("qrc:/test/Singletons.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("router").value<QObject *>(), &AppRouter::instance());
+        QCOMPARE(object->property("bus").value<QObject *>(), &HomeRefreshBus::instance());
+        QCOMPARE(object->property("players").value<QObject *>(), &PlayerRouteObserver::instance());
+        QCOMPARE(object->property("scope").value<QObject *>(), &GlobalShortcutScope::instance());
+        QCOMPARE(object->property("listener").value<QObject *>(), &ConnectivityListener::instance());
+        QCOMPARE(object->property("item").toString(), QStringLiteral("/item/X"));
     }
 
     void showsPushedPlaceholderAndPopsBack()
@@ -188,6 +218,42 @@ Item {
         QTRY_VERIFY(content->hasActiveFocus());
         QVERIFY(!chrome->hasActiveFocus());
         m_router->removeObserver(&observer);
+    }
+
+    // Keys and mouse buttons reach the scope through the window before any item.
+    void keysAndMouseButtonsOnTheWindow()
+    {
+        auto *window = qobject_cast<QQuickWindow *>(m_root.get());
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        FrameScheduler::setWindow(window);
+        BackChain chain;
+        GlobalShortcutScope scope(*m_router, chain);
+        QSignalSpy exitPrompt(&scope, &GlobalShortcutScope::exitPromptRequested);
+        scope.install(window);
+
+        m_router->go("/home");
+        m_router->push("/search");
+        m_router->push("/item/1");
+        QTRY_VERIFY(settled());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(m_router->path(), QStringLiteral("/search"));
+        QTRY_VERIFY(settled());
+
+        QTest::mousePress(window, Qt::BackButton, {}, QPoint(100, 100));
+        QTest::mouseRelease(window, Qt::BackButton, {}, QPoint(100, 100));
+        QCOMPARE(m_router->path(), QStringLiteral("/home"));
+        QTRY_COMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
+        QTest::qWait(200);
+        QTest::mousePress(window, Qt::ForwardButton, {}, QPoint(100, 100));
+        QTest::mouseRelease(window, Qt::ForwardButton, {}, QPoint(100, 100));
+        QCOMPARE(m_router->path(), QStringLiteral("/search"));
+        QTRY_COMPARE(shownScreen(top()), QStringLiteral("SearchScreen"));
+
+        m_router->go("/home");
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(exitPrompt.count(), 1);
+        FrameScheduler::setWindow(nullptr);
     }
 };
 

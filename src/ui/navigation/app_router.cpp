@@ -5,7 +5,6 @@
 #include "ui/navigation/navigation_log.h"
 #include "ui/navigation/route_observers.h"
 
-#include <QJSEngine>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,13 +27,6 @@ AppRouter &AppRouter::instance()
         return r;
     }();
     return *router;
-}
-
-AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
-{
-    AppRouter *router = &instance();
-    QJSEngine::setObjectOwnership(router, QJSEngine::CppOwnership);
-    return router;
 }
 
 AppRouter::AppRouter(QObject *parent)

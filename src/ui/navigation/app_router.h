@@ -16,9 +16,6 @@
 #include <optional>
 #include <vector>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace tarvo {
 
 class TarvoWebEntry;
@@ -44,8 +41,6 @@ using RedirectFunction = std::function<std::optional<QString>(const QString &loc
 // no route shows the error page.
 class AppRouter : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString location READ location NOTIFY changed)
     Q_PROPERTY(QString path READ path NOTIFY changed)
     Q_PROPERTY(bool canPop READ canPop NOTIFY changed)
@@ -58,7 +53,6 @@ public:
 
     // The shared router, created on first use; lives as long as the process.
     static AppRouter &instance();
-    static AppRouter *create(QQmlEngine *, QJSEngine *);
 
     explicit AppRouter(QObject *parent = nullptr);
     AppRouter(const RouteTable &table, QObject *parent = nullptr);

@@ -3,7 +3,6 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/frame_scheduler.h"
 
-#include <QJSEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -15,13 +14,6 @@ PlayerRouteObserver &PlayerRouteObserver::instance()
 {
     static auto *observer = new PlayerRouteObserver();
     return *observer;
-}
-
-PlayerRouteObserver *PlayerRouteObserver::create(QQmlEngine *, QJSEngine *)
-{
-    PlayerRouteObserver *observer = &instance();
-    QJSEngine::setObjectOwnership(observer, QJSEngine::CppOwnership);
-    return observer;
 }
 
 PlayerRouteObserver::PlayerRouteObserver(QObject *parent)
@@ -226,13 +218,6 @@ HomeRefreshBus &HomeRefreshBus::instance()
 {
     static auto *bus = new HomeRefreshBus();
     return *bus;
-}
-
-HomeRefreshBus *HomeRefreshBus::create(QQmlEngine *, QJSEngine *)
-{
-    HomeRefreshBus *bus = &instance();
-    QJSEngine::setObjectOwnership(bus, QJSEngine::CppOwnership);
-    return bus;
 }
 
 HomeRefreshBus::HomeRefreshBus(QObject *parent)

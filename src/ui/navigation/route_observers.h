@@ -11,8 +11,6 @@
 #include <functional>
 
 class QQuickItem;
-class QQmlEngine;
-class QJSEngine;
 
 namespace tarvo {
 
@@ -20,13 +18,10 @@ namespace tarvo {
 // trailer previews while `playerRouteActive` is true.
 class PlayerRouteObserver : public QObject, public RouteObserver {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool playerRouteActive READ playerRouteActive NOTIFY playerRouteActiveChanged)
 
 public:
     static PlayerRouteObserver &instance();
-    static PlayerRouteObserver *create(QQmlEngine *, QJSEngine *);
     explicit PlayerRouteObserver(QObject *parent = nullptr);
 
     bool playerRouteActive() const { return m_active; }
@@ -131,14 +126,11 @@ private:
 // one is shown.
 class HomeRefreshBus : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int counter READ counter NOTIFY counterChanged)
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 
 public:
     static HomeRefreshBus &instance();
-    static HomeRefreshBus *create(QQmlEngine *, QJSEngine *);
     explicit HomeRefreshBus(QObject *parent = nullptr);
 
     int counter() const { return m_counter; }

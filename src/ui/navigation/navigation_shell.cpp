@@ -1,0 +1,29 @@
+#include "ui/navigation/navigation_shell.h"
+
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/connectivity_listener.h"
+#include "ui/navigation/frame_scheduler.h"
+#include "ui/navigation/global_shortcut_scope.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+void attachNavigationToWindow(QQuickWindow *window)
+{
+    FrameScheduler::setWindow(window);
+    GlobalShortcutScope &scope = GlobalShortcutScope::instance();
+    scope.install(window);
+    ConnectivityListener &listener = ConnectivityListener::instance();
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, &scope,
+                         &GlobalShortcutScope::handleApplicationState, Qt::UniqueConnection);
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, &listener,
+                         &ConnectivityListener::handleApplicationState, Qt::UniqueConnection);
+    }
+    listener.start();
+    AppRouter::instance().start();
+}
+
+} // namespace tarvo
