@@ -48,7 +48,7 @@ Window {
                 spacing: 20
                 SlidingPillTabs {
                     id: tabs
-                    width: 420
+                    width: 520
                     labels: ["Overview", "Episodes", "Extras", "Cast", "Related"]
                     selectedIndex: 1
                     focus: true

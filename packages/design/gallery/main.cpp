@@ -16,14 +16,14 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("theme"), QStringLiteral("Theme id."), QStringLiteral("id"), QStringLiteral("velkora")});
-    parser.addOption({QStringLiteral("style"), QStringLiteral("Interface style: automatic, apple, material."), QStringLiteral("style"), QStringLiteral("automatic")});
+    parser.addOption({QStringLiteral("idiom"), QStringLiteral("Interface style: automatic, apple, material."), QStringLiteral("style"), QStringLiteral("automatic")});
     parser.addOption({QStringLiteral("glass"), QStringLiteral("Glass quality: auto, full, reduced."), QStringLiteral("mode"), QStringLiteral("auto")});
     parser.addOption({QStringLiteral("oled"), QStringLiteral("OLED mode: off, subtle, vivid."), QStringLiteral("mode"), QStringLiteral("off")});
     parser.process(app);
 
     using namespace tarvo;
     registerBundledStoreThemes(ThemeRegistry::instance());
-    const QString style = parser.value(QStringLiteral("style"));
+    const QString style = parser.value(QStringLiteral("idiom"));
     AppUiIdiomResolver::setOverride(style == QLatin1String("apple") ? InterfaceStyle::Apple
                                     : style == QLatin1String("material") ? InterfaceStyle::Material
                                                                           : InterfaceStyle::Automatic);

@@ -23,8 +23,10 @@ Slider {
     background: Rectangle {
         x: root.leftPadding
         y: root.topPadding + root.availableHeight / 2 - height / 2
+        implicitWidth: 200
+        implicitHeight: root.apple ? 4 : 6
         width: root.availableWidth
-        height: root.apple ? 4 : 6
+        height: implicitHeight
         radius: height / 2
         color: root.apple ? Qt.rgba(1, 1, 1, 0.2) : Theme.toolkit.sliderInactive
         Rectangle {
@@ -37,8 +39,8 @@ Slider {
     handle: Rectangle {
         x: root.leftPadding + root.visualPosition * (root.availableWidth - width)
         y: root.topPadding + root.availableHeight / 2 - height / 2
-        width: root.apple ? 26 : 18
-        height: width
+        implicitWidth: root.apple ? 26 : 18
+        implicitHeight: implicitWidth
         radius: width / 2
         color: root.apple ? "white" : Theme.toolkit.sliderThumb
         border.width: root.activeFocus ? 2 : 0

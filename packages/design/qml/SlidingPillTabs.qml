@@ -65,9 +65,10 @@ FocusScope {
         shownIndex = selectedIndex;
         Qt.callLater(ensureVisible);
     }
+    onFitsChanged: if (fits) flick.contentX = 0
     function ensureVisible() {
         const tab = repeater.itemAt(selectedIndex);
-        if (!tab || fits)
+        if (!tab || fits || !bounded)
             return;
         const target = tab.x + tab.width / 2 - flick.width / 2;
         scrollAnim.to = Math.max(0, Math.min(flick.contentWidth - flick.width, target));
