@@ -1,3 +1,11 @@
 list(APPEND TARVO_APP_SOURCES
   di/service_registry.h di/service_registry.cpp
+  di/pending_services.h di/pending_services.cpp
+  di/modules/module_helpers.h
+  di/modules/app_module.h di/modules/app_module.cpp
+  di/modules/server_module.h di/modules/server_module.cpp
+  di/modules/playback_module.h di/modules/playback_module.cpp
+)
+list(APPEND TARVO_APP_SOURCES
+  di/configure_dependencies.h di/configure_dependencies.cpp
 )

@@ -1,0 +1,53 @@
+#include "app/crash_capture.h"
+
+namespace tarvo {
+
+namespace {
+QString firstLine(const QString &text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 ? text : text.left(end);
+}
+} // namespace
+
+CrashCapture::CrashCapture(CrashSink *sink, QObject *parent) : QObject(parent), m_sink(sink)
+{
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(kFlushDelayMs);
+    connect(&m_flush, &QTimer::timeout, this, [this] {
+        try {
+            if (m_sink)
+                m_sink->flushPending();
+        } catch (...) {
+        }
+    });
+}
+
+QString CrashCapture::signatureFor(const QString &error, const std::optional<QString> &stack)
+{
+    QString signature = firstLine(error) + QStringLiteral(" @ ");
+    if (stack)
+        signature += firstLine(*stack).trimmed();
+    return signature;
+}
+
+void CrashCapture::capture(const QString &error, const std::optional<QString> &stack)
+{
+    if (!m_sink)
+        return;
+    try {
+        const QString signature = signatureFor(error, stack);
+        if (!m_sink->shouldCapture(signature))
+            return;
+        QString detail = error;
+        if (stack)
+            detail += QLatin1Char('\n') + *stack;
+        m_sink->logCrash(QStringLiteral("Uncaught: ") + firstLine(error), detail);
+        m_sink->record(signature, m_sink->exportText(kExportEntries));
+        m_flush.start(); // restarts a pending timer
+    } catch (...) {
+        // Capturing a crash must never raise a second error.
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,74 @@
+#include "app/lifecycle_observers.h"
+
+#include <QGuiApplication>
+
+namespace tarvo {
+
+LifecycleObservers::LifecycleObservers(Hooks hooks, QObject *parent)
+    : QObject(parent), m_hooks(std::move(hooks)), m_clock([] { return std::chrono::steady_clock::now(); })
+{
+}
+
+void LifecycleObservers::attachToApplication()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive:
+            handle(AppLifecycleState::Resumed);
+            break;
+        case Qt::ApplicationInactive:
+            handle(AppLifecycleState::Inactive);
+            break;
+        case Qt::ApplicationHidden:
+            handle(AppLifecycleState::Hidden);
+            break;
+        case Qt::ApplicationSuspended:
+            handle(AppLifecycleState::Paused);
+            break;
+        }
+    });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { handle(AppLifecycleState::Detached); });
+}
+
+void LifecycleObservers::handle(AppLifecycleState state)
+{
+    const bool pausedOrDetached = state == AppLifecycleState::Paused || state == AppLifecycleState::Detached;
+    // Preference flush.
+    if (pausedOrDetached && !m_flushing)
+        flushPreferences();
+    // Image cache.
+    if (state == AppLifecycleState::Resumed && m_hooks.sweepImageCachesThrottled)
+        m_hooks.sweepImageCachesThrottled();
+    if (pausedOrDetached && m_hooks.flushImageCacheIndex)
+        m_hooks.flushImageCacheIndex();
+    // Capabilities.
+    if (state == AppLifecycleState::Resumed) {
+        const auto now = m_clock();
+        if (!m_lastCapabilityRefresh || now - *m_lastCapabilityRefresh >= kCapabilityRefreshInterval) {
+            m_lastCapabilityRefresh = now;
+            if (m_hooks.refreshCapabilities)
+                m_hooks.refreshCapabilities();
+        }
+    }
+    // Automatic downloads.
+    if (state == AppLifecycleState::Resumed && m_hooks.autoDownloadResumed)
+        m_hooks.autoDownloadResumed();
+}
+
+QCoro::Task<> LifecycleObservers::flushPreferences()
+{
+    if (!m_hooks.flushPreferenceWrites)
+        co_return;
+    m_flushing = true;
+    try {
+        co_await m_hooks.flushPreferenceWrites();
+    } catch (...) {
+        // A failed flush is retried at the next pause.
+    }
+    m_flushing = false;
+}
+
+} // namespace tarvo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/app_startup.h"
+#include "util/device_performance.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace tarvo {
+
+class CrashCapture;
+class LifecycleObservers;
+class ServiceRegistry;
+
+struct ApplicationOptions {
+    // Quit as soon as the first frame is recorded (start-up measurements).
+    bool exitAfterFirstFrame = false;
+};
+
+// The application's start-up steps and the root window they end in.
+class TarvoApplication : public QObject, public StartupSteps {
+    Q_OBJECT
+public:
+    explicit TarvoApplication(ApplicationOptions options, QObject *parent = nullptr);
+    ~TarvoApplication() override;
+
+    QCoro::Task<> start();
+    QQuickWindow *rootWindow() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+signals:
+    void firstFrameRecorded(qint64 elapsedMs);
+    void startupFailed(const QString &reason);
+
+protected:
+    void configureHttpOverrides() override;
+    void initScrollBinding() override;
+    void initGlassEffects() override;
+    void registerGameCoreLicenses() override;
+    void createWebViewEnvironment() override;
+    void registerBundledStoreThemes() override;
+    void initWindowManagement() override;
+    void initMediaEngine() override;
+    void applyInterfaceLayoutOverride() override;
+    void readPerformanceModeOverride() override;
+    void seedCapabilitiesFromCache() override;
+    QCoro::Task<> runCapabilityProbes() override;
+    void configureImageCache() override;
+    void configureImageDiskCache() override;
+    QCoro::Task<> configureDependencies() override;
+    void installCrashHandlers() override;
+    void bindScrollSensitivity() override;
+    void attachLifecycleObservers() override;
+    void listenToPlayQueue() override;
+    QCoro::Task<> loadDownloadedStoreThemes() override;
+    void registerPlaybackLifecycleHandler() override;
+    void startAirPlayBridge() override;
+    void runRootWindow() override;
+    void sweepImageCaches() override;
+    QCoro::Task<> initDeferredStartupServices() override;
+    void restoreWindowGeometry() override;
+    void recordFirstFrame(const QElapsedTimer &stopwatch) override;
+
+private:
+    ApplicationOptions m_options;
+    AppStartup m_startup;
+    ServiceRegistry &m_registry;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    std::unique_ptr<CrashCapture> m_crashCapture;
+    std::unique_ptr<LifecycleObservers> m_lifecycle;
+    DevicePerformanceMode m_performanceMode = DevicePerformanceMode::Auto;
+    ImageCacheBudget m_imageCacheBudget;
+};
+
+} // namespace tarvo

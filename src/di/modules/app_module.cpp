@@ -1,0 +1,92 @@
+#include "di/modules/app_module.h"
+
+#include "di/modules/module_helpers.h"
+#include "di/pending_services.h"
+
+namespace tarvo {
+
+namespace {
+
+void registerUserScopedSingletons(ServiceRegistry &r)
+{
+    registerLazyDefault<MultiServerRepository>(r);
+    registerLazyDefault<UserViewsRepository>(r, true);
+    registerLazyDefault<LibraryScopeService>(r);
+    registerLazyDefault<BlockedContentGate>(r);
+    registerLazyDefault<GameLibraryRegistry>(r);
+    registerLazyDefault<SearchRepository>(r);
+    registerLazyDefault<ItemMutationRepository>(r);
+    registerLazyDefault<RowDataSource>(r);
+    registerLazyDefault<UpcomingEpisodeService>(r, true);
+    registerLazyDefault<MdbListRepository>(r, true);
+    registerLazyDefault<TmdbRepository>(r, true);
+    registerLazyDefault<AnimeMarkerRepository>(r, true);
+    registerLazyDefault<MediaBarRepository>(r);
+    registerLazyDefault<MediaBarViewModel>(r);
+    registerLazyDefault<HomeViewModel>(r);
+    registerLazyDefault<ThemeMusicService>(r);
+    r.registerLazySingletonAsync<SeerrRepository>([]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> {
+        co_return std::make_shared<SeerrRepository>();
+    });
+    r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
+        co_await r.getAsync<SeerrRepository>();
+        co_return std::make_shared<SeerrDiscoverViewModel>();
+    });
+}
+
+} // namespace
+
+void registerAppModule(ServiceRegistry &r)
+{
+    registerLazyDefault<RetroArtworkActivityGate>(r);
+    r.registerLazySingletonAsync<RetroArtworkByteCache>(
+        []() -> QCoro::Task<std::shared_ptr<RetroArtworkByteCache>> { co_return std::make_shared<RetroArtworkByteCache>(); },
+        [](RetroArtworkByteCache &cache) { cache.dispose(); });
+    registerLazyDefault<SocketHandler>(r);
+    registerLazyDefault<CustomExternalListsService>(r);
+    registerLazyDefault<BackgroundService>(r, true);
+    registerLazyDefault<AppUpdateService>(r);
+    registerLazyDefault<ScreensaverController>(r, true);
+    registerLazyDefault<SetupWizardGate>(r);
+    registerLazyDefault<NativeCastChannel>(r);
+    registerLazyDefault<NativeDlnaChannel>(r);
+    registerLazyDefault<NativeAirPlayChannel>(r);
+    registerLazyDefault<AirPlayCommandBridge>(r, true);
+    registerLazyDefault<CastService>(r, true);
+    registerLazyDefault<PluginSyncService>(r);
+    registerLazyDefault<AchievementsService>(r, true);
+    registerLazyDefault<ServerMessagesService>(r, true);
+    registerLazyDefault<SeerrPreferences>(r);
+    registerLazyDefault<SyncService>(r);
+    registerLazyDefault<ExternalPlayerService>(r);
+    registerUserScopedSingletons(r);
+}
+
+void resetUserScopedSingletons(ServiceRegistry &r)
+{
+    r.unregister<SeerrDiscoverViewModel>();
+    r.unregister<SeerrRepository>();
+    r.unregister<HomeViewModel>();
+    r.unregister<MediaBarViewModel>();
+    r.unregister<MultiServerRepository>();
+    r.unregister<ThemeMusicService>();
+    r.unregister<MediaBarRepository>();
+    r.unregister<TmdbRepository>();
+    r.unregister<MdbListRepository>();
+    r.unregister<AnimeMarkerRepository>();
+    r.unregister<RowDataSource>();
+    // The recommendation cache of the row loaders is process-wide; it is
+    // cleared here once the row loaders exist.
+    r.unregister<ItemMutationRepository>();
+    r.unregister<SearchRepository>();
+    r.unregister<UserViewsRepository>();
+    r.unregister<LibraryScopeService>();
+    r.unregister<BlockedContentGate>();
+    r.unregister<GameLibraryRegistry>();
+    r.unregister<UpcomingEpisodeService>();
+    // The process-wide user-data synchronisation state is reset here once the
+    // session services exist.
+    registerUserScopedSingletons(r);
+}
+
+} // namespace tarvo

@@ -1,0 +1,40 @@
+#include "di/modules/playback_module.h"
+
+#include "di/modules/module_helpers.h"
+#include "di/pending_services.h"
+
+namespace tarvo {
+
+void registerPlaybackModule(ServiceRegistry &r)
+{
+    r.registerSingleton(std::make_shared<PipService>());
+    r.registerSingleton(std::make_shared<MediaKitPlayerBackend>());
+    r.registerSingleton(std::make_shared<PlaybackArbiter>());
+    r.registerSingleton(std::make_shared<PlaybackManager>());
+    registerLazyDefault<OfflineStreamResolver>(r);
+    registerLazyDefault<OfflinePlaybackTracker>(r);
+    registerLazyDefault<SyncPlayManager>(r);
+    registerLazyDefault<AudiobookBookmarksService>(r, true);
+    registerLazyDefault<AudiobookNotesService>(r, true);
+    registerLazyDefault<AudiobookResumeService>(r);
+    registerLazyDefault<HeadlessSessionBootstrap>(r);
+    registerLazyDefault<LastPlaybackSessionStore>(r);
+    registerLazyDefault<MediaBrowseService>(r);
+    registerLazyDefault<SleepTimerController>(r, true);
+}
+
+std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)
+{
+    if (positionMs <= 0)
+        return positionMs;
+    bool ok = false;
+    const qint64 seconds = subtractSeconds.trimmed().toLongLong(&ok);
+    if (!ok || seconds < 1)
+        return positionMs;
+    const std::int64_t subtractMs = seconds * 1000;
+    if (subtractMs >= positionMs)
+        return 0;
+    return positionMs - subtractMs;
+}
+
+} // namespace tarvo

@@ -1,0 +1,149 @@
+#pragma once
+
+// Inert placeholders for services whose own code has not arrived yet. They keep
+// the registration order, the lazy creation and the user-scoped reset in place;
+// each one is deleted from this list when its real class lands.
+
+#include <QCoroTask>
+
+#include <functional>
+#include <string>
+
+namespace tarvo {
+
+class PendingService {
+public:
+    explicit PendingService(const char *name);
+    virtual ~PendingService();
+    PendingService(const PendingService &) = delete;
+    PendingService &operator=(const PendingService &) = delete;
+
+    const char *serviceName() const { return m_name; }
+    void dispose();
+
+    // Observes creation ("+Name"), disposal ("~Name") and destruction ("-Name").
+    static void setTraceHook(std::function<void(const std::string &)> hook);
+
+private:
+    const char *m_name;
+};
+
+#define TARVO_PENDING_SERVICE(Name)                                                                                  \
+    class Name final : public PendingService {                                                                        \
+    public:                                                                                                          \
+        Name() : PendingService(#Name) {}                                                                            \
+    };
+
+// Offline storage.
+TARVO_PENDING_SERVICE(StoragePathService)
+TARVO_PENDING_SERVICE(OfflineDatabase)
+TARVO_PENDING_SERVICE(OfflineRepository)
+TARVO_PENDING_SERVICE(PendingRatingStore)
+TARVO_PENDING_SERVICE(RecentSearchesStore)
+class OfflineCatalog final : public PendingService {
+public:
+    OfflineCatalog() : PendingService("OfflineCatalog") {}
+    QCoro::Task<> warm() { co_return; }
+};
+
+// Connectivity, server and authentication.
+class ConnectivityService final : public PendingService {
+public:
+    ConnectivityService() : PendingService("ConnectivityService") {}
+    void initialize() {}
+};
+TARVO_PENDING_SERVICE(MediaServerClientFactory)
+TARVO_PENDING_SERVICE(DownloadNotificationService)
+TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
+TARVO_PENDING_SERVICE(SeerrNotificationService)
+TARVO_PENDING_SERVICE(PushMessagingService)
+TARVO_PENDING_SERVICE(ServerTranscodeCapabilities)
+TARVO_PENDING_SERVICE(CredentialStore)
+class AuthenticationStore final : public PendingService {
+public:
+    AuthenticationStore() : PendingService("AuthenticationStore") {}
+    QCoro::Task<> init() { co_return; }
+};
+TARVO_PENDING_SERVICE(AuthenticationPreferences)
+TARVO_PENDING_SERVICE(EmbyConnectService)
+TARVO_PENDING_SERVICE(UserRepository)
+TARVO_PENDING_SERVICE(ServerRepository)
+TARVO_PENDING_SERVICE(ServerUserRepository)
+TARVO_PENDING_SERVICE(SessionRepository)
+TARVO_PENDING_SERVICE(AuthRepository)
+TARVO_PENDING_SERVICE(EmbyConnectRepository)
+
+// Playback.
+TARVO_PENDING_SERVICE(PipService)
+TARVO_PENDING_SERVICE(MediaKitPlayerBackend)
+TARVO_PENDING_SERVICE(PlaybackArbiter)
+TARVO_PENDING_SERVICE(PlaybackManager)
+TARVO_PENDING_SERVICE(OfflineStreamResolver)
+TARVO_PENDING_SERVICE(OfflinePlaybackTracker)
+TARVO_PENDING_SERVICE(SyncPlayManager)
+TARVO_PENDING_SERVICE(AudiobookBookmarksService)
+TARVO_PENDING_SERVICE(AudiobookNotesService)
+TARVO_PENDING_SERVICE(AudiobookResumeService)
+TARVO_PENDING_SERVICE(HeadlessSessionBootstrap)
+TARVO_PENDING_SERVICE(LastPlaybackSessionStore)
+TARVO_PENDING_SERVICE(MediaBrowseService)
+TARVO_PENDING_SERVICE(SleepTimerController)
+TARVO_PENDING_SERVICE(PlaybackLifecycleHandler)
+
+// Application services.
+TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
+TARVO_PENDING_SERVICE(RetroArtworkByteCache)
+TARVO_PENDING_SERVICE(SocketHandler)
+TARVO_PENDING_SERVICE(CustomExternalListsService)
+TARVO_PENDING_SERVICE(BackgroundService)
+TARVO_PENDING_SERVICE(AppUpdateService)
+TARVO_PENDING_SERVICE(ScreensaverController)
+TARVO_PENDING_SERVICE(SetupWizardGate)
+TARVO_PENDING_SERVICE(NativeCastChannel)
+TARVO_PENDING_SERVICE(NativeDlnaChannel)
+TARVO_PENDING_SERVICE(NativeAirPlayChannel)
+class AirPlayCommandBridge final : public PendingService {
+public:
+    AirPlayCommandBridge() : PendingService("AirPlayCommandBridge") {}
+    void start() {}
+};
+TARVO_PENDING_SERVICE(CastService)
+TARVO_PENDING_SERVICE(PluginSyncService)
+TARVO_PENDING_SERVICE(AchievementsService)
+TARVO_PENDING_SERVICE(ServerMessagesService)
+TARVO_PENDING_SERVICE(SeerrPreferences)
+TARVO_PENDING_SERVICE(SyncService)
+TARVO_PENDING_SERVICE(ExternalPlayerService)
+class ThemeStoreService final : public PendingService {
+public:
+    ThemeStoreService() : PendingService("ThemeStoreService") {}
+    QCoro::Task<> loadAndRegister() { co_return; }
+};
+
+// User-scoped services.
+TARVO_PENDING_SERVICE(MultiServerRepository)
+TARVO_PENDING_SERVICE(UserViewsRepository)
+TARVO_PENDING_SERVICE(LibraryScopeService)
+TARVO_PENDING_SERVICE(BlockedContentGate)
+TARVO_PENDING_SERVICE(GameLibraryRegistry)
+TARVO_PENDING_SERVICE(SearchRepository)
+TARVO_PENDING_SERVICE(ItemMutationRepository)
+TARVO_PENDING_SERVICE(RowDataSource)
+TARVO_PENDING_SERVICE(UpcomingEpisodeService)
+TARVO_PENDING_SERVICE(MdbListRepository)
+TARVO_PENDING_SERVICE(TmdbRepository)
+TARVO_PENDING_SERVICE(AnimeMarkerRepository)
+TARVO_PENDING_SERVICE(MediaBarRepository)
+TARVO_PENDING_SERVICE(MediaBarViewModel)
+TARVO_PENDING_SERVICE(HomeViewModel)
+TARVO_PENDING_SERVICE(ThemeMusicService)
+TARVO_PENDING_SERVICE(SeerrRepository)
+TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
+
+// Diagnostics.
+TARVO_PENDING_SERVICE(LogService)
+TARVO_PENDING_SERVICE(CrashReportService)
+
+#undef TARVO_PENDING_SERVICE
+
+} // namespace tarvo

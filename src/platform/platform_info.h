@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tarvo {
+
+// Facts about this machine and build that several services read.
+namespace PlatformInfo {
+
+// Bytes available to this process on the volume holding `path`; none when the
+// path or its volume cannot be read.
+std::optional<std::int64_t> availableDiskSpaceBytes(const QString &path);
+
+// Computer name and operating-system product name, each trimmed and joined by
+// one space, empty parts left out; "Windows PC" when both are empty.
+QString deviceName();
+QString deviceNameFrom(const QString &computerName, const QString &productName);
+
+// The application's version, trimmed; "0.1.0" when empty.
+QString applicationVersion();
+QString applicationVersionFrom(const QString &raw);
+
+// Application-support folder (created on demand).
+QString applicationSupportDirectory();
+
+} // namespace PlatformInfo
+
+// Free space as reported by a native storage helper of other platforms; there
+// is none here, so the answer is always none.
+class DeviceStorage {
+public:
+    static DeviceStorage &instance();
+    std::optional<std::int64_t> freeBytes(const QString &path) const;
+};
+
+} // namespace tarvo

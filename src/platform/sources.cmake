@@ -1,0 +1,8 @@
+list(APPEND TARVO_APP_SOURCES
+  platform/platform_info.h platform/platform_info.cpp
+  platform/app_distribution.h platform/app_distribution.cpp
+  platform/load_metrics.h platform/load_metrics.cpp
+  platform/app_exit.h platform/app_exit.cpp
+  platform/remote_activation.h platform/remote_activation.cpp
+  platform/web_diagnostics.h platform/web_diagnostics.cpp
+)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <optional>
+
+namespace tarvo {
+
+enum class DevicePerformanceMode { Auto, Standard, Reduced };
+enum class DevicePerformanceTier { Standard, Reduced };
+
+std::optional<DevicePerformanceMode> parseDevicePerformanceMode(const QString &name);
+
+// A device with little memory is treated as the reduced tier under `auto`.
+bool deviceMemoryLooksLow(const QVariantMap &deviceMemory);
+DevicePerformanceTier resolveDevicePerformanceTierFor(DevicePerformanceMode mode, const QVariantMap &deviceMemory);
+
+// Size of the in-memory decoded-image cache for a layout and tier.
+struct ImageCacheBudget {
+    int maxEntries = 0;
+    std::int64_t maxBytes = 0;
+};
+ImageCacheBudget imageCacheBudgetFor(bool isTv, DevicePerformanceTier tier);
+
+} // namespace tarvo

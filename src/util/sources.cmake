@@ -1,0 +1,5 @@
+list(APPEND TARVO_APP_SOURCES
+  util/platform_detection.h util/platform_detection.cpp
+  util/device_performance.h util/device_performance.cpp
+  util/window_geometry.h util/window_geometry.cpp
+)

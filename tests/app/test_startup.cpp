@@ -1,0 +1,255 @@
+#include "app/app_startup.h"
+#include "app/crash_capture.h"
+#include "app/lifecycle_observers.h"
+#include "di/configure_dependencies.h"
+#include "di/modules/app_module.h"
+#include "di/pending_services.h"
+#include "di/service_registry.h"
+
+#include <QCoroTimer>
+#include "await_task.h"
+
+#include <QTest>
+
+using namespace tarvo;
+
+namespace startup_test {
+
+class RecordingSteps : public StartupSteps {
+public:
+    QStringList log;
+    bool failWebView = false;
+    bool failThemes = false;
+
+    void configureHttpOverrides() override { log << "httpOverrides"; }
+    void initScrollBinding() override { log << "scrollBinding"; }
+    void initGlassEffects() override { log << "glass"; }
+    void registerGameCoreLicenses() override { log << "coreLicenses"; }
+    void createWebViewEnvironment() override
+    {
+        log << "webView";
+        if (failWebView)
+            throw std::runtime_error("no web view");
+    }
+    void registerBundledStoreThemes() override
+    {
+        log << "storeThemes";
+        if (failThemes)
+            throw std::invalid_argument("Cannot register store theme with reserved id \"glass\".");
+    }
+    void initWindowManagement() override { log << "window"; }
+    void initMediaEngine() override { log << "mediaEngine"; }
+    void applyInterfaceLayoutOverride() override { log << "layout"; }
+    void readPerformanceModeOverride() override { log << "performanceMode"; }
+    void seedCapabilitiesFromCache() override { log << "seedCapabilities"; }
+    QCoro::Task<> runCapabilityProbes() override
+    {
+        log << "probes";
+        co_return;
+    }
+    void configureImageCache() override { log << "imageCache"; }
+    void configureImageDiskCache() override { log << "imageDiskCache"; }
+    QCoro::Task<> configureDependencies() override
+    {
+        log << "dependencies";
+        co_return;
+    }
+    void installCrashHandlers() override { log << "crashHandlers"; }
+    void bindScrollSensitivity() override { log << "scrollSensitivity"; }
+    void attachLifecycleObservers() override { log << "observers"; }
+    void listenToPlayQueue() override { log << "queueListener"; }
+    QCoro::Task<> loadDownloadedStoreThemes() override
+    {
+        log << "downloadedThemes";
+        co_return;
+    }
+    void registerPlaybackLifecycleHandler() override { log << "playbackLifecycle"; }
+    void startAirPlayBridge() override
+    {
+        log << "airPlay";
+        throw std::runtime_error("no bridge");
+    }
+    void runRootWindow() override { log << "rootWindow"; }
+    void sweepImageCaches() override { log << "A:sweep"; }
+    QCoro::Task<> initDeferredStartupServices() override
+    {
+        log << "B:deferred";
+        co_return;
+    }
+    void restoreWindowGeometry() override { log << "C:geometry"; }
+    void recordFirstFrame(const QElapsedTimer &) override { log << "C:firstFrame"; }
+};
+
+class FakeCrashSink : public CrashSink {
+public:
+    QSet<QString> seen;
+    QStringList logged;
+    QStringList recorded;
+    int flushes = 0;
+    bool shouldCapture(const QString &signature) override
+    {
+        if (seen.contains(signature))
+            return false;
+        seen.insert(signature);
+        return true;
+    }
+    void logCrash(const QString &message, const QString &) override { logged << message; }
+    QString exportText(int maxEntries) override { return QStringLiteral("log of %1").arg(maxEntries); }
+    void record(const QString &signature, const QString &) override { recorded << signature; }
+    void flushPending() override { ++flushes; }
+};
+
+} // namespace startup_test
+using namespace startup_test;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void runsStepsInOrderAndPostFrameTasksOnce()
+    {
+        RecordingSteps steps;
+        steps.failWebView = true; // swallowed
+        AppStartup startup(steps);
+        tarvo::test::awaitTask(startup.run());
+        const QStringList expected{"httpOverrides", "scrollBinding", "glass", "coreLicenses", "webView",
+                                   "storeThemes", "window", "mediaEngine", "layout", "performanceMode",
+                                   "seedCapabilities", "probes", "imageCache", "imageDiskCache", "dependencies",
+                                   "crashHandlers", "scrollSensitivity", "observers", "queueListener",
+                                   "downloadedThemes", "playbackLifecycle", "airPlay", "rootWindow"};
+        QCOMPARE(steps.log, expected);
+        QVERIFY(!startup.postFrameTasksDone());
+
+        steps.log.clear();
+        startup.firstFrameShown();
+        startup.firstFrameShown();
+        QCOMPARE(steps.log, (QStringList{"A:sweep", "B:deferred", "C:geometry", "C:firstFrame"}));
+        QVERIFY(startup.postFrameTasksDone());
+    }
+
+    void reservedStoreThemeEndsStartup()
+    {
+        RecordingSteps steps;
+        steps.failThemes = true;
+        AppStartup startup(steps);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tarvo::test::awaitTask(startup.run()));
+        QCOMPARE(steps.log.last(), QStringLiteral("storeThemes"));
+    }
+
+    void registrationLeavesLazyServicesUncreated()
+    {
+        ServiceRegistry registry;
+        QStringList created;
+        PendingService::setTraceHook([&](const std::string &event) {
+            if (event[0] == '+')
+                created << QString::fromStdString(event.substr(1));
+        });
+        tarvo::test::awaitTask(configureDependencies(registry));
+        QVERIFY(registry.isRegistered<HomeViewModel>());
+        QVERIFY(registry.isRegistered<SeerrDiscoverViewModel>());
+        QVERIFY(registry.isRegistered<SessionRepository>());
+        QVERIFY(registry.isRegistered<CrashReportService>());
+        QVERIFY(!registry.isCreated<HomeViewModel>());
+        // Created eagerly: offline storage, connectivity, the store that is
+        // initialised, the playback engine and the diagnostics services.
+        QVERIFY(created.contains(QStringLiteral("OfflineCatalog")));
+        QVERIFY(created.contains(QStringLiteral("AuthenticationStore")));
+        QVERIFY(created.contains(QStringLiteral("PlaybackManager")));
+        QVERIFY(!created.contains(QStringLiteral("SessionRepository")));
+        QVERIFY(!created.contains(QStringLiteral("AirPlayCommandBridge")));
+        PendingService::setTraceHook(nullptr);
+    }
+
+    void userScopedResetDropsInOrderAndReRegisters()
+    {
+        ServiceRegistry registry;
+        registerAppModule(registry);
+        // Nothing created yet: a reset drops nothing and leaves the group registered.
+        QStringList events;
+        PendingService::setTraceHook([&](const std::string &event) { events << QString::fromStdString(event); });
+        resetUserScopedSingletons(registry);
+        QVERIFY(events.isEmpty());
+        QVERIFY(registry.isRegistered<HomeViewModel>());
+
+        registry.get<RowDataSource>();
+        registry.get<HomeViewModel>();
+        registry.get<UserViewsRepository>();
+        registry.get<TmdbRepository>();
+        registry.get<UpcomingEpisodeService>();
+        auto appService = registry.get<PluginSyncService>();
+        events.clear();
+        resetUserScopedSingletons(registry);
+        QStringList destroyed;
+        for (const QString &e : events) {
+            if (!e.startsWith(QLatin1Char('+')))
+                destroyed << e;
+        }
+        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "~TmdbRepository", "-TmdbRepository", "-RowDataSource",
+                                         "~UserViewsRepository", "-UserViewsRepository", "~UpcomingEpisodeService",
+                                         "-UpcomingEpisodeService"}));
+        QVERIFY(registry.isRegistered<HomeViewModel>());
+        QVERIFY(!registry.isCreated<HomeViewModel>());
+        QCOMPARE(registry.get<PluginSyncService>().get(), appService.get());
+        PendingService::setTraceHook(nullptr);
+    }
+
+    void crashBurstFlushesOnceAfterTheLast()
+    {
+        FakeCrashSink sink;
+        CrashCapture capture(&sink);
+        capture.setFlushDelayForTesting(50);
+        QCOMPARE(CrashCapture::signatureFor(QStringLiteral("Boom\nmore"), QStringLiteral("  at f()\n at g()")),
+                 QStringLiteral("Boom @ at f()"));
+        QCOMPARE(CrashCapture::signatureFor(QStringLiteral("Boom"), std::nullopt), QStringLiteral("Boom @ "));
+        capture.capture(QStringLiteral("Boom\ndetail"), QStringLiteral("at f()"));
+        capture.capture(QStringLiteral("Boom\nother detail"), QStringLiteral("at f()\nat h()"));
+        capture.capture(QStringLiteral("Bang"), std::nullopt);
+        QCOMPARE(sink.recorded, (QStringList{"Boom @ at f()", "Bang @ "}));
+        QCOMPARE(sink.logged, (QStringList{"Uncaught: Boom", "Uncaught: Bang"}));
+        QCOMPARE(sink.flushes, 0);
+        QTRY_COMPARE(sink.flushes, 1);
+        QTest::qWait(100);
+        QCOMPARE(sink.flushes, 1);
+    }
+
+    void lifecycleObservers()
+    {
+        int flushes = 0, refreshes = 0, sweeps = 0, indexFlushes = 0;
+        LifecycleObservers::Hooks hooks;
+        hooks.flushPreferenceWrites = [&]() -> QCoro::Task<> {
+            ++flushes;
+            QTimer timer;
+            timer.start(20);
+            co_await timer;
+        };
+        hooks.refreshCapabilities = [&] { ++refreshes; };
+        hooks.sweepImageCachesThrottled = [&] { ++sweeps; };
+        hooks.flushImageCacheIndex = [&] { ++indexFlushes; };
+        LifecycleObservers observers(hooks);
+        auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+        observers.setClockForTesting([&] { return now; });
+
+        observers.handle(AppLifecycleState::Paused);
+        observers.handle(AppLifecycleState::Detached);
+        QCOMPARE(flushes, 1);
+        QCOMPARE(indexFlushes, 2);
+        QTest::qWait(60);
+        observers.handle(AppLifecycleState::Paused);
+        QCOMPARE(flushes, 2);
+
+        observers.handle(AppLifecycleState::Resumed);
+        now += std::chrono::seconds(29);
+        observers.handle(AppLifecycleState::Resumed);
+        QCOMPARE(refreshes, 1);
+        now += std::chrono::seconds(1);
+        observers.handle(AppLifecycleState::Resumed);
+        QCOMPARE(refreshes, 2);
+        QCOMPARE(sweeps, 3);
+        observers.handle(AppLifecycleState::Inactive);
+        observers.handle(AppLifecycleState::Hidden);
+        QCOMPARE(sweeps, 3);
+        QTest::qWait(60);
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "test_startup.moc"
