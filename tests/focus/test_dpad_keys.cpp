@@ -5,9 +5,9 @@
 using namespace tarvo;
 
 namespace {
-KeyInput key(int k, KeyPhase phase = KeyPhase::Down)
+DpadKeyInput key(int k, KeyPhase phase = KeyPhase::Down)
 {
-    KeyInput input;
+    DpadKeyInput input;
     input.key = k;
     input.phase = phase;
     return input;
@@ -73,10 +73,10 @@ private slots:
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
         QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
-        QCOMPARE(KeyInput::from(&press)->phase, KeyPhase::Down);
-        QCOMPARE(KeyInput::from(&repeat)->phase, KeyPhase::Repeat);
-        QCOMPARE(KeyInput::from(&release)->phase, KeyPhase::Up);
-        QVERIFY(!KeyInput::from(&repeatRelease));
+        QCOMPARE(DpadKeyInput::from(&press)->phase, KeyPhase::Down);
+        QCOMPARE(DpadKeyInput::from(&repeat)->phase, KeyPhase::Repeat);
+        QCOMPARE(DpadKeyInput::from(&release)->phase, KeyPhase::Up);
+        QVERIFY(!DpadKeyInput::from(&repeatRelease));
     }
 
     void oneShotSelectActsOncePerPress()

@@ -279,7 +279,7 @@ private slots:
     void duplicateOfARealKeyIsDropped()
     {
         ScopeFixture f;
-        KeyInput real;
+        DpadKeyInput real;
         real.key = Qt::Key_Up;
         f.scope->duplicateGuard().noteKey(real);
         f.nowUs += 30'000;
@@ -293,10 +293,10 @@ private slots:
         QCOMPARE(f.recorder.events.join(','), QStringLiteral("down:Up@0"));
 
         // Synthetic keys never arm the guard; select is never dropped.
-        KeyInput synthetic = real;
+        DpadKeyInput synthetic = real;
         synthetic.scanCode = GamepadKeySynthesizer::kDefaultBase;
         f.scope->duplicateGuard().noteKey(synthetic);
-        KeyInput enter;
+        DpadKeyInput enter;
         enter.key = Qt::Key_Select;
         f.scope->duplicateGuard().noteKey(enter);
         f.send(button(GamepadButton::A, true));

@@ -101,15 +101,15 @@ private slots:
     {
         auto *filter = GlobalKeyFilter::instance();
         QStringList seen;
-        const int a = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 10, [&](const KeyInput &in) {
+        const int a = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 10, [&](const DpadKeyInput &in) {
             seen << QStringLiteral("late");
             return in.key == Qt::Key_F5;
         });
-        const int b = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, -10, [&](const KeyInput &) {
+        const int b = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, -10, [&](const DpadKeyInput &) {
             seen << QStringLiteral("early");
             return false;
         });
-        const int c = filter->addHandler(GlobalKeyFilter::Stage::Unhandled, 0, [&](const KeyInput &in) {
+        const int c = filter->addHandler(GlobalKeyFilter::Stage::Unhandled, 0, [&](const DpadKeyInput &in) {
             if (in.phase != KeyPhase::Up)
                 seen << QStringLiteral("unhandled");
             return false;
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(ran, 1); // no back key held: at once
 
         int upsSeenByItems = 0;
-        const int probe = filter->addHandler(GlobalKeyFilter::Stage::Unhandled, 0, [&](const KeyInput &in) {
+        const int probe = filter->addHandler(GlobalKeyFilter::Stage::Unhandled, 0, [&](const DpadKeyInput &in) {
             if (in.phase == KeyPhase::Up && in.key == Qt::Key_Escape)
                 ++upsSeenByItems;
             return false;

@@ -6,9 +6,9 @@
 
 namespace tarvo {
 
-std::optional<KeyInput> KeyInput::from(const QKeyEvent *event)
+std::optional<DpadKeyInput> DpadKeyInput::from(const QKeyEvent *event)
 {
-    KeyInput input;
+    DpadKeyInput input;
     input.key = event->key();
     input.modifiers = event->modifiers();
     input.text = event->text();
@@ -84,7 +84,7 @@ bool isContextMenuKey(int key)
     return key == Qt::Key_Menu || key == TvKeyCodes::GameButtonX;
 }
 
-bool isActivateKey(const KeyInput &input)
+bool isActivateKey(const DpadKeyInput &input)
 {
     return input.phase == KeyPhase::Down && isSelectKey(input.key);
 }
@@ -105,7 +105,7 @@ void SelectKeyUpSuppressor::raise()
     ++g_pendingSelectKeyUps;
 }
 
-bool SelectKeyUpSuppressor::consumeIfSuppressed(const KeyInput &input)
+bool SelectKeyUpSuppressor::consumeIfSuppressed(const DpadKeyInput &input)
 {
     if (input.phase != KeyPhase::Up || !DpadKeys::isSelectKey(input.key) || g_pendingSelectKeyUps <= 0)
         return false;
@@ -118,7 +118,7 @@ void SelectKeyUpSuppressor::reset()
     g_pendingSelectKeyUps = 0;
 }
 
-KeyResult handleOneShotSelect(const KeyInput &input, const std::function<void()> &onSelect)
+KeyResult handleOneShotSelect(const DpadKeyInput &input, const std::function<void()> &onSelect)
 {
     if (input.phase == KeyPhase::Down && DpadKeys::isSelectKey(input.key)) {
         SelectKeyUpSuppressor::raise();
@@ -129,7 +129,7 @@ KeyResult handleOneShotSelect(const KeyInput &input, const std::function<void()>
     return SelectKeyUpSuppressor::consumeIfSuppressed(input) ? KeyResult::Handled : KeyResult::Ignored;
 }
 
-KeyResult dpadKeyHandler(const DpadCallbacks &callbacks, const KeyInput &input)
+KeyResult dpadKeyHandler(const DpadCallbacks &callbacks, const DpadKeyInput &input)
 {
     if (callbacks.onSelect) {
         const KeyResult result = handleOneShotSelect(input, callbacks.onSelect);
@@ -153,7 +153,7 @@ KeyResult dpadKeyHandler(const DpadCallbacks &callbacks, const KeyInput &input)
     return KeyResult::Handled;
 }
 
-KeyResult consumeIfEdge(const KeyInput &input, bool atLeftEdge, bool atRightEdge)
+KeyResult consumeIfEdge(const DpadKeyInput &input, bool atLeftEdge, bool atRightEdge)
 {
     if (!input.isDownOrRepeat())
         return KeyResult::Ignored;
@@ -164,14 +164,14 @@ KeyResult consumeIfEdge(const KeyInput &input, bool atLeftEdge, bool atRightEdge
 
 namespace {
 
-std::optional<KeyInput> inputFromQml(QObject *event, bool released)
+std::optional<DpadKeyInput> inputFromQml(QObject *event, bool released)
 {
     if (!event)
         return std::nullopt;
     const bool autoRepeat = event->property("isAutoRepeat").toBool();
     if (released && autoRepeat)
         return std::nullopt;
-    KeyInput input;
+    DpadKeyInput input;
     input.key = event->property("key").toInt();
     input.modifiers = Qt::KeyboardModifiers(event->property("modifiers").toInt());
     input.text = event->property("text").toString();

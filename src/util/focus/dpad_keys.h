@@ -31,7 +31,7 @@ constexpr int Accept = 0x01300004;
 
 // One key event as the focus helpers see it: the logical key, its phase
 // (down, auto-repeat, up), modifiers, text and the physical scan code.
-struct KeyInput {
+struct DpadKeyInput {
     int key = 0;
     KeyPhase phase = KeyPhase::Down;
     Qt::KeyboardModifiers modifiers;
@@ -40,7 +40,7 @@ struct KeyInput {
 
     bool isDownOrRepeat() const { return phase != KeyPhase::Up; }
     // nullopt for the auto-repeat releases some platforms send between repeats.
-    static std::optional<KeyInput> from(const QKeyEvent *event);
+    static std::optional<DpadKeyInput> from(const QKeyEvent *event);
 };
 
 // The one key vocabulary of the application: four directions, select keys,
@@ -56,7 +56,7 @@ bool isSelectKey(int key);
 bool isBackKey(int key);
 bool isContextMenuKey(int key);
 // A key-down (never a repeat or up) of a select key.
-bool isActivateKey(const KeyInput &input);
+bool isActivateKey(const DpadKeyInput &input);
 } // namespace DpadKeys
 
 // Process-wide count of select key-ups still to be swallowed after a one-shot
@@ -65,23 +65,23 @@ class SelectKeyUpSuppressor {
 public:
     static int pending();
     static void raise();
-    static bool consumeIfSuppressed(const KeyInput &input);
+    static bool consumeIfSuppressed(const DpadKeyInput &input);
     static void reset();
 };
 
 // Runs `onSelect` once on a select key-down and swallows the key-up of that press.
-KeyResult handleOneShotSelect(const KeyInput &input, const std::function<void()> &onSelect);
+KeyResult handleOneShotSelect(const DpadKeyInput &input, const std::function<void()> &onSelect);
 
 struct DpadCallbacks {
     std::function<void()> onUp, onDown, onLeft, onRight, onSelect;
 };
 // Directions call their callback on key-down and key-repeat; a direction
 // without a callback is ignored and travels on.
-KeyResult dpadKeyHandler(const DpadCallbacks &callbacks, const KeyInput &input);
+KeyResult dpadKeyHandler(const DpadCallbacks &callbacks, const DpadKeyInput &input);
 
 // Handled when a left/right key-down or repeat would leave a row across a
 // declared edge.
-KeyResult consumeIfEdge(const KeyInput &input, bool atLeftEdge, bool atRightEdge = false);
+KeyResult consumeIfEdge(const DpadKeyInput &input, bool atLeftEdge, bool atRightEdge = false);
 
 // The key helpers for QML. Key handlers pass the event's key and its phase:
 // Keys.onPressed gives Down or Repeat (event.isAutoRepeat), Keys.onReleased Up.

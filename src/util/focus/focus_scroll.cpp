@@ -248,7 +248,7 @@ void FocusScroll::revealInNearestScrollable(QQuickItem *item)
     animateTo(flickable, axis, target, 200, QEasingCurve::OutQuad);
 }
 
-KeyResult FocusScroll::arrowScrollHandler(QQuickItem *flickable, const KeyInput &input)
+KeyResult FocusScroll::arrowScrollHandler(QQuickItem *flickable, const DpadKeyInput &input)
 {
     if (!input.isDownOrRepeat() || !(DpadKeys::isUpKey(input.key) || DpadKeys::isDownKey(input.key)))
         return KeyResult::Ignored;
@@ -306,7 +306,7 @@ bool FocusScrollQml::arrowScroll(QQuickItem *flickable, QObject *keyEvent, bool 
 {
     if (!keyEvent || (released && keyEvent->property("isAutoRepeat").toBool()))
         return false;
-    KeyInput input;
+    DpadKeyInput input;
     input.key = keyEvent->property("key").toInt();
     input.phase = released ? KeyPhase::Up
                            : (keyEvent->property("isAutoRepeat").toBool() ? KeyPhase::Repeat : KeyPhase::Down);

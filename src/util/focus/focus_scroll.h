@@ -46,7 +46,7 @@ public:
     static bool stepScrollWithinContextBounds(QQuickItem *item, bool forward);
     static void revealInNearestScrollable(QQuickItem *item);
     // Up/Down scroll the Flickable by 120 px; handled even when nothing moves.
-    static KeyResult arrowScrollHandler(QQuickItem *flickable, const KeyInput &input);
+    static KeyResult arrowScrollHandler(QQuickItem *flickable, const DpadKeyInput &input);
     // One line-sized scroll step from the focused item's Flickable; false when
     // nothing could scroll that way.
     static bool scrollByLine(QQuickItem *from, int dx, int dy);

@@ -58,7 +58,7 @@ std::function<void()> GlobalKeyFilter::runAfterBackKeyUp(std::function<void()> a
     }
     auto id = std::make_shared<int>(0);
     QPointer<GlobalKeyFilter> self(this);
-    *id = addHandler(Stage::BeforeDelivery, INT_MIN, [self, id, action](const KeyInput &input) {
+    *id = addHandler(Stage::BeforeDelivery, INT_MIN, [self, id, action](const DpadKeyInput &input) {
         if (input.phase != KeyPhase::Up || !DpadKeys::isBackKey(input.key))
             return false;
         if (self)
@@ -73,7 +73,7 @@ std::function<void()> GlobalKeyFilter::runAfterBackKeyUp(std::function<void()> a
     };
 }
 
-bool GlobalKeyFilter::runBefore(const KeyInput &input)
+bool GlobalKeyFilter::runBefore(const DpadKeyInput &input)
 {
     bool handled = false;
     const QList<Entry> entries = m_entries;
@@ -89,7 +89,7 @@ bool GlobalKeyFilter::runBefore(const KeyInput &input)
     return handled;
 }
 
-bool GlobalKeyFilter::runUnhandled(QWindow *window, const KeyInput &input)
+bool GlobalKeyFilter::runUnhandled(QWindow *window, const DpadKeyInput &input)
 {
     const QList<Entry> entries = m_entries;
     for (const Entry &entry : entries) {
@@ -117,7 +117,7 @@ bool GlobalKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto *keyEvent = static_cast<QKeyEvent *>(event);
-    const auto input = KeyInput::from(keyEvent);
+    const auto input = DpadKeyInput::from(keyEvent);
 
     if (auto *window = qobject_cast<QWindow *>(watched)) {
         if (!input)

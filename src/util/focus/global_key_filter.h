@@ -24,7 +24,7 @@ class GlobalKeyFilter : public QObject {
     Q_OBJECT
 
 public:
-    using Handler = std::function<bool(const KeyInput &)>;
+    using Handler = std::function<bool(const DpadKeyInput &)>;
     enum class Stage { BeforeDelivery, Unhandled };
 
     // Created on first use and installed on the running application.
@@ -63,8 +63,8 @@ private:
     };
 
     explicit GlobalKeyFilter(QObject *parent = nullptr);
-    bool runBefore(const KeyInput &input);
-    bool runUnhandled(QWindow *window, const KeyInput &input);
+    bool runBefore(const DpadKeyInput &input);
+    bool runUnhandled(QWindow *window, const DpadKeyInput &input);
 
     QList<Entry> m_entries;
     int m_nextId = 1;

@@ -44,7 +44,7 @@ void InputModeTracker::attach()
     m_attached = true;
     m_mode = fallbackMode();
     m_keyHandler = GlobalKeyFilter::instance()->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, INT_MIN + 1,
-                                                           [this](const KeyInput &input) {
+                                                           [this](const DpadKeyInput &input) {
                                                                if (input.phase != KeyPhase::Up)
                                                                    keyUsed();
                                                                return false;

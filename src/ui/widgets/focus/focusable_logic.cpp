@@ -18,7 +18,7 @@ FocusableWrapperLogic::FocusableWrapperLogic(QObject *parent)
 
 bool FocusableWrapperLogic::handleKey(int key, int phase)
 {
-    KeyInput input;
+    DpadKeyInput input;
     input.key = key;
     input.phase = KeyPhase(phase);
     if (holdSelectForLongPress && hasTap && DpadKeys::isSelectKey(key)) {

@@ -129,7 +129,7 @@ bool LockedFocusRowController::handleKey(int key, int phaseValue)
 {
     if (m_count == 0)
         return false;
-    KeyInput input;
+    DpadKeyInput input;
     input.key = key;
     input.phase = KeyPhase(phaseValue);
 

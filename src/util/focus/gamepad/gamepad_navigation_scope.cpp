@@ -81,7 +81,7 @@ void GamepadDuplicateGuard::start()
     if (m_handlerId)
         return;
     m_handlerId = GlobalKeyFilter::instance()->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, INT_MIN + 2,
-                                                          [this](const KeyInput &input) {
+                                                          [this](const DpadKeyInput &input) {
                                                               noteKey(input);
                                                               return false;
                                                           });
@@ -95,7 +95,7 @@ void GamepadDuplicateGuard::stop()
     m_lastRealKeyUs.clear();
 }
 
-void GamepadDuplicateGuard::noteKey(const KeyInput &input)
+void GamepadDuplicateGuard::noteKey(const DpadKeyInput &input)
 {
     if (input.phase == KeyPhase::Up || GamepadKeySynthesizer::isSynthetic(input.scanCode))
         return;

@@ -73,7 +73,7 @@ public:
     void start();
     void stop();
     bool isStarted() const { return m_handlerId != 0; }
-    void noteKey(const KeyInput &input);
+    void noteKey(const DpadKeyInput &input);
     bool shouldDrop(int logicalKey) const;
 
 private:
