@@ -4,10 +4,12 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_log.h"
 #include "ui/navigation/route_observers.h"
+#include "util/focus/global_key_filter.h"
+
+#include <custom_tv_text_field/tv_text_field_state.h>
 
 #include <QElapsedTimer>
 #include <QJSEngine>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -37,6 +39,22 @@ qint64 monotonicMs()
     return timer.elapsed();
 }
 
+KeyInput toKeyInput(const DpadKeyInput &input)
+{
+    KeyInput key;
+    key.key = input.key;
+    key.modifiers = input.modifiers;
+    key.kind = input.phase == KeyPhase::Up       ? KeyInput::Kind::Up
+               : input.phase == KeyPhase::Repeat ? KeyInput::Kind::Repeat
+                                                 : KeyInput::Kind::Down;
+    key.nativeScanCode = input.scanCode;
+    key.text = input.text;
+    return key;
+}
+
+// After the focus layer's own early handlers (input mode, gamepad).
+constexpr int kKeyHandlerOrder = 0;
+
 } // namespace global_shortcut_detail
 
 GlobalShortcutScope &GlobalShortcutScope::instance()
@@ -63,7 +81,13 @@ GlobalShortcutScope::GlobalShortcutScope(AppRouter &router, BackChain &chain, QO
         m_history.record(m_router.location());
 }
 
-GlobalShortcutScope::~GlobalShortcutScope() = default;
+GlobalShortcutScope::~GlobalShortcutScope()
+{
+    if (GlobalKeyFilter *filter = GlobalKeyFilter::instance()) {
+        filter->removeHandler(m_keyHandler);
+        filter->removeHandler(m_unhandledKeyHandler);
+    }
+}
 
 void GlobalShortcutScope::install(QQuickWindow *window)
 {
@@ -72,32 +96,22 @@ void GlobalShortcutScope::install(QQuickWindow *window)
     m_window = window;
     if (window)
         window->installEventFilter(this);
+    GlobalKeyFilter *filter = GlobalKeyFilter::instance();
+    if (filter && !m_keyHandler) {
+        m_keyHandler = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery,
+                                          global_shortcut_detail::kKeyHandlerOrder, [this](const DpadKeyInput &input) {
+                                              return handleKey(global_shortcut_detail::toKeyInput(input));
+                                          });
+        m_unhandledKeyHandler = filter->addHandler(
+            GlobalKeyFilter::Stage::Unhandled, global_shortcut_detail::kKeyHandlerOrder,
+            [this](const DpadKeyInput &input) { return handleUnhandledKey(global_shortcut_detail::toKeyInput(input)); });
+    }
 }
 
 bool GlobalShortcutScope::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto *e = static_cast<QKeyEvent *>(event);
-        KeyInput key;
-        key.key = e->key();
-        key.modifiers = e->modifiers();
-        key.kind = event->type() == QEvent::KeyRelease ? KeyInput::Kind::Up
-                   : e->isAutoRepeat()                 ? KeyInput::Kind::Repeat
-                                                       : KeyInput::Kind::Down;
-        key.nativeScanCode = e->nativeScanCode();
-        key.text = e->text();
-        if (handleKey(key))
-            return true;
-        break;
-    }
-    case QEvent::MouseButtonPress:
+    if (event->type() == QEvent::MouseButtonPress)
         handleMouseButtons(static_cast<QMouseEvent *>(event)->buttons());
-        break;
-    default:
-        break;
-    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -109,16 +123,15 @@ bool GlobalShortcutScope::isEditingText() const
 {
     if (m_hooks.isEditingText)
         return m_hooks.isEditingText();
+    if (TvTextFieldRegistry::instance()->isKeyboardVisible())
+        return true;
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     return focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
 }
 
 QString GlobalShortcutScope::currentPath() const { return m_router.path(); }
 
-bool GlobalShortcutScope::isBackKey(int key)
-{
-    return key == Qt::Key_Escape || key == Qt::Key_Back || key == Qt::Key_Backspace;
-}
+bool GlobalShortcutScope::isBackKey(int key) { return DpadKeys::isBackKey(key); }
 
 bool GlobalShortcutScope::isShowShortcutsKey(const KeyInput &key)
 {

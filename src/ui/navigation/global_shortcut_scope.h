@@ -86,7 +86,8 @@ public:
     // Milliseconds of a monotonic clock (tests step it).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
-    // Sees every key and pointer event of the window before the focus system.
+    // Sees every key event before the focus system (through the application
+    // key filter) and the window's pointer presses.
     void install(QQuickWindow *window);
 
     // The hardware key handler; true when handled (the event is then consumed).
@@ -151,6 +152,8 @@ private:
     bool m_exitPromptShowing = false;
     bool m_shortcutsShowing = false;
     QPointer<QQuickWindow> m_window;
+    int m_keyHandler = 0;
+    int m_unhandledKeyHandler = 0;
 };
 
 } // namespace tarvo

@@ -5,6 +5,8 @@
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/global_shortcut_scope.h"
 
+#include <custom_tv_text_field/tv_text_field_state.h>
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -15,6 +17,11 @@ void attachNavigationToWindow(QQuickWindow *window)
     FrameScheduler::setWindow(window);
     GlobalShortcutScope &scope = GlobalShortcutScope::instance();
     scope.install(window);
+    static const int keyboardStage =
+        BackChain::instance().add(BackChain::Stage::OnScreenKeyboard, [](const BackRequest &) {
+            return TvTextFieldRegistry::instance()->closeTopKeyboard() ? BackAnswer::Handled : BackAnswer::Pass;
+        });
+    Q_UNUSED(keyboardStage)
     ConnectivityListener &listener = ConnectivityListener::instance();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QObject::connect(app, &QGuiApplication::applicationStateChanged, &scope,
