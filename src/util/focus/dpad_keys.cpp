@@ -3,6 +3,9 @@
 #include "util/focus/global_key_filter.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace tarvo {
 
@@ -159,6 +162,30 @@ KeyResult consumeIfEdge(const DpadKeyInput &input, bool atLeftEdge, bool atRight
         return KeyResult::Ignored;
     if ((DpadKeys::isLeftKey(input.key) && atLeftEdge) || (DpadKeys::isRightKey(input.key) && atRightEdge))
         return KeyResult::Handled;
+    return KeyResult::Ignored;
+}
+
+KeyResult activateFocusedTarget(QQuickWindow *window)
+{
+    if (!window)
+        return KeyResult::Ignored;
+    for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+        const QMetaObject *meta = item->metaObject();
+        for (const char *name : {"activate()", "click()"}) {
+            if (meta->indexOfMethod(name) < 0)
+                continue;
+            if (!item->isEnabled())
+                return KeyResult::Ignored;
+            const QByteArray method(name, int(qstrlen(name)) - 2);
+            if (method == "click")
+                return QMetaObject::invokeMethod(item, "click") ? KeyResult::Handled : KeyResult::Ignored;
+            // Focus widgets answer whether they had an action to run.
+            QVariant ran;
+            if (!QMetaObject::invokeMethod(item, "activate", Q_RETURN_ARG(QVariant, ran)))
+                return KeyResult::Ignored;
+            return ran.toBool() ? KeyResult::Handled : KeyResult::Ignored;
+        }
+    }
     return KeyResult::Ignored;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QQuickWindow;
 class QQmlEngine;
 class QJSEngine;
 
@@ -83,6 +84,12 @@ KeyResult dpadKeyHandler(const DpadCallbacks &callbacks, const DpadKeyInput &inp
 // declared edge.
 KeyResult consumeIfEdge(const DpadKeyInput &input, bool atLeftEdge, bool atRightEdge = false);
 
+// Invokes the activate action of the focused control: the nearest item from
+// the window's focus item upwards with an `activate()` function (the focus
+// widgets) or a `click()` (Qt Quick Controls buttons). Handled when an
+// enabled one ran.
+KeyResult activateFocusedTarget(QQuickWindow *window);
+
 // The key helpers for QML. Key handlers pass the event's key and its phase:
 // Keys.onPressed gives Down or Repeat (event.isAutoRepeat), Keys.onReleased Up.
 class DpadKeysQml : public QObject {
@@ -112,6 +119,10 @@ public:
     Q_INVOKABLE bool consumeIfEdge(QObject *keyEvent, bool released, bool atLeftEdge, bool atRightEdge = false) const;
     // Runs the callback now, or on the key-up of the back key being held.
     Q_INVOKABLE void runAfterBackKeyUp(const QJSValue &action) const;
+    Q_INVOKABLE bool activateFocusedTarget(QQuickWindow *window) const
+    {
+        return tarvo::activateFocusedTarget(window) == KeyResult::Handled;
+    }
 };
 
 } // namespace tarvo

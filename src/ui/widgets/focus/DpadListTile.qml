@@ -22,6 +22,13 @@ FocusScope {
     implicitHeight: Math.max(56, column.implicitHeight + 16)
     activeFocusOnTab: enabled
 
+    function activate() {
+        if (!(enabled && typeof tapAction === "function"))
+            return false
+        tapAction()
+        return true
+    }
+
     Component.onCompleted: if (autofocus) forceActiveFocus()
 
     Keys.onPressed: event => {

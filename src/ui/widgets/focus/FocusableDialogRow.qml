@@ -27,6 +27,13 @@ FocusScope {
     implicitHeight: Math.max(labelText.implicitHeight, 20) + 28
     activeFocusOnTab: true
 
+    function activate() {
+        if (!(typeof action === "function"))
+            return false
+        action()
+        return true
+    }
+
     Component.onCompleted: if (autofocus) forceActiveFocus()
     onActiveFocusChanged: {
         logic.focused = activeFocus

@@ -28,6 +28,13 @@ FocusScope {
     scale: focusScale !== 1.0 && active ? focusScale : 1.0
     Behavior on scale { NumberAnimation { duration: 120 } }
 
+    function activate() {
+        if (!(typeof pressAction === "function"))
+            return false
+        pressAction()
+        return true
+    }
+
     FocusStateMixin { id: fstate }
     onActiveFocusChanged: fstate.setFocused(activeFocus)
 

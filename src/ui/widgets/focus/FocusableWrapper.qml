@@ -41,6 +41,14 @@ FocusScope {
     scale: !disableScale && activeFocus ? 1.02 : 1.0
     Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
 
+    // The activate action (Enter or Select on the focused control).
+    function activate() {
+        if (!(typeof tapAction === "function"))
+            return false
+        tapAction()
+        return true
+    }
+
     Component.onCompleted: if (autofocus) forceActiveFocus()
 
     onActiveFocusChanged: {

@@ -1,0 +1,49 @@
+import QtQuick
+import TarvoTV
+
+Rectangle {
+    id: root
+    width: 400
+    height: 300
+    property alias list: list
+    property alias page: page
+    property alias shortBlock: shortBlock
+    property alias tallBlock: tallBlock
+    property alias button: button
+    property int taps: 0
+
+    Flickable {
+        id: list
+        width: 400
+        height: 100
+        contentWidth: 2000
+        contentHeight: 100
+        flickableDirection: Flickable.HorizontalFlick
+    }
+
+    Flickable {
+        id: page
+        y: 100
+        width: 400
+        height: 200
+        contentHeight: column.height
+        Column {
+            id: column
+            width: parent.width
+            Rectangle { id: shortBlock; width: 400; height: 100 }
+            Rectangle { id: tallBlock; width: 400; height: 500 }
+            Rectangle { width: 400; height: 400 }
+        }
+    }
+
+    FocusableWrapper {
+        id: button
+        objectName: "button"
+        x: 10; y: 10; width: 50; height: 30
+        tapAction: function() { root.taps++ }
+    }
+    FocusableWrapper {
+        objectName: "plain"
+        x: 100; y: 10; width: 50; height: 30
+    }
+}

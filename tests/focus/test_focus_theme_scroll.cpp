@@ -1,0 +1,201 @@
+#include "ui/mixins/focus_state_mixin.h"
+#include "ui/widgets/focus/focus_theme.h"
+#include "util/focus/dpad_keys.h"
+#include "util/focus/focus_environment.h"
+#include "util/focus/focus_scroll.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+using namespace tarvo;
+
+class TestFocusThemeScroll : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickView> m_view;
+    QQuickItem *prop(const char *name) const { return m_view->rootObject()->property(name).value<QQuickItem *>(); }
+    static double x(QQuickItem *f) { return f->property("contentX").toDouble(); }
+    static double y(QQuickItem *f) { return f->property("contentY").toDouble(); }
+    static bool animating(QQuickItem *f)
+    {
+        const auto animations = f->findChildren<QAbstractAnimation *>();
+        return std::any_of(animations.cbegin(), animations.cend(),
+                           [](QAbstractAnimation *a) { return a->state() == QAbstractAnimation::Running; });
+    }
+    static void finish(QQuickItem *f) { QTRY_VERIFY_WITH_TIMEOUT(!animating(f), 2000); }
+
+private slots:
+    void init()
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setSource(QUrl::fromLocalFile(QStringLiteral(FOCUS_TEST_DATA "/ScrollScene.qml")));
+        QCOMPARE(m_view->status(), QQuickView::Ready);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        FocusEnvironment::instance()->setNavigationDurationProvider({});
+    }
+    void cleanup() { m_view.reset(); }
+
+    void scrollListToIndex()
+    {
+        QQuickItem *list = prop("list");
+        FocusScroll::scrollListToIndex(nullptr, 3, 100); // nothing attached: nothing happens
+        FocusScroll::scrollListToIndex(list, 0, 100, 24);
+        finish(list);
+        QCOMPARE(x(list), 24.0);
+        FocusScroll::scrollListToIndex(list, 50, 100);
+        finish(list);
+        QCOMPARE(x(list), 1600.0); // clamped to the maximum extent
+    }
+
+    void navigationDuration()
+    {
+        QCOMPARE(FocusScroll::navigationAnimationDuration(), 150);
+        int speed = 90;
+        FocusEnvironment::instance()->setNavigationDurationProvider([&speed] { return speed; });
+        QCOMPARE(FocusScroll::navigationAnimationDuration(), 90);
+        speed = 400; // read anew on every call
+        QCOMPARE(FocusScroll::navigationAnimationDuration(), 400);
+        FocusEnvironment::instance()->setNavigationDurationProvider({});
+    }
+
+    void stepScrollWithinBounds()
+    {
+        QQuickItem *page = prop("page");
+        QVERIFY(!FocusScroll::stepScrollWithinContextBounds(prop("shortBlock"), true));
+        QQuickItem *tall = prop("tallBlock");
+        FocusScroll::ensureVisible(tall, 0.0, FocusScroll::Policy::Explicit, 0);
+        QCOMPARE(y(page), 100.0);
+        // 300 taller than the viewport: four steps of 64, one of 44, then nothing.
+        QList<double> offsets;
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(FocusScroll::stepScrollWithinContextBounds(tall, true));
+            finish(page);
+            offsets << y(page);
+        }
+        QCOMPARE(offsets, QList<double>({164, 228, 292, 356, 400}));
+        QVERIFY(!FocusScroll::stepScrollWithinContextBounds(tall, true));
+        QVERIFY(FocusScroll::stepScrollWithinContextBounds(tall, false));
+    }
+
+    void revealClampsNearTheStart()
+    {
+        QQuickItem *page = prop("page");
+        FocusScroll::ensureVisible(prop("tallBlock"), 0.0, FocusScroll::Policy::Explicit, 0);
+        FocusScroll::revealInNearestScrollable(prop("shortBlock"));
+        finish(page);
+        QCOMPARE(y(page), 0.0);
+    }
+
+    void arrowScroll()
+    {
+        QQuickItem *page = prop("page");
+        DpadKeyInput down;
+        down.key = Qt::Key_Down;
+        QCOMPARE(FocusScroll::arrowScrollHandler(nullptr, down), KeyResult::Handled);
+        QCOMPARE(FocusScroll::arrowScrollHandler(page, down), KeyResult::Handled);
+        FocusScroll::arrowScrollHandler(page, down); // quick steps add up
+        finish(page);
+        QCOMPARE(y(page), 240.0);
+        DpadKeyInput left;
+        left.key = Qt::Key_Left;
+        QCOMPARE(FocusScroll::arrowScrollHandler(page, left), KeyResult::Ignored);
+    }
+
+    void activateFocusedTarget()
+    {
+        QQuickItem *button = prop("button");
+        button->forceActiveFocus();
+        QCOMPARE(tarvo::activateFocusedTarget(m_view.get()), KeyResult::Handled);
+        QCOMPARE(m_view->rootObject()->property("taps").toInt(), 1);
+        button->setEnabled(false);
+        QCOMPARE(tarvo::activateFocusedTarget(m_view.get()), KeyResult::Ignored);
+        m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("plain"))->forceActiveFocus();
+        QCOMPARE(tarvo::activateFocusedTarget(m_view.get()), KeyResult::Ignored); // no action
+    }
+
+    void focusDecoration()
+    {
+        auto *theme = FocusTheme::instance();
+        theme->isPixel = false;
+        theme->focusGlow = {};
+        QVariantMap d = theme->focusDecoration(true, 8, QVariant(), QVariant(), false);
+        QCOMPARE(d.value("borderWidth").toDouble(), 0.0); // no colour: no border
+        QVERIFY(d.value("shadows").toList().isEmpty());   // empty glow list
+        theme->focusGlow = {QVariantMap{{"color", QColor(Qt::white)}, {"blur", 12}}};
+        d = theme->focusDecoration(true, 8, QVariant(), QColor(Qt::red), false);
+        QCOMPARE(d.value("borderColor").value<QColor>(), QColor(Qt::red));
+        QCOMPARE(d.value("shadows").toList().size(), 1);
+        QVERIFY(theme->focusDecoration(true, 8, QVariant(), QColor(Qt::red), true).value("shadows").toList().isEmpty());
+        QVERIFY(theme->focusDecoration(false, 8, QVariant(), QColor(Qt::red), false).value("shadows").toList().isEmpty());
+        theme->isPixel = true;
+        QCOMPARE(theme->focusDecoration(true, 8).value("radius").toDouble(), 0.0);
+        theme->isPixel = false;
+        theme->focusGlow = {};
+    }
+
+    void colours()
+    {
+        auto *theme = FocusTheme::instance();
+        auto *environment = FocusEnvironment::instance();
+        environment->setPhoneOverride(false);
+        environment->setGlassLookActive(true);
+        QCOMPARE(theme->resolveColor(QColor(Qt::green)), QColor(Qt::green));
+        QCOMPARE(theme->resolveColor(), QColor(Qt::white));
+        QVERIFY(qAbs(theme->haloFill().alphaF() - 0.10) < 0.01);
+        environment->setPhoneOverride(true);
+        QVERIFY(!theme->appleStyleActive());
+        QCOMPARE(theme->resolveColor(), theme->primary);
+        QCOMPARE(theme->haloColor(), theme->accent);
+        environment->setGlassLookActive(false);
+        environment->setPhoneOverride(std::nullopt);
+    }
+
+    void pressScale()
+    {
+        QCOMPARE(FocusTheme::pressedScale(17, 200, 50), 1.085);
+        QCOMPARE(FocusTheme::pressedScale(17, 20, 20), 1.3);
+        QCOMPARE(FocusTheme::pressedScale(17, 0, 0), 1.0);
+        auto *environment = FocusEnvironment::instance();
+        environment->setGlassLookActive(true);
+        QVERIFY(FocusTheme::instance()->pressEffectLive(17));
+        QVERIFY(!FocusTheme::instance()->pressEffectLive(0));
+        environment->setAnimationsDisabled(true);
+        QVERIFY(!FocusTheme::instance()->pressEffectLive(17));
+        environment->setAnimationsDisabled(false);
+        environment->setGlassLookActive(false);
+        QVERIFY(!FocusTheme::instance()->pressEffectLive(17));
+    }
+
+    void focusStateMixin()
+    {
+        FocusStateMixin mixin;
+        QVERIFY(!mixin.isFocused() && !mixin.isHovered());
+        QSignalSpy rebuilds(&mixin, &FocusStateMixin::stateChanged);
+        mixin.setFocused(true);
+        mixin.setFocused(true);
+        QCOMPARE(rebuilds.count(), 2); // no comparison with the old value
+        QCOMPARE(FocusStateMixin::focusColor(), QColor(Qt::white));
+        QVERIFY(FocusStateMixin::cardFocusExpansion());
+        auto *theme = FocusTheme::instance();
+        theme->themeId = QStringLiteral("neon_pulse");
+        theme->focusBorderColor = QColor(Qt::magenta);
+        FocusEnvironment::instance()->setFocusColor(QColor(Qt::yellow));
+        QCOMPARE(FocusStateMixin::focusColor(), QColor(Qt::magenta));
+        theme->themeId = QStringLiteral("glass");
+        QCOMPARE(FocusStateMixin::focusColor(), QColor(Qt::yellow));
+        FocusEnvironment::instance()->setFocusColor(QColor(Qt::white));
+        theme->focusBorderColor = QColor(Qt::white);
+        theme->themeId.clear();
+    }
+};
+
+QTEST_MAIN(TestFocusThemeScroll)
+#include "test_focus_theme_scroll.moc"
