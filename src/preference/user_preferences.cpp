@@ -61,10 +61,8 @@ const QString &userIdKey()
 
 QString profileStoredText(const PreferenceStore &store, const QString &key)
 {
-    const auto value = store.value(key);
-    if (!value)
-        return {};
-    const QString *text = std::get_if<QString>(&*value);
+    const PreferenceValue *value = store.peek(key);
+    const QString *text = value ? std::get_if<QString>(value) : nullptr;
     return text ? *text : QString();
 }
 
@@ -100,7 +98,14 @@ std::optional<QString> UserPreferences::profileSuffix(const PreferenceStore &sto
 
 std::optional<QString> UserPreferences::profileSuffix() const
 {
-    return profileSuffix(m_store);
+    // Read at every access (a session switch only writes the two ids), but
+    // derived only once per store change.
+    const quint64 revision = m_store.revision();
+    if (revision != m_suffixRevision || revision == 0) {
+        m_suffix = profileSuffix(m_store);
+        m_suffixRevision = revision;
+    }
+    return m_suffix;
 }
 
 bool UserPreferences::isScopedPreference(const QString &key)
@@ -348,12 +353,15 @@ void UserPreferences::setIfMissing(const PreferenceBase &preference, const Prefe
 
 void UserPreferences::runStartupMigrations()
 {
-    moveSecretsOutOfPlainStore();
+    // The passes that look for key patterns share one list; the keys they look
+    // for are not created by the passes before them.
+    const QStringList keys = m_store.keys();
+    moveSecretsOutOfPlainStore(keys);
     adoptNewlyScopedPreferences();
-    repairMediaBarContentType();
+    repairMediaBarContentType(keys);
     migrateDefaultAudioLanguagePreference();
     migrateSeerrPreferenceKeys();
-    migrateSeerrRowsVisibility();
+    migrateSeerrRowsVisibility(keys);
     enforceMediaQueuingAlwaysOn();
     seedClockFormatFromSystem();
     migrateScreensaverPreferences();
@@ -380,11 +388,15 @@ void UserPreferences::adoptNewlyScopedPreferences()
     }
 }
 
-void UserPreferences::repairMediaBarContentType()
+void UserPreferences::repairMediaBarContentType(const QStringList &keys)
 {
     const QString base = mediaBarContentType.key();
     const QString prefix = base + QLatin1Char('_');
-    for (const QString &key : m_store.keys()) {
+    // The carry-over may just have moved the bare value to the profile's key.
+    QStringList candidates = keys;
+    if (const auto suffix = profileSuffix(); suffix && !keys.contains(scopedKeyOf(base, *suffix)))
+        candidates.append(scopedKeyOf(base, *suffix));
+    for (const QString &key : std::as_const(candidates)) {
         if (key != base && !key.startsWith(prefix))
             continue;
         const auto value = m_store.value(key);
@@ -413,13 +425,13 @@ void UserPreferences::migrateSeerrPreferenceKeys()
     setIfMissing(seerrBlockNsfw, m_store.get(Preference<bool>(oldKey, false)));
 }
 
-void UserPreferences::migrateSeerrRowsVisibility()
+void UserPreferences::migrateSeerrRowsVisibility(const QStringList &keys)
 {
     const QString flagKey = QStringLiteral("pref_display_seerr_rows");
     if (!m_store.containsKey(flagKey))
         return;
     if (!m_store.get(Preference<bool>(flagKey, false))) {
-        for (const QString &key : m_store.keys()) {
+        for (const QString &key : keys) {
             if (!key.startsWith(QLatin1String("seerr_rows_config_")))
                 continue;
             QList<SeerrRowConfig> rows = SeerrRowConfig::fromJsonString(profileStoredText(m_store, key));
@@ -494,10 +506,12 @@ bool UserPreferences::isSecretKey(const QString &key)
 // file moves to the credential store; the file keeps no copy once the
 // credential store has taken it. A bare value becomes the signed-in profile's,
 // as for every other per-profile setting.
-void UserPreferences::moveSecretsOutOfPlainStore()
+void UserPreferences::moveSecretsOutOfPlainStore(const QStringList &keys)
 {
     const auto suffix = profileSuffix();
-    for (const QString &plainKey : m_store.keys()) {
+    for (const QString &plainKey : keys) {
+        if (!plainKey.startsWith(QLatin1String("tmdbApiKey")) && !plainKey.startsWith(QLatin1String("mdblistApiKey")))
+            continue;
         QString base;
         for (const QString &secret : {tmdbApiKey.key(), mdblistApiKey.key()}) {
             if (plainKey == secret || plainKey.startsWith(secret + QLatin1Char('_')))

@@ -250,14 +250,14 @@ private:
 
     void runStartupMigrations();
     void adoptNewlyScopedPreferences();
-    void repairMediaBarContentType();
+    void repairMediaBarContentType(const QStringList &keys);
     void migrateDefaultAudioLanguagePreference();
     void migrateSeerrPreferenceKeys();
-    void migrateSeerrRowsVisibility();
+    void migrateSeerrRowsVisibility(const QStringList &keys);
     void enforceMediaQueuingAlwaysOn();
     void seedClockFormatFromSystem();
     void migrateScreensaverPreferences();
-    void moveSecretsOutOfPlainStore();
+    void moveSecretsOutOfPlainStore(const QStringList &keys);
 
     std::optional<QString> cachedSecret(const QString &key) const;
     QString readSecret(const QString &key) const;
@@ -295,6 +295,9 @@ private:
     bool m_batching = false;
     bool m_notificationPending = false;
     int m_revision = 0;
+    // The profile suffix as of a store revision.
+    mutable quint64 m_suffixRevision = 0;
+    mutable std::optional<QString> m_suffix;
     // Access keys read from the credential store: absent value = known absent.
     mutable QHash<QString, std::optional<QString>> m_secretCache;
     mutable QSet<QString> m_secretLoads;

@@ -307,6 +307,12 @@ private slots:
         QCOMPARE(f.text(QStringLiteral("mediaBarContentType_s1_u1")), QStringLiteral("both"));
         QCOMPARE(f.text(QStringLiteral("mediaBarContentType_s2_u9")), QStringLiteral("tvshows"));
         QCOMPARE(f.text(QStringLiteral("mediaBarContentTypeX")), QStringLiteral("junk"));
+
+        // A bare value carried over to the profile in the same start is repaired too.
+        StoreFixture g(withProfile("\"mediaBarContentType\":\"Movies\""));
+        auto other = open(g);
+        QCOMPARE(g.text(QStringLiteral("mediaBarContentType_s1_u1")), QStringLiteral("movies"));
+        QVERIFY(!g.store().containsKey(QStringLiteral("mediaBarContentType")));
     }
 
     void theProfileGetsItsOwnAudioLanguage()

@@ -14,7 +14,7 @@ struct LoadedPreferences {
 // Reads the store's file; a missing file is an empty store. Safe to run on a
 // worker thread.
 LoadedPreferences loadPreferenceFile(const QString &path);
-// The file's bytes: one JSON object, keys sorted, each value in its own kind
+// The file's bytes: one JSON object, each value in its own kind
 // (integers without and real numbers with a fraction or exponent).
 QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values);
 LoadedPreferences decodePreferenceValues(const QByteArray &bytes);

@@ -216,6 +216,7 @@ struct PreferenceStore::Private {
     quint64 handledSequence = 0;
     bool saveScheduled = false;
     bool dirty = false;
+    quint64 revision = 0;
 };
 
 PreferenceStore::PreferenceStore(QObject *parent) : PreferenceStore(defaultFilePath(), parent) {}
@@ -275,6 +276,7 @@ void PreferenceStore::applyLoaded(LoadedPreferences loaded)
         qCWarning(lcPreferenceStore).noquote() << loaded.warning;
     d->values = std::move(loaded.values);
     d->initialized = true;
+    ++d->revision;
 }
 
 bool PreferenceStore::isInitialized() const
@@ -458,6 +460,13 @@ std::optional<PreferenceValue> PreferenceStore::value(const QString &key) const
     return *it;
 }
 
+const PreferenceValue *PreferenceStore::peek(const QString &key) const
+{
+    ensureInitialized();
+    const auto it = d->values.constFind(key);
+    return it == d->values.cend() ? nullptr : &*it;
+}
+
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
     return rawAs<QString>(value(key), key);
@@ -531,6 +540,11 @@ QStringList PreferenceStore::keys() const
     return d->values.keys();
 }
 
+quint64 PreferenceStore::revision() const
+{
+    return d->revision;
+}
+
 // ---- write tracking and persistence ---------------------------------------
 
 QCoro::Task<void> PreferenceStore::startWrite(const QString &key, std::optional<PreferenceValue> value)
@@ -542,6 +556,7 @@ QCoro::Task<void> PreferenceStore::startWrite(const QString &key, std::optional<
     } else {
         d->values.remove(key);
     }
+    ++d->revision;
     d->dirty = true;
     if (!d->nextBatch)
         d->nextBatch = std::make_shared<WriteState>();

@@ -111,6 +111,9 @@ public:
     // PreferenceStateError at once on an unopened store.
     bool containsKey(const QString &key) const;
     std::optional<PreferenceValue> value(const QString &key) const;
+    // The stored value without a copy; null when absent. Valid until the next
+    // write.
+    const PreferenceValue *peek(const QString &key) const;
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
     std::optional<qint64> getInt(const QString &key) const;
@@ -124,6 +127,9 @@ public:
     QCoro::Task<void> setValue(const QString &key, const PreferenceValue &value);
     QCoro::Task<void> remove(const QString &key);
     QStringList keys() const;
+    // Changes with every write and removal; lets readers cache what they
+    // derive from stored values.
+    quint64 revision() const;
 
     // Completes when no write is outstanding (writes started meanwhile
     // included). Never fails.
