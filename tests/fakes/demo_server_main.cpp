@@ -1,0 +1,59 @@
+// A fake Jellyfin (or Emby) server with a small demo library on 127.0.0.1,
+// for trying the application without a real server.
+#include "fakes/fake_media_server.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+using namespace tarvo::test;
+
+int main(int argc, char **argv)
+{
+    // QImage needs the GUI module for PNG output but no display.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvotv-demo-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Demo media server on 127.0.0.1 for TarvoTV."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("port"), QStringLiteral("Port to listen on (default 8096)."));
+    QCommandLineOption portOption({QStringLiteral("p"), QStringLiteral("port")}, QStringLiteral("Port to listen on."),
+                                  QStringLiteral("port"), QStringLiteral("8096"));
+    QCommandLineOption embyOption(QStringLiteral("emby"), QStringLiteral("Answer as an Emby server."));
+    QCommandLineOption mediaOption(QStringLiteral("media"), QStringLiteral("Folder of media files named after item ids."),
+                                   QStringLiteral("dir"));
+    QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Demo user name."), QStringLiteral("name"),
+                                  QStringLiteral("demo"));
+    QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Demo user password."),
+                                      QStringLiteral("password"), QStringLiteral("demo"));
+    parser.addOptions({portOption, embyOption, mediaOption, userOption, passwordOption});
+    parser.process(app);
+
+    QString portText = parser.value(portOption);
+    if (!parser.positionalArguments().isEmpty())
+        portText = parser.positionalArguments().constFirst();
+    bool ok = false;
+    const uint port = portText.toUInt(&ok);
+    QTextStream err(stderr);
+    if (!ok || port > 65535) {
+        err << "Not a port number: " << portText << Qt::endl;
+        return 2;
+    }
+
+    FakeMediaServerOptions options;
+    options.flavour = parser.isSet(embyOption) ? FakeFlavour::emby : FakeFlavour::jellyfin;
+    options.mediaDir = parser.value(mediaOption);
+    options.userName = parser.value(userOption);
+    options.password = parser.value(passwordOption);
+    FakeMediaServer server(options);
+    if (!server.start(quint16(port))) {
+        err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "TarvoTV demo server (" << (options.flavour == FakeFlavour::emby ? "Emby" : "Jellyfin") << ") at "
+        << server.baseUrl() << " - sign in as \"" << options.userName << "\"" << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QSslCertificate;
+class QSslKey;
+class QTcpServer;
+class QTcpSocket;
+
+namespace tarvo::test {
+
+using FakeHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// One request as the server received it.
+struct FakeRequest {
+    QByteArray method;
+    QString path;           // decoded path, without the query
+    QByteArray target;      // the request target as sent
+    QList<std::pair<QString, QString>> query; // decoded, in order
+    FakeHeaders headers;
+    QByteArray body;
+    QString route;                  // the matched route template ("/Items/{itemId}"), empty when none
+    QMap<QString, QString> params;  // template parameters of the matched route
+    QStringList args;               // the same values in template order
+    int connection = 0;             // number of the connection it came on
+
+    QByteArray header(const QByteArray &name) const;
+    // First value of a query key, compared without regard to case (as the servers do).
+    std::optional<QString> queryValue(const QString &key) const;
+    QStringList queryKeys() const;
+    // The body decoded as JSON (null when empty or not JSON).
+    nlohmann::json json() const;
+};
+
+// An answer, or a scripted fault.
+struct FakeResponse {
+    int status = 200;
+    FakeHeaders headers;
+    QByteArray body;
+    int delayMs = 0;             // wait before answering
+    bool dropConnection = false; // close the connection without answering
+    bool raw = false;            // send body verbatim as the whole answer (malformed answers)
+
+    static FakeResponse json(const nlohmann::json &body, int status = 200);
+    static FakeResponse text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");
+    static FakeResponse empty(int status = 204);
+    static FakeResponse redirect(int status, const QByteArray &location);
+    static FakeResponse drop();
+};
+
+using FakeHandler = std::function<FakeResponse(const FakeRequest &)>;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests and the demo: a route table of
+// path templates, scriptable faults, a request log, optional TLS and a hook
+// that takes over upgraded connections (WebSocket).
+class FakeHttpServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FakeHttpServer(QObject *parent = nullptr);
+    ~FakeHttpServer() override;
+
+    // Listens on 127.0.0.1 (port 0 picks a free one).
+    bool listen(quint16 port = 0);
+    bool listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port = 0);
+    void close();
+    quint16 port() const;
+    bool isTls() const { return m_tls; }
+    QString origin() const; // "http://127.0.0.1:<port>" or "https://..."
+
+    // Routes: method ("GET", "POST", ... or "*") and a template whose "{name}"
+    // segments match one path segment. Later routes with the same method and
+    // template replace earlier ones.
+    void route(const QByteArray &method, const QString &pathTemplate, FakeHandler handler);
+    QList<std::pair<QByteArray, QString>> routes() const;
+    void setFallback(FakeHandler handler);
+    // A prefix stripped from paths before matching ("/emby"); unprefixed paths
+    // are refused when prefixRequired is set.
+    void setPathPrefix(const QString &prefix, bool prefixRequired);
+
+    struct Fault {
+        QByteArray method;          // empty: any
+        QRegularExpression path;    // matched against the decoded path
+        FakeResponse response;
+        int times = -1;             // -1: every matching request
+    };
+    // Faults are looked at before the routes, newest first.
+    void addFault(Fault fault);
+    void addFault(const QByteArray &method, const QString &pathPattern, FakeResponse response, int times = -1);
+    void clearFaults();
+    // Added to every answer.
+    void setLatency(int ms) { m_latencyMs = ms; }
+
+    // Called for requests that ask for a protocol upgrade; return true to take
+    // the socket over (it has not been read from).
+    void setUpgradeHandler(std::function<bool(QTcpSocket *, const FakeRequest &)> handler);
+
+    const QList<FakeRequest> &requests() const { return m_requests; }
+    QList<FakeRequest> requestsTo(const QString &route) const;
+    void clearRequests() { m_requests.clear(); }
+    int connectionCount() const { return m_connections; }
+
+Q_SIGNALS:
+    void requestReceived();
+
+private:
+    struct Route;
+    struct Connection;
+    void onNewConnection();
+    void onReadable(QTcpSocket *socket);
+    FakeResponse handle(FakeRequest &request);
+    void send(QTcpSocket *socket, const FakeRequest &request, const FakeResponse &response);
+
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
+    QList<std::shared_ptr<Route>> m_routes;
+    FakeHandler m_fallback;
+    QString m_prefix;
+    bool m_prefixRequired = false;
+    QList<Fault> m_faults;
+    int m_latencyMs = 0;
+    std::function<bool(QTcpSocket *, const FakeRequest &)> m_upgrade;
+    QList<FakeRequest> m_requests;
+    int m_connections = 0;
+};
+
+// A self-signed certificate for 127.0.0.1 made at test time with the openssl
+// program; nullopt when openssl is not available.
+struct SelfSignedCertificate {
+    QByteArray certificatePem;
+    QByteArray keyPem;
+    QByteArray sha256Hex() const;
+    static std::optional<SelfSignedCertificate> generate();
+};
+
+} // namespace tarvo::test

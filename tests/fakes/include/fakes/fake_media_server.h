@@ -1,0 +1,84 @@
+#pragma once
+
+#include "fakes/fake_http_server.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+
+namespace tarvo::test {
+
+enum class FakeFlavour { jellyfin, emby };
+
+struct FakeMediaServerOptions {
+    FakeFlavour flavour = FakeFlavour::jellyfin;
+    // Emby only: serve the REST interface under "/emby" alone (the probe's
+    // first path then answers 404).
+    bool embyPrefixOnly = false;
+    // Folder with "<item id>.<ext>" media files served by the stream routes.
+    QString mediaDir;
+    // The sign-in of the demo user.
+    QString userName = QStringLiteral("demo");
+    QString password = QStringLiteral("demo");
+};
+
+// A playback report the server received.
+struct FakePlaybackReport {
+    QString kind; // "start", "progress" or "stopped"
+    QString userId;
+    QByteArray body;
+};
+
+// A fake Jellyfin or Emby server on 127.0.0.1 serving the demo library from
+// data/demo_library.json: public information, sign-in by name and Quick
+// Connect, users, views, items with paging, single items, seasons and episodes,
+// resume, next up, latest, images, playback information, streams and playback
+// reports. Route templates are spelt as in the servers' API descriptions.
+// Faults, latency and extra routes go through http().
+class FakeMediaServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FakeMediaServer(FakeMediaServerOptions options = {}, QObject *parent = nullptr);
+    ~FakeMediaServer() override;
+
+    bool start(quint16 port = 0);
+    bool startTls(const SelfSignedCertificate &certificate, quint16 port = 0);
+
+    FakeHttpServer &http() { return *m_http; }
+    FakeFlavour flavour() const { return m_options.flavour; }
+    // Origin, plus "/emby" for an Emby server served under that prefix only.
+    QString baseUrl() const;
+    QString origin() const { return m_http->origin(); }
+
+    QString serverId() const;
+    QString serverName() const;
+    QString demoUserId() const;
+    // A valid access token for a user, as if the user had signed in.
+    QString issueToken(const QString &userId);
+    // Approves a pending Quick Connect request as if from another device.
+    bool approveQuickConnect(const QString &code, const QString &userId = {});
+
+    const QList<FakePlaybackReport> &playbackReports() const { return m_reports; }
+    // The library as served (items with their stored user data).
+    const nlohmann::json &library() const;
+    // Item ids by type, in library order.
+    QStringList itemIds(const QString &type) const;
+    // Whether protected routes demand a token (on by default).
+    void setRequireAuth(bool require) { m_requireAuth = require; }
+
+private:
+    struct State;
+    void installRoutes();
+
+    FakeMediaServerOptions m_options;
+    std::unique_ptr<FakeHttpServer> m_http;
+    std::unique_ptr<State> m_state;
+    QList<FakePlaybackReport> m_reports;
+    bool m_requireAuth = true;
+};
+
+} // namespace tarvo::test

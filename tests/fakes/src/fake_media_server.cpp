@@ -1,0 +1,947 @@
+#include "fakes/fake_media_server.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using nlohmann::json;
+
+namespace tarvo::test {
+
+namespace {
+
+std::string s(const QString &text) { return text.toStdString(); }
+QString q(const json &value) { return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString(); }
+QString q(const json &obj, const char *key)
+{
+    auto it = obj.find(key);
+    return it == obj.end() ? QString() : q(*it);
+}
+
+QStringList listArg(const FakeRequest &r, const QString &key, QChar sep = QLatin1Char(','))
+{
+    const auto v = r.queryValue(key);
+    if (!v || v->isEmpty())
+        return {};
+    return v->split(sep, Qt::SkipEmptyParts);
+}
+
+std::optional<int> intArg(const FakeRequest &r, const QString &key)
+{
+    const auto v = r.queryValue(key);
+    bool ok = false;
+    const int n = v ? v->toInt(&ok) : 0;
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+bool boolArg(const FakeRequest &r, const QString &key)
+{
+    const auto v = r.queryValue(key);
+    return v && v->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString randomHex(int bytes)
+{
+    QByteArray data(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i)
+        data[i] = char(QRandomGenerator::global()->bounded(256));
+    return QString::fromLatin1(data.toHex());
+}
+
+QByteArray placeholderPng(const QString &seed, int width)
+{
+    const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5);
+    const int w = std::clamp(width > 0 ? width : 200, 16, 400);
+    QImage image(w, w * 3 / 2, QImage::Format_RGB32);
+    const QColor top = QColor::fromRgb(uchar(hash[0]), uchar(hash[1]), uchar(hash[2]));
+    const QColor bottom = top.darker(220);
+    for (int y = 0; y < image.height(); ++y) {
+        const double t = double(y) / image.height();
+        const QRgb c = qRgb(int(top.red() * (1 - t) + bottom.red() * t), int(top.green() * (1 - t) + bottom.green() * t),
+                            int(top.blue() * (1 - t) + bottom.blue() * t));
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line, line + image.width(), c);
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
+json listAnswer(const json &items, int startIndex = 0, std::optional<int> total = std::nullopt)
+{
+    return json{{"Items", items}, {"TotalRecordCount", total.value_or(int(items.size()))}, {"StartIndex", startIndex}};
+}
+
+} // namespace
+
+struct FakeMediaServer::State {
+    json library;                      // {"ServerId", "ServerName", "Users", "Items"}
+    std::map<std::string, std::size_t> index; // item id -> position in Items
+    std::map<QString, QString> tokens; // token -> user id
+    std::map<std::pair<QString, QString>, json> userData; // (user, item) -> user data
+    std::map<QString, json> displayPreferences;
+    struct QuickConnect {
+        QString code;
+        QString secret;
+        bool authenticated = false;
+        QString userId;
+    };
+    QList<QuickConnect> quickConnect;
+
+    json &items() { return library["Items"]; }
+    const json *item(const QString &id) const
+    {
+        auto it = index.find(s(id));
+        return it == index.end() ? nullptr : &library["Items"][it->second];
+    }
+    const json *user(const QString &id) const
+    {
+        for (const auto &u : library["Users"]) {
+            if (q(u, "Id") == id)
+                return &u;
+        }
+        return nullptr;
+    }
+    const json *userByName(const QString &name) const
+    {
+        for (const auto &u : library["Users"]) {
+            if (q(u, "Name").compare(name, Qt::CaseInsensitive) == 0)
+                return &u;
+        }
+        return nullptr;
+    }
+
+    json userDataFor(const QString &userId, const json &item) const
+    {
+        auto it = userData.find({userId, q(item, "Id")});
+        if (it != userData.end())
+            return it->second;
+        auto stored = item.find("UserData");
+        return stored != item.end() ? *stored : json{{"PlaybackPositionTicks", 0}, {"PlayCount", 0}, {"IsFavorite", false}, {"Played", false}};
+    }
+
+    // The item as a user sees it.
+    json view(const QString &userId, const json &item) const
+    {
+        json copy = item;
+        copy["UserData"] = userDataFor(userId, item);
+        return copy;
+    }
+
+    json userDto(const json &u) const
+    {
+        json dto = {{"Id", u["Id"]},
+                    {"Name", u["Name"]},
+                    {"ServerId", library["ServerId"]},
+                    {"HasPassword", u.value("HasPassword", false)},
+                    {"HasConfiguredPassword", u.value("HasPassword", false)},
+                    {"Policy", u.value("Policy", json::object())},
+                    {"Configuration", u.value("Configuration", json::object())}};
+        return dto;
+    }
+
+    bool isDescendant(const json &item, const QString &ancestorId) const
+    {
+        QString parent = q(item, "ParentId");
+        for (int guard = 0; guard < 10 && !parent.isEmpty(); ++guard) {
+            if (parent == ancestorId)
+                return true;
+            const json *p = this->item(parent);
+            parent = p ? q(*p, "ParentId") : QString();
+        }
+        return false;
+    }
+};
+
+FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_http(std::make_unique<FakeHttpServer>())
+    , m_state(std::make_unique<State>())
+{
+    QFile file(QStringLiteral(":/tarvo/fakes/demo_library.json"));
+    if (file.open(QIODevice::ReadOnly))
+        m_state->library = json::parse(file.readAll().toStdString());
+    else
+        m_state->library = json{{"ServerId", "0"}, {"ServerName", "Fake"}, {"Users", json::array()}, {"Items", json::array()}};
+    // The demo user's sign-in comes from the options.
+    for (auto &u : m_state->library["Users"]) {
+        if (u.value("Name", "") == "demo") {
+            u["Name"] = s(m_options.userName);
+            u["Password"] = s(m_options.password);
+            u["HasPassword"] = !m_options.password.isEmpty();
+        }
+    }
+    if (m_options.flavour == FakeFlavour::emby)
+        m_state->library["ServerName"] = "TarvoTV Demo (Emby)";
+    auto &items = m_state->items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        m_state->index[items[i]["Id"].get<std::string>()] = i;
+    if (m_options.flavour == FakeFlavour::emby)
+        m_http->setPathPrefix(QStringLiteral("/emby"), m_options.embyPrefixOnly);
+    installRoutes();
+}
+
+FakeMediaServer::~FakeMediaServer() = default;
+
+bool FakeMediaServer::start(quint16 port) { return m_http->listen(port); }
+
+bool FakeMediaServer::startTls(const SelfSignedCertificate &certificate, quint16 port)
+{
+    return m_http->listenTls(QSslCertificate(certificate.certificatePem, QSsl::Pem),
+                             QSslKey(certificate.keyPem, QSsl::Rsa, QSsl::Pem), port);
+}
+
+QString FakeMediaServer::baseUrl() const
+{
+    if (m_options.flavour == FakeFlavour::emby && m_options.embyPrefixOnly)
+        return origin() + QStringLiteral("/emby");
+    return origin();
+}
+
+QString FakeMediaServer::serverId() const { return q(m_state->library, "ServerId"); }
+QString FakeMediaServer::serverName() const { return q(m_state->library, "ServerName"); }
+
+QString FakeMediaServer::demoUserId() const
+{
+    const json *u = m_state->userByName(m_options.userName);
+    return u ? q(*u, "Id") : QString();
+}
+
+QString FakeMediaServer::issueToken(const QString &userId)
+{
+    const QString token = randomHex(16);
+    m_state->tokens[token] = userId;
+    return token;
+}
+
+bool FakeMediaServer::approveQuickConnect(const QString &code, const QString &userId)
+{
+    for (auto &request : m_state->quickConnect) {
+        if (request.code == code) {
+            request.authenticated = true;
+            request.userId = userId.isEmpty() ? demoUserId() : userId;
+            return true;
+        }
+    }
+    return false;
+}
+
+const nlohmann::json &FakeMediaServer::library() const { return m_state->library; }
+
+QStringList FakeMediaServer::itemIds(const QString &type) const
+{
+    QStringList ids;
+    for (const auto &item : m_state->library["Items"]) {
+        if (q(item, "Type") == type)
+            ids << q(item, "Id");
+    }
+    return ids;
+}
+
+namespace {
+
+// The token a request carries: Authorization "Token", X-Emby-Token, or api_key/ApiKey.
+QString tokenOf(const FakeRequest &r)
+{
+    static const QRegularExpression tokenPair(QStringLiteral("Token=\"([^\"]*)\""));
+    for (const QByteArray &name : {QByteArray("Authorization"), QByteArray("X-Emby-Authorization")}) {
+        const auto m = tokenPair.match(QString::fromUtf8(r.header(name)));
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    for (const QByteArray &name : {QByteArray("X-Emby-Token"), QByteArray("X-MediaBrowser-Token")}) {
+        if (!r.header(name).isEmpty())
+            return QString::fromUtf8(r.header(name));
+    }
+    if (auto key = r.queryValue(QStringLiteral("api_key")))
+        return *key;
+    return {};
+}
+
+int sortCompare(const json &a, const json &b, const QString &key)
+{
+    auto text = [&](const json &j) {
+        QString v = q(j, key.toUtf8().constData());
+        if (key == QLatin1String("SortName") && v.isEmpty())
+            v = q(j, "Name");
+        return v.toLower();
+    };
+    if (key == QLatin1String("CommunityRating") || key == QLatin1String("ProductionYear")
+        || key == QLatin1String("IndexNumber")) {
+        const double x = a.value(key.toStdString(), 0.0), y = b.value(key.toStdString(), 0.0);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(text(a), text(b));
+}
+
+} // namespace
+
+void FakeMediaServer::installRoutes()
+{
+    State *st = m_state.get();
+    FakeHttpServer *http = m_http.get();
+    const bool emby = m_options.flavour == FakeFlavour::emby;
+    const QString mediaDir = m_options.mediaDir;
+    const json productInfo = emby ? json{{"ProductName", "Emby Server"}, {"Version", "4.8.11.0"}}
+                                  : json{{"ProductName", "Jellyfin Server"}, {"Version", "10.10.7"}};
+
+    // The signed-in user of a request, or empty.
+    auto userOf = [st](const FakeRequest &r) -> QString {
+        auto it = st->tokens.find(tokenOf(r));
+        return it == st->tokens.end() ? QString() : it->second;
+    };
+    auto unauthorized = []() { return FakeResponse::text("Access token is invalid or expired.", 401); };
+
+    // Registers a route that needs a signed-in user; the handler gets the user id.
+    auto authed = [this, http, userOf, unauthorized](const QByteArray &method, const QString &tmpl,
+                                                     std::function<FakeResponse(const FakeRequest &, const QString &)> h) {
+        http->route(method, tmpl, [this, userOf, unauthorized, h](const FakeRequest &r) {
+            QString user = userOf(r);
+            if (user.isEmpty()) {
+                if (m_requireAuth)
+                    return unauthorized();
+                user = demoUserId();
+            }
+            return h(r, user);
+        });
+    };
+    auto open = [http](const QByteArray &method, const QString &tmpl, FakeHandler h) { http->route(method, tmpl, std::move(h)); };
+    // Jellyfin and Emby spell the same route with different parameter names.
+    auto both = [emby](const QString &jellyfinTemplate, const QString &embyTemplate) {
+        return emby ? embyTemplate : jellyfinTemplate;
+    };
+
+    // ---- system ----
+    auto publicInfo = [st, http, productInfo]() {
+        json info = productInfo;
+        info["ServerName"] = st->library["ServerName"];
+        info["Id"] = st->library["ServerId"];
+        info["LocalAddress"] = s(http->origin());
+        info["OperatingSystem"] = "Linux";
+        info["StartupWizardCompleted"] = true;
+        return info;
+    };
+    open("GET", QStringLiteral("/System/Info/Public"), [publicInfo](const FakeRequest &) { return FakeResponse::json(publicInfo()); });
+    authed("GET", QStringLiteral("/System/Info"), [publicInfo](const FakeRequest &, const QString &) {
+        json info = publicInfo();
+        info["OperatingSystemDisplayName"] = "Linux";
+        info["HasPendingRestart"] = false;
+        info["CanSelfRestart"] = true;
+        return FakeResponse::json(info);
+    });
+
+    // ---- sign-in ----
+    auto signIn = [st](const json &user, const QString &token) {
+        return json{{"User", st->userDto(user)},
+                    {"AccessToken", s(token)},
+                    {"ServerId", st->library["ServerId"]},
+                    {"SessionInfo", {{"Id", s(randomHex(8))}, {"UserId", user["Id"]}, {"UserName", user["Name"]}}}};
+    };
+    open("POST", QStringLiteral("/Users/AuthenticateByName"), [this, st, signIn](const FakeRequest &r) {
+        const json body = r.json();
+        const QString name = body.is_object() ? q(body, "Username") : QString();
+        const QString pw = body.is_object() ? q(body, "Pw") : QString();
+        const json *user = st->userByName(name);
+        if (!user || q(*user, "Password") != pw)
+            return FakeResponse::text("Invalid username or password entered.", 401);
+        return FakeResponse::json(signIn(*user, issueToken(q(*user, "Id"))));
+    });
+    open("GET", QStringLiteral("/Users/Public"), [st](const FakeRequest &) {
+        json users = json::array();
+        for (const auto &u : st->library["Users"])
+            users.push_back(st->userDto(u));
+        return FakeResponse::json(users);
+    });
+    authed("POST", QStringLiteral("/Sessions/Logout"), [st](const FakeRequest &r, const QString &) {
+        st->tokens.erase(tokenOf(r));
+        return FakeResponse::empty(204);
+    });
+
+    if (!emby) {
+        open("GET", QStringLiteral("/QuickConnect/Enabled"), [](const FakeRequest &) { return FakeResponse::json(true); });
+        open("POST", QStringLiteral("/QuickConnect/Initiate"), [st](const FakeRequest &) {
+            State::QuickConnect request;
+            request.code = QString::number(QRandomGenerator::global()->bounded(100000, 999999));
+            request.secret = randomHex(32);
+            st->quickConnect.append(request);
+            return FakeResponse::json({{"Code", s(request.code)}, {"Secret", s(request.secret)}, {"Authenticated", false},
+                                       {"DateAdded", s(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))}});
+        });
+        open("GET", QStringLiteral("/QuickConnect/Connect"), [st](const FakeRequest &r) {
+            const QString secret = r.queryValue(QStringLiteral("secret")).value_or(QString());
+            for (const auto &request : st->quickConnect) {
+                if (request.secret == secret)
+                    return FakeResponse::json({{"Code", s(request.code)}, {"Secret", s(request.secret)},
+                                               {"Authenticated", request.authenticated}});
+            }
+            return FakeResponse::text("Unknown secret", 404);
+        });
+        authed("POST", QStringLiteral("/QuickConnect/Authorize"), [this](const FakeRequest &r, const QString &user) {
+            const QString code = r.queryValue(QStringLiteral("code")).value_or(QString());
+            const QString target = r.queryValue(QStringLiteral("userId")).value_or(user);
+            return FakeResponse::json(approveQuickConnect(code, target.isEmpty() ? user : target));
+        });
+        open("POST", QStringLiteral("/Users/AuthenticateWithQuickConnect"), [this, st, signIn](const FakeRequest &r) {
+            const QString secret = r.json().is_object() ? q(r.json(), "Secret") : QString();
+            for (const auto &request : st->quickConnect) {
+                if (request.secret == secret && request.authenticated) {
+                    const json *user = st->user(request.userId);
+                    if (user)
+                        return FakeResponse::json(signIn(*user, issueToken(request.userId)));
+                }
+            }
+            return FakeResponse::text("Unknown or unapproved secret", 401);
+        });
+    }
+
+    // ---- users ----
+    auto userAnswer = [st](const QString &id) {
+        const json *u = st->user(id);
+        return u ? FakeResponse::json(st->userDto(*u)) : FakeResponse::text("User not found", 404);
+    };
+    if (!emby)
+        authed("GET", QStringLiteral("/Users/Me"), [userAnswer](const FakeRequest &, const QString &user) { return userAnswer(user); });
+    authed("GET", both(QStringLiteral("/Users/{userId}"), QStringLiteral("/Users/{Id}")),
+           [userAnswer](const FakeRequest &r, const QString &) { return userAnswer(r.args.value(0)); });
+    auto saveConfiguration = [st](const QString &userId, const json &config) {
+        for (auto &u : st->library["Users"]) {
+            if (q(u, "Id") == userId) {
+                u["Configuration"] = config;
+                return FakeResponse::empty(204);
+            }
+        }
+        return FakeResponse::text("User not found", 404);
+    };
+    if (emby) {
+        authed("POST", QStringLiteral("/Users/{Id}/Configuration"), [saveConfiguration](const FakeRequest &r, const QString &) {
+            return saveConfiguration(r.args.value(0), r.json());
+        });
+    } else {
+        authed("POST", QStringLiteral("/Users/Configuration"), [saveConfiguration](const FakeRequest &r, const QString &user) {
+            return saveConfiguration(r.queryValue(QStringLiteral("userId")).value_or(user), r.json());
+        });
+    }
+
+    // ---- views ----
+    auto views = [st](const QString &userId, bool includeHidden) {
+        const json *u = st->user(userId);
+        QStringList excluded;
+        if (u && u->contains("Configuration") && (*u)["Configuration"].contains("MyMediaExcludes")) {
+            for (const auto &id : (*u)["Configuration"]["MyMediaExcludes"])
+                excluded << q(id);
+        }
+        json items = json::array();
+        for (const auto &item : st->library["Items"]) {
+            if (q(item, "Type") == QLatin1String("CollectionFolder") && (includeHidden || !excluded.contains(q(item, "Id"))))
+                items.push_back(st->view(userId, item));
+        }
+        return FakeResponse::json(listAnswer(items));
+    };
+    if (emby) {
+        authed("GET", QStringLiteral("/Users/{UserId}/Views"), [views](const FakeRequest &r, const QString &) {
+            return views(r.args.value(0), false);
+        });
+    } else {
+        authed("GET", QStringLiteral("/UserViews"), [views](const FakeRequest &r, const QString &user) {
+            return views(user, boolArg(r, QStringLiteral("includeHidden")));
+        });
+    }
+
+    // ---- item queries ----
+    auto query = [st](const FakeRequest &r, const QString &userId) {
+        const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
+        const bool recursive = boolArg(r, QStringLiteral("Recursive"));
+        const QStringList include = listArg(r, QStringLiteral("IncludeItemTypes"));
+        const QStringList exclude = listArg(r, QStringLiteral("ExcludeItemTypes"));
+        const auto idsValue = r.queryValue(QStringLiteral("Ids"));
+        const QStringList ids = listArg(r, QStringLiteral("Ids"));
+        const QString search = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString()).trimmed();
+        const QStringList genres = listArg(r, QStringLiteral("Genres"), QLatin1Char('|'));
+        const QStringList filters = listArg(r, QStringLiteral("Filters"));
+        const QString startsWith = r.queryValue(QStringLiteral("NameStartsWith")).value_or(QString());
+        const QStringList years = listArg(r, QStringLiteral("Years"));
+        const bool favorite = boolArg(r, QStringLiteral("IsFavorite"));
+        json out = json::array();
+        for (const auto &item : st->library["Items"]) {
+            const QString id = q(item, "Id");
+            const QString type = q(item, "Type");
+            if (idsValue) {
+                if (!ids.contains(id))
+                    continue;
+            } else if (!parent.isEmpty()) {
+                if (recursive ? !st->isDescendant(item, parent) : q(item, "ParentId") != parent)
+                    continue;
+            } else if (!recursive && type != QLatin1String("CollectionFolder")) {
+                continue;
+            } else if (recursive && type == QLatin1String("CollectionFolder")) {
+                continue;
+            }
+            if (!include.isEmpty() && !include.contains(type, Qt::CaseInsensitive))
+                continue;
+            if (exclude.contains(type, Qt::CaseInsensitive))
+                continue;
+            if (!search.isEmpty() && !q(item, "Name").contains(search, Qt::CaseInsensitive))
+                continue;
+            if (!startsWith.isEmpty() && !q(item, "Name").startsWith(startsWith, Qt::CaseInsensitive))
+                continue;
+            if (!genres.isEmpty()) {
+                bool any = false;
+                for (const auto &g : item.value("Genres", json::array()))
+                    any = any || genres.contains(q(g), Qt::CaseInsensitive);
+                if (!any)
+                    continue;
+            }
+            if (!years.isEmpty() && !years.contains(QString::number(item.value("ProductionYear", 0))))
+                continue;
+            const json data = st->userDataFor(userId, item);
+            if ((favorite || filters.contains(QStringLiteral("IsFavorite"))) && !data.value("IsFavorite", false))
+                continue;
+            if (filters.contains(QStringLiteral("IsPlayed")) && !data.value("Played", false))
+                continue;
+            if (filters.contains(QStringLiteral("IsUnplayed")) && data.value("Played", false))
+                continue;
+            if (filters.contains(QStringLiteral("IsResumable")) && data.value("PlaybackPositionTicks", 0LL) <= 0)
+                continue;
+            out.push_back(st->view(userId, item));
+        }
+        const QStringList sortBy = listArg(r, QStringLiteral("SortBy"));
+        if (!sortBy.isEmpty()) {
+            const bool descending = r.queryValue(QStringLiteral("SortOrder")).value_or(QString()).startsWith(QLatin1String("Desc"));
+            std::stable_sort(out.begin(), out.end(), [&](const json &a, const json &b) {
+                for (const QString &key : sortBy) {
+                    const int c = sortCompare(a, b, key);
+                    if (c != 0)
+                        return descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        }
+        const int total = int(out.size());
+        const int start = std::clamp(intArg(r, QStringLiteral("StartIndex")).value_or(0), 0, total);
+        const int limit = std::max(0, intArg(r, QStringLiteral("Limit")).value_or(total));
+        json page = json::array();
+        for (int i = start; i < total && i < start + limit; ++i)
+            page.push_back(out[i]);
+        return listAnswer(page, start, total);
+    };
+    auto itemsRoute = [query](const FakeRequest &r, const QString &user) {
+        const QString forUser = r.queryValue(QStringLiteral("UserId")).value_or(user);
+        return FakeResponse::json(query(r, forUser));
+    };
+    authed("GET", QStringLiteral("/Items"), itemsRoute);
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items"), QStringLiteral("/Users/{UserId}/Items")),
+           [query](const FakeRequest &r, const QString &) { return FakeResponse::json(query(r, r.args.value(0))); });
+
+    auto single = [st](const QString &userId, const QString &id) {
+        const json *item = st->item(id);
+        return item ? FakeResponse::json(st->view(userId, *item)) : FakeResponse::text("Item not found", 404);
+    };
+    if (!emby) {
+        authed("GET", QStringLiteral("/Items/{itemId}"),
+               [single](const FakeRequest &r, const QString &user) { return single(user, r.args.value(0)); });
+    }
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}"), QStringLiteral("/Users/{UserId}/Items/{Id}")),
+           [single](const FakeRequest &r, const QString &) { return single(r.args.value(0), r.args.value(1)); });
+
+    auto children = [st](const QString &userId, const QString &parentId, const QString &type, const QString &seasonId) {
+        json out = json::array();
+        for (const auto &item : st->library["Items"]) {
+            if (q(item, "Type") != type)
+                continue;
+            if (type == QLatin1String("Season") ? q(item, "ParentId") != parentId : q(item, "SeriesId") != parentId)
+                continue;
+            if (!seasonId.isEmpty() && q(item, "SeasonId") != seasonId)
+                continue;
+            out.push_back(st->view(userId, item));
+        }
+        return FakeResponse::json(listAnswer(out));
+    };
+    authed("GET", both(QStringLiteral("/Shows/{seriesId}/Seasons"), QStringLiteral("/Shows/{Id}/Seasons")),
+           [children](const FakeRequest &r, const QString &user) {
+               return children(r.queryValue(QStringLiteral("UserId")).value_or(user), r.args.value(0), QStringLiteral("Season"), {});
+           });
+    authed("GET", both(QStringLiteral("/Shows/{seriesId}/Episodes"), QStringLiteral("/Shows/{Id}/Episodes")),
+           [children](const FakeRequest &r, const QString &user) {
+               return children(r.queryValue(QStringLiteral("UserId")).value_or(user), r.args.value(0), QStringLiteral("Episode"),
+                               r.queryValue(QStringLiteral("SeasonId")).value_or(QString()));
+           });
+
+    auto resume = [st](const FakeRequest &r, const QString &userId) {
+        const QStringList include = listArg(r, QStringLiteral("IncludeItemTypes"));
+        const QString mediaTypes = r.queryValue(QStringLiteral("MediaTypes")).value_or(QString());
+        json out = json::array();
+        for (const auto &item : st->library["Items"]) {
+            const json data = st->userDataFor(userId, item);
+            if (data.value("PlaybackPositionTicks", 0LL) <= 0 || data.value("Played", false))
+                continue;
+            if (!include.isEmpty() && !include.contains(q(item, "Type")))
+                continue;
+            if (!mediaTypes.isEmpty() && q(item, "MediaType") != mediaTypes)
+                continue;
+            out.push_back(st->view(userId, item));
+        }
+        const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(out.size()));
+        json page = json::array();
+        for (int i = 0; i < int(out.size()) && i < limit; ++i)
+            page.push_back(out[i]);
+        return FakeResponse::json(listAnswer(page, 0, int(out.size())));
+    };
+    if (emby) {
+        authed("GET", QStringLiteral("/Users/{UserId}/Items/Resume"),
+               [resume](const FakeRequest &r, const QString &) { return resume(r, r.args.value(0)); });
+    } else {
+        authed("GET", QStringLiteral("/UserItems/Resume"), [resume](const FakeRequest &r, const QString &user) {
+            return resume(r, r.queryValue(QStringLiteral("userId")).value_or(user));
+        });
+        authed("GET", QStringLiteral("/Users/{userId}/Items/Resume"),
+               [resume](const FakeRequest &r, const QString &) { return resume(r, r.args.value(0)); });
+    }
+
+    authed("GET", QStringLiteral("/Shows/NextUp"), [st](const FakeRequest &r, const QString &user) {
+        const QString userId = r.queryValue(QStringLiteral("UserId")).value_or(user);
+        const QString seriesFilter = r.queryValue(QStringLiteral("SeriesId")).value_or(QString());
+        json out = json::array();
+        for (const auto &series : st->library["Items"]) {
+            if (q(series, "Type") != QLatin1String("Series"))
+                continue;
+            const QString sid = q(series, "Id");
+            if (!seriesFilter.isEmpty() && sid != seriesFilter)
+                continue;
+            std::vector<const json *> episodes;
+            for (const auto &item : st->library["Items"]) {
+                if (q(item, "Type") == QLatin1String("Episode") && q(item, "SeriesId") == sid)
+                    episodes.push_back(&item);
+            }
+            std::stable_sort(episodes.begin(), episodes.end(), [](const json *a, const json *b) {
+                return std::pair(a->value("ParentIndexNumber", 0), a->value("IndexNumber", 0))
+                    < std::pair(b->value("ParentIndexNumber", 0), b->value("IndexNumber", 0));
+            });
+            int lastPlayed = -1;
+            for (int i = 0; i < int(episodes.size()); ++i) {
+                if (st->userDataFor(userId, *episodes[i]).value("Played", false))
+                    lastPlayed = i;
+            }
+            if (lastPlayed >= 0 && lastPlayed + 1 < int(episodes.size()))
+                out.push_back(st->view(userId, *episodes[lastPlayed + 1]));
+        }
+        const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(out.size()));
+        json page = json::array();
+        for (int i = 0; i < int(out.size()) && i < limit; ++i)
+            page.push_back(out[i]);
+        return FakeResponse::json(listAnswer(page, 0, int(out.size())));
+    });
+
+    auto latest = [st](const FakeRequest &r, const QString &userId) {
+        const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
+        const QStringList include = listArg(r, QStringLiteral("IncludeItemTypes"));
+        std::vector<const json *> found;
+        for (const auto &item : st->library["Items"]) {
+            const QString type = q(item, "Type");
+            if (type != QLatin1String("Movie") && type != QLatin1String("Episode"))
+                continue;
+            if (!include.isEmpty() && !include.contains(type))
+                continue;
+            if (!parent.isEmpty() && !st->isDescendant(item, parent))
+                continue;
+            found.push_back(&item);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const json *a, const json *b) {
+            return q(*a, "DateCreated") > q(*b, "DateCreated");
+        });
+        const int limit = intArg(r, QStringLiteral("Limit")).value_or(20);
+        json out = json::array();
+        for (int i = 0; i < int(found.size()) && i < limit; ++i)
+            out.push_back(st->view(userId, *found[i]));
+        return FakeResponse::json(out);
+    };
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items/Latest"), QStringLiteral("/Users/{UserId}/Items/Latest")),
+           [latest](const FakeRequest &r, const QString &) { return latest(r, r.args.value(0)); });
+    if (!emby)
+        authed("GET", QStringLiteral("/Items/Latest"), [latest](const FakeRequest &r, const QString &user) { return latest(r, user); });
+
+    auto similar = [st](const FakeRequest &r, const QString &userId) {
+        const json *item = st->item(r.args.value(0));
+        json out = json::array();
+        if (item) {
+            QSet<QString> genres;
+            for (const auto &g : item->value("Genres", json::array()))
+                genres.insert(q(g));
+            for (const auto &other : st->library["Items"]) {
+                if (&other == item || q(other, "Type") != q(*item, "Type"))
+                    continue;
+                bool shared = false;
+                for (const auto &g : other.value("Genres", json::array()))
+                    shared = shared || genres.contains(q(g));
+                if (shared)
+                    out.push_back(st->view(userId, other));
+            }
+        }
+        const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(out.size()));
+        json page = json::array();
+        for (int i = 0; i < int(out.size()) && i < limit; ++i)
+            page.push_back(out[i]);
+        return FakeResponse::json(listAnswer(page));
+    };
+    authed("GET", both(QStringLiteral("/Items/{itemId}/Similar"), QStringLiteral("/Items/{Id}/Similar")), similar);
+    authed("GET", both(QStringLiteral("/Items/{itemId}/InstantMix"), QStringLiteral("/Items/{Id}/InstantMix")), similar);
+
+    auto facet = [st](const char *key, const char *type) {
+        return [st, key, type](const FakeRequest &r, const QString &) {
+            QStringList names;
+            for (const auto &item : st->library["Items"]) {
+                for (const auto &v : item.value(key, json::array())) {
+                    const QString name = v.is_object() ? q(v, "Name") : q(v);
+                    if (!name.isEmpty() && !names.contains(name))
+                        names << name;
+                }
+            }
+            names.sort(Qt::CaseInsensitive);
+            json out = json::array();
+            for (const QString &name : names) {
+                const QByteArray id = QCryptographicHash::hash((QString::fromLatin1(type) + name).toUtf8(), QCryptographicHash::Md5).toHex();
+                out.push_back({{"Name", s(name)}, {"Id", id.toStdString()}, {"Type", type}});
+            }
+            const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(out.size()));
+            json page = json::array();
+            for (int i = 0; i < int(out.size()) && i < limit; ++i)
+                page.push_back(out[i]);
+            return FakeResponse::json(listAnswer(page, 0, int(out.size())));
+        };
+    };
+    authed("GET", QStringLiteral("/Genres"), facet("Genres", "Genre"));
+    authed("GET", QStringLiteral("/Studios"), facet("Studios", "Studio"));
+    authed("GET", QStringLiteral("/Persons"), facet("People", "Person"));
+    authed("GET", QStringLiteral("/Artists"), [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); });
+    authed("GET", QStringLiteral("/Artists/AlbumArtists"), [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); });
+
+    authed("GET", QStringLiteral("/Items/Filters"), [st](const FakeRequest &, const QString &) {
+        std::set<std::string> genres, ratings;
+        std::set<int> years;
+        for (const auto &item : st->library["Items"]) {
+            for (const auto &g : item.value("Genres", json::array()))
+                genres.insert(g.get<std::string>());
+            if (item.contains("OfficialRating"))
+                ratings.insert(item["OfficialRating"].get<std::string>());
+            if (item.contains("ProductionYear"))
+                years.insert(item["ProductionYear"].get<int>());
+        }
+        return FakeResponse::json({{"Genres", genres}, {"OfficialRatings", ratings}, {"Tags", json::array()}, {"Years", years}});
+    });
+    authed("GET", QStringLiteral("/Items/Filters2"), [st](const FakeRequest &, const QString &) {
+        std::set<std::string> genres;
+        for (const auto &item : st->library["Items"]) {
+            for (const auto &g : item.value("Genres", json::array()))
+                genres.insert(g.get<std::string>());
+        }
+        json list = json::array();
+        for (const auto &g : genres)
+            list.push_back({{"Name", g}, {"Id", QCryptographicHash::hash(QByteArray::fromStdString(g), QCryptographicHash::Md5).toHex().toStdString()}});
+        return FakeResponse::json({{"Genres", list}, {"Tags", json::array()}});
+    });
+
+    authed("GET", both(QStringLiteral("/Items/{itemId}/Ancestors"), QStringLiteral("/Items/{Id}/Ancestors")),
+           [st](const FakeRequest &r, const QString &user) {
+               json out = json::array();
+               const json *item = st->item(r.args.value(0));
+               if (!item)
+                   return FakeResponse::text("Item not found", 404);
+               QString parent = q(*item, "ParentId");
+               while (const json *p = st->item(parent)) {
+                   out.push_back(st->view(user, *p));
+                   parent = q(*p, "ParentId");
+               }
+               return FakeResponse::json(out);
+           });
+    auto emptyList = [](const FakeRequest &, const QString &) { return FakeResponse::json(json::array()); };
+    auto emptyAnswer = [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); };
+    authed("GET", both(QStringLiteral("/Items/{itemId}/SpecialFeatures"), QStringLiteral("/Items/{Id}/SpecialFeatures")), emptyList);
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}/LocalTrailers"), QStringLiteral("/Users/{UserId}/Items/{Id}/LocalTrailers")), emptyList);
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}/Intros"), QStringLiteral("/Users/{UserId}/Items/{Id}/Intros")), emptyAnswer);
+    authed("GET", both(QStringLiteral("/Items/{itemId}/ThemeMedia"), QStringLiteral("/Items/{Id}/ThemeMedia")),
+           [](const FakeRequest &, const QString &) {
+               return FakeResponse::json({{"ThemeSongsResult", listAnswer(json::array())},
+                                          {"ThemeVideosResult", listAnswer(json::array())},
+                                          {"SoundtrackSongsResult", listAnswer(json::array())}});
+           });
+    if (!emby) {
+        authed("GET", QStringLiteral("/Audio/{itemId}/Lyrics"), [](const FakeRequest &, const QString &) {
+            return FakeResponse::text("No lyrics", 404);
+        });
+        authed("GET", QStringLiteral("/MediaSegments/{itemId}"), [st](const FakeRequest &r, const QString &) {
+            json out = json::array();
+            const json *item = st->item(r.args.value(0));
+            if (item && q(*item, "Type") == QLatin1String("Episode")) {
+                out.push_back({{"Id", s(r.args.value(0)) + "-intro"}, {"ItemId", s(r.args.value(0))}, {"Type", "Intro"},
+                               {"StartTicks", 300000000LL}, {"EndTicks", 900000000LL}});
+            }
+            return FakeResponse::json(listAnswer(out));
+        });
+    }
+
+    // ---- user data ----
+    auto setData = [st](const QString &userId, const QString &itemId, const char *key, const json &value) {
+        const json *item = st->item(itemId);
+        if (!item)
+            return FakeResponse::text("Item not found", 404);
+        json data = st->userDataFor(userId, *item);
+        data[key] = value;
+        if (std::string(key) == "Played" && value == false)
+            data["PlaybackPositionTicks"] = 0;
+        st->userData[{userId, itemId}] = data;
+        return FakeResponse::json(data);
+    };
+    if (emby) {
+        authed("POST", QStringLiteral("/Users/{UserId}/FavoriteItems/{Id}"),
+               [setData](const FakeRequest &r, const QString &) { return setData(r.args.value(0), r.args.value(1), "IsFavorite", true); });
+        authed("DELETE", QStringLiteral("/Users/{UserId}/FavoriteItems/{Id}"),
+               [setData](const FakeRequest &r, const QString &) { return setData(r.args.value(0), r.args.value(1), "IsFavorite", false); });
+        authed("POST", QStringLiteral("/Users/{UserId}/PlayedItems/{Id}"),
+               [setData](const FakeRequest &r, const QString &) { return setData(r.args.value(0), r.args.value(1), "Played", true); });
+        authed("DELETE", QStringLiteral("/Users/{UserId}/PlayedItems/{Id}"),
+               [setData](const FakeRequest &r, const QString &) { return setData(r.args.value(0), r.args.value(1), "Played", false); });
+    } else {
+        authed("POST", QStringLiteral("/UserFavoriteItems/{itemId}"),
+               [setData](const FakeRequest &r, const QString &u) { return setData(u, r.args.value(0), "IsFavorite", true); });
+        authed("DELETE", QStringLiteral("/UserFavoriteItems/{itemId}"),
+               [setData](const FakeRequest &r, const QString &u) { return setData(u, r.args.value(0), "IsFavorite", false); });
+        authed("POST", QStringLiteral("/UserPlayedItems/{itemId}"),
+               [setData](const FakeRequest &r, const QString &u) { return setData(u, r.args.value(0), "Played", true); });
+        authed("DELETE", QStringLiteral("/UserPlayedItems/{itemId}"),
+               [setData](const FakeRequest &r, const QString &u) { return setData(u, r.args.value(0), "Played", false); });
+        authed("POST", QStringLiteral("/UserItems/{itemId}/Rating"), [setData](const FakeRequest &r, const QString &u) {
+            return setData(u, r.args.value(0), "Likes", boolArg(r, QStringLiteral("likes")));
+        });
+        authed("DELETE", QStringLiteral("/UserItems/{itemId}/Rating"),
+               [setData](const FakeRequest &r, const QString &u) { return setData(u, r.args.value(0), "Likes", nullptr); });
+        authed("POST", QStringLiteral("/UserItems/{itemId}/UserData"), [setData](const FakeRequest &r, const QString &u) {
+            const json body = r.json();
+            return setData(u, r.args.value(0), "Rating", body.is_object() ? body.value("Rating", json()) : json());
+        });
+    }
+
+    // ---- display preferences ----
+    authed("GET", both(QStringLiteral("/DisplayPreferences/{displayPreferencesId}"), QStringLiteral("/DisplayPreferences/{Id}")),
+           [st](const FakeRequest &r, const QString &user) {
+               const QString key = user + QLatin1Char('/') + r.args.value(0);
+               auto it = st->displayPreferences.find(key);
+               if (it != st->displayPreferences.end())
+                   return FakeResponse::json(it->second);
+               return FakeResponse::json({{"Id", s(r.args.value(0))}, {"SortBy", "SortName"}, {"SortOrder", "Ascending"},
+                                          {"CustomPrefs", json::object()},
+                                          {"Client", s(r.queryValue(QStringLiteral("client")).value_or(QString()))}});
+           });
+    authed("POST", both(QStringLiteral("/DisplayPreferences/{displayPreferencesId}"), QStringLiteral("/DisplayPreferences/{DisplayPreferencesId}")),
+           [st](const FakeRequest &r, const QString &user) {
+               st->displayPreferences[user + QLatin1Char('/') + r.args.value(0)] = r.json();
+               return FakeResponse::empty(204);
+           });
+
+    // ---- images ----
+    auto image = [st](const FakeRequest &r) {
+        const QString id = r.args.value(0);
+        if (!st->item(id) && !st->user(id))
+            return FakeResponse::text("Image not found", 404);
+        const int width = r.queryValue(QStringLiteral("maxWidth")).value_or(QStringLiteral("200")).toInt();
+        FakeResponse response = FakeResponse::text(placeholderPng(id + r.args.value(1), width), 200, "image/png");
+        response.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "public, max-age=3600"));
+        return response;
+    };
+    open("GET", both(QStringLiteral("/Items/{itemId}/Images/{imageType}"), QStringLiteral("/Items/{Id}/Images/{Type}")), image);
+    open("GET", both(QStringLiteral("/Items/{itemId}/Images/{imageType}/{imageIndex}"), QStringLiteral("/Items/{Id}/Images/{Type}/{Index}")), image);
+    open("GET", both(QStringLiteral("/Users/{userId}/Images/{imageType}"), QStringLiteral("/Users/{Id}/Images/{Type}")), image);
+    if (!emby) {
+        open("GET", QStringLiteral("/Videos/{itemId}/Trickplay/{width}/{index}.jpg"),
+             [](const FakeRequest &) { return FakeResponse::text("No trickplay", 404); });
+    } else {
+        authed("GET", QStringLiteral("/Items/{Id}/ThumbnailSet"), [](const FakeRequest &, const QString &) {
+            return FakeResponse::text("No thumbnail set", 404);
+        });
+    }
+
+    // ---- playback ----
+    authed("POST", both(QStringLiteral("/Items/{itemId}/PlaybackInfo"), QStringLiteral("/Items/{Id}/PlaybackInfo")),
+           [st](const FakeRequest &r, const QString &) {
+               const json *item = st->item(r.args.value(0));
+               if (!item)
+                   return FakeResponse::text("Item not found", 404);
+               json sources = item->value("MediaSources", json::array());
+               if (sources.empty())
+                   return FakeResponse::json({{"MediaSources", json::array()}, {"ErrorCode", "NoCompatibleStream"}});
+               return FakeResponse::json({{"MediaSources", sources}, {"PlaySessionId", s(randomHex(16))}});
+           });
+    auto stream = [st, mediaDir](const FakeRequest &r) {
+        const QString id = r.args.value(0);
+        if (!st->item(id))
+            return FakeResponse::text("Item not found", 404);
+        if (!mediaDir.isEmpty()) {
+            const QDir dir(mediaDir);
+            const QStringList files = dir.entryList({id + QStringLiteral(".*"), QStringLiteral("default.*")}, QDir::Files, QDir::Name);
+            QString chosen;
+            for (const QString &f : files) {
+                if (f.startsWith(id))
+                    chosen = f;
+            }
+            if (chosen.isEmpty() && !files.isEmpty())
+                chosen = files.first();
+            QFile file(dir.filePath(chosen));
+            if (!chosen.isEmpty() && file.open(QIODevice::ReadOnly))
+                return FakeResponse::text(file.readAll(), 200, chosen.endsWith(QLatin1String(".mkv")) ? "video/x-matroska" : "video/mp4");
+        }
+        return FakeResponse::text("No media file for this item", 404);
+    };
+    open("GET", both(QStringLiteral("/Videos/{itemId}/stream"), QStringLiteral("/Videos/{Id}/stream")), stream);
+    open("GET", both(QStringLiteral("/Audio/{itemId}/stream"), QStringLiteral("/Audio/{Id}/stream")), stream);
+
+    auto report = [this](const char *kind) {
+        return [this, kind](const FakeRequest &r, const QString &user) {
+            m_reports.append(FakePlaybackReport{QString::fromLatin1(kind), user, r.body});
+            return FakeResponse::empty(204);
+        };
+    };
+    authed("POST", QStringLiteral("/Sessions/Playing"), report("start"));
+    authed("POST", QStringLiteral("/Sessions/Playing/Progress"), report("progress"));
+    authed("POST", QStringLiteral("/Sessions/Playing/Stopped"), report("stopped"));
+    authed("POST", QStringLiteral("/LiveStreams/Close"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+    authed("DELETE", QStringLiteral("/Videos/ActiveEncodings"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+
+    // ---- sessions ----
+    authed("GET", QStringLiteral("/Sessions"), [st](const FakeRequest &, const QString &user) {
+        const json *u = st->user(user);
+        json session = {{"Id", "session-1"}, {"UserId", s(user)}, {"UserName", u ? (*u)["Name"] : json("")},
+                        {"Client", "TarvoTV for Windows"}, {"DeviceName", "Demo"}, {"DeviceId", "demo-device"},
+                        {"SupportsRemoteControl", true}};
+        return FakeResponse::json(json::array({session}));
+    });
+    authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+
+    // ---- live TV (an empty guide) ----
+    for (const char *path : {"/LiveTv/Channels", "/LiveTv/Programs", "/LiveTv/Programs/Recommended", "/LiveTv/Recordings",
+                             "/LiveTv/Timers", "/LiveTv/SeriesTimers"}) {
+        authed("GET", QString::fromLatin1(path), emptyAnswer);
+    }
+    authed("POST", QStringLiteral("/LiveTv/Programs"), emptyAnswer);
+    authed("GET", QStringLiteral("/LiveTv/Timers/Defaults"), [](const FakeRequest &r, const QString &) {
+        return FakeResponse::json({{"ProgramId", s(r.queryValue(QStringLiteral("programId")).value_or(QString()))},
+                                   {"PrePaddingSeconds", 60}, {"PostPaddingSeconds", 120}});
+    });
+    authed("POST", QStringLiteral("/LiveTv/Timers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+    authed("POST", QStringLiteral("/LiveTv/SeriesTimers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+}
+
+} // namespace tarvo::test

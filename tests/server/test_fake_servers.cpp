@@ -1,0 +1,285 @@
+// The loopback fake servers: their routes against the published API
+// descriptions, and the real transport against them (faults, timeouts, TLS,
+// redirects, the probe).
+#include "api_catalog.h"
+
+#include "server_core/http_client.h"
+#include "server_core/server_probe.h"
+#include "server_core/server_transport.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using Kind = HttpClientException::Kind;
+
+namespace {
+
+// Routes the specification asks for that the published descriptions lack
+// (servers accept more than they publish).
+const QStringList kJellyfinSpecHeld = {
+    "GET /Users/{userId}/Items",
+    "GET /Users/{userId}/Items/{itemId}",
+    "GET /Users/{userId}/Items/Latest",
+    "GET /Users/{userId}/Items/Resume",
+    "GET /Users/{userId}/Items/{itemId}/LocalTrailers",
+    "GET /Users/{userId}/Items/{itemId}/Intros",
+    "GET /Users/{userId}/Images/{imageType}",
+};
+const QStringList kEmbySpecHeld = {
+    "GET /Items/{Id}/SpecialFeatures",
+    "GET /Items/Filters",
+    "GET /Items/Filters2",
+};
+
+std::shared_ptr<HttpClient> serverClient(const QString &base, Milliseconds receive = Milliseconds(30000))
+{
+    BaseOptions options;
+    options.baseUrl = base;
+    options.connectTimeout = Milliseconds(8000);
+    options.receiveTimeout = receive;
+    auto client = HttpClient::create(options);
+    configureServerDio(*client);
+    client->addInterceptor(redirectInterceptor(*client));
+    return client;
+}
+
+RequestOptions get(const QString &path)
+{
+    RequestOptions o;
+    o.path = path;
+    return o;
+}
+
+} // namespace
+
+class TestFakeServers : public QObject {
+    Q_OBJECT
+
+    ApiCatalog m_api;
+    bool m_haveApi = false;
+
+private slots:
+    void initTestCase() { m_haveApi = m_api.load(apiDescriptionFolder()); }
+
+    void routesComeFromTheDescriptions_data()
+    {
+        QTest::addColumn<int>("flavour");
+        QTest::newRow("jellyfin") << int(FakeFlavour::jellyfin);
+        QTest::newRow("emby") << int(FakeFlavour::emby);
+    }
+
+    void routesComeFromTheDescriptions()
+    {
+        if (!m_haveApi)
+            QSKIP(qPrintable(QStringLiteral("API descriptions not found (") + m_api.error() + QLatin1Char(')')));
+        QFETCH(int, flavour);
+        FakeMediaServerOptions options;
+        options.flavour = FakeFlavour(flavour);
+        FakeMediaServer server(options);
+        const auto kind = flavour == int(FakeFlavour::jellyfin) ? ApiCatalog::Kind::jellyfin : ApiCatalog::Kind::emby;
+        const QStringList &held = flavour == int(FakeFlavour::jellyfin) ? kJellyfinSpecHeld : kEmbySpecHeld;
+        QStringList missing;
+        for (const auto &[method, tmpl] : server.http().routes()) {
+            const QString name = QString::fromLatin1(method) + QLatin1Char(' ') + tmpl;
+            if (!m_api.hasTemplate(kind, method, tmpl) && !held.contains(name))
+                missing << name;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        // The exceptions stay honest: each is really absent from the description.
+        for (const QString &name : held) {
+            const auto parts = name.split(QLatin1Char(' '));
+            QVERIFY2(!m_api.hasTemplate(kind, parts[0].toLatin1(), parts[1]), qPrintable(name));
+        }
+    }
+
+    void signInAndBrowseOverTheNetwork()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = serverClient(server.baseUrl());
+
+        RequestOptions signIn;
+        signIn.method = "POST";
+        signIn.path = QStringLiteral("/Users/AuthenticateByName");
+        signIn.setJsonBody(nlohmann::json{{"Username", "demo"}, {"Pw", "demo"}});
+        auto answer = awaitTask(client->fetch(signIn));
+        const QString token = QString::fromStdString(answer.data()["AccessToken"].get<std::string>());
+        QVERIFY(!token.isEmpty());
+        QVERIFY(answer.data()["User"]["Policy"]["IsAdministrator"].get<bool>());
+
+        // Without the token the server refuses; with it the library pages.
+        try {
+            awaitTask(client->fetch(get(QStringLiteral("/UserViews"))));
+            QFAIL("expected 401");
+        } catch (const HttpClientException &e) {
+            QCOMPARE(e.statusCode(), std::optional<int>(401));
+        }
+        RequestOptions page = get(QStringLiteral("/Items"));
+        page.setHeader("Authorization", "MediaBrowser Client=\"t\", Token=\"" + token.toUtf8() + "\"");
+        page.query.add(QStringLiteral("Recursive"), true).add(QStringLiteral("IncludeItemTypes"), QStringLiteral("Movie"));
+        page.query.add(QStringLiteral("StartIndex"), 2).add(QStringLiteral("Limit"), 3).add(QStringLiteral("SortBy"), QStringLiteral("SortName"));
+        auto items = awaitTask(client->fetch(page));
+        QCOMPARE(items.data()["TotalRecordCount"].get<int>(), 8);
+        QCOMPARE(items.data()["Items"].size(), std::size_t(3));
+        QCOMPARE(items.data()["StartIndex"].get<int>(), 2);
+        QCOMPARE(server.http().requests().last().route, QStringLiteral("/Items"));
+        QVERIFY(server.http().requests().last().header("User-Agent").startsWith("Mozilla/5.0 (compatible; Velkora/"));
+    }
+
+    void slowServerHitsTheReceiveTimeout()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        server.http().addFault("GET", QStringLiteral("^/System/Info/Public$"),
+                               [] { auto r = FakeResponse::json({{"Id", "x"}}); r.delayMs = 1500; return r; }());
+        auto client = serverClient(server.baseUrl(), Milliseconds(300));
+        auto out = awaitTask(client->fetchOutcome(get(QStringLiteral("/System/Info/Public"))));
+        QVERIFY(!out.ok());
+        QCOMPARE(out.error->exception.kind(), Kind::receiveTimeout);
+    }
+
+    void closedPortIsAConnectionError()
+    {
+        FakeHttpServer probe;
+        QVERIFY(probe.listen());
+        const QString base = probe.origin();
+        probe.close();
+        auto client = serverClient(base);
+        auto out = awaitTask(client->fetchOutcome(get(QStringLiteral("/System/Info/Public"))));
+        QCOMPARE(out.error->exception.kind(), Kind::connectionError);
+    }
+
+    void droppedConnectionsAndBadAnswers()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = serverClient(server.baseUrl());
+
+        // A GET whose connection dies is asked again and succeeds.
+        server.http().addFault("GET", QStringLiteral("^/System/Info/Public$"), FakeResponse::drop(), 1);
+        QVERIFY(awaitTask(client->fetchOutcome(get(QStringLiteral("/System/Info/Public")))).ok());
+
+        // A POST whose connection dies fails; the server never answered it.
+        server.http().clearRequests();
+        server.http().addFault("POST", QStringLiteral("^/Sessions/Playing$"), FakeResponse::drop());
+        RequestOptions post;
+        post.method = "POST";
+        post.path = QStringLiteral("/Sessions/Playing");
+        post.setJsonBody(nlohmann::json{{"ItemId", "x"}});
+        auto failed = awaitTask(client->fetchOutcome(post));
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.error->exception.kind(), Kind::unknown);
+        server.http().clearFaults();
+
+        // Status codes and malformed JSON are clear errors.
+        server.http().addFault("GET", QStringLiteral("^/System/Info$"), FakeResponse::json({{"Message", "boom"}}, 503));
+        auto status = awaitTask(client->fetchOutcome(get(QStringLiteral("/System/Info"))));
+        QCOMPARE(status.error->exception.statusCode(), std::optional<int>(503));
+        QCOMPARE(status.error->exception.kind(), Kind::badResponse);
+        server.http().addFault("GET", QStringLiteral("^/Users/Public$"),
+                               FakeResponse::text("[{\"Name\": ", 200, "application/json"));
+        auto malformed = awaitTask(client->fetchOutcome(get(QStringLiteral("/Users/Public"))));
+        QCOMPARE(malformed.error->exception.kind(), Kind::badResponse);
+        QVERIFY(malformed.error->exception.message().contains(QStringLiteral("Malformed JSON")));
+
+        // A broken status line is a failure, not a crash.
+        FakeResponse garbage;
+        garbage.raw = true;
+        garbage.body = "NOT-HTTP\r\n\r\n";
+        server.http().addFault("GET", QStringLiteral("^/garbage$"), garbage);
+        QVERIFY(!awaitTask(client->fetchOutcome(get(QStringLiteral("/garbage")))).ok());
+    }
+
+    void redirectsAcrossOriginsOverTheNetwork()
+    {
+        FakeMediaServer server;
+        FakeHttpServer other;
+        QVERIFY(server.start());
+        QVERIFY(other.listen());
+        other.route("GET", QStringLiteral("/landing"), [](const FakeRequest &) { return FakeResponse::json({{"ok", true}}); });
+        // "localhost" is another origin than 127.0.0.1 for the same listener.
+        const QByteArray target = "http://localhost:" + QByteArray::number(other.port()) + "/landing";
+        server.http().addFault("GET", QStringLiteral("^/moved$"), FakeResponse::redirect(302, target));
+        auto client = serverClient(server.baseUrl());
+        RequestOptions o = get(QStringLiteral("/moved"));
+        o.setHeader("Authorization", "MediaBrowser Token=\"secret\"");
+        auto out = awaitTask(client->fetchOutcome(o));
+        QVERIFY(out.ok());
+        QCOMPARE(other.requests().size(), 1);
+        QVERIFY(other.requests().first().header("Authorization").isEmpty());
+    }
+
+    void selfSignedCertificateNeedsItsPin()
+    {
+        auto certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("openssl is not available to make a test certificate");
+        FakeMediaServer server;
+        QVERIFY(server.startTls(*certificate));
+
+        auto plain = serverClient(server.baseUrl());
+        auto refused = awaitTask(plain->fetchOutcome(get(QStringLiteral("/System/Info/Public"))));
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error->exception.kind(), Kind::badCertificate);
+        QVERIFY(isUntrustedCertificate(refused.error->exception));
+
+        auto pinned = serverClient(server.baseUrl());
+        pinned->options().pinnedCertificateSha256 = certificate->sha256Hex();
+        auto accepted = awaitTask(pinned->fetchOutcome(get(QStringLiteral("/System/Info/Public"))));
+        QVERIFY2(accepted.ok(), accepted.ok() ? "" : qPrintable(accepted.error->exception.toString()));
+
+        // Another certificate's pin does not open the door.
+        auto wrong = serverClient(server.baseUrl());
+        wrong->options().pinnedCertificateSha256 = QByteArray(64, 'a');
+        QCOMPARE(awaitTask(wrong->fetchOutcome(get(QStringLiteral("/System/Info/Public")))).error->exception.kind(),
+                 Kind::badCertificate);
+    }
+
+    void probeFindsBothKinds()
+    {
+        FakeMediaServer jellyfin;
+        QVERIFY(jellyfin.start());
+        auto found = awaitTask(probeServerPublicInfo(createProbeClient(), jellyfin.origin() + QLatin1Char('/')));
+        QVERIFY(found);
+        QCOMPARE(found->serverType, ServerType::jellyfin);
+        QCOMPARE(found->baseUrl, jellyfin.origin());
+
+        FakeMediaServerOptions options;
+        options.flavour = FakeFlavour::emby;
+        options.embyPrefixOnly = true;
+        FakeMediaServer emby(options);
+        QVERIFY(emby.start());
+        auto embyFound = awaitTask(probeServerPublicInfo(createProbeClient(), emby.origin()));
+        QVERIFY(embyFound);
+        QCOMPARE(embyFound->serverType, ServerType::emby);
+        QCOMPARE(embyFound->baseUrl, emby.origin() + QStringLiteral("/emby"));
+        QCOMPARE(emby.http().requests().size(), 2);
+        QCOMPARE(emby.http().requests()[0].path, QStringLiteral("/System/Info/Public"));
+    }
+
+    void quickConnectApproval()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = serverClient(server.baseUrl());
+        RequestOptions initiate;
+        initiate.method = "POST";
+        initiate.path = QStringLiteral("/QuickConnect/Initiate");
+        auto started = awaitTask(client->fetch(initiate));
+        const QString code = QString::fromStdString(started.data()["Code"].get<std::string>());
+        const QString secret = QString::fromStdString(started.data()["Secret"].get<std::string>());
+        QVERIFY(server.approveQuickConnect(code));
+        RequestOptions check = get(QStringLiteral("/QuickConnect/Connect"));
+        check.query.add(QStringLiteral("Secret"), secret);
+        QVERIFY(awaitTask(client->fetch(check)).data()["Authenticated"].get<bool>());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFakeServers)
+#include "test_fake_servers.moc"
