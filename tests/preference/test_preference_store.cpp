@@ -46,7 +46,11 @@ class PreferenceStoreTest : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void init() { QFile::remove(path()); }
+    void init()
+    {
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral(".corrupt"));
+    }
 
     void everyValueKindSurvivesAReopen()
     {
@@ -171,6 +175,67 @@ private slots:
         PreferenceStore store(path());
         store.initBlocking();
         QCOMPARE(store.keys(), QStringList{QStringLiteral("ok")});
+    }
+
+    void trickyTextsSurviveAReopen()
+    {
+        const QStringList texts{QStringLiteral("quote \" backslash \\ slash /"),
+                                QStringLiteral("tab\tnewline\ncr\r bell\x07 nul-free"),
+                                QString::fromUtf8("ümlaut 漢字 😀"), QString()};
+        {
+            PreferenceStore store(path());
+            store.initBlocking();
+            for (int i = 0; i < texts.size(); ++i)
+                store.setString(QStringLiteral("t%1").arg(i), texts.at(i));
+            store.setStringList(QStringLiteral("list"), texts);
+            store.setString(texts.at(2), QStringLiteral("non-ascii key"));
+        }
+        PreferenceStore store(path());
+        store.initBlocking();
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(store.getString(QStringLiteral("t%1").arg(i)), std::optional<QString>(texts.at(i)));
+        QCOMPARE(store.getStringList(QStringLiteral("list")), std::optional<QStringList>(texts));
+        QCOMPARE(store.getString(texts.at(2)), std::optional<QString>(QStringLiteral("non-ascii key")));
+    }
+
+    void fileSyntax_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("keys"); // empty: unreadable, set aside
+        QTest::newRow("escapes") << QByteArray("{\"e\":\"\\u00e9\\ud83d\\ude00\\n\"}") << QStringList{"e"};
+        QTest::newRow("white space") << QByteArray(" {\n \"a\" : 1 ,\t\"b\":[ \"x\" , \"y\" ] }\n") << QStringList{"a", "b"};
+        QTest::newRow("exponent is real") << QByteArray("{\"r\":1e3}") << QStringList{"r"};
+        QTest::newRow("nested values skipped") << QByteArray("{\"o\":{\"p\":[1,{\"q\":null}]},\"k\":true}")
+                                               << QStringList{"k"};
+        QTest::newRow("integer beyond 64 bits skipped") << QByteArray("{\"big\":9223372036854775808,\"k\":1}")
+                                                        << QStringList{"k"};
+        QTest::newRow("empty object") << QByteArray("{}") << QStringList{};
+        QTest::newRow("empty file") << QByteArray("") << QStringList{"<unreadable>"};
+        QTest::newRow("trailing comma") << QByteArray("{\"a\":1,}") << QStringList{"<unreadable>"};
+        QTest::newRow("trailing garbage") << QByteArray("{\"a\":1} x") << QStringList{"<unreadable>"};
+        QTest::newRow("bad escape") << QByteArray("{\"a\":\"\\q\"}") << QStringList{"<unreadable>"};
+        QTest::newRow("unterminated") << QByteArray("{\"a\":\"abc") << QStringList{"<unreadable>"};
+        QTest::newRow("deep nesting") << QByteArray("{\"a\":" + QByteArray(200, '[') + QByteArray(200, ']') + "}")
+                                      << QStringList{"<unreadable>"};
+    }
+
+    void fileSyntax()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, keys);
+        writeRaw(file);
+        PreferenceStore store(path());
+        store.initBlocking();
+        const bool unreadable = keys == QStringList{QStringLiteral("<unreadable>")};
+        QCOMPARE(QFile::exists(path() + QStringLiteral(".corrupt")), unreadable);
+        QFile::remove(path() + QStringLiteral(".corrupt"));
+        QStringList actual = store.keys();
+        actual.sort();
+        QCOMPARE(actual, unreadable ? QStringList{} : keys);
+        if (store.containsKey(QStringLiteral("e")))
+            QCOMPARE(store.getString(QStringLiteral("e")), std::optional<QString>(QString::fromUtf8("é😀\n")));
+        if (store.containsKey(QStringLiteral("r")))
+            QCOMPARE(store.getDouble(QStringLiteral("r")), std::optional<double>(1000.0));
     }
 
     void anUnopenedStore()
