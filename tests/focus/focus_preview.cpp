@@ -8,12 +8,21 @@
 #include <QQuickView>
 #include <QTimer>
 
+#ifdef FOCUS_PREVIEW_APP
+#include "util/focus/focus_system.h"
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+#endif
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)
         return 2;
+#ifdef FOCUS_PREVIEW_APP
+    tarvo::FocusSystem::install();
+#endif
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setSource(QUrl::fromLocalFile(args.at(1)));

@@ -20,10 +20,15 @@ GlobalKeyFilter::GlobalKeyFilter(QObject *parent)
 GlobalKeyFilter *GlobalKeyFilter::instance()
 {
     static QPointer<GlobalKeyFilter> filter;
-    if (!filter) {
+    static QPointer<QCoreApplication> installedOn;
+    if (!filter)
         filter = new GlobalKeyFilter(QCoreApplication::instance());
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->installEventFilter(filter);
+    // Asked for before the application existed: install once it does.
+    if (QCoreApplication::instance() && installedOn != QCoreApplication::instance()) {
+        installedOn = QCoreApplication::instance();
+        if (!filter->parent())
+            filter->setParent(installedOn);
+        installedOn->installEventFilter(filter);
     }
     return filter;
 }

@@ -20,8 +20,8 @@ FocusableWrapper {
     disableScale: true
     fillOnFocus: true
     enabled: typeof pressAction === "function"
-    implicitWidth: inner.childrenRect.width + 2 * padding
-    implicitHeight: inner.childrenRect.height + 2 * padding
+    implicitWidth: (inner.children.length > 0 ? inner.children[0].implicitWidth : 0) + 2 * padding
+    implicitHeight: (inner.children.length > 0 ? inner.children[0].implicitHeight : 0) + 2 * padding
 
     Item {
         id: inner

@@ -34,8 +34,8 @@ FocusScope {
     readonly property color resolvedFocusColor: FocusTheme.resolveColor(focusColor)
 
     activeFocusOnTab: true
-    implicitWidth: holder.childrenRect.width
-    implicitHeight: holder.childrenRect.height
+    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
+    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
     FocusTraversal.descendantsFocusable: descendantsAreFocusable
     Accessible.name: semanticLabel
     scale: !disableScale && activeFocus ? 1.02 : 1.0

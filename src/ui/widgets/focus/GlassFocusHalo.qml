@@ -21,8 +21,8 @@ Item {
     readonly property color ring: FocusTheme.haloColor(haloColor)
     readonly property color fill: FocusTheme.haloFill(fillColor)
 
-    implicitWidth: holder.childrenRect.width + 2 * padding
-    implicitHeight: holder.childrenRect.height + 2 * padding
+    implicitWidth: (holder.children.length > 0 ? holder.children[0].implicitWidth : 0) + 2 * padding
+    implicitHeight: (holder.children.length > 0 ? holder.children[0].implicitHeight : 0) + 2 * padding
     scale: focusScale !== 1.0 && focused ? focusScale : 1.0
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 

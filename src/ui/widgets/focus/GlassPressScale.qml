@@ -12,8 +12,8 @@ Item {
     readonly property bool live: FocusTheme.pressEffectLive(pressGrowth)
     property real currentScale: 1.0
 
-    implicitWidth: inner.childrenRect.width
-    implicitHeight: inner.childrenRect.height
+    implicitWidth: inner.children.length > 0 ? inner.children[0].implicitWidth : 0
+    implicitHeight: inner.children.length > 0 ? inner.children[0].implicitHeight : 0
 
     Item {
         id: inner

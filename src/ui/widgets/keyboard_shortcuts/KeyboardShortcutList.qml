@@ -73,13 +73,14 @@ Column {
                                 color: root.textColor
                                 wrapMode: Text.WordWrap
                             }
+                            // Chips in reading order, aligned to the end, wrapping when long.
                             Flow {
                                 id: chips
+                                readonly property real room: parent.width * 2 / 5 - 12
                                 y: shortcut.topGap
-                                x: parent.width * 3 / 5 + 12
-                                width: parent.width * 2 / 5 - 12
+                                x: parent.width - Math.min(room, childrenRect.width)
+                                width: room
                                 spacing: 6
-                                layoutDirection: Qt.RightToLeft
                                 Repeater {
                                     model: shortcut.modelData.keys
                                     delegate: Rectangle {
