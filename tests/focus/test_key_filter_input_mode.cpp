@@ -1,4 +1,5 @@
 #include "util/focus/focus_environment.h"
+#include "util/focus/gamepad/gamepad_key_synthesizer.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -126,6 +127,34 @@ private slots:
         filter->removeHandler(a);
         filter->removeHandler(b);
         filter->removeHandler(c);
+    }
+
+    void synthesisedKeysTakeTheKeyboardPath()
+    {
+        auto *other = new QQuickItem(m_window->contentItem());
+        other->setPosition(QPointF(200, 0));
+        other->setSize(QSizeF(100, 50));
+        other->setActiveFocusOnTab(true);
+        InputModeTracker::instance()->attach();
+        QTest::mouseMove(m_window.get(), QPoint(5, 5));
+        QCOMPARE(InputModeTracker::instance()->mode(), InputModeTracker::Pointer);
+
+        quint32 seenScanCode = 0;
+        const int probe = GlobalKeyFilter::instance()->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 0,
+                                                                  [&](const DpadKeyInput &in) {
+                                                                      seenScanCode = in.scanCode;
+                                                                      return false;
+                                                                  });
+        GamepadKeySynthesizer pad;
+        QVERIFY(pad.tap(GamepadNavKey::Right)); // traversal handled it
+        QVERIFY(other->hasActiveFocus());
+        QVERIFY(GamepadKeySynthesizer::isSynthetic(seenScanCode));
+        QCOMPARE(InputModeTracker::instance()->mode(), InputModeTracker::Keyboard);
+
+        auto remote = GamepadKeySynthesizer::remote();
+        QVERIFY(!remote.tap(GamepadNavKey::Back)); // nothing handles Escape here
+        QCOMPARE(seenScanCode, GamepadKeySynthesizer::kRemoteBase + quint32(GamepadNavKey::Back));
+        GlobalKeyFilter::instance()->removeHandler(probe);
     }
 
     void runAfterBackKeyUp()
