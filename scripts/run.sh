@@ -1,0 +1,30 @@
+#!/bin/bash
+# Installs what is missing, builds and starts TarvoTV.
+#   scripts/run.sh [SERVER_URL]
+# Without a server address a local demo server is started on 127.0.0.1 and the
+# application is pointed at it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${TARVO_BUILD_DIR:-$root/build}
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+server=${1:-${TARVO_SERVER_URL:-}}
+demo_pid=
+if [ -z "$server" ]; then
+  port=${TARVO_DEMO_PORT:-8096}
+  "$build_dir/tests/fakes/tarvotv-demo-server" --port "$port" &
+  demo_pid=$!
+  trap '[ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null' EXIT
+  server="http://127.0.0.1:$port"
+  echo "Demo server: $server (user \"demo\", password \"demo\")"
+fi
+export TARVO_SERVER_URL="$server"
+
+app=("$build_dir/src/tarvotv")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting on a virtual display."
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${app[@]}"
+else
+  "${app[@]}"
+fi
