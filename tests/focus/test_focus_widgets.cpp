@@ -250,6 +250,21 @@ private slots:
         QVERIFY(RequestInitialFocus::canClaimInitialFocus(initial));
     }
 
+    void coveredPagesDoNotClaimFocus()
+    {
+        load("StackScene.qml");
+        auto *first = root()->property("first").value<QQuickItem *>();
+        auto *second = root()->property("second").value<QQuickItem *>();
+        QVERIFY(first && second);
+        auto *covered = first->property("initial").value<QQuickItem *>();
+        auto *top = second->property("initial").value<QQuickItem *>();
+        QVERIFY(!RequestInitialFocus::canClaimInitialFocus(covered));
+        QVERIFY(RequestInitialFocus::canClaimInitialFocus(top));
+        QTRY_VERIFY(top->hasActiveFocus());
+        QVERIFY(!covered->hasActiveFocus());
+        QVERIFY(RequestInitialFocus::canClaimInitialFocus(nullptr));
+    }
+
     void dialogRowsIgnoreTheOpeningRelease()
     {
         load("DialogScene.qml");

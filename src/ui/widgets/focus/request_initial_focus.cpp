@@ -34,10 +34,17 @@ bool RequestInitialFocus::canClaimInitialFocus(QQuickItem *item)
     for (QQuickItem *child = item; child; child = child->parentItem()) {
         if (child->property("focusRouteCovered").toBool())
             return false;
+        // A page of a StackView (a child of the view or of its content item)
+        // may claim focus only while it is the current item.
         QQuickItem *parent = child->parentItem();
-        // A StackView page is the child of the view's content item.
-        if (parent && parent->parentItem() && parent->parentItem()->inherits("QQuickStackView")) {
-            auto *current = parent->parentItem()->property("currentItem").value<QQuickItem *>();
+        QQuickItem *view = nullptr;
+        if (parent && parent->inherits("QQuickStackView"))
+            view = parent;
+        else if (parent && parent->parentItem() && parent->parentItem()->inherits("QQuickStackView")
+                 && parent->parentItem()->property("contentItem").value<QQuickItem *>() == parent)
+            view = parent->parentItem();
+        if (view && child != view->property("contentItem").value<QQuickItem *>()) {
+            auto *current = view->property("currentItem").value<QQuickItem *>();
             if (current && current != child)
                 return false;
         }
