@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+// What a user may do on the server.
+struct UserPolicy {
+    bool isAdministrator = false;
+    bool isHidden = false;
+    bool isDisabled = false;
+    bool enableRemoteAccess = true;
+    bool enableLiveTvAccess = false;
+    bool enableLiveTvManagement = false;
+    bool enableMediaPlayback = true;
+    bool enableAudioPlaybackTranscoding = true;
+    bool enableVideoPlaybackTranscoding = true;
+    bool enablePlaybackRemuxing = true;
+    bool enableContentDeletion = false;
+    bool enableContentDownloading = false;
+    bool enableSyncTranscoding = false;
+    bool enableMediaConversion = false;
+    bool enableAllDevices = true;
+    bool enableAllChannels = true;
+    bool enableAllFolders = true;
+    bool enablePublicSharing = false;
+    bool enableRemoteControlOfOtherUsers = false;
+    bool enableSharedDeviceControl = false;
+    bool enableCollectionManagement = false;
+    bool enableSubtitleManagement = false;
+    bool enableSubtitleDownloading = false;
+    bool enableLyricManagement = false;
+    bool forceRemoteSourceTranscoding = false;
+    std::optional<qint64> remoteClientBitrateLimit;
+    QStringList enabledFolders;
+    QStringList enabledChannels;
+    QStringList enabledDevices;
+    QStringList blockedChannels;
+    QStringList blockedMediaFolders;
+    std::optional<qint64> maxParentalRating;
+    QStringList blockedTags;
+    std::optional<qint64> loginAttemptsBeforeLockout;
+    std::optional<qint64> maxActiveSessions;
+    QString authenticationProviderId = QStringLiteral("Jellyfin.Server.Implementations.Users.DefaultAuthenticationProvider");
+    QString passwordResetProviderId = QStringLiteral("Jellyfin.Server.Implementations.Users.DefaultPasswordResetProvider");
+
+    // Raises FormatError on a value of the wrong type.
+    static UserPolicy fromJson(const nlohmann::json &json);
+    nlohmann::ordered_json toJson() const;
+};
+
+// The user's display and playback settings kept on the server; every key the
+// server sent goes back unchanged.
+struct UserConfiguration {
+    QStringList orderedViews;
+    QStringList latestItemsExcludes;
+    QStringList myMediaExcludes;
+    QStringList groupedFolders;
+    bool hidePlayedInLatest = true;
+    bool enableNextEpisodeAutoPlay = true;
+    bool playDefaultAudioTrack = true;
+    bool rememberAudioSelections = true;
+    bool rememberSubtitleSelections = true;
+    std::optional<QString> audioLanguagePreference;
+    std::optional<QString> subtitleLanguagePreference;
+    std::optional<QString> subtitleMode; // "default", "always", "onlyforced", "none", "smart"
+    std::shared_ptr<const nlohmann::json> complete = std::make_shared<const nlohmann::json>(nlohmann::json::object());
+
+    static UserConfiguration fromJson(const nlohmann::json &json);
+    nlohmann::json toJson() const;
+    UserConfiguration copyWith(std::optional<QStringList> orderedViews, std::optional<QStringList> latestItemsExcludes,
+                               std::optional<QStringList> myMediaExcludes) const;
+};
+
+struct ServerUser {
+    QString id;
+    std::optional<QString> name;
+    std::optional<QString> primaryImageTag;
+    bool hasPassword = false;
+    std::optional<UserPolicy> policy;
+    std::optional<UserConfiguration> configuration;
+
+    static ServerUser fromJson(const nlohmann::json &json);
+};
+
+} // namespace tarvo
