@@ -4,12 +4,17 @@ set(TARVO_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.h)
 
 # Common settings for a first-party target: warnings, unity batches, the shared
 # precompiled header.
+# Small targets (a test of one or two files) pass NO_PCH: a precompiled header
+# only pays off when many files share it.
 function(tarvo_configure_target target)
+  cmake_parse_arguments(ARG "NO_PCH" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(TARVO_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
-  target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+  if(NOT ARG_NO_PCH)
+    target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+  endif()
 endfunction()
 
 # tarvo_add_library(<name> SOURCES ... [PUBLIC_INCLUDE <dir>] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -32,7 +37,12 @@ function(tarvo_add_test name)
   cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-  tarvo_configure_target(${name})
+  list(LENGTH ARG_SOURCES source_count)
+  if(source_count GREATER 3)
+    tarvo_configure_target(${name})
+  else()
+    tarvo_configure_target(${name} NO_PCH)
+  endif()
   if(ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()

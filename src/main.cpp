@@ -8,6 +8,9 @@
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+Q_IMPORT_QML_PLUGIN(TarvoTV_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(TarvoTV_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(TarvoTV_TvTextFieldPlugin)
 
 int main(int argc, char *argv[])
 {

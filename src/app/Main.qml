@@ -1,18 +1,39 @@
 import QtQuick
 import QtQuick.Window
+import TarvoTV
+import TarvoTV.Design
 
+// The one top-level window: the routed page inside the application-wide layers,
+// scaled to a 1150-unit canvas on the TV layout.
 Window {
-    id: root
+    id: window
+
     width: 1280
     height: 720
-    visible: true
-    color: "#101014"
+    minimumWidth: 800
+    minimumHeight: 500
+    color: Theme.colors.background !== undefined ? Theme.colors.background : "#101014"
     title: "TarvoTV"
 
-    Text {
-        anchors.centerIn: parent
-        color: "#e8e8f0"
-        font.pixelSize: 32
-        text: "TarvoTV"
+    readonly property bool tvScaled: AppRoot.isTV && !FormFactor.tvUiScaleIsNegligible(width)
+    readonly property real tvScale: tvScaled ? FormFactor.tvUiScaleFor(width) : 1
+
+    Item {
+        id: canvas
+        width: window.tvScaled ? window.width / window.tvScale : window.width
+        height: window.tvScaled ? window.height / window.tvScale : window.height
+        scale: window.tvScale
+        transformOrigin: Item.TopLeft
+        clip: window.tvScaled
+
+        GlassBackdrop {
+            anchors.fill: parent
+            visible: Theme.isGlass
+        }
+
+        RouterView {
+            id: pages
+            anchors.fill: parent
+        }
     }
 }

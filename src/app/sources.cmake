@@ -2,10 +2,11 @@ list(APPEND TARVO_APP_SOURCES
   app/app_startup.h app/app_startup.cpp
   app/crash_capture.h app/crash_capture.cpp
   app/lifecycle_observers.h app/lifecycle_observers.cpp
+  app/root_window_state.h app/root_window_state.cpp
+  app/tarvo_application.h app/tarvo_application.cpp
+  app/window_geometry_keeper.h app/window_geometry_keeper.cpp
 )
 list(APPEND TARVO_APP_QML
   app/Main.qml
 )
-list(APPEND TARVO_APP_SOURCES
-  app/tarvo_application.h app/tarvo_application.cpp
-)
+list(APPEND TARVO_APP_LIBS tarvotv_l10n tarvotv_l10nplugin design designplugin)

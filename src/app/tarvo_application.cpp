@@ -2,6 +2,14 @@
 
 #include "app/crash_capture.h"
 #include "app/lifecycle_observers.h"
+#include "app/root_window_state.h"
+#include "app/window_geometry_keeper.h"
+#include "design/store_themes.h"
+#include "design/theme_registry.h"
+#include "jellyfin_preference/preference_store.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/global_shortcut_scope.h"
+#include "ui/navigation/navigation_shell.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
@@ -16,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QGuiApplication>
+#include <QScreen>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
@@ -54,25 +63,29 @@ void TarvoApplication::createWebViewEnvironment()
     QDir().mkpath(PlatformInfo::applicationSupportDirectory() + QStringLiteral("/WebViewData"));
 }
 
-void TarvoApplication::registerBundledStoreThemes() {}
+void TarvoApplication::registerBundledStoreThemes()
+{
+    // A bundled theme that claims a reserved id is logged and skipped.
+    tarvo::registerBundledStoreThemes(ThemeRegistry::instance());
+}
 void TarvoApplication::initWindowManagement() {}
 void TarvoApplication::initMediaEngine() {}
 
 void TarvoApplication::applyInterfaceLayoutOverride()
 {
     try {
-        PlatformDetection::setInterfaceLayout(startupInterfaceLayout());
+        PlatformDetection::setInterfaceLayout(startupInterfaceLayout(m_options.dependencies));
     } catch (...) {
-        PlatformDetection::setInterfaceLayout(InterfaceLayout::Automatic);
+        PlatformDetection::setInterfaceLayout(InterfaceLayout::automatic);
     }
 }
 
 void TarvoApplication::readPerformanceModeOverride()
 {
     try {
-        m_performanceMode = startupPerformanceMode();
+        m_performanceMode = startupPerformanceMode(m_options.dependencies);
     } catch (...) {
-        m_performanceMode = DevicePerformanceMode::Auto;
+        m_performanceMode = DevicePerformanceMode::auto_;
     }
 }
 
@@ -97,7 +110,7 @@ void TarvoApplication::configureImageDiskCache() {}
 
 QCoro::Task<> TarvoApplication::configureDependencies()
 {
-    co_await tarvo::configureDependencies(m_registry);
+    co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
 }
 
 void TarvoApplication::installCrashHandlers()
@@ -110,6 +123,8 @@ void TarvoApplication::bindScrollSensitivity() {}
 void TarvoApplication::attachLifecycleObservers()
 {
     LifecycleObservers::Hooks hooks;
+    auto preferences = m_registry.get<UserPreferences>();
+    hooks.flushPreferenceWrites = [preferences]() -> QCoro::Task<> { co_await preferences->flushPendingWrites(); };
     m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks));
     m_lifecycle->attachToApplication();
 }
@@ -134,16 +149,84 @@ void TarvoApplication::startAirPlayBridge()
         bridge->start();
 }
 
+namespace {
+
+QList<QRectF> screenWorkAreas()
+{
+    QList<QRectF> areas;
+    for (QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+SavedWindowGeometry savedGeometry(const UserPreferences &prefs)
+{
+    SavedWindowGeometry saved;
+    saved.width = prefs.get(PreferenceDeclarations::windowWidth);
+    saved.height = prefs.get(PreferenceDeclarations::windowHeight);
+    saved.x = prefs.get(PreferenceDeclarations::windowX);
+    saved.y = prefs.get(PreferenceDeclarations::windowY);
+    saved.maximized = prefs.get(PreferenceDeclarations::windowMaximized);
+    saved.fullscreen = prefs.get(PreferenceDeclarations::windowFullscreen);
+    return saved;
+}
+
+QCoro::Task<> storeGeometry(std::shared_ptr<UserPreferences> prefs, SavedWindowGeometry g)
+{
+    co_await prefs->set(PreferenceDeclarations::windowFullscreen, g.fullscreen);
+    co_await prefs->set(PreferenceDeclarations::windowMaximized, g.maximized);
+    if (g.fullscreen || g.maximized)
+        co_return;
+    co_await prefs->set(PreferenceDeclarations::windowWidth, g.width);
+    co_await prefs->set(PreferenceDeclarations::windowHeight, g.height);
+    co_await prefs->set(PreferenceDeclarations::windowX, g.x);
+    co_await prefs->set(PreferenceDeclarations::windowY, g.y);
+}
+
+} // namespace
+
 void TarvoApplication::runRootWindow()
 {
+    auto preferences = m_registry.get<UserPreferences>();
+    RootWindowState::instance()->attach(preferences.get());
+
+    GlobalShortcutHooks shortcutHooks;
+    shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
+    shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
+    GlobalShortcutScope::instance().setHooks(std::move(shortcutHooks));
+
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/app/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)
         throw std::runtime_error("The root window could not be created");
+
+    const SavedWindowGeometry saved = savedGeometry(*preferences);
+    m_restorePlan = planWindowRestore(saved, screenWorkAreas());
+    m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
+        m_window, saved, [preferences](const SavedWindowGeometry &g) { storeGeometry(preferences, g); });
+    connect(&GlobalShortcutScope::instance(), &GlobalShortcutScope::fullScreenToggleRequested, this,
+            [this] { m_geometryKeeper->toggleFullscreen(); });
+    connect(&GlobalShortcutScope::instance(), &GlobalShortcutScope::closeWindowRequested, this,
+            [this] { m_window->close(); });
+
+    m_window->resize(m_restorePlan.size.toSize());
+    if (m_restorePlan.position) {
+        m_window->setPosition(m_restorePlan.position->toPoint());
+    } else if (m_restorePlan.centered && m_window->screen()) {
+        const QRect area = m_window->screen()->availableGeometry();
+        m_window->setPosition(area.x() + (area.width() - m_window->width()) / 2,
+                              area.y() + (area.height() - m_window->height()) / 2);
+    }
     connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_startup.firstFrameShown(); },
             Qt::SingleShotConnection);
+    attachNavigationToWindow(m_window);
+    if (m_restorePlan.maximize)
+        m_window->showMaximized();
+    else
+        m_window->show();
 }
 
 void TarvoApplication::sweepImageCaches() {}
@@ -157,8 +240,11 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 
 void TarvoApplication::restoreWindowGeometry()
 {
-    if (m_window)
-        m_window->requestActivate();
+    if (!m_window)
+        return;
+    m_window->requestActivate();
+    if (m_restorePlan.fullscreenAfterFirstFrame)
+        m_geometryKeeper->setFullscreen(true);
 }
 
 void TarvoApplication::recordFirstFrame(const QElapsedTimer &stopwatch)

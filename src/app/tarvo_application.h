@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/app_startup.h"
+#include "di/configure_dependencies.h"
 #include "util/device_performance.h"
+#include "util/window_geometry.h"
 
 #include <QObject>
 
@@ -15,10 +17,12 @@ namespace tarvo {
 class CrashCapture;
 class LifecycleObservers;
 class ServiceRegistry;
+class WindowGeometryKeeper;
 
 struct ApplicationOptions {
     // Quit as soon as the first frame is recorded (start-up measurements).
     bool exitAfterFirstFrame = false;
+    DependencyOptions dependencies;
 };
 
 // The application's start-up steps and the root window they end in.
@@ -73,8 +77,10 @@ private:
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;
     std::unique_ptr<LifecycleObservers> m_lifecycle;
-    DevicePerformanceMode m_performanceMode = DevicePerformanceMode::Auto;
+    DevicePerformanceMode m_performanceMode = DevicePerformanceMode::auto_;
     ImageCacheBudget m_imageCacheBudget;
+    WindowRestorePlan m_restorePlan;
+    std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
 };
 
 } // namespace tarvo

@@ -6,6 +6,19 @@
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
+#include "jellyfin_preference/preference_store.h"
+#include "platform/app_distribution.h"
+#include "platform/platform_info.h"
+#include "preference/keychain_secret_store.h"
+#include "preference/startup_preference_migrations.h"
+#include "preference/user_preferences.h"
+#include "server_core/authorization.h"
+#include "server_core/device_info.h"
+
+#include <QLoggingCategory>
+#include <QUuid>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace tarvo {
 
@@ -18,8 +31,66 @@ void registerOfflineStorage(ServiceRegistry &r)
     registerLazyDefault<PendingRatingStore>(r);
 }
 
-QCoro::Task<> configureDependencies(ServiceRegistry &r)
+namespace {
+
+const char kDeviceIdKey[] = "device_id";
+const char kClientName[] = "TarvoTV for Windows";
+
+QString storedDeviceId(const PreferenceStore &store)
 {
+    try {
+        return store.getString(QString::fromLatin1(kDeviceIdKey)).value_or(QString());
+    } catch (const std::exception &) {
+        return QString(); // a value of another kind is replaced
+    }
+}
+
+QString newDeviceId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+std::unique_ptr<PreferenceStore> openStore(const DependencyOptions &options)
+{
+    return options.preferenceFile.isEmpty() ? std::make_unique<PreferenceStore>()
+                                            : std::make_unique<PreferenceStore>(options.preferenceFile);
+}
+
+void registerDeviceInfo(ServiceRegistry &r, const QString &deviceId)
+{
+    const QString version = PlatformInfo::applicationVersion();
+    setServerUserAgentVersion(version);
+    auto info = std::make_shared<DeviceInfo>();
+    info->deviceId = deviceId;
+    info->deviceName = PlatformInfo::deviceName();
+    info->clientName = QString::fromLatin1(kClientName);
+    info->version = version;
+    r.registerSingleton(info);
+}
+
+} // namespace
+
+void registerPreferenceModule(ServiceRegistry &r, std::shared_ptr<PreferenceStore> store)
+{
+    // Self-signed certificates are accepted per server (pinned fingerprint),
+    // never through a process-wide switch, so nothing is read here for them.
+    r.registerSingleton(store);
+    r.registerLazySingleton<UserPreferences>([store] {
+        return std::make_shared<UserPreferences>(*store, std::make_shared<KeychainSecretStore>());
+    });
+}
+
+QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions &options)
+{
+    std::shared_ptr<PreferenceStore> store = openStore(options);
+    co_await store->init();
+    AppBeta::load();
+    runStartupPreferenceMigrations(*store);
+    QString deviceId = storedDeviceId(*store);
+    if (deviceId.isEmpty()) {
+        deviceId = newDeviceId();
+        co_await store->setString(QString::fromLatin1(kDeviceIdKey), deviceId);
+    }
+    registerDeviceInfo(r, deviceId);
+    registerPreferenceModule(r, store);
+
     registerLazyDefault<RecentSearchesStore>(r);
     registerOfflineStorage(r);
     co_await r.get<OfflineCatalog>()->warm();
@@ -37,8 +108,16 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r)
     r.registerSingleton(std::make_shared<CrashReportService>());
 }
 
-QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline)
+QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, const DependencyOptions &options)
 {
+    if (r.isRegistered<DeviceInfo>())
+        co_return;
+    std::shared_ptr<PreferenceStore> store = openStore(options);
+    co_await store->init();
+    // A background run without a stored id uses one for this run only.
+    const QString storedId = storedDeviceId(*store);
+    registerDeviceInfo(r, storedId.isEmpty() ? newDeviceId() : storedId);
+    registerPreferenceModule(r, store);
     if (offline)
         registerOfflineStorage(r);
     registerServerModule(r);
@@ -46,7 +125,18 @@ QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline)
     co_await r.get<AuthenticationStore>()->init();
 }
 
-InterfaceLayout startupInterfaceLayout() { return InterfaceLayout::Automatic; }
-DevicePerformanceMode startupPerformanceMode() { return DevicePerformanceMode::Auto; }
+InterfaceLayout startupInterfaceLayout(const DependencyOptions &options)
+{
+    auto store = openStore(options);
+    store->initBlocking();
+    return store->get(PreferenceDeclarations::interfaceLayout);
+}
+
+DevicePerformanceMode startupPerformanceMode(const DependencyOptions &options)
+{
+    auto store = openStore(options);
+    store->initBlocking();
+    return store->get(PreferenceDeclarations::performanceMode);
+}
 
 } // namespace tarvo

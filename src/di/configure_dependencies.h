@@ -4,22 +4,35 @@
 #include "util/platform_detection.h"
 
 #include <QCoroTask>
+#include <QString>
+
+#include <memory>
 
 namespace tarvo {
 
+class PreferenceStore;
 class ServiceRegistry;
+
+struct DependencyOptions {
+    // The preference file; empty means the default location.
+    QString preferenceFile;
+};
 
 // Builds the process-wide service registry, module by module, before the
 // first frame.
-QCoro::Task<> configureDependencies(ServiceRegistry &registry);
+QCoro::Task<> configureDependencies(ServiceRegistry &registry, const DependencyOptions &options = {});
 
 // The reduced registration used by background entry points.
-QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &registry, bool offline = false);
+QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &registry, bool offline = false,
+                                              const DependencyOptions &options = {});
+
+// Registers the opened store and the user preferences over it.
+void registerPreferenceModule(ServiceRegistry &registry, std::shared_ptr<PreferenceStore> store);
 
 void registerOfflineStorage(ServiceRegistry &registry);
 
 // Read before the registry exists, each from a store opened for that read.
-InterfaceLayout startupInterfaceLayout();
-DevicePerformanceMode startupPerformanceMode();
+InterfaceLayout startupInterfaceLayout(const DependencyOptions &options = {});
+DevicePerformanceMode startupPerformanceMode(const DependencyOptions &options = {});
 
 } // namespace tarvo

@@ -38,7 +38,6 @@ private:
 TARVO_PENDING_SERVICE(StoragePathService)
 TARVO_PENDING_SERVICE(OfflineDatabase)
 TARVO_PENDING_SERVICE(OfflineRepository)
-TARVO_PENDING_SERVICE(PendingRatingStore)
 TARVO_PENDING_SERVICE(RecentSearchesStore)
 class OfflineCatalog final : public PendingService {
 public:
@@ -47,30 +46,12 @@ public:
 };
 
 // Connectivity, server and authentication.
-class ConnectivityService final : public PendingService {
-public:
-    ConnectivityService() : PendingService("ConnectivityService") {}
-    void initialize() {}
-};
-TARVO_PENDING_SERVICE(MediaServerClientFactory)
 TARVO_PENDING_SERVICE(DownloadNotificationService)
 TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
 TARVO_PENDING_SERVICE(SeerrNotificationService)
 TARVO_PENDING_SERVICE(PushMessagingService)
 TARVO_PENDING_SERVICE(ServerTranscodeCapabilities)
-TARVO_PENDING_SERVICE(CredentialStore)
-class AuthenticationStore final : public PendingService {
-public:
-    AuthenticationStore() : PendingService("AuthenticationStore") {}
-    QCoro::Task<> init() { co_return; }
-};
-TARVO_PENDING_SERVICE(AuthenticationPreferences)
 TARVO_PENDING_SERVICE(EmbyConnectService)
-TARVO_PENDING_SERVICE(UserRepository)
-TARVO_PENDING_SERVICE(ServerRepository)
-TARVO_PENDING_SERVICE(ServerUserRepository)
-TARVO_PENDING_SERVICE(SessionRepository)
-TARVO_PENDING_SERVICE(AuthRepository)
 TARVO_PENDING_SERVICE(EmbyConnectRepository)
 
 // Playback.
@@ -93,7 +74,6 @@ TARVO_PENDING_SERVICE(PlaybackLifecycleHandler)
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(SocketHandler)
 TARVO_PENDING_SERVICE(CustomExternalListsService)
 TARVO_PENDING_SERVICE(BackgroundService)
 TARVO_PENDING_SERVICE(AppUpdateService)
@@ -112,7 +92,6 @@ TARVO_PENDING_SERVICE(PluginSyncService)
 TARVO_PENDING_SERVICE(AchievementsService)
 TARVO_PENDING_SERVICE(ServerMessagesService)
 TARVO_PENDING_SERVICE(SeerrPreferences)
-TARVO_PENDING_SERVICE(SyncService)
 TARVO_PENDING_SERVICE(ExternalPlayerService)
 class ThemeStoreService final : public PendingService {
 public:
@@ -140,10 +119,25 @@ TARVO_PENDING_SERVICE(ThemeMusicService)
 TARVO_PENDING_SERVICE(SeerrRepository)
 TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
-// Diagnostics.
-TARVO_PENDING_SERVICE(LogService)
-TARVO_PENDING_SERVICE(CrashReportService)
 
 #undef TARVO_PENDING_SERVICE
+
+} // namespace tarvo
+
+// The session services that replaced their placeholders.
+#include "auth/repositories/auth_repository.h"
+#include "auth/repositories/server_repository.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_preferences.h"
+#include "auth/store/authentication_store.h"
+#include "auth/store/credential_store.h"
+#include "data/services/connectivity_service.h"
+#include "data/services/crash_report_service.h"
+#include "data/services/log_service.h"
+#include "data/services/media_server_client_factory.h"
+#include "data/services/socket_handler.h"
+#include "data/services/sync_service.h"
+
+namespace tarvo {
 
 } // namespace tarvo

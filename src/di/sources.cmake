@@ -9,3 +9,4 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   di/configure_dependencies.h di/configure_dependencies.cpp
 )
+list(APPEND TARVO_APP_LIBS tarvotv_preference server_core)

@@ -7,11 +7,11 @@ namespace tarvo {
 std::optional<DevicePerformanceMode> parseDevicePerformanceMode(const QString &name)
 {
     if (name == QLatin1String("auto"))
-        return DevicePerformanceMode::Auto;
+        return DevicePerformanceMode::auto_;
     if (name == QLatin1String("standard"))
-        return DevicePerformanceMode::Standard;
+        return DevicePerformanceMode::standard;
     if (name == QLatin1String("reduced"))
-        return DevicePerformanceMode::Reduced;
+        return DevicePerformanceMode::reduced;
     return std::nullopt;
 }
 
@@ -42,14 +42,14 @@ bool deviceMemoryLooksLow(const QVariantMap &deviceMemory)
 DevicePerformanceTier resolveDevicePerformanceTierFor(DevicePerformanceMode mode, const QVariantMap &deviceMemory)
 {
     switch (mode) {
-    case DevicePerformanceMode::Reduced:
-        return DevicePerformanceTier::Reduced;
-    case DevicePerformanceMode::Standard:
-        return DevicePerformanceTier::Standard;
-    case DevicePerformanceMode::Auto:
+    case DevicePerformanceMode::reduced:
+        return DevicePerformanceTier::reduced;
+    case DevicePerformanceMode::standard:
+        return DevicePerformanceTier::standard;
+    case DevicePerformanceMode::auto_:
         break;
     }
-    return deviceMemoryLooksLow(deviceMemory) ? DevicePerformanceTier::Reduced : DevicePerformanceTier::Standard;
+    return deviceMemoryLooksLow(deviceMemory) ? DevicePerformanceTier::reduced : DevicePerformanceTier::standard;
 }
 
 ImageCacheBudget imageCacheBudgetFor(bool isTv, DevicePerformanceTier tier)
@@ -57,7 +57,7 @@ ImageCacheBudget imageCacheBudgetFor(bool isTv, DevicePerformanceTier tier)
     constexpr std::int64_t MiB = 1024 * 1024;
     ImageCacheBudget budget;
     budget.maxEntries = isTv ? 500 : 600;
-    if (tier == DevicePerformanceTier::Reduced)
+    if (tier == DevicePerformanceTier::reduced)
         budget.maxBytes = 32 * MiB;
     else
         budget.maxBytes = isTv ? 96 * MiB : 256 * MiB;

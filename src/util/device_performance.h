@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "preference/preference_enum_types.h"
+
 namespace tarvo {
 
-enum class DevicePerformanceMode { Auto, Standard, Reduced };
-enum class DevicePerformanceTier { Standard, Reduced };
+using DevicePerformanceMode = pref::DevicePerformanceMode;
+using DevicePerformanceTier = pref::DevicePerformanceTier;
 
 std::optional<DevicePerformanceMode> parseDevicePerformanceMode(const QString &name);
 

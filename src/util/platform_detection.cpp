@@ -6,7 +6,7 @@ namespace tarvo {
 
 namespace {
 struct State {
-    InterfaceLayout layout = InterfaceLayout::Automatic;
+    InterfaceLayout layout = InterfaceLayout::automatic;
     bool tvDevice = false;
     QVariantMap mediaCodecCapabilities;
     QVariantMap audioCapabilities;
@@ -28,31 +28,31 @@ InterfaceLayout PlatformDetection::interfaceLayout() { return state().layout; }
 std::optional<InterfaceLayout> PlatformDetection::parseInterfaceLayout(const QString &name)
 {
     if (name == QLatin1String("automatic"))
-        return InterfaceLayout::Automatic;
+        return InterfaceLayout::automatic;
     if (name == QLatin1String("tv"))
-        return InterfaceLayout::Tv;
+        return InterfaceLayout::tv;
     if (name == QLatin1String("desktop"))
-        return InterfaceLayout::Desktop;
+        return InterfaceLayout::desktop;
     if (name == QLatin1String("phone"))
-        return InterfaceLayout::Phone;
+        return InterfaceLayout::phone;
     return std::nullopt;
 }
 
 bool PlatformDetection::isTV()
 {
     switch (state().layout) {
-    case InterfaceLayout::Tv:
+    case InterfaceLayout::tv:
         return true;
-    case InterfaceLayout::Desktop:
-    case InterfaceLayout::Phone:
+    case InterfaceLayout::desktop:
+    case InterfaceLayout::phone:
         return false;
-    case InterfaceLayout::Automatic:
+    case InterfaceLayout::automatic:
         break;
     }
     return state().tvDevice;
 }
 
-bool PlatformDetection::hasMobileFormFactor() { return state().layout == InterfaceLayout::Phone; }
+bool PlatformDetection::hasMobileFormFactor() { return state().layout == InterfaceLayout::phone; }
 bool PlatformDetection::useMobileUi() { return hasMobileFormFactor() && !isTV(); }
 bool PlatformDetection::useDesktopUi() { return !hasMobileFormFactor() && !isTV(); }
 bool PlatformDetection::supportsOfflineDownloads() { return !isTV(); }
@@ -172,13 +172,13 @@ QSizeF TvUiScale::logicalSize(const QSizeF &screen)
 QString FormFactor::layoutName() const
 {
     switch (PlatformDetection::interfaceLayout()) {
-    case InterfaceLayout::Automatic:
+    case InterfaceLayout::automatic:
         return QStringLiteral("automatic");
-    case InterfaceLayout::Tv:
+    case InterfaceLayout::tv:
         return QStringLiteral("tv");
-    case InterfaceLayout::Desktop:
+    case InterfaceLayout::desktop:
         return QStringLiteral("desktop");
-    case InterfaceLayout::Phone:
+    case InterfaceLayout::phone:
         return QStringLiteral("phone");
     }
     return QStringLiteral("automatic");

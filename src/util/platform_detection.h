@@ -10,10 +10,12 @@
 
 #include <optional>
 
+#include "preference/preference_enum_types.h"
+
 namespace tarvo {
 
 // The layout the user chose; automatic follows the device (never a TV here).
-enum class InterfaceLayout { Automatic, Tv, Desktop, Phone };
+using InterfaceLayout = pref::InterfaceLayout;
 
 // Which layout this run uses and what the device can decode and show. Set once
 // at start-up before the root window exists; every screen branches on it.

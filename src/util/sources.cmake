@@ -3,3 +3,4 @@ list(APPEND TARVO_APP_SOURCES
   util/device_performance.h util/device_performance.cpp
   util/window_geometry.h util/window_geometry.cpp
 )
+list(APPEND TARVO_APP_LIBS tarvotv_preference)

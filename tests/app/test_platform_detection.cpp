@@ -106,17 +106,17 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QVariantMap, memory);
         const auto tier = resolveDevicePerformanceTierFor(*parseDevicePerformanceMode(mode), memory);
-        QTEST(tier == DevicePerformanceTier::Reduced, "reduced");
+        QTEST(tier == DevicePerformanceTier::reduced, "reduced");
     }
 
     void imageCacheBudgets()
     {
         constexpr std::int64_t MiB = 1024 * 1024;
-        QCOMPARE(imageCacheBudgetFor(true, DevicePerformanceTier::Standard).maxBytes, 96 * MiB);
-        QCOMPARE(imageCacheBudgetFor(true, DevicePerformanceTier::Standard).maxEntries, 500);
-        QCOMPARE(imageCacheBudgetFor(false, DevicePerformanceTier::Standard).maxBytes, 256 * MiB);
-        QCOMPARE(imageCacheBudgetFor(false, DevicePerformanceTier::Reduced).maxBytes, 32 * MiB);
-        QCOMPARE(imageCacheBudgetFor(false, DevicePerformanceTier::Reduced).maxEntries, 600);
+        QCOMPARE(imageCacheBudgetFor(true, DevicePerformanceTier::standard).maxBytes, 96 * MiB);
+        QCOMPARE(imageCacheBudgetFor(true, DevicePerformanceTier::standard).maxEntries, 500);
+        QCOMPARE(imageCacheBudgetFor(false, DevicePerformanceTier::standard).maxBytes, 256 * MiB);
+        QCOMPARE(imageCacheBudgetFor(false, DevicePerformanceTier::reduced).maxBytes, 32 * MiB);
+        QCOMPARE(imageCacheBudgetFor(false, DevicePerformanceTier::reduced).maxEntries, 600);
     }
 };
 

@@ -5,6 +5,12 @@
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
+#include "jellyfin_preference/preference_store.h"
+#include "preference/user_preferences.h"
+#include "server_core/device_info.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <QCoroTimer>
 #include "await_task.h"
@@ -137,18 +143,26 @@ private slots:
 
     void registrationLeavesLazyServicesUncreated()
     {
+        QTemporaryDir dir;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
         ServiceRegistry registry;
         QStringList created;
         PendingService::setTraceHook([&](const std::string &event) {
             if (event[0] == '+')
                 created << QString::fromStdString(event.substr(1));
         });
-        tarvo::test::awaitTask(configureDependencies(registry));
+        tarvo::test::awaitTask(configureDependencies(registry, options));
         QVERIFY(registry.isRegistered<HomeViewModel>());
         QVERIFY(registry.isRegistered<SeerrDiscoverViewModel>());
         QVERIFY(registry.isRegistered<SessionRepository>());
         QVERIFY(registry.isRegistered<CrashReportService>());
         QVERIFY(!registry.isCreated<HomeViewModel>());
+        QVERIFY(registry.isRegistered<UserPreferences>());
+        QVERIFY(!registry.isCreated<UserPreferences>());
+        const QString deviceId = registry.get<DeviceInfo>()->deviceId;
+        QVERIFY(!QUuid::fromString(deviceId).isNull());
+        QCOMPARE(registry.get<DeviceInfo>()->clientName, QStringLiteral("TarvoTV for Windows"));
         // Created eagerly: offline storage, connectivity, the store that is
         // initialised, the playback engine and the diagnostics services.
         QVERIFY(created.contains(QStringLiteral("OfflineCatalog")));
@@ -157,6 +171,28 @@ private slots:
         QVERIFY(!created.contains(QStringLiteral("SessionRepository")));
         QVERIFY(!created.contains(QStringLiteral("AirPlayCommandBridge")));
         PendingService::setTraceHook(nullptr);
+        registry.get<PreferenceStore>()->flushBlocking();
+
+        // The device id is created once and kept at every later start.
+        ServiceRegistry second;
+        tarvo::test::awaitTask(configureDependencies(second, options));
+        QCOMPARE(second.get<DeviceInfo>()->deviceId, deviceId);
+    }
+
+    void startupReadsLayoutAndPerformanceMode()
+    {
+        QTemporaryDir dir;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        QCOMPARE(startupInterfaceLayout(options), InterfaceLayout::automatic);
+        {
+            PreferenceStore store(options.preferenceFile);
+            store.initBlocking();
+            tarvo::test::awaitTask(store.set(PreferenceDeclarations::interfaceLayout, InterfaceLayout::tv));
+            tarvo::test::awaitTask(store.set(PreferenceDeclarations::performanceMode, DevicePerformanceMode::reduced));
+        }
+        QCOMPARE(startupInterfaceLayout(options), InterfaceLayout::tv);
+        QCOMPARE(startupPerformanceMode(options), DevicePerformanceMode::reduced);
     }
 
     void userScopedResetDropsInOrderAndReRegisters()

@@ -1,6 +1,7 @@
 #include "di/modules/app_module.h"
 
 #include "di/modules/module_helpers.h"
+#include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 
 namespace tarvo {
@@ -84,8 +85,7 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<BlockedContentGate>();
     r.unregister<GameLibraryRegistry>();
     r.unregister<UpcomingEpisodeService>();
-    // The process-wide user-data synchronisation state is reset here once the
-    // session services exist.
+    UserDataSync::instance().reset();
     registerUserScopedSingletons(r);
 }
 

@@ -3,11 +3,17 @@
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 
+#include <jellyfin_preference/preference_store.h>
+#include "server_core/device_info.h"
+
 namespace tarvo {
 
 void registerServerModule(ServiceRegistry &r)
 {
-    registerLazyDefault<MediaServerClientFactory>(r);
+    r.registerLazySingleton<MediaServerClientFactory>([&r] {
+        auto device = r.maybeGet<DeviceInfo>();
+        return std::make_shared<MediaServerClientFactory>(device ? *device : DeviceInfo{});
+    });
     registerLazyDefaultIfAbsent<DownloadNotificationService>(r);
     registerLazyDefaultIfAbsent<BackgroundDownloadCoordinator>(r);
     registerLazyDefaultIfAbsent<SeerrNotificationService>(r);
@@ -17,17 +23,33 @@ void registerServerModule(ServiceRegistry &r)
 
 void registerAuthModule(ServiceRegistry &r)
 {
-    registerLazyDefault<CredentialStore>(r);
-    registerLazyDefault<AuthenticationStore>(r);
-    registerLazyDefault<AuthenticationPreferences>(r);
+    r.registerLazySingleton<CredentialStore>([] { return createCredentialStore(); });
+    r.registerLazySingleton<AuthenticationStore>([&r] {
+        return std::make_shared<AuthenticationStore>(*r.get<PreferenceStore>(), r.get<CredentialStore>());
+    });
+    r.registerLazySingleton<AuthenticationPreferences>(
+        [&r] { return std::make_shared<AuthenticationPreferences>(*r.get<PreferenceStore>()); });
     registerLazyDefault<EmbyConnectService>(r);
     registerLazyDefault<UserRepository>(r);
-    registerLazyDefault<ServerRepository>(r);
-    registerLazyDefault<ServerUserRepository>(r);
-    registerLazyDefault<SessionRepository>(r);
+    r.registerLazySingleton<ServerRepository>([&r] {
+        return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>());
+    });
+    r.registerLazySingleton<ServerUserRepository>(
+        [&r] { return std::make_shared<ServerUserRepository>(*r.get<AuthenticationStore>()); });
+    r.registerLazySingleton<SessionRepository>([&r] {
+        SessionRepository::Collaborators c;
+        c.store = r.get<AuthenticationStore>().get();
+        c.preferences = r.get<AuthenticationPreferences>().get();
+        c.factory = r.get<MediaServerClientFactory>().get();
+        c.socket = r.maybeGet<SocketHandler>().get();
+        c.servers = r.get<ServerRepository>().get();
+        c.users = r.get<UserRepository>().get();
+        return std::make_shared<SessionRepository>(std::move(c));
+    });
     r.registerLazySingleton<AuthRepository>([&r] {
         r.get<SessionRepository>();
-        return std::make_shared<AuthRepository>();
+        return std::make_shared<AuthRepository>(*r.get<AuthenticationStore>(), *r.get<AuthenticationPreferences>(),
+                                                *r.get<UserRepository>());
     });
     registerLazyDefault<EmbyConnectRepository>(r);
 }

@@ -1,0 +1,81 @@
+#include "app/root_window_state.h"
+
+#include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
+#include "preference/preference_enums.h"
+#include "preference/user_preferences.h"
+#include "util/platform_detection.h"
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+RootWindowState::RootWindowState(QObject *parent) : QObject(parent) {}
+
+RootWindowState *RootWindowState::instance()
+{
+    static RootWindowState *state = new RootWindowState();
+    return state;
+}
+
+RootWindowState *RootWindowState::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void RootWindowState::attach(UserPreferences *preferences)
+{
+    if (m_preferences)
+        disconnect(m_preferences, nullptr, this, nullptr);
+    m_preferences = preferences;
+    if (m_preferences)
+        connect(m_preferences, &UserPreferences::changed, this, &RootWindowState::syncFromPreferences);
+    syncFromPreferences();
+}
+
+void RootWindowState::syncFromPreferences()
+{
+    if (!m_preferences)
+        return;
+    const double scale = pref::scaleFactor(m_preferences->get(PreferenceDeclarations::desktopUiScale));
+    const QString language = m_preferences->get(PreferenceDeclarations::languageOverride);
+    bool changedAny = false;
+    if (scale != m_desktopScale) {
+        m_desktopScale = scale;
+        changedAny = true;
+    }
+    if (language != m_languageOverride) {
+        m_languageOverride = language;
+        setLanguageOverride(language);
+        L10n::instance()->refresh();
+    }
+    if (changedAny)
+        emit changed();
+}
+
+double RootWindowState::textScaleFor(double desktopScaleFactor, bool pixelTheme)
+{
+    return desktopScaleFactor * (pixelTheme ? 0.6 : 1.0);
+}
+
+double RootWindowState::textScale() const { return textScaleFor(m_desktopScale, m_pixelTheme); }
+bool RootWindowState::isTV() const { return PlatformDetection::isTV(); }
+
+void RootWindowState::setPixelTheme(bool pixel)
+{
+    if (pixel == m_pixelTheme)
+        return;
+    m_pixelTheme = pixel;
+    emit changed();
+}
+
+bool RootWindowState::castMiniPlayerHidden(const QString &path)
+{
+    static const QStringList exact{QStringLiteral("/live-tv/player"), QStringLiteral("/"),
+                                   QStringLiteral("/server-select"), QStringLiteral("/server"),
+                                   QStringLiteral("/login")};
+    return path.startsWith(QLatin1String("/player/")) || exact.contains(path);
+}
+
+} // namespace tarvo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+class UserPreferences;
+
+// What the root window derives from the preferences and the active theme: the
+// text scale, the language, and where the cast mini player is left out.
+class RootWindowState : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AppRoot)
+    QML_SINGLETON
+    Q_PROPERTY(double textScale READ textScale NOTIFY changed)
+    Q_PROPERTY(bool isTV READ isTV CONSTANT)
+    Q_PROPERTY(bool pixelTheme READ pixelTheme WRITE setPixelTheme NOTIFY changed)
+
+public:
+    static RootWindowState *instance();
+    static RootWindowState *create(class QQmlEngine *, class QJSEngine *);
+
+    // Follows the preferences from now on (language, desktop scale).
+    void attach(UserPreferences *preferences);
+
+    double textScale() const;
+    bool isTV() const;
+    bool pixelTheme() const { return m_pixelTheme; }
+    void setPixelTheme(bool pixel);
+
+    // The mini player stays off the player pages and the sign-in chain.
+    Q_INVOKABLE static bool castMiniPlayerHidden(const QString &path);
+    // The desktop scale factor times 0.6 for pixel themes.
+    static double textScaleFor(double desktopScaleFactor, bool pixelTheme);
+
+signals:
+    void changed();
+
+private:
+    explicit RootWindowState(QObject *parent = nullptr);
+    void syncFromPreferences();
+
+    UserPreferences *m_preferences = nullptr;
+    double m_desktopScale = 1.0;
+    bool m_pixelTheme = false;
+    QString m_languageOverride;
+};
+
+} // namespace tarvo

@@ -1,0 +1,71 @@
+#include "app/window_geometry_keeper.h"
+
+#include <QEvent>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+WindowGeometryKeeper::WindowGeometryKeeper(QQuickWindow *window, SavedWindowGeometry initial, SaveFunction save,
+                                           QObject *parent)
+    : QObject(parent), m_window(window), m_save(std::move(save)), m_saved(initial)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kSaveDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &WindowGeometryKeeper::saveNow);
+    if (!window)
+        return;
+    connect(window, &QWindow::xChanged, this, &WindowGeometryKeeper::scheduleSave);
+    connect(window, &QWindow::yChanged, this, &WindowGeometryKeeper::scheduleSave);
+    connect(window, &QWindow::widthChanged, this, &WindowGeometryKeeper::scheduleSave);
+    connect(window, &QWindow::heightChanged, this, &WindowGeometryKeeper::scheduleSave);
+    connect(window, &QWindow::windowStateChanged, this, &WindowGeometryKeeper::scheduleSave);
+    window->installEventFilter(this);
+}
+
+void WindowGeometryKeeper::scheduleSave() { m_timer.start(); }
+
+bool WindowGeometryKeeper::isFullscreen() const
+{
+    return m_window && (m_window->windowStates() & Qt::WindowFullScreen);
+}
+
+void WindowGeometryKeeper::saveNow()
+{
+    m_timer.stop();
+    if (!m_window || !m_save)
+        return;
+    const Qt::WindowStates states = m_window->windowStates();
+    m_saved.fullscreen = states & Qt::WindowFullScreen;
+    m_saved.maximized = states & Qt::WindowMaximized;
+    if (!m_saved.fullscreen && !(states & Qt::WindowMaximized)) {
+        m_saved.width = m_window->width();
+        m_saved.height = m_window->height();
+        m_saved.x = m_window->x();
+        m_saved.y = m_window->y();
+    }
+    m_save(m_saved);
+}
+
+void WindowGeometryKeeper::setFullscreen(bool on)
+{
+    if (!m_window || on == isFullscreen())
+        return;
+    if (on) {
+        m_maximizedBeforeFullscreen = m_window->windowStates() & Qt::WindowMaximized;
+        m_window->showFullScreen();
+    } else if (m_maximizedBeforeFullscreen) {
+        m_maximizedBeforeFullscreen = false;
+        m_window->showMaximized();
+    } else {
+        m_window->showNormal();
+    }
+}
+
+bool WindowGeometryKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close)
+        saveNow();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tarvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "util/window_geometry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QQuickWindow;
+
+namespace tarvo {
+
+// Keeps the window where the user left it: saves size, position, maximised and
+// full-screen state 500 ms after the window stops changing and always on close;
+// the normal bounds are kept while maximised or full screen.
+class WindowGeometryKeeper : public QObject {
+    Q_OBJECT
+public:
+    using SaveFunction = std::function<void(const SavedWindowGeometry &)>;
+    static constexpr int kSaveDelayMs = 500;
+
+    WindowGeometryKeeper(QQuickWindow *window, SavedWindowGeometry initial, SaveFunction save,
+                         QObject *parent = nullptr);
+
+    // Full screen on or off, returning to a maximised window afterwards.
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+    void saveNow();
+    void setSaveDelayForTesting(int ms) { m_timer.setInterval(ms); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void scheduleSave();
+
+    QPointer<QQuickWindow> m_window;
+    SaveFunction m_save;
+    SavedWindowGeometry m_saved;
+    QTimer m_timer;
+    bool m_maximizedBeforeFullscreen = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,80 @@
+#include "app/root_window_state.h"
+#include "app/window_geometry_keeper.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tarvo;
+
+class RootWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void castMiniPlayerHiddenOnPlayerAndSignInPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("login") << "/login" << true;
+        QTest::newRow("server") << "/server" << true;
+        QTest::newRow("server-select") << "/server-select" << true;
+        QTest::newRow("start") << "/" << true;
+        QTest::newRow("live tv player") << "/live-tv/player" << true;
+        QTest::newRow("video player") << "/player/video" << true;
+        QTest::newRow("home") << "/home" << false;
+        QTest::newRow("search") << "/search" << false;
+        QTest::newRow("game player") << "/game-player/x" << false;
+        QTest::newRow("server detail") << "/server/abc" << false;
+    }
+    void castMiniPlayerHiddenOnPlayerAndSignInPaths()
+    {
+        QFETCH(QString, path);
+        QTEST(RootWindowState::castMiniPlayerHidden(path), "hidden");
+    }
+
+    void pixelThemesShrinkText()
+    {
+        QCOMPARE(RootWindowState::textScaleFor(1.0, false), 1.0);
+        QCOMPARE(RootWindowState::textScaleFor(1.0, true), 0.6);
+        QCOMPARE(RootWindowState::textScaleFor(1.25, true), 0.75);
+    }
+
+    void geometryIsSavedOnceAfterMovesSettle()
+    {
+        QQuickWindow window;
+        window.resize(900, 600);
+        window.setPosition(10, 10);
+        QList<SavedWindowGeometry> saves;
+        WindowGeometryKeeper keeper(&window, {}, [&](const SavedWindowGeometry &g) { saves.append(g); });
+        keeper.setSaveDelayForTesting(50);
+        for (int i = 0; i < 5; ++i) {
+            window.setPosition(20 + i * 10, 30);
+            QTest::qWait(10);
+        }
+        window.resize(1000, 700);
+        QCOMPARE(saves.size(), 0);
+        QTRY_COMPARE(saves.size(), 1);
+        QCOMPARE(saves.last().width, 1000.0);
+        QCOMPARE(saves.last().height, 700.0);
+        QCOMPARE(saves.last().x, 60.0);
+        QVERIFY(!saves.last().maximized);
+        QTest::qWait(100);
+        QCOMPARE(saves.size(), 1);
+    }
+
+    void maximisedKeepsTheNormalBounds()
+    {
+        QQuickWindow window;
+        window.resize(900, 600);
+        window.setPosition(40, 50);
+        SavedWindowGeometry initial{900, 600, 40, 50, false, false};
+        QList<SavedWindowGeometry> saves;
+        WindowGeometryKeeper keeper(&window, initial, [&](const SavedWindowGeometry &g) { saves.append(g); });
+        window.setWindowStates(Qt::WindowMaximized);
+        keeper.saveNow();
+        QVERIFY(saves.last().maximized);
+        QCOMPARE(saves.last().width, 900.0);
+        QCOMPARE(saves.last().x, 40.0);
+    }
+};
+
+QTEST_MAIN(RootWindowTest)
+#include "test_root_window.moc"
