@@ -370,19 +370,26 @@ FakeResponse FakeHttpServer::handle(FakeRequest &request)
         request.route = QStringLiteral("(fault)");
         return response;
     }
+    // The most specific route wins (fewest template parameters); among equals, the latest.
+    std::shared_ptr<Route> best;
+    QRegularExpressionMatch bestMatch;
     for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
         const auto &r = *it;
         if (r->method != "*" && r->method != request.method)
             continue;
         const auto match = r->pattern.match(request.path);
-        if (!match.hasMatch())
+        if (!match.hasMatch() || (best && best->names.size() <= r->names.size()))
             continue;
-        request.route = r->pathTemplate;
-        for (int i = 0; i < r->names.size(); ++i) {
-            request.params.insert(r->names[i], match.captured(i + 1));
-            request.args << match.captured(i + 1);
+        best = r;
+        bestMatch = match;
+    }
+    if (best) {
+        request.route = best->pathTemplate;
+        for (int i = 0; i < best->names.size(); ++i) {
+            request.params.insert(best->names[i], bestMatch.captured(i + 1));
+            request.args << bestMatch.captured(i + 1);
         }
-        return r->handler(request);
+        return best->handler(request);
     }
     if (m_fallback)
         return m_fallback(request);
