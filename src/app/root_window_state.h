@@ -4,6 +4,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace tarvo {
 
 class UserPreferences;
@@ -20,7 +23,7 @@ class RootWindowState : public QObject {
 
 public:
     static RootWindowState *instance();
-    static RootWindowState *create(class QQmlEngine *, class QJSEngine *);
+    static RootWindowState *create(QQmlEngine *, QJSEngine *);
 
     // Follows the preferences from now on (language, desktop scale).
     void attach(UserPreferences *preferences);

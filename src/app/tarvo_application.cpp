@@ -4,6 +4,7 @@
 #include "app/lifecycle_observers.h"
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
+#include "di/app_state_providers.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
 #include "jellyfin_preference/preference_store.h"
@@ -189,6 +190,7 @@ void TarvoApplication::runRootWindow()
 {
     auto preferences = m_registry.get<UserPreferences>();
     RootWindowState::instance()->attach(preferences.get());
+    AppStateProviders::instance()->attachPreferences(preferences.get());
 
     GlobalShortcutHooks shortcutHooks;
     shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };

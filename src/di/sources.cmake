@@ -10,3 +10,6 @@ list(APPEND TARVO_APP_SOURCES
   di/configure_dependencies.h di/configure_dependencies.cpp
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference server_core)
+list(APPEND TARVO_APP_SOURCES
+  di/app_state_providers.h di/app_state_providers.cpp
+)

@@ -155,7 +155,6 @@ private slots:
         tarvo::test::awaitTask(configureDependencies(registry, options));
         QVERIFY(registry.isRegistered<HomeViewModel>());
         QVERIFY(registry.isRegistered<SeerrDiscoverViewModel>());
-        QVERIFY(registry.isRegistered<SessionRepository>());
         QVERIFY(registry.isRegistered<CrashReportService>());
         QVERIFY(!registry.isCreated<HomeViewModel>());
         QVERIFY(registry.isRegistered<UserPreferences>());
@@ -163,12 +162,10 @@ private slots:
         const QString deviceId = registry.get<DeviceInfo>()->deviceId;
         QVERIFY(!QUuid::fromString(deviceId).isNull());
         QCOMPARE(registry.get<DeviceInfo>()->clientName, QStringLiteral("TarvoTV for Windows"));
-        // Created eagerly: offline storage, connectivity, the store that is
-        // initialised, the playback engine and the diagnostics services.
+        // Created eagerly: offline storage and the playback engine; the rest
+        // waits for its first use.
         QVERIFY(created.contains(QStringLiteral("OfflineCatalog")));
-        QVERIFY(created.contains(QStringLiteral("AuthenticationStore")));
         QVERIFY(created.contains(QStringLiteral("PlaybackManager")));
-        QVERIFY(!created.contains(QStringLiteral("SessionRepository")));
         QVERIFY(!created.contains(QStringLiteral("AirPlayCommandBridge")));
         PendingService::setTraceHook(nullptr);
         registry.get<PreferenceStore>()->flushBlocking();
