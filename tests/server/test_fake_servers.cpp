@@ -11,6 +11,9 @@
 #include "fakes/fake_media_server.h"
 
 #include <QTest>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <nlohmann/json.hpp>
 
@@ -144,6 +147,22 @@ private slots:
         QCOMPARE(out.error->exception.kind(), Kind::receiveTimeout);
     }
 
+    void cancelledInFlight()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        server.http().addFault("GET", QStringLiteral("^/System/Info/Public$"),
+                               [] { auto r = FakeResponse::json({{"Id", "x"}}); r.delayMs = 2000; return r; }());
+        auto client = serverClient(server.baseUrl());
+        auto token = CancelToken::create();
+        RequestOptions o = get(QStringLiteral("/System/Info/Public"));
+        o.cancelToken = token;
+        QTimer::singleShot(100, [token] { token->cancel(QStringLiteral("left the screen")); });
+        auto out = awaitTask(client->fetchOutcome(o));
+        QVERIFY(!out.ok());
+        QCOMPARE(out.error->exception.kind(), Kind::cancel);
+    }
+
     void closedPortIsAConnectionError()
     {
         FakeHttpServer probe;
@@ -261,6 +280,34 @@ private slots:
         QCOMPARE(embyFound->baseUrl, emby.origin() + QStringLiteral("/emby"));
         QCOMPARE(emby.http().requests().size(), 2);
         QCOMPARE(emby.http().requests()[0].path, QStringLiteral("/System/Info/Public"));
+    }
+
+    void webSocketsShareThePort()
+    {
+        // Later helpers hand upgraded connections to a QWebSocketServer on the same port.
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        QWebSocketServer sockets(QStringLiteral("fake"), QWebSocketServer::NonSecureMode);
+        QString seenPath;
+        server.http().setUpgradeHandler([&](QTcpSocket *socket, const FakeRequest &request) {
+            seenPath = request.path;
+            sockets.handleConnection(socket);
+            return true;
+        });
+        connect(&sockets, &QWebSocketServer::newConnection, this, [&] {
+            QWebSocket *peer = sockets.nextPendingConnection();
+            connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString &m) { peer->sendTextMessage(m + QStringLiteral("!")); });
+        });
+        QWebSocket client;
+        QString echoed;
+        connect(&client, &QWebSocket::connected, this, [&] { client.sendTextMessage(QStringLiteral("KeepAlive")); });
+        connect(&client, &QWebSocket::textMessageReceived, this, [&](const QString &m) { echoed = m; });
+        client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?api_key=t").arg(server.http().port())));
+        QTRY_COMPARE(echoed, QStringLiteral("KeepAlive!"));
+        QCOMPARE(seenPath, QStringLiteral("/socket"));
+        // Plain requests still work beside it.
+        auto http = serverClient(server.baseUrl());
+        QVERIFY(awaitTask(http->fetchOutcome(get(QStringLiteral("/System/Info/Public")))).ok());
     }
 
     void quickConnectApproval()

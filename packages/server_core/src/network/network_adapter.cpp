@@ -1,6 +1,7 @@
 #include "server_core/network_adapter.h"
 
 #include "network/one_shot_event.h"
+#include "server_core/secret_masking.h"
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
@@ -71,13 +72,24 @@ bool isTransportLevel(QNetworkReply::NetworkError error)
         || error == QNetworkReply::ProtocolUnknownError;
 }
 
+// The platform's error text with the request URL's secrets masked (some texts quote the URL).
+QString scrubbedErrorText(QNetworkReply *reply)
+{
+    QString text = reply->errorString();
+    const QUrl url = reply->url();
+    const QString masked = maskSecretsInUrl(url);
+    for (const QString &form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        text.replace(form, masked);
+    return text;
+}
+
 // Maps a failure of the platform transport to the HTTP client's kinds.
 TransportError mapFailure(const NetworkAdapter::Pending &p, QNetworkReply *reply)
 {
     if (p.abortReason)
         return *p.abortReason;
     const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::UnknownNetworkError;
-    const QString text = reply ? reply->errorString() : QStringLiteral("No reply");
+    const QString text = reply ? scrubbedErrorText(reply) : QStringLiteral("No reply");
     if (p.sslRejected || error == QNetworkReply::SslHandshakeFailedError) {
         QString detail = p.sslErrorText.isEmpty() ? text : p.sslErrorText;
         return TransportError{Kind::badCertificate, QStringLiteral("The server's certificate was not accepted: ") + detail,
