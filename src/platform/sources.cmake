@@ -6,3 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   platform/remote_activation.h platform/remote_activation.cpp
   platform/web_diagnostics.h platform/web_diagnostics.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  platform/transient_failures.h platform/transient_failures.cpp
+)
+list(APPEND TARVO_APP_LIBS server_core)

@@ -4,6 +4,8 @@
 #include "platform/load_metrics.h"
 #include "platform/platform_info.h"
 #include "platform/remote_activation.h"
+#include "platform/transient_failures.h"
+#include "server_core/http_client_exception.h"
 #include "platform/web_diagnostics.h"
 #include "util/window_geometry.h"
 
@@ -161,6 +163,51 @@ private slots:
         QFETCH(qint64, position);
         QFETCH(QString, setting);
         QTEST(qint64(resumeStartPositionMs(position, setting)), "start");
+    }
+
+    void settingsSaveRetries_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("attempts");
+        using Kind = HttpClientException::Kind;
+        QTest::newRow("404 is final") << int(Kind::badResponse) << 404 << 1;
+        QTest::newRow("503 retried three times") << int(Kind::badResponse) << 503 << 4;
+        QTest::newRow("429 retried") << int(Kind::badResponse) << 429 << 4;
+        QTest::newRow("time-out retried") << int(Kind::receiveTimeout) << -1 << 4;
+        QTest::newRow("certificate is final") << int(Kind::badCertificate) << -1 << 1;
+    }
+    void settingsSaveRetries()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        int attempts = 0;
+        auto failing = [&]() -> QCoro::Task<int> {
+            ++attempts;
+            throw HttpClientException(HttpClientException::Kind(kind), QStringLiteral("failed"),
+                                      status < 0 ? std::nullopt : std::optional<int>(status));
+            co_return 0;
+        };
+        using namespace std::chrono_literals;
+        QVERIFY_THROWS_EXCEPTION(HttpClientException,
+                                 tarvo::test::awaitTask(retryOnTransientFailure<int>(failing, {1ms, 1ms, 1ms})));
+        QTEST(attempts, "attempts");
+    }
+
+    void settingsSaveSucceedsAfterARetry()
+    {
+        int attempts = 0;
+        auto flaky = [&]() -> QCoro::Task<int> {
+            if (++attempts == 1)
+                throw HttpClientException(HttpClientException::Kind::connectionError, QStringLiteral("reset"));
+            co_return 42;
+        };
+        using namespace std::chrono_literals;
+        QCOMPARE(tarvo::test::awaitTask(retryOnTransientFailure<int>(flaky, {1ms})), 42);
+        QCOMPARE(attempts, 2);
+        QVERIFY(isNetworkException(std::make_exception_ptr(
+            HttpClientException(HttpClientException::Kind::sendTimeout, QStringLiteral("slow")))));
+        QVERIFY(!isNetworkException(std::make_exception_ptr(std::runtime_error("other"))));
     }
 
     void exitPreparesOnce()
