@@ -6,13 +6,18 @@
 #include "api/emby_apis.h" // the Emby views cache, looked at directly
 
 #include "server_core/api/auth_api.h"
+#include "server_core/api/client_log_api.h"
 #include "server_core/api/display_preferences_api.h"
 #include "server_core/api/image_api.h"
+#include "server_core/api/instant_mix_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/live_tv_api.h"
 #include "server_core/api/playback_api.h"
 #include "server_core/api/session_api.h"
+#include "server_core/api/system_api.h"
 #include "server_core/api/trickplay_api.h"
+#include "server_core/api/user_library_api.h"
+#include "server_core/api/user_views_api.h"
 #include "server_core/api/users_api.h"
 #include "server_core/errors.h"
 #include "server_core/models/display_preferences.h"

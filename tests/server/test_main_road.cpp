@@ -2,9 +2,15 @@
 // libraries, items, series, home rows, images, playback information and the
 // playback reports.
 #include "server_core/api/auth_api.h"
+#include "server_core/api/client_log_api.h"
 #include "server_core/api/image_api.h"
+#include "server_core/api/instant_mix_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/playback_api.h"
+#include "server_core/api/session_api.h"
+#include "server_core/api/system_api.h"
+#include "server_core/api/user_library_api.h"
+#include "server_core/api/user_views_api.h"
 #include "server_core/api/users_api.h"
 #include "server_core/http_client.h"
 #include "server_core/models/playback_info.h"

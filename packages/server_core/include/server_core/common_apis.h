@@ -1,9 +1,14 @@
 #pragma once
 
+#include "server_core/api/client_log_api.h"
+#include "server_core/api/instant_mix_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/live_tv_api.h"
 #include "server_core/api/playback_api.h"
 #include "server_core/api/session_api.h"
+#include "server_core/api/system_api.h"
+#include "server_core/api/user_library_api.h"
+#include "server_core/api/user_views_api.h"
 #include "server_core/api/users_api.h"
 #include "server_core/server_client_core.h"
 #include "server_core/server_type.h"

@@ -29,11 +29,4 @@ public:
     virtual QCoro::Task<void> reportCapabilities(nlohmann::ordered_json capabilities) = 0;
 };
 
-class ClientLogApi {
-public:
-    virtual ~ClientLogApi() = default;
-    // The file name the server stored the document under, or nothing.
-    virtual QCoro::Task<std::optional<QString>> uploadDocument(QString document) = 0;
-};
-
 } // namespace tarvo
