@@ -16,6 +16,7 @@
 #include "di/service_registry.h"
 #include "platform/load_metrics.h"
 #include "platform/platform_info.h"
+#include "platform/scroll_sensitivity.h"
 #include "util/device_performance.h"
 #include "util/platform_detection.h"
 
@@ -54,7 +55,7 @@ void TarvoApplication::configureHttpOverrides()
     // relaxed process-wide.
 }
 
-void TarvoApplication::initScrollBinding() {}
+void TarvoApplication::initScrollBinding() { ScrollSensitivityBinding::ensureInitialized(); }
 void TarvoApplication::initGlassEffects() {}
 void TarvoApplication::registerGameCoreLicenses() {}
 
@@ -119,7 +120,18 @@ void TarvoApplication::installCrashHandlers()
     m_crashCapture = std::make_unique<CrashCapture>(nullptr);
 }
 
-void TarvoApplication::bindScrollSensitivity() {}
+void TarvoApplication::bindScrollSensitivity()
+{
+    if (!PlatformDetection::useDesktopUi())
+        return;
+    auto preferences = m_registry.get<UserPreferences>();
+    const auto apply = [preferences] {
+        ScrollSensitivityBinding::ensureInitialized().setMultiplier(
+            double(preferences->get(PreferenceDeclarations::desktopScrollSensitivity)) / 100.0);
+    };
+    apply();
+    connect(preferences.get(), &UserPreferences::changed, this, apply);
+}
 
 void TarvoApplication::attachLifecycleObservers()
 {

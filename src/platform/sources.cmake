@@ -10,3 +10,6 @@ list(APPEND TARVO_APP_SOURCES
   platform/transient_failures.h platform/transient_failures.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core)
+list(APPEND TARVO_APP_SOURCES
+  platform/scroll_sensitivity.h platform/scroll_sensitivity.cpp
+)

@@ -7,6 +7,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_observers.h"
 
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
