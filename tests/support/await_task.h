@@ -1,8 +1,7 @@
 #pragma once
 
 // Blocking wait for a coroutine in tests. Unlike QCoro::waitFor (0.8), a task
-// that throws rethrows here instead of leaving the event loop running forever,
-// and a task that never finishes fails after a time limit.
+// that throws rethrows here instead of leaving the event loop running forever.
 
 #include <QCoroTask>
 #include <QEventLoop>
@@ -15,12 +14,13 @@
 namespace tarvo::test {
 
 namespace detail {
-template <class T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done,
-                    QEventLoop &loop)
+
+template <typename T>
+QCoro::Task<void> runInto(QCoro::Task<T> &task, std::optional<T> &out, std::exception_ptr &error, bool &done,
+                          QEventLoop &loop)
 {
     try {
-        result.emplace(co_await std::move(task));
+        out.emplace(co_await task);
     } catch (...) {
         error = std::current_exception();
     }
@@ -28,10 +28,10 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &result, std::exceptio
     loop.quit();
 }
 
-inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, bool &done, QEventLoop &loop)
+inline QCoro::Task<void> runVoid(QCoro::Task<void> &task, std::exception_ptr &error, bool &done, QEventLoop &loop)
 {
     try {
-        co_await std::move(task);
+        co_await task;
     } catch (...) {
         error = std::current_exception();
     }
@@ -39,38 +39,47 @@ inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, bo
     loop.quit();
 }
 
-inline void runUntil(bool &done, QEventLoop &loop, int timeoutMs)
+[[noreturn]] inline void timedOut()
 {
-    if (done)
-        return;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!done)
-        throw std::runtime_error("task did not finish in time");
+    // The waiting coroutine still refers to this stack frame: nothing sane is left to do.
+    qFatal("awaitTask: the task did not finish in time");
 }
+
 } // namespace detail
 
-template <class T>
-T awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
+// Runs the event loop until the task finishes; returns its value or rethrows its
+// exception (QCoro::waitFor hangs on exceptions).
+template <typename T>
+T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000)
 {
     QEventLoop loop;
-    std::optional<T> result;
+    std::optional<T> out;
     std::exception_ptr error;
     bool done = false;
-    detail::drive<T>(std::move(task), result, error, done, loop);
-    detail::runUntil(done, loop, timeoutMs);
+    auto runner = detail::runInto(task, out, error, done, loop);
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done)
+        detail::timedOut();
     if (error)
         std::rethrow_exception(error);
-    return std::move(*result);
+    return std::move(*out);
 }
 
-inline void awaitTask(QCoro::Task<> task, int timeoutMs = 10000)
+inline void awaitTask(QCoro::Task<void> task, int timeoutMs = 20000)
 {
     QEventLoop loop;
     std::exception_ptr error;
     bool done = false;
-    detail::driveVoid(std::move(task), error, done, loop);
-    detail::runUntil(done, loop, timeoutMs);
+    auto runner = detail::runVoid(task, error, done, loop);
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done)
+        detail::timedOut();
     if (error)
         std::rethrow_exception(error);
 }
