@@ -11,6 +11,7 @@
 #include "preference/user_preferences.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_shell.h"
+#include "ui/theme/theme_binding.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
@@ -202,6 +203,10 @@ void TarvoApplication::runRootWindow()
 {
     auto preferences = m_registry.get<UserPreferences>();
     RootWindowState::instance()->attach(preferences.get());
+    m_themeBinding = std::make_unique<ThemeBinding>(preferences);
+    RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme());
+    connect(m_themeBinding.get(), &ThemeBinding::themeChanged, this,
+            [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
     AppStateProviders::instance()->attachPreferences(preferences.get());
 
     GlobalShortcutHooks shortcutHooks;

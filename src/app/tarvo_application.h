@@ -17,6 +17,7 @@ namespace tarvo {
 class CrashCapture;
 class LifecycleObservers;
 class ServiceRegistry;
+class ThemeBinding;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -81,6 +82,7 @@ private:
     ImageCacheBudget m_imageCacheBudget;
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
+    std::unique_ptr<ThemeBinding> m_themeBinding;
 };
 
 } // namespace tarvo

@@ -1,0 +1,3 @@
+list(APPEND TARVO_APP_SOURCES
+  ui/theme/theme_binding.h ui/theme/theme_binding.cpp
+)
