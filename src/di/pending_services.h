@@ -55,7 +55,6 @@ TARVO_PENDING_SERVICE(EmbyConnectService)
 TARVO_PENDING_SERVICE(EmbyConnectRepository)
 
 // Playback.
-TARVO_PENDING_SERVICE(PipService)
 TARVO_PENDING_SERVICE(MediaKitPlayerBackend)
 TARVO_PENDING_SERVICE(PlaybackArbiter)
 TARVO_PENDING_SERVICE(PlaybackManager)

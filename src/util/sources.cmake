@@ -4,3 +4,6 @@ list(APPEND TARVO_APP_SOURCES
   util/window_geometry.h util/window_geometry.cpp
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference)
+list(APPEND TARVO_APP_SOURCES
+  util/system_ui.h util/system_ui.cpp
+)

@@ -1,5 +1,6 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
+#include "util/system_ui.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -28,6 +29,26 @@ private slots:
     {
         QFETCH(QString, path);
         QTEST(RootWindowState::castMiniPlayerHidden(path), "hidden");
+    }
+
+    void immersiveClaimsAndPictureInPictureOwner()
+    {
+        int a = 0, b = 0, c = 0;
+        SystemUi::hold(&a);
+        SystemUi::hold(&b);
+        SystemUi::release(&a);
+        QVERIFY(SystemUi::immersive());
+        SystemUi::release(&c); // held nothing: no change
+        QVERIFY(SystemUi::immersive());
+        SystemUi::release(&b);
+        QVERIFY(!SystemUi::immersive());
+
+        PipService pip;
+        pip.enableAutoPiP(true, &a);
+        pip.enableAutoPiP(false, &b);
+        QCOMPARE(pip.owner(), static_cast<const void *>(&a));
+        pip.enableAutoPiP(false);
+        QCOMPARE(pip.owner(), nullptr);
     }
 
     void pixelThemesShrinkText()

@@ -2,6 +2,7 @@
 
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
+#include "util/system_ui.h"
 
 namespace tarvo {
 
