@@ -1,0 +1,258 @@
+#include "auth/repositories/server_repository.h"
+
+#include "auth/store/authentication_store.h"
+#include "data/services/media_server_client_factory.h"
+#include "util/server_url.h"
+
+#include "server_core/errors.h"
+#include "server_core/http_client.h"
+#include "server_core/http_client_exception.h"
+#include "server_core/server_probe.h"
+
+#include <QCoroSignal>
+#include <QCryptographicHash>
+#include <QSslSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo {
+
+using json = nlohmann::json;
+
+struct ServerRepository::Attempt {
+    QStringList candidates;
+    QString lastAddress;
+    QString errorType;
+    std::optional<int> statusCode;
+    std::optional<QString> detail;
+    std::optional<QString> selfSignedCandidate;
+    std::optional<Server> result;
+    std::optional<ServerProbeResult> probe;
+};
+
+ServerRepository::ServerRepository(AuthenticationStore &store, MediaServerClientFactory &factory, QObject *parent)
+    : QObject(parent), m_store(store), m_factory(factory)
+{
+    m_probeClients = [](const QByteArray &pinned) { return createProbeClient(pinned); };
+    m_fetchCertificate = [](QString address) { return fetchCertificateSha256(std::move(address)); };
+}
+
+ServerRepository::~ServerRepository() = default;
+
+std::optional<Server> ServerRepository::getServer(const QString &id) const
+{
+    for (const Server &s : m_servers)
+        if (s.id == id)
+            return s;
+    return std::nullopt;
+}
+
+QCoro::Task<void> ServerRepository::loadStoredServers()
+{
+    const QList<Server> stored = m_store.getServers();
+    m_servers.clear();
+    QHash<QString, QString> identities; // identity -> server id
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        Server server = stored.at(i);
+        const QString normalized = normalizeServerBaseUrl(server.address);
+        if (!normalized.isEmpty() && normalized != server.address) {
+            server.address = normalized;
+            co_await m_store.putServer(server);
+        }
+        const QString identity = serverEndpointIdentity(server.address);
+        const auto earlier = identities.constFind(identity);
+        if (earlier == identities.cend() || *earlier == server.id) {
+            identities.insert(identity, server.id);
+            m_servers.append(server);
+        } else {
+            co_await m_store.removeServer(server.id);
+        }
+    }
+}
+
+int ServerRepository::findMatch(const QString &baseUrl) const
+{
+    const QString identity = serverEndpointIdentity(baseUrl);
+    for (qsizetype i = 0; i < m_servers.size(); ++i)
+        if (m_servers[i].address == baseUrl || serverEndpointIdentity(m_servers[i].address) == identity)
+            return int(i);
+    return -1;
+}
+
+QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, QByteArray pin)
+{
+    const QString normalized = normalizeServerBaseUrl(address.trimmed());
+    if (normalized.isEmpty())
+        co_return std::nullopt;
+    m_attempt = std::make_unique<Attempt>();
+    m_attempt->candidates = serverAddressCandidates(normalized);
+    emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerConnecting, {}, {}});
+    for (qsizetype i = 0; i < m_attempt->candidates.size(); ++i) {
+        if (co_await tryCandidate(m_attempt->candidates.at(i), normalized, pin))
+            co_return m_attempt->result;
+    }
+    ServerUnableToConnect failure;
+    failure.candidates = m_attempt->candidates;
+    failure.lastAddress = m_attempt->lastAddress;
+    failure.errorType = m_attempt->errorType;
+    failure.statusCode = m_attempt->statusCode;
+    failure.detail = m_attempt->detail;
+    failure.selfSignedCandidate = m_attempt->selfSignedCandidate;
+    if (failure.selfSignedCandidate && m_fetchCertificate) {
+        try {
+            failure.selfSignedCertificateSha256 =
+                QString::fromLatin1(co_await m_fetchCertificate(*m_attempt->selfSignedCandidate));
+        } catch (const std::exception &) {
+        }
+    }
+    m_lastFailure = failure;
+    emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerUnableToConnect, {}, failure});
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ServerRepository::tryCandidate(QString candidate, QString normalizedInput, QByteArray pin)
+{
+    m_attempt->lastAddress = candidate;
+    try {
+        co_await storeProbed(candidate, normalizedInput, pin);
+        co_return true;
+    } catch (...) {
+        rememberFailure(candidate, std::current_exception());
+    }
+    co_return false;
+}
+
+QCoro::Task<void> ServerRepository::storeProbed(QString candidate, QString normalizedInput, QByteArray pin)
+{
+    co_await persist(buildServer(co_await probeCandidate(candidate, pin), candidate, normalizedInput, pin));
+}
+
+QCoro::Task<ServerProbeResult> ServerRepository::probeCandidate(QString candidate, QByteArray pin)
+{
+    std::shared_ptr<HttpClient> client = m_probeClients(pin);
+    co_return requireProbe(client, co_await probeServerPublicInfo(client, candidate));
+}
+
+ServerProbeResult ServerRepository::requireProbe(const std::shared_ptr<HttpClient> &client,
+                                                 std::optional<ServerProbeResult> probe)
+{
+    client->close(false);
+    if (!probe)
+        throw FormatError("No Jellyfin or Emby server at this address");
+    return *probe;
+}
+
+Server ServerRepository::buildServer(const ServerProbeResult &probe, const QString &candidate,
+                                     const QString &normalizedInput, const QByteArray &pin) const
+{
+    // A redirect to another host is not adopted silently: the address asked stays.
+    QString baseUrl = probe.redirectedFrom ? candidate : normalizeServerBaseUrl(probe.baseUrl);
+    if (baseUrl.isEmpty())
+        baseUrl = candidate;
+    const json &info = probe.document();
+    auto text = [&info](const char *key) -> std::optional<QString> {
+        auto it = info.find(key);
+        if (it == info.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    };
+    const int match = findMatch(baseUrl);
+    const QDateTime now = QDateTime::currentDateTime();
+    Server server;
+    if (match < 0) {
+        server.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        server.name = text("ServerName").value_or(normalizedInput);
+        server.address = baseUrl;
+        server.version = text("Version").value_or(QString());
+        server.serverType = probe.serverType;
+        server.loginDisclaimer = text("LoginDisclaimer");
+        server.splashscreenEnabled = false;
+        auto wizard = info.find("StartupWizardCompleted");
+        server.setupCompleted = wizard == info.end() || !wizard->is_boolean() || wizard->get<bool>();
+        server.dateAdded = now;
+        server.dateLastAccessed = now;
+        server.pinnedCertificateSha256 = QString::fromLatin1(pin);
+        return server;
+    }
+    server = m_servers[match];
+    server.name = text("ServerName").value_or(server.name);
+    server.version = text("Version").value_or(server.version);
+    server.serverType = probe.serverType;
+    server.dateLastAccessed = now;
+    if (!pin.isEmpty())
+        server.pinnedCertificateSha256 = QString::fromLatin1(pin);
+    return server;
+}
+
+QCoro::Task<void> ServerRepository::persist(Server server)
+{
+    co_await m_store.putServer(server);
+    adopt(server);
+}
+
+void ServerRepository::adopt(const Server &server)
+{
+    bool replaced = false;
+    for (Server &known : m_servers)
+        if (known.id == server.id) {
+            known = server;
+            replaced = true;
+        }
+    if (!replaced)
+        m_servers.append(server);
+    m_attempt->result = server;
+    emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerConnected, server.id, {}});
+}
+
+void ServerRepository::rememberFailure(const QString &candidate, const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        m_attempt->statusCode = e.statusCode();
+        if (e.responseBody() && !e.responseBody()->isEmpty())
+            m_attempt->detail = QString::fromUtf8(*e.responseBody());
+        else if (!e.message().isEmpty())
+            m_attempt->detail = e.message();
+        else
+            m_attempt->detail = e.underlyingError();
+        m_attempt->errorType = HttpClientException::kindName(e.kind());
+        if (isUntrustedCertificate(e) && !m_attempt->selfSignedCandidate)
+            m_attempt->selfSignedCandidate = candidate;
+    } catch (const std::exception &e) {
+        m_attempt->statusCode.reset();
+        m_attempt->detail = QString::fromUtf8(e.what());
+        m_attempt->errorType = QStringLiteral("exception");
+    } catch (...) {
+        m_attempt->statusCode.reset();
+        m_attempt->detail = QStringLiteral("Unknown error");
+        m_attempt->errorType = QStringLiteral("exception");
+    }
+}
+
+QCoro::Task<void> ServerRepository::deleteServer(QString id)
+{
+    m_servers.removeIf([&](const Server &s) { return s.id == id; });
+    m_factory.removeClient(id);
+    co_await m_store.removeServer(id);
+}
+
+QCoro::Task<QByteArray> ServerRepository::fetchCertificateSha256(QString address)
+{
+    const QUrl url(address);
+    if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        co_return QByteArray();
+    auto socket = std::make_shared<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::QueryPeer);
+    socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    if (!socket->isEncrypted())
+        co_await qCoro(socket.get(), &QSslSocket::encrypted, std::chrono::milliseconds(10000));
+    const QSslCertificate cert = socket->peerCertificate();
+    socket->abort();
+    co_return cert.isNull() ? QByteArray() : QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace tarvo

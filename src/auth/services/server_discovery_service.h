@@ -1,0 +1,88 @@
+#pragma once
+
+#include "server_core/server_type.h"
+
+#include <QCoroTask>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QUdpSocket;
+
+namespace tarvo {
+
+struct DiscoveredServer {
+    QString id;
+    QString name;
+    QString address;
+    ServerType serverType = ServerType::jellyfin;
+};
+
+// One discovery run: asks "who is JellyfinServer?" and "who is EmbyServer?"
+// every 800 ms for 2.5 s and reports each server once.
+class ServerDiscoveryRun : public QObject {
+    Q_OBJECT
+public:
+    ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, QObject *parent = nullptr);
+    ~ServerDiscoveryRun() override;
+
+    void start();
+    void cancel();
+    bool isFinished() const { return m_finished; }
+    const QList<DiscoveredServer> &found() const { return m_found; }
+
+    static std::optional<DiscoveredServer> parseResponse(const QByteArray &datagram);
+
+signals:
+    void serverFound(const tarvo::DiscoveredServer &server);
+    void finished();
+
+private:
+    void sendQuestions();
+    void readPending();
+    void finish();
+
+    QList<QHostAddress> m_targets;
+    quint16 m_port;
+    QUdpSocket *m_socket = nullptr;
+    QTimer m_repeat;
+    QTimer m_end;
+    QSet<QString> m_seen;
+    QList<DiscoveredServer> m_found;
+    bool m_finished = false;
+};
+
+// Local-network server discovery. The question goes only to the address named
+// by the setting or the TARVO_DISCOVERY_BROADCAST environment variable; without
+// either, to the limited broadcast address and each interface's /24 broadcast.
+class ServerDiscoveryService {
+public:
+    static constexpr quint16 kDefaultPort = 7359;
+    static constexpr int kRunMs = 2500;
+    static constexpr int kRepeatMs = 800;
+
+    ServerDiscoveryService() = default;
+    void setTargetOverride(std::optional<QString> address) { m_override = std::move(address); }
+    void setPort(quint16 port) { m_port = port; }
+
+    QList<QHostAddress> broadcastAddresses() const;
+    static QList<QHostAddress> interfaceBroadcastAddresses();
+
+    // Owned by the caller; started already.
+    ServerDiscoveryRun *discoverLocalServers(QObject *parent = nullptr) const;
+    // Every server heard within one run.
+    QCoro::Task<QList<DiscoveredServer>> collect() const;
+
+private:
+    std::optional<QString> m_override;
+    quint16 m_port = 0; // 0: TARVO_DISCOVERY_PORT or the default
+};
+
+} // namespace tarvo
+
+Q_DECLARE_METATYPE(tarvo::DiscoveredServer)

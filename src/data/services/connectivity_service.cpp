@@ -1,0 +1,351 @@
+#include "data/services/connectivity_service.h"
+
+#include "data/services/socket_timer.h"
+#include "data/services/sync_service.h"
+#include "di/service_registry.h"
+
+#include "server_core/http_client.h"
+#include "server_core/media_server_client.h"
+#include "server_core/server_log.h"
+#include "server_core/server_transport.h"
+
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QNetworkInterface>
+#include <QDeadlineTimer>
+
+namespace tarvo {
+
+namespace {
+
+class InterfaceNetworkMonitor : public NetworkMonitor {
+public:
+    InterfaceNetworkMonitor()
+    {
+        m_poll.setInterval(5000);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            const QList<ConnectionKind> now = current();
+            if (now != m_last) {
+                m_last = now;
+                emit changed(now);
+            }
+        });
+        m_last = current();
+        m_poll.start();
+    }
+
+    QList<ConnectionKind> current() override
+    {
+        QList<ConnectionKind> kinds;
+        for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+            const auto flags = iface.flags();
+            if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp)
+                || !flags.testFlag(QNetworkInterface::IsRunning) || iface.addressEntries().isEmpty())
+                continue;
+            switch (iface.type()) {
+            case QNetworkInterface::Ethernet: kinds.append(ConnectionKind::ethernet); break;
+            case QNetworkInterface::Wifi: kinds.append(ConnectionKind::wifi); break;
+            case QNetworkInterface::Phonet:
+            case QNetworkInterface::Ieee802154:
+            case QNetworkInterface::SixLoWPAN: kinds.append(ConnectionKind::mobile); break;
+            default: kinds.append(ConnectionKind::other); break;
+            }
+        }
+        if (kinds.isEmpty())
+            kinds.append(ConnectionKind::none);
+        return kinds;
+    }
+
+private:
+    QTimer m_poll;
+    QList<ConnectionKind> m_last;
+};
+
+} // namespace
+
+std::shared_ptr<NetworkMonitor> NetworkMonitor::system()
+{
+    static std::shared_ptr<NetworkMonitor> monitor = std::make_shared<InterfaceNetworkMonitor>();
+    return monitor;
+}
+
+ConnectivityService::ConnectivityService(std::shared_ptr<NetworkMonitor> monitor, Hooks hooks,
+                                         std::shared_ptr<ServiceTimerFactory> timers, QObject *parent)
+    : QObject(parent), m_monitor(monitor ? std::move(monitor) : NetworkMonitor::system()), m_hooks(std::move(hooks)),
+      m_timers(timers ? std::move(timers) : ServiceTimerFactory::system())
+{
+    if (!m_hooks.activeClient)
+        m_hooks.activeClient = [] { return ServiceRegistry::instance().maybeGet<MediaServerClient>(); };
+    if (!m_hooks.syncService)
+        m_hooks.syncService = [] { return ServiceRegistry::instance().maybeGet<SyncService>(); };
+    if (!m_hooks.foregroundOrPlaying)
+        m_hooks.foregroundOrPlaying = [] {
+            const auto state = QGuiApplication::applicationState();
+            return state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
+        };
+    m_settle = m_timers->create();
+    m_retry = m_timers->create();
+    BaseOptions options;
+    options.connectTimeout = Milliseconds(5000);
+    options.receiveTimeout = Milliseconds(5000);
+    options.followRedirects = false;
+    m_http = HttpClient::create(options);
+    configureServerDio(*m_http);
+    m_http->addInterceptor(redirectInterceptor(*m_http));
+}
+
+ConnectivityService::~ConnectivityService() { dispose(); }
+
+std::shared_ptr<MediaServerClient> ConnectivityService::activeClient() const
+{
+    return m_hooks.activeClient ? m_hooks.activeClient() : nullptr;
+}
+
+void ConnectivityService::initialize()
+{
+    connect(m_monitor.get(), &NetworkMonitor::changed, this, &ConnectivityService::onConnectivityChanged,
+            Qt::UniqueConnection);
+    initialCheck();
+}
+
+void ConnectivityService::readKinds(const QList<ConnectionKind> &kinds)
+{
+    bool any = false;
+    bool allMobile = true;
+    for (ConnectionKind k : kinds) {
+        if (k == ConnectionKind::none)
+            continue;
+        any = true;
+        allMobile = allMobile && k == ConnectionKind::mobile;
+    }
+    m_online = any;
+    m_cellularOnly = any && allMobile;
+}
+
+QCoro::Task<void> ConnectivityService::initialCheck()
+{
+    m_lastKinds = m_monitor->current();
+    readKinds(m_lastKinds);
+    if (m_online) {
+        co_await probe();
+        if (m_reachable)
+            triggerReplay();
+    } else {
+        m_reachable = false;
+    }
+    m_initialized = true;
+    emit changed();
+}
+
+void ConnectivityService::onConnectivityChanged(const QList<ConnectionKind> &kinds)
+{
+    if (!m_initialized || kinds == m_lastKinds)
+        return;
+    m_lastKinds = kinds;
+    const bool wasOnline = m_online;
+    const bool reachableAtChange = m_reachable;
+    readKinds(kinds);
+    if (m_online) {
+        if (!wasOnline)
+            emit changed();
+        m_reachableAtChange = m_settle->isActive() ? (m_reachableAtChange && reachableAtChange) : reachableAtChange;
+        m_settle->stop();
+        m_settle->start(kSettleDelay, false, [this] {
+            const bool before = m_reachableAtChange;
+            probe().then([this, before] {
+                if (m_reachable && !before)
+                    triggerReplay();
+            });
+        });
+        return;
+    }
+    m_retry->stop();
+    if (wasOnline) {
+        m_reachable = false;
+        emit changed();
+    }
+}
+
+QCoro::Task<void> ConnectivityService::probe()
+{
+    if (m_probing) {
+        co_await qCoro(this, &ConnectivityService::probeFinished);
+        co_return;
+    }
+    co_await runProbe();
+}
+
+QCoro::Task<void> ConnectivityService::runProbe()
+{
+    auto client = activeClient();
+    if (!client)
+        co_return;
+    m_probing = true;
+    const bool wasReachable = m_reachable;
+    m_http->options().baseUrl = client->baseUrl();
+    m_http->options().pinnedCertificateSha256 = m_hooks.pinnedCertificate ? m_hooks.pinnedCertificate() : QByteArray();
+    m_lastPingFailure.clear();
+    const bool first = co_await pingOnce(QStringLiteral("/System/Ping"));
+    const bool reachable = first || co_await pingOnce(QStringLiteral("/System/Ping"));
+    finishProbe(wasReachable, reachable, m_lastPingFailure);
+}
+
+QCoro::Task<bool> ConnectivityService::pingOnce(QString path)
+{
+    try {
+        co_await m_http->get(path);
+        co_return true;
+    } catch (const HttpClientException &error) {
+        if (error.statusCode() == 401)
+            co_return true; // the server answered
+        m_lastPingFailure = error.toString();
+    } catch (const std::exception &error) {
+        m_lastPingFailure = QString::fromUtf8(error.what());
+    }
+    co_return false;
+}
+
+void ConnectivityService::finishProbe(bool wasReachable, bool reachable, const QString &lastFailure)
+{
+    m_probing = false;
+    m_reachable = reachable;
+    if (!reachable && wasReachable)
+        ServerLog::network(QStringLiteral("Server marked unreachable, every probe failed"), ServerLogLevel::warning,
+                           lastFailure);
+    if (reachable) {
+        if (!wasReachable)
+            ServerLog::network(QStringLiteral("Server reachable again"), ServerLogLevel::debug);
+        m_retryAttempt = 0;
+        m_retry->stop();
+    } else if (m_online) {
+        scheduleRetry();
+    }
+    emit changed();
+    emit probeFinished();
+}
+
+void ConnectivityService::scheduleRetry()
+{
+    m_retry->stop();
+    const qint64 delay = std::min<qint64>(kRetryBase.count() << m_retryAttempt, kRetryMax.count());
+    m_retry->start(std::chrono::milliseconds(delay), false, [this] {
+        if (!m_online || m_reachable)
+            return;
+        if (m_retryAttempt < kMaxRetryAttempt)
+            ++m_retryAttempt;
+        probe().then([this] {
+            if (m_reachable)
+                triggerReplay();
+        });
+    });
+}
+
+void ConnectivityService::triggerReplay()
+{
+    if (m_hooks.networkRegained)
+        m_hooks.networkRegained();
+    if (m_hooks.foregroundOrPlaying && !m_hooks.foregroundOrPlaying()) {
+        m_replayDeferred = true;
+        return;
+    }
+    startReplay();
+}
+
+void ConnectivityService::startReplay()
+{
+    auto sync = m_hooks.syncService ? m_hooks.syncService() : nullptr;
+    auto client = activeClient();
+    if (!m_serverId || !sync || !client) {
+        ServerLog::network(QStringLiteral("Progress sync skipped: no server client yet"), ServerLogLevel::debug);
+        return;
+    }
+    if (m_replayRunning) {
+        if (m_replayClient != client.get())
+            m_replayAgain = true;
+        return;
+    }
+    m_replayRunning = true;
+    m_replayClient = client.get();
+    runReplay(client, sync, *m_serverId);
+}
+
+QCoro::Task<void> ConnectivityService::runReplay(std::shared_ptr<MediaServerClient> client,
+                                                 std::shared_ptr<SyncService> sync, QString serverId)
+{
+    try {
+        co_await sync->syncPendingRatings(client, serverId);
+        co_await sync->syncPlaybackProgress(client, serverId);
+        co_await sync->refreshMetadata(client, serverId);
+    } catch (const std::exception &error) {
+        ServerLog::network(QStringLiteral("Progress sync failed"), ServerLogLevel::warning, QString::fromUtf8(error.what()));
+    }
+    endReplay();
+}
+
+void ConnectivityService::endReplay()
+{
+    m_replayRunning = false;
+    m_replayClient = nullptr;
+    emit replayFinished();
+    if (m_replayAgain) {
+        m_replayAgain = false;
+        startReplay();
+    }
+}
+
+void ConnectivityService::onServerClientReady(const QString &serverId)
+{
+    m_serverId = serverId;
+    if (!m_online)
+        return;
+    probe().then([this] {
+        if (m_reachable)
+            triggerReplay();
+    });
+}
+
+void ConnectivityService::onAppResumed()
+{
+    if (!m_replayDeferred)
+        return;
+    m_replayDeferred = false;
+    triggerReplay();
+}
+
+QCoro::Task<void> ConnectivityService::recheckNow()
+{
+    m_lastKinds = m_monitor->current();
+    readKinds(m_lastKinds);
+    if (m_online) {
+        co_await probe();
+        co_return;
+    }
+    m_retry->stop();
+    m_reachable = false;
+    emit changed();
+}
+
+QCoro::Task<bool> ConnectivityService::waitForOnline(std::chrono::milliseconds timeout)
+{
+    if (m_online && m_initialized)
+        co_return true;
+    m_onlineWait.setRemainingTime(timeout);
+    while (!m_onlineWait.hasExpired()) {
+        const auto heard = co_await qCoro(this, &ConnectivityService::changed,
+                                          std::chrono::milliseconds(std::max<qint64>(1, m_onlineWait.remainingTime())));
+        if (!heard.has_value())
+            break;
+        if (m_online)
+            co_return true;
+    }
+    co_return m_online;
+}
+
+void ConnectivityService::dispose()
+{
+    disconnect(m_monitor.get(), nullptr, this, nullptr);
+    m_settle->stop();
+    m_retry->stop();
+}
+
+} // namespace tarvo

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class HttpClient;
+class MediaServerClient;
+class ServiceTimer;
+class ServiceTimerFactory;
+class SyncService;
+
+enum class ConnectionKind { none, mobile, wifi, ethernet, other };
+
+// The machine's network connections. QNetworkInformation has no backend in
+// every environment, so the default monitor reads the network interfaces
+// itself and reports changes.
+class NetworkMonitor : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual QList<ConnectionKind> current() = 0;
+
+    static std::shared_ptr<NetworkMonitor> system();
+
+signals:
+    void changed(const QList<tarvo::ConnectionKind> &kinds);
+};
+
+// Whether the machine has a network and whether the active server answers;
+// probes "/System/Ping" with retries (5, 10, 20 s, then every 30 s) and, when
+// the server comes back, nudges the socket and replays offline changes.
+class ConnectivityService : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool online READ isOnline NOTIFY changed)
+    Q_PROPERTY(bool serverReachable READ isServerReachable NOTIFY changed)
+public:
+    static constexpr std::chrono::milliseconds kSettleDelay{2000};
+    static constexpr std::chrono::milliseconds kRetryBase{5000};
+    static constexpr std::chrono::milliseconds kRetryMax{30000};
+    static constexpr int kMaxRetryAttempt = 6;
+
+    struct Hooks {
+        std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+        std::function<std::shared_ptr<SyncService>()> syncService;
+        std::function<void()> networkRegained; // SessionRepository::onNetworkRegained
+        std::function<bool()> foregroundOrPlaying;
+        // The pinned certificate of the active server (hex SHA-256), if any.
+        std::function<QByteArray()> pinnedCertificate;
+    };
+
+    // Without hooks: the application's registered services.
+    explicit ConnectivityService(std::shared_ptr<NetworkMonitor> monitor = {}, Hooks hooks = {},
+                                 std::shared_ptr<ServiceTimerFactory> timers = {}, QObject *parent = nullptr);
+    ~ConnectivityService() override;
+
+    void initialize();
+    bool isOnline() const { return m_online; }
+    bool isServerReachable() const { return m_reachable; }
+    bool isServerUsable() const { return m_online && m_reachable; }
+    bool isCellularOnly() const { return m_cellularOnly; }
+    bool isInitialized() const { return m_initialized; }
+    int retryAttempt() const { return m_retryAttempt; }
+    bool isReplayRunning() const { return m_replayRunning; }
+
+    void onServerClientReady(const QString &serverId);
+    void onAppResumed();
+    QCoro::Task<void> recheckNow();
+    QCoro::Task<bool> waitForOnline(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    QCoro::Task<void> probe();
+    void dispose();
+
+signals:
+    void changed();
+    void probeFinished();
+    void replayFinished();
+
+private:
+    QCoro::Task<void> initialCheck();
+    QCoro::Task<void> runProbe();
+    QCoro::Task<bool> pingOnce(QString url);
+    void readKinds(const QList<ConnectionKind> &kinds);
+    void onConnectivityChanged(const QList<ConnectionKind> &kinds);
+    void finishProbe(bool wasReachable, bool reachable, const QString &lastFailure);
+    void scheduleRetry();
+    void triggerReplay();
+    void startReplay();
+    QCoro::Task<void> runReplay(std::shared_ptr<MediaServerClient> client, std::shared_ptr<SyncService> sync,
+                                QString serverId);
+    void endReplay();
+    std::shared_ptr<MediaServerClient> activeClient() const;
+
+    std::shared_ptr<NetworkMonitor> m_monitor;
+    Hooks m_hooks;
+    std::shared_ptr<ServiceTimerFactory> m_timers;
+    std::shared_ptr<HttpClient> m_http;
+    std::unique_ptr<ServiceTimer> m_settle;
+    std::unique_ptr<ServiceTimer> m_retry;
+    QList<ConnectionKind> m_lastKinds;
+    bool m_probing = false;
+    int m_retryAttempt = 0;
+    bool m_online = true;
+    bool m_reachable = true;
+    bool m_cellularOnly = false;
+    bool m_initialized = false;
+    bool m_replayDeferred = false;
+    std::optional<QString> m_serverId;
+    bool m_replayRunning = false;
+    MediaServerClient *m_replayClient = nullptr;
+    bool m_replayAgain = false;
+    bool m_changedBeforeSettle = false;
+    bool m_reachableAtChange = true;
+    QString m_lastPingFailure;
+    QDeadlineTimer m_onlineWait;
+};
+
+} // namespace tarvo
+
+Q_DECLARE_METATYPE(QList<tarvo::ConnectionKind>)

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "server_core/device_info.h"
+#include "server_core/server_type.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace tarvo {
+
+class MediaServerClient;
+
+// One media-server client per stored server, made of the server's kind.
+class MediaServerClientFactory {
+public:
+    using Creator = std::function<std::shared_ptr<MediaServerClient>(ServerType type, const QString &baseUrl,
+                                                                     const DeviceInfo &device,
+                                                                     const QByteArray &pinnedCertificateSha256)>;
+    // Wraps a raw client for offline use when the offline services exist;
+    // returns the client unchanged otherwise.
+    using Wrapper = std::function<std::shared_ptr<MediaServerClient>(std::shared_ptr<MediaServerClient>)>;
+    // The client an offline wrapper holds (the client itself when unwrapped).
+    using Unwrapper = std::function<MediaServerClient *(MediaServerClient *)>;
+    // The application's current client (registered by the session switch).
+    using ApplicationClient = std::function<std::shared_ptr<MediaServerClient>()>;
+
+    explicit MediaServerClientFactory(DeviceInfo device, Creator creator = {});
+
+    void setWrapper(Wrapper wrapper) { m_wrapper = std::move(wrapper); }
+    void setUnwrapper(Unwrapper unwrapper) { m_unwrapper = std::move(unwrapper); }
+    void setApplicationClient(ApplicationClient provider) { m_applicationClient = std::move(provider); }
+
+    const DeviceInfo &deviceInfo() const { return m_device; }
+
+    // The client of the server, created for the normalised address when none
+    // exists; an existing client is returned as it is.
+    std::shared_ptr<MediaServerClient> getClient(const QString &address, const QString &serverId, ServerType type,
+                                                 const QByteArray &pinnedCertificateSha256 = {});
+    // By server id; a key with "://" is also matched against normalised base addresses.
+    std::shared_ptr<MediaServerClient> getClientIfExists(const QString &key) const;
+    // The most recently registered client; StateError "No active server clients" when none.
+    std::shared_ptr<MediaServerClient> getActiveClient() const;
+    std::shared_ptr<MediaServerClient> activeClientOrNull() const;
+    const QList<std::pair<QString, std::shared_ptr<MediaServerClient>>> &clients() const { return m_clients; }
+    bool hasClients() const { return !m_clients.isEmpty(); }
+    std::shared_ptr<MediaServerClient> clientForServerOrActive(const QString &serverId) const;
+    QString serverIdOf(const MediaServerClient &client) const;
+    void removeClient(const QString &serverId);
+
+    // The real Jellyfin and Emby clients.
+    static Creator defaultCreator();
+
+private:
+    MediaServerClient *unwrap(MediaServerClient *client) const;
+
+    DeviceInfo m_device;
+    Creator m_creator;
+    Wrapper m_wrapper;
+    Unwrapper m_unwrapper;
+    ApplicationClient m_applicationClient;
+    QList<std::pair<QString, std::shared_ptr<MediaServerClient>>> m_clients;
+};
+
+} // namespace tarvo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "fakes/fake_media_server.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+
+class QUdpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace tarvo::test {
+
+// WebSocket endpoints "/socket" (Jellyfin) and "/embywebsocket" (Emby) on a
+// fake media server: accepts upgrades that carry a valid token, records what
+// clients send, and pushes messages to every open socket.
+class FakeSocketEndpoint : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeSocketEndpoint(FakeHttpServer &http, QObject *parent = nullptr);
+    ~FakeSocketEndpoint() override;
+
+    // Tokens accepted; empty: any.
+    void setAcceptedTokens(QStringList tokens) { m_tokens = std::move(tokens); }
+    // Refuse every upgrade (the server is "down" for sockets).
+    void setRefuse(bool refuse) { m_refuse = refuse; }
+
+    int openCount() const;
+    int acceptedTotal() const { return m_accepted; }
+    const QStringList &received() const { return m_received; }
+    const QStringList &paths() const { return m_paths; }
+    void broadcast(const QString &text);
+    void closeAll();
+
+signals:
+    void clientConnected();
+    void textReceived(const QString &text);
+
+private:
+    FakeHttpServer &m_http;
+    std::unique_ptr<QWebSocketServer> m_server;
+    QList<QWebSocket *> m_sockets;
+    QStringList m_tokens;
+    QStringList m_received;
+    QStringList m_paths;
+    bool m_refuse = false;
+    int m_accepted = 0;
+};
+
+// Answers discovery questions on 127.0.0.1 (port 0 picks a free one).
+class FakeDiscoveryResponder : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeDiscoveryResponder(QObject *parent = nullptr);
+    ~FakeDiscoveryResponder() override;
+
+    bool start();
+    quint16 port() const;
+    // Each question is answered with every one of these datagrams.
+    void setAnswers(QList<QByteArray> answers) { m_answers = std::move(answers); }
+    const QStringList &questions() const { return m_questions; }
+
+private:
+    std::unique_ptr<QUdpSocket> m_socket;
+    QList<QByteArray> m_answers;
+    QStringList m_questions;
+};
+
+} // namespace tarvo::test

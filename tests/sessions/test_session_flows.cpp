@@ -1,0 +1,411 @@
+// Against the loopback fake servers: adding servers, sign-in, restore and
+// switch, the socket's reconnect schedule and dispatch, discovery and the
+// offline rating queue.
+#include "auth/repositories/auth_repository.h"
+#include "auth/repositories/server_repository.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/services/server_discovery_service.h"
+#include "auth/store/authentication_preferences.h"
+#include "auth/store/authentication_store.h"
+#include "auth/store/credential_store.h"
+#include "data/services/media_server_client_factory.h"
+#include "data/services/socket_handler.h"
+#include "data/services/sync_service.h"
+#include "data/services/user_data_sync.h"
+#include "preference/secret_store.h"
+
+#include "server_core/api/auth_api.h"
+#include "server_core/media_server_client.h"
+
+#include "await_task.h"
+#include "session_fakes/session_fakes.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// Timers that fire only when the test says so.
+class ManualTimer : public ServiceTimer {
+public:
+    void start(std::chrono::milliseconds interval, bool repeat, std::function<void()> callback) override
+    {
+        m_interval = interval;
+        m_repeat = repeat;
+        m_callback = std::move(callback);
+        m_active = true;
+    }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    void fire()
+    {
+        if (!m_active)
+            return;
+        m_active = m_repeat;
+        auto cb = m_callback;
+        cb();
+    }
+    std::chrono::milliseconds interval() const { return m_interval; }
+
+private:
+    std::chrono::milliseconds m_interval{0};
+    bool m_repeat = false;
+    bool m_active = false;
+    std::function<void()> m_callback;
+};
+
+class ManualTimers : public ServiceTimerFactory {
+public:
+    std::unique_ptr<ServiceTimer> create() override
+    {
+        auto timer = std::make_unique<ManualTimer>();
+        created.append(timer.get());
+        return timer;
+    }
+    QList<ManualTimer *> created;
+};
+
+class RecordingHooks : public SessionHooks {
+public:
+    QStringList calls;
+    void setActiveServerClient(std::shared_ptr<MediaServerClient>) override { calls << "setActiveServerClient"; }
+    void resetUserScopedSingletons() override { calls << "resetUserScopedSingletons"; }
+    void setActiveStreamResolver(std::shared_ptr<MediaServerClient>) override { calls << "setActiveStreamResolver"; }
+    void resetPluginState() override { calls << "resetPluginState"; }
+    void navigate(const QString &to) override { calls << "navigate " + to; }
+    void refreshMediaBrowse(bool signedIn) override { calls << (signedIn ? "browse in" : "browse out"); }
+};
+
+// One set of session services over a temporary preference file.
+struct Env {
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    std::shared_ptr<CredentialStoreImpl> credentials = std::make_shared<CredentialStoreImpl>(secrets);
+    std::unique_ptr<AuthenticationStore> store;
+    std::unique_ptr<AuthenticationPreferences> authPrefs;
+    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
+    std::unique_ptr<ServerRepository> servers;
+    UserRepository users;
+    std::unique_ptr<AuthRepository> auth;
+
+    Env() { open(); }
+    ~Env() { settle(); }
+    // A save still running on the worker must finish before its store goes.
+    void settle()
+    {
+        if (prefs)
+            awaitTask(prefs->flushPendingWrites());
+    }
+    void open()
+    {
+        settle();
+        auth.reset();
+        servers.reset();
+        store.reset();
+        prefs = std::make_unique<PreferenceStore>(dir.filePath("prefs.json"));
+        prefs->initBlocking();
+        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
+        awaitTask(store->init());
+        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
+        servers = std::make_unique<ServerRepository>(*store, factory);
+        auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
+    }
+};
+
+FakeMediaServerOptions flavour(FakeFlavour f)
+{
+    FakeMediaServerOptions o;
+    o.flavour = f;
+    return o;
+}
+
+} // namespace
+
+class TestSessionFlows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addsTheSameServerOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("jellyfin") << int(FakeFlavour::jellyfin);
+        QTest::newRow("emby") << int(FakeFlavour::emby);
+    }
+    void addsTheSameServerOnce()
+    {
+        QFETCH(int, kind);
+        FakeMediaServer fake(flavour(FakeFlavour(kind)));
+        QVERIFY(fake.start());
+        Env env;
+        QSignalSpy states(env.servers.get(), &ServerRepository::additionState);
+        auto first = awaitTask(env.servers->addServer(fake.origin() + "/web/index.html"));
+        QVERIFY(first);
+        QCOMPARE(first->serverType, kind == int(FakeFlavour::emby) ? ServerType::emby : ServerType::jellyfin);
+        QCOMPARE(first->name, fake.serverName());
+        auto second = awaitTask(env.servers->addServer(fake.origin().toUpper().replace("HTTP://", "http://")));
+        QVERIFY(second);
+        QCOMPARE(second->id, first->id);
+        QCOMPARE(env.servers->servers().size(), 1);
+        QCOMPARE(env.store->getServers().size(), 1);
+        QCOMPARE(states.size(), 4); // connecting, connected, twice
+        // Stored duplicates of one endpoint load as one.
+        Server copy = *first;
+        copy.id = "duplicate";
+        copy.address = first->address + "/";
+        awaitTask(env.store->putServer(copy));
+        awaitTask(env.servers->loadStoredServers());
+        QCOMPARE(env.servers->servers().size(), 1);
+        QVERIFY(!env.store->getServer("duplicate"));
+    }
+
+    void reportsEveryCandidateWhenNothingAnswers()
+    {
+        Env env;
+        FakeHttpServer closed;
+        QVERIFY(closed.listen());
+        const quint16 port = closed.port();
+        closed.close();
+        auto none = awaitTask(env.servers->addServer(QString("http://127.0.0.1:%1").arg(port)), 30000);
+        QVERIFY(!none);
+        const auto &failure = *env.servers->lastFailure();
+        QCOMPARE(failure.candidates,
+                 QStringList({QString("http://127.0.0.1:%1").arg(port), QString("https://127.0.0.1:%1").arg(port)}));
+        QCOMPARE(failure.lastAddress, failure.candidates.last());
+        QCOMPARE(failure.errorType, QString("connectionError"));
+    }
+
+    void signsInByPasswordAndQuickConnect_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("jellyfin") << int(FakeFlavour::jellyfin);
+        QTest::newRow("emby") << int(FakeFlavour::emby);
+    }
+    void signsInByPasswordAndQuickConnect()
+    {
+        QFETCH(int, kind);
+        const bool emby = kind == int(FakeFlavour::emby);
+        FakeMediaServer fake(flavour(FakeFlavour(kind)));
+        QVERIFY(fake.start());
+        Env env;
+        auto server = awaitTask(env.servers->addServer(fake.origin()));
+        QVERIFY(server);
+        auto client = env.factory.getClient(server->address, server->id, server->serverType);
+
+        const LoginState wrong = awaitTask(env.auth->authenticate(client, "demo", "nope", server->id));
+        QCOMPARE(wrong.kind, LoginState::Kind::ApiClientError);
+        QCOMPARE(wrong.message, QString("Invalid username or password"));
+        QCOMPARE(wrong.statusCode, 401);
+        QVERIFY(env.store->getUsers(server->id).isEmpty());
+
+        const LoginState ok = awaitTask(env.auth->authenticate(client, "demo", "demo", server->id));
+        QVERIFY(ok.isAuthenticated());
+        QCOMPARE(ok.userId, fake.demoUserId());
+        QCOMPARE(env.users.currentUser()->id, fake.demoUserId());
+        QCOMPARE(env.authPrefs->savedLastUserId(), fake.demoUserId());
+        QVERIFY(!env.prefs->getString(AuthenticationStore::kDocumentKey)->contains(*client->accessToken()));
+        QCOMPARE(awaitTask(env.store->resolveToken(server->id, ok.userId)), client->accessToken());
+
+        if (emby) {
+            const LoginState qc = awaitTask(env.auth->authenticateWithQuickConnect(client, "secret", server->id));
+            QCOMPARE(qc.kind, LoginState::Kind::ApiClientError);
+            QCOMPARE(qc.errorKind.value_or(QString()), QString("exception"));
+            return;
+        }
+        const nlohmann::json started = awaitTask(client->authApi().initiateQuickConnect());
+        const QString code = QString::fromStdString(started["Code"].get<std::string>());
+        const QString secret = QString::fromStdString(started["Secret"].get<std::string>());
+        QVERIFY(fake.approveQuickConnect(code, fake.demoUserId()));
+        const LoginState qc = awaitTask(env.auth->authenticateWithQuickConnect(client, secret, server->id));
+        QVERIFY(qc.isAuthenticated());
+        QCOMPARE(qc.userId, fake.demoUserId());
+    }
+
+    void restoresAndSwitchesInResetOrder()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        FakeSocketEndpoint endpoint(fake.http());
+        Env env;
+        auto server = awaitTask(env.servers->addServer(fake.origin()));
+        auto client = env.factory.getClient(server->address, server->id, server->serverType);
+        QVERIFY(awaitTask(env.auth->authenticate(client, "demo", "demo", server->id)).isAuthenticated());
+        env.factory.removeClient(server->id);
+
+        auto hooks = std::make_shared<RecordingHooks>();
+        SocketHandler socket;
+        UserDataSync userData;
+        SessionRepository::Collaborators c;
+        c.store = env.store.get();
+        c.preferences = env.authPrefs.get();
+        c.factory = &env.factory;
+        c.socket = &socket;
+        c.servers = env.servers.get();
+        c.users = &env.users;
+        c.userData = &userData;
+        c.hooks = hooks;
+        SessionRepository sessions(c);
+
+        QVERIFY(awaitTask(sessions.restoreSession()));
+        QCOMPARE(sessions.state(), SessionState::ready);
+        QCOMPARE(*sessions.currentUserId(), fake.demoUserId());
+        QCOMPARE(hooks->calls.mid(0, 5), QStringList({"resetPluginState", "setActiveServerClient",
+                                                      "resetUserScopedSingletons", "setActiveStreamResolver",
+                                                      "browse in"}));
+        QTRY_COMPARE(endpoint.openCount(), 1);
+        QTRY_VERIFY(!fake.http().requestsTo("/Sessions/Capabilities/Full").isEmpty());
+
+        // Remote commands reach the session through the socket.
+        QSignalSpy events(&socket, &SocketHandler::events);
+        endpoint.broadcast(R"({"MessageType":"UserDataChanged","Data":{"UserId":")" + fake.demoUserId() +
+                           R"(","UserDataList":[{"ItemId":"i1","IsFavorite":true}]}})");
+        QTRY_COMPARE(events.size(), 1);
+        QCOMPARE(userData.patchFor("i1")->value("IsFavorite", false), true);
+
+        // A switch to an unknown user leaves the session as it was.
+        QVERIFY(!awaitTask(sessions.switchCurrentSession(server->id, "someone-else")));
+        QCOMPARE(*sessions.currentUserId(), fake.demoUserId());
+
+        // A token the server rejects at restore signs the user out to the login screen.
+        awaitTask(sessions.destroyCurrentSession(true));
+        QVERIFY(!sessions.hasSession());
+        QVERIFY(env.store->getUsers(server->id).isEmpty());
+        QVERIFY(env.secrets->values().isEmpty());
+        QCOMPARE(env.authPrefs->savedLastUserId(), QString());
+        QCOMPARE(endpoint.openCount(), 0);
+
+        auto again = env.factory.getClient(server->address, server->id, server->serverType);
+        QVERIFY(awaitTask(env.auth->authenticate(again, "demo", "demo", server->id)).isAuthenticated());
+        env.factory.removeClient(server->id);
+        fake.http().addFault("GET", "^/Users/Me$", FakeResponse::json(nlohmann::json::object(), 401));
+        hooks->calls.clear();
+        QVERIFY(!awaitTask(sessions.restoreSession()));
+        QVERIFY(env.store->getUsers(server->id).isEmpty());
+        QVERIFY(hooks->calls.contains("navigate /login?serverId=" + server->id + "&username=demo"));
+        QVERIFY(!hooks->calls.contains("setActiveServerClient"));
+    }
+
+    void socketReconnectsOnTheBackoffSchedule()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        FakeSocketEndpoint endpoint(fake.http());
+        auto timers = std::make_shared<ManualTimers>();
+        const QString token = fake.issueToken(fake.demoUserId());
+        SocketEndpoint target{fake.origin(), ServerType::jellyfin, token, DeviceInfo{"d 1", "n", "c", "v"}, {}};
+        ServerWebSocketClient client([target] { return target; }, timers, [](int max) { return max; });
+        QCOMPARE(ServerWebSocketClient::buildUri(target)->toString(),
+                 QString("ws://127.0.0.1:%1/socket?ApiKey=%2").arg(fake.http().port()).arg(token));
+        SocketEndpoint emby = target;
+        emby.serverType = ServerType::emby;
+        QVERIFY(ServerWebSocketClient::buildUri(emby)->toString(QUrl::FullyEncoded).endsWith("&deviceId=d%201"));
+        emby.accessToken.reset();
+        QVERIFY(!ServerWebSocketClient::buildUri(emby));
+
+        QSignalSpy connected(&client, &ServerWebSocketClient::connected);
+        QSignalSpy messages(&client, &ServerWebSocketClient::messageReceived);
+        client.connectToServer();
+        QTRY_COMPARE(connected.size(), 1);
+        QCOMPARE(client.keepAliveInterval()->count(), 30000);
+        ManualTimer *keepAlive = timers->created.at(0);
+        ManualTimer *reconnect = timers->created.at(1);
+        keepAlive->fire();
+        QTRY_VERIFY(endpoint.received().contains(R"({"MessageType":"KeepAlive"})"));
+
+        endpoint.broadcast(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})");
+        endpoint.broadcast("{not json");
+        endpoint.broadcast(R"({"MessageType":"GeneralCommand","Data":{"Name":"SetVolume","Arguments":{"Volume":"40"}}})");
+        QTRY_COMPARE(messages.size(), 2);
+        QVERIFY(std::holds_alternative<PlaystateMessage>(messages.at(0).at(0).value<ServerWebSocketMessage>()));
+
+        // Dropped by the server: 1 s, 2 s, 4 s, 8 s, 16 s, then 30 s, each plus up to half again.
+        endpoint.setRefuse(true);
+        endpoint.closeAll();
+        QTRY_VERIFY(reconnect->isActive());
+        QList<qint64> delays{client.lastReconnectDelay()->count()};
+        for (int i = 0; i < 6; ++i) {
+            reconnect->fire();
+            QTRY_VERIFY(reconnect->isActive());
+            delays << client.lastReconnectDelay()->count();
+        }
+        QCOMPARE(delays, QList<qint64>({1500, 3000, 6000, 12000, 24000, 45000, 45000}));
+
+        // Retry now resets the schedule.
+        endpoint.setRefuse(false);
+        client.retryNow();
+        QTRY_COMPARE(connected.size(), 2);
+        QCOMPARE(client.attempt(), 0);
+        client.dispose();
+        QVERIFY(!reconnect->isActive());
+    }
+
+    void discoversServersOnLoopback()
+    {
+        FakeDiscoveryResponder responder;
+        QVERIFY(responder.start());
+        responder.setAnswers({R"({"Address":"http://127.0.0.1:8096","Id":42,"Name":"My EMBY box"})",
+                              R"({"Address":"http://127.0.0.1:8096","Id":42,"Name":"My EMBY box"})",
+                              R"({"Id":"no-address"})", "not json"});
+        ServerDiscoveryService service;
+        QCOMPARE(service.broadcastAddresses(), QList<QHostAddress>({QHostAddress::LocalHost}));
+        service.setPort(responder.port());
+        const QList<DiscoveredServer> found = awaitTask(service.collect(), 10000);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id, QString("42"));
+        QCOMPARE(found.first().serverType, ServerType::emby);
+        QVERIFY(responder.questions().contains("who is JellyfinServer?"));
+        QVERIFY(responder.questions().contains("who is EmbyServer?"));
+    }
+
+    void replaysOfflineRatingsInOrderAcrossRestart()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        Env env;
+        auto server = awaitTask(env.servers->addServer(fake.origin()));
+        const QStringList movies = fake.itemIds("Movie");
+        QVERIFY(movies.size() >= 3);
+        {
+            PendingRatingStore queue(env.prefs.get());
+            awaitTask(queue.put({server->id, movies[0], true, std::nullopt, false}));
+            awaitTask(queue.put({server->id, movies[1], std::nullopt, 7.5, false}));
+            awaitTask(queue.put({"other-server", movies[2], false, std::nullopt, false}));
+            awaitTask(queue.put({server->id, movies[0], std::nullopt, 3.0, true})); // replaces, moves to the end
+            QCOMPARE(queue.all().size(), 3);
+            env.prefs->flushBlocking();
+        }
+        env.open(); // a restart: everything read back from the file
+        PendingRatingStore queue(env.prefs.get());
+        QCOMPARE(queue.all().size(), 3);
+        QCOMPARE(queue.all().last().itemId, movies[0]);
+
+        auto client = env.factory.getClient(server->address, server->id, server->serverType);
+        QVERIFY(awaitTask(env.auth->authenticate(client, "demo", "demo", server->id)).isAuthenticated());
+        // The first push fails: it stays queued, the next ones go on.
+        fake.http().addFault("POST", "/UserItems/.*/UserData", FakeResponse::json(nlohmann::json::object(), 500), 1);
+        auto sync = std::make_shared<SyncService>(std::make_shared<MemoryOfflineSyncRepository>(),
+                                                  std::make_shared<PendingRatingStore>(env.prefs.get()));
+        fake.http().clearRequests();
+        awaitTask(sync->syncPendingRatings(client, server->id));
+        QStringList sent;
+        for (const FakeRequest &r : fake.http().requests())
+            sent << QString::fromLatin1(r.method) + " " + r.path;
+        QCOMPARE(sent, QStringList({"POST /UserItems/" + movies[1] + "/UserData",
+                                    "DELETE /UserItems/" + movies[0] + "/Rating"}));
+        QCOMPARE(queue.all().size(), 2); // the failed one and the other server's
+        awaitTask(sync->syncPendingRatings(client, server->id));
+        QCOMPARE(queue.all().size(), 1);
+        QCOMPARE(queue.all().first().serverId, QString("other-server"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionFlows)
+#include "test_session_flows.moc"
