@@ -1,16 +1,14 @@
+#include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
+#include "platform/single_instance.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <clocale>
+#include <memory>
 
-Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
-Q_IMPORT_QML_PLUGIN(TarvoTV_DesignPlugin)
-Q_IMPORT_QML_PLUGIN(TarvoTV_L10nPlugin)
-Q_IMPORT_QML_PLUGIN(TarvoTV_TvTextFieldPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -33,12 +31,35 @@ int main(int argc, char *argv[])
     QCommandLineOption exitAfterFirstFrame(QStringLiteral("exit-after-first-frame"),
                                            QStringLiteral("Quit once the first frame is shown."));
     parser.addOption(exitAfterFirstFrame);
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A tarvotv:// or velkora:// link to open."),
+                                 QStringLiteral("[link...]"));
     parser.process(app);
 
     tarvo::ApplicationOptions options;
     options.exitAfterFirstFrame = parser.isSet(exitAfterFirstFrame);
+    const QStringList links = parser.positionalArguments();
+
+    // A second start hands its links to the running instance and leaves.
+    const QString instanceName = tarvo::SingleInstance::defaultName();
+    std::unique_ptr<tarvo::SingleInstance> instance;
+    if (!options.exitAfterFirstFrame) {
+        if (tarvo::SingleInstance::sendToRunning(instanceName, links))
+            return 0;
+        instance = std::make_unique<tarvo::SingleInstance>(instanceName);
+        instance->listen();
+    }
+
     tarvo::TarvoApplication application(options);
+    if (instance)
+        QObject::connect(instance.get(), &tarvo::SingleInstance::linkReceived, &application,
+                         &tarvo::TarvoApplication::openLink);
+    for (const QString &link : links) {
+        if (tarvo::SingleInstance::isApplicationLink(link))
+            application.openLink(link);
+    }
     QObject::connect(&application, &tarvo::TarvoApplication::startupFailed, &app, [] { QCoreApplication::exit(1); });
     application.start();
-    return app.exec();
+    const int status = app.exec();
+    application.shutdown();
+    return status;
 }

@@ -3,6 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   app/crash_capture.h app/crash_capture.cpp
   app/lifecycle_observers.h app/lifecycle_observers.cpp
   app/root_window_state.h app/root_window_state.cpp
+  app/static_qml_plugins.h
   app/tarvo_application.h app/tarvo_application.cpp
   app/window_geometry_keeper.h app/window_geometry_keeper.cpp
 )

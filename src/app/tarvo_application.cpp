@@ -9,6 +9,8 @@
 #include "design/theme_registry.h"
 #include "jellyfin_preference/preference_store.h"
 #include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_shell.h"
 #include "ui/theme/theme_binding.h"
@@ -242,10 +244,32 @@ void TarvoApplication::runRootWindow()
     connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_startup.firstFrameShown(); },
             Qt::SingleShotConnection);
     attachNavigationToWindow(m_window);
+    m_deepLinks = new DeepLinkService(AppRouter::instance(), nullptr, this);
+    m_deepLinks->startListener();
+    for (const QString &link : std::exchange(m_pendingLinks, {}))
+        m_deepLinks->handleIncomingLink(link);
     if (m_restorePlan.maximize)
         m_window->showMaximized();
     else
         m_window->show();
+}
+
+void TarvoApplication::openLink(const QString &link)
+{
+    if (m_deepLinks)
+        m_deepLinks->handleIncomingLink(link);
+    else
+        m_pendingLinks.append(link);
+}
+
+void TarvoApplication::shutdown()
+{
+    if (m_geometryKeeper)
+        m_geometryKeeper->saveNow();
+    if (auto store = m_registry.maybeGet<PreferenceStore>())
+        store->flushBlocking();
+    m_engine.reset();
+    m_registry.reset();
 }
 
 void TarvoApplication::sweepImageCaches() {}

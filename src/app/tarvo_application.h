@@ -6,6 +6,7 @@
 #include "util/window_geometry.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ namespace tarvo {
 class CrashCapture;
 class LifecycleObservers;
 class ServiceRegistry;
+class DeepLinkService;
 class ThemeBinding;
 class WindowGeometryKeeper;
 
@@ -36,6 +38,13 @@ public:
     QCoro::Task<> start();
     QQuickWindow *rootWindow() const { return m_window; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+    // Hands an application link to the deep-link service; links that arrive
+    // before the window exists wait for it.
+    void openLink(const QString &link);
+    // Writes what the preferences still hold and releases the services, before
+    // the application object goes away.
+    void shutdown();
 
 signals:
     void firstFrameRecorded(qint64 elapsedMs);
@@ -83,6 +92,8 @@ private:
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;
+    DeepLinkService *m_deepLinks = nullptr;
+    QStringList m_pendingLinks;
 };
 
 } // namespace tarvo

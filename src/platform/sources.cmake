@@ -13,3 +13,6 @@ list(APPEND TARVO_APP_LIBS server_core)
 list(APPEND TARVO_APP_SOURCES
   platform/scroll_sensitivity.h platform/scroll_sensitivity.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  platform/single_instance.h platform/single_instance.cpp
+)

@@ -1,0 +1,52 @@
+// The whole application window on a virtual display: start-up to the first
+// frame, then back and forward through the router with keys and mouse buttons.
+#include "app/static_qml_plugins.h"
+#include "app/tarvo_application.h"
+#include "ui/navigation/app_router.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+
+using namespace tarvo;
+
+class AppWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAndNavigatesBackAndForward()
+    {
+        QTemporaryDir dir;
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        TarvoApplication application(options);
+        QSignalSpy firstFrame(&application, &TarvoApplication::firstFrameRecorded);
+        application.start();
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 15000);
+        QQuickWindow *window = application.rootWindow();
+        QVERIFY(window);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        AppRouter &router = AppRouter::instance();
+        router.go(QStringLiteral("/home"));
+        router.push(QStringLiteral("/search"));
+        QCOMPARE(router.path(), QStringLiteral("/search"));
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(router.path(), QStringLiteral("/home"));
+
+        router.push(QStringLiteral("/search"));
+        QTest::qWait(250);
+        QTest::mouseClick(window, Qt::BackButton, Qt::NoModifier, QPoint(100, 100));
+        QTRY_COMPARE(router.path(), QStringLiteral("/home"));
+        QTest::qWait(250);
+        QTest::mouseClick(window, Qt::ForwardButton, Qt::NoModifier, QPoint(100, 100));
+        QTRY_COMPARE(router.path(), QStringLiteral("/search"));
+        application.shutdown();
+    }
+};
+
+QTEST_MAIN(AppWindowTest)
+#include "test_app_window.moc"
