@@ -26,9 +26,10 @@ Window {
         transformOrigin: Item.TopLeft
         clip: window.tvScaled
 
-        GlassBackdrop {
+        Loader {
             anchors.fill: parent
-            visible: Theme.isGlass
+            active: Theme.isGlass
+            sourceComponent: GlassBackdrop {}
         }
 
         RouterView {
