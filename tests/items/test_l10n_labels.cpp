@@ -89,6 +89,33 @@ TEST(PlaybackLabels, DirectPlayReasons)
     EXPECT_TRUE(body.startsWith(QStringLiteral(R"({"AudioStreamIndex":1,"DeviceProfile")")));
 }
 
+TEST(PlaybackLabels, ReasonItemsFromTheResolver)
+{
+    const auto l = english();
+    DirectPlayFailureInputs seen;
+    const DirectPlayFailureResolver resolver = [&](const DirectPlayFailureInputs &in) {
+        seen = in;
+        return std::vector<DirectPlayFailureDetail>{{"SubtitleCodecNotSupported", QStringLiteral("ass")}, {"DirectPlayError"}};
+    };
+    const nlohmann::json summary = {{"Container", "mkv"}, {"Bitrate", 45000000.9},
+                                    {"MediaStreams", {{{"Type", "Video"}, {"Index", 0}}, "junk", {{"Type", "Audio"}, {"Index", 1}}}}};
+    const nlohmann::json profile = {{"Name", "p"}};
+    const auto items = buildDirectPlayReasonItems(profile, l, 8'000'000, summary,
+                                                  DirectPlayReasonPreferences{AudioPassthroughMode::disabled, false, true}, 1, -1,
+                                                  {"SubtitleCodecNotSupported"}, resolver);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, QStringLiteral("ASS/SSA subtitles require transcoding because direct play is turned off."));
+    EXPECT_EQ(items[1].text, QStringLiteral("Direct play is not supported for this media format."));
+    EXPECT_EQ(seen.container, QStringLiteral("mkv"));
+    EXPECT_EQ(seen.sourceBitrate, 45'000'000);
+    EXPECT_EQ(seen.maxStreamingBitrate, 8'000'000);
+    EXPECT_EQ(seen.mediaStreams.size(), 2u);
+    EXPECT_EQ(seen.selectedAudioStreamIndex, 1);
+    EXPECT_EQ(seen.selectedSubtitleStreamIndex, -1);
+    EXPECT_EQ(seen.deviceProfile, profile);
+    EXPECT_EQ(seen.transcodeReasons, QStringList{"SubtitleCodecNotSupported"});
+}
+
 TEST(TimeLabels, CatalogueLabels)
 {
     const auto l = english();
@@ -143,30 +170,45 @@ TEST(RowTitles, HomeSeerrHolidaysGroups)
 
 #include "data/utils/error_description.h"
 
+#include <server_core/errors.h>
+#include <server_core/http_client_exception.h>
+
 TEST(FailureDescriptions, Table)
 {
     const auto l = english();
-    using Kind = HttpFailureInfo::Kind;
+    using Kind = HttpClientException::Kind;
     const QByteArray longText(500, 'x');
     const QByteArray exact(200, 'y');
-    struct Case { const char *name; HttpFailureInfo failure; QString expected; };
+    const QString unreachable = QStringLiteral("Unable to connect to server");
+    struct Case { const char *name; HttpClientException failure; QString expected; };
     const std::vector<Case> cases = {
-        {"message", {Kind::badResponse, 404, QByteArray(R"({"message":"Not here"})"), {}}, "Not here"},
-        {"empty body", {Kind::badResponse, 404, QByteArray(), {}}, "Server returned HTTP 404"},
-        {"long text", {Kind::badResponse, 500, longText, {}}, QString(200, 'x') + "..."},
-        {"exact text", {Kind::badResponse, 500, exact, {}}, QString(200, 'y')},
-        {"markup", {Kind::badResponse, 502, QByteArray("<html>bad gateway</html>"), {}}, "Server returned HTTP 502"},
-        {"blank Message", {Kind::badResponse, 400, QByteArray(R"({"Message":"  ","error":"Bad id"})"), {}}, "Bad id"},
-        {"200 unknown", {Kind::unknown, 200, QByteArray(R"({"x":1})"), {}}, "Unknown error"},
-        {"refused", {Kind::unknown, std::nullopt, std::nullopt, "SocketException: Connection refused"}, "Unable to connect to server"},
-        {"cancelled", {Kind::cancelled, std::nullopt, std::nullopt, {}}, "Unknown error"},
-        {"receive timeout", {Kind::receiveTimeout, 404, QByteArray(R"({"message":"x"})"), {}}, "Unable to connect to server"},
+        {"message", {Kind::badResponse, "m", 404, QByteArray(R"({"message":"Not here"})")}, "Not here"},
+        {"empty body", {Kind::badResponse, "m", 404, QByteArray()}, "Server returned HTTP 404"},
+        {"long text", {Kind::badResponse, "m", 500, longText}, QString(200, 'x') + "..."},
+        {"exact text", {Kind::badResponse, "m", 500, exact}, QString(200, 'y')},
+        {"markup", {Kind::badResponse, "m", 502, QByteArray("<html>bad gateway</html>")}, "Server returned HTTP 502"},
+        {"blank Message", {Kind::badResponse, "m", 400, QByteArray(R"({"Message":"  ","error":"Bad id"})")}, "Bad id"},
+        {"detail key", {Kind::badResponse, "m", 400, QByteArray(R"({"detail":" Too big "})")}, "Too big"},
+        {"list body", {Kind::badResponse, "m", 409, QByteArray(R"([1,2])")}, "Server returned HTTP 409"},
+        {"200 unknown", {Kind::unknown, "m", 200, QByteArray(R"({"x":1})")}, "Unknown error"},
+        {"refused", {Kind::unknown, "m", std::nullopt, std::nullopt, "SocketException: Connection refused"}, unreachable},
+        {"host lookup", {Kind::badResponse, "m", std::nullopt, std::nullopt, "Failed host lookup: 'x'"}, unreachable},
+        {"cancelled", {Kind::cancel, "m"}, "Unknown error"},
+        {"connection timeout", {Kind::connectionTimeout, "m"}, unreachable},
+        {"send timeout", {Kind::sendTimeout, "m"}, unreachable},
+        {"receive timeout", {Kind::receiveTimeout, "m", 404, QByteArray(R"({"message":"x"})")}, unreachable},
+        {"bad certificate", {Kind::badCertificate, "m"}, unreachable},
+        {"connection error", {Kind::connectionError, "m", std::nullopt, std::nullopt, "whatever"}, unreachable},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(describeHttpFailure(c.failure, l), c.expected) << c.name;
-    EXPECT_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), QStringLiteral("Unable to connect to server"));
+        EXPECT_EQ(describeError(std::make_exception_ptr(c.failure), l), c.expected) << c.name;
+    }
+    EXPECT_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), unreachable);
     EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
-    EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Plain")), l), QStringLiteral("Plain"));
+    EXPECT_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l),
+              QStringLiteral("userId not configured"));
+    EXPECT_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
 }
 
 TEST(SharedModels, UpcomingEpisodeFormat)
@@ -182,4 +224,80 @@ TEST(SharedModels, UpcomingEpisodeFormat)
     EXPECT_EQ(yesterday.format(l, c, now), QStringLiteral("Next: Jan 9 (S1:E1)"));
     EXPECT_TRUE(yesterday.hasAired(now));
     EXPECT_FALSE(today.hasAired(now));
+}
+
+#include "data/utils/remote_subtitles.h"
+
+TEST(RemoteSubtitles, SearchLanguage)
+{
+    using nlohmann::json;
+    const std::vector<json> subs = {{{"Language", "  "}}, {{"Language", " fre "}}};
+    const std::vector<json> audio = {{{"Language", "eng"}}};
+    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral(" GER "), subs, audio), QStringLiteral("ger"));
+    EXPECT_EQ(remoteSubtitleLanguage(QString(), subs, audio), QStringLiteral("fre"));
+    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral("none"), {}, audio), QStringLiteral("eng"));
+    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Index", 1}}}), QStringLiteral("eng"));
+    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Language", "Jpn"}}}), QStringLiteral("Jpn"));
+    EXPECT_THROW(remoteSubtitleLanguage(QString(), {{{"Language", 3}}}, {}), ItemDataError);
+}
+
+TEST(RemoteSubtitles, ResultLabels)
+{
+    using nlohmann::json;
+    const auto l = english();
+    const json result = {{"Language", "en"}, {"ProviderName", " Open Subs "}, {"Format", "srt"}, {"CommunityRating", 8},
+                         {"DownloadCount", 1234.9}, {"FrameRate", 23.976}, {"HearingImpaired", true}, {"Forced", "true"},
+                         {"AiTranslated", true}, {"IsHashMatch", true}};
+    EXPECT_EQ(remoteSubtitleDetails(result, l), QStringLiteral("EN | Open Subs | SRT | 8.0★ | 1234 downloads | 23.976 fps"));
+    EXPECT_EQ(remoteSubtitleFlags(result, l), (QStringList{"AI Translated", "SDH", "Perfect match"}));
+    EXPECT_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", "  "}, {"Language", "en"}, {"FrameRate", 0}}, l), QString());
+    EXPECT_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", nullptr}, {"Language", "de"}}, l), QStringLiteral("DE"));
+    EXPECT_THROW(remoteSubtitleDetails({{"CommunityRating", "8"}}, l), ItemDataError);
+    const std::pair<double, const char *> rates[] = {{25, "25"}, {29.97, "29.97"}, {23.976, "23.976"}, {10.5, "10.5"}, {100, "100"}};
+    for (const auto &[rate, text] : rates)
+        EXPECT_EQ(remoteSubtitleFrameRateText(rate), QString::fromLatin1(text)) << rate;
+}
+
+TEST(RemoteSubtitles, ErrorSentences)
+{
+    const auto l = english();
+    const QString action = l.search();
+    using Kind = HttpClientException::Kind;
+    struct Case { const char *name; std::exception_ptr failure; QString expected; };
+    const auto http = [](std::optional<int> status, std::optional<QByteArray> body = std::nullopt) {
+        return std::make_exception_ptr(HttpClientException(Kind::badResponse, "m", status, std::move(body)));
+    };
+    const std::vector<Case> cases = {
+        {"403", http(403), "Remote subtitle Search requires the Jellyfin subtitle management permission for this user."},
+        {"404", http(404), "This item could not be found on the server for remote subtitle Search."},
+        {"500 Message", http(500, QByteArray(R"({"Message":"Provider down"})")), "Remote subtitle Search failed: Provider down"},
+        {"500 Error", http(500, QByteArray(R"({"Error":" quota "})")), "Remote subtitle Search failed: quota"},
+        {"500 text", http(500, QByteArray(" plain reason ")), "Remote subtitle Search failed: plain reason"},
+        {"500 empty", http(500, QByteArray()), "Remote subtitle Search failed (HTTP 500)."},
+        {"500 non-text message", http(500, QByteArray(R"({"message":{"a":1}})")), "Remote subtitle Search failed (HTTP 500)."},
+        {"no status", std::make_exception_ptr(HttpClientException(Kind::connectionError, "m")), "Failed to Search remote subtitles."},
+        {"other", std::make_exception_ptr(std::runtime_error("x")), "Failed to Search remote subtitles."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(remoteSubtitleErrorMessage(c.failure, l, action), c.expected) << c.name;
+}
+
+TEST(RemoteSubtitles, AudioFormatLabel)
+{
+    struct Case { std::optional<QString> profile, codec, expected; };
+    const Case cases[] = {
+        {QStringLiteral("Dolby TrueHD + Dolby Atmos"), QStringLiteral("truehd"), QStringLiteral("Atmos")},
+        {QStringLiteral("Dolby Atmos"), std::nullopt, QStringLiteral("Atmos")},
+        {QStringLiteral("DTS-HD MA"), QStringLiteral("dts"), QStringLiteral("DTS-HD MA")},
+        {std::nullopt, QStringLiteral("dca"), QStringLiteral("DTS")},
+        {QStringLiteral("DTS:X"), QStringLiteral("DTS"), QStringLiteral("DTS:X")},
+        {QStringLiteral("DTS-HD High Resolution"), QStringLiteral("dts"), QStringLiteral("DTS-HD HRA")},
+        {QStringLiteral("DTS-HD"), QStringLiteral("dts"), QStringLiteral("DTS-HD")},
+        {QStringLiteral("DTS-ES"), QStringLiteral("dts"), QStringLiteral("DTS")},
+        {std::nullopt, QStringLiteral(" eac3 "), QStringLiteral("EAC3")},
+        {QStringLiteral("LC"), QStringLiteral(""), std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(audioLabelFromProfileCodec(c.profile, c.codec), c.expected) << c.profile.value_or("-").toStdString();
 }

@@ -24,7 +24,7 @@ QString DirectPlayReasonItem::toString() const
     return hint ? text + QStringLiteral(" (Hint: ") + *hint + QLatin1Char(')') : text;
 }
 
-QString PlaybackInfoRequest::toJsonText() const
+nlohmann::ordered_json PlaybackInfoRequest::toJson() const
 {
     nlohmann::ordered_json o;
     if (mediaSourceId)
@@ -44,7 +44,9 @@ QString PlaybackInfoRequest::toJsonText() const
     o["AllowVideoStreamCopy"] = true;
     o["AllowAudioStreamCopy"] = true;
     o["AutoOpenLiveStream"] = true;
-    return QString::fromStdString(o.dump());
+    return o;
 }
+
+QString PlaybackInfoRequest::toJsonText() const { return QString::fromStdString(toJson().dump()); }
 
 } // namespace tarvo

@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
@@ -34,6 +37,32 @@ struct DirectPlayReasonItem {
     QString toString() const;
 };
 
+// What the playback core's failure resolver looks at to explain why a media
+// source would not play directly.
+struct DirectPlayFailureInputs {
+    std::optional<int> selectedAudioStreamIndex;
+    std::optional<QString> container;
+    Json deviceProfile;
+    std::optional<std::int64_t> maxStreamingBitrate;
+    std::vector<Json> mediaStreams;
+    QStringList transcodeReasons;
+    std::optional<std::int64_t> sourceBitrate;
+    std::optional<int> selectedSubtitleStreamIndex;
+};
+
+// The playback core's resolver: the server's reasons first, then its own checks
+// against the device profile; a single "DirectPlayError" when nothing is found.
+using DirectPlayFailureResolver = std::function<std::vector<DirectPlayFailureDetail>(const DirectPlayFailureInputs &)>;
+
+// What the detail pages need of the playback engine: the device profile of its
+// current player backend (none without a backend). Registered by the playback
+// core under this type.
+class DeviceProfileSource {
+public:
+    virtual ~DeviceProfileSource() = default;
+    virtual std::optional<Json> currentDeviceProfile() const = 0;
+};
+
 // The body of the server's playback-information request.
 struct PlaybackInfoRequest {
     std::optional<QString> mediaSourceId;
@@ -47,6 +76,7 @@ struct PlaybackInfoRequest {
     bool enableTranscoding = true;
 
     // Keys in the fixed order of the request body.
+    nlohmann::ordered_json toJson() const;
     QString toJsonText() const;
 };
 

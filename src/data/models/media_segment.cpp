@@ -1,5 +1,8 @@
 #include "data/models/media_segment.h"
 
+#include <server_core/api/items_api.h>
+#include <server_core/media_server_client.h>
+
 #include "data/models/aggregated_item.h"
 
 #include <nlohmann/json.hpp>
@@ -152,6 +155,21 @@ std::vector<std::int64_t> chapterMarkerPositions(const std::vector<ChapterEntry>
         if (s > 0 && s < durationMs)
             out.push_back(s);
     return out;
+}
+
+QCoro::Task<std::vector<Json>> fetchChapters(ItemsApi &api, QString itemId)
+{
+    try {
+        const Json item = co_await api.getItem(itemId);
+        co_return jsonread::listOfMaps(jsonread::find(item, "Chapters"));
+    } catch (...) {
+        co_return std::vector<Json>{};
+    }
+}
+
+QCoro::Task<std::vector<Json>> fetchChapters(MediaServerClient &client, QString itemId)
+{
+    return fetchChapters(client.itemsApi(), std::move(itemId));
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "data/models/json_readers.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 namespace tarvo {
 
 class AggregatedItem;
+class ItemsApi;
+class MediaServerClient;
 
 enum class MediaSegmentType { intro, outro, preview, recap, commercial, unknown };
 // The values of the preference "media_segment_actions", in declaration order.
@@ -45,6 +48,11 @@ struct ChapterEntry {
     std::int64_t startMs = 0;
     bool operator==(const ChapterEntry &) const = default;
 };
+
+// The item's "Chapters" list of maps as the server gives it; empty when absent
+// and on any failure. The items interface must outlive the task.
+QCoro::Task<std::vector<Json>> fetchChapters(ItemsApi &api, QString itemId);
+QCoro::Task<std::vector<Json>> fetchChapters(MediaServerClient &client, QString itemId);
 
 std::vector<ChapterEntry> chaptersForItem(const AggregatedItem &item);
 std::vector<ChapterEntry> chaptersForRaw(const Json &raw);

@@ -1,5 +1,7 @@
 #include "data/models/shared_models.h"
 
+#include <server_core/api/image_api.h>
+
 #include <nlohmann/json.hpp>
 
 #include <QUrl>
@@ -82,6 +84,19 @@ MediaBarSlideItem MediaBarSlideItem::fromItemData(const Json &raw)
     if (isString(find(raw, "Type")))
         s.type = str(find(raw, "Type"));
     s.remoteTrailers = listOfMaps(find(raw, "RemoteTrailers"));
+    return s;
+}
+
+MediaBarSlideItem MediaBarSlideItem::fromItemData(const Json &raw, const ImageApi &images)
+{
+    MediaBarSlideItem s = fromItemData(raw);
+    const QStringList backdrops = listOfStrings(find(raw, "BackdropImageTags"));
+    if (!backdrops.isEmpty())
+        s.backdropUrl = images.getBackdropImageUrl(s.id, 1280, 0, backdrops.first());
+    const Json *tags = find(raw, "ImageTags");
+    if (auto logo = idText(find(tags, "Logo")))
+        s.logoUrl = images.getLogoImageUrl(s.id, 600, logo);
+    s.posterUrl = images.getPrimaryImageUrl(s.id, 600, std::nullopt, idText(find(tags, "Primary")));
     return s;
 }
 

@@ -18,6 +18,7 @@
 namespace tarvo {
 
 class AppLocalizations;
+class ImageApi;
 
 enum class HomeRowType {
     resume, resumeAudio, nextUp, latestMedia, recentlyReleased, favorites, collections, genres, studios, libraryTiles,
@@ -83,6 +84,9 @@ struct MediaBarSlideItem {
 
     // The fields read from the item; the three image URLs are left for the caller.
     static MediaBarSlideItem fromItemData(const Json &raw);
+    // With the image URLs of the item's server: the first backdrop at width 1280,
+    // the logo and the poster at width 600.
+    static MediaBarSlideItem fromItemData(const Json &raw, const ImageApi &images);
 };
 
 struct MediaBarLoading {};

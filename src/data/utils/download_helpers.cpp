@@ -1,5 +1,8 @@
 #include "data/utils/download_helpers.h"
 
+#include "preference/user_preferences.h"
+#include "util/platform_detection.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QHash>
@@ -208,6 +211,16 @@ QString downloadNotificationLabel(std::optional<std::int64_t> episode, const QSt
     if (!series.isEmpty() && season && episode)
         return QStringLiteral("%1 S%2E%3").arg(series).arg(*season).arg(*episode);
     return name;
+}
+
+bool showsTvDownloadActions(const UserPreferences &preferences)
+{
+    return showsTvDownloadActions(PlatformDetection::isTV(), preferences.get(UserPreferences::tvOfflineDownloads));
+}
+
+bool userCanDownload(const UserPreferences &preferences, std::optional<bool> currentUserCanDownload)
+{
+    return userCanDownload(showsTvDownloadActions(preferences), currentUserCanDownload);
 }
 
 } // namespace tarvo

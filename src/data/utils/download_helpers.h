@@ -11,6 +11,8 @@
 
 namespace tarvo {
 
+class UserPreferences;
+
 // The fields of a downloaded row that the grouping and labels read.
 struct DownloadRowInfo {
     QString itemId;
@@ -48,6 +50,10 @@ DownloadPathSplit splitDownloadPath(const QString &path);
 
 bool showsTvDownloadActions(bool isTvLayout, bool tvOfflineDownloads);
 bool userCanDownload(bool showsTvActions, std::optional<bool> currentUserCanDownload);
+// With the current layout (PlatformDetection) and the setting "tv_offline_downloads".
+bool showsTvDownloadActions(const UserPreferences &preferences);
+// currentUserCanDownload: the current user's stored "canDownload" (absent without a user).
+bool userCanDownload(const UserPreferences &preferences, std::optional<bool> currentUserCanDownload);
 
 std::vector<DownloadGroupInfo> groupDownloads(const std::vector<DownloadRowInfo> &rows);
 std::optional<QString> episodeNumberLabel(const DownloadRowInfo &row);

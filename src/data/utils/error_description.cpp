@@ -2,6 +2,8 @@
 
 #include "l10n/app_localizations.h"
 
+#include <server_core/http_client_exception.h>
+
 #include <nlohmann/json.hpp>
 
 namespace tarvo {
@@ -33,28 +35,27 @@ std::optional<QString> serverErrorDetail(const QByteArray &body)
     return detail;
 }
 
-QString describeHttpFailure(const HttpFailureInfo &f, const AppLocalizations &l10n)
+QString describeHttpFailure(const HttpClientException &f, const AppLocalizations &l10n)
 {
-    using Kind = HttpFailureInfo::Kind;
-    switch (f.kind) {
+    using Kind = HttpClientException::Kind;
+    switch (f.kind()) {
     case Kind::connectionTimeout:
     case Kind::sendTimeout:
     case Kind::receiveTimeout:
     case Kind::badCertificate:
     case Kind::connectionError:
-    case Kind::responseTransformTimeout:
         return l10n.unableToConnectToServer();
     case Kind::badResponse:
-    case Kind::cancelled:
+    case Kind::cancel:
     case Kind::unknown:
         break;
     }
-    if (f.body)
-        if (auto detail = serverErrorDetail(*f.body))
+    if (const auto &body = f.responseBody())
+        if (auto detail = serverErrorDetail(*body))
             return *detail;
-    if (f.statusCode && (*f.statusCode < 200 || *f.statusCode > 299))
-        return l10n.adminServerReturnedHttp(*f.statusCode);
-    const QString underlying = f.underlyingError.toLower();
+    if (const auto status = f.statusCode(); status && (*status < 200 || *status > 299))
+        return l10n.adminServerReturnedHttp(*status);
+    const QString underlying = f.underlyingError().toLower();
     for (const char *marker : {"socketexception", "handshakeexception", "failed host lookup", "connection refused",
                                "connection reset", "network is unreachable", "no route to host"})
         if (underlying.contains(QLatin1String(marker)))
@@ -72,6 +73,8 @@ QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        return describeHttpFailure(e, l10n);
     } catch (const OperationTimeout &) {
         return l10n.unableToConnectToServer();
     } catch (const std::exception &e) {

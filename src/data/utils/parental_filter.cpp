@@ -1,5 +1,8 @@
 #include "data/utils/parental_filter.h"
 
+#include "di/service_registry.h"
+#include "preference/user_preferences.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QHash>
@@ -171,6 +174,26 @@ AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items,
             out.push_back(item);
     }
     return out;
+}
+
+std::shared_ptr<const ParentalFilter> activeParentalFilter()
+{
+    auto preferences = ServiceRegistry::instance().maybeGet<UserPreferences>();
+    if (!preferences)
+        return ParentalFilter::empty();
+    return parentalFilterForPreference(preferences->get(UserPreferences::blockedParentalRatings));
+}
+
+bool isRatingBlocked(const std::optional<QString> &rating) { return activeParentalFilter()->isBlockedRating(rating); }
+
+AggregatedItemList withoutBlockedItems(const AggregatedItemList &items, const std::optional<QString> &fallbackRating)
+{
+    return withoutBlockedItems(items, *activeParentalFilter(), fallbackRating);
+}
+
+AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items)
+{
+    return withoutUnratedOrBlockedItems(items, *activeParentalFilter());
 }
 
 } // namespace tarvo

@@ -43,9 +43,16 @@ bool exceedsRatingCap(const std::optional<QString> &rating, const std::optional<
 // The filter of the preference "blocked_ratings"; absent text (no preferences
 // service) gives the empty filter. The same text returns the same instance.
 std::shared_ptr<const ParentalFilter> parentalFilterForPreference(const std::optional<QString> &blockedRatingsText);
+// The filter of the registered preferences' "blocked_ratings" (the empty filter
+// when no preferences are registered).
+std::shared_ptr<const ParentalFilter> activeParentalFilter();
+bool isRatingBlocked(const std::optional<QString> &rating);
 
 AggregatedItemList withoutBlockedItems(const AggregatedItemList &items, const ParentalFilter &filter,
                                        const std::optional<QString> &fallbackRating = std::nullopt);
 AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items, const ParentalFilter &filter);
+// The same with the active filter.
+AggregatedItemList withoutBlockedItems(const AggregatedItemList &items, const std::optional<QString> &fallbackRating = std::nullopt);
+AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items);
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "data/utils/playback_labels.h"
 
 #include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
 
 #include <QSet>
 
@@ -140,6 +141,67 @@ DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &d, co
         return {l10n.transcodeDirectPlayError(), std::nullopt};
     // The remaining table codes read as their plain sentences; anything else as the code.
     return {transcodeReasonLabel(r, l10n), std::nullopt};
+}
+
+DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &preferences)
+{
+    DirectPlayReasonPreferences out;
+    switch (preferences.get(UserPreferences::audioPassthroughMode)) {
+    case pref::AudioPassthroughMode::disabled: out.audioPassthroughMode = AudioPassthroughMode::disabled; break;
+    case pref::AudioPassthroughMode::auto_: out.audioPassthroughMode = AudioPassthroughMode::autoMode; break;
+    case pref::AudioPassthroughMode::manual: out.audioPassthroughMode = AudioPassthroughMode::manual; break;
+    }
+    out.assDirectPlay = preferences.get(UserPreferences::assDirectPlay);
+    out.pgsDirectPlay = preferences.get(UserPreferences::pgsDirectPlay);
+    return out;
+}
+
+DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
+                                            const UserPreferences &preferences)
+{
+    return formatDirectPlayReason(detail, l10n, directPlayReasonPreferences(preferences));
+}
+
+std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
+                                                             std::optional<std::int64_t> maxStreamingBitrate,
+                                                             const Json &mediaSourceSummary,
+                                                             const DirectPlayReasonPreferences &preferences,
+                                                             std::optional<int> audioStreamIndex,
+                                                             std::optional<int> subtitleStreamIndex,
+                                                             const QStringList &transcodeReasons,
+                                                             const DirectPlayFailureResolver &resolver)
+{
+    using namespace jsonread;
+    DirectPlayFailureInputs inputs;
+    inputs.selectedAudioStreamIndex = audioStreamIndex;
+    if (const Json *container = find(mediaSourceSummary, "Container"); isString(container))
+        inputs.container = str(container);
+    inputs.deviceProfile = deviceProfile;
+    inputs.maxStreamingBitrate = maxStreamingBitrate;
+    inputs.mediaStreams = listOfMaps(find(mediaSourceSummary, "MediaStreams"));
+    inputs.transcodeReasons = transcodeReasons;
+    inputs.sourceBitrate = toInt(find(mediaSourceSummary, "Bitrate"));
+    inputs.selectedSubtitleStreamIndex = subtitleStreamIndex;
+    std::vector<DirectPlayReasonItem> items;
+    if (!resolver)
+        return items;
+    for (const DirectPlayFailureDetail &detail : resolver(inputs))
+        items.push_back(formatDirectPlayReason(detail, l10n, preferences));
+    return items;
+}
+
+std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
+                                                             std::optional<std::int64_t> maxStreamingBitrate,
+                                                             const Json &mediaSourceSummary,
+                                                             const UserPreferences &preferences,
+                                                             std::optional<int> audioStreamIndex,
+                                                             std::optional<int> subtitleStreamIndex,
+                                                             const QStringList &transcodeReasons,
+                                                             const DirectPlayFailureResolver &resolver)
+{
+    return buildDirectPlayReasonItems(deviceProfile, l10n, maxStreamingBitrate, mediaSourceSummary,
+                                      directPlayReasonPreferences(preferences), audioStreamIndex, subtitleStreamIndex,
+                                      transcodeReasons, resolver);
 }
 
 } // namespace tarvo

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tarvo {
 
 class AppLocalizations;
+class UserPreferences;
 
 enum class StreamPlayMethod { directPlay, directStream, transcode };
 enum class AudioPassthroughMode { disabled, autoMode, manual };
@@ -24,7 +26,31 @@ struct DirectPlayReasonPreferences {
 QString playbackMethodLabel(const AppLocalizations &l10n, std::optional<StreamPlayMethod> method,
                             const QStringList &transcodeReasons, const std::optional<QString> &fallbackPlayMethod = std::nullopt);
 QString transcodeReasonLabel(const QString &code, const AppLocalizations &l10n);
+// The pass-through mode and the ASS/SSA and PGS direct-play settings.
+DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &preferences);
+
 DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
                                             const DirectPlayReasonPreferences &preferences);
+DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
+                                            const UserPreferences &preferences);
+
+// The sentences of the resolver's failure details for a media source summary
+// ("Container", "Bitrate", "MediaStreams"), in the resolver's order.
+std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
+                                                             std::optional<std::int64_t> maxStreamingBitrate,
+                                                             const Json &mediaSourceSummary,
+                                                             const DirectPlayReasonPreferences &preferences,
+                                                             std::optional<int> audioStreamIndex,
+                                                             std::optional<int> subtitleStreamIndex,
+                                                             const QStringList &transcodeReasons,
+                                                             const DirectPlayFailureResolver &resolver);
+std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
+                                                             std::optional<std::int64_t> maxStreamingBitrate,
+                                                             const Json &mediaSourceSummary,
+                                                             const UserPreferences &preferences,
+                                                             std::optional<int> audioStreamIndex,
+                                                             std::optional<int> subtitleStreamIndex,
+                                                             const QStringList &transcodeReasons,
+                                                             const DirectPlayFailureResolver &resolver);
 
 } // namespace tarvo

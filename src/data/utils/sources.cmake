@@ -14,7 +14,15 @@ list(APPEND TARVO_APP_SOURCES
   data/utils/seerr_helpers.h data/utils/seerr_helpers.cpp
   data/utils/trailer_helpers.h data/utils/trailer_helpers.cpp
   data/utils/seasonal_country.h data/utils/seasonal_country.cpp
+  data/utils/completion_notifier.h
+  data/utils/bounded_concurrency.h
+  data/utils/latest_rows.h data/utils/latest_rows.cpp
+  data/utils/genre_helpers.h data/utils/genre_helpers.cpp
+  data/utils/playlist_helpers.h data/utils/playlist_helpers.cpp
+  data/utils/auto_hdr_switcher.h data/utils/auto_hdr_switcher.cpp
+  data/utils/detail_playback_info.h data/utils/detail_playback_info.cpp
 )
+list(APPEND TARVO_APP_LIBS server_core tarvotv_preference)
 # Helpers that word their results with the message catalogue.
 if(TARGET tarvotv_l10n)
   list(APPEND TARVO_APP_SOURCES
@@ -22,6 +30,7 @@ if(TARGET tarvotv_l10n)
     data/utils/playback_labels.h data/utils/playback_labels.cpp
     data/utils/home_row_titles.h data/utils/home_row_titles.cpp
     data/utils/error_description.h data/utils/error_description.cpp
+    data/utils/remote_subtitles.h data/utils/remote_subtitles.cpp
   )
   list(APPEND TARVO_APP_LIBS tarvotv_l10n)
 endif()

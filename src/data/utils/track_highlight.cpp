@@ -1,5 +1,7 @@
 #include "data/utils/track_highlight.h"
 
+#include "preference/user_preferences.h"
+
 #include "data/utils/audio_track_choice.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +87,30 @@ int highlightedSubtitleIndex(std::optional<int> audioIndex, std::optional<int> r
     in.assDirectPlay = context.assDirectPlay;
     in.deviceLanguage = context.deviceLanguage;
     return computeEffectiveSubtitleIndex(in);
+}
+
+TrackHighlightContext trackHighlightContextFrom(const UserPreferences &preferences, PlaybackTrackMemory memory)
+{
+    TrackHighlightContext context;
+    context.audioLanguage = preferences.get(UserPreferences::defaultAudioLanguage);
+    context.fallbackAudioLanguage = preferences.get(UserPreferences::fallbackAudioLanguage);
+    context.preferDefaultAudioTrack = preferences.get(UserPreferences::preferDefaultAudioTrack);
+    context.preferAudioDescription = preferences.get(UserPreferences::preferAudioDescription);
+    context.subtitleMode = SubtitleMode(int(preferences.get(UserPreferences::subtitleMode)));
+    context.subtitleLanguage = preferences.get(UserPreferences::defaultSubtitleLanguage);
+    context.fallbackSubtitleLanguage = preferences.get(UserPreferences::fallbackSubtitleLanguage);
+    context.preferSdh = preferences.get(UserPreferences::preferSdhSubtitles);
+    context.assDirectPlay = preferences.get(UserPreferences::assDirectPlay);
+    context.pgsDirectPlay = preferences.get(UserPreferences::pgsDirectPlay);
+    const UserPreferences *source = &preferences;
+    context.seriesAudioPreference = [source](const QString &seriesId) {
+        return SeriesTrackPreference::fromRawString(source->getSeriesAudioPreference(seriesId));
+    };
+    context.seriesSubtitlePreference = [source](const QString &seriesId) {
+        return SeriesTrackPreference::fromRawString(source->getSeriesSubtitlePreference(seriesId));
+    };
+    context.memory = std::move(memory);
+    return context;
 }
 
 } // namespace tarvo

@@ -11,6 +11,8 @@
 
 namespace tarvo {
 
+class UserPreferences;
+
 // What the detail page track highlight reads from the preferences and the
 // playback manager.
 struct TrackHighlightContext {
@@ -29,6 +31,10 @@ struct TrackHighlightContext {
     PlaybackTrackMemory memory;
     std::optional<QString> deviceLanguage;   // for tests; the system locale when absent
 };
+
+// The context from the user's track settings and series memories, with the
+// playback manager's remembered choices of the list of items playing now.
+TrackHighlightContext trackHighlightContextFrom(const UserPreferences &preferences, PlaybackTrackMemory memory = {});
 
 std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const std::vector<Json> &audioStreams,
                                          std::optional<int> pickedIndex, const std::optional<QString> &seriesId,

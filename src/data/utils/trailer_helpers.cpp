@@ -1,5 +1,7 @@
 #include "data/utils/trailer_helpers.h"
 
+#include "preference/user_preferences.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QDesktopServices>
@@ -88,6 +90,16 @@ QString youtubeEmbedOrigin(const QString &packageName)
     if (!re.match(name).hasMatch())
         throw std::invalid_argument("Invalid argument (packageName): " + packageName.toStdString());
     return QStringLiteral("https://") + name;
+}
+
+bool opensTrailersExternally(const QString &address, const UserPreferences &preferences)
+{
+    return opensTrailersExternally(address, preferences.effectiveDetailTrailersExternal());
+}
+
+bool canAutoFallbackToYouTube(const UserPreferences &preferences)
+{
+    return canAutoFallbackToYouTube(preferences.get(UserPreferences::kidsModeEnabled));
 }
 
 } // namespace tarvo

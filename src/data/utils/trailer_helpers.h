@@ -9,6 +9,8 @@
 
 namespace tarvo {
 
+class UserPreferences;
+
 // The video site's host names, as settings.
 struct YouTubeHosts {
     QString shortHost = QStringLiteral("youtu.be");
@@ -24,6 +26,9 @@ bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailer
 // Hands the address to the system's default handler; false on any failure.
 bool launchTrailerExternally(const QString &address);
 bool canAutoFallbackToYouTube(bool kidsModeEnabled);
+// The same with the settings (kids mode and "pref_detail_trailers_external").
+bool opensTrailersExternally(const QString &address, const UserPreferences &preferences);
+bool canAutoFallbackToYouTube(const UserPreferences &preferences);
 std::optional<QString> unresolvedTrailerPlaybackUrl(const QString &address);
 // Raises std::invalid_argument for a name that is not a dotted lower-case identifier.
 QString youtubeEmbedOrigin(const QString &packageName);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/models/aggregated_item.h"
+
+#include <QCoroTask>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+
+class AppLocalizations;
+class ItemsApi;
+class MediaServerClient;
+class UserPreferences;
+
+// The language to search remote subtitles in: the preferred subtitle language
+// unless it is empty, "auto" or "none"; else the first stream language (subtitle
+// streams first); else "eng".
+QString remoteSubtitleLanguage(const QString &preferredSubtitleLanguage, const std::vector<Json> &subtitleStreams,
+                               const std::vector<Json> &audioStreams);
+// The same with the setting "pref_subtitle_language".
+QString remoteSubtitleLanguage(const UserPreferences &preferences, const std::vector<Json> &subtitleStreams,
+                               const std::vector<Json> &audioStreams);
+
+// Labels of one search result.
+QStringList remoteSubtitleFlags(const Json &result, const AppLocalizations &l10n);
+QString remoteSubtitleDetails(const Json &result, const AppLocalizations &l10n);
+// "25" for 25 fps, "29.97", "23.976".
+QString remoteSubtitleFrameRateText(double frameRate);
+
+// One sentence for a failed search or download; action is the catalogue's
+// search or download word.
+QString remoteSubtitleErrorMessage(std::exception_ptr failure, const AppLocalizations &l10n, const QString &action);
+
+// "Atmos", "DTS:X", "DTS-HD MA", ... or the codec in upper case; absent without a codec.
+std::optional<QString> audioLabelFromProfileCodec(const std::optional<QString> &profile, const std::optional<QString> &codec);
+
+// The waits between the 13 probes: 300 ms rising to 4 s, 19.3 s in all.
+const std::vector<std::chrono::milliseconds> &subtitlePollDelays();
+
+using SubtitleProbe = std::function<QCoro::Task<std::optional<Json>>()>;
+using StillWanted = std::function<bool()>;
+
+// Runs the probe until it gives a result, at most once more than there are
+// delays. stillWanted is asked before and after every run; false ends the poll
+// with nothing. A failing probe counts as no result yet.
+QCoro::Task<std::optional<Json>> pollForSubtitleAppearance(SubtitleProbe probe, StillWanted stillWanted,
+                                                            std::vector<std::chrono::milliseconds> delays = subtitlePollDelays());
+
+using StreamsOf = std::function<std::vector<Json>(const AggregatedItem &)>;
+
+// Polls the item until a subtitle stream whose "Index" is not among the known
+// ones is listed; that stream, or nothing. streamsOf picks the streams of the
+// refetched item (its "MediaStreams" when not given). The items interface must
+// outlive the task.
+QCoro::Task<std::optional<Json>> awaitNewSubtitleStream(ItemsApi &api, QSet<int> knownSubtitleIndexes, AggregatedItem item,
+                                                        StillWanted stillWanted, StreamsOf streamsOf = {},
+                                                        std::vector<std::chrono::milliseconds> delays = subtitlePollDelays());
+QCoro::Task<std::optional<Json>> awaitNewSubtitleStream(MediaServerClient &client, QSet<int> knownSubtitleIndexes,
+                                                        AggregatedItem item, StillWanted stillWanted, StreamsOf streamsOf = {});
+
+// The first subtitle stream of a refetched item that is not among the known ones.
+std::optional<Json> findNewSubtitleStream(const std::vector<Json> &streams, const QSet<int> &knownSubtitleIndexes);
+
+} // namespace tarvo
