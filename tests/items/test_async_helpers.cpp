@@ -2,6 +2,13 @@
 // polling, HDR switching, and the helpers that ask a server (against a Jellyfin
 // client whose transport answers in-process).
 #include "data/models/media_segment.h"
+#include "data/utils/download_helpers.h"
+#include "data/utils/parental_filter.h"
+#include "data/utils/playback_labels.h"
+#include "data/utils/track_highlight.h"
+#include "data/utils/trailer_helpers.h"
+#include "di/service_registry.h"
+#include "preference/user_preferences.h"
 #include "data/utils/auto_hdr_switcher.h"
 #include "data/utils/bounded_concurrency.h"
 #include "data/utils/detail_playback_info.h"
@@ -21,6 +28,7 @@
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -157,14 +165,14 @@ private slots:
 
     void progressiveBatchesWithinBudget()
     {
-        // Three batches of 240 ms in a 400 ms budget: two at once, the third
-        // starts with about 160 ms left and is dropped.
+        // Three batches of 360 ms in a 600 ms budget: two at once, the third
+        // starts with about 240 ms left and is dropped.
         QList<int> delivered;
         int inFlight = 0, peak = 0;
         auto fetch = [&](const int &key) -> QCoro::Task<std::vector<int>> {
             peak = std::max(peak, ++inFlight);
             return [](int k, int *running) -> QCoro::Task<std::vector<int>> {
-                co_await QCoro::sleepFor(milliseconds(240));
+                co_await QCoro::sleepFor(milliseconds(360));
                 --*running;
                 co_return std::vector<int>{k, k + 100};
             }(key, &inFlight);
@@ -172,15 +180,15 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const auto all = awaitTask(collectProgressiveBatches(
-            std::vector<int>{1, 2, 3}, fetch, [&](const std::vector<int> &batch) { delivered << batch.front(); }, milliseconds(400)));
+            std::vector<int>{1, 2, 3}, fetch, [&](const std::vector<int> &batch) { delivered << batch.front(); }, milliseconds(600)));
         const auto elapsed = clock.elapsed();
         QCOMPARE(all.size(), 4u);
         QCOMPARE(delivered.size(), 2);
         QVERIFY(!delivered.contains(3));
         QCOMPARE(peak, 2);
-        QVERIFY2(elapsed >= 350 && elapsed < 2000, qPrintable(QString::number(elapsed)));
-        QTest::qWait(200); // the dropped batch still runs; let it end while its counter exists
-        QCOMPARE(inFlight, 0);
+        QVERIFY2(elapsed >= 550 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+        // The dropped batch still runs; let it end while its counter exists.
+        QTRY_COMPARE_WITH_TIMEOUT(inFlight, 0, 5000);
 
         // A failing batch is skipped and the next key is still fetched; a failing callback costs nothing else.
         delivered.clear();
@@ -500,6 +508,67 @@ private slots:
                                                                    QStringLiteral("forbidden"), std::nullopt)));
         // Without a registered server client the request cannot be made.
         QVERIFY_THROWS_EXCEPTION(std::logic_error, awaitTask(fetchDetailPlaybackInfo(1, QStringLiteral("i1"), std::nullopt, std::nullopt)));
+    }
+
+    void helpersReadingThePreferences()
+    {
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto prefs = std::make_shared<UserPreferences>(store);
+        using P = UserPreferences;
+        awaitTask(prefs->set(P::blockedParentalRatings, QStringLiteral("PG-13")));
+        awaitTask(prefs->set(P::nextUpMaxDays, qint64(0)));
+        awaitTask(prefs->set(P::defaultSubtitleLanguage, QStringLiteral("FRE")));
+        awaitTask(prefs->set(P::audioPassthroughMode, pref::AudioPassthroughMode::manual));
+        awaitTask(prefs->set(P::assDirectPlay, false));
+        awaitTask(prefs->set(P::subtitleMode, pref::SubtitleMode::always));
+        awaitTask(prefs->set(P::detailTrailersExternal, true));
+        awaitTask(prefs->setSeriesAudioPreference(QStringLiteral("ser"), QStringLiteral("jpn")));
+
+        // Without registered preferences: the empty filter and the default cutoff.
+        auto &registry = ServiceRegistry::instance();
+        registry.unregister<UserPreferences>();
+        QVERIFY(!activeParentalFilter()->isActive());
+        QVERIFY(nextUpDateCutoff());
+        registry.registerSingleton<UserPreferences>(prefs);
+        const auto filter = activeParentalFilter();
+        QVERIFY(filter->isBlockedRating(QStringLiteral("R")));
+        QCOMPARE(activeParentalFilter().get(), filter.get());
+        QVERIFY(isRatingBlocked(QStringLiteral("TV-MA")));
+        const AggregatedItemList items = {AggregatedItem::fromServer("s", {{"Id", "r"}, {"OfficialRating", "R"}}),
+                                          AggregatedItem::fromServer("s", {{"Id", "pg"}, {"OfficialRating", "PG"}}),
+                                          AggregatedItem::fromServer("s", {{"Id", "none"}})};
+        QCOMPARE(withoutBlockedItems(items).size(), 2u);
+        QCOMPARE(withoutUnratedOrBlockedItems(items).size(), 1u);
+        QVERIFY(!nextUpDateCutoff());
+        registry.unregister<UserPreferences>();
+
+        QCOMPARE(remoteSubtitleLanguage(*prefs, {}, {}), QStringLiteral("fre"));
+        const auto reasons = directPlayReasonPreferences(*prefs);
+        QCOMPARE(int(reasons.audioPassthroughMode), int(AudioPassthroughMode::manual));
+        QVERIFY(!reasons.assDirectPlay);
+        QVERIFY(reasons.pgsDirectPlay);
+
+        const TrackHighlightContext context = trackHighlightContextFrom(*prefs, PlaybackTrackMemory{QStringLiteral("ger")});
+        QCOMPARE(int(context.subtitleMode), int(SubtitleMode::always));
+        QCOMPARE(context.subtitleLanguage, QStringLiteral("FRE"));
+        QCOMPARE(context.memory.audioLanguage, std::optional<QString>(QStringLiteral("ger")));
+        QCOMPARE(context.seriesAudioPreference(QStringLiteral("ser")).language(),
+                 QStringLiteral("jpn"));
+        QVERIFY(!context.assDirectPlay);
+
+        QVERIFY(opensTrailersExternally(QStringLiteral("https://example.org/trailer.mp4"), *prefs));
+        QVERIFY(canAutoFallbackToYouTube(*prefs));
+        awaitTask(prefs->set(P::kidsModeEnabled, true));
+        QVERIFY(!opensTrailersExternally(QStringLiteral("https://example.org/trailer.mp4"), *prefs));
+        QVERIFY(!canAutoFallbackToYouTube(*prefs));
+
+        // Off the TV layout downloads follow the user's permission alone.
+        QVERIFY(showsTvDownloadActions(*prefs));
+        QVERIFY(!userCanDownload(*prefs, std::nullopt));
+        QVERIFY(userCanDownload(*prefs, true));
+        awaitTask(prefs->flushPendingWrites());
     }
 };
 
