@@ -2,6 +2,7 @@
 
 #include "api/emby_apis.h"
 
+#include "server_core/api/quorvane_games_api.h"
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 
@@ -23,6 +24,7 @@ struct EmbyMediaServerClient::Slots {
     std::unique_ptr<EmbyDisplayPreferencesApi> displayPreferences;
     std::unique_ptr<EmbyUsersApi> users;
     std::unique_ptr<BasicClientLogApi> clientLog;
+    std::unique_ptr<QuorvaneGamesApi> games;
 };
 
 namespace {
@@ -144,5 +146,29 @@ ClientLogApi &EmbyMediaServerClient::clientLogApi()
                                                    "text/plain; charset=utf-8");
     });
 }
+
+GamesApi &EmbyMediaServerClient::gamesApi()
+{
+    return lazy(m_slots->games, [&] {
+        return std::make_unique<QuorvaneGamesApi>(m_core.httpShared(), m_core.baseUrlSupplier(), m_core.tokenSupplier(),
+                                                  ServerType::emby);
+    });
+}
+
+namespace {
+[[noreturn]] void adminNotSupported() { throw UnsupportedOperationError(kAdminNotSupported); }
+} // namespace
+
+AdminSystemApi &EmbyMediaServerClient::adminSystemApi() { adminNotSupported(); }
+AdminUsersApi &EmbyMediaServerClient::adminUsersApi() { adminNotSupported(); }
+AdminLibraryApi &EmbyMediaServerClient::adminLibraryApi() { adminNotSupported(); }
+AdminItemsApi &EmbyMediaServerClient::adminItemsApi() { adminNotSupported(); }
+AdminEnvironmentApi &EmbyMediaServerClient::adminEnvironmentApi() { adminNotSupported(); }
+AdminTasksApi &EmbyMediaServerClient::adminTasksApi() { adminNotSupported(); }
+AdminPluginsApi &EmbyMediaServerClient::adminPluginsApi() { adminNotSupported(); }
+AdminDevicesApi &EmbyMediaServerClient::adminDevicesApi() { adminNotSupported(); }
+AdminApiKeysApi &EmbyMediaServerClient::adminApiKeysApi() { adminNotSupported(); }
+AdminBackupApi &EmbyMediaServerClient::adminBackupApi() { adminNotSupported(); }
+AdminLiveTvApi &EmbyMediaServerClient::adminLiveTvApi() { adminNotSupported(); }
 
 } // namespace tarvo

@@ -1,6 +1,10 @@
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
+#include "api/jellyfin_admin_apis.h"
 #include "api/jellyfin_apis.h"
+#include "api/jellyfin_syncplay_api.h"
+
+#include "server_core/api/quorvane_games_api.h"
 
 #include "server_core/http_client.h"
 
@@ -21,6 +25,19 @@ struct JellyfinMediaServerClient::Slots {
     std::unique_ptr<JellyfinDisplayPreferencesApi> displayPreferences;
     std::unique_ptr<JellyfinUsersApi> users;
     std::unique_ptr<BasicClientLogApi> clientLog;
+    std::unique_ptr<JellyfinSyncPlayApi> syncPlay;
+    std::unique_ptr<QuorvaneGamesApi> games;
+    std::unique_ptr<JellyfinAdminSystemApi> adminSystem;
+    std::unique_ptr<JellyfinAdminUsersApi> adminUsers;
+    std::unique_ptr<JellyfinAdminLibraryApi> adminLibrary;
+    std::unique_ptr<JellyfinAdminItemsApi> adminItems;
+    std::unique_ptr<JellyfinAdminEnvironmentApi> adminEnvironment;
+    std::unique_ptr<JellyfinAdminTasksApi> adminTasks;
+    std::unique_ptr<JellyfinAdminPluginsApi> adminPlugins;
+    std::unique_ptr<JellyfinAdminDevicesApi> adminDevices;
+    std::unique_ptr<JellyfinAdminApiKeysApi> adminApiKeys;
+    std::unique_ptr<JellyfinAdminBackupApi> adminBackup;
+    std::unique_ptr<JellyfinAdminLiveTvApi> adminLiveTv;
 };
 
 namespace {
@@ -120,6 +137,74 @@ ClientLogApi &JellyfinMediaServerClient::clientLogApi()
     return lazy(m_slots->clientLog, [&] {
         return std::make_unique<BasicClientLogApi>(m_core.httpShared(), QStringLiteral("/ClientLog/Document"), "text/plain");
     });
+}
+
+SyncPlayApi *JellyfinMediaServerClient::syncPlayApi()
+{
+    return &lazy(m_slots->syncPlay, [&] { return std::make_unique<JellyfinSyncPlayApi>(m_core.httpShared()); });
+}
+
+GamesApi &JellyfinMediaServerClient::gamesApi()
+{
+    return lazy(m_slots->games, [&] {
+        return std::make_unique<QuorvaneGamesApi>(m_core.httpShared(), m_core.baseUrlSupplier(), m_core.tokenSupplier(),
+                                                  ServerType::jellyfin);
+    });
+}
+
+AdminSystemApi &JellyfinMediaServerClient::adminSystemApi()
+{
+    return lazy(m_slots->adminSystem, [&] { return std::make_unique<JellyfinAdminSystemApi>(m_core.httpShared()); });
+}
+
+AdminUsersApi &JellyfinMediaServerClient::adminUsersApi()
+{
+    return lazy(m_slots->adminUsers, [&] { return std::make_unique<JellyfinAdminUsersApi>(m_core.httpShared()); });
+}
+
+AdminLibraryApi &JellyfinMediaServerClient::adminLibraryApi()
+{
+    return lazy(m_slots->adminLibrary, [&] { return std::make_unique<JellyfinAdminLibraryApi>(m_core.httpShared()); });
+}
+
+AdminItemsApi &JellyfinMediaServerClient::adminItemsApi()
+{
+    return lazy(m_slots->adminItems, [&] { return std::make_unique<JellyfinAdminItemsApi>(m_core.httpShared()); });
+}
+
+AdminEnvironmentApi &JellyfinMediaServerClient::adminEnvironmentApi()
+{
+    return lazy(m_slots->adminEnvironment, [&] { return std::make_unique<JellyfinAdminEnvironmentApi>(m_core.httpShared()); });
+}
+
+AdminTasksApi &JellyfinMediaServerClient::adminTasksApi()
+{
+    return lazy(m_slots->adminTasks, [&] { return std::make_unique<JellyfinAdminTasksApi>(m_core.httpShared()); });
+}
+
+AdminPluginsApi &JellyfinMediaServerClient::adminPluginsApi()
+{
+    return lazy(m_slots->adminPlugins, [&] { return std::make_unique<JellyfinAdminPluginsApi>(m_core.httpShared()); });
+}
+
+AdminDevicesApi &JellyfinMediaServerClient::adminDevicesApi()
+{
+    return lazy(m_slots->adminDevices, [&] { return std::make_unique<JellyfinAdminDevicesApi>(m_core.httpShared()); });
+}
+
+AdminApiKeysApi &JellyfinMediaServerClient::adminApiKeysApi()
+{
+    return lazy(m_slots->adminApiKeys, [&] { return std::make_unique<JellyfinAdminApiKeysApi>(m_core.httpShared()); });
+}
+
+AdminBackupApi &JellyfinMediaServerClient::adminBackupApi()
+{
+    return lazy(m_slots->adminBackup, [&] { return std::make_unique<JellyfinAdminBackupApi>(m_core.httpShared()); });
+}
+
+AdminLiveTvApi &JellyfinMediaServerClient::adminLiveTvApi()
+{
+    return lazy(m_slots->adminLiveTv, [&] { return std::make_unique<JellyfinAdminLiveTvApi>(m_core.httpShared()); });
 }
 
 } // namespace tarvo

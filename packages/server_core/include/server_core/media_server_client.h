@@ -9,15 +9,28 @@
 namespace tarvo {
 
 struct DeviceInfo;
+class AdminApiKeysApi;
+class AdminBackupApi;
+class AdminDevicesApi;
+class AdminEnvironmentApi;
+class AdminItemsApi;
+class AdminLibraryApi;
+class AdminLiveTvApi;
+class AdminPluginsApi;
+class AdminSystemApi;
+class AdminTasksApi;
+class AdminUsersApi;
 class AuthApi;
 class ClientLogApi;
 class DisplayPreferencesApi;
+class GamesApi;
 class ImageApi;
 class InstantMixApi;
 class ItemsApi;
 class LiveTvApi;
 class PlaybackApi;
 class SessionApi;
+class SyncPlayApi;
 class SystemApi;
 class TrickplayApi;
 class UserLibraryApi;
@@ -25,6 +38,7 @@ class UserViewsApi;
 class UsersApi;
 
 inline constexpr const char *kUserIdNotConfigured = "userId not configured";
+inline constexpr const char *kAdminNotSupported = "Admin not supported on Emby yet";
 
 // One client per signed-in server. Sub-interfaces are created on first use and
 // live as long as the client; they read the token and user id at call time, so
@@ -57,6 +71,24 @@ public:
     virtual DisplayPreferencesApi &displayPreferencesApi() = 0;
     virtual UsersApi &usersApi() = 0;
     virtual ClientLogApi &clientLogApi() = 0;
+    // Jellyfin only; nothing on Emby.
+    virtual SyncPlayApi *syncPlayApi() = 0;
+    // The companion plugin's games library.
+    virtual GamesApi &gamesApi() = 0;
+
+    // Administration: Jellyfin only. On Emby each getter throws
+    // UnsupportedOperationError(kAdminNotSupported) before any request.
+    virtual AdminSystemApi &adminSystemApi() = 0;
+    virtual AdminUsersApi &adminUsersApi() = 0;
+    virtual AdminLibraryApi &adminLibraryApi() = 0;
+    virtual AdminItemsApi &adminItemsApi() = 0;
+    virtual AdminEnvironmentApi &adminEnvironmentApi() = 0;
+    virtual AdminTasksApi &adminTasksApi() = 0;
+    virtual AdminPluginsApi &adminPluginsApi() = 0;
+    virtual AdminDevicesApi &adminDevicesApi() = 0;
+    virtual AdminApiKeysApi &adminApiKeysApi() = 0;
+    virtual AdminBackupApi &adminBackupApi() = 0;
+    virtual AdminLiveTvApi &adminLiveTvApi() = 0;
 
     // Closes the transport: requests in flight end, new ones fail.
     virtual void dispose() = 0;

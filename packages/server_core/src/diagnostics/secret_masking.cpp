@@ -23,31 +23,74 @@ bool isCredentialHeader(const QByteArray &name)
 
 namespace {
 
-// Works on the encoded query text so that the rest of the URL keeps its exact form.
-QString rewrite(const QUrl &url, bool strip)
+const QString kMask = QStringLiteral("***");
+
+// "/Auth/Keys/{key}": the path itself carries an API key.
+QString maskPathSecrets(const QString &encodedUrl, bool *changed)
 {
+    static const QString marker = QStringLiteral("/Auth/Keys/");
+    const int query = encodedUrl.indexOf(QLatin1Char('?'));
+    const int at = encodedUrl.indexOf(marker, 0, Qt::CaseInsensitive);
+    if (at < 0 || (query >= 0 && at > query))
+        return encodedUrl;
+    const int start = at + marker.size();
+    int end = start;
+    while (end < encodedUrl.size() && encodedUrl.at(end) != QLatin1Char('/') && encodedUrl.at(end) != QLatin1Char('?')
+           && encodedUrl.at(end) != QLatin1Char('#'))
+        ++end;
+    if (end == start)
+        return encodedUrl;
+    *changed = true;
+    return encodedUrl.left(start) + kMask + encodedUrl.mid(end);
+}
+
+// Works on the encoded query text so that the rest of the URL keeps its exact
+// form. Query values that are URLs themselves (an emulator page's ROM and save
+// addresses) are rewritten the same way.
+QString rewrite(const QUrl &url, bool strip, bool *changed, int depth)
+{
+    QUrl copy(url);
+    copy.setQuery(QString());
+    QString text = maskPathSecrets(copy.toString(QUrl::FullyEncoded), changed);
     if (!url.hasQuery())
-        return url.toString(QUrl::FullyEncoded);
+        return text;
+    if (text.endsWith(QLatin1Char('?')))
+        text.chop(1);
     const QString query = url.query(QUrl::FullyEncoded);
     QStringList kept;
     for (const QString &pair : query.split(QLatin1Char('&'))) {
         const int eq = pair.indexOf(QLatin1Char('='));
         const QString rawKey = eq < 0 ? pair : pair.left(eq);
         const QString key = QUrl::fromPercentEncoding(rawKey.toUtf8());
-        if (!isSecretQueryKey(key)) {
-            kept << pair;
-        } else if (!strip) {
-            kept << rawKey + QStringLiteral("=***");
+        if (isSecretQueryKey(key)) {
+            *changed = true;
+            if (!strip)
+                kept << rawKey + QLatin1Char('=') + kMask;
+            continue;
         }
+        if (eq >= 0 && depth < 3) {
+            const QString value = QUrl::fromPercentEncoding(pair.mid(eq + 1).toUtf8());
+            if (value.contains(QLatin1Char('?')) && (value.contains(QLatin1String("://")) || value.startsWith(QLatin1Char('/')))) {
+                bool innerChanged = false;
+                const QString inner = rewrite(QUrl(value), strip, &innerChanged, depth + 1);
+                if (innerChanged) {
+                    *changed = true;
+                    kept << rawKey + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(inner));
+                    continue;
+                }
+            }
+        }
+        kept << pair;
     }
-    QUrl copy(url);
-    copy.setQuery(QString());
-    QString text = copy.toString(QUrl::FullyEncoded);
-    if (text.endsWith(QLatin1Char('?')))
-        text.chop(1);
     if (!kept.isEmpty())
         text += QLatin1Char('?') + kept.join(QLatin1Char('&'));
     return text;
+}
+
+QString rewrite(const QUrl &url, bool strip)
+{
+    bool changed = false;
+    return rewrite(url, strip, &changed, 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "server_core/errors.h"
 #include "server_core/json_readers.h"
 
+#include <algorithm>
+
 namespace tarvo {
 
 namespace {
@@ -86,7 +88,14 @@ UserPolicy UserPolicy::fromJson(const nlohmann::json &json)
         p.authenticationProviderId = *v;
     if (auto v = jsonread::text(json, "PasswordResetProviderId"))
         p.passwordResetProviderId = *v;
+    p.complete = std::make_shared<const nlohmann::json>(json);
     return p;
+}
+
+const UserPolicy &UserPolicy::defaultPolicy()
+{
+    static const UserPolicy policy;
+    return policy;
 }
 
 nlohmann::ordered_json UserPolicy::toJson() const
@@ -110,6 +119,20 @@ nlohmann::ordered_json UserPolicy::toJson() const
         json["MaxActiveSessions"] = *maxActiveSessions;
     json["AuthenticationProviderId"] = authenticationProviderId.toStdString();
     json["PasswordResetProviderId"] = passwordResetProviderId.toStdString();
+    // Keys this record does not know go back as the server sent them. The
+    // optional integers stay out when unset, whatever the server sent.
+    static const char *const optionalKeys[] = {"RemoteClientBitrateLimit", "MaxParentalRating",
+                                               "LoginAttemptsBeforeLockout", "MaxActiveSessions"};
+    if (complete && complete->is_object()) {
+        for (auto it = complete->begin(); it != complete->end(); ++it) {
+            if (json.contains(it.key()))
+                continue;
+            if (std::find_if(std::begin(optionalKeys), std::end(optionalKeys),
+                             [&](const char *k) { return it.key() == k; }) != std::end(optionalKeys))
+                continue;
+            json[it.key()] = *it;
+        }
+    }
     return json;
 }
 

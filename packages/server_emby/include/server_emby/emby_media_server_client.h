@@ -42,6 +42,20 @@ public:
     DisplayPreferencesApi &displayPreferencesApi() override;
     UsersApi &usersApi() override;
     ClientLogApi &clientLogApi() override;
+    SyncPlayApi *syncPlayApi() override { return nullptr; }
+    GamesApi &gamesApi() override;
+    // Each throws UnsupportedOperationError("Admin not supported on Emby yet").
+    AdminSystemApi &adminSystemApi() override;
+    AdminUsersApi &adminUsersApi() override;
+    AdminLibraryApi &adminLibraryApi() override;
+    AdminItemsApi &adminItemsApi() override;
+    AdminEnvironmentApi &adminEnvironmentApi() override;
+    AdminTasksApi &adminTasksApi() override;
+    AdminPluginsApi &adminPluginsApi() override;
+    AdminDevicesApi &adminDevicesApi() override;
+    AdminApiKeysApi &adminApiKeysApi() override;
+    AdminBackupApi &adminBackupApi() override;
+    AdminLiveTvApi &adminLiveTvApi() override;
 
     void dispose() override;
 

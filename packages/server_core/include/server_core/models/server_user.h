@@ -10,7 +10,9 @@
 
 namespace tarvo {
 
-// What a user may do on the server.
+// What a user may do on the server. The object it was read from is kept: its
+// keys this record does not know (schedules, tags, SyncPlay access, ...) are
+// written back unchanged, so a policy edited here loses nothing on the server.
 struct UserPolicy {
     bool isAdministrator = false;
     bool isHidden = false;
@@ -49,9 +51,14 @@ struct UserPolicy {
     std::optional<qint64> maxActiveSessions;
     QString authenticationProviderId = QStringLiteral("Jellyfin.Server.Implementations.Users.DefaultAuthenticationProvider");
     QString passwordResetProviderId = QStringLiteral("Jellyfin.Server.Implementations.Users.DefaultPasswordResetProvider");
+    std::shared_ptr<const nlohmann::json> complete = std::make_shared<const nlohmann::json>(nlohmann::json::object());
 
+    // Every member at its default (for a user whose answer carries no policy).
+    static const UserPolicy &defaultPolicy();
     // Raises FormatError on a value of the wrong type.
     static UserPolicy fromJson(const nlohmann::json &json);
+    // The 37 known keys in their order (the four optional integers only when
+    // set), followed by every other key of the object read, unchanged.
     nlohmann::ordered_json toJson() const;
 };
 

@@ -1,0 +1,93 @@
+#include "api/admin_requests.h"
+#include "api/jellyfin_admin_apis.h"
+
+#include "server_core/api_support.h"
+#include "server_core/json_readers.h"
+#include "server_core/models/server_user.h"
+
+namespace tarvo {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+QList<ServerUser> readUsers(const json &body)
+{
+    jsonread::requireArray(body, "users");
+    QList<ServerUser> out;
+    for (const auto &entry : body)
+        out << ServerUser::fromJson(entry);
+    return out;
+}
+
+ServerUser readUser(const json &body) { return ServerUser::fromJson(body); }
+
+// 400, 404 and 405: the server has the older route.
+QCoro::Task<void> postUser(std::shared_ptr<HttpClient> http, RequestOptions current, RequestOptions legacy)
+{
+    HttpOutcome outcome = co_await http->fetchOutcome(std::move(current));
+    if (outcome.ok())
+        co_return;
+    if (!api::hasStatus(outcome.error->exception, {400, 404, 405}))
+        throw outcome.error->exception;
+    co_await api::fetchVoid(std::move(http), std::move(legacy));
+}
+
+} // namespace
+
+QCoro::Task<QList<ServerUser>> JellyfinAdminUsersApi::getUsers()
+{
+    return admin::fetchRead<QList<ServerUser>>(m_http, api::request("GET", QStringLiteral("/Users")), readUsers);
+}
+
+QCoro::Task<ServerUser> JellyfinAdminUsersApi::getUserById(QString userId)
+{
+    return admin::fetchRead<ServerUser>(m_http, api::request("GET", QStringLiteral("/Users/") + userId), readUser);
+}
+
+QCoro::Task<void> JellyfinAdminUsersApi::updateUserPassword(QString userId, std::optional<QString> newPassword,
+                                                            bool resetPassword)
+{
+    ordered_json body = ordered_json::object();
+    if (newPassword)
+        body["NewPw"] = newPassword->toStdString();
+    body["ResetPassword"] = resetPassword;
+    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + userId + QStringLiteral("/Password"), body));
+}
+
+QCoro::Task<ServerUser> JellyfinAdminUsersApi::createUser(QString name, std::optional<QString> password)
+{
+    ordered_json body = ordered_json::object();
+    body["Name"] = name.toStdString();
+    if (password)
+        body["Password"] = password->toStdString();
+    return admin::fetchRead<ServerUser>(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/New"), body), readUser);
+}
+
+QCoro::Task<void> JellyfinAdminUsersApi::updateUser(QString userId, json user)
+{
+    ordered_json body = ordered_json::object();
+    auto name = user.is_object() ? user.find("Name") : user.end();
+    body["Name"] = user.is_object() && name != user.end() ? ordered_json(*name) : ordered_json(nullptr);
+    auto configuration = user.is_object() ? user.find("Configuration") : user.end();
+    body["Configuration"] = user.is_object() && configuration != user.end() && !configuration->is_null()
+        ? ordered_json(*configuration)
+        : ordered_json::object();
+    RequestOptions current = admin::jsonRequest("POST", QStringLiteral("/Users"), body,
+                                                QueryParams().add(QStringLiteral("userId"), userId));
+    RequestOptions legacy = admin::jsonRequest("POST", QStringLiteral("/Users/") + userId, body);
+    return postUser(m_http, std::move(current), std::move(legacy));
+}
+
+QCoro::Task<void> JellyfinAdminUsersApi::updateUserPolicy(QString userId, json policy)
+{
+    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + userId + QStringLiteral("/Policy"), policy));
+}
+
+QCoro::Task<void> JellyfinAdminUsersApi::deleteUser(QString userId)
+{
+    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Users/") + userId));
+}
+
+} // namespace tarvo
