@@ -1,12 +1,13 @@
-// Address normalisation, PIN lock-out, log redaction, socket message parsing
+// Address normalisation, PIN lock-out, log redaction, socket frame reading
 // and the stored-servers document.
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
 #include "data/services/log_service.h"
-#include "data/services/websocket_message_parser.h"
 #include "preference/secret_store.h"
 #include "util/pin_code_util.h"
 #include "util/server_url.h"
+
+#include "server_core/models/server_websocket_message.h"
 
 #include "await_task.h"
 
@@ -176,10 +177,13 @@ private slots:
         QCOMPARE(logs.uploadUnavailableReason(), QString("Sign in to a server to send reports."));
     }
 
+    // The frames as the socket clients read them.
     void parsesSocketMessages()
     {
-        auto play = WebSocketMessageParser::parse(
-            R"({"MessageType":"Play","Data":{"ItemIds":["a",7],"StartIndex":"2"}})");
+        const auto parse = [](const QString &text, QString *reason = nullptr) {
+            return parseServerWebSocketFrame(text, ServerType::jellyfin, reason);
+        };
+        auto play = parse(R"({"MessageType":"Play","Data":{"ItemIds":["a",7],"StartIndex":"2"}})");
         QVERIFY(play && std::holds_alternative<PlayMessage>(*play));
         const auto &p = std::get<PlayMessage>(*play);
         QCOMPARE(p.itemIds, QStringList({"a", "7"}));
@@ -187,22 +191,25 @@ private slots:
         QCOMPARE(p.playCommand, QString("PlayNow"));
         QVERIFY(!p.startPositionTicks && !p.audioStreamIndex && !p.subtitleStreamIndex);
 
-        QVERIFY(!WebSocketMessageParser::parse(R"({"MessageType":"Play","Data":{"ItemIds":[]}})"));
-        auto seek = WebSocketMessageParser::parse(R"({"MessageType":"Playstate","Data":{"Command":"Seek","SeekPositionTicks":1.5E8}})");
+        QVERIFY(!parse(R"({"MessageType":"Play","Data":{"ItemIds":[]}})"));
+        auto seek = parse(R"({"MessageType":"Playstate","Data":{"Command":"Seek","SeekPositionTicks":1.5E8}})");
         QCOMPARE(*std::get<PlaystateMessage>(*seek).seekPositionTicks, 150000000);
-        auto general = WebSocketMessageParser::parse(R"({"MessageType":"GeneralCommand","Data":{"Name":"SetVolume","Arguments":{"Volume":35}}})");
-        QCOMPARE(std::get<GeneralCommandMessage>(*general).arguments.value("Volume"), QString("35"));
-        auto ended = WebSocketMessageParser::parse(R"({"MessageType":"SessionEnded","Data":{"SessionId":"s1"}})");
+        auto general = parse(R"({"MessageType":"GeneralCommand","Data":{"Name":"SetVolume","Arguments":{"Volume":35}}})");
+        QCOMPARE(std::get<GeneralCommandMessage>(*general).argument("Volume").value_or(QString()), QString("35"));
+        auto ended = parse(R"({"MessageType":"SessionEnded","Data":{"SessionId":"s1"}})");
         QCOMPARE(std::get<SessionEndedMessage>(*ended).sessionId, QString("s1"));
-        QVERIFY(!WebSocketMessageParser::parse(R"({"MessageType":"SessionEnded","Data":{}})"));
-        auto userData = WebSocketMessageParser::parse(
+        QVERIFY(!parse(R"({"MessageType":"SessionEnded","Data":{}})"));
+        auto userData = parse(
             R"({"MessageType":"UserDataChanged","Data":{"UserId":"u","UserDataList":[{"Played":true},{"ItemId":"i","Played":true}]}})");
         QCOMPARE(std::get<UserDataChangedMessage>(*userData).userDataList.size(), 1);
-        auto event = WebSocketMessageParser::parse(R"({"MessageType":"ScheduledTasksInfoStop","Data":null})");
+        auto event = parse(R"({"MessageType":"ScheduledTasksInfoStop","Data":null})");
         QVERIFY(std::get<ServerEventMessage>(*event).data.empty());
-        QVERIFY(!WebSocketMessageParser::parse(R"({"Data":{}})"));
-        QVERIFY(!WebSocketMessageParser::parse("not json"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, WebSocketMessageParser::parse(R"({"MessageType":5})"));
+        QVERIFY(!parse(R"({"Data":{}})"));
+        QVERIFY(!parse("not json"));
+        // A wrongly typed envelope is dropped with a reason for the warning line.
+        QString reason;
+        QVERIFY(!parse(R"({"MessageType":5})", &reason));
+        QVERIFY(!reason.isEmpty());
     }
 
     void storedDocumentKeepsTokensOut()

@@ -316,7 +316,7 @@ void SessionRepository::bindSocket(std::shared_ptr<MediaServerClient> client, co
     });
     m_pluginSubscription = connect(c.socket, &SocketHandler::events, this, [this, weak](const ServerWebSocketMessage &m) {
         const auto *event = std::get_if<ServerEventMessage>(&m);
-        if (event && event->messageType == QLatin1String("VelkoraEvent"))
+        if (event && event->type == QLatin1String("VelkoraEvent"))
             if (auto client = weak.lock())
                 c.hooks->handlePluginEvent(client, event->data);
     });
@@ -479,10 +479,7 @@ void SessionRepository::handleRemoteCommand(const ServerWebSocketMessage &messag
 void SessionRepository::handleGeneral(const GeneralCommandMessage &command)
 {
     const QString name = command.name.toLower();
-    const auto arg = [&](const char *key) -> std::optional<QString> {
-        auto it = command.arguments.constFind(QString::fromLatin1(key));
-        return it == command.arguments.cend() ? std::nullopt : std::optional<QString>(*it);
-    };
+    const auto arg = [&](const char *key) { return command.argument(QString::fromLatin1(key)); };
     auto &p = *c.playback;
     if (name == QLatin1String("displaymessage")) {
         const QString text = arg("Text").value_or(QString());

@@ -2,7 +2,7 @@
 
 #include "auth/models/server.h"
 #include "auth/repositories/session_hooks.h"
-#include "data/services/server_websocket_message.h"
+#include "server_core/models/server_websocket_message.h"
 #include "preference/preference_enum_types.h"
 
 #include <QCoroTask>

@@ -1,7 +1,6 @@
 #include "data/services/socket_handler.h"
 
 #include "data/services/log_service.h"
-#include "data/services/websocket_message_parser.h"
 #include "di/service_registry.h"
 
 #include "server_core/media_server_client.h"
@@ -208,8 +207,11 @@ void ServerWebSocketClient::onText(const QString &text)
             handleEmby(text);
             return;
         }
-        if (auto message = WebSocketMessageParser::parse(text))
+        QString dropReason;
+        if (auto message = parseServerWebSocketFrame(text, ServerType::jellyfin, &dropReason))
             emit messageReceived(*message);
+        else if (!dropReason.isEmpty())
+            qCWarning(lcSocket).noquote() << "Dropped a malformed socket message:" << dropReason;
     } catch (const std::exception &error) {
         qCWarning(lcSocket) << "Dropped a malformed socket message:" << error.what();
     }
@@ -235,7 +237,7 @@ void ServerWebSocketClient::handleEmby(const QString &text)
         startKeepAlive(std::chrono::seconds(std::max<qint64>(1, seconds / 2)));
         return;
     }
-    if (auto message = WebSocketMessageParser::parseJson(decoded))
+    if (auto message = serverWebSocketMessageFromJson(decoded))
         emit messageReceived(*message);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/services/server_websocket_message.h"
+#include "server_core/models/server_websocket_message.h"
 #include "data/services/socket_timer.h"
 #include "server_core/device_info.h"
 #include "server_core/server_type.h"

@@ -1,6 +1,4 @@
 list(APPEND TARVO_APP_SOURCES
-  data/services/server_websocket_message.h
-  data/services/websocket_message_parser.h data/services/websocket_message_parser.cpp
   data/services/socket_timer.h data/services/socket_timer.cpp
   data/services/socket_handler.h data/services/socket_handler.cpp
   data/services/media_server_client_factory.h data/services/media_server_client_factory.cpp

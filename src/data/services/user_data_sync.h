@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/aggregated_item.h"
-#include "data/services/server_websocket_message.h"
+#include "server_core/models/server_websocket_message.h"
 
 #include <QCoroTask>
 #include <QList>
