@@ -213,6 +213,7 @@ int main(int argc, char **argv)
     const std::string text = answer.dump();
     answer = Json();
     const auto filter = tarvo::ParentalFilter::fromCsv(QStringLiteral("R,TV-MA"));
+    const QString rowServerId = QString::fromStdString(serverId);
 
     std::vector<double> decodeMs, labelMs;
     std::uint64_t expected = 0;
@@ -226,7 +227,7 @@ int main(int argc, char **argv)
         std::vector<AggregatedItem> row;
         row.reserve(std::size_t(kItemCount));
         for (Json &raw : decoded["Items"])
-            row.push_back(AggregatedItem::fromServer(QString::fromStdString(serverId), std::move(raw)));
+            row.push_back(AggregatedItem::fromServer(rowServerId, std::move(raw)));
         std::uint64_t checksum = tarvo::showsMediaTypeBadges(tarvo::MediaTypeBadgeBehavior::mixedRowsOnly, row) ? 1 : 0;
         for (const AggregatedItem &item : row)
             checksum += labelsOf(item, *filter).checksum();
