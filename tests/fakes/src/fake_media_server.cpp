@@ -271,6 +271,8 @@ QString tokenOf(const FakeRequest &r)
     }
     if (auto key = r.queryValue(QStringLiteral("api_key")))
         return *key;
+    if (auto key = r.queryValue(QStringLiteral("ApiKey")))
+        return *key;
     return {};
 }
 
@@ -291,6 +293,12 @@ int sortCompare(const json &a, const json &b, const QString &key)
 }
 
 } // namespace
+
+QString FakeMediaServer::userForRequest(const FakeRequest &request) const
+{
+    auto it = m_state->tokens.find(tokenOf(request));
+    return it == m_state->tokens.end() ? QString() : it->second;
+}
 
 void FakeMediaServer::installRoutes()
 {

@@ -69,6 +69,10 @@ public:
     QStringList itemIds(const QString &type) const;
     // Whether protected routes demand a token (on by default).
     void setRequireAuth(bool require) { m_requireAuth = require; }
+    bool requiresAuth() const { return m_requireAuth; }
+    // The signed-in user a request's token belongs to, or empty; for routes
+    // added from outside (administration, plugins).
+    QString userForRequest(const FakeRequest &request) const;
 
 private:
     struct State;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "fakes/fake_media_server.h"
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo::test {
+
+struct FakeAdminOptions {
+    // Backups served where servers before 10.11 had them ("/System/Backups...")
+    // instead of under "/Backup".
+    bool legacyBackupRoutes = false;
+};
+
+// The administration, SyncPlay and clock routes of a Jellyfin server, added to
+// a FakeMediaServer: server and named configurations, activity, storage, logs,
+// localisation lists, paths, API keys, users with full policies, libraries,
+// item metadata, tasks, plugins, devices, backups, live TV set-up, SyncPlay
+// groups and "/GetUtcTime". Stores behave like the server's: a posted policy,
+// configuration, library options object, tuner or listing provider replaces
+// the stored one whole (keys left out are lost), and a policy without its
+// required provider ids is refused with 400. Administration routes need an
+// administrator's token.
+class FakeAdminServer {
+public:
+    explicit FakeAdminServer(FakeMediaServer &server, FakeAdminOptions options = {});
+
+    nlohmann::json &serverConfiguration() { return m_serverConfiguration; }
+    // Named configurations by lower-case key ("livetv", "encoding").
+    nlohmann::json &namedConfiguration(const QString &key);
+    nlohmann::json &users() { return m_users; }
+    nlohmann::json *user(const QString &id);
+    nlohmann::json &libraries() { return m_libraries; }
+    nlohmann::json &apiKeys() { return m_apiKeys; }
+    nlohmann::json &plugins() { return m_plugins; }
+    nlohmann::json &repositories() { return m_repositories; }
+    nlohmann::json &devices() { return m_devices; }
+    nlohmann::json &backups() { return m_backups; }
+    nlohmann::json &syncPlayGroups() { return m_groups; }
+    // Items whose metadata was posted, by id.
+    nlohmann::json &editedItems() { return m_editedItems; }
+    // The last splash screen received (decoded), and its content type.
+    const QByteArray &splashscreen() const { return m_splash; }
+    const QByteArray &splashscreenType() const { return m_splashType; }
+    // SyncPlay requests in arrival order: path and body.
+    const QList<std::pair<QString, nlohmann::json>> &syncPlayLog() const { return m_syncPlayLog; }
+    bool restartRequested() const { return m_restart; }
+
+    // The route templates this fake adds, for checks against the API description.
+    const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
+
+private:
+    void install();
+    void route(const QByteArray &method, const QString &pathTemplate, FakeHandler handler, bool adminOnly = true);
+    nlohmann::json userDto(const nlohmann::json &user) const;
+
+    FakeMediaServer &m_server;
+    FakeAdminOptions m_options;
+    nlohmann::json m_serverConfiguration;
+    nlohmann::json m_named = nlohmann::json::object();
+    nlohmann::json m_users = nlohmann::json::array();
+    nlohmann::json m_libraries = nlohmann::json::array();
+    nlohmann::json m_apiKeys = nlohmann::json::array();
+    nlohmann::json m_plugins = nlohmann::json::array();
+    nlohmann::json m_repositories = nlohmann::json::array();
+    nlohmann::json m_devices = nlohmann::json::array();
+    nlohmann::json m_backups = nlohmann::json::array();
+    nlohmann::json m_tasks = nlohmann::json::array();
+    nlohmann::json m_groups = nlohmann::json::array();
+    nlohmann::json m_editedItems = nlohmann::json::object();
+    QByteArray m_splash;
+    QByteArray m_splashType;
+    QList<std::pair<QString, nlohmann::json>> m_syncPlayLog;
+    bool m_restart = false;
+    QList<std::pair<QByteArray, QString>> m_routes;
+};
+
+} // namespace tarvo::test

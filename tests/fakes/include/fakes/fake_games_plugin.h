@@ -1,0 +1,55 @@
+#pragma once
+
+#include "fakes/fake_media_server.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo::test {
+
+// The companion plugin's games library on a FakeMediaServer of either kind:
+// libraries, systems, games, ROM and BIOS files, saves, artwork capabilities,
+// the artwork manifest with its generation (304 when unchanged), artwork
+// priority hints, thumbnails, core and backend overrides and the emulator
+// page. File routes accept the token in the query ("ApiKey" or "api_key") as
+// the page loads them without headers.
+class FakeGamesPlugin {
+public:
+    explicit FakeGamesPlugin(FakeMediaServer &server);
+
+    static constexpr const char *kLibraryId = "retro lib";
+    QByteArray romBytes(const QString &gameId) const;
+    QByteArray biosBytes(const QString &biosId) const;
+    QString manifestGeneration() const { return m_generation; }
+    void setManifestGeneration(const QString &generation) { m_generation = generation; }
+    // Holds manifest answers back (for cancellation tests).
+    void setManifestDelayMs(int ms) { m_manifestDelayMs = ms; }
+    // Answers 404 for the capabilities, as plugins before the artwork service do.
+    void setCapabilitiesMissing(bool missing) { m_capabilitiesMissing = missing; }
+    // Saves by "<save id>|<kind>".
+    const QMap<QString, QByteArray> &saves() const { return m_saves; }
+    const QList<nlohmann::json> &priorityRequests() const { return m_priority; }
+    nlohmann::json &games() { return m_games; }
+
+    const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
+
+private:
+    void install();
+    void route(const QByteArray &method, const QString &pathTemplate, FakeHandler handler);
+    nlohmann::json *game(const QString &id);
+
+    FakeMediaServer &m_server;
+    nlohmann::json m_games = nlohmann::json::array();
+    QString m_generation = QStringLiteral("gen-7");
+    int m_manifestDelayMs = 0;
+    bool m_capabilitiesMissing = false;
+    QMap<QString, QByteArray> m_saves;
+    QList<nlohmann::json> m_priority;
+    QList<std::pair<QByteArray, QString>> m_routes;
+};
+
+} // namespace tarvo::test
