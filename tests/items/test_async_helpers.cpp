@@ -546,12 +546,12 @@ private slots:
 
         QCOMPARE(remoteSubtitleLanguage(*prefs, {}, {}), QStringLiteral("fre"));
         const auto reasons = directPlayReasonPreferences(*prefs);
-        QCOMPARE(int(reasons.audioPassthroughMode), int(AudioPassthroughMode::manual));
+        QVERIFY(reasons.audioPassthroughMode == AudioPassthroughMode::manual);
         QVERIFY(!reasons.assDirectPlay);
         QVERIFY(reasons.pgsDirectPlay);
 
         const TrackHighlightContext context = trackHighlightContextFrom(*prefs, PlaybackTrackMemory{QStringLiteral("ger")});
-        QCOMPARE(int(context.subtitleMode), int(SubtitleMode::always));
+        QVERIFY(context.subtitleMode == SubtitleMode::always);
         QCOMPARE(context.subtitleLanguage, QStringLiteral("FRE"));
         QCOMPARE(context.memory.audioLanguage, std::optional<QString>(QStringLiteral("ger")));
         QCOMPARE(context.seriesAudioPreference(QStringLiteral("ser")).language(),

@@ -49,7 +49,7 @@ TEST(PlaybackLabels, DirectPlayReasons)
         const char *text;
         const char *hint;
     };
-    const auto autoMode = DirectPlayReasonPreferences{AudioPassthroughMode::autoMode, true, true};
+    const auto autoMode = DirectPlayReasonPreferences{AudioPassthroughMode::auto_, true, true};
     const auto manual = DirectPlayReasonPreferences{AudioPassthroughMode::manual, true, true};
     const auto assOff = DirectPlayReasonPreferences{AudioPassthroughMode::disabled, false, true};
     const std::vector<Case> cases = {

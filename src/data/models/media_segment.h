@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
 #include "data/models/json_readers.h"
 
 #include <QCoroTask>
@@ -19,7 +20,7 @@ class MediaServerClient;
 
 enum class MediaSegmentType { intro, outro, preview, recap, commercial, unknown };
 // The values of the preference "media_segment_actions", in declaration order.
-enum class MediaSegmentAction { nothing, skip, askToSkip };
+using MediaSegmentAction = pref::MediaSegmentAction;
 
 MediaSegmentType mediaSegmentTypeFromServerString(const std::optional<QString> &text);
 QString mediaSegmentTypeDisplayName(MediaSegmentType type);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
 #include "data/models/shared_models.h"
 
 #include <QString>
@@ -8,10 +9,7 @@ namespace tarvo {
 
 class AppLocalizations;
 
-enum class SeerrRowType {
-    shortcuts, recentRequests, yourWatchlist, recentlyAdded, trending, popularMovies, movieGenres, upcomingMovies,
-    studios, popularSeries, seriesGenres, upcomingSeries, networks
-};
+using SeerrRowType = pref::SeerrRowType;
 
 QString localizeHomeRowTitle(const AppLocalizations &l10n, const HomeRow &row, bool mergeContinueWatchingAndNextUp = false);
 QString localizeSeerrRowTitle(SeerrRowType type, const AppLocalizations &l10n);

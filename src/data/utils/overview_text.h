@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
 #include <QString>
 
 #include <optional>
@@ -9,7 +10,7 @@ namespace tarvo {
 class AggregatedItem;
 
 // The values of the preference "pref_watched_indicator_behavior".
-enum class WatchedIndicatorBehavior { always, hideUnwatched, episodesOnly, never };
+using WatchedIndicatorBehavior = pref::WatchedIndicatorBehavior;
 
 struct WatchState {
     bool canResume = false;

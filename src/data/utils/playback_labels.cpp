@@ -146,11 +146,7 @@ DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &d, co
 DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &preferences)
 {
     DirectPlayReasonPreferences out;
-    switch (preferences.get(UserPreferences::audioPassthroughMode)) {
-    case pref::AudioPassthroughMode::disabled: out.audioPassthroughMode = AudioPassthroughMode::disabled; break;
-    case pref::AudioPassthroughMode::auto_: out.audioPassthroughMode = AudioPassthroughMode::autoMode; break;
-    case pref::AudioPassthroughMode::manual: out.audioPassthroughMode = AudioPassthroughMode::manual; break;
-    }
+    out.audioPassthroughMode = preferences.get(UserPreferences::audioPassthroughMode);
     out.assDirectPlay = preferences.get(UserPreferences::assDirectPlay);
     out.pgsDirectPlay = preferences.get(UserPreferences::pgsDirectPlay);
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
 #include "data/models/direct_play.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class AppLocalizations;
 class UserPreferences;
 
 enum class StreamPlayMethod { directPlay, directStream, transcode };
-enum class AudioPassthroughMode { disabled, autoMode, manual };
+using AudioPassthroughMode = pref::AudioPassthroughMode;
 
 // The preference values the reason sentences depend on.
 struct DirectPlayReasonPreferences {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
 #include "data/models/json_readers.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 namespace tarvo {
 
 // The values of the preference "pref_subtitle_mode", in declaration order.
-enum class SubtitleMode { flagged, always, foreign, forced, none };
+using SubtitleMode = pref::SubtitleMode;
 
 struct SubtitleChoiceInputs {
     std::vector<Json> streams;                 // subtitle streams in server order

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preference/preference_enum_types.h"
 #include "data/models/json_readers.h"
 
 #include <QDateTime>
@@ -13,9 +14,10 @@ namespace tarvo {
 class AggregatedItem;
 class AppLocalizations;
 
-enum class PlaybackTimeDisplay { totalDuration, timeRemaining, endsAt };
-enum class PlaybackTimeSlot { none, elapsed, totalDuration, timeRemaining, endsAt, time };
-enum class MediaTypeBadgeBehavior { always, mixedRowsOnly, never };
+// The label settings' values (declared with the preferences).
+using PlaybackTimeDisplay = pref::PlaybackTimeDisplay;
+using PlaybackTimeSlot = pref::PlaybackTimeSlot;
+using MediaTypeBadgeBehavior = pref::MediaTypeBadgeBehavior;
 
 QString formatPlaybackDuration(std::chrono::microseconds duration);
 QString formatRuntimeShort(std::chrono::microseconds duration);

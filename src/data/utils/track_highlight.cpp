@@ -96,7 +96,7 @@ TrackHighlightContext trackHighlightContextFrom(const UserPreferences &preferenc
     context.fallbackAudioLanguage = preferences.get(UserPreferences::fallbackAudioLanguage);
     context.preferDefaultAudioTrack = preferences.get(UserPreferences::preferDefaultAudioTrack);
     context.preferAudioDescription = preferences.get(UserPreferences::preferAudioDescription);
-    context.subtitleMode = SubtitleMode(int(preferences.get(UserPreferences::subtitleMode)));
+    context.subtitleMode = preferences.get(UserPreferences::subtitleMode);
     context.subtitleLanguage = preferences.get(UserPreferences::defaultSubtitleLanguage);
     context.fallbackSubtitleLanguage = preferences.get(UserPreferences::fallbackSubtitleLanguage);
     context.preferSdh = preferences.get(UserPreferences::preferSdhSubtitles);
