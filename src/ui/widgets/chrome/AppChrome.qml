@@ -1,0 +1,90 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The application-wide layer over the router's pages: overlay sheets, the
+// offline banner, floating notifications, snack bars and the application's
+// dialogs (account menu, Quick Connect, server messages, exit, links).
+//   Window { RouterView { anchors.fill: parent } AppChrome { anchors.fill: parent } }
+Item {
+    id: chrome
+    property bool online: true
+    property bool serverReachable: true
+    // Listen to the shared back handling and connectivity notices.
+    property bool attachShared: true
+    readonly property alias accountDialog: accountDialog
+    readonly property alias messagesDialog: messagesDialog
+
+    Component.onCompleted: if (attachShared) AppDialogs.attachShared()
+
+    OverlaySheetHost { }
+
+    Column {
+        id: banners
+        width: parent.width
+        z: 900
+        OfflineBanner { width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
+    }
+    FloatingNotificationHost { z: 950 }
+    SnackBarHost { z: 960 }
+
+    AccountDialog {
+        id: accountDialog
+        onFinished: result => { if (result === "quickConnect") quickConnectDialog.open() }
+    }
+    QuickConnectDialog { id: quickConnectDialog }
+    ServerMessagesDialog { id: messagesDialog }
+    QrLinkDialog { id: qrDialog }
+    FocusRestoringDialog {
+        id: alertDialog
+        property string title
+        property string message
+        property string okLabel
+        onOpened: okButton.forceActiveFocus()
+        Rectangle {
+            width: 400
+            height: alertColumn.implicitHeight + 48
+            radius: Theme.radius(16)
+            color: Theme.withOpacity(Theme.colors.surface, 0.95)
+            Column {
+                id: alertColumn
+                x: 24; y: 24; width: parent.width - 48; spacing: 12
+                Text { width: parent.width; text: alertDialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
+                Text { width: parent.width; text: alertDialog.message; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 14; wrapMode: Text.WordWrap }
+                ChromeButton { id: okButton; anchors.right: parent.right; text: alertDialog.okLabel; minHeight: 40; fontSize: 15; pressAction: () => alertDialog.close() }
+            }
+        }
+    }
+
+    Component {
+        id: exitSheet
+        ExitConfirmationContent {
+            id: exitContent
+            onCancelled: OverlaySheetController.closeAdaptive(exitContent, false)
+            onExitChosen: OverlaySheetController.closeAdaptive(exitContent, true)
+        }
+    }
+
+    Connections {
+        target: AppDialogs
+        function onExitConfirmationRequested() {
+            const sheet = OverlaySheetController.show(exitSheet, {})
+            sheet.finished.connect(result => AppDialogs.exitConfirmationClosed(result === true))
+        }
+        function onServerMessagesRequested() { messagesDialog.open() }
+        function onQrRequested(title, address) {
+            qrDialog.title = title
+            qrDialog.address = address
+            qrDialog.open()
+        }
+        function onAccountMenuRequested() { accountDialog.open() }
+        function onQuickConnectRequested() { quickConnectDialog.open() }
+        function onAlertRequested(title, message, okLabel) {
+            alertDialog.title = title
+            alertDialog.message = message
+            alertDialog.okLabel = okLabel
+            alertDialog.open()
+        }
+    }
+}

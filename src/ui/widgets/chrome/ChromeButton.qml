@@ -1,0 +1,56 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// A labelled dialog button of the chrome: filled while focused, a chip
+// otherwise; select or enter runs it once per press.
+FocusScope {
+    id: button
+    property string text
+    property var pressAction: null
+    property color accent: Theme.colors.accent
+    property color textColor: Theme.colors.onSurface
+    property bool destructive: false
+    property real minHeight: 52
+    property int fontSize: 17
+
+    activeFocusOnTab: enabled
+    implicitWidth: label.implicitWidth + 36
+    implicitHeight: Math.max(minHeight, label.implicitHeight + 28)
+    readonly property bool lit: activeFocus && InputModeTracker.keyboardMode || mouse.containsMouse
+
+    function activate() {
+        if (!enabled || typeof pressAction !== "function")
+            return false
+        pressAction()
+        return true
+    }
+    Keys.onPressed: event => {
+        if (DpadKeys.isActivateKey(event)) {
+            activate()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.radius(8)
+        color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.05)
+             : button.lit ? Theme.withOpacity(button.accent, 0.16) : Theme.withOpacity(Theme.colors.onSurface, 0.08)
+        border.width: button.lit ? FocusTheme.borderWidth() : 1
+        border.color: button.lit ? button.accent : Theme.withOpacity(Theme.colors.onSurface, 0.12)
+        Behavior on color { ColorAnimation { duration: 120 } }
+    }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, button.width - 24)
+        text: button.text
+        elide: Text.ElideRight
+        font.pixelSize: button.fontSize
+        font.weight: Font.Medium
+        color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.45)
+             : button.destructive ? "#C62828" : button.lit ? button.accent : button.textColor
+    }
+    MouseArea { id: mouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: button.activate() }
+}

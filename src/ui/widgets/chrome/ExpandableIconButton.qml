@@ -1,0 +1,118 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The toolbar's pill button: an icon that widens to show its label while it
+// shows focus, while hovered away from TV, or always when asked.
+FocusScope {
+    id: root
+    property string icon
+    property string label
+    property var pressAction: null
+    property var keyHandler: null        // (event) => bool, asked first
+    property color color: "transparent"  // transparent: the default colour
+    property int badgeCount: 0
+    property bool alwaysExpanded: false
+    property real uiScale: 1.0
+    signal focusChangedTo(bool focused)
+
+    readonly property bool isPhone: NavigationChrome.isPhone
+    readonly property bool isTV: NavigationChrome.isTV
+    readonly property real baseSize: (isPhone ? 40 : isTV ? 44 : 56) * uiScale
+    readonly property real iconSize: (isPhone ? 22 : isTV ? 24 : 30) * uiScale
+    readonly property bool focusVisuals: InputModeTracker.showFocusVisuals(activeFocus)
+    readonly property bool hovered: mouse.containsMouse && !isTV
+    readonly property bool strongFocus: focusVisuals && !isPhone
+    readonly property bool expanded: alwaysExpanded || focusVisuals || hovered
+    readonly property color focusColor: FocusTheme.resolveColor(undefined)
+    readonly property color contentColor: strongFocus ? "black"
+        : (focusVisuals || hovered) && color.a === 0 ? focusColor
+        : color.a > 0 ? color : Theme.withOpacity(Theme.colors.onSurface, 0.6)
+
+    activeFocusOnTab: true
+    implicitHeight: baseSize
+    implicitWidth: Math.max(baseSize, Math.min(expanded ? 200 : baseSize, row.implicitWidth + 2 * hpad))
+    readonly property real hpad: expanded ? (isPhone ? 18 : 24) : 0
+    Behavior on implicitWidth { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+
+    function activate() {
+        if (typeof pressAction !== "function")
+            return false
+        pressAction()
+        return true
+    }
+
+    onActiveFocusChanged: {
+        root.focusChangedTo(activeFocus)
+        if (activeFocus)
+            ensureVisibleTimer.restart()
+    }
+    Timer {
+        id: ensureVisibleTimer
+        interval: 0
+        onTriggered: {
+            // Centre the button in an enclosing horizontal scroller.
+            let p = root.parent
+            while (p && !(p.contentX !== undefined && p.flickableDirection !== undefined))
+                p = p.parent
+            if (!p || !root.activeFocus)
+                return
+            const pos = root.mapToItem(p.contentItem, 0, 0)
+            const target = Math.max(0, Math.min(p.contentWidth - p.width, pos.x + root.width / 2 - p.width / 2))
+            scrollAnim.target = p
+            scrollAnim.to = target
+            scrollAnim.restart()
+        }
+    }
+    NumberAnimation { id: scrollAnim; property: "contentX"; duration: 200; easing.type: Easing.OutQuad }
+
+    Keys.onPressed: event => {
+        if (typeof root.keyHandler === "function" && root.keyHandler(event)) {
+            event.accepted = true
+            return
+        }
+        if (!event.isAutoRepeat && DpadKeys.isSelectKey(event.key) && root.activate())
+            event.accepted = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.isPhone ? root.baseSize / 2 : Theme.radius(36)
+        color: root.strongFocus ? Theme.colors.onSurface
+             : (root.focusVisuals || root.hovered) ? Theme.withOpacity(root.focusColor, 0.18) : "transparent"
+        border.width: root.isPhone && root.focusVisuals ? FocusTheme.borderWidth() : 0
+        border.color: root.focusColor
+        Behavior on color { ColorAnimation { duration: 150 } }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 10
+        UnreadBadge {
+            count: root.badgeCount
+            anchors.verticalCenter: parent.verticalCenter
+            ChromeIcon { icon: root.icon; size: root.iconSize; color: root.contentColor }
+        }
+        Text {
+            visible: root.expanded
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            color: root.contentColor
+            font.pixelSize: root.isPhone || root.isTV ? 14 : 16
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, 200 - root.iconSize - 2 * root.hpad - 10)
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: !root.isTV
+        cursorShape: root.isTV ? Qt.ArrowCursor : Qt.PointingHandCursor
+        onClicked: root.activate()
+    }
+    scale: mouse.pressed ? 0.96 : 1.0
+    Behavior on scale { NumberAnimation { duration: 100 } }
+}

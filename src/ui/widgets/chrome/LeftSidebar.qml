@@ -1,0 +1,270 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The navigation bar of the left position: a 72-wide rail of icons that opens
+// into a 280-wide panel with labels while focus or the pointer is inside.
+FocusScope {
+    id: sidebar
+    objectName: "LeftSidebar"
+    property string currentRoute
+    property Item contentItem: null
+    property bool pageActive: true
+    readonly property alias navState: barState
+    readonly property bool isTV: NavigationChrome.isTV
+    readonly property bool isPhone: NavigationChrome.isPhone
+
+    width: barState.expanded ? 280 : 72
+    Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+    clip: true
+
+    LeftSidebarState {
+        id: barState
+        currentRoute: sidebar.currentRoute
+        scope: sidebar
+        contentItem: sidebar.contentItem
+        onFocusHomeRequested: homeEntry.forceActiveFocus()
+        onFocusProfileRequested: {
+            if (profile.activeFocusOnTab)
+                profile.forceActiveFocus()
+            else
+                homeEntry.forceActiveFocus()
+        }
+    }
+    NavbarFocusBinding {
+        id: focusBinding
+        onFocusBarRequested: barState.focusNavbar()
+        onFocusAvatarRequested: barState.focusAvatar()
+    }
+    onPageActiveChanged: if (pageActive) focusBinding.reinstall()
+    Component.onCompleted: NavigationChrome.addFocusRoot(sidebar)
+    Component.onDestruction: NavigationChrome.removeFocusRoot(sidebar)
+    onActiveFocusChanged: barState.scopeFocusChanged(activeFocus)
+
+    function runEntry(key, route) {
+        barState.entryChosen()
+        if (key === "libraries") {
+            barState.librariesOpen = !barState.librariesOpen
+        } else if (key === "home") {
+            if (barState.isActive("/home")) {
+                HomeRefreshBus.request()
+                barState.exitToContent()
+            } else {
+                HomeRefreshBus.requestAfterNavigation()
+                barState.navigationAway = true
+                AppRouter.go("/home")
+            }
+        } else if (route !== "") {
+            if (barState.isActive(route)) {
+                barState.exitToContent()
+            } else {
+                barState.navigationAway = true
+                AppRouter.navigateTopLevel(route)
+            }
+        } else if (key === "messages") {
+            AppDialogs.showServerMessages()
+        } else {
+            AppDialogs.requestPanel(key)
+        }
+    }
+
+    Keys.onPressed: event => {
+        if (DpadKeys.isRightKey(event.key)) {
+            barState.collapse()
+            barState.restoreFocusOutside()
+            event.accepted = true
+        } else if (DpadKeys.isLeftKey(event.key)) {
+            event.accepted = sidebar.isTV
+        } else if (DpadKeys.isUpKey(event.key) && sidebar.isTV && homeEntry.activeFocus) {
+            profile.forceActiveFocus()
+            event.accepted = true
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: !sidebar.isTV
+        acceptedButtons: Qt.NoButton
+        onContainsMouseChanged: {
+            if (sidebar.isTV)
+                return
+            if (containsMouse)
+                barState.expand()
+            else
+                barState.collapse()
+        }
+    }
+
+    // The panel behind the entries while expanded.
+    Item {
+        visible: barState.expanded
+        width: 280
+        height: parent.height
+        Rectangle {
+            visible: !Theme.isGlass
+            width: 264; height: parent.height
+            color: barState.surfaceColor
+            Rectangle {
+                visible: Theme.isNeonPulse
+                anchors.right: parent.right
+                width: 1.2; height: parent.height
+                color: Theme.colors.accent
+            }
+        }
+        GlassSurface { visible: Theme.isGlass; width: 264; height: parent.height; radius: Theme.radius(18); color: "transparent" }
+        Rectangle {
+            visible: !Theme.isGlass
+            x: 264; width: 16; height: parent.height
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: barState.surfaceColor }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+    }
+
+    Column {
+        id: content
+        width: barState.expanded ? 264 : 72
+        height: parent.height
+
+        // The profile section with the avatar and the name.
+        FocusScope {
+            id: profile
+            visible: barState.expanded
+            width: parent.width
+            height: visible ? 64 : 0
+            activeFocusOnTab: sidebar.isTV
+            readonly property bool tvFocus: sidebar.isTV && activeFocus
+            function activate() { AppDialogs.showAccountMenu(); return true }
+            Keys.onPressed: event => {
+                if (DpadKeys.isActivateKey(event)) { activate(); event.accepted = true }
+                else if (DpadKeys.isDownKey(event.key)) { homeEntry.forceActiveFocus(); event.accepted = true }
+            }
+            Rectangle {
+                x: 8; y: 16
+                width: parent.width - 16; height: 52
+                radius: 24
+                color: profile.tvFocus && barState.labelsShown ? "white" : "transparent"
+                Row {
+                    x: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    Rectangle {
+                        width: 40; height: 40; radius: 20
+                        clip: true
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: "#00A4DC" }
+                            GradientStop { position: 1; color: "#0077B6" }
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: profileImage.status !== Image.Ready
+                            text: barState.userInitial
+                            color: "white"; font.pixelSize: 18; font.weight: Font.DemiBold
+                        }
+                        Image { id: profileImage; anchors.fill: parent; source: barState.avatarUrl; fillMode: Image.PreserveAspectCrop; visible: status === Image.Ready }
+                    }
+                    Text {
+                        visible: barState.labelsShown
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 180
+                        text: barState.userName
+                        color: profile.tvFocus ? "black" : Qt.rgba(1, 1, 1, 0.9)
+                        font.pixelSize: 14; font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: profile.activate() }
+        }
+
+        Flickable {
+            id: entryList
+            width: parent.width
+            height: parent.height - profile.height - musicCard.height - clockArea.height
+            contentHeight: Math.max(entries.implicitHeight + 8, height)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: entries
+                y: Math.max(4, (entryList.height - implicitHeight) / 2)
+                width: entryList.width
+                Repeater {
+                    model: barState.entries
+                    delegate: Column {
+                        id: entryColumn
+                        required property string key
+                        required property string icon
+                        required property string labelKey
+                        required property string labelText
+                        required property string route
+                        required property var entryColor
+                        required property bool hasColor
+                        required property int badge
+                        required property bool entryVisible
+                        visible: entryVisible
+                        width: entries.width
+                        SidebarItem {
+                            id: entry
+                            objectName: "sidebar-" + entryColumn.key
+                            icon: entryColumn.icon
+                            label: entryColumn.labelText !== "" ? entryColumn.labelText : (L10n.tr[entryColumn.labelKey] || entryColumn.labelKey)
+                            showLabel: barState.labelsShown
+                            color: entryColumn.hasColor ? entryColumn.entryColor : "transparent"
+                            focusColor: barState.focusColor
+                            badgeCount: entryColumn.badge
+                            pressAction: () => sidebar.runEntry(entryColumn.key, entryColumn.route)
+                            Component.onCompleted: if (entryColumn.key === "home") homeEntryHolder.item = entry
+                        }
+                        Column {
+                            visible: entryColumn.key === "libraries" && barState.librariesOpen
+                            width: parent.width
+                            Repeater {
+                                model: entryColumn.key === "libraries" ? barState.libraries : null
+                                delegate: SidebarItem {
+                                    required property string name
+                                    required property string libraryId
+                                    required property string collectionType
+                                    required property string serverId
+                                    libraryChild: true
+                                    label: name
+                                    showLabel: barState.labelsShown
+                                    focusColor: barState.focusColor
+                                    pressAction: () => {
+                                        barState.entryChosen()
+                                        barState.navigationAway = true
+                                        AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(libraryId, collectionType, name, serverId))
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        SidebarMusicCard {
+            id: musicCard
+            expanded: barState.labelsShown
+        }
+
+        Item {
+            id: clockArea
+            width: parent.width
+            height: barState.clockShown ? 37 : 16
+            Text {
+                anchors.centerIn: parent
+                visible: barState.clockShown && barState.labelsShown
+                text: barState.currentTime
+                color: Qt.rgba(1, 1, 1, 0.5)
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+        }
+    }
+
+    QtObject { id: homeEntryHolder; property Item item: null }
+    readonly property Item homeEntry: homeEntryHolder.item ? homeEntryHolder.item : sidebar
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The frame a main page places its content in: the top toolbar, the left
+// sidebar or the bottom bar by the navbar position, stacked over the page,
+// with a floating back button where the chrome offers none.
+//   NavigationLayout { route: page.route; currentRoute: "/search"; MyContent { } }
+FocusScope {
+    id: layout
+    property var route: null
+    property string currentRoute: route ? route.path : AppRouter.path
+    property bool showBackButton: true
+    property bool showNavigation: true
+    property bool fixedToolbar: false
+    default property alias content: contentHolder.data
+    readonly property int arrangement: layoutState.arrangement
+    readonly property bool pageActive: route ? route.active : true
+    readonly property alias contentItem: contentHolder
+    readonly property bool isTV: NavigationChrome.isTV
+    readonly property bool immersiveHidden: isTV && NavigationChrome.trailerImmersive
+    readonly property real toolbarHeight: toolbarLoader.item ? toolbarLoader.item.height : 0
+
+    NavigationLayoutState { id: layoutState }
+    onCurrentRouteChanged: layoutState.expandBottomBar()
+    onPageActiveChanged: if (pageActive) layoutState.expandBottomBar()
+
+    // Pages report their main vertical scroller here (TV toolbar hiding and
+    // the split bar's collapse).
+    function reportScroll(flickable) {
+        if (!flickable)
+            return
+        layoutState.reportScrollOffset(flickable.contentY - flickable.originY)
+        layoutState.bottomScrolled(flickable.contentY - flickable.originY, 0,
+                                   Math.max(0, flickable.contentHeight - flickable.height), flickable.verticalVelocity / 60)
+    }
+    function reportUserScrolling(scrolling) { layoutState.setUserScrolling(scrolling) }
+    function setBottomInset(inset) { layoutState.setBottomInset(inset) }
+    function openBottomHub() { if (bottomLoader.item) bottomLoader.item.openHub() }
+
+    FocusScope {
+        id: contentHolder
+        objectName: "NavigationContent"
+        anchors.fill: parent
+        anchors.topMargin: layout.fixedToolbar && toolbarLoader.item ? toolbarLoader.item.navState.musicBarExtraHeight : 0
+        anchors.bottomMargin: layout.arrangement === NavigationLayoutState.ToolbarArrangement
+                              || layout.arrangement === NavigationLayoutState.SidebarArrangement ? 0 : 0
+        focus: true
+        FocusTraversal.skip: true
+        BottomNavInset.scope: layout.arrangement === NavigationLayoutState.BottomBarArrangement
+        BottomNavInset.value: bottomLoader.item ? bottomLoader.item.heightValue : 0
+    }
+
+    Loader {
+        id: toolbarLoader
+        active: layout.arrangement === NavigationLayoutState.ToolbarArrangement
+        width: parent.width
+        readonly property bool hides: layout.isTV && !layout.fixedToolbar
+        readonly property real hidden: !layout.showNavigation ? height
+            : !hides || NavigationChrome.toolbarFocused ? 0 : Math.min(height, layoutState.toolbarOffset)
+        y: -hidden
+        opacity: layout.showNavigation && !layout.immersiveHidden ? 1 : 0
+        enabled: opacity > 0 && hidden < height
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        sourceComponent: TopToolbar {
+            width: layout.width
+            currentRoute: layout.currentRoute
+            showBackButton: layout.showBackButton
+            contentItem: contentHolder
+            pageActive: layout.pageActive
+        }
+    }
+
+    Loader {
+        id: sidebarLoader
+        active: layout.arrangement === NavigationLayoutState.SidebarArrangement
+        height: parent.height
+        opacity: layout.showNavigation && !layout.immersiveHidden ? 1 : 0
+        enabled: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        sourceComponent: LeftSidebar {
+            height: layout.height
+            currentRoute: layout.currentRoute
+            contentItem: contentHolder
+            pageActive: layout.pageActive
+        }
+    }
+
+    Loader {
+        id: bottomLoader
+        active: layout.arrangement === NavigationLayoutState.BottomBarArrangement
+        width: parent.width
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: layoutState.keyboardVisible ? -1.2 * height : 0
+        enabled: !layoutState.keyboardVisible
+        Behavior on anchors.bottomMargin { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        sourceComponent: BottomNavbar {
+            width: layout.width
+            currentRoute: layout.currentRoute
+            barVisible: layout.showNavigation
+            collapsed: layoutState.bottomBarCollapsed
+            onExpandRequested: layoutState.expandBottomBar()
+        }
+    }
+
+    // The floating back button where the chrome offers none.
+    Rectangle {
+        readonly property bool wanted: layout.showBackButton && !layout.isTV
+            && (layout.arrangement === NavigationLayoutState.BottomBarArrangement
+                || layout.arrangement === NavigationLayoutState.SidebarArrangement
+                || !layout.showNavigation)
+        visible: wanted
+        x: layout.arrangement === NavigationLayoutState.SidebarArrangement ? 88 : 16
+        y: 16
+        width: 40; height: 40; radius: 20
+        color: Theme.transparentNavbarSurface ? "transparent" : (toolbarLoader.item ? toolbarLoader.item.navState.surfaceColor
+               : sidebarLoader.item ? sidebarLoader.item.navState.surfaceColor : Qt.rgba(0.3, 0.3, 0.3, 0.5))
+        ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: "white" }
+        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The one snack bar at the bottom of the window.
+Rectangle {
+    id: bar
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.bottomMargin: 24 + (parent && parent.bottomInset !== undefined ? parent.bottomInset : 0)
+    width: Math.min(560, row.implicitWidth + 32)
+    height: row.implicitHeight + 24
+    radius: Theme.radius(8)
+    color: Theme.withOpacity(Theme.colors.surfaceVariant, 0.97)
+    visible: opacity > 0
+    opacity: SnackBarQueue.showing ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 150 } }
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 16
+        BusyIndicatorDot { visible: SnackBarQueue.busy }
+        Text { text: SnackBarQueue.text; color: Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500); wrapMode: Text.WordWrap }
+    }
+    component BusyIndicatorDot: Rectangle {
+        width: 16; height: 16; radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.colors.accent
+        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }
+    }
+}

@@ -1,0 +1,250 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The navigation bar across the top of a page: avatar and back arrow, the
+// centre pill of navigation entries, the clock, and the now-playing bar.
+FocusScope {
+    id: toolbar
+    objectName: "TopToolbarScope"
+    property string currentRoute
+    property bool showBackButton: false
+    property Item contentItem: null
+    property bool pageActive: true
+    readonly property alias navState: barState
+    readonly property bool isTV: NavigationChrome.isTV
+    readonly property bool isPhone: NavigationChrome.isPhone
+    readonly property real hpad: isTV ? 48 : isPhone ? 12 : 32
+    readonly property real vpad: isTV ? 27 : isPhone ? 8 : 10
+    readonly property real gap: isTV ? 2 : isPhone ? 8 : 12
+    readonly property bool showAvatar: !isPhone || currentRoute === "/home"
+    readonly property bool showBackArrow: showBackButton && !isTV
+
+    implicitHeight: barState.height
+    height: barState.height
+
+    TopToolbarState {
+        id: barState
+        currentRoute: toolbar.currentRoute
+        scope: toolbar
+        contentItem: toolbar.contentItem
+    }
+    NavbarFocusBinding {
+        id: focusBinding
+        onFocusBarRequested: homeButtonFocus()
+        onFocusAvatarRequested: avatar.forceActiveFocus()
+    }
+    onPageActiveChanged: if (pageActive) focusBinding.reinstall()
+    Component.onCompleted: NavigationChrome.addFocusRoot(toolbar)
+    Component.onDestruction: NavigationChrome.removeFocusRoot(toolbar)
+    onActiveFocusChanged: barState.setScopeFocused(activeFocus)
+
+    function homeButtonFocus() {
+        const home = pillRow.children.length > 0 ? pillRow.children[0] : null
+        if (home)
+            home.forceActiveFocus()
+    }
+    function runEntry(key, route) {
+        if (key === "home") {
+            if (barState.isActive("/home"))
+                HomeRefreshBus.request()
+            else {
+                HomeRefreshBus.requestAfterNavigation()
+                AppRouter.go("/home")
+            }
+        } else if (route !== "") {
+            if (!barState.isActive(route))
+                AppRouter.navigateTopLevel(route)
+        } else if (key === "messages") {
+            AppDialogs.showServerMessages()
+        } else if (key === "libraries") {
+            librariesMenu.toggle()
+        } else {
+            AppDialogs.requestPanel(key)
+        }
+    }
+
+    Keys.onPressed: event => {
+        if (DpadKeys.isDownKey(event.key)) {
+            if (musicBar.visible && !musicBar.activeFocus) {
+                musicBar.firstButton.forceActiveFocus()
+            } else {
+                barState.restoreFocusBelowToolbar()
+            }
+            event.accepted = true
+        } else if (DpadKeys.isUpKey(event.key) && musicBar.activeFocus) {
+            homeButtonFocus()
+            event.accepted = true
+        } else if (DpadKeys.isLeftKey(event.key) || DpadKeys.isRightKey(event.key)) {
+            barState.moveWithinToolbar(DpadKeys.isRightKey(event.key))
+            event.accepted = true
+        }
+    }
+
+    Item {
+        id: rowArea
+        x: toolbar.hpad
+        y: toolbar.vpad
+        width: toolbar.width - 2 * toolbar.hpad
+        height: barState.baseHeight - 2 * toolbar.vpad
+        readonly property bool wide: toolbar.width > (toolbar.Window.window ? toolbar.Window.window.height : 0)
+        readonly property real startReserve: toolbar.showAvatar && toolbar.showBackArrow ? 96 : (toolbar.showAvatar || toolbar.showBackArrow) ? 44 : 0
+        readonly property real endReserve: barState.clockShown ? 96 : 0
+
+        Row {
+            id: startGroup
+            spacing: 8
+            anchors.verticalCenter: parent.verticalCenter
+            FocusScope {
+                id: avatar
+                visible: toolbar.showAvatar
+                width: 40; height: 40
+                activeFocusOnTab: true
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property bool lit: InputModeTracker.showFocusVisuals(activeFocus)
+                scale: lit ? 1.08 : 1.0
+                Behavior on scale { NumberAnimation { duration: 200 } }
+                function activate() { AppDialogs.showAccountMenu(); return true }
+                Keys.onPressed: event => {
+                    if (DpadKeys.isActivateKey(event)) { activate(); event.accepted = true }
+                    else if (DpadKeys.isDownKey(event.key)) { barState.restoreFocusBelowToolbar(); event.accepted = true }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: avatar.lit && toolbar.isTV ? "white" : Qt.rgba(1, 1, 1, 0.1)
+                    border.width: avatar.lit && !toolbar.isTV ? FocusTheme.borderWidth() : 0
+                    border.color: FocusTheme.focusBorderColor
+                    clip: true
+                    Text {
+                        anchors.centerIn: parent
+                        visible: avatarImage.status !== Image.Ready
+                        text: barState.userInitial
+                        color: avatar.lit && toolbar.isTV ? "black" : "white"
+                        font.pixelSize: toolbar.isPhone ? 18 : 22
+                        font.weight: Font.DemiBold
+                    }
+                    Image {
+                        id: avatarImage
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        source: barState.avatarUrl
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        sourceSize.width: 80
+                        visible: status === Image.Ready
+                    }
+                }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: avatar.activate() }
+            }
+            Rectangle {
+                visible: toolbar.showBackArrow
+                width: 40; height: 40; radius: 20
+                color: barState.surfaceColor
+                anchors.verticalCenter: parent.verticalCenter
+                ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: Qt.rgba(1, 1, 1, 0.9) }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
+            }
+        }
+
+        // The centre pill of navigation entries.
+        Item {
+            id: pill
+            readonly property real sideRoom: rowArea.wide ? Math.max(rowArea.startReserve, rowArea.endReserve) + 14 : 0
+            readonly property real available: rowArea.wide ? rowArea.width - 2 * sideRoom
+                                               : rowArea.width - startGroup.width - 12 - (toolbar.isPhone ? 0 : endGroup.width + 12)
+            width: Math.min(pillRow.implicitWidth + 12, Math.max(0, available))
+            height: parent.height
+            x: rowArea.wide ? (rowArea.width - width) / 2 : startGroup.width + 12 + Math.max(0, (available - width) / 2)
+
+            Rectangle {
+                anchors.fill: parent
+                radius: Theme.radius(36)
+                visible: !Theme.isGlass
+                color: barState.surfaceColor
+                border.width: Theme.isNeonPulse ? 1 : 0
+                border.color: Theme.colors.accent
+            }
+            GlassSurface { anchors.fill: parent; visible: Theme.isGlass; radius: Theme.radius(36); color: "transparent" }
+
+            Flickable {
+                id: pillFlick
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                contentWidth: pillRow.implicitWidth
+                contentHeight: height
+                clip: true
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                Row {
+                    id: pillRow
+                    height: pillFlick.height
+                    spacing: toolbar.gap
+                    Repeater {
+                        model: barState.entries
+                        delegate: ExpandableIconButton {
+                            required property string key
+                            required property string icon
+                            required property string labelKey
+                            required property string labelText
+                            required property string route
+                            required property var entryColor
+                            required property bool hasColor
+                            required property int badge
+                            required property bool entryVisible
+                            visible: entryVisible
+                            height: pillRow.height
+                            label: labelText !== "" ? labelText : (L10n.tr[labelKey] || labelKey)
+                            color: hasColor ? entryColor : "transparent"
+                            badgeCount: badge
+                            uiScale: toolbar.isPhone || toolbar.isTV ? 1.0 : barState.uiScale
+                            alwaysExpanded: key === "home" || barState.navbarAlwaysExpanded
+                            pressAction: () => toolbar.runEntry(key, route)
+                            objectName: "toolbar_" + key
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: endGroup
+            visible: !toolbar.isPhone
+            width: barState.clockShown ? clock.implicitWidth : 0
+            height: parent.height
+            anchors.right: parent.right
+            Text {
+                id: clock
+                visible: barState.clockShown
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                text: barState.currentTime
+                font.pixelSize: 22
+                font.weight: Font.Medium
+                color: Theme.isNeonPulse ? Theme.colors.onSurface : Qt.rgba(1, 1, 1, 0.9)
+            }
+        }
+    }
+
+    TopMusicBar {
+        id: musicBar
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: barState.baseHeight + 2
+        height: (toolbar.isTV ? 64 : 54) - 8
+        surfaceColor: barState.surfaceColor
+    }
+
+    LibrariesMenu {
+        id: librariesMenu
+        libraries: barState.libraries
+        anchorItem: {
+            const i = barState.entries.indexOf("libraries")
+            return i >= 0 && i < pillRow.children.length ? pillRow.children[i] : null
+        }
+        onLibraryChosen: library => {
+            AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(library.id, library.collectionType, library.name, library.serverId))
+        }
+    }
+}

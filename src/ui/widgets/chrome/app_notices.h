@@ -1,0 +1,267 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class GlobalShortcutScope;
+class ConnectivityListener;
+
+// The application-wide dialogs: the exit confirmation and the server
+// messages inbox are singletons guarded by a flag (a second request while one
+// is open does nothing), and external links open in the browser or, on TV,
+// as a QR code first. The root chrome (AppChrome.qml) draws what these ask for.
+class AppDialogs : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool exitConfirmationOpen READ exitConfirmationOpen NOTIFY guardsChanged)
+    Q_PROPERTY(bool serverMessagesOpen READ serverMessagesOpen NOTIFY guardsChanged)
+
+public:
+    static AppDialogs &instance();
+    static AppDialogs *create(QQmlEngine *, QJSEngine *);
+
+    bool exitConfirmationOpen() const { return m_exitOpen; }
+    bool serverMessagesOpen() const { return m_messagesOpen; }
+
+    // False (and nothing shown) while one is open.
+    Q_INVOKABLE bool showExitConfirmation();
+    // The sheet closed; `exit` true quits, anything else returns focus to
+    // the navigation bar's avatar (or the bar) after the next frame.
+    Q_INVOKABLE void exitConfirmationClosed(bool exit);
+    Q_INVOKABLE bool showServerMessages();
+    Q_INVOKABLE void serverMessagesClosed();
+    // The browser elsewhere; on TV a QR dialog first.
+    Q_INVOKABLE void showQrOrLaunch(const QString &title, const QString &address);
+    // The QR dialog closed with "open".
+    Q_INVOKABLE void launch(const QString &address);
+    Q_INVOKABLE void showSupport();
+    // The account menu and the Quick Connect code prompt (drawn by AppChrome).
+    Q_INVOKABLE void showAccountMenu() { emit accountMenuRequested(); }
+    Q_INVOKABLE void showQuickConnectCode() { emit quickConnectRequested(); }
+    // Panels and screens owned elsewhere: "downloads", "settings", "friends",
+    // "shuffle", "syncPlay", "remoteControl". The application connects them.
+    Q_INVOKABLE void requestPanel(const QString &name) { emit panelRequested(name); }
+
+    // The address of the upstream project's donation page (a build setting).
+    static QString supportAddress();
+    // Browser launcher (tests replace it).
+    void setLauncher(std::function<void(const QString &)> launcher) { m_launcher = std::move(launcher); }
+
+    // Hears the global back handling's exit prompt and the connectivity
+    // listener's notices.
+    void attach(GlobalShortcutScope &scope);
+    void attach(ConnectivityListener &listener);
+    Q_INVOKABLE void attachShared();
+
+    void resetForTesting();
+
+signals:
+    void guardsChanged();
+    void exitConfirmationRequested();
+    void serverMessagesRequested();
+    void qrRequested(const QString &title, const QString &address);
+    // The application closes (offline database first, then the window).
+    void closeAppRequested();
+    void alertRequested(const QString &title, const QString &message, const QString &okLabel);
+    void accountMenuRequested();
+    void quickConnectRequested();
+    void panelRequested(const QString &name);
+
+private:
+    AppDialogs();
+
+    bool m_exitOpen = false;
+    bool m_messagesOpen = false;
+    bool m_sharedAttached = false;
+    GlobalShortcutScope *m_scope = nullptr;
+    std::function<void(const QString &)> m_launcher;
+};
+
+// The server messages for the inbox, in the service's order, following it.
+class ServerMessagesModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countChanged)
+
+public:
+    enum Roles { IdRole = Qt::UserRole + 1, TitleRole, BodyRole, PlainBodyRole, DateRole, ColorRole, ReadRole,
+                 ActionLabelRole, ActionUrlRole };
+    explicit ServerMessagesModel(QObject *parent = nullptr);
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const;
+    int unreadCount() const;
+    Q_INVOKABLE void markAllRead();
+    Q_INVOKABLE static void markReadShared(const QString &id);
+    // The body for rendering: images left out.
+    static QString bodyWithoutImages(const QString &body);
+
+signals:
+    void countChanged();
+
+private:
+    void reload();
+};
+
+// Floating notification cards at the top right: every call adds its own card
+// with its own 7-second timer; a tap runs the card's action once and
+// dismisses it; dismissal happens once and ends with the card's removal after
+// its exit animation.
+class FloatingNotifications : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    static constexpr int kDismissMs = 7000;
+    enum Roles { CardIdRole = Qt::UserRole + 1, TitleRole, BodyRole, IconRole, TappableRole, LeavingRole };
+
+    static FloatingNotifications &instance();
+    static FloatingNotifications *create(QQmlEngine *, QJSEngine *);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return static_cast<int>(m_cards.size()); }
+
+    // Returns the card's id. `action` is run on a tap (outside TV only).
+    int show(const QString &title, const QString &body, const QString &icon, std::function<void()> action = {});
+    Q_INVOKABLE int showNotice(const QString &title, const QString &body, const QString &icon = QString(),
+                               const QString &action = QString(), const QString &argument = QString());
+    Q_INVOKABLE void tap(int id);
+    Q_INVOKABLE void dismiss(int id);
+    // The exit animation ended.
+    Q_INVOKABLE void remove(int id);
+    bool isLeaving(int id) const;
+    void clear();
+
+signals:
+    void countChanged();
+    // A tapped card of showNotice with an action ("achievements", "chat").
+    void actionRequested(const QString &action, const QString &argument);
+
+private:
+    FloatingNotifications();
+    struct Card {
+        int id;
+        QString title;
+        QString body;
+        QString icon;
+        std::function<void()> action;
+        bool leaving = false;
+        QTimer *timer = nullptr;
+    };
+    int rowOf(int id) const;
+
+    QList<Card> m_cards;
+    int m_nextId = 1;
+};
+
+// Snack bars shown one at a time in the order asked for.
+class SnackBarQueue : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
+    Q_PROPERTY(QString text READ text NOTIFY currentChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY currentChanged)
+    Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
+
+public:
+    static SnackBarQueue &instance();
+    static SnackBarQueue *create(QQmlEngine *, QJSEngine *);
+
+    bool showing() const { return m_current.has_value(); }
+    QString text() const { return m_current ? m_current->text : QString(); }
+    bool busy() const { return m_current && m_current->busy; }
+    int pending() const { return static_cast<int>(m_queue.size()); }
+
+    // Returns an id; `busy` shows a spinner (progress snack bars).
+    Q_INVOKABLE int show(const QString &text, int durationMs = 4000, bool busy = false);
+    // Hides the bar with this id (shown or queued).
+    Q_INVOKABLE void hide(int id);
+    Q_INVOKABLE void clear();
+
+signals:
+    void currentChanged();
+
+private:
+    SnackBarQueue();
+    struct Entry {
+        int id;
+        QString text;
+        int durationMs;
+        bool busy;
+    };
+    void showNext();
+
+    std::optional<Entry> m_current;
+    QList<Entry> m_queue;
+    QTimer m_timer;
+    int m_nextId = 1;
+};
+
+// The offline banner: shown while the device is offline or the active server
+// is unreachable, for 7 seconds per change of those two values; dismissable
+// by its close button or a swipe outside TV.
+class OfflineBannerState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool online READ online WRITE setOnline NOTIFY inputsChanged)
+    Q_PROPERTY(bool serverReachable READ serverReachable WRITE setServerReachable NOTIFY inputsChanged)
+    Q_PROPERTY(bool shown READ shown NOTIFY stateChanged)
+    Q_PROPERTY(bool serverDown READ serverDown NOTIFY stateChanged)
+    Q_PROPERTY(int showCounter READ showCounter NOTIFY stateChanged)
+    Q_PROPERTY(bool leaving READ leaving NOTIFY stateChanged)
+
+public:
+    static constexpr int kDismissMs = 7000;
+    explicit OfflineBannerState(QObject *parent = nullptr);
+
+    bool online() const { return m_online; }
+    void setOnline(bool online);
+    bool serverReachable() const { return m_reachable; }
+    void setServerReachable(bool reachable);
+    bool shown() const;
+    bool serverDown() const { return m_online && !m_reachable; }
+    int showCounter() const { return m_showCounter; }
+    bool leaving() const { return m_leaving; }
+    bool dismissed() const { return m_dismissed; }
+
+    // Close button or timer: the exit animation runs, then leaveFinished().
+    Q_INVOKABLE void dismiss();
+    Q_INVOKABLE void leaveFinished();
+    // Swipe outside TV: gone at once.
+    Q_INVOKABLE void swipeDismiss();
+
+signals:
+    void inputsChanged();
+    void stateChanged();
+
+private:
+    void onInputs();
+
+    bool m_online = true;
+    bool m_reachable = true;
+    bool m_dismissed = false;
+    bool m_leaving = false;
+    int m_showCounter = 0;
+    QTimer m_timer;
+};
+
+} // namespace tarvo

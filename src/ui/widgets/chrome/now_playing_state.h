@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// The now-playing view of the chrome's music bars (toolbar bar, sidebar card,
+// bottom mini player): the queue's current item while it is audio-like, the
+// playing state and the transport commands. A swiped-away item stays hidden
+// while it remains the current one.
+class NowPlayingState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY changed)
+    Q_PROPERTY(bool visible READ visible NOTIFY changed)
+    Q_PROPERTY(QString itemId READ itemId NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString artistLine READ artistLine NOTIFY changed)
+    Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed)
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+
+public:
+    explicit NowPlayingState(QObject *parent = nullptr);
+
+    // A current item that is audio-like.
+    static bool currentHasTrack();
+    // TopToolbar.musicBarExtraHeight: 64 on TV, 54 elsewhere while a track is current.
+    static double musicBarExtraHeight(bool tv);
+
+    bool hasTrack() const;
+    // A track that the user has not swiped away.
+    bool visible() const;
+    QString itemId() const;
+    QString name() const;
+    QString artistLine() const;
+    QString titleLine() const;
+    QString imageUrl() const;
+    bool playing() const;
+    // clamp(position, 0, duration) / duration; 0 without a duration.
+    double progress() const;
+    QString dismissedId() const { return m_dismissedId; }
+
+    Q_INVOKABLE void previous();
+    Q_INVOKABLE void playPause();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void stop();
+    // Swipe-away of the mini player: hidden for this item, playback stopped.
+    Q_INVOKABLE void dismiss();
+
+signals:
+    void changed();
+    void playingChanged();
+    void progressChanged();
+
+private:
+    void onQueueOrPlaying();
+
+    QString m_dismissedId;
+};
+
+} // namespace tarvo

@@ -1,0 +1,248 @@
+#include "chrome_fixture.h"
+
+#include "ui/widgets/bottom_nav/bottom_nav_controller.h"
+#include "ui/widgets/bottom_nav/bottom_nav_model.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using pref::BottomNavTab;
+
+namespace {
+
+BottomNavTabGates defaultGates()
+{
+    BottomNavTabGates g;
+    g.showLibraries = true;
+    g.showFavorites = true;
+    g.showGenres = true;
+    return g;
+}
+
+QString describe(const QList<BottomNavBarItem> &items)
+{
+    QStringList parts;
+    for (const auto &item : items)
+        parts.append(item.id() + QLatin1Char(':') + QString::number(item.slot));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString describe(const QList<BottomNavHubTile> &tiles)
+{
+    QStringList parts;
+    for (const auto &tile : tiles)
+        parts.append(tile.name());
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestBottomNav : public QObject {
+    Q_OBJECT
+
+private slots:
+    void barItems_data()
+    {
+        QTest::addColumn<QString>("pins");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<bool>("librariesAvailable");
+        QTest::addColumn<bool>("liveTv");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("automatic") << "" << false << true << false << "home:0 search:1 libraries:2 favorites:3 you:4";
+        QTest::newRow("automatic, split drops search after choosing")
+            << "" << true << true << false << "home:0 libraries:1 favorites:2 you:3";
+        QTest::newRow("unavailable libraries keep their slot")
+            << "search,libraries,favorites" << false << false << false << "home:0 search:1 favorites:3 you:4";
+        QTest::newRow("pins trimmed, case-insensitive, repeats and unknowns skipped, at most three")
+            << " Genres,search,genres,bogus,folders,favorites" << false << true << false
+            << "home:0 genres:1 search:2 you:3";
+        QTest::newRow("pinned live tv without its button is not offered")
+            << "liveTv,favorites" << false << true << false << "home:0 favorites:1 you:2";
+        QTest::newRow("live tv offered")
+            << "liveTv,favorites" << false << true << true << "home:0 liveTv:1 favorites:2 you:3";
+    }
+
+    void barItems()
+    {
+        QFETCH(QString, pins);
+        QFETCH(bool, split);
+        QFETCH(bool, librariesAvailable);
+        QFETCH(bool, liveTv);
+        QFETCH(QString, expected);
+        BottomNavTabGates gates = defaultGates();
+        gates.showLiveTv = liveTv;
+        const auto items = resolveBarItems(gates, pins, split, [&](BottomNavTab tab) {
+            return tab != BottomNavTab::libraries || librariesAvailable;
+        });
+        QCOMPARE(describe(items), expected);
+    }
+
+    void hubTiles()
+    {
+        BottomNavTabGates gates = defaultGates();
+        gates.folderView = true;
+        const auto bar = resolveBarItems(gates, QString(), false);
+        HubTileOffers offers;
+        offers.saved = true;
+        offers.shuffle = true;
+        offers.quickConnect = true;
+        QCOMPARE(describe(resolveHubTiles({}, bar, gates, {}, offers)),
+                 QStringLiteral("saved genres folders shuffle quickConnect remoteControl"));
+
+        // Split: search is never a tile; with nothing else the hub holds the remote control only.
+        BottomNavTabGates none;
+        none.kidsMode = true;
+        const auto splitBar = resolveBarItems(none, QStringLiteral("search"), true);
+        QCOMPARE(describe(splitBar), QStringLiteral("home:0 you:1"));
+        QCOMPARE(describe(resolveHubTiles({BottomNavTab::search}, splitBar, none, {}, {})), QStringLiteral("remoteControl"));
+    }
+
+    void activeItem_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("hubOpen");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("home") << "/home" << false << 0;
+        QTest::newRow("library view below") << "/library-view/abc" << false << 2;
+        QTest::newRow("library-view with letters") << "/library-viewer" << false << -1;
+        QTest::newRow("music") << "/music/1" << false << 2;
+        QTest::newRow("favorites") << "/favorites" << false << 3;
+        QTest::newRow("no match") << "/settings" << false << -1;
+        QTest::newRow("hub open") << "/home" << true << 4;
+    }
+
+    void activeItem()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, hubOpen);
+        QFETCH(int, expected);
+        const auto items = resolveBarItems(defaultGates(), QString(), false);
+        const auto index = activeBarIndex(items, location, hubOpen);
+        QCOMPARE(index ? *index : -1, expected);
+        QVERIFY(bottomNavTabMatchesRoute(BottomNavTab::folders, QStringLiteral("/folder")));
+        QVERIFY(!bottomNavTabMatchesRoute(BottomNavTab::search, QStringLiteral("/search/x")));
+    }
+
+    void metricsAndColours()
+    {
+        QCOMPARE(BottomNavMetrics::heightFor(pref::BottomNavbarStyle::dock, false, 0), 76.0);
+        QCOMPARE(BottomNavMetrics::heightFor(pref::BottomNavbarStyle::split, true, 20), 148.0);
+        QCOMPARE(BottomNavMetrics::heightFor(pref::BottomNavbarStyle::strip, true, 0), 116.0);
+        QCOMPARE(BottomNavTheme::tintOpacity(100), 0.97);
+        QCOMPARE(BottomNavTheme::tintOpacity(0), 0.78);
+        QCOMPARE(BottomNavTheme::tintOpacity(250), 0.97);
+
+        const QColor white(Qt::white);
+        const QColor accent(QStringLiteral("#ff0000"));
+        BottomNavColors plain{white, accent, {}};
+        QCOMPARE(plain.activeColor(3, false), white);
+        QCOMPARE(plain.inactiveColor(1, 0.55).alphaF(), 0.55f);
+        QCOMPARE(plain.indicatorColor(2), accent);
+        QList<QColor> cycle{QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
+        BottomNavColors cycled{white, accent, [&](int slot) { return std::optional<QColor>(cycle.at(slot % 3)); }};
+        QCOMPARE(cycled.indicatorColor(4), QColor(Qt::green));
+        QCOMPARE(cycled.inactiveColor(3, 0.2).alphaF(), 0.75f);
+        QCOMPARE(cycled.inactiveColor(3, 0.2).rgb(), QColor(Qt::red).rgb());
+    }
+
+    void controllerRules()
+    {
+        ChromeFixture f(NavigationChrome::Phone);
+        f.libraries->libraries = {library(QStringLiteral("m")), library(QStringLiteral("tv"), QStringLiteral("LiveTV"))};
+        BottomNavController controller;
+        QTRY_COMPARE(controller.libraries().size(), 2);
+        // Live TV keeps its library in the sheet while its button is off.
+        QCOMPARE(controller.navLibraries().size(), 2);
+        f.set(UserPreferences::showLiveTvButton, true);
+        QCOMPARE(controller.navLibraries().size(), 1);
+        QVERIFY(controller.isAvailable(BottomNavTab::liveTv));
+
+        // Kids mode: no libraries, live TV or discover anywhere, no SyncPlay tile.
+        f.plugin->seerr = true;
+        f.set(UserPreferences::syncPlayEnabled, true);
+        f.set(UserPreferences::showSyncPlayButton, true);
+        f.set(UserPreferences::kidsModeEnabled, true);
+        const QString hub = describe(controller.hubTiles());
+        QVERIFY2(!hub.contains(QLatin1String("libraries")) && !hub.contains(QLatin1String("liveTv"))
+                     && !hub.contains(QLatin1String("discover")) && !hub.contains(QLatin1String("syncPlay")),
+                 qPrintable(hub));
+        QCOMPARE(controller.navLibraries().size(), 1);
+
+        // Quick Connect only on Jellyfin.
+        QVERIFY(hub.contains(QLatin1String("quickConnect")));
+        f.session->kind = ChromeServerKind::Emby;
+        QVERIFY(!describe(controller.hubTiles()).contains(QLatin1String("quickConnect")));
+        QCOMPARE(controller.serverName(), QStringLiteral("Home Server"));
+    }
+
+    void controllerFiltersPreferencesAndDebouncesLibraries()
+    {
+        ChromeFixture f(NavigationChrome::Phone);
+        BottomNavController controller;
+        QTRY_COMPARE(controller.libraryLoads(), 1);
+        QSignalSpy changed(&controller, &BottomNavController::changed);
+        f.set(UserPreferences::use24HourClock, true);
+        QCOMPARE(changed.count(), 0);
+        f.set(UserPreferences::showGenresButton, false);
+        QCOMPARE(changed.count(), 1);
+
+        // A burst of view changes reloads once.
+        emit f.libraries->changed();
+        emit f.libraries->changed();
+        emit f.libraries->changed();
+        QTest::qWait(BottomNavController::kReloadDebounceMs + 150);
+        QCOMPARE(controller.libraryLoads(), 2);
+
+        // A failed load keeps the list; the same ids do not notify.
+        f.libraries->libraries = {library(QStringLiteral("a"))};
+        controller.loadLibraries();
+        QTRY_COMPARE(controller.libraries().size(), 1);
+        changed.clear();
+        f.libraries->libraries = {{QStringLiteral("a"), QStringLiteral("renamed"), QStringLiteral("movies"), {}}};
+        controller.loadLibraries();
+        QTest::qWait(20);
+        QCOMPARE(changed.count(), 0);
+        f.libraries->fail = true;
+        controller.loadLibraries();
+        QTest::qWait(20);
+        QCOMPARE(controller.libraries().size(), 1);
+    }
+
+    void barStateSlidesFromThePreviousItemAndResolvesTaps()
+    {
+        ChromeFixture f(NavigationChrome::Phone);
+        BottomNavBarState::resetLastActiveId();
+        {
+            BottomNavBarState home;
+            home.setLocation(QStringLiteral("/home"));
+            QCOMPARE(home.selectedIndex(), 0);
+        }
+        BottomNavBarState favorites;
+        QSignalSpy selection(&favorites, &BottomNavBarState::selectionChanged);
+        favorites.setLocation(QStringLiteral("/favorites"));
+        // The first frame shows home, then slides to favorites.
+        QCOMPARE(favorites.selectedIndex(), 0);
+        QTRY_COMPARE(favorites.selectedIndex(), 2);
+
+        QSignalSpy routes(&favorites, &BottomNavBarState::routeRequested);
+        QSignalSpy home(&favorites, &BottomNavBarState::homeRequested);
+        QSignalSpy hub(&favorites, &BottomNavBarState::hubRequested);
+        favorites.tap(2); // already there
+        QCOMPARE(routes.count(), 0);
+        favorites.tap(1);
+        QCOMPARE(routes.value(0).value(0).toString(), QStringLiteral("/search"));
+        favorites.tap(0);
+        QCOMPARE(home.value(0).value(0).toBool(), false);
+        favorites.tap(3);
+        QCOMPARE(hub.count(), 1);
+
+        favorites.controller()->setHubOpen(true);
+        QCOMPARE(favorites.selectedIndex(), 3);
+    }
+};
+
+QTEST_MAIN(TestBottomNav)
+#include "test_bottom_nav.moc"

@@ -1,0 +1,315 @@
+#include "chrome_fixture.h"
+
+#include "ui/widgets/chrome/chrome_format.h"
+#include "ui/widgets/chrome/nav_bar_state.h"
+#include "ui/widgets/chrome/navigation_chrome.h"
+#include "ui/widgets/chrome/quick_return_state.h"
+#include "ui/navigation/back_handling.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+QStringList visibleKeys(const NavEntriesModel &model)
+{
+    QStringList keys;
+    for (const NavEntry &e : model.entries()) {
+        if (e.visible)
+            keys.append(e.key);
+    }
+    return keys;
+}
+
+} // namespace
+
+class TestChromeBars : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positionIsSanitisedPerFormFactor_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("laidOut");
+        QTest::newRow("desktop corrects bottom") << int(NavigationChrome::Desktop) << 2 << 0;
+        QTest::newRow("tv corrects bottom") << int(NavigationChrome::Tv) << 2 << 0;
+        QTest::newRow("phone keeps bottom") << int(NavigationChrome::Phone) << 2 << 2;
+        QTest::newRow("left stays") << int(NavigationChrome::Tv) << 1 << 1;
+    }
+
+    void positionIsSanitisedPerFormFactor()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(int, stored);
+        QFETCH(int, laidOut);
+        ChromeFixture f(formFactor);
+        f.set(UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(stored));
+        NavigationLayoutState layout;
+        layout.start();
+        QCOMPARE(layout.position(), laidOut);
+        QCOMPARE(int(f.prefs->get(UserPreferences::navbarPosition)), laidOut);
+        const QVariantList available = NavigationChrome::instance().availableNavbarPositionsVariant();
+        QCOMPARE(available.size(), formFactor == NavigationChrome::Phone ? 3 : 2);
+    }
+
+    void requestedPositionOnTvBecomesTop()
+    {
+        ChromeFixture f(NavigationChrome::Tv);
+        f.set(UserPreferences::navbarPosition, pref::NavbarPosition::left);
+        NavigationLayoutState layout;
+        layout.start();
+        QSignalSpy moved(&layout, &NavigationLayoutState::positionChanged);
+        NavigationChrome &chrome = NavigationChrome::instance();
+        chrome.setPositionRequest(int(NavigationChrome::Bottom));
+        QCOMPARE(chrome.positionRequest().value_or(-1), int(NavigationChrome::Top));
+        QCOMPARE(layout.position(), int(NavigationChrome::Top));
+        QCOMPARE(f.prefs->get(UserPreferences::navbarPosition), pref::NavbarPosition::top);
+        QCOMPARE(moved.count(), 1);
+        // The shown position or nothing changes nothing.
+        chrome.setPositionRequest(int(NavigationChrome::Top));
+        chrome.setPositionRequest(std::nullopt);
+        QCOMPARE(moved.count(), 1);
+        // Behind the layout's back, picked up on resume.
+        f.set(UserPreferences::navbarPosition, pref::NavbarPosition::left);
+        layout.refreshPosition();
+        QCOMPARE(layout.position(), int(NavigationChrome::Left));
+    }
+
+    void splitBarCollapsesOnScroll()
+    {
+        ChromeFixture f(NavigationChrome::Phone);
+        f.set(UserPreferences::bottomNavbarStyle, pref::BottomNavbarStyle::split);
+        NavigationLayoutState layout;
+        layout.start();
+        layout.setUserScrolling(true);
+        layout.bottomScrolled(200, 0, 100, 40); // short page
+        QVERIFY(!layout.bottomBarCollapsed());
+        layout.bottomScrolled(50, 0, 500, 30); // not beyond 56
+        QVERIFY(!layout.bottomBarCollapsed());
+        layout.bottomScrolled(80, 0, 500, 5);
+        QVERIFY(layout.bottomBarCollapsed());
+        layout.bottomScrolled(70, 0, 500, -10);
+        QVERIFY(layout.bottomBarCollapsed());
+        layout.bottomScrolled(60, 0, 500, -10);
+        QVERIFY(!layout.bottomBarCollapsed());
+        layout.bottomScrolled(400, 0, 500, 30);
+        QVERIFY(layout.bottomBarCollapsed());
+        layout.bottomScrolled(5, 0, 500, -300);
+        QVERIFY(!layout.bottomBarCollapsed());
+        // Only a style change expands, other preferences do nothing.
+        layout.bottomScrolled(400, 0, 500, 30);
+        f.set(UserPreferences::use24HourClock, true);
+        QVERIFY(layout.bottomBarCollapsed());
+        f.set(UserPreferences::bottomNavbarStyle, pref::BottomNavbarStyle::dock);
+        QVERIFY(!layout.bottomBarCollapsed());
+        layout.setBottomInset(0);
+        QVERIFY(!layout.keyboardVisible());
+        layout.setBottomInset(0.5);
+        QVERIFY(layout.keyboardVisible());
+        layout.reportScrollOffset(0.4);
+        QCOMPARE(layout.toolbarOffset(), 0.0);
+        layout.reportScrollOffset(30);
+        QCOMPARE(layout.toolbarOffset(), 30.0);
+    }
+
+    void barCallbacksFollowTheTopPage()
+    {
+        ChromeFixture f;
+        NavigationChrome &chrome = NavigationChrome::instance();
+        QVERIFY(!chrome.focusNavbar());
+        auto lower = std::make_unique<NavbarFocusBinding>();
+        lower->install();
+        QSignalSpy lowerFocus(lower.get(), &NavbarFocusBinding::focusBarRequested);
+        {
+            NavbarFocusBinding upper;
+            upper.install();
+            QSignalSpy upperFocus(&upper, &NavbarFocusBinding::focusBarRequested);
+            QVERIFY(chrome.focusNavbar());
+            QCOMPARE(upperFocus.count(), 1);
+            lower->reinstall(); // the page above popped... then the upper goes away
+        }
+        // The upper one no longer held the notifier, so the lower keeps it.
+        QVERIFY(chrome.focusNavbar());
+        QCOMPARE(lowerFocus.count(), 1);
+        QSignalSpy avatar(lower.get(), &NavbarFocusBinding::focusAvatarRequested);
+        QVERIFY(chrome.focusNavbarAvatarOrBar());
+        QCOMPARE(avatar.count(), 1);
+        lower.reset();
+        QVERIFY(!chrome.focusNavbar());
+        QVERIFY(!chrome.focusDetailsPlayButton());
+    }
+
+    void sidebarFocusGate()
+    {
+        ChromeFixture f(NavigationChrome::Desktop);
+        LeftSidebarState sidebar;
+        sidebar.start();
+        QSignalSpy home(&sidebar, &LeftSidebarState::focusHomeRequested);
+        // A page placing its first focus in the sidebar does not open it at once.
+        sidebar.scopeFocusChanged(true);
+        QVERIFY(!sidebar.expanded());
+        QVERIFY(NavigationChrome::instance().sidebarFocused());
+        QTRY_VERIFY_WITH_TIMEOUT(sidebar.gateOpen(), 1000);
+        QVERIFY(sidebar.expanded());
+        QTRY_VERIFY(sidebar.labelsShown());
+        // Leaving collapses and closes the libraries group.
+        sidebar.setLibrariesOpen(true);
+        sidebar.scopeFocusChanged(false);
+        QVERIFY(!sidebar.expanded() && !sidebar.labelsShown() && !sidebar.librariesOpen());
+        // Entering after the gate opened expands and sends focus home.
+        sidebar.scopeFocusChanged(true);
+        QVERIFY(sidebar.expanded());
+        QTRY_COMPARE(home.count(), 1);
+        // Expanding and collapsing within the label delay shows no labels.
+        sidebar.collapse();
+        sidebar.expand();
+        sidebar.collapse();
+        QTest::qWait(LeftSidebarState::kLabelsMs + 50);
+        QVERIFY(!sidebar.labelsShown());
+        // Coming back after an entry navigated: sent on to the content, not expanded.
+        sidebar.scopeFocusChanged(false);
+        sidebar.setNavigationAway(true);
+        sidebar.scopeFocusChanged(true);
+        QVERIFY(!sidebar.expanded());
+        QVERIFY(!sidebar.navigationAway());
+    }
+
+    void sidebarCallbacksPerFormFactor()
+    {
+        ChromeFixture phone(NavigationChrome::Phone);
+        {
+            LeftSidebarState sidebar;
+            sidebar.focusNavbar();
+            QVERIFY(!sidebar.expanded());
+        }
+        NavigationChrome::instance().setFormFactor(NavigationChrome::Tv);
+        LeftSidebarState tv;
+        QSignalSpy profile(&tv, &LeftSidebarState::focusProfileRequested);
+        tv.focusNavbar();
+        QVERIFY(tv.expanded());
+        tv.focusAvatar();
+        QCOMPARE(profile.count(), 1);
+        NavigationChrome::instance().setFormFactor(NavigationChrome::Desktop);
+        LeftSidebarState desktop;
+        QSignalSpy home(&desktop, &LeftSidebarState::focusHomeRequested);
+        desktop.focusAvatar();
+        QVERIFY(desktop.expanded());
+        QTRY_COMPARE(home.count(), 1);
+    }
+
+    void toolbarHeightsAndClock()
+    {
+        QCOMPARE(TopToolbarState::baseHeightFor(NavigationChrome::Tv), 95.0);
+        QCOMPARE(TopToolbarState::baseHeightFor(NavigationChrome::Phone), 60.0);
+        QCOMPARE(TopToolbarState::baseHeightFor(NavigationChrome::Desktop), 80.0);
+        QCOMPARE(ChromeFormat::formatClockTime(QTime(9, 5), true), QStringLiteral("09:05"));
+        QCOMPARE(ChromeFormat::formatClockTime(QTime(0, 5), false), QStringLiteral("12:05 AM"));
+        QCOMPARE(ChromeFormat::formatClockTime(QTime(0, 5), true), QStringLiteral("00:05"));
+        QCOMPARE(ChromeFormat::formatClockTime(QTime(12, 0), false), QStringLiteral("12:00 PM"));
+        QCOMPARE(ChromeFormat::formatClockTime(QTime(13, 30), false), QStringLiteral("1:30 PM"));
+
+        ChromeFixture f(NavigationChrome::Tv);
+        f.playback->item = NowPlayingItem{QStringLiteral("t"), {}, QStringLiteral("Song"), QStringLiteral("Audio")};
+        TopToolbarState toolbar;
+        QCOMPARE(toolbar.height(), 95.0 + 64.0);
+        f.playback->item->type = QStringLiteral("Movie");
+        QCOMPARE(toolbar.height(), 95.0);
+    }
+
+    void toolbarLibrariesReloadOnceAndKeepOnFailure()
+    {
+        ChromeFixture f;
+        f.libraries->libraries = {library(QStringLiteral("a")), library(QStringLiteral("b"))};
+        TopToolbarState toolbar;
+        toolbar.start();
+        QTRY_COMPARE(toolbar.allLibraries().size(), 2);
+        QSignalSpy changed(&toolbar, &NavBarState::librariesChanged);
+        const int loads = f.libraries->loads;
+        emit f.libraries->changed();
+        f.set(UserPreferences::showGenresButton, false);
+        emit f.plugin->changed();
+        QTest::qWait(NavBarState::kReloadDebounceMs + 150);
+        QCOMPARE(f.libraries->loads, loads + 1);
+        QCOMPARE(changed.count(), 0); // same ids
+
+        f.libraries->fail = true;
+        toolbar.loadLibraries();
+        QTest::qWait(20);
+        QCOMPARE(toolbar.allLibraries().size(), 2);
+        f.libraries->fail = false;
+        f.libraries->libraries = {library(QStringLiteral("a"))};
+        toolbar.loadLibraries();
+        QTRY_COMPARE(changed.count(), 1);
+    }
+
+    void entriesFollowPreferencesAndSlots()
+    {
+        ChromeFixture f(NavigationChrome::Tv);
+        f.libraries->libraries = {library(QStringLiteral("m")), library(QStringLiteral("live"), QStringLiteral("livetv"))};
+        f.set(UserPreferences::showDownloadsButton, true);
+        f.set(UserPreferences::showServerMessagesButton, true);
+        f.saved->isSaved = true;
+        TopToolbarState toolbar;
+        toolbar.start();
+        QTRY_COMPARE(toolbar.allLibraries().size(), 2);
+        // TV: never downloads; messages hidden without messages.
+        QCOMPARE(visibleKeys(*toolbar.entries()),
+                 QStringList({"home", "search", "shuffle", "genres", "favorites", "libraries", "settings"}));
+        QCOMPARE(toolbar.libraries()->count(), 2);
+
+        f.set(UserPreferences::showLiveTvButton, true);
+        QVERIFY(visibleKeys(*toolbar.entries()).contains(QLatin1String("liveTv")));
+        QCOMPARE(toolbar.libraries()->count(), 1);
+
+        f.messages->list = {{QStringLiteral("1"), QStringLiteral("Hi")}, {QStringLiteral("2"), QStringLiteral("Yo")}};
+        emit f.messages->changed();
+        const auto &entries = toolbar.entries()->entries();
+        const int messages = toolbar.entries()->indexOf(QStringLiteral("messages"));
+        QVERIFY(messages >= 0);
+        QCOMPARE(entries.at(messages).badge, 2);
+
+        f.set(UserPreferences::kidsModeEnabled, true);
+        const QStringList kids = visibleKeys(*toolbar.entries());
+        QVERIFY(!kids.contains(QLatin1String("liveTv")) && !kids.contains(QLatin1String("libraries")));
+
+        QCOMPARE(ChromeFormat::badgeText(0), QString());
+        QCOMPARE(ChromeFormat::badgeText(9), QStringLiteral("9"));
+        QCOMPARE(ChromeFormat::badgeText(10), QStringLiteral("9+"));
+        QCOMPARE(ChromeFormat::badgeText(250), QStringLiteral("9+"));
+    }
+
+    void quickReturnHookOnlyOnTvWhileAway()
+    {
+        ChromeFixture f(NavigationChrome::Desktop);
+        {
+            QuickReturnState desktop;
+            desktop.setOffset(500);
+            QVERIFY(desktop.scrolledAway());
+            QVERIFY(!desktop.hookRegistered());
+        }
+
+        NavigationChrome::instance().setFormFactor(NavigationChrome::Tv);
+        QuickReturnState tv;
+        QSignalSpy returned(&tv, &QuickReturnState::returnRequested);
+        tv.setOffset(20);
+        QVERIFY(!tv.scrolledAway());
+        tv.setOffset(20.5);
+        QVERIFY(tv.hookRegistered());
+        tv.setRouteCurrent(false);
+        QVERIFY(!tv.hookRegistered());
+        tv.setRouteCurrent(true);
+        BackRequest request;
+        QCOMPARE(BackChain::instance().run(BackChain::Stage::Inline, request), BackAnswer::Handled);
+        QCOMPARE(returned.count(), 1);
+        tv.setOffset(0);
+        QVERIFY(!tv.hookRegistered());
+        QCOMPARE(BackChain::instance().run(BackChain::Stage::Inline, request), BackAnswer::Pass);
+    }
+};
+
+QTEST_MAIN(TestChromeBars)
+#include "test_chrome_bars.moc"

@@ -1,0 +1,131 @@
+// The chrome's views built in the TV, desktop and phone layouts with sample data.
+
+#include "chrome_samples.h"
+
+#include "ui/widgets/chrome/app_notices.h"
+#include "ui/widgets/chrome/overlay_sheets.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+using namespace tarvo;
+
+namespace {
+
+QQuickItem *findByName(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findByName(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestChromeViews : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_root;
+    test::ChromeSamples m_samples;
+
+    QQuickWindow *load(int formFactor, const QString &position, const QString &style)
+    {
+        NavigationChrome::instance().setFormFactor(formFactor);
+        m_samples.install(position, style);
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(CHROME_TEST_DATA "/ChromeScene.qml")));
+        m_root.reset(component.create());
+        if (!m_root)
+            qWarning().noquote() << component.errorString();
+        auto *window = qobject_cast<QQuickWindow *>(m_root.get());
+        if (window)
+            QTest::qWaitForWindowExposed(window);
+        return window;
+    }
+
+private slots:
+    void cleanup()
+    {
+        for (OverlaySheetState *sheet : OverlaySheetController::instance().openSheets())
+            sheet->dispose();
+        m_root.reset();
+        m_engine.reset();
+        m_samples.fixture.reset();
+        AppDialogs::instance().resetForTesting();
+    }
+
+    void arrangements_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("tv toolbar") << int(NavigationChrome::Tv) << "top" << "dock" << "TopToolbarScope";
+        QTest::newRow("tv bottom falls back to the toolbar") << int(NavigationChrome::Tv) << "bottom" << "dock" << "TopToolbarScope";
+        QTest::newRow("desktop sidebar") << int(NavigationChrome::Desktop) << "left" << "dock" << "LeftSidebar";
+        QTest::newRow("phone dock") << int(NavigationChrome::Phone) << "bottom" << "dock" << "BottomNavbar";
+        QTest::newRow("phone split") << int(NavigationChrome::Phone) << "bottom" << "split" << "BottomNavbar";
+        QTest::newRow("phone strip") << int(NavigationChrome::Phone) << "bottom" << "strip" << "BottomNavbar";
+    }
+
+    void arrangements()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(QString, position);
+        QFETCH(QString, style);
+        QFETCH(QString, bar);
+        QQuickWindow *window = load(formFactor, position, style);
+        QVERIFY(window);
+        auto *layout = m_root->property("layout").value<QQuickItem *>();
+        QVERIFY(layout);
+        if (bar == QLatin1String("BottomNavbar")) {
+            QCOMPARE(layout->property("arrangement").toInt(), 2);
+        } else {
+            QTRY_VERIFY(findByName(window->contentItem(), bar));
+        }
+        // The toolbar entries follow the preferences: a libraries entry, the messages badge.
+        if (bar == QLatin1String("TopToolbarScope")) {
+            QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_libraries")));
+            QVERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_messages")));
+            QVERIFY(NavigationChrome::instance().hasNavbar());
+        }
+    }
+
+    void accountMenuAndExitSheetOpen()
+    {
+        QQuickWindow *window = load(NavigationChrome::Desktop, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        auto *chrome = m_root->property("chrome").value<QObject *>();
+        QVERIFY(chrome);
+        QObject *account = chrome->property("accountDialog").value<QObject *>();
+        QVERIFY(account);
+        AppDialogs::instance().showAccountMenu();
+        QTRY_VERIFY(account->property("opened").toBool());
+        QMetaObject::invokeMethod(account, "close");
+        QTRY_VERIFY(!account->property("visible").toBool());
+
+        QVERIFY(AppDialogs::instance().showExitConfirmation());
+        QTRY_VERIFY(OverlaySheetController::instance().hasOpenSheet());
+        QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("ExitDialogCancel")));
+        QVERIFY(OverlaySheetController::instance().closeTopSheet());
+        QTRY_VERIFY(!OverlaySheetController::instance().hasOpenSheet());
+        QVERIFY(!AppDialogs::instance().exitConfirmationOpen());
+    }
+};
+
+QTEST_MAIN(TestChromeViews)
+#include "test_chrome_views.moc"
