@@ -89,6 +89,21 @@ bool AchievementBadge::isSecret() const { return !unlocked && title.trimmed() ==
 bool AchievementBadge::descriptionHidden() const { return !unlocked && description.trimmed() == QLatin1String("???"); }
 
 namespace {
+
+// Unity batches merge anonymous namespaces; keep these readers visible in this one.
+using achievementread::asDate;
+using achievementread::asDouble;
+using achievementread::asInt;
+using achievementread::flag;
+using achievementread::flagOnByDefault;
+using achievementread::mapList;
+using achievementread::optText;
+using achievementread::text;
+using jsonread::find;
+using jsonread::isNullish;
+using jsonread::str;
+using jsonread::toQString;
+
 double progressOf(bool done, std::int64_t current, std::int64_t target)
 {
     if (done)

@@ -11,6 +11,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 std::string lower(std::string_view s)
 {
     std::string out(s);

@@ -5,6 +5,7 @@
 namespace tarvo {
 
 namespace {
+
 struct Preset {
     const char *name;
     const char *label;

@@ -72,3 +72,18 @@ QString toQString(std::string_view s);
 
 } // namespace jsonread
 } // namespace tarvo
+
+// Unity builds merge the anonymous namespaces of several files, so a file-local
+// helper of another file named like a reader (text, find, ...) hides the reader
+// inside them. Files that call the readers unqualified from an anonymous
+// namespace open it with this line; both names then take part in overload
+// resolution.
+#define TARVO_JSONREAD_IN_SCOPE                                                                                        \
+    using jsonread::find; using jsonread::path; using jsonread::isNullish; using jsonread::isTrue;                   \
+    using jsonread::isString; using jsonread::isObject; using jsonread::isList; using jsonread::toInt;               \
+    using jsonread::toIntRounded; using jsonread::toNumber; using jsonread::text; using jsonread::real;              \
+    using jsonread::truth; using jsonread::optTruth; using jsonread::object; using jsonread::list;                  \
+    using jsonread::date; using jsonread::strView; using jsonread::str; using jsonread::idText;                     \
+    using jsonread::idTextStd; using jsonread::listOfMaps; using jsonread::listOfStrings;                          \
+    using jsonread::parseIsoMicros; using jsonread::parseIsoDateTime; using jsonread::formatIsoUtcMicros;          \
+    using jsonread::toQString;

@@ -103,6 +103,8 @@ QString withMediaSegmentAction(const QString &text, MediaSegmentType type, Media
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 ChapterEntry chapterEntry(const Json &chapter, std::size_t i)
 {
     ChapterEntry e;

@@ -14,6 +14,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 constexpr std::array<const char *, 5> kThemes = {"original", "paper", "quiet", "calm", "night"};
 constexpr std::array<const char *, 4> kFonts = {"system", "serif", "sans", "mono"};
 constexpr std::array<const char *, 3> kSpacings = {"tight", "normal", "relaxed"};

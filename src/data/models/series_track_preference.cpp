@@ -12,6 +12,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 std::optional<int> streamIndex(const Json &stream)
 {
     const Json *v = find(stream, "Index");

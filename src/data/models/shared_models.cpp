@@ -13,6 +13,8 @@ namespace tarvo {
 using namespace jsonread;
 
 namespace {
+
+TARVO_JSONREAD_IN_SCOPE
 constexpr std::array<const char *, 21> kRowTypes = {
     "resume", "resumeAudio", "nextUp", "latestMedia", "recentlyReleased", "favorites", "collections", "genres",
     "studios", "libraryTiles", "libraryTilesSmall", "playlists", "audioArtists", "audioAlbums", "audioPlaylists",

@@ -8,6 +8,21 @@ using namespace achievementread;
 using jsonread::find;
 
 namespace {
+
+// Unity batches merge anonymous namespaces; keep these readers visible in this one.
+using achievementread::asDate;
+using achievementread::asDouble;
+using achievementread::asInt;
+using achievementread::flag;
+using achievementread::flagOnByDefault;
+using achievementread::mapList;
+using achievementread::optText;
+using achievementread::text;
+using jsonread::find;
+using jsonread::isNullish;
+using jsonread::str;
+using jsonread::toQString;
+
 QString userKey(const QString &id) { return QString(id).remove(QLatin1Char('-')).toLower(); }
 
 QString eitherKey(const Json &o, std::string_view upper, std::string_view lower)

@@ -13,6 +13,8 @@ using std::chrono::microseconds;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 std::int64_t wholeMs(microseconds d) { return d.count() / 1000; }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)

@@ -15,6 +15,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 std::optional<int> strictInt(const Json &stream, std::string_view key)
 {
     const Json *v = find(stream, key);

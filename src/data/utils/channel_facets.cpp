@@ -13,6 +13,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 void addUnique(QStringList &list, const QString &value)
 {
     if (!list.contains(value))

@@ -16,6 +16,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 const Json *firstSource(const AggregatedItem &item)
 {
     const Json *sources = item.raw("MediaSources");

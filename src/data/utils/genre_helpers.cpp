@@ -12,6 +12,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 constexpr int kGenreBackdropWidth = 960;
 
 // Integers as they are, other numbers truncated, integer texts parsed; 0 otherwise.

@@ -8,6 +8,7 @@ namespace tarvo {
 
 namespace {
 
+
 struct CodePair {
     const char *two;
     const char *three;

@@ -16,6 +16,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 bool isEpisodeOrSeason(std::string_view type) { return type == "Episode" || type == "Season"; }
 
 // The non-empty text of a strictly read tag, else absent.
@@ -175,6 +177,8 @@ std::optional<QDateTime> nextUpDateCutoff()
 // ---- next-up enrichment ----
 
 namespace {
+
+TARVO_JSONREAD_IN_SCOPE
 
 ItemsQuery seriesHistoryQuery()
 {

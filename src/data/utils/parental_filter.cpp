@@ -17,6 +17,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 const QHash<QString, int> &severityTable()
 {
     static const QHash<QString, int> table = [] {

@@ -70,6 +70,8 @@ QString transcodeReasonLabel(const QString &code, const AppLocalizations &l10n)
 }
 
 namespace {
+
+TARVO_JSONREAD_IN_SCOPE
 QString mbps(std::int64_t bps) { return QStringLiteral("%1 Mbps").arg(double(bps) / 1'000'000.0, 0, 'f', 1); }
 } // namespace
 

@@ -15,6 +15,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 const QString kMixed = QStringLiteral("Mixed");
 const QString kUnknown = QStringLiteral("Unknown");
 

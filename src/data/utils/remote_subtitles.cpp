@@ -19,6 +19,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 std::optional<QString> firstLanguage(const std::vector<Json> &streams)
 {
     for (const Json &stream : streams) {

@@ -36,6 +36,8 @@ QString searchIdentityTitle(const QString &title)
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 QMap<QString, QString> identifierMap(const AggregatedItem &item)
 {
     QMap<QString, QString> out;

@@ -10,6 +10,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 QString lowerTrimmed(const Json *v) { return str(v).trimmed().toLower(); }
 bool isEpisode(const Json &raw) { return lowerTrimmed(find(raw, "Type")) == QLatin1String("episode"); }
 bool isPreroll(const Json &raw) { return isTrue(find(raw, "__velkoraIsPreroll")); }

@@ -14,6 +14,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 QString textOr(const Json &o, std::string_view key) { return str(find(o, key)); }
 bool hasText(const Json &o, std::string_view key) { return !strView(find(o, key)).empty(); }
 

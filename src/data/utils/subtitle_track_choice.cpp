@@ -14,6 +14,8 @@ using namespace jsonread;
 
 namespace {
 
+TARVO_JSONREAD_IN_SCOPE
+
 QString lowerTrim(const std::optional<QString> &v) { return v ? v->trimmed().toLower() : QString(); }
 
 QString languageOf(const Json &stream) { return text(find(stream, "Language"), "Language").value_or(QString()); }
