@@ -1,6 +1,6 @@
 // Shows the navigation chrome with sample data, for screenshots:
 //   chrome_gallery [--layout tv|desktop|phone] [--position top|left|bottom]
-//                  [--style dock|split|strip] [--open account|exit|messages|hub] [--theme id]
+//                  [--bar dock|split|strip] [--open account|exit|messages|hub] [--theme id]
 
 #include "chrome_samples.h"
 
@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("layout"), QStringLiteral("tv, desktop or phone."), QStringLiteral("layout"), QStringLiteral("desktop")});
     parser.addOption({QStringLiteral("position"), QStringLiteral("top, left or bottom."), QStringLiteral("position"), QStringLiteral("top")});
-    parser.addOption({QStringLiteral("style"), QStringLiteral("dock, split or strip."), QStringLiteral("style"), QStringLiteral("dock")});
+    parser.addOption({QStringLiteral("bar"), QStringLiteral("dock, split or strip."), QStringLiteral("bar"), QStringLiteral("dock")});
     parser.addOption({QStringLiteral("open"), QStringLiteral("account, exit, messages or hub."), QStringLiteral("what")});
     parser.addOption({QStringLiteral("theme"), QStringLiteral("Theme id."), QStringLiteral("id"), QStringLiteral("velkora")});
     parser.addOption({QStringLiteral("route"), QStringLiteral("The page's route."), QStringLiteral("route"), QStringLiteral("/home")});
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     ThemeRegistry::instance().setActiveById(parser.value(QStringLiteral("theme")));
 
     test::ChromeSamples samples;
-    samples.install(parser.value(QStringLiteral("position")), parser.value(QStringLiteral("style")));
+    samples.install(parser.value(QStringLiteral("position")), parser.value(QStringLiteral("bar")));
     InputModeTracker::instance()->attach();
 
     QQmlEngine engine;

@@ -54,7 +54,7 @@ Item {
             Image { anchors.fill: parent; source: playing.imageUrl; fillMode: Image.PreserveAspectCrop; visible: status === Image.Ready }
         }
         Column {
-            width: row.width - 42 - 12 - (root.inline_ ? 44 : 92)
+            width: Math.max(0, row.width - (root.inline_ ? 38 : 42) - (root.inline_ ? 2 * row.spacing + 44 : 3 * row.spacing + 88))
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 width: parent.width

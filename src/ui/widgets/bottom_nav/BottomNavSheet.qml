@@ -10,7 +10,7 @@ Popup {
     property BottomNavTheme theme
     property int barStyle: 0
     property real barHeight: 76
-    property real bottomInset: 0
+    property real deviceBottomInset: 0
     default property alias body: holder.data
     readonly property bool strip: barStyle === 2
     readonly property real screenWidth: parent ? parent.width : 400
@@ -21,7 +21,7 @@ Popup {
     padding: 0
     width: Math.min(560, screenWidth - (strip ? 0 : 24))
     x: (screenWidth - width) / 2
-    height: Math.min(holder.childrenRect.height + (strip ? bottomInset : 0),
+    height: Math.min(holder.childrenRect.height + (strip ? deviceBottomInset : 0),
                      screenHeight - 24 - (strip ? 0 : barHeight + 8))
     y: screenHeight - height - (strip ? 0 : barHeight + 8)
     closePolicy: Popup.CloseOnPressOutside

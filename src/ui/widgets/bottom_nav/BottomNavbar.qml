@@ -118,7 +118,7 @@ Item {
         theme: navTheme
         barStyle: barState.controller.style
         barHeight: barState.heightValue
-        bottomInset: bar.bottomPadding
+        deviceBottomInset: bar.bottomPadding
         onClosed: barState.controller.hubOpen = false
         BottomNavHub {
             controller: barState.controller
@@ -146,7 +146,7 @@ Item {
         theme: navTheme
         barStyle: barState.controller.style
         barHeight: barState.heightValue
-        bottomInset: bar.bottomPadding
+        deviceBottomInset: bar.bottomPadding
         BottomNavLibrariesSheet {
             libraries: barState.controller.navLibraries
             theme: navTheme

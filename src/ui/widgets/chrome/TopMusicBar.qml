@@ -9,11 +9,15 @@ FocusScope {
     property color surfaceColor: "transparent"
     readonly property bool isPhone: NavigationChrome.isPhone
     property Item firstButton: previousButton
+    property real maxWidth: 10000
+    // Artwork, gaps and the four transport buttons around the title.
+    readonly property real fixedWidth: 32 + 32 + 12 + 12 + 8 + 12 + 4 * 32 + 4 * 12
 
     NowPlayingState { id: playing }
 
     visible: playing.hasTrack
     implicitWidth: row.implicitWidth + 32
+    width: Math.min(implicitWidth, maxWidth)
     implicitHeight: 44
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
@@ -42,7 +46,7 @@ FocusScope {
         }
         FocusScope {
             id: title
-            width: Math.min(titleText.implicitWidth + 16, root.isPhone ? 200 : 280)
+            width: Math.max(40, Math.min(titleText.implicitWidth + 16, root.isPhone ? 200 : 280, root.maxWidth - root.fixedWidth))
             height: 24
             activeFocusOnTab: true
             anchors.verticalCenter: parent.verticalCenter

@@ -186,7 +186,8 @@ FocusScope {
                         model: barState.entries
                         delegate: ExpandableIconButton {
                             required property string key
-                            required property string icon
+                            required property var model
+                            icon: model.icon
                             required property string labelKey
                             required property string labelText
                             required property string route
@@ -234,6 +235,7 @@ FocusScope {
         y: barState.baseHeight + 2
         height: (toolbar.isTV ? 64 : 54) - 8
         surfaceColor: barState.surfaceColor
+        maxWidth: toolbar.width - 2 * toolbar.hpad
     }
 
     LibrariesMenu {
