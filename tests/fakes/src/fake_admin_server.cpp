@@ -59,7 +59,8 @@ json fullPolicy(const json &given)
 {
     json policy = {
         {"IsAdministrator", false}, {"IsHidden", false}, {"EnableCollectionManagement", false},
-        {"EnableSubtitleManagement", false}, {"EnableLyricManagement", false}, {"IsDisabled", false},
+        {"EnableSubtitleManagement", false}, {"EnableSubtitleDownloading", false}, {"EnableLyricManagement", false},
+        {"IsDisabled", false},
         {"MaxParentalRating", nullptr}, {"BlockedTags", json::array()}, {"AllowedTags", json::array()},
         {"EnableUserPreferenceAccess", true}, {"AccessSchedules", json::array()}, {"BlockUnratedItems", json::array()},
         {"EnableRemoteControlOfOtherUsers", false}, {"EnableSharedDeviceControl", true}, {"EnableRemoteAccess", true},

@@ -119,8 +119,9 @@ nlohmann::ordered_json UserPolicy::toJson() const
         json["MaxActiveSessions"] = *maxActiveSessions;
     json["AuthenticationProviderId"] = authenticationProviderId.toStdString();
     json["PasswordResetProviderId"] = passwordResetProviderId.toStdString();
-    // Keys this record does not know go back as the server sent them. The
-    // optional integers stay out when unset, whatever the server sent.
+    // Keys this record does not know go back as the server sent them. An
+    // optional integer left unset goes back as the server's null, and stays
+    // out when the server had a value that was cleared.
     static const char *const optionalKeys[] = {"RemoteClientBitrateLimit", "MaxParentalRating",
                                                "LoginAttemptsBeforeLockout", "MaxActiveSessions"};
     if (complete && complete->is_object()) {
@@ -128,7 +129,8 @@ nlohmann::ordered_json UserPolicy::toJson() const
             if (json.contains(it.key()))
                 continue;
             if (std::find_if(std::begin(optionalKeys), std::end(optionalKeys),
-                             [&](const char *k) { return it.key() == k; }) != std::end(optionalKeys))
+                             [&](const char *k) { return it.key() == k; }) != std::end(optionalKeys)
+                && !it->is_null())
                 continue;
             json[it.key()] = *it;
         }

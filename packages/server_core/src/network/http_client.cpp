@@ -148,12 +148,15 @@ HttpError transportFailure(const RequestOptions &request, const TransportError &
                      request, std::nullopt, error.cause};
 }
 
+// The request's path for error texts, with credentials in it masked ("/Auth/Keys/{key}").
+QString safePath(const RequestOptions &request) { return QUrl(maskSecretsInUrl(request.uri())).path(); }
+
 HttpError statusFailure(HttpResponse response)
 {
     const int status = response.statusCode;
     const QString message = QStringLiteral("Server answered %1 to %2 %3")
                                 .arg(status)
-                                .arg(QString::fromLatin1(response.request.method), response.request.uri().path());
+                                .arg(QString::fromLatin1(response.request.method), safePath(response.request));
     HttpClientException exception(Kind::badResponse, message, status, response.rawBody);
     RequestOptions request = response.request;
     return HttpError{std::move(exception), std::move(request), std::move(response), TransportCause::none};
@@ -162,7 +165,7 @@ HttpError statusFailure(HttpResponse response)
 HttpError malformedFailure(HttpResponse response, const QString &parseError)
 {
     const QString message = QStringLiteral("Malformed JSON in the answer to %1 %2: %3")
-                                .arg(QString::fromLatin1(response.request.method), response.request.uri().path(), parseError);
+                                .arg(QString::fromLatin1(response.request.method), safePath(response.request), parseError);
     HttpClientException exception(Kind::badResponse, message, response.statusCode, response.rawBody, parseError);
     RequestOptions request = response.request;
     return HttpError{std::move(exception), std::move(request), std::move(response), TransportCause::none};
