@@ -3,6 +3,7 @@
 #include "chrome_samples.h"
 
 #include "ui/widgets/chrome/app_notices.h"
+#include "ui/widgets/chrome/nav_bar_state.h"
 #include "ui/widgets/chrome/overlay_sheets.h"
 
 #include <QQmlComponent>
@@ -103,6 +104,61 @@ private slots:
             QVERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_messages")));
             QVERIFY(NavigationChrome::instance().hasNavbar());
         }
+    }
+
+    void focusMovesBetweenTheToolbarAndThePage()
+    {
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->requestActivate();
+        QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_search")));
+        QVERIFY(NavigationChrome::instance().focusNavbar());
+        QQuickItem *home = findByName(window->contentItem(), QStringLiteral("toolbar_home"));
+        QTRY_VERIFY(home && home->hasActiveFocus());
+        QVERIFY(NavigationChrome::instance().toolbarFocused());
+        auto *toolbar = findByName(window->contentItem(), QStringLiteral("TopToolbarScope"));
+        auto *state = toolbar->property("navState").value<TopToolbarState *>();
+        QVERIFY(state);
+        // Right moves to the next button by screen position; left at the first stays.
+        QVERIFY(state->moveWithinToolbar(true));
+        QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_search"))->hasActiveFocus());
+        QVERIFY(state->moveWithinToolbar(false));
+        QVERIFY(home->hasActiveFocus());
+        // The avatar comes first; nothing lies left of it.
+        QVERIFY(state->moveWithinToolbar(false));
+        QVERIFY(!state->moveWithinToolbar(false));
+        QVERIFY(!home->hasActiveFocus());
+        // Down leaves for the page's first control and the toolbar lets go.
+        state->restoreFocusBelowToolbar();
+        QTRY_VERIFY(!NavigationChrome::instance().toolbarFocused());
+        QQuickItem *focus = window->activeFocusItem();
+        QVERIFY(focus && !NavigationChrome::instance().isInsideChrome(focus));
+        // Back up through the bar's callback; the remembered page focus is kept.
+        QVERIFY(NavigationChrome::instance().focusNavbar());
+        QTRY_VERIFY(home->hasActiveFocus());
+        QCOMPARE(state->previousFocus(), focus);
+        state->restoreFocusBelowToolbar();
+        QTRY_COMPARE(window->activeFocusItem(), focus);
+    }
+
+    void sidebarOpensOnFocusAfterTheGate()
+    {
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("left"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->requestActivate();
+        auto *sidebar = findByName(window->contentItem(), QStringLiteral("LeftSidebar"));
+        QTRY_VERIFY(sidebar);
+        auto *state = sidebar->property("navState").value<LeftSidebarState *>();
+        QTRY_VERIFY_WITH_TIMEOUT(state->gateOpen(), 1500);
+        QVERIFY(NavigationChrome::instance().focusNavbar());
+        QVERIFY(state->expanded());
+        QQuickItem *home = findByName(window->contentItem(), QStringLiteral("sidebar-home"));
+        QTRY_VERIFY(home && home->hasActiveFocus());
+        QTRY_VERIFY(state->labelsShown());
+        QTRY_COMPARE(sidebar->width(), 280.0);
+        state->exitToContent();
+        QVERIFY(!state->expanded());
+        QTRY_VERIFY(!NavigationChrome::instance().sidebarFocused());
     }
 
     void accountMenuAndExitSheetOpen()

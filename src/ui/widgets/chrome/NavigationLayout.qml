@@ -22,6 +22,11 @@ FocusScope {
     readonly property real toolbarHeight: toolbarLoader.item ? toolbarLoader.item.height : 0
 
     NavigationLayoutState { id: layoutState }
+    // The system keyboard covering the bottom slides the bottom bar away.
+    Connections {
+        target: Qt.inputMethod
+        function onKeyboardRectangleChanged() { layoutState.setBottomInset(Qt.inputMethod.keyboardRectangle.height) }
+    }
     onCurrentRouteChanged: layoutState.expandBottomBar()
     onPageActiveChanged: if (pageActive) layoutState.expandBottomBar()
 

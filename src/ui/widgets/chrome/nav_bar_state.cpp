@@ -513,9 +513,19 @@ bool NavBarState::isInsideBar(QQuickItem *item) const
     return false;
 }
 
+static bool isAncestorOf(QQuickItem *item, QQuickItem *node)
+{
+    for (QQuickItem *p = node; p; p = p->parentItem()) {
+        if (p == item)
+            return true;
+    }
+    return false;
+}
+
 void NavBarState::trackFocus(QQuickItem *item)
 {
-    if (!item || skippedByTraversal(item) || isInsideBar(item))
+    // Containers of the bar (the window's root, the frame) are no place to return to.
+    if (!item || skippedByTraversal(item) || isInsideBar(item) || isAncestorOf(item, m_scope))
         return;
     m_previousFocus = item;
 }
@@ -661,7 +671,7 @@ bool TopToolbarState::moveWithinToolbar(bool right, QQuickItem *from)
 
 bool TopToolbarState::usableOutside(QQuickItem *item) const
 {
-    return item && item->window() && !skippedByTraversal(item) && !isInsideBar(item)
+    return item && item->window() && !skippedByTraversal(item) && !isInsideBar(item) && !isAncestorOf(item, m_scope)
            && FocusTraversal::canTakeFocus(item) && item->width() > 0 && item->height() > 0;
 }
 
@@ -859,7 +869,7 @@ void LeftSidebarState::restoreFocusOutside()
 {
     if (NavigationChrome::instance().focusDetailsPlayButton())
         return;
-    if (laidOut(m_previousFocus) && !isInsideBar(m_previousFocus)) {
+    if (laidOut(m_previousFocus) && !isInsideBar(m_previousFocus) && !isAncestorOf(m_previousFocus, m_scope)) {
         m_previousFocus->forceActiveFocus(Qt::OtherFocusReason);
         return;
     }
