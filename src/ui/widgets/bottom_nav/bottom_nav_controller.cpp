@@ -20,7 +20,7 @@ using pref::BottomNavTab;
 
 namespace {
 
-void applyLoaded(const QPointer<BottomNavController> &self, const QList<NavLibrary> &libraries)
+void bottomNavApplyLibraries(const QPointer<BottomNavController> &self, const QList<NavLibrary> &libraries)
 {
     if (self)
         self->applyLibraries(libraries);
@@ -30,18 +30,18 @@ QCoro::Task<> loadControllerLibraries(QPointer<BottomNavController> self, std::s
                                       bool multiServer)
 {
     try {
-        applyLoaded(self, co_await source->loadLibraries(multiServer));
+        bottomNavApplyLibraries(self, co_await source->loadLibraries(multiServer));
     } catch (...) {
         // The libraries stay as they were.
     }
 }
 
-std::optional<BottomNavTab> tabFromName(const QString &name)
+std::optional<BottomNavTab> bottomNavTabFromName(const QString &name)
 {
     return enumFromName<BottomNavTab>(name);
 }
 
-QString boolText(bool v)
+QString bottomNavBoolText(bool v)
 {
     return v ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -101,23 +101,23 @@ QString BottomNavController::computeSignature()
     const QStringList values{
         enumName(chrome::pref(UP::bottomNavbarStyle)),
         chrome::pref(UP::bottomNavbarTabs),
-        boolText(chrome::pref(UP::kidsModeEnabled)),
-        boolText(chrome::pref(UP::showLibrariesInToolbar)),
-        boolText(chrome::pref(UP::showFavoritesButton)),
-        boolText(chrome::pref(UP::showGenresButton)),
-        boolText(chrome::pref(UP::showLiveTvButton)),
-        boolText(chrome::pref(UP::showSeerrButton)),
-        boolText(chrome::pref(UP::enableFolderView)),
-        boolText(chrome::pref(UP::showShuffleButton)),
-        boolText(chrome::pref(UP::syncPlayEnabled)),
-        boolText(chrome::pref(UP::showSyncPlayButton)),
-        boolText(chrome::pref(UP::showServerMessagesButton)),
-        boolText(chrome::pref(UP::showFriendsButton)),
-        boolText(chrome::pref(UP::showDownloadsButton)),
-        boolText(chrome::pref(UP::enableMultiServerLibraries)),
+        bottomNavBoolText(chrome::pref(UP::kidsModeEnabled)),
+        bottomNavBoolText(chrome::pref(UP::showLibrariesInToolbar)),
+        bottomNavBoolText(chrome::pref(UP::showFavoritesButton)),
+        bottomNavBoolText(chrome::pref(UP::showGenresButton)),
+        bottomNavBoolText(chrome::pref(UP::showLiveTvButton)),
+        bottomNavBoolText(chrome::pref(UP::showSeerrButton)),
+        bottomNavBoolText(chrome::pref(UP::enableFolderView)),
+        bottomNavBoolText(chrome::pref(UP::showShuffleButton)),
+        bottomNavBoolText(chrome::pref(UP::syncPlayEnabled)),
+        bottomNavBoolText(chrome::pref(UP::showSyncPlayButton)),
+        bottomNavBoolText(chrome::pref(UP::showServerMessagesButton)),
+        bottomNavBoolText(chrome::pref(UP::showFriendsButton)),
+        bottomNavBoolText(chrome::pref(UP::showDownloadsButton)),
+        bottomNavBoolText(chrome::pref(UP::enableMultiServerLibraries)),
         chrome::pref(UP::navbarColor),
         QString::number(chrome::pref(UP::navbarOpacity)),
-        boolText(ChromeServices::instance().plugin().seerrAvailable()),
+        bottomNavBoolText(ChromeServices::instance().plugin().seerrAvailable()),
     };
     return values.join(QLatin1Char('|'));
 }
@@ -341,13 +341,13 @@ bool BottomNavController::searchActive(const QString &location) const
 
 bool BottomNavController::tabMatchesRoute(const QString &tab, const QString &location) const
 {
-    const auto t = tabFromName(tab);
+    const auto t = bottomNavTabFromName(tab);
     return t && bottomNavTabMatchesRoute(*t, location);
 }
 
 QString BottomNavController::tabRoute(const QString &tab) const
 {
-    const auto t = tabFromName(tab);
+    const auto t = bottomNavTabFromName(tab);
     return t ? bottomNavTabRoute(*t) : QString();
 }
 
@@ -360,7 +360,7 @@ BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent)
         connect(prefs, &UserPreferences::changed, this, &BottomNavTheme::changed);
 }
 
-static QColor composeOver(const QColor &source, const QColor &destination)
+static QColor bottomNavCompose(const QColor &source, const QColor &destination)
 {
     const double sa = source.alphaF(), da = destination.alphaF();
     const double oa = sa + da * (1 - sa);
@@ -371,7 +371,7 @@ static QColor composeOver(const QColor &source, const QColor &destination)
                             ch(source.blueF(), destination.blueF()), float(oa));
 }
 
-static QColor opacity(QColor c, double a)
+static QColor bottomNavOpacity(QColor c, double a)
 {
     c.setAlphaF(float(a));
     return c;
@@ -382,7 +382,7 @@ double BottomNavTheme::tintOpacity(qint64 navbarOpacity)
     return 0.78 + 0.19 * std::clamp(double(navbarOpacity) / 100.0, 0.0, 1.0);
 }
 
-static bool transparentNavbar()
+static bool bottomNavTransparent()
 {
     const auto spec = ThemeRegistry::instance().active();
     return spec && spec->transparentNavbarSurface;
@@ -391,12 +391,12 @@ static bool transparentNavbar()
 QColor BottomNavTheme::surface() const
 {
     QColor tint;
-    if (transparentNavbar())
-        tint = opacity(AppColorScheme::background(), 0.82);
+    if (bottomNavTransparent())
+        tint = bottomNavOpacity(AppColorScheme::background(), 0.82);
     else
-        tint = opacity(OverlayColorPalette::resolveColor(chrome::pref(UserPreferences::navbarColor)),
+        tint = bottomNavOpacity(OverlayColorPalette::resolveColor(chrome::pref(UserPreferences::navbarColor)),
                        tintOpacity(chrome::pref(UserPreferences::navbarOpacity)));
-    return composeOver(tint, AppColorScheme::surface());
+    return bottomNavCompose(tint, AppColorScheme::surface());
 }
 
 QColor BottomNavTheme::foreground() const
@@ -419,7 +419,7 @@ bool BottomNavTheme::glass() const
 
 bool BottomNavTheme::hasOutline() const
 {
-    return transparentNavbar() && !AppColorScheme::isGlass();
+    return bottomNavTransparent() && !AppColorScheme::isGlass();
 }
 
 QColor BottomNavTheme::outline() const
@@ -432,7 +432,7 @@ QColor BottomNavTheme::borderColor() const
     const auto spec = ThemeRegistry::instance().active();
     if (spec && spec->borders.navBorder)
         return spec->borders.navBorder->isNone() ? QColor(Qt::transparent) : spec->borders.navBorder->color.toQColor();
-    return opacity(foreground(), 0.08);
+    return bottomNavOpacity(foreground(), 0.08);
 }
 
 double BottomNavTheme::borderWidth() const
@@ -533,14 +533,14 @@ double BottomNavInsetAttached::contentPadding(double base) const
 
 // ---- bar state -------------------------------------------------------------------------------
 
-static QString &lastActive()
+static QString &bottomNavLastActive()
 {
     static QString id;
     return id;
 }
 
-QString BottomNavBarState::lastActiveId() { return lastActive(); }
-void BottomNavBarState::resetLastActiveId() { lastActive().clear(); }
+QString BottomNavBarState::lastActiveId() { return bottomNavLastActive(); }
+void BottomNavBarState::resetLastActiveId() { bottomNavLastActive().clear(); }
 
 BottomNavBarState::BottomNavBarState(QObject *parent)
     : QObject(parent)
@@ -588,7 +588,7 @@ void BottomNavBarState::recompute()
     const auto active = activeBarIndex(items, m_location, m_controller->hubOpen());
     int shown = active ? *active : -1;
     if (!m_slideSynced) {
-        const QString remembered = lastActive();
+        const QString remembered = bottomNavLastActive();
         qsizetype rememberedIndex = -1;
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (items.at(i).id() == remembered)
@@ -609,7 +609,7 @@ void BottomNavBarState::recompute()
         }
     }
     if (active)
-        lastActive() = items.at(*active).id();
+        bottomNavLastActive() = items.at(*active).id();
     if (shown != m_shownIndex) {
         m_shownIndex = shown;
         emit selectionChanged();

@@ -94,7 +94,7 @@ QList<BottomNavHubTile> resolveHubTiles(const QSet<BottomNavTab> &excluded, cons
     return tiles;
 }
 
-static bool isOrUnder(const QString &location, const QString &prefix)
+static bool bottomNavIsOrUnder(const QString &location, const QString &prefix)
 {
     return location == prefix || location.startsWith(prefix + QLatin1Char('/'));
 }
@@ -105,16 +105,16 @@ bool bottomNavTabMatchesRoute(BottomNavTab tab, const QString &location)
     case BottomNavTab::search: return location == QLatin1String("/search");
     case BottomNavTab::libraries:
         for (const char *prefix : {"/library", "/library-view", "/music", "/books", "/games"}) {
-            if (isOrUnder(location, QLatin1String(prefix)))
+            if (bottomNavIsOrUnder(location, QLatin1String(prefix)))
                 return true;
         }
         return false;
     case BottomNavTab::favorites: return location == QLatin1String("/favorites");
     case BottomNavTab::genres: return location == QLatin1String("/genres");
-    case BottomNavTab::liveTv: return isOrUnder(location, QStringLiteral("/live-tv"));
-    case BottomNavTab::discover: return isOrUnder(location, QStringLiteral("/seerr"));
+    case BottomNavTab::liveTv: return bottomNavIsOrUnder(location, QStringLiteral("/live-tv"));
+    case BottomNavTab::discover: return bottomNavIsOrUnder(location, QStringLiteral("/seerr"));
     case BottomNavTab::folders:
-        return location == QLatin1String("/folders") || isOrUnder(location, QStringLiteral("/folder"));
+        return location == QLatin1String("/folders") || bottomNavIsOrUnder(location, QStringLiteral("/folder"));
     }
     return false;
 }
@@ -232,7 +232,7 @@ QColor mixColors(const QColor &a, const QColor &b, double t)
                             float(lerp(a.blueF(), b.blueF())), float(lerp(a.alphaF(), b.alphaF())));
 }
 
-static QColor withAlpha(QColor c, double opacity)
+static QColor bottomNavWithAlpha(QColor c, double opacity)
 {
     c.setAlphaF(float(opacity));
     return c;
@@ -251,9 +251,9 @@ QColor BottomNavColors::inactiveColor(int slot, double alpha) const
 {
     if (cycle) {
         if (const auto c = cycle(slot))
-            return withAlpha(*c, 0.75);
+            return bottomNavWithAlpha(*c, 0.75);
     }
-    return withAlpha(foreground, alpha);
+    return bottomNavWithAlpha(foreground, alpha);
 }
 
 QColor BottomNavColors::indicatorColor(int slot) const

@@ -80,7 +80,7 @@ QString quickConnectErrorMessage(std::optional<int> status, const QByteArray &bo
 
 namespace {
 
-void applyServers(const QPointer<AccountDialogState> &self, const std::shared_ptr<ChromeAccountSession> &session,
+void acctApplyServers(const QPointer<AccountDialogState> &self, const std::shared_ptr<ChromeAccountSession> &session,
                   const QList<ChromeStoredServer> &servers)
 {
     if (!self)
@@ -88,78 +88,78 @@ void applyServers(const QPointer<AccountDialogState> &self, const std::shared_pt
     self->applyAccounts(orderStoredAccounts(servers, [&session](const QString &id) { return session->usersFor(id); }));
 }
 
-QCoro::Task<> loadAccountsTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
+QCoro::Task<> acctLoadAccountsTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
 {
     try {
-        applyServers(self, session, co_await session->loadStoredServers());
+        acctApplyServers(self, session, co_await session->loadStoredServers());
     } catch (const std::exception &error) {
         qCWarning(lcChrome) << "[Chrome] stored accounts could not be read:" << error.what();
     }
 }
 
-void afterPin(const QPointer<AccountDialogState> &self, int index, ChromePinOutcome outcome)
+void acctAfterPin(const QPointer<AccountDialogState> &self, int index, ChromePinOutcome outcome)
 {
     if (self)
         self->finishPin(index, outcome);
 }
 
-QCoro::Task<> pinTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
+QCoro::Task<> acctPinTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
                       QString serverId, QString userId)
 {
     try {
-        afterPin(self, index, co_await session->confirmPin(serverId, userId));
+        acctAfterPin(self, index, co_await session->confirmPin(serverId, userId));
     } catch (...) {
-        afterPin(self, index, ChromePinOutcome::Cancelled);
+        acctAfterPin(self, index, ChromePinOutcome::Cancelled);
     }
 }
 
-void afterSwitch(const QPointer<AccountDialogState> &self, int index, bool switched)
+void acctAfterSwitch(const QPointer<AccountDialogState> &self, int index, bool switched)
 {
     if (self)
         self->finishSwitch(index, switched);
 }
 
-QCoro::Task<> switchTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
+QCoro::Task<> acctSwitchTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
                          QString serverId, QString userId)
 {
     try {
-        afterSwitch(self, index, co_await session->switchSession(serverId, userId));
+        acctAfterSwitch(self, index, co_await session->switchSession(serverId, userId));
     } catch (...) {
-        afterSwitch(self, index, false);
+        acctAfterSwitch(self, index, false);
     }
 }
 
-void afterSignOut(const QPointer<AccountDialogState> &self)
+void acctAfterSignOut(const QPointer<AccountDialogState> &self)
 {
     if (self)
         self->finishSignOut();
 }
 
-QCoro::Task<> signOutTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
+QCoro::Task<> acctSignOutTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
 {
     try {
         co_await session->destroyCurrentSession();
     } catch (const std::exception &error) {
         qCWarning(lcChrome) << "[Chrome] sign-out failed:" << error.what();
     }
-    afterSignOut(self);
+    acctAfterSignOut(self);
 }
 
-QCoro::Task<> deleteServers(std::shared_ptr<ChromeAccountSession> session, QList<ChromeStoredServer> servers)
+QCoro::Task<> acctDeleteServers(std::shared_ptr<ChromeAccountSession> session, QList<ChromeStoredServer> servers)
 {
     while (!servers.isEmpty())
         co_await session->deleteServer(servers.takeFirst().id);
 }
 
-QCoro::Task<> signOutAllTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
+QCoro::Task<> acctSignOutAllTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
 {
     try {
         co_await session->destroyCurrentSession();
-        co_await deleteServers(session, co_await session->loadStoredServers());
+        co_await acctDeleteServers(session, co_await session->loadStoredServers());
     } catch (const std::exception &error) {
         qCWarning(lcChrome) << "[Chrome] sign-out of all users failed:" << error.what();
     }
-    afterSignOut(self);
+    acctAfterSignOut(self);
 }
 
 } // namespace
@@ -215,7 +215,7 @@ int AccountDialogState::activeIndex() const
 
 void AccountDialogState::loadAccounts()
 {
-    loadAccountsTask(this, ChromeServices::instance().sessionShared());
+    acctLoadAccountsTask(this, ChromeServices::instance().sessionShared());
 }
 
 void AccountDialogState::applyAccounts(const QList<StoredAccount> &accounts)
@@ -258,7 +258,7 @@ void AccountDialogState::switchAccount(int index)
         emit closeRequested();
         return;
     }
-    pinTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
+    acctPinTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
 }
 
 void AccountDialogState::finishPin(int index, ChromePinOutcome outcome)
@@ -278,7 +278,7 @@ void AccountDialogState::finishPin(int index, ChromePinOutcome outcome)
     if (m_busy)
         return;
     setBusy(true);
-    switchTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
+    acctSwitchTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
 }
 
 void AccountDialogState::finishSwitch(int index, bool switched)
@@ -299,7 +299,7 @@ void AccountDialogState::signOutCurrent()
     if (m_busy)
         return;
     setBusy(true);
-    signOutTask(this, ChromeServices::instance().sessionShared());
+    acctSignOutTask(this, ChromeServices::instance().sessionShared());
 }
 
 void AccountDialogState::signOutAll()
@@ -307,7 +307,7 @@ void AccountDialogState::signOutAll()
     if (m_busy)
         return;
     setBusy(true);
-    signOutAllTask(this, ChromeServices::instance().sessionShared());
+    acctSignOutAllTask(this, ChromeServices::instance().sessionShared());
 }
 
 void AccountDialogState::finishSignOut()
@@ -320,28 +320,28 @@ void AccountDialogState::finishSignOut()
 
 namespace {
 
-void quickConnectDone(const QPointer<QuickConnectAuthorizer> &self, const QString &message)
+void acctQuickConnectDone(const QPointer<QuickConnectAuthorizer> &self, const QString &message)
 {
     if (self)
         self->finish(message);
 }
 
-QString authorizedMessage(bool ok)
+QString acctAuthorizedMessage(bool ok)
 {
     return ok ? QStringLiteral("Quick Connect request authorized.") : QStringLiteral("Quick Connect code is invalid or expired.");
 }
 
-QCoro::Task<> quickConnectTask(QPointer<QuickConnectAuthorizer> self, std::shared_ptr<ChromeAccountSession> session,
+QCoro::Task<> acctQuickConnectTask(QPointer<QuickConnectAuthorizer> self, std::shared_ptr<ChromeAccountSession> session,
                                QString code)
 {
     try {
-        quickConnectDone(self, authorizedMessage(co_await session->authorizeQuickConnect(code)));
+        acctQuickConnectDone(self, acctAuthorizedMessage(co_await session->authorizeQuickConnect(code)));
     } catch (const HttpClientException &error) {
-        quickConnectDone(self, quickConnectErrorMessage(error.statusCode(), error.responseBody().value_or(QByteArray())));
+        acctQuickConnectDone(self, quickConnectErrorMessage(error.statusCode(), error.responseBody().value_or(QByteArray())));
     } catch (const std::domain_error &) {
-        quickConnectDone(self, QStringLiteral("Quick Connect is not supported on this server."));
+        acctQuickConnectDone(self, QStringLiteral("Quick Connect is not supported on this server."));
     } catch (...) {
-        quickConnectDone(self, QStringLiteral("Failed to authorize Quick Connect code."));
+        acctQuickConnectDone(self, QStringLiteral("Failed to authorize Quick Connect code."));
     }
 }
 
@@ -358,7 +358,7 @@ void QuickConnectAuthorizer::authorize(const QString &code)
         return;
     m_running = true;
     emit runningChanged();
-    quickConnectTask(this, ChromeServices::instance().sessionShared(), digits);
+    acctQuickConnectTask(this, ChromeServices::instance().sessionShared(), digits);
 }
 
 void QuickConnectAuthorizer::finish(const QString &message)

@@ -8,7 +8,7 @@ namespace tarvo {
 
 namespace {
 
-const QHash<QString, QString> &aliases()
+const QHash<QString, QString> &chromeIconAliases()
 {
     static const QHash<QString, QString> table{
         {QStringLiteral("manage_accounts"), QStringLiteral("person")},
@@ -23,7 +23,7 @@ const QHash<QString, QString> &aliases()
     return table;
 }
 
-const QHash<QString, QString> &ownGlyphs()
+const QHash<QString, QString> &chromeOwnGlyphs()
 {
     static const QHash<QString, QString> table{
         {QStringLiteral("skip_next"), QStringLiteral("M6 18l8.5-6L6 6v12zM16 6v12h2V6h-2z")},
@@ -83,19 +83,19 @@ const QHash<QString, QString> &ownGlyphs()
 
 QVariantMap ChromeIcons::glyph(const QString &icon, bool apple)
 {
-    const QString name = aliases().value(icon, icon);
+    const QString name = chromeIconAliases().value(icon, icon);
     if (IconCatalogue::contains(name)) {
         const IconCatalogue::Glyph g = apple ? IconCatalogue::glyph(IconCatalogue::cupertinoGlyphFor(name))
                                              : IconCatalogue::materialGlyph(name);
         return {{QStringLiteral("path"), g.path}, {QStringLiteral("stroked"), g.stroked}};
     }
-    return {{QStringLiteral("path"), ownGlyphs().value(name)}, {QStringLiteral("stroked"), false}};
+    return {{QStringLiteral("path"), chromeOwnGlyphs().value(name)}, {QStringLiteral("stroked"), false}};
 }
 
 bool ChromeIcons::known(const QString &icon)
 {
-    const QString name = aliases().value(icon, icon);
-    return IconCatalogue::contains(name) || ownGlyphs().contains(name);
+    const QString name = chromeIconAliases().value(icon, icon);
+    return IconCatalogue::contains(name) || chromeOwnGlyphs().contains(name);
 }
 
 } // namespace tarvo

@@ -152,17 +152,17 @@ UserPreferences *ChromeServices::preferences() const
 }
 
 template <class T>
-static void install(std::shared_ptr<T> &slot, std::shared_ptr<T> source)
+static void installChromeSource(std::shared_ptr<T> &slot, std::shared_ptr<T> source)
 {
     slot = source ? std::move(source) : std::make_shared<T>();
 }
 
-void ChromeServices::setLibraries(std::shared_ptr<ChromeLibrarySource> source) { install(m_libraries, std::move(source)); }
-void ChromeServices::setSession(std::shared_ptr<ChromeAccountSession> source) { install(m_session, std::move(source)); }
-void ChromeServices::setPlayback(std::shared_ptr<ChromePlaybackSource> source) { install(m_playback, std::move(source)); }
-void ChromeServices::setMessages(std::shared_ptr<ChromeMessagesSource> source) { install(m_messages, std::move(source)); }
-void ChromeServices::setSocial(std::shared_ptr<ChromeSocialSource> source) { install(m_social, std::move(source)); }
-void ChromeServices::setSavedMedia(std::shared_ptr<ChromeSavedMediaSource> source) { install(m_savedMedia, std::move(source)); }
-void ChromeServices::setPlugin(std::shared_ptr<ChromePluginSource> source) { install(m_plugin, std::move(source)); }
+void ChromeServices::setLibraries(std::shared_ptr<ChromeLibrarySource> source) { installChromeSource(m_libraries, std::move(source)); }
+void ChromeServices::setSession(std::shared_ptr<ChromeAccountSession> source) { installChromeSource(m_session, std::move(source)); }
+void ChromeServices::setPlayback(std::shared_ptr<ChromePlaybackSource> source) { installChromeSource(m_playback, std::move(source)); }
+void ChromeServices::setMessages(std::shared_ptr<ChromeMessagesSource> source) { installChromeSource(m_messages, std::move(source)); }
+void ChromeServices::setSocial(std::shared_ptr<ChromeSocialSource> source) { installChromeSource(m_social, std::move(source)); }
+void ChromeServices::setSavedMedia(std::shared_ptr<ChromeSavedMediaSource> source) { installChromeSource(m_savedMedia, std::move(source)); }
+void ChromeServices::setPlugin(std::shared_ptr<ChromePluginSource> source) { installChromeSource(m_plugin, std::move(source)); }
 
 } // namespace tarvo

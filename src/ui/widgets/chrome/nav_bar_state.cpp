@@ -94,7 +94,7 @@ QList<NavLibrary> NavEntryInputs::navLibraries() const
     return navLibrariesFor(libraries, liveTvShown(), kidsMode);
 }
 
-static NavEntry makeEntry(const QString &key, const QString &icon, const QString &labelKey, const QString &labelText,
+static NavEntry makeNavEntry(const QString &key, const QString &icon, const QString &labelKey, const QString &labelText,
                           const QString &route)
 {
     NavEntry e;
@@ -110,41 +110,41 @@ QList<NavEntry> buildNavEntries(const NavEntryInputs &in)
 {
     QList<NavEntry> out;
     auto add = [&out](NavEntry entry) { out.append(std::move(entry)); };
-    add(makeEntry(QStringLiteral("home"), QStringLiteral("live_tv_outlined"), QString(), QStringLiteral("TarvoTV"), QStringLiteral("/home")));
-    add(makeEntry(QStringLiteral("search"), QStringLiteral("search"), QStringLiteral("search"), QString(), QStringLiteral("/search")));
+    add(makeNavEntry(QStringLiteral("home"), QStringLiteral("live_tv_outlined"), QString(), QStringLiteral("TarvoTV"), QStringLiteral("/home")));
+    add(makeNavEntry(QStringLiteral("search"), QStringLiteral("search"), QStringLiteral("search"), QString(), QStringLiteral("/search")));
     if (in.showShuffle)
-        add(makeEntry(QStringLiteral("shuffle"), QStringLiteral("shuffle"), QStringLiteral("shuffle"), QString(), QString()));
+        add(makeNavEntry(QStringLiteral("shuffle"), QStringLiteral("shuffle"), QStringLiteral("shuffle"), QString(), QString()));
     if (in.showGenres)
-        add(makeEntry(QStringLiteral("genres"), QStringLiteral("genres"), QStringLiteral("detailMetadataGenres"), QString(), QStringLiteral("/genres")));
+        add(makeNavEntry(QStringLiteral("genres"), QStringLiteral("genres"), QStringLiteral("detailMetadataGenres"), QString(), QStringLiteral("/genres")));
     if (in.showFavorites)
-        add(makeEntry(QStringLiteral("favorites"), QStringLiteral("favorite"), QStringLiteral("favorites"), QString(), QStringLiteral("/favorites")));
+        add(makeNavEntry(QStringLiteral("favorites"), QStringLiteral("favorite"), QStringLiteral("favorites"), QString(), QStringLiteral("/favorites")));
     if (in.liveTvShown())
-        add(makeEntry(QStringLiteral("liveTv"), QStringLiteral("live_tv"), QStringLiteral("adminDrawerLiveTv"), QString(), QStringLiteral("/live-tv/guide")));
+        add(makeNavEntry(QStringLiteral("liveTv"), QStringLiteral("live_tv"), QStringLiteral("adminDrawerLiveTv"), QString(), QStringLiteral("/live-tv/guide")));
     if (in.folderView)
-        add(makeEntry(QStringLiteral("folders"), QStringLiteral("folder"), QStringLiteral("folders"), QString(), QStringLiteral("/folders")));
+        add(makeNavEntry(QStringLiteral("folders"), QStringLiteral("folder"), QStringLiteral("folders"), QString(), QStringLiteral("/folders")));
     if (!in.kidsMode && in.syncPlayEnabled && in.showSyncPlay)
-        add(makeEntry(QStringLiteral("syncPlay"), QStringLiteral("groups"), QString(), QStringLiteral("SyncPlay"), QString()));
+        add(makeNavEntry(QStringLiteral("syncPlay"), QStringLiteral("groups"), QString(), QStringLiteral("SyncPlay"), QString()));
     if (!in.kidsMode && in.showSeerr && in.seerrAvailable)
-        add(makeEntry(QStringLiteral("seerr"), QStringLiteral("seerr"), QString(), in.seerrLabel, QStringLiteral("/seerr/discover")));
+        add(makeNavEntry(QStringLiteral("seerr"), QStringLiteral("seerr"), QString(), in.seerrLabel, QStringLiteral("/seerr/discover")));
     if (!in.kidsMode && in.showLibraries && !in.navLibraries().isEmpty())
-        add(makeEntry(QStringLiteral("libraries"), QStringLiteral("video_library"), QStringLiteral("adminDrawerLibraries"), QString(), QString()));
+        add(makeNavEntry(QStringLiteral("libraries"), QStringLiteral("video_library"), QStringLiteral("adminDrawerLibraries"), QString(), QString()));
     if (in.showDownloads && !in.tv) {
-        NavEntry downloads = makeEntry(QStringLiteral("downloads"), QStringLiteral("download_for_offline"), QStringLiteral("savedMedia"), QString(), QString());
+        NavEntry downloads = makeNavEntry(QStringLiteral("downloads"), QStringLiteral("download_for_offline"), QStringLiteral("savedMedia"), QString(), QString());
         downloads.visible = in.hasSavedMedia;
         add(downloads);
     }
     if (in.showFriends && in.friendsAvailable) {
-        NavEntry friends = makeEntry(QStringLiteral("friends"), QStringLiteral("people"), QStringLiteral("friends"), QString(), QString());
+        NavEntry friends = makeNavEntry(QStringLiteral("friends"), QStringLiteral("people"), QStringLiteral("friends"), QString(), QString());
         friends.badge = in.friendsBadge;
         add(friends);
     }
     if (in.showMessages) {
-        NavEntry messages = makeEntry(QStringLiteral("messages"), QStringLiteral("info_outline"), QStringLiteral("serverMessages"), QString(), QString());
+        NavEntry messages = makeNavEntry(QStringLiteral("messages"), QStringLiteral("info_outline"), QStringLiteral("serverMessages"), QString(), QString());
         messages.visible = in.messageCount > 0;
         messages.badge = in.unreadMessages;
         add(messages);
     }
-    add(makeEntry(QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("settings"), QString(), QString()));
+    add(makeNavEntry(QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("settings"), QString(), QString()));
 
     // The slot counter advances only when the theme gave a colour.
     int slot = 0;
@@ -190,7 +190,7 @@ QHash<int, QByteArray> NavEntriesModel::roleNames() const
             {HasColorRole, "hasColor"}, {BadgeRole, "badge"}, {EntryVisibleRole, "entryVisible"}};
 }
 
-static bool sameEntries(const QList<NavEntry> &a, const QList<NavEntry> &b)
+static bool sameNavEntries(const QList<NavEntry> &a, const QList<NavEntry> &b)
 {
     if (a.size() != b.size())
         return false;
@@ -206,7 +206,7 @@ static bool sameEntries(const QList<NavEntry> &a, const QList<NavEntry> &b)
 
 void NavEntriesModel::setEntries(const QList<NavEntry> &entries)
 {
-    if (sameEntries(entries, m_entries))
+    if (sameNavEntries(entries, m_entries))
         return;
     const bool countChange = entries.size() != m_entries.size();
     beginResetModel();
@@ -225,7 +225,7 @@ int NavEntriesModel::indexOf(const QString &key) const
     return -1;
 }
 
-static QString libraryIcon(const QString &collectionType)
+static QString navLibraryIcon(const QString &collectionType)
 {
     const QString type = collectionType.toLower();
     if (type == QLatin1String("movies")) return QStringLiteral("movie");
@@ -253,7 +253,7 @@ QVariant NavLibraryModel::data(const QModelIndex &index, int role) const
     case NameRole: return l.name;
     case CollectionTypeRole: return l.collectionType;
     case ServerIdRole: return l.serverId;
-    case IconRole: return libraryIcon(l.collectionType);
+    case IconRole: return navLibraryIcon(l.collectionType);
     default: return {};
     }
 }
@@ -287,17 +287,17 @@ QVariantMap NavLibraryModel::get(int row) const
 
 namespace {
 
-void applyLoadedLibraries(const QPointer<NavBarState> &self, const QList<NavLibrary> &libraries)
+void navBarApplyLibraries(const QPointer<NavBarState> &self, const QList<NavLibrary> &libraries)
 {
     if (self)
         self->applyLibraries(libraries);
 }
 
-QCoro::Task<> loadLibrariesFrom(QPointer<NavBarState> self, std::shared_ptr<ChromeLibrarySource> source,
+QCoro::Task<> navBarLoadLibraries(QPointer<NavBarState> self, std::shared_ptr<ChromeLibrarySource> source,
                                 bool multiServer)
 {
     try {
-        applyLoadedLibraries(self, co_await source->loadLibraries(multiServer));
+        navBarApplyLibraries(self, co_await source->loadLibraries(multiServer));
     } catch (const std::exception &error) {
         qCDebug(lcChrome) << "[Chrome] libraries kept after a failed load:" << error.what();
     } catch (...) {
@@ -305,7 +305,7 @@ QCoro::Task<> loadLibrariesFrom(QPointer<NavBarState> self, std::shared_ptr<Chro
     }
 }
 
-bool skippedByTraversal(QQuickItem *item)
+bool chromeSkippedByTraversal(QQuickItem *item)
 {
     auto *attached = qobject_cast<FocusTraversalAttached *>(qmlAttachedPropertiesObject<FocusTraversal>(item, false));
     return attached && attached->skip();
@@ -455,7 +455,7 @@ void NavBarState::scheduleLibrariesReload()
 void NavBarState::loadLibraries()
 {
     ++m_libraryLoads;
-    loadLibrariesFrom(this, ChromeServices::instance().librariesShared(),
+    navBarLoadLibraries(this, ChromeServices::instance().librariesShared(),
                       chrome::pref(UserPreferences::enableMultiServerLibraries));
 }
 
@@ -513,7 +513,7 @@ bool NavBarState::isInsideBar(QQuickItem *item) const
     return false;
 }
 
-static bool isAncestorOf(QQuickItem *item, QQuickItem *node)
+static bool chromeIsAncestorOf(QQuickItem *item, QQuickItem *node)
 {
     for (QQuickItem *p = node; p; p = p->parentItem()) {
         if (p == item)
@@ -525,7 +525,7 @@ static bool isAncestorOf(QQuickItem *item, QQuickItem *node)
 void NavBarState::trackFocus(QQuickItem *item)
 {
     // Containers of the bar (the window's root, the frame) are no place to return to.
-    if (!item || skippedByTraversal(item) || isInsideBar(item) || isAncestorOf(item, m_scope))
+    if (!item || chromeSkippedByTraversal(item) || isInsideBar(item) || chromeIsAncestorOf(item, m_scope))
         return;
     m_previousFocus = item;
 }
@@ -606,7 +606,7 @@ void TopToolbarState::setScopeFocused(bool focused)
     NavigationChrome::instance().setToolbarFocused(focused);
 }
 
-static void collectFocusables(QQuickItem *item, QList<QQuickItem *> &out)
+static void toolbarCollectFocusables(QQuickItem *item, QList<QQuickItem *> &out)
 {
     for (QQuickItem *child : item->childItems()) {
         if (!child->isVisible())
@@ -618,11 +618,11 @@ static void collectFocusables(QQuickItem *item, QList<QQuickItem *> &out)
         if (focusable && !(attached && attached->skip()) && FocusTraversal::canTakeFocus(child) && child->width() > 0
             && child->height() > 0)
             out.append(child);
-        collectFocusables(child, out);
+        toolbarCollectFocusables(child, out);
     }
 }
 
-static bool inMusicBar(QQuickItem *item)
+static bool toolbarInMusicBar(QQuickItem *item)
 {
     for (QQuickItem *node = item; node; node = node->parentItem()) {
         if (node->objectName() == QLatin1String("TopMusicBar"))
@@ -638,11 +638,11 @@ bool TopToolbarState::moveWithinToolbar(bool right, QQuickItem *from)
     if (!from || !isInsideBar(from) || !m_scope)
         return false;
     QList<QQuickItem *> all;
-    collectFocusables(m_scope, all);
-    const bool fromMusic = inMusicBar(from);
+    toolbarCollectFocusables(m_scope, all);
+    const bool fromMusic = toolbarInMusicBar(from);
     QList<QPair<double, QQuickItem *>> candidates;
     for (QQuickItem *item : std::as_const(all)) {
-        if (inMusicBar(item) != fromMusic)
+        if (toolbarInMusicBar(item) != fromMusic)
             continue;
         const double x = item->mapToScene(QPointF(0, 0)).x();
         if (x > 0)
@@ -671,7 +671,7 @@ bool TopToolbarState::moveWithinToolbar(bool right, QQuickItem *from)
 
 bool TopToolbarState::usableOutside(QQuickItem *item) const
 {
-    return item && item->window() && !skippedByTraversal(item) && !isInsideBar(item) && !isAncestorOf(item, m_scope)
+    return item && item->window() && !chromeSkippedByTraversal(item) && !isInsideBar(item) && !chromeIsAncestorOf(item, m_scope)
            && FocusTraversal::canTakeFocus(item) && item->width() > 0 && item->height() > 0;
 }
 
@@ -869,7 +869,7 @@ void LeftSidebarState::restoreFocusOutside()
 {
     if (NavigationChrome::instance().focusDetailsPlayButton())
         return;
-    if (laidOut(m_previousFocus) && !isInsideBar(m_previousFocus) && !isAncestorOf(m_previousFocus, m_scope)) {
+    if (laidOut(m_previousFocus) && !isInsideBar(m_previousFocus) && !chromeIsAncestorOf(m_previousFocus, m_scope)) {
         m_previousFocus->forceActiveFocus(Qt::OtherFocusReason);
         return;
     }

@@ -12,12 +12,12 @@ namespace tarvo {
 
 namespace {
 
-int storedPosition()
+int storedNavbarPosition()
 {
     return static_cast<int>(chrome::pref(UserPreferences::navbarPosition));
 }
 
-void storePosition(int position)
+void storeNavbarPosition(int position)
 {
     chrome::writePref(UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(position));
 }
@@ -76,14 +76,14 @@ int NavigationChrome::sanitizeNavbarPosition(int position) const
 
 bool NavigationChrome::usesBottomNavbar() const
 {
-    return sanitizeNavbarPosition(storedPosition()) == Bottom;
+    return sanitizeNavbarPosition(storedNavbarPosition()) == Bottom;
 }
 
 std::optional<int> NavigationChrome::positionRequest()
 {
     if (!m_positionRead) {
         m_positionRead = true;
-        m_positionRequest = sanitizeNavbarPosition(storedPosition());
+        m_positionRequest = sanitizeNavbarPosition(storedNavbarPosition());
     }
     return m_positionRequest;
 }
@@ -307,11 +307,11 @@ void NavigationLayoutState::start()
         return;
     m_started = true;
     NavigationChrome &chrome = NavigationChrome::instance();
-    const int stored = storedPosition();
+    const int stored = storedNavbarPosition();
     const int sanitized = chrome.sanitizeNavbarPosition(stored);
     m_position = sanitized;
     if (sanitized != stored)
-        storePosition(sanitized);
+        storeNavbarPosition(sanitized);
     m_bottomStyle = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
 
     if (UserPreferences *prefs = ChromeServices::instance().preferences())
@@ -351,18 +351,18 @@ void NavigationLayoutState::onPositionNotified()
     const int sanitized = chrome.sanitizeNavbarPosition(*requested);
     if (sanitized != *requested)
         chrome.setPositionRequest(sanitized); // re-enters with the corrected value
-    if (storedPosition() != sanitized)
-        storePosition(sanitized);
+    if (storedNavbarPosition() != sanitized)
+        storeNavbarPosition(sanitized);
     setPosition(sanitized);
 }
 
 void NavigationLayoutState::refreshPosition()
 {
     NavigationChrome &chrome = NavigationChrome::instance();
-    const int stored = storedPosition();
+    const int stored = storedNavbarPosition();
     const int sanitized = chrome.sanitizeNavbarPosition(stored);
     if (sanitized != stored) {
-        storePosition(sanitized);
+        storeNavbarPosition(sanitized);
         chrome.setPositionRequest(sanitized);
     }
     setPosition(sanitized);

@@ -8,7 +8,7 @@ namespace tarvo {
 
 namespace {
 
-std::optional<NowPlayingItem> audioItem()
+std::optional<NowPlayingItem> nowPlayingAudioItem()
 {
     auto item = ChromeServices::instance().playback().currentItem();
     if (item && item->isAudioLike())
@@ -30,7 +30,7 @@ NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent)
 
 bool NowPlayingState::currentHasTrack()
 {
-    return audioItem().has_value();
+    return nowPlayingAudioItem().has_value();
 }
 
 double NowPlayingState::musicBarExtraHeight(bool tv)
@@ -52,37 +52,37 @@ bool NowPlayingState::hasTrack() const { return currentHasTrack(); }
 
 bool NowPlayingState::visible() const
 {
-    const auto item = audioItem();
+    const auto item = nowPlayingAudioItem();
     return item && item->id != m_dismissedId;
 }
 
 QString NowPlayingState::itemId() const
 {
-    const auto item = audioItem();
+    const auto item = nowPlayingAudioItem();
     return item ? item->id : QString();
 }
 
 QString NowPlayingState::name() const
 {
-    const auto item = audioItem();
+    const auto item = nowPlayingAudioItem();
     return item ? item->name : QString();
 }
 
 QString NowPlayingState::artistLine() const
 {
-    const auto item = audioItem();
+    const auto item = nowPlayingAudioItem();
     return item ? item->artistLine() : QString();
 }
 
 QString NowPlayingState::titleLine() const
 {
-    const auto item = audioItem();
+    const auto item = nowPlayingAudioItem();
     return item ? item->titleLine() : QString();
 }
 
 QString NowPlayingState::imageUrl() const
 {
-    const auto item = audioItem();
+    const auto item = nowPlayingAudioItem();
     return item ? item->imageUrl : QString();
 }
 

@@ -32,7 +32,7 @@ bool focusInEditableText(QQuickItem *focusItem)
     return focusItem->inputMethodQuery(Qt::ImEnabled).toBool();
 }
 
-static QQuickItem *windowFocusItem()
+static QQuickItem *sheetWindowFocusItem()
 {
     if (auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()))
         return window->activeFocusItem();
@@ -62,7 +62,7 @@ OverlaySheetController *OverlaySheetController::create(QQmlEngine *, QJSEngine *
 
 OverlaySheetState *OverlaySheetController::show(QQmlComponent *component, const QVariantMap &options)
 {
-    QQuickItem *focused = m_focusProvider ? m_focusProvider() : windowFocusItem();
+    QQuickItem *focused = m_focusProvider ? m_focusProvider() : sheetWindowFocusItem();
     auto *state = new OverlaySheetState(options, focused, this);
     emit sheetRequested(state, component);
     return state;
@@ -260,7 +260,7 @@ QQuickItem *DialogFocusGuard::currentFocus() const
 {
     if (m_container && m_container->window())
         return m_container->window()->activeFocusItem();
-    return windowFocusItem();
+    return sheetWindowFocusItem();
 }
 
 bool DialogFocusGuard::focusInside() const
