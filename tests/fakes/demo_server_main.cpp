@@ -1,10 +1,14 @@
 // A fake Jellyfin (or Emby) server with a small demo library on 127.0.0.1,
 // for trying the application without a real server.
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <memory>
 
 using namespace tarvo::test;
 
@@ -48,6 +52,11 @@ int main(int argc, char **argv)
     options.userName = parser.value(userOption);
     options.password = parser.value(passwordOption);
     FakeMediaServer server(options);
+    // Administration (Jellyfin only) and the companion plugin's games library.
+    std::unique_ptr<FakeAdminServer> admin;
+    if (options.flavour == FakeFlavour::jellyfin)
+        admin = std::make_unique<FakeAdminServer>(server);
+    FakeGamesPlugin games(server);
     if (!server.start(quint16(port))) {
         err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
