@@ -36,5 +36,11 @@ Window {
             id: pages
             anchors.fill: parent
         }
+
+        AppChrome {
+            anchors.fill: parent
+            online: AppState.isOnline
+            serverReachable: AppState.activeServerReachable
+        }
     }
 }

@@ -14,6 +14,11 @@
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_shell.h"
 #include "ui/theme/theme_binding.h"
+#include "ui/navigation/route_observers.h"
+#include "ui/widgets/chrome/app_notices.h"
+#include "ui/widgets/chrome/chrome_services.h"
+#include "ui/widgets/chrome/navigation_chrome.h"
+#include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
@@ -210,6 +215,7 @@ void TarvoApplication::runRootWindow()
     connect(m_themeBinding.get(), &ThemeBinding::themeChanged, this,
             [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
     AppStateProviders::instance()->attachPreferences(preferences.get());
+    ChromeServices::instance().setPreferences(preferences.get());
 
     GlobalShortcutHooks shortcutHooks;
     shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
@@ -243,6 +249,11 @@ void TarvoApplication::runRootWindow()
     }
     connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_startup.firstFrameShown(); },
             Qt::SingleShotConnection);
+    focusRouteObserverOf(AppRouter::instance())->setIsTv([] { return PlatformDetection::isTV(); });
+    focusRouteObserverOf(AppRouter::instance())->setChromeFocusRoots(
+        [] { return NavigationChrome::instance().focusRoots(); });
+    connect(&AppDialogs::instance(), &AppDialogs::closeAppRequested, this,
+            [this] { AppExit::closeApp(m_window); });
     attachNavigationToWindow(m_window);
     m_deepLinks = new DeepLinkService(AppRouter::instance(), nullptr, this);
     m_deepLinks->startListener();
