@@ -30,6 +30,12 @@ QCoro::Task<Outcome> runCatching(std::function<QCoro::Task<void>()> action)
     co_return Outcome{};
 }
 
+QCoro::Task<void> failed(std::exception_ptr failure)
+{
+    std::rethrow_exception(failure);
+    co_return;
+}
+
 QCoro::Task<Outcome> catchFailure(QCoro::Task<void> task)
 {
     try {
@@ -230,16 +236,31 @@ QCoro::Task<void> UserPreferences::set(const Preference<QStringList> &preference
     return write(preference.key(), value);
 }
 
+// Both writes start at once (the in-memory values change before this
+// returns); the language follows the mode's old value, so it starts first.
 QCoro::Task<void> UserPreferences::write(const QString &key, PreferenceValue value)
 {
-    return writeInOrder(key, std::move(value));
+    try {
+        if (key == subtitleMode.key() && std::holds_alternative<QString>(value)) {
+            QCoro::Task<void> language = keepSubtitleLanguageInStep(std::get<QString>(value));
+            return awaitThenNotify(std::move(language), startStoreWrite(key, value));
+        }
+        return awaitThenNotify(startStoreWrite(key, value));
+    } catch (...) {
+        return user_preferences_detail::failed(std::current_exception());
+    }
 }
 
-QCoro::Task<void> UserPreferences::writeInOrder(QString key, PreferenceValue value)
+QCoro::Task<void> UserPreferences::awaitThenNotify(QCoro::Task<void> write)
 {
-    if (key == subtitleMode.key() && std::holds_alternative<QString>(value))
-        co_await keepSubtitleLanguageInStep(std::get<QString>(value));
-    co_await startStoreWrite(key, value);
+    co_await write;
+    notifyListeners();
+}
+
+QCoro::Task<void> UserPreferences::awaitThenNotify(QCoro::Task<void> first, QCoro::Task<void> second)
+{
+    co_await first;
+    co_await second;
     notifyListeners();
 }
 

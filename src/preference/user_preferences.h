@@ -238,7 +238,8 @@ private:
     // The key a write uses.
     QString writeKey(const QString &key) const;
     QCoro::Task<void> write(const QString &key, PreferenceValue value);
-    QCoro::Task<void> writeInOrder(QString key, PreferenceValue value);
+    QCoro::Task<void> awaitThenNotify(QCoro::Task<void> write);
+    QCoro::Task<void> awaitThenNotify(QCoro::Task<void> first, QCoro::Task<void> second);
     QCoro::Task<void> startStoreWrite(const QString &key, const PreferenceValue &value);
     QCoro::Task<void> keepSubtitleLanguageInStep(QString newMode);
     QCoro::Task<void> removeBoth(QString scopedKey, QString bareKey);

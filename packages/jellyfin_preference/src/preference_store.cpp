@@ -38,8 +38,11 @@ struct WriteState {
 };
 
 // Resumes when the write is done; rethrows its failure only when asked to.
+// Trivially destructible on purpose: g++ 12 may destroy a co_await operand
+// twice, so the state's owner is kept elsewhere (a coroutine parameter, or the
+// store until the waiters have been resumed).
 struct WriteAwaiter {
-    std::shared_ptr<WriteState> state;
+    WriteState *state;
     bool rethrow = true;
 
     bool await_ready() const noexcept { return state->done; }
@@ -53,7 +56,7 @@ struct WriteAwaiter {
 
 QCoro::Task<void> awaitWrite(std::shared_ptr<WriteState> state)
 {
-    co_await WriteAwaiter{std::move(state), true};
+    co_await WriteAwaiter{state.get(), true};
 }
 
 QCoro::Task<void> failedTask(std::exception_ptr error)
@@ -616,7 +619,7 @@ bool PreferenceStore::hasPendingWrites() const
 QCoro::Task<void> PreferenceStore::flushPendingWrites()
 {
     while (hasPendingWrites())
-        co_await WriteAwaiter{d->nextBatch ? d->nextBatch : d->inFlightBatch, false};
+        co_await WriteAwaiter{d->nextBatch ? d->nextBatch.get() : d->inFlightBatch.get(), false};
 }
 
 void PreferenceStore::flushBlocking()

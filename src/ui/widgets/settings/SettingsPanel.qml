@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.TvTextField
+
+// The side panel every settings screen opens in: it slides in from the right
+// edge over the current screen, keeps its own page stack and traps focus. A
+// back key closes an on-screen keyboard first, then walks back through the
+// settings pages, and closes the panel from its first page (once).
+Popup {
+    id: panel
+
+    property Component firstPage
+    property bool wide: false
+    property bool dismissing: false
+    readonly property bool phoneLayout: FocusEnvironment.isPhone && !FocusEnvironment.isTV
+    readonly property real screenWidth: parent ? parent.width : 0
+    readonly property alias navigator: navigator
+    property Item focusBeforeOpen: null
+
+    // Opens the panel with its first page; completes its life when closed.
+    function openWith(page, isWide) {
+        firstPage = page
+        wide = !!isWide
+        dismissing = false
+        const window = parent ? parent.Window.window : null
+        focusBeforeOpen = window ? window.activeFocusItem : null
+        if (focusBeforeOpen)
+            focusBeforeOpen.focus = false
+        navigator.clear()
+        navigator.push(page, {}, StackView.Immediate)
+        SettingsTiles.panelOpen = true
+        SettingsTiles.activePanel = panel
+        open()
+    }
+
+    // Pushes a settings page onto the panel's own stack; popping it gives
+    // focus back to what had it.
+    function pushSettingsScreen(component, properties) {
+        const window = parent ? parent.Window.window : null
+        const remembered = window ? window.activeFocusItem : null
+        const page = navigator.push(component, properties || {})
+        if (page) {
+            page.StackView.removed.connect(() => {
+                if (remembered && remembered.visible)
+                    remembered.forceActiveFocus()
+            })
+            focusInto(page)
+        }
+        return page
+    }
+
+    function backDismiss() {
+        if (TvKeyboardState.closeTopKeyboard())
+            return
+        if (navigator.depth > 1) {
+            navigator.pop()
+            return
+        }
+        if (dismissing || !visible)
+            return
+        dismissing = true
+        DialogBackSuppressor.suppressNextPopRoute()
+        close()
+    }
+
+    // The page's first focusable element, tried after each frame (up to 16
+    // times) for pages that build their content late.
+    function focusInto(page) {
+        focusTimer.page = page
+        focusTimer.attempt = 0
+        focusTimer.restart()
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside
+    x: screenWidth - width
+    y: 0
+    width: SettingsTiles.panelWidth(screenWidth, wide, phoneLayout)
+    height: parent ? parent.height : 0
+    padding: 0
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, panel.wide ? 0.72 : 0.54)
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "x"; from: panel.screenWidth; to: panel.screenWidth - panel.width; duration: 220; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "x"; to: panel.screenWidth; duration: 180; easing.type: Easing.InCubic }
+        NumberAnimation { property: "opacity"; to: 0; duration: 180 }
+    }
+
+    onOpened: focusInto(navigator.currentItem)
+    onClosed: {
+        SettingsTiles.panelOpen = false
+        if (SettingsTiles.activePanel === panel)
+            SettingsTiles.activePanel = null
+        navigator.clear()
+        if (focusBeforeOpen && focusBeforeOpen.visible)
+            focusBeforeOpen.forceActiveFocus()
+    }
+
+    background: Item {
+        readonly property real radius: SettingsTiles.panelCornerRadius(panel.screenWidth, panel.wide, panel.phoneLayout)
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: FocusTheme.surface
+        }
+        // Square right corners.
+        Rectangle {
+            anchors.right: parent.right
+            width: parent.radius
+            height: parent.height
+            color: FocusTheme.surface
+        }
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
+        }
+    }
+
+    contentItem: FocusScope {
+        objectName: "SettingsPanelTrap"
+        focus: true
+
+        Keys.onPressed: event => {
+            if (DpadKeys.isBackKey(event.key) || DpadKeys.isContextMenuKey(event.key)) {
+                if (!event.isAutoRepeat)
+                    panel.backDismiss()
+                event.accepted = true
+            }
+        }
+        Keys.onReleased: event => {
+            if (DpadKeys.isBackKey(event.key) || DpadKeys.isContextMenuKey(event.key))
+                event.accepted = true
+        }
+
+        StackView {
+            id: navigator
+            anchors.fill: parent
+            focus: true
+            pushEnter: Transition {
+                NumberAnimation { property: "x"; from: navigator.width; to: 0; duration: 130; easing.type: Easing.OutCubic }
+            }
+            pushExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 130 }
+            }
+            popEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }
+            }
+            popExit: Transition {
+                NumberAnimation { property: "x"; from: 0; to: navigator.width; duration: 160; easing.type: Easing.OutCubic }
+            }
+        }
+    }
+
+    Timer {
+        id: focusTimer
+        property Item page: null
+        property int attempt: 0
+        interval: 16
+        onTriggered: {
+            if (!page || !page.visible)
+                return
+            if (page.activeFocus && page.Window.activeFocusItem !== page)
+                return
+            const target = page.nextItemInFocusChain(true)
+            let inside = false
+            for (let p = target; p; p = p.parent) {
+                if (p === page) {
+                    inside = true
+                    break
+                }
+            }
+            if (inside) {
+                target.forceActiveFocus()
+                return
+            }
+            if (++attempt < 16)
+                restart()
+        }
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+
+// The option dialog of the picker tiles: one row per value with its label, an
+// optional second line and a check mark at the current value. Focus starts on
+// the current value. It closes on a back key (Escape, Back, Browser Back,
+// gamepad B) or on the first choice; later choices are ignored.
+Popup {
+    id: dialog
+
+    property string title
+    property var values: []
+    property var current
+    // function(value) -> text; the value itself without one.
+    property var labelFor: null
+    // function(value) -> text or ""; a second line per option.
+    property var subtitleFor: null
+    property bool finished: false
+
+    signal chosen(var value)
+    signal dismissed()
+
+    function labelOf(value) { return typeof labelFor === "function" ? labelFor(value) : String(value) }
+    function subtitleOf(value) { return typeof subtitleFor === "function" ? (subtitleFor(value) || "") : "" }
+
+    function choose(value) {
+        if (finished)
+            return
+        finished = true
+        chosen(value)
+        close()
+    }
+
+    // The back close: once, and the platform's pop request of the same press
+    // is swallowed.
+    function dismiss() {
+        if (finished)
+            return
+        finished = true
+        DialogBackSuppressor.suppressNextPopRoute()
+        dismissed()
+        close()
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 440, 440)
+    height: Math.min(header.implicitHeight + list.contentHeight + 32, parent ? parent.height - 96 : 600)
+    padding: 16
+
+    onClosed: {
+        if (!finished) {
+            finished = true
+            dismissed()
+        }
+        destroy()
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: FocusTheme.surface
+        border.width: 1
+        border.color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
+    }
+
+    contentItem: FocusScope {
+        focus: true
+
+        Keys.onPressed: event => {
+            if (DpadKeys.isBackKey(event.key) || event.key === Qt.Key_Back || event.key === Qt.Key_Escape) {
+                dialog.dismiss()
+                event.accepted = true
+            }
+        }
+        Keys.onReleased: event => { if (DpadKeys.isBackKey(event.key)) event.accepted = true }
+
+        Text {
+            id: header
+            width: parent.width
+            text: dialog.title
+            font.pixelSize: 18
+            font.bold: true
+            color: FocusTheme.onSurface
+            elide: Text.ElideRight
+        }
+
+        ListView {
+            id: list
+            objectName: "settingsPickerList"
+            anchors.top: header.bottom
+            anchors.topMargin: 12
+            anchors.bottom: parent.bottom
+            width: parent.width
+            clip: true
+            focus: true
+            keyNavigationEnabled: true
+            model: dialog.values
+            currentIndex: SettingsTiles.initialIndex(dialog.values, dialog.current)
+            Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Contain)
+
+            delegate: TvFocusHighlight {
+                id: option
+                required property var modelData
+                required property int index
+                objectName: "pickerOption_" + String(modelData)
+                width: ListView.view.width
+                focus: ListView.isCurrentItem
+
+                Keys.onPressed: event => {
+                    if (!DpadKeys.isSelectKey(event.key))
+                        return
+                    if (!event.isAutoRepeat)
+                        dialog.choose(option.modelData)
+                    event.accepted = true
+                }
+
+                SettingsTileRow {
+                    width: parent.width
+                    implicitHeight: dialog.subtitleOf(option.modelData).length > 0 ? 72 : 52
+                    title: dialog.labelOf(option.modelData)
+                    subtitle: dialog.subtitleOf(option.modelData)
+                    focused: option.focusVisible
+                    Text {
+                        text: option.modelData === dialog.current ? "\u2713" : ""
+                        font.pixelSize: 18
+                        font.bold: true
+                        color: option.focusVisible && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.accent
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: dialog.choose(option.modelData)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import TarvoTV
+
+// A section title inside a settings list.
+Item {
+    id: header
+
+    property string title
+
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: label.implicitWidth + 32
+    implicitHeight: label.implicitHeight + 26
+
+    Text {
+        id: label
+        x: 16
+        y: 20
+        width: parent.width - 32
+        text: header.title
+        font.pixelSize: 12
+        font.weight: Font.Bold
+        font.letterSpacing: 1.2
+        color: FocusTheme.primary
+        elide: Text.ElideRight
+    }
+}

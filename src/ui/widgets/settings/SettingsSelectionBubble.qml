@@ -1,0 +1,31 @@
+import QtQuick
+import TarvoTV
+
+// The trailing bubble of a picker tile with the label of the current value.
+Rectangle {
+    id: bubble
+
+    property string label
+    property bool focused: false
+    property real screenWidth: Window.window ? Window.window.width : 800
+
+    implicitWidth: SettingsTiles.selectionBubbleWidth(screenWidth)
+    implicitHeight: Math.max(32, text.implicitHeight + 12)
+    radius: height / 2
+    color: focused ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.16)
+                   : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.1)
+
+    Text {
+        id: text
+        anchors.centerIn: parent
+        width: parent.width - 20
+        horizontalAlignment: Text.AlignHCenter
+        text: bubble.label
+        font.pixelSize: 11
+        font.bold: true
+        maximumLineCount: 3
+        wrapMode: Text.Wrap
+        elide: Text.ElideRight
+        color: bubble.focused && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.onSurface
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import TarvoTV
+
+// The look shared by the settings tiles: leading icon shell, title and
+// subtitle, a trailing part, and the focus fill. Under the material idiom a
+// focused tile is drawn inverted (dark text on the light fill).
+Item {
+    id: row
+
+    property string icon
+    property string title
+    property string subtitle
+    property bool focused: false
+    default property alias trailing: trailingHolder.data
+    readonly property bool inverted: focused && !FocusTheme.appleStyleActive
+    readonly property color textColor: inverted ? FocusTheme.surface : FocusTheme.onSurface
+
+    implicitWidth: 360
+    implicitHeight: Math.max(60, texts.implicitHeight + 16)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: !row.focused ? "transparent"
+             : row.inverted ? FocusTheme.onSurface
+             : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
+        border.width: row.focused ? FocusTheme.focusBorderWidth : 0
+        border.color: FocusTheme.accent
+    }
+
+    SettingsLeadingIconShell {
+        id: shell
+        visible: row.icon.length > 0
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        icon: row.icon
+        focused: row.focused
+        tint: row.textColor
+    }
+
+    Column {
+        id: texts
+        anchors.left: shell.visible ? shell.right : parent.left
+        anchors.leftMargin: shell.visible ? 14 : 16
+        anchors.right: trailingHolder.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            width: parent.width
+            text: row.title
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: row.textColor
+            elide: Text.ElideRight
+        }
+        Text {
+            visible: row.subtitle.length > 0
+            width: parent.width
+            text: row.subtitle
+            font.pixelSize: 12
+            color: Qt.rgba(row.textColor.r, row.textColor.g, row.textColor.b, 0.72)
+            wrapMode: Text.WordWrap
+        }
+    }
+
+    Item {
+        id: trailingHolder
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: children.length > 0 ? children[0].implicitWidth : 0
+        height: children.length > 0 ? children[0].implicitHeight : 0
+    }
+}

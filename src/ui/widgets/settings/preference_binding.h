@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+class UserPreferences;
+
+// The value holder every settings tile is bound to: it reads the setting once
+// when the key is set and writes each new value through UserPreferences at
+// once (without waiting for the write). It does not follow changes made
+// elsewhere; a tile shows what it last read or wrote. Enum settings are
+// values names, integers numbers.
+class PreferenceBinding : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(bool valid READ valid NOTIFY keyChanged)
+    // The value names of an enum setting, in declaration order.
+    Q_PROPERTY(QStringList enumNames READ enumNames NOTIFY keyChanged)
+
+public:
+    explicit PreferenceBinding(QObject *parent = nullptr);
+
+    // The preferences the bindings use; the registry's when none was set.
+    static void setPreferences(UserPreferences *preferences);
+    static UserPreferences *preferences();
+
+    QString key() const { return m_key; }
+    void setKey(const QString &key);
+    QVariant value() const { return m_value; }
+    void setValue(const QVariant &value);
+    bool valid() const { return m_valid; }
+    QStringList enumNames() const { return m_enumNames; }
+
+signals:
+    void keyChanged();
+    void valueChanged();
+
+private:
+    QString m_key;
+    QVariant m_value;
+    bool m_valid = false;
+    QStringList m_enumNames;
+};
+
+} // namespace tarvo

@@ -1,0 +1,87 @@
+import QtQuick
+import TarvoTV
+
+// A settings page in the side panel, driven by keys in the test.
+Rectangle {
+    id: root
+    width: 1280
+    height: 800
+    color: "#20242c"
+
+    property alias panel: panel
+
+    Text {
+        anchors.centerIn: parent
+        text: "Home screen behind the settings panel"
+        color: "#8890a0"
+        font.pixelSize: 28
+    }
+
+    Component {
+        id: playbackPage
+        Flickable {
+            objectName: "playbackPage"
+            contentHeight: column.height
+            clip: true
+            Column {
+                id: column
+                width: parent.width
+                SettingsSectionHeader { title: "PLAYBACK" }
+                SwitchPreferenceTile {
+                    objectName: "hardwareDecodingTile"
+                    key: "hardware_decoding"
+                    title: "Hardware decoding"
+                    subtitle: "Decode video on the graphics card"
+                    icon: "\u2699"
+                }
+                EnumPreferenceTile {
+                    key: "pref_subtitle_mode"
+                    title: "Subtitle mode"
+                    icon: "\u2263"
+                    labelFor: value => ({ flagged: "Default", always: "Always", foreign: "Foreign audio",
+                                          forced: "Forced only", none: "None" })[value]
+                }
+                SliderPreferenceTile {
+                    objectName: "volumeTile"
+                    key: "themeMusicVolume"
+                    title: "Theme music volume"
+                    icon: "\u266B"
+                    minimum: 0
+                    maximum: 100
+                    divisions: 20
+                    valueLabelFor: value => value + " %"
+                }
+                StringPickerPreferenceTile {
+                    objectName: "mediaBarTile"
+                    key: "mediaBarMode"
+                    title: "Media bar style"
+                    icon: "\u25A4"
+                    options: [{ value: "velkora", label: "Velkora" }, { value: "gallery", label: "Gallery" },
+                              { value: "banner", label: "Banner" }, { value: "off", label: "Off" }]
+                }
+                IntPickerPreferenceTile {
+                    objectName: "skipTile"
+                    key: "skipForwardLength"
+                    title: "Skip forward"
+                    icon: "\u23E9"
+                    options: [{ value: 10000, label: "10 s" }, { value: 30000, label: "30 s" },
+                              { value: 60000, label: "1 min", pickerLabel: "One minute" }]
+                }
+                SettingsSectionHeader { title: "DETAILS" }
+                ButtonLayoutList {
+                    objectName: "metadataList"
+                    layout: "detailMetadata"
+                    entries: [{ id: "year", title: "Year", icon: "\u231A" },
+                              { id: "genres", title: "Genres", icon: "\u2606" },
+                              { id: "status", title: "Status", icon: "\u2139", toggleable: false }]
+                }
+            }
+        }
+    }
+
+    SettingsPanel {
+        id: panel
+    }
+
+    function openSettings() { panel.openWith(playbackPage, true) }
+}

@@ -1,0 +1,274 @@
+#include "preference/secret_store.h"
+#include "preference/user_preferences.h"
+#include "ui/widgets/settings/button_layout_list_model.h"
+#include "ui/widgets/settings/preference_binding.h"
+#include "ui/widgets/settings/settings_tiles.h"
+#include "util/focus/global_key_filter.h"
+#include "util/focus/input_mode_tracker.h"
+
+#include "preference_fixture.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+using namespace tarvo;
+using tarvo::test::StoreFixture;
+
+// The settings tiles: their rules without a window, then a settings page in
+// the side panel operated with keys only on a real display.
+class SettingsTilesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<UserPreferences> m_prefs;
+    std::unique_ptr<QQuickView> m_view;
+
+    void openPreferences(const QByteArray &json = "{}")
+    {
+        m_prefs.reset();
+        m_fixture = std::make_unique<StoreFixture>(json);
+        m_prefs = std::make_unique<UserPreferences>(m_fixture->store(), std::make_shared<MemorySecretStore>());
+        PreferenceBinding::setPreferences(m_prefs.get());
+    }
+    QString stored(const QString &key) const
+    {
+        const auto value = m_fixture->store().value(key);
+        return value ? preferenceValueToVariant(*value).toString() : QStringLiteral("<absent>");
+    }
+    static QQuickItem *find(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QString focusedTile() const
+    {
+        for (QQuickItem *item = m_view->activeFocusItem(); item; item = item->parentItem()) {
+            if (!item->objectName().isEmpty() && item->objectName() != QLatin1String("SettingsPanelTrap"))
+                return item->objectName();
+        }
+        return {};
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(m_view.get(), k);
+        QTest::qWait(30);
+    }
+    void screenshot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("XDG_CACHE_HOME", QDir::tempPath());
+        QDir().mkpath(dir);
+        m_view->grabWindow().save(QDir(dir).filePath(name));
+    }
+
+private slots:
+    // Directional traversal between tiles comes from the application's key
+    // filter, as in the running application.
+    void initTestCase() { GlobalKeyFilter::instance(); }
+
+    void cleanup()
+    {
+        m_view.reset();
+        PreferenceBinding::setPreferences(nullptr);
+        m_prefs.reset();
+        m_fixture.reset();
+    }
+
+    // ---- rules ---------------------------------------------------------------
+
+    void sliderSteps()
+    {
+        QCOMPARE(SettingsTiles::sliderStep(0, 100, 20), 5);
+        QCOMPARE(SettingsTiles::sliderStep(0, 100, 0), 1);
+        QCOMPARE(SettingsTiles::sliderStep(0, 3, 10), 1);
+        QCOMPARE(SettingsTiles::sliderKeyValue(100, 0, 100, 20, 1), 100);
+        QCOMPARE(SettingsTiles::sliderKeyValue(50, 0, 100, 20, -1), 45);
+        QCOMPARE(SettingsTiles::sliderKeyValue(2, 0, 100, 20, -1), 0);
+    }
+
+    void panelGeometry()
+    {
+        QVERIFY(SettingsTiles::panelTakesFullWidth(700, true, false));
+        QCOMPARE(SettingsTiles::panelCornerRadius(700, true, false), 0.0);
+        QCOMPARE(SettingsTiles::panelWidth(1280, true, false), 560.0);
+        QCOMPARE(SettingsTiles::panelWidth(1280, false, false), 420.0);
+        QCOMPARE(SettingsTiles::panelWidth(300, false, false), 320.0);
+        QCOMPARE(SettingsTiles::panelWidth(390, false, true), 390.0);
+        QCOMPARE(SettingsTiles::panelCornerRadius(1280, false, false), 16.0);
+        QCOMPARE(SettingsTiles::selectionBubbleWidth(1920), 280.0);
+        QCOMPARE(SettingsTiles::selectionBubbleWidth(100), 120.0);
+        QCOMPARE(SettingsTiles::shownValue(QStringLiteral("c"), {QStringLiteral("a"), QStringLiteral("b")}),
+                 QVariant(QStringLiteral("a")));
+        QCOMPARE(SettingsTiles::initialIndex({1, 2, 3}, 3), 2);
+        QCOMPARE(SettingsTiles::initialIndex({1, 2, 3}, 9), 0);
+    }
+
+    void bindingReadsOnceAndWritesAtOnce()
+    {
+        openPreferences("{\"pref_subtitle_mode\":\"forced\"}");
+        PreferenceBinding binding;
+        QSignalSpy spy(&binding, &PreferenceBinding::valueChanged);
+        binding.setKey(QStringLiteral("pref_subtitle_mode"));
+        QCOMPARE(binding.value(), QVariant(QStringLiteral("forced")));
+        QCOMPARE(binding.enumNames().size(), 5);
+        binding.setValue(QStringLiteral("none"));
+        QCOMPARE(stored(QStringLiteral("pref_subtitle_mode")), QStringLiteral("none"));
+        binding.setValue(QStringLiteral("none")); // unchanged: nothing
+        binding.setValue(QStringLiteral("sometimes")); // not a value of the setting
+        QCOMPARE(binding.value(), QVariant(QStringLiteral("none")));
+        QCOMPARE(spy.count(), 2);
+        // Changes made elsewhere are not followed.
+        QCoro::waitFor(m_prefs->set(UserPreferences::subtitleMode, pref::SubtitleMode::always));
+        QCOMPARE(binding.value(), QVariant(QStringLiteral("none")));
+
+        PreferenceBinding integer;
+        integer.setKey(QStringLiteral("skipForwardLength"));
+        integer.setValue(15000.0);
+        QCOMPARE(m_fixture->store().getInt(QStringLiteral("skipForwardLength")), std::optional<qint64>(15000));
+    }
+
+    void buttonLayoutRows()
+    {
+        openPreferences("{\"hiddenDetailMetadataDesktop\":\"b\"}");
+        ButtonLayoutListModel model;
+        model.setLayoutName(QStringLiteral("detailMetadata"));
+        model.setEntries({QVariantMap{{"id", "a"}, {"title", "A"}}, QVariantMap{{"id", "b"}, {"title", "B"}},
+                          QVariantMap{{"id", "c"}, {"title", "C"}}});
+        auto rows = [&model] {
+            QStringList out;
+            for (int i = 0; i < model.rowCount(); ++i) {
+                const QModelIndex index = model.index(i);
+                out.append(index.data(ButtonLayoutListModel::IdRole).toString()
+                           + (index.data(ButtonLayoutListModel::FirstRole).toBool() ? "^" : "")
+                           + (index.data(ButtonLayoutListModel::LastRole).toBool() ? "$" : ""));
+            }
+            return out.join(QLatin1Char(' '));
+        };
+        QCOMPARE(rows(), QStringLiteral("a^ c$ b^$"));
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setShown(QStringLiteral("a"), false);
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(stored(QStringLiteral("hiddenDetailMetadataDesktop")), QStringLiteral("b,a"));
+        QCOMPARE(rows(), QStringLiteral("c^$ a^ b$"));
+        QVERIFY(moved.count() > 0);
+        QCOMPARE(reset.count(), 0); // rows move, delegates stay
+
+        model.setShown(QStringLiteral("b"), true);
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(rows(), QStringLiteral("b^ c$ a^$"));
+        model.move(1, 0); // c above b
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(stored(QStringLiteral("detailMetadataOrderDesktop")), QStringLiteral("c,b,a"));
+        QCOMPARE(rows(), QStringLiteral("c^ b$ a^$"));
+        model.move(0, 7); // outside the rows: nothing
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(stored(QStringLiteral("detailMetadataOrderDesktop")), QStringLiteral("c,b,a"));
+    }
+
+    void hidingDownloadsOnTvAlsoStopsOfflineDownloads()
+    {
+        PreferencePlatform tv;
+        tv.isTvLayout = [] { return true; };
+        PreferencePlatform::install(tv);
+        openPreferences();
+        ButtonLayoutListModel model;
+        model.setLayoutName(QStringLiteral("detailSections"));
+        model.setEntries({QVariantMap{{"id", "download"}}, QVariantMap{{"id", "cast"}}});
+        model.setShown(QStringLiteral("download"), false);
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(stored(QStringLiteral("tv_offline_downloads")), QStringLiteral("false"));
+        QCOMPARE(stored(QStringLiteral("hiddenDetailSectionsTv")), QStringLiteral("download"));
+        PreferencePlatform::install({});
+        model.setShown(QStringLiteral("cast"), false);
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(stored(QStringLiteral("hiddenDetailSectionsDesktop")), QStringLiteral("cast"));
+    }
+
+    // ---- a settings page driven by keys ------------------------------------
+
+    void aSettingsPageIsOperatedWithKeysOnly()
+    {
+        openPreferences();
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setSource(QUrl::fromLocalFile(QStringLiteral(PREFERENCE_TEST_DATA "/SettingsTilesScene.qml")));
+        QVERIFY2(m_view->status() == QQuickView::Ready,
+                 qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
+        m_view->show();
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY(m_view->isActive());
+        InputModeTracker::instance()->attach();
+        InputModeTracker::instance()->keyUsed();
+
+        QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
+        QTRY_VERIFY(SettingsTiles::instance()->panelOpen());
+        QTRY_COMPARE(focusedTile(), QStringLiteral("hardwareDecodingTile"));
+
+        key(Qt::Key_Return);
+        QCOMPARE(stored(QStringLiteral("hardware_decoding")), QStringLiteral("true"));
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("pickerOption_flagged"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("pickerOption_foreign"));
+        screenshot(QStringLiteral("settings_picker.png"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"));
+        QCOMPARE(stored(QStringLiteral("pref_subtitle_mode")), QStringLiteral("foreign"));
+
+        // A picker dismissed with a back key writes nothing.
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("pickerOption_foreign"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"));
+        QCOMPARE(stored(QStringLiteral("pref_subtitle_mode")), QStringLiteral("foreign"));
+        QVERIFY(SettingsTiles::instance()->panelOpen()); // the back key closed only the picker
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("volumeTile"));
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        QCOMPARE(stored(QStringLiteral("themeMusicVolume")), QStringLiteral("60"));
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("mediaBarTile"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("mediaBarTile"));
+        QCOMPARE(stored(QStringLiteral("mediaBarMode")), QStringLiteral("banner"));
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("skipTile"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("skipTile"));
+        QCOMPARE(stored(QStringLiteral("skipForwardLength")), QStringLiteral("60000"));
+        screenshot(QStringLiteral("settings_page.png"));
+
+        // The first page's back key closes the panel.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!SettingsTiles::instance()->panelOpen());
+    }
+};
+
+QTEST_MAIN(SettingsTilesTest)
+#include "test_settings_tiles.moc"
