@@ -264,7 +264,18 @@ private slots:
         QCOMPARE(stored(QStringLiteral("skipForwardLength")), QStringLiteral("60000"));
         screenshot(QStringLiteral("settings_page.png"));
 
-        // The first page's back key closes the panel.
+        // A second page: its first tile takes focus, back returns to the
+        // first page (and to the tile that had focus), the panel stays open.
+        QVERIFY(QMetaObject::invokeMethod(m_view->rootObject(), "openSecondPage"));
+        QTRY_COMPARE(focusedTile(), QStringLiteral("cropTile"));
+        // Inverted: a stored false shows the switch on; turning it off stores true.
+        key(Qt::Key_Return);
+        QCOMPARE(stored(QStringLiteral("crop_black_bars")), QStringLiteral("true"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("skipTile"));
+        QVERIFY(SettingsTiles::instance()->panelOpen());
+
+        // The first page's back key closes the panel, once.
         key(Qt::Key_Escape);
         QTRY_VERIFY(!SettingsTiles::instance()->panelOpen());
     }

@@ -79,9 +79,24 @@ Rectangle {
         }
     }
 
+    Component {
+        id: secondPage
+        Column {
+            objectName: "secondPage"
+            SettingsSectionHeader { title: "MORE" }
+            SwitchPreferenceTile {
+                objectName: "cropTile"
+                key: "crop_black_bars"
+                title: "Crop black bars"
+                inverted: true
+            }
+        }
+    }
+
     SettingsPanel {
         id: panel
     }
 
     function openSettings() { panel.openWith(playbackPage, true) }
+    function openSecondPage() { panel.pushSettingsScreen(secondPage) }
 }
