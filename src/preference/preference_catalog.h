@@ -11,6 +11,7 @@ namespace tarvo {
 // declaration without its C++ type.
 struct PreferenceInfo {
     const char *name = nullptr; // the static name, "subtitleMode"
+    const char *keyText = nullptr; // its key, "pref_subtitle_mode"
     const PreferenceBase &(*declaration)() = nullptr;
     PreferenceKind kind = PreferenceKind::String;
     bool scoped = false; // kept per server and user
@@ -20,7 +21,7 @@ struct PreferenceInfo {
     int enumCount = 0;
     int (*enumDefaultIndex)() = nullptr;
 
-    QString key() const { return declaration().key(); }
+    QString key() const { return QString::fromLatin1(keyText); }
 };
 
 // All declarations in table order.

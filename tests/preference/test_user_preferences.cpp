@@ -55,6 +55,23 @@ private slots:
 
     // ---- declarations ------------------------------------------------------
 
+    // Runs first: nothing may have used these declarations yet.
+    void formFactorDefaultsAreFixedAtFirstUse()
+    {
+        // Opening preferences does not fix them early.
+        StoreFixture f("{\"pref_last_server_id\":\"s\",\"pref_last_user_id\":\"u\",\"mediaBarMode\":\"x\"}");
+        auto prefs = open(f);
+        QVERIFY(findPreferenceDeclaration(QStringLiteral("pref_home_rows_style")));
+        PreferencePlatform tv;
+        tv.isTvLayout = [] { return true; };
+        PreferencePlatform::install(tv);
+        QCOMPARE(D::homeRowInfoOverlay().defaultValue(), true);
+        QCOMPARE(D::homeRowsStyle().defaultValue(), HomeRowsStyle::v2);
+        QCOMPARE(D::mediaBarMode().defaultValue(), QStringLiteral("velkora"));
+        PreferencePlatform::install({});
+        QCOMPARE(D::homeRowInfoOverlay().defaultValue(), true); // fixed now
+    }
+
     void everyDeclarationIsCatalogued()
     {
         const auto &all = allPreferenceDeclarations();
@@ -63,6 +80,8 @@ private slots:
         int scoped = 0;
         for (const PreferenceInfo &info : all) {
             keys.insert(info.key());
+            QCOMPARE(info.declaration().key(), info.key());
+            QCOMPARE(info.declaration().kind(), info.kind);
             scoped += info.scoped ? 1 : 0;
             QVERIFY(findPreferenceDeclaration(info.key()) == &info);
             if (info.kind == PreferenceKind::Enum) {
