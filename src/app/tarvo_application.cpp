@@ -209,6 +209,7 @@ QCoro::Task<> storeGeometry(std::shared_ptr<UserPreferences> prefs, SavedWindowG
 void TarvoApplication::runRootWindow()
 {
     auto preferences = m_registry.get<UserPreferences>();
+    preferences->loadSecrets();
     RootWindowState::instance()->attach(preferences.get());
     m_themeBinding = std::make_unique<ThemeBinding>(preferences);
     RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme());

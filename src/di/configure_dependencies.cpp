@@ -9,13 +9,16 @@
 #include "jellyfin_preference/preference_store.h"
 #include "platform/app_distribution.h"
 #include "platform/platform_info.h"
+#include "data/utils/language_utils.h"
 #include "preference/keychain_secret_store.h"
+#include "preference/preference_platform.h"
 #include "preference/startup_preference_migrations.h"
 #include "preference/user_preferences.h"
 #include "server_core/authorization.h"
 #include "server_core/device_info.h"
 
 #include <QLoggingCategory>
+#include <QLocale>
 #include <QUuid>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
@@ -67,8 +70,22 @@ void registerDeviceInfo(ServiceRegistry &r, const QString &deviceId)
 
 } // namespace
 
+void installPreferencePlatform()
+{
+    PreferencePlatform platform;
+    platform.isTvLayout = [] { return PlatformDetection::isTV(); };
+    platform.isPhoneFormFactor = [] { return PlatformDetection::hasMobileFormFactor(); };
+    platform.alwaysUse24HourFormat = [] {
+        return !QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive);
+    };
+    platform.systemLanguageIso3 = [] { return toIso3Language(normalizeLanguage(QLocale::system().name())); };
+    platform.deviceMemoryLooksLow = [] { return deviceMemoryLooksLow(PlatformDetection::deviceMemory()); };
+    PreferencePlatform::install(std::move(platform));
+}
+
 void registerPreferenceModule(ServiceRegistry &r, std::shared_ptr<PreferenceStore> store)
 {
+    installPreferencePlatform();
     // Self-signed certificates are accepted per server (pinned fingerprint),
     // never through a process-wide switch, so nothing is read here for them.
     r.registerSingleton(store);
