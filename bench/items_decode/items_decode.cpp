@@ -4,11 +4,14 @@
 // Ours: the server client's answer decoder (ResponseDecoder, which decodes
 // bodies of this size on a worker thread), the records built from "Items"
 // (AggregatedItem) and a pass reading a set of fields through the record's
-// getters. Node: JSON.parse of the same text and a pass reading the same
-// fields. Both sides free the previous result outside the timed region and
-// compute the same checksum over what they read, which is compared.
+// getters. Candidate: the same with the decoder of candidate_decoder.cpp, a
+// replacement for ResponseDecoder measured here before it is adopted (its
+// trees are checked against nlohmann's). Node: JSON.parse of the same text and
+// a pass reading the same fields. Every side frees the previous result outside
+// the timed region and sums what it read; the sums are compared.
 //
 // Usage: items_decode [repetitions]
+#include "candidate_decoder.h"
 #include "data/models/aggregated_item.h"
 
 #include <server_core/http_client.h>
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -626,7 +630,7 @@ struct Run {
     QByteArray body;
     QString serverId;
     tarvo::HttpResponse response;
-    tarvo::ResponseDecoder decoder;
+    std::unique_ptr<tarvo::ResponseDecoder> decoder;
     Clock::time_point start;
     std::optional<QString> error;
     tarvo::AggregatedItemList records;
@@ -636,9 +640,13 @@ struct Run {
     int bodyReferences = 0; // before the decode
 };
 
+using DecoderFactory = std::function<std::unique_ptr<tarvo::ResponseDecoder>()>;
+
 struct OursBench {
     QByteArray body;
     int reps = 0;
+    DecoderFactory makeDecoder;
+    tarvo::AggregatedItemList warmUpRecords; // kept to compare the decoders' trees
     int next = -1; // -1 is the warm-up
     std::unique_ptr<Run> run;
     std::vector<double> ms;
@@ -691,7 +699,7 @@ void finishRun(Run &run)
 QCoro::Task<void> decodeOnce(Run *run)
 {
     startRun(*run);
-    run->error = co_await run->decoder.decode(run->response, run->body.size());
+    run->error = co_await run->decoder->decode(run->response, run->body.size());
     finishRun(*run);
 }
 
@@ -702,6 +710,7 @@ bool startNext(OursBench &b)
     b.run = std::make_unique<Run>();
     b.run->body = b.body;
     b.run->serverId = QStringLiteral("bench-server");
+    b.run->decoder = b.makeDecoder();
     return true;
 }
 
@@ -729,6 +738,8 @@ void keepRun(OursBench &b)
         if (b.next >= 0) {
             b.ms.push_back(b.run->ms);
             b.decodeMs.push_back(b.run->decodeMs);
+        } else {
+            b.warmUpRecords = std::move(b.run->records);
         }
         b.facts = b.run->facts;
     }
@@ -751,6 +762,115 @@ QCoro::Task<void> measureOurs(OursBench *b)
         keepRun(*b);
     }
     finishBench(*b);
+}
+
+QString timesText(const std::vector<double> &ms)
+{
+    QStringList parts;
+    for (double v : ms)
+        parts << QString::number(v, 'f', 1);
+    return parts.join(QLatin1Char(' '));
+}
+
+OursBench measure(const QByteArray &body, int reps, DecoderFactory makeDecoder)
+{
+    OursBench b;
+    b.body = body;
+    b.reps = reps;
+    b.makeDecoder = std::move(makeDecoder);
+    // The decoders hand the bytes to a worker thread and resume here through the event loop.
+    QEventLoop loop;
+    b.loop = &loop;
+    QCoro::Task<void> task = measureOurs(&b);
+    if (!b.finished)
+        loop.exec();
+    b.loop = nullptr;
+    return b;
+}
+
+bool report(const char *what, const OursBench &b)
+{
+    if (b.bodyReferenceDrift < 0) {
+        std::printf("FAULT in %s: the decoder released %d reference(s) too many to the body's bytes on each "
+                    "background decode (the bytes would be freed while still in use); made up here so that the "
+                    "figures can be taken\n",
+                    what, -b.bodyReferenceDrift);
+    } else if (b.bodyReferenceDrift > 0) {
+        std::printf("FAULT in %s: the decoder kept %d reference(s) to the body's bytes on each background decode\n",
+                    what, b.bodyReferenceDrift);
+    }
+    if (b.error) {
+        std::printf("%s: decoding failed: %s\n", what, qPrintable(*b.error));
+        return false;
+    }
+    std::printf("%s: median %.1f ms  [%s]\n", what, median(b.ms), qPrintable(timesText(b.ms)));
+    std::printf("  of which decoding: median %.1f ms (records and field reads: the rest)\n", median(b.decodeMs));
+    std::printf("  read: %s\n", b.facts.text().c_str());
+    return true;
+}
+
+// Same values of the same kinds all the way down (nlohmann's == takes 1 and 1.0 as equal).
+bool sameKinds(const Json &a, const Json &b)
+{
+    if (a.type() != b.type() || a != b)
+        return false;
+    if (a.is_object()) {
+        for (auto it = a.begin(), jt = b.begin(); it != a.end(); ++it, ++jt)
+            if (it.key() != jt.key() || !sameKinds(*it, *jt))
+                return false;
+    } else if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameKinds(a[i], b[i]))
+                return false;
+    }
+    return true;
+}
+
+bool sameRecords(const tarvo::AggregatedItemList &a, const tarvo::AggregatedItemList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].id() != b[i].id() || !sameKinds(a[i].rawData(), b[i].rawData()))
+            return false;
+    }
+    return true;
+}
+
+// Texts where parsers tend to part ways: both parsers must accept them with
+// the same tree (numbers of the same kind) or both refuse them.
+int checkEdgeCases()
+{
+    static const char *const cases[] = {
+        "{}", " [ ] ", "\xEF\xBB\xBF{\"a\":1}", "[0,-0,1,-1,1.5,-2.5e-3,1E2,1e+2]",
+        "[18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809]",
+        "[1e400]", "[1e-400]", "[01]", "[1.]", "[.5]", "[-]", "[+1]", "[1e]", "[0x10]",
+        "\"\\u00e9\\ud83d\\ude00\\n\\t\\/\\\\\\\"\"", "\"\\ud800\"", "\"\\udc00\\ud800\"", "\"\\ud800\\u0041\"",
+        "\"\\x\"", "\"\\u12g4\"", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
+        "\"\xC3\"", "\"a\x01b\"", "\"a\x7F\"", "{\"a\":1,\"a\":2}", "{\"a\":1,}", "[1,]", "{\"a\" 1}", "{1:2}",
+        "[1] x", "tru", "nul", "true false", "[", "{\"a\":", "\"open", "", "   ", "[\"\\u0000\"]",
+    };
+    int disagreements = 0;
+    for (const char *text : cases) {
+        const std::string input(text);
+        Json reference;
+        bool referenceOk = true;
+        try {
+            reference = Json::parse(input);
+        } catch (const Json::exception &) {
+            referenceOk = false;
+        }
+        Json candidate;
+        const bool candidateOk = !tarvo::bench::parseJsonText(input.data(), input.data() + input.size(), candidate);
+        const bool agree = candidateOk == referenceOk
+            && (!candidateOk || sameKinds(candidate, reference));
+        if (!agree) {
+            ++disagreements;
+            std::printf("  edge case %s: nlohmann %s, candidate %s\n", Json(input).dump().c_str(),
+                        referenceOk ? "accepts" : "refuses", candidateOk ? "accepts" : "refuses");
+        }
+    }
+    return disagreements;
 }
 
 // ---- node ----
@@ -896,52 +1016,35 @@ std::optional<NodeResult> runNode(const QString &node, const QString &dataFile, 
     return r;
 }
 
-QString timesText(const std::vector<double> &ms)
-{
-    QStringList parts;
-    for (double v : ms)
-        parts << QString::number(v, 'f', 1);
-    return parts.join(QLatin1Char(' '));
-}
 
 int runBenchmark(int reps)
 {
 #if !defined(__OPTIMIZE__)
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for figures worth comparing\n");
 #endif
+    const Clock::time_point made = Clock::now();
     const QByteArray body = makeItemsAnswer();
-    std::printf("answer: %d items, %.1f MB of JSON, %d timed repetitions after one warm-up\n", kItemCount,
-                double(body.size()) / (1024.0 * 1024.0), reps);
+    std::printf("answer: %d items, %.1f MB of JSON (made in %.1f s), %d timed repetitions after one warm-up\n",
+                kItemCount, double(body.size()) / (1024.0 * 1024.0),
+                std::chrono::duration<double>(Clock::now() - made).count(), reps);
 
-    OursBench ours;
-    ours.body = body;
-    ours.reps = reps;
-    {
-        // The decoder hands the bytes to a worker thread and resumes here through the event loop.
-        QEventLoop loop;
-        ours.loop = &loop;
-        QCoro::Task<void> task = measureOurs(&ours);
-        if (!ours.finished)
-            loop.exec();
-        ours.loop = nullptr;
-    }
-    if (ours.bodyReferenceDrift < 0) {
-        std::printf("FAULT: the answer decoder released %d reference(s) too many to the body's bytes on each background "
-                    "decode (the bytes would be freed while still in use); made up here so that the figures can be taken\n",
-                    -ours.bodyReferenceDrift);
-    } else if (ours.bodyReferenceDrift > 0) {
-        std::printf("FAULT: the answer decoder kept %d reference(s) to the body's bytes on each background decode (a leak)\n",
-                    ours.bodyReferenceDrift);
-    }
-    if (ours.error) {
-        std::printf("decode failed: %s\n", qPrintable(*ours.error));
+    OursBench ours = measure(body, reps, []() { return std::make_unique<tarvo::ResponseDecoder>(); });
+    if (!report("ours (ResponseDecoder + AggregatedItem records + field reads)", ours))
         return 1;
-    }
+    OursBench candidate = measure(body, reps, []() { return std::make_unique<tarvo::bench::CandidateDecoder>(); });
+    if (!report("candidate decoder (candidate_decoder.cpp + the same records and reads)", candidate))
+        return 1;
+    const bool sameTrees = sameRecords(ours.warmUpRecords, candidate.warmUpRecords);
+    ours.warmUpRecords.clear();
+    candidate.warmUpRecords.clear();
+    const int edgeCases = checkEdgeCases();
+    std::printf("candidate parser: %s the answer as nlohmann::json::parse; %s\n",
+                sameTrees ? "same tree for" : "DIFFERENT tree for",
+                edgeCases == 0 ? "agrees on every edge case" : qPrintable(QStringLiteral("DISAGREES on %1 edge cases").arg(edgeCases)));
+    if (!sameTrees || edgeCases != 0 || ours.facts.text() != candidate.facts.text())
+        return 1;
     const double oursMedian = median(ours.ms);
-    std::printf("ours (decoder + AggregatedItem records + field reads): median %.1f ms  [%s]\n", oursMedian,
-                qPrintable(timesText(ours.ms)));
-    std::printf("  of which decoding: median %.1f ms (records and field reads: the rest)\n", median(ours.decodeMs));
-    std::printf("ours read: %s\n", ours.facts.text().c_str());
+    const double candidateMedian = median(candidate.ms);
 
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
@@ -975,9 +1078,10 @@ int runBenchmark(int reps)
     }
     std::printf("node %s (JSON.parse + field reads): median %.1f ms  [%s]\n", qPrintable(nodeResult->version),
                 nodeResult->median, qPrintable(timesText(nodeResult->times)));
-    std::printf("node read: %s\n", nodeResult->facts.text().c_str());
+    std::printf("  read: %s\n", nodeResult->facts.text().c_str());
     const bool same = nodeResult->facts.text() == ours.facts.text();
-    std::printf("fields read: %s\n", same ? "same on both sides" : "DIFFERENT (the comparison is not like for like)");
+    std::printf("fields read: %s\n", same ? "same on every side" : "DIFFERENT (the comparison is not like for like)");
+    std::printf("ratio candidate/node: %.2f\n", candidateMedian / nodeResult->median);
     std::printf("ratio ours/node: %.2f\n", oursMedian / nodeResult->median);
     return same ? 0 : 1;
 }

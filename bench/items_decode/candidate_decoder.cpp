@@ -1,0 +1,438 @@
+#include "candidate_decoder.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <tuple>
+
+namespace tarvo::bench {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Deeper nesting would risk the worker's stack; servers nest a few levels.
+constexpr int kMaxDepth = 1000;
+
+struct Failure {
+    const char *what;
+    std::size_t at;
+};
+
+// Recursive descent straight into the nlohmann tree: strings are copied in
+// runs rather than byte by byte, numbers read with from_chars, object members
+// placed without a temporary key where the key has no escapes.
+class Parser {
+public:
+    Parser(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
+
+    void document(json &out)
+    {
+        if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
+            m_p += 3;
+        value(out);
+        ws();
+        if (m_p != m_end)
+            fail("unexpected content after the value");
+    }
+
+private:
+    [[noreturn]] void fail(const char *what) { throw Failure{what, std::size_t(m_p - m_begin)}; }
+
+    void ws()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    void value(json &out)
+    {
+        ws();
+        if (m_p >= m_end)
+            fail("unexpected end of input");
+        switch (*m_p) {
+        case '{': object(out); return;
+        case '[': array(out); return;
+        case '"':
+            out = json::string_t();
+            string(*out.get_ptr<json::string_t *>());
+            return;
+        case 't': literal("true", 4); out = true; return;
+        case 'f': literal("false", 5); out = false; return;
+        case 'n': literal("null", 4); out = nullptr; return;
+        default: number(out); return;
+        }
+    }
+
+    void literal(const char *text, std::size_t n)
+    {
+        if (std::size_t(m_end - m_p) < n || std::memcmp(m_p, text, n) != 0)
+            fail("invalid literal");
+        m_p += n;
+    }
+
+    void enter()
+    {
+        if (++m_depth > kMaxDepth)
+            fail("nested too deeply");
+        ++m_p;
+        ws();
+    }
+
+    // After a member or element: true when another one follows.
+    bool next(char close, const char *expected)
+    {
+        ws();
+        if (m_p >= m_end)
+            fail("unexpected end of input");
+        if (*m_p == ',') {
+            ++m_p;
+            return true;
+        }
+        if (*m_p != close)
+            fail(expected);
+        ++m_p;
+        --m_depth;
+        return false;
+    }
+
+    void object(json &out)
+    {
+        enter();
+        out = json::object();
+        auto &members = *out.get_ptr<json::object_t *>();
+        if (m_p < m_end && *m_p == '}') {
+            ++m_p;
+            --m_depth;
+            return;
+        }
+        std::string escapedKey;
+        do {
+            ws();
+            if (m_p >= m_end || *m_p != '"')
+                fail("object key expected");
+            std::string_view key = plainKey();
+            if (!key.data()) {
+                escapedKey.clear();
+                string(escapedKey);
+                key = escapedKey;
+            }
+            ws();
+            if (m_p >= m_end || *m_p != ':')
+                fail("':' expected");
+            ++m_p;
+            auto it = members.lower_bound(key);
+            if (it != members.end() && it->first == key)
+                it->second = nullptr; // the later value wins
+            else
+                it = members.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+            value(it->second);
+        } while (next('}', "',' or '}' expected"));
+    }
+
+    void array(json &out)
+    {
+        enter();
+        out = json::array();
+        auto &elements = *out.get_ptr<json::array_t *>();
+        if (m_p < m_end && *m_p == ']') {
+            ++m_p;
+            --m_depth;
+            return;
+        }
+        do {
+            elements.emplace_back();
+            value(elements.back());
+        } while (next(']', "',' or ']' expected"));
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void digits()
+    {
+        if (m_p >= m_end || !isDigit(*m_p))
+            fail("invalid number");
+        while (m_p < m_end && isDigit(*m_p))
+            ++m_p;
+    }
+
+    void number(json &out)
+    {
+        const char *start = m_p;
+        const bool negative = *m_p == '-';
+        if (negative)
+            ++m_p;
+        if (m_p < m_end && *m_p == '0')
+            ++m_p;
+        else if (m_p < m_end && isDigit(*m_p))
+            digits();
+        else
+            fail(negative ? "invalid number" : "invalid literal");
+        bool real = false;
+        if (m_p < m_end && *m_p == '.') {
+            real = true;
+            ++m_p;
+            digits();
+        }
+        bool negativeExponent = false;
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            real = true;
+            ++m_p;
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
+                negativeExponent = *m_p++ == '-';
+            digits();
+        }
+        if (!real) {
+            // As nlohmann: non-negative integers unsigned, negative ones signed,
+            // integers too large for either real.
+            if (negative) {
+                std::int64_t v = 0;
+                if (std::from_chars(start, m_p, v).ec == std::errc()) {
+                    out = v;
+                    return;
+                }
+            } else {
+                std::uint64_t v = 0;
+                if (std::from_chars(start, m_p, v).ec == std::errc()) {
+                    out = v;
+                    return;
+                }
+            }
+        }
+        double d = 0;
+        const auto result = std::from_chars(start, m_p, d);
+        if (result.ec == std::errc::result_out_of_range && negativeExponent) {
+            out = negative ? -0.0 : 0.0; // below the smallest subnormal, as strtod gives
+            return;
+        }
+        if (result.ec != std::errc() || !std::isfinite(d))
+            fail("number out of range");
+        out = d;
+    }
+
+    static unsigned hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return unsigned(c - '0');
+        if (c >= 'a' && c <= 'f')
+            return unsigned(c - 'a' + 10);
+        if (c >= 'A' && c <= 'F')
+            return unsigned(c - 'A' + 10);
+        return 16;
+    }
+
+    unsigned hex4()
+    {
+        if (m_end - m_p < 4)
+            fail("invalid \\u escape");
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const unsigned h = hexDigit(m_p[i]);
+            if (h > 15)
+                fail("invalid \\u escape");
+            v = v * 16 + h;
+        }
+        m_p += 4;
+        return v;
+    }
+
+    static void appendUtf8(std::string &out, unsigned cp)
+    {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    void escape(std::string &out)
+    {
+        ++m_p; // the backslash
+        if (m_p >= m_end)
+            fail("unterminated string");
+        switch (*m_p++) {
+        case '"': out += '"'; return;
+        case '\\': out += '\\'; return;
+        case '/': out += '/'; return;
+        case 'b': out += '\b'; return;
+        case 'f': out += '\f'; return;
+        case 'n': out += '\n'; return;
+        case 'r': out += '\r'; return;
+        case 't': out += '\t'; return;
+        case 'u': break;
+        default: --m_p; fail("invalid escape");
+        }
+        unsigned cp = hex4();
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
+                fail("lone surrogate");
+            m_p += 2;
+            const unsigned low = hex4();
+            if (low < 0xDC00 || low > 0xDFFF)
+                fail("lone surrogate");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            fail("lone surrogate");
+        }
+        appendUtf8(out, cp);
+    }
+
+    // One UTF-8 sequence, checked as RFC 3629 demands (no overlong forms, no
+    // surrogates, nothing above U+10FFFF).
+    void utf8(std::string &out)
+    {
+        const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(m_p[i]); };
+        const unsigned char lead = byte(0);
+        int tail = 0;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            tail = 1;
+        } else if (lead == 0xE0) {
+            tail = 2;
+            lo = 0xA0;
+        } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+            tail = 2;
+        } else if (lead == 0xED) {
+            tail = 2;
+            hi = 0x9F;
+        } else if (lead == 0xF0) {
+            tail = 3;
+            lo = 0x90;
+        } else if (lead >= 0xF1 && lead <= 0xF3) {
+            tail = 3;
+        } else if (lead == 0xF4) {
+            tail = 3;
+            hi = 0x8F;
+        } else {
+            fail("invalid UTF-8");
+        }
+        if (m_end - m_p <= tail || byte(1) < lo || byte(1) > hi)
+            fail("invalid UTF-8");
+        for (int i = 2; i <= tail; ++i)
+            if (byte(i) < 0x80 || byte(i) > 0xBF)
+                fail("invalid UTF-8");
+        out.append(m_p, std::size_t(tail + 1));
+        m_p += tail + 1;
+    }
+
+    // A key of plain ASCII without escapes, viewed in place; a null view (with
+    // nothing consumed) for any other key.
+    std::string_view plainKey()
+    {
+        for (const char *q = m_p + 1; q < m_end; ++q) {
+            const unsigned char c = static_cast<unsigned char>(*q);
+            if (c == '"') {
+                const std::string_view key(m_p + 1, std::size_t(q - m_p - 1));
+                m_p = q + 1;
+                return key;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                break;
+        }
+        return {};
+    }
+
+    void string(std::string &out)
+    {
+        ++m_p; // the opening quote
+        for (;;) {
+            const char *run = m_p;
+            while (m_p < m_end) {
+                const unsigned char c = static_cast<unsigned char>(*m_p);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+                    break;
+                ++m_p;
+            }
+            out.append(run, std::size_t(m_p - run));
+            if (m_p >= m_end)
+                fail("unterminated string");
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                ++m_p;
+                return;
+            }
+            if (c == '\\')
+                escape(out);
+            else if (c < 0x20)
+                fail("control character in string");
+            else
+                utf8(out);
+        }
+    }
+
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+    int m_depth = 0;
+};
+
+struct Parsed {
+    json value;
+    std::optional<std::string> error;
+};
+
+std::shared_ptr<Parsed> parseBody(const QByteArray &body)
+{
+    auto parsed = std::make_shared<Parsed>();
+    parsed->error = parseJsonText(body.constData(), body.constData() + body.size(), parsed->value);
+    return parsed;
+}
+
+// Made outside any co_await expression: gcc 12 destroys the captures of a
+// lambda temporary inside one twice. The tree travels by pointer, not by copy.
+QFuture<std::shared_ptr<Parsed>> parseOnWorker(QByteArray body)
+{
+    return QtConcurrent::run([body = std::move(body)]() { return parseBody(body); });
+}
+
+std::optional<QString> applyParsed(HttpResponse &response, Parsed &parsed)
+{
+    if (parsed.error)
+        return QString::fromStdString(*parsed.error);
+    response.setData(std::move(parsed.value));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out)
+{
+    try {
+        Parser(begin, end).document(out);
+        return std::nullopt;
+    } catch (const Failure &f) {
+        out = nullptr;
+        return "syntax error at byte " + std::to_string(f.at) + ": " + f.what;
+    }
+}
+
+QCoro::Task<std::optional<QString>> CandidateDecoder::decode(HttpResponse &response, qint64 length)
+{
+    if (!decodesInBackground(length)) {
+        const auto parsed = parseBody(response.rawBody);
+        co_return applyParsed(response, *parsed);
+    }
+    QFuture<std::shared_ptr<Parsed>> future = parseOnWorker(response.rawBody);
+    const std::shared_ptr<Parsed> parsed = co_await future;
+    co_return applyParsed(response, *parsed);
+}
+
+} // namespace tarvo::bench
