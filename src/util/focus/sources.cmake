@@ -1,5 +1,3 @@
-# The QML type registration includes headers by file name.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVO_APP_SOURCES
   util/focus/dpad_keys.h util/focus/dpad_keys.cpp
   util/focus/global_key_filter.h util/focus/global_key_filter.cpp

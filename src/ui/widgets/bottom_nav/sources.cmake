@@ -1,6 +1,5 @@
 # Bottom navigation of the phone layout: model, controller, bar styles, sheets
 # and mini player.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVO_APP_SOURCES
   ui/widgets/bottom_nav/bottom_nav_model.h ui/widgets/bottom_nav/bottom_nav_model.cpp
   ui/widgets/bottom_nav/bottom_nav_controller.h ui/widgets/bottom_nav/bottom_nav_controller.cpp

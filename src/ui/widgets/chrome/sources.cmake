@@ -1,6 +1,5 @@
 # Navigation chrome: toolbar, sidebar, frame, account menu, overlay sheets,
 # focus-restoring dialogs, application dialogs and notices.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVO_APP_SOURCES
   ui/widgets/chrome/chrome_services.h ui/widgets/chrome/chrome_services.cpp
   ui/widgets/chrome/chrome_prefs.h

@@ -1,5 +1,3 @@
-# The QML type registration includes headers by file name.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVO_APP_SOURCES
   ui/widgets/focus/hub_focus_memory.h ui/widgets/focus/hub_focus_memory.cpp
   ui/widgets/focus/locked_focus_row_controller.h ui/widgets/focus/locked_focus_row_controller.cpp

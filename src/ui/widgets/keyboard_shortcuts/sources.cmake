@@ -1,5 +1,3 @@
-# The QML type registration includes headers by file name.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVO_APP_SOURCES
   ui/widgets/keyboard_shortcuts/keyboard_shortcuts.h ui/widgets/keyboard_shortcuts/keyboard_shortcuts.cpp
 )

@@ -23,5 +23,3 @@ list(APPEND TARVO_APP_QML
   ui/widgets/settings/ButtonLayoutList.qml
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference)
-# The QML type registration includes headers by file name.
-include_directories(${CMAKE_CURRENT_LIST_DIR})

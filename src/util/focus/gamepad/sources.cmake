@@ -1,5 +1,3 @@
-# The QML type registration includes headers by file name.
-include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVO_APP_SOURCES
   util/focus/gamepad/gamepad_types.h util/focus/gamepad/gamepad_types.cpp
   util/focus/gamepad/sdl_gamepad_source.h util/focus/gamepad/sdl_gamepad_source.cpp
