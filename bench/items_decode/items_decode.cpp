@@ -646,7 +646,10 @@ struct OursBench {
     QByteArray body;
     int reps = 0;
     DecoderFactory makeDecoder;
-    tarvo::AggregatedItemList warmUpRecords; // kept to compare the decoders' trees
+    // The warm-up's records are kept as the reference, or compared with one.
+    const tarvo::AggregatedItemList *reference = nullptr;
+    tarvo::AggregatedItemList warmUpRecords;
+    bool sameAsReference = false;
     int next = -1; // -1 is the warm-up
     std::unique_ptr<Run> run;
     std::vector<double> ms;
@@ -729,6 +732,8 @@ void checkBodyReferences(OursBench &b)
         new QByteArray(b.run->body);
 }
 
+bool sameRecords(const tarvo::AggregatedItemList &a, const tarvo::AggregatedItemList &b);
+
 void keepRun(OursBench &b)
 {
     checkBodyReferences(b);
@@ -738,6 +743,8 @@ void keepRun(OursBench &b)
         if (b.next >= 0) {
             b.ms.push_back(b.run->ms);
             b.decodeMs.push_back(b.run->decodeMs);
+        } else if (b.reference) {
+            b.sameAsReference = sameRecords(*b.reference, b.run->records);
         } else {
             b.warmUpRecords = std::move(b.run->records);
         }
@@ -772,12 +779,14 @@ QString timesText(const std::vector<double> &ms)
     return parts.join(QLatin1Char(' '));
 }
 
-OursBench measure(const QByteArray &body, int reps, DecoderFactory makeDecoder)
+OursBench measure(const QByteArray &body, int reps, DecoderFactory makeDecoder,
+                  const tarvo::AggregatedItemList *reference = nullptr)
 {
     OursBench b;
     b.body = body;
     b.reps = reps;
     b.makeDecoder = std::move(makeDecoder);
+    b.reference = reference;
     // The decoders hand the bytes to a worker thread and resume here through the event loop.
     QEventLoop loop;
     b.loop = &loop;
@@ -1031,12 +1040,12 @@ int runBenchmark(int reps)
     OursBench ours = measure(body, reps, []() { return std::make_unique<tarvo::ResponseDecoder>(); });
     if (!report("ours (ResponseDecoder + AggregatedItem records + field reads)", ours))
         return 1;
-    OursBench candidate = measure(body, reps, []() { return std::make_unique<tarvo::bench::CandidateDecoder>(); });
+    OursBench candidate = measure(body, reps, []() { return std::make_unique<tarvo::bench::CandidateDecoder>(); },
+                                  &ours.warmUpRecords);
+    ours.warmUpRecords.clear();
     if (!report("candidate decoder (candidate_decoder.cpp + the same records and reads)", candidate))
         return 1;
-    const bool sameTrees = sameRecords(ours.warmUpRecords, candidate.warmUpRecords);
-    ours.warmUpRecords.clear();
-    candidate.warmUpRecords.clear();
+    const bool sameTrees = candidate.sameAsReference;
     const int edgeCases = checkEdgeCases();
     std::printf("candidate parser: %s the answer as nlohmann::json::parse; %s\n",
                 sameTrees ? "same tree for" : "DIFFERENT tree for",
@@ -1092,7 +1101,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+#if defined(__OPTIMIZE__)
+    const int defaultReps = 5;
+#else
+    const int defaultReps = 2; // unoptimised builds are many times slower
+#endif
+    const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultReps;
     try {
         return runBenchmark(reps);
     } catch (const std::exception &e) {
