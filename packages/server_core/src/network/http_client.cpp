@@ -64,6 +64,17 @@ Parsed parseJson(const QByteArray &body)
     return parsed;
 }
 
+// Started outside the coroutine: gcc 12 destroys the captures of a lambda
+// created inside a co_await expression twice, which released the body early.
+QFuture<Parsed> parseInBackground(QByteArray body, std::function<void(bool)> observer)
+{
+    return QtConcurrent::run([body = std::move(body), observer = std::move(observer)]() {
+        if (observer)
+            observer(QThread::currentThread() != qApp->thread());
+        return parseJson(body);
+    });
+}
+
 std::optional<QString> applyParsed(HttpResponse &response, Parsed parsed)
 {
     if (parsed.error)
@@ -81,13 +92,8 @@ QCoro::Task<std::optional<QString>> ResponseDecoder::decode(HttpResponse &respon
             m_observer(false);
         co_return applyParsed(response, parseJson(response.rawBody));
     }
-    const QByteArray body = response.rawBody;
-    auto observer = m_observer;
-    Parsed parsed = co_await QtConcurrent::run([body, observer]() {
-        if (observer)
-            observer(QThread::currentThread() != qApp->thread());
-        return parseJson(body);
-    });
+    QFuture<Parsed> future = parseInBackground(response.rawBody, m_observer);
+    Parsed parsed = co_await future;
     co_return applyParsed(response, std::move(parsed));
 }
 
