@@ -41,7 +41,7 @@ QCoro::Task<void> drop(QCoro::Task<T> task)
     co_await std::move(task);
 }
 
-// Requests the specification asks for that the descriptions lack. Key: kind,
+// Requests the client sends that the descriptions lack. Key: kind,
 // method and path template as the client sends it; value: the reason.
 struct Held {
     ApiCatalog::Kind kind;
@@ -54,14 +54,14 @@ const QList<Held> &specHeld()
 {
     using K = ApiCatalog::Kind;
     static const QList<Held> held = {
-        // Legacy per-user item routes the specification keeps for Jellyfin.
+        // Legacy per-user item routes the client keeps for Jellyfin.
         {K::jellyfin, "GET", "^/Users/[^/]+/Items$", {}},
         {K::jellyfin, "GET", "^/Users/[^/]+/Items/[^/]+$", {}},
         {K::jellyfin, "GET", "^/Users/[^/]+/Items/Latest$", {}},
         {K::jellyfin, "GET", "^/Users/[^/]+/Items/Resume$", {}},
         {K::jellyfin, "GET", "^/Users/[^/]+/Items/[^/]+/(LocalTrailers|Intros)$", {}},
         {K::jellyfin, "GET", "^/Users/[^/]+/Images/Primary$", {}},
-        // Query keys the specification sends on described Jellyfin operations.
+        // Query keys the client sends on described Jellyfin operations.
         {K::jellyfin, "GET", "^/Items/[^/]+/Similar$", {"bypass"}},
         {K::jellyfin, "GET", "^/Genres$", {"Recursive"}},
         {K::jellyfin, "GET", "^/Studios$", {"SortBy", "SortOrder", "Recursive"}},

@@ -23,7 +23,7 @@ using Kind = HttpClientException::Kind;
 
 namespace {
 
-// Routes the specification asks for that the published descriptions lack
+// Routes the client uses that the published descriptions lack
 // (servers accept more than they publish).
 const QStringList kJellyfinSpecHeld = {
     "GET /Users/{userId}/Items",
