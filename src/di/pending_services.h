@@ -51,8 +51,6 @@ TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
 TARVO_PENDING_SERVICE(SeerrNotificationService)
 TARVO_PENDING_SERVICE(PushMessagingService)
 TARVO_PENDING_SERVICE(ServerTranscodeCapabilities)
-TARVO_PENDING_SERVICE(EmbyConnectService)
-TARVO_PENDING_SERVICE(EmbyConnectRepository)
 
 // Playback.
 TARVO_PENDING_SERVICE(MediaKitPlayerBackend)
@@ -64,7 +62,6 @@ TARVO_PENDING_SERVICE(SyncPlayManager)
 TARVO_PENDING_SERVICE(AudiobookBookmarksService)
 TARVO_PENDING_SERVICE(AudiobookNotesService)
 TARVO_PENDING_SERVICE(AudiobookResumeService)
-TARVO_PENDING_SERVICE(HeadlessSessionBootstrap)
 TARVO_PENDING_SERVICE(LastPlaybackSessionStore)
 TARVO_PENDING_SERVICE(MediaBrowseService)
 TARVO_PENDING_SERVICE(SleepTimerController)
@@ -125,6 +122,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 // The session services that replaced their placeholders.
 #include "auth/repositories/auth_repository.h"
+#include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_preferences.h"
@@ -136,6 +134,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/services/media_server_client_factory.h"
 #include "data/services/socket_handler.h"
 #include "data/services/sync_service.h"
+#include "playback/headless_session_bootstrap.h"
 
 namespace tarvo {
 

@@ -147,6 +147,13 @@ private slots:
                                        << "{\"Username\":\"bob\",\"Pw\":\"[REDACTED]\"}";
         QTest::newRow("emby connect form") << "body nameOrEmail=bob%40x.org&rawpw=hunter2"
                                            << "body nameOrEmail=[REDACTED]&rawpw=[REDACTED]";
+        QTest::newRow("emby connect json") << "{\"nameOrEmail\":\"amy@x.org\",\"rawpw\":\"hunter2\"}"
+                                           << "{\"nameOrEmail\":\"[REDACTED]\",\"rawpw\":\"[REDACTED]\"}";
+        QTest::newRow("emby connect answer") << "{\"AccessToken\":\"c0ffee\",\"User\":{\"Id\":\"7\"}}"
+                                             << "{\"AccessToken\":\"[REDACTED]\",\"User\":{\"Id\":\"7\"}}";
+        QTest::newRow("connect user token") << "X-Connect-UserToken: c0ffee" << "X-Connect-UserToken: [REDACTED]";
+        QTest::newRow("server access key") << "{\"AccessKey\":\"k1\",\"Name\":\"Den\"}"
+                                           << "{\"AccessKey\":\"[REDACTED]\",\"Name\":\"Den\"}";
         QTest::newRow("quick connect secret") << "Secret=9f8e7d" << "Secret=[REDACTED]";
         QTest::newRow("socket url") << "wss://nas:8920/socket?ApiKey=tok" << "wss://[REDACTED]/socket?ApiKey=[REDACTED]";
     }

@@ -19,6 +19,7 @@
 
 #include "await_task.h"
 #include "session_fakes/session_fakes.h"
+#include "session_test_env.h"
 
 #include <jellyfin_preference/preference_store.h>
 
@@ -30,105 +31,6 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
-
-namespace {
-
-// Timers that fire only when the test says so.
-class ManualTimer : public ServiceTimer {
-public:
-    void start(std::chrono::milliseconds interval, bool repeat, std::function<void()> callback) override
-    {
-        m_interval = interval;
-        m_repeat = repeat;
-        m_callback = std::move(callback);
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    void fire()
-    {
-        if (!m_active)
-            return;
-        m_active = m_repeat;
-        auto cb = m_callback;
-        cb();
-    }
-    std::chrono::milliseconds interval() const { return m_interval; }
-
-private:
-    std::chrono::milliseconds m_interval{0};
-    bool m_repeat = false;
-    bool m_active = false;
-    std::function<void()> m_callback;
-};
-
-class ManualTimers : public ServiceTimerFactory {
-public:
-    std::unique_ptr<ServiceTimer> create() override
-    {
-        auto timer = std::make_unique<ManualTimer>();
-        created.append(timer.get());
-        return timer;
-    }
-    QList<ManualTimer *> created;
-};
-
-class RecordingHooks : public SessionHooks {
-public:
-    QStringList calls;
-    void setActiveServerClient(std::shared_ptr<MediaServerClient>) override { calls << "setActiveServerClient"; }
-    void resetUserScopedSingletons() override { calls << "resetUserScopedSingletons"; }
-    void setActiveStreamResolver(std::shared_ptr<MediaServerClient>) override { calls << "setActiveStreamResolver"; }
-    void resetPluginState() override { calls << "resetPluginState"; }
-    void navigate(const QString &to) override { calls << "navigate " + to; }
-    void refreshMediaBrowse(bool signedIn) override { calls << (signedIn ? "browse in" : "browse out"); }
-};
-
-// One set of session services over a temporary preference file.
-struct Env {
-    QTemporaryDir dir;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
-    std::shared_ptr<CredentialStoreImpl> credentials = std::make_shared<CredentialStoreImpl>(secrets);
-    std::unique_ptr<AuthenticationStore> store;
-    std::unique_ptr<AuthenticationPreferences> authPrefs;
-    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
-    std::unique_ptr<ServerRepository> servers;
-    UserRepository users;
-    std::unique_ptr<AuthRepository> auth;
-
-    Env() { open(); }
-    ~Env() { settle(); }
-    // A save still running on the worker must finish before its store goes.
-    void settle()
-    {
-        if (prefs)
-            awaitTask(prefs->flushPendingWrites());
-    }
-    void open()
-    {
-        settle();
-        auth.reset();
-        servers.reset();
-        store.reset();
-        prefs = std::make_unique<PreferenceStore>(dir.filePath("prefs.json"));
-        prefs->initBlocking();
-        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
-        awaitTask(store->init());
-        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
-        servers = std::make_unique<ServerRepository>(*store, factory);
-        auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
-    }
-};
-
-FakeMediaServerOptions flavour(FakeFlavour f)
-{
-    FakeMediaServerOptions o;
-    o.flavour = f;
-    return o;
-}
-
-} // namespace
 
 class TestSessionFlows : public QObject {
     Q_OBJECT

@@ -84,7 +84,8 @@ QCoro::Task<QList<PublicUser>> ServerUserRepository::getPublicServerUsers(Server
     configureServerDio(*http);
     QList<PublicUser> users;
     try {
-        users = parsePublicUsers((co_await http->get(QStringLiteral("/Users/Public"))).data());
+        const HttpResponse answer = co_await http->get(QStringLiteral("/Users/Public"));
+        users = parsePublicUsers(answer.data());
     } catch (const std::exception &error) {
         qCWarning(lcAuth) << "Listing the public users failed:" << error.what();
         users.clear();
@@ -147,9 +148,9 @@ QCoro::Task<LoginState> AuthRepository::authenticate(std::shared_ptr<MediaServer
                                                      QString password, QString serverId)
 {
     try {
-        co_return co_await storeReply(
-            client, serverId, userName,
-            std::make_shared<json>(co_await client->authApi().authenticateByName(userName, password)));
+        auto reply = std::make_shared<json>();
+        *reply = co_await client->authApi().authenticateByName(userName, password);
+        co_return co_await storeReply(client, serverId, userName, reply);
     } catch (const HttpClientException &e) {
         co_return mapHttpFailure(e);
     } catch (const std::exception &e) {
@@ -161,9 +162,9 @@ QCoro::Task<LoginState> AuthRepository::authenticateWithQuickConnect(std::shared
                                                                      QString secret, QString serverId)
 {
     try {
-        co_return co_await storeReply(
-            client, serverId, QString(),
-            std::make_shared<json>(co_await client->authApi().authenticateWithQuickConnect(secret)));
+        auto reply = std::make_shared<json>();
+        *reply = co_await client->authApi().authenticateWithQuickConnect(secret);
+        co_return co_await storeReply(client, serverId, QString(), reply);
     } catch (const HttpClientException &e) {
         co_return mapHttpFailure(e);
     } catch (const std::exception &e) {

@@ -103,8 +103,8 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
     failure.selfSignedCandidate = m_attempt->selfSignedCandidate;
     if (failure.selfSignedCandidate && m_fetchCertificate) {
         try {
-            failure.selfSignedCertificateSha256 =
-                QString::fromLatin1(co_await m_fetchCertificate(*m_attempt->selfSignedCandidate));
+            const QByteArray sha256 = co_await m_fetchCertificate(*m_attempt->selfSignedCandidate);
+            failure.selfSignedCertificateSha256 = QString::fromLatin1(sha256);
         } catch (const std::exception &) {
         }
     }
@@ -127,13 +127,15 @@ QCoro::Task<bool> ServerRepository::tryCandidate(QString candidate, QString norm
 
 QCoro::Task<void> ServerRepository::storeProbed(QString candidate, QString normalizedInput, QByteArray pin)
 {
-    co_await persist(buildServer(co_await probeCandidate(candidate, pin), candidate, normalizedInput, pin));
+    const ServerProbeResult probe = co_await probeCandidate(candidate, pin);
+    co_await persist(buildServer(probe, candidate, normalizedInput, pin));
 }
 
 QCoro::Task<ServerProbeResult> ServerRepository::probeCandidate(QString candidate, QByteArray pin)
 {
     std::shared_ptr<HttpClient> client = m_probeClients(pin);
-    co_return requireProbe(client, co_await probeServerPublicInfo(client, candidate));
+    std::optional<ServerProbeResult> probe = co_await probeServerPublicInfo(client, candidate);
+    co_return requireProbe(client, std::move(probe));
 }
 
 ServerProbeResult ServerRepository::requireProbe(const std::shared_ptr<HttpClient> &client,

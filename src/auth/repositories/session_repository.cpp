@@ -19,6 +19,7 @@
 #include "server_core/models/server_user.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUrl>
@@ -115,8 +116,8 @@ QCoro::Task<bool> SessionRepository::runSwitch(QString serverId, QString userId,
         setState(SessionState::ready);
         co_return false;
     }
-    co_return co_await withToken(serverId, userId, co_await c.store->resolveToken(serverId, userId), userName,
-                                 password, validateToken);
+    const std::optional<QString> token = co_await c.store->resolveToken(serverId, userId);
+    co_return co_await withToken(serverId, userId, token, userName, password, validateToken);
 }
 
 QCoro::Task<bool> SessionRepository::withToken(QString serverId, QString userId, std::optional<QString> token,
@@ -137,13 +138,15 @@ QCoro::Task<bool> SessionRepository::withToken(QString serverId, QString userId,
     user->accessToken = *token;
     if (!validateToken)
         co_return co_await afterValidation(client, *user, userName, password, std::shared_ptr<json>());
-    co_return co_await afterValidation(client, *user, userName, password, co_await fetchCurrentUser(client));
+    const std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
+    co_return co_await afterValidation(client, *user, userName, password, fetched);
 }
 
 QCoro::Task<std::shared_ptr<json>> SessionRepository::fetchCurrentUser(std::shared_ptr<MediaServerClient> client)
 {
     try {
-        co_return currentUserDocument(co_await client->usersApi().getCurrentUser());
+        const ServerUser fetched = co_await client->usersApi().getCurrentUser();
+        co_return currentUserDocument(fetched);
     } catch (const HttpClientException &error) {
         if (error.statusCode() == 401)
             co_return std::make_shared<json>(json{{"__rejected", true}});
@@ -216,20 +219,28 @@ QCoro::Task<void> SessionRepository::postLoginSync(std::shared_ptr<MediaServerCl
                                                    std::optional<QString> password,
                                                    std::shared_ptr<json> currentUser)
 {
+    // Runs on after the switch returned: every step first checks that the
+    // repository still exists.
+    const QPointer<SessionRepository> self(this);
     const int generation = m_generation;
     try {
         co_await reportCapabilities(client);
+        if (!self)
+            co_return;
         c.hooks->flushCrashReports();
         co_await refreshStoredUser(client, user, currentUser);
-        if (generation == m_generation && hasSession()) {
+        if (self && generation == m_generation && hasSession()) {
             co_await c.hooks->syncOnLogin(client, serverId);
-            if (co_await c.hooks->configureSeerr(client, password, userName.value_or(user.name)))
+            bool seerrSignedIn = false;
+            if (self)
+                seerrSignedIn = co_await c.hooks->configureSeerr(client, password, userName.value_or(user.name));
+            if (self && seerrSignedIn)
                 c.hooks->requestHomeRefresh();
         }
     } catch (const std::exception &error) {
         qCWarning(lcSession) << "Post-login work failed:" << error.what();
     }
-    if (generation == m_generation) {
+    if (self && generation == m_generation) {
         m_postLoginRunning = false;
         emit postLoginFinished();
     }
@@ -238,10 +249,14 @@ QCoro::Task<void> SessionRepository::postLoginSync(std::shared_ptr<MediaServerCl
 QCoro::Task<void> SessionRepository::refreshStoredUser(std::shared_ptr<MediaServerClient> client, PrivateUser user,
                                                        std::shared_ptr<json> currentUser)
 {
-    if (currentUser)
+    if (currentUser) {
         co_await applyServerUser(user, currentUser);
-    else
-        co_await applyServerUser(user, co_await fetchCurrentUser(client));
+        co_return;
+    }
+    const QPointer<SessionRepository> self(this);
+    std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
+    if (self)
+        co_await applyServerUser(user, fetched);
 }
 
 QCoro::Task<void> SessionRepository::applyServerUser(PrivateUser user, std::shared_ptr<json> document)
@@ -342,8 +357,10 @@ QCoro::Task<void> SessionRepository::destroyCurrentSession(bool tokenKnownInvali
 QCoro::Task<void> SessionRepository::signOutSteps(std::optional<QString> serverId, std::optional<QString> userId,
                                                   bool tokenKnownInvalid)
 {
-    if (serverId && !tokenKnownInvalid)
-        co_await logoutQuietly(c.factory->getClientIfExists(*serverId));
+    if (serverId && !tokenKnownInvalid) {
+        std::shared_ptr<MediaServerClient> client = c.factory->getClientIfExists(*serverId);
+        co_await logoutQuietly(client);
+    }
     co_await finishSignOut(serverId, userId);
 }
 

@@ -41,7 +41,8 @@ std::optional<QString> CredentialStoreImpl::finishRead(std::optional<QString> va
 QCoro::Task<std::optional<QString>> CredentialStoreImpl::getToken(QString serverId, std::optional<QString> userId)
 {
     try {
-        co_return finishRead(co_await m_secrets->get(entryKey(serverId, userId)), false);
+        const std::optional<QString> value = co_await m_secrets->get(entryKey(serverId, userId));
+        co_return finishRead(value, false);
     } catch (const std::exception &error) {
         qCWarning(lcCredentials) << "Reading a token failed:" << error.what();
     }

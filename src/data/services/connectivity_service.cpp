@@ -12,6 +12,7 @@
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QDeadlineTimer>
 
 namespace tarvo {
@@ -181,32 +182,40 @@ QCoro::Task<void> ConnectivityService::runProbe()
     if (!client)
         co_return;
     m_probing = true;
-    const bool wasReachable = m_reachable;
+    m_probeWasReachable = m_reachable;
     m_http->options().baseUrl = client->baseUrl();
     m_http->options().pinnedCertificateSha256 = m_hooks.pinnedCertificate ? m_hooks.pinnedCertificate() : QByteArray();
-    m_lastPingFailure.clear();
-    const bool first = co_await pingOnce(QStringLiteral("/System/Ping"));
-    const bool reachable = first || co_await pingOnce(QStringLiteral("/System/Ping"));
-    finishProbe(wasReachable, reachable, m_lastPingFailure);
+    // The service may be gone when a ping comes back.
+    const QPointer<ConnectivityService> self(this);
+    const std::optional<QString> first = co_await pingOnce(m_http, QStringLiteral("/System/Ping"));
+    if (!self)
+        co_return;
+    if (!first) {
+        finishProbe(true, QString());
+        co_return;
+    }
+    const std::optional<QString> second = co_await pingOnce(m_http, QStringLiteral("/System/Ping"));
+    if (self)
+        finishProbe(!second, second.value_or(QString()));
 }
 
-QCoro::Task<bool> ConnectivityService::pingOnce(QString path)
+QCoro::Task<std::optional<QString>> ConnectivityService::pingOnce(std::shared_ptr<HttpClient> http, QString path)
 {
     try {
-        co_await m_http->get(path);
-        co_return true;
+        co_await http->get(path);
+        co_return std::nullopt;
     } catch (const HttpClientException &error) {
         if (error.statusCode() == 401)
-            co_return true; // the server answered
-        m_lastPingFailure = error.toString();
+            co_return std::nullopt; // the server answered
+        co_return error.toString();
     } catch (const std::exception &error) {
-        m_lastPingFailure = QString::fromUtf8(error.what());
+        co_return QString::fromUtf8(error.what());
     }
-    co_return false;
 }
 
-void ConnectivityService::finishProbe(bool wasReachable, bool reachable, const QString &lastFailure)
+void ConnectivityService::finishProbe(bool reachable, const QString &lastFailure)
 {
+    const bool wasReachable = m_probeWasReachable;
     m_probing = false;
     m_reachable = reachable;
     if (!reachable && wasReachable)

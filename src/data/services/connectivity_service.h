@@ -88,10 +88,10 @@ signals:
 private:
     QCoro::Task<void> initialCheck();
     QCoro::Task<void> runProbe();
-    QCoro::Task<bool> pingOnce(QString url);
+    static QCoro::Task<std::optional<QString>> pingOnce(std::shared_ptr<HttpClient> http, QString path);
     void readKinds(const QList<ConnectionKind> &kinds);
     void onConnectivityChanged(const QList<ConnectionKind> &kinds);
-    void finishProbe(bool wasReachable, bool reachable, const QString &lastFailure);
+    void finishProbe(bool reachable, const QString &lastFailure);
     void scheduleRetry();
     void triggerReplay();
     void startReplay();
@@ -120,7 +120,7 @@ private:
     bool m_replayAgain = false;
     bool m_changedBeforeSettle = false;
     bool m_reachableAtChange = true;
-    QString m_lastPingFailure;
+    bool m_probeWasReachable = true;
     QDeadlineTimer m_onlineWait;
 };
 

@@ -47,7 +47,8 @@ const QRegularExpression &urlRule()
 const QRegularExpression &credentialRule()
 {
     static const QRegularExpression re(
-        QStringLiteral("\\b(api[_-]?key|access[_-]?token|auth[_-]?token|authorization|token)(\\s*[:=]\\s*\"?)"
+        QStringLiteral("\\b(api[_-]?key|access[_-]?token|access[_-]?key|connect[_-]?access[_-]?key|auth[_-]?token|"
+                       "user[_-]?token|authorization|token)(\"?\\s*[:=]\\s*\"?)"
                        "(?:(?:Bearer|Basic|MediaBrowser|Emby)\\s+)?[^\\s&\"',;<>{}\\[\\]]+"),
         kCi);
     return re;
@@ -292,7 +293,8 @@ QCoro::Task<std::optional<QString>> LogService::uploadToServer()
     log(LogCategory::general,
         QStringLiteral("Uploading diagnostic report (%1 entries) to %2").arg(entryCount()).arg(client->baseUrl()),
         LogLevel::info);
-    co_return finishUpload(co_await client->clientLogApi().uploadDocument(exportText()));
+    const std::optional<QString> fileName = co_await client->clientLogApi().uploadDocument(exportText());
+    co_return finishUpload(fileName);
 }
 
 std::optional<QString> LogService::finishUpload(std::optional<QString> name)

@@ -8,6 +8,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/user_data_sync.h data/services/user_data_sync.cpp
   data/services/sync_service.h data/services/sync_service.cpp
   data/services/connectivity_service.h data/services/connectivity_service.cpp
+  data/services/emby_connect_service.h data/services/emby_connect_service.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)

@@ -151,7 +151,8 @@ QCoro::Task<void> UserDataSync::refreshFromServer(std::shared_ptr<MediaServerCli
         query.limit = int(query.ids->size());
         query.enableTotalRecordCount = false;
         try {
-            publishBatch(co_await client->itemsApi().getItems(std::move(query)));
+            const nlohmann::json answer = co_await client->itemsApi().getItems(std::move(query));
+            publishBatch(answer);
         } catch (const std::exception &) {
             // A failed batch is skipped; the next one is still asked.
         }

@@ -1,5 +1,6 @@
 #include "di/modules/playback_module.h"
 
+#include "auth/repositories/app_session_hooks.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 #include "util/system_ui.h"
@@ -18,7 +19,15 @@ void registerPlaybackModule(ServiceRegistry &r)
     registerLazyDefault<AudiobookBookmarksService>(r, true);
     registerLazyDefault<AudiobookNotesService>(r, true);
     registerLazyDefault<AudiobookResumeService>(r);
-    registerLazyDefault<HeadlessSessionBootstrap>(r);
+    r.registerLazySingleton<HeadlessSessionBootstrap>([&r] {
+        HeadlessSessionBootstrap::Collaborators c;
+        c.store = r.get<AuthenticationStore>().get();
+        c.preferences = r.get<AuthenticationPreferences>().get();
+        c.factory = r.get<MediaServerClientFactory>().get();
+        c.servers = r.get<ServerRepository>().get();
+        c.hooks = std::make_shared<AppSessionHooks>(r);
+        return std::make_shared<HeadlessSessionBootstrap>(std::move(c));
+    });
     registerLazyDefault<LastPlaybackSessionStore>(r);
     registerLazyDefault<MediaBrowseService>(r);
     registerLazyDefault<SleepTimerController>(r, true);

@@ -1,10 +1,12 @@
 #include "di/modules/server_module.h"
 
+#include "auth/repositories/app_session_hooks.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 
 #include <jellyfin_preference/preference_store.h>
 #include "server_core/device_info.h"
+#include "server_core/media_server_client.h"
 
 namespace tarvo {
 
@@ -29,7 +31,10 @@ void registerAuthModule(ServiceRegistry &r)
     });
     r.registerLazySingleton<AuthenticationPreferences>(
         [&r] { return std::make_shared<AuthenticationPreferences>(*r.get<PreferenceStore>()); });
-    registerLazyDefault<EmbyConnectService>(r);
+    r.registerLazySingleton<EmbyConnectService>([&r] {
+        auto device = r.maybeGet<DeviceInfo>();
+        return std::make_shared<EmbyConnectService>(device ? *device : DeviceInfo{});
+    });
     registerLazyDefault<UserRepository>(r);
     r.registerLazySingleton<ServerRepository>([&r] {
         return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>());
@@ -44,6 +49,7 @@ void registerAuthModule(ServiceRegistry &r)
         c.socket = r.maybeGet<SocketHandler>().get();
         c.servers = r.get<ServerRepository>().get();
         c.users = r.get<UserRepository>().get();
+        c.hooks = std::make_shared<AppSessionHooks>(r);
         return std::make_shared<SessionRepository>(std::move(c));
     });
     r.registerLazySingleton<AuthRepository>([&r] {
@@ -51,7 +57,28 @@ void registerAuthModule(ServiceRegistry &r)
         return std::make_shared<AuthRepository>(*r.get<AuthenticationStore>(), *r.get<AuthenticationPreferences>(),
                                                 *r.get<UserRepository>());
     });
-    registerLazyDefault<EmbyConnectRepository>(r);
+    r.registerLazySingleton<EmbyConnectRepository>([&r] {
+        return std::make_shared<EmbyConnectRepository>(*r.get<EmbyConnectService>(), *r.get<ServerRepository>(),
+                                                       *r.get<AuthenticationStore>(), *r.get<SessionRepository>(),
+                                                       r.maybeGet<PreferenceStore>().get());
+    });
+}
+
+void setActiveServerClient(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client, bool background)
+{
+    if (!client)
+        return;
+    // The offline wrapper, the per-server download services and the
+    // transcode-capability refresh join here once they exist; until then the
+    // raw client is the application's client.
+    r.unregister<MediaServerClient>();
+    r.registerSingleton<MediaServerClient>(client);
+    if (background)
+        return;
+    if (auto connectivity = r.maybeGet<ConnectivityService>()) {
+        auto factory = r.maybeGet<MediaServerClientFactory>();
+        connectivity->onServerClientReady(factory ? factory->serverIdOf(*client) : client->baseUrl());
+    }
 }
 
 } // namespace tarvo

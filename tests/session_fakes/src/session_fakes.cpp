@@ -1,9 +1,13 @@
 #include "session_fakes/session_fakes.h"
 
 #include <QTcpSocket>
+#include <QUrlQuery>
+#include <QUuid>
 #include <QUdpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <nlohmann/json.hpp>
 
 namespace tarvo::test {
 
@@ -85,5 +89,81 @@ bool FakeDiscoveryResponder::start()
 }
 
 quint16 FakeDiscoveryResponder::port() const { return m_socket ? m_socket->localPort() : 0; }
+
+} // namespace tarvo::test
+
+namespace tarvo::test {
+
+namespace {
+
+// A form body ("a=1&b=2") decoded.
+QString formValue(const QByteArray &body, const QString &key)
+{
+    QUrlQuery form(QString::fromUtf8(body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+    return form.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+std::string utf8(const QString &text) { return text.toStdString(); }
+
+} // namespace
+
+FakeEmbyConnect::FakeEmbyConnect(QObject *parent)
+    : QObject(parent), m_http(std::make_unique<FakeHttpServer>()),
+      m_token(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    m_http->route("POST", QStringLiteral("/service/user/authenticate"), [this](const FakeRequest &r) {
+        if (m_signInAnswer)
+            return *m_signInAnswer;
+        if (!r.header("Content-Type").startsWith("application/x-www-form-urlencoded"))
+            return FakeResponse::text("Bad request", 400);
+        if (formValue(r.body, QStringLiteral("nameOrEmail")) != m_name
+            || formValue(r.body, QStringLiteral("rawpw")) != m_password)
+            return FakeResponse::text("Invalid username or password", 401);
+        return FakeResponse::json(nlohmann::json{{"AccessToken", utf8(m_token)},
+                                                 {"User", {{"Id", utf8(m_connectUserId)}, {"Name", utf8(m_name)}}}});
+    });
+    m_http->route("GET", QStringLiteral("/service/servers"), [this](const FakeRequest &r) {
+        if (QString::fromUtf8(r.header("X-Connect-UserToken")) != m_token
+            || r.queryValue(QStringLiteral("userId")).value_or(QString()) != m_connectUserId)
+            return FakeResponse::text("Unauthorized", 401);
+        nlohmann::json list = nlohmann::json::array();
+        for (const LinkedServer &server : m_servers) {
+            nlohmann::json entry{{"AccessKey", utf8(server.accessKey)}, {"Name", utf8(server.name)},
+                                 {"SystemId", "system-" + utf8(server.name)}};
+            if (!server.url.isEmpty())
+                entry["Url"] = utf8(server.url);
+            if (!server.localAddress.isEmpty())
+                entry["LocalAddress"] = utf8(server.localAddress);
+            list.push_back(entry);
+        }
+        return FakeResponse::json(list);
+    });
+}
+
+FakeEmbyConnect::~FakeEmbyConnect() = default;
+
+bool FakeEmbyConnect::start() { return m_http->listen(); }
+
+QString FakeEmbyConnect::baseUrl() const { return m_http->origin() + QStringLiteral("/service/"); }
+
+void FakeEmbyConnect::setAccount(QString nameOrEmail, QString password, QString connectUserId)
+{
+    m_name = std::move(nameOrEmail);
+    m_password = std::move(password);
+    m_connectUserId = std::move(connectUserId);
+}
+
+void FakeEmbyConnect::installExchange(FakeMediaServer &server, const QString &accessKey, const QString &localUserId)
+{
+    FakeMediaServer *target = &server;
+    server.http().route("GET", QStringLiteral("/Connect/Exchange"), [this, target, accessKey, localUserId](
+                                                                        const FakeRequest &r) {
+        if (QString::fromUtf8(r.header("X-Emby-Token")) != accessKey
+            || r.queryValue(QStringLiteral("ConnectUserId")).value_or(QString()) != m_connectUserId)
+            return FakeResponse::text("Access token is invalid or expired.", 401);
+        return FakeResponse::json(
+            nlohmann::json{{"LocalUserId", utf8(localUserId)}, {"AccessToken", utf8(target->issueToken(localUserId))}});
+    });
+}
 
 } // namespace tarvo::test

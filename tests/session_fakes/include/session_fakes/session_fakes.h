@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <optional>
 
 class QUdpSocket;
 class QWebSocket;
@@ -51,6 +52,48 @@ private:
     QStringList m_paths;
     bool m_refuse = false;
     int m_accepted = 0;
+};
+
+// Emby's account service on 127.0.0.1 under "/service/": sign-in by form
+// ("user/authenticate", POST only) and the linked servers ("servers"). The
+// token exchange of a linked server is installed on a fake Emby server.
+class FakeEmbyConnect : public QObject {
+    Q_OBJECT
+public:
+    struct LinkedServer {
+        QString accessKey;
+        QString name;
+        QString url;          // empty: not sent
+        QString localAddress; // empty: not sent
+    };
+
+    explicit FakeEmbyConnect(QObject *parent = nullptr);
+    ~FakeEmbyConnect() override;
+
+    bool start();
+    FakeHttpServer &http() { return *m_http; }
+    // "http://127.0.0.1:<port>/service/"
+    QString baseUrl() const;
+
+    void setAccount(QString nameOrEmail, QString password, QString connectUserId);
+    void setLinkedServers(QList<LinkedServer> servers) { m_servers = std::move(servers); }
+    // The sign-in answer in place of the usual one (a malformed account answer).
+    void setSignInAnswer(std::optional<FakeResponse> answer) { m_signInAnswer = std::move(answer); }
+    const QString &connectAccessToken() const { return m_token; }
+
+    // Serves "/Connect/Exchange" (and "/emby/Connect/Exchange") on the media
+    // server: the server access key and this account's connect user id give
+    // the local user and a fresh token for it.
+    void installExchange(FakeMediaServer &server, const QString &accessKey, const QString &localUserId);
+
+private:
+    std::unique_ptr<FakeHttpServer> m_http;
+    QString m_name;
+    QString m_password;
+    QString m_connectUserId;
+    QString m_token;
+    QList<LinkedServer> m_servers;
+    std::optional<FakeResponse> m_signInAnswer;
 };
 
 // Answers discovery questions on 127.0.0.1 (port 0 picks a free one).

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "auth/repositories/session_hooks.h"
+
+namespace tarvo {
+
+class ServiceRegistry;
+
+// The session layer's hooks over the application's registry, router and home
+// refresh. Services that do not exist yet are skipped.
+class AppSessionHooks : public SessionHooks {
+public:
+    explicit AppSessionHooks(ServiceRegistry &registry) : m_registry(registry) {}
+
+    void setActiveServerClient(std::shared_ptr<MediaServerClient> client) override;
+    void resetUserScopedSingletons() override;
+    void navigate(const QString &location) override;
+    void requestHomeRefresh() override;
+    void flushCrashReports() override;
+    void initLanguagePrefs(const nlohmann::json &configuration) override;
+    void refreshMediaBrowse(bool signedIn) override;
+
+private:
+    ServiceRegistry &m_registry;
+};
+
+} // namespace tarvo

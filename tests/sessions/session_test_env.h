@@ -1,0 +1,134 @@
+#pragma once
+
+// The session services over a temporary preference file, timers driven by
+// hand and hooks that record what the session layer asked for.
+#include "auth/repositories/auth_repository.h"
+#include "auth/repositories/server_repository.h"
+#include "auth/repositories/session_hooks.h"
+#include "auth/store/authentication_preferences.h"
+#include "auth/store/authentication_store.h"
+#include "auth/store/credential_store.h"
+#include "server_core/media_server_client.h"
+#include "data/services/media_server_client_factory.h"
+#include "data/services/socket_timer.h"
+#include "preference/secret_store.h"
+
+#include "await_task.h"
+#include "fakes/fake_media_server.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace tarvo::test {
+
+// Timers that fire only when the test says so.
+class ManualTimer : public ServiceTimer {
+public:
+    void start(std::chrono::milliseconds interval, bool repeat, std::function<void()> callback) override
+    {
+        m_interval = interval;
+        m_repeat = repeat;
+        m_callback = std::move(callback);
+        m_active = true;
+    }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    void fire()
+    {
+        if (!m_active)
+            return;
+        m_active = m_repeat;
+        auto cb = m_callback;
+        cb();
+    }
+    std::chrono::milliseconds interval() const { return m_interval; }
+
+private:
+    std::chrono::milliseconds m_interval{0};
+    bool m_repeat = false;
+    bool m_active = false;
+    std::function<void()> m_callback;
+};
+
+class ManualTimers : public ServiceTimerFactory {
+public:
+    std::unique_ptr<ServiceTimer> create() override
+    {
+        auto timer = std::make_unique<ManualTimer>();
+        created.append(timer.get());
+        return timer;
+    }
+    QList<ManualTimer *> created;
+};
+
+class RecordingHooks : public SessionHooks {
+public:
+    QStringList calls;
+    void setActiveServerClient(std::shared_ptr<MediaServerClient>) override { calls << "setActiveServerClient"; }
+    void resetUserScopedSingletons() override { calls << "resetUserScopedSingletons"; }
+    void setActiveStreamResolver(std::shared_ptr<MediaServerClient>) override { calls << "setActiveStreamResolver"; }
+    void resetPluginState() override { calls << "resetPluginState"; }
+    void navigate(const QString &to) override { calls << "navigate " + to; }
+    void refreshMediaBrowse(bool signedIn) override { calls << (signedIn ? "browse in" : "browse out"); }
+};
+
+// One set of session services over a temporary preference file.
+struct Env {
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    std::shared_ptr<CredentialStoreImpl> credentials = std::make_shared<CredentialStoreImpl>(secrets);
+    std::unique_ptr<AuthenticationStore> store;
+    std::unique_ptr<AuthenticationPreferences> authPrefs;
+    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
+    std::unique_ptr<ServerRepository> servers;
+    UserRepository users;
+    std::unique_ptr<AuthRepository> auth;
+
+    Env() { open(); }
+    ~Env() { settle(); }
+    // A save still running on the worker must finish before its store goes.
+    void settle()
+    {
+        if (prefs)
+            awaitTask(prefs->flushPendingWrites());
+    }
+    void open()
+    {
+        settle();
+        auth.reset();
+        servers.reset();
+        store.reset();
+        prefs = std::make_unique<PreferenceStore>(dir.filePath("prefs.json"));
+        prefs->initBlocking();
+        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
+        awaitTask(store->init());
+        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
+        servers = std::make_unique<ServerRepository>(*store, factory);
+        auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
+    }
+    // Adds the fake server and signs its demo user in (stored, last user);
+    // the client made for it is dropped again.
+    Server signedIn(FakeMediaServer &fake)
+    {
+        auto server = awaitTask(servers->addServer(fake.origin()));
+        auto client = factory.getClient(server->address, server->id, server->serverType);
+        awaitTask(auth->authenticate(client, "demo", "demo", server->id));
+        factory.removeClient(server->id);
+        return *server;
+    }
+};
+
+inline FakeMediaServerOptions flavour(FakeFlavour f)
+{
+    FakeMediaServerOptions o;
+    o.flavour = f;
+    return o;
+}
+
+} // namespace tarvo::test
