@@ -96,19 +96,11 @@ public:
 };
 
 // User-scoped services.
-TARVO_PENDING_SERVICE(MultiServerRepository)
-TARVO_PENDING_SERVICE(UserViewsRepository)
 TARVO_PENDING_SERVICE(LibraryScopeService)
 TARVO_PENDING_SERVICE(BlockedContentGate)
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
-TARVO_PENDING_SERVICE(SearchRepository)
-TARVO_PENDING_SERVICE(ItemMutationRepository)
 TARVO_PENDING_SERVICE(RowDataSource)
 TARVO_PENDING_SERVICE(UpcomingEpisodeService)
-TARVO_PENDING_SERVICE(MdbListRepository)
-TARVO_PENDING_SERVICE(TmdbRepository)
-TARVO_PENDING_SERVICE(AnimeMarkerRepository)
-TARVO_PENDING_SERVICE(MediaBarRepository)
 TARVO_PENDING_SERVICE(MediaBarViewModel)
 TARVO_PENDING_SERVICE(HomeViewModel)
 TARVO_PENDING_SERVICE(ThemeMusicService)
@@ -135,6 +127,16 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/services/socket_handler.h"
 #include "data/services/sync_service.h"
 #include "playback/headless_session_bootstrap.h"
+
+// The repositories that replaced their placeholders.
+#include "data/repositories/anime_marker_repository.h"
+#include "data/repositories/item_mutation_repository.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/repositories/media_bar_repository.h"
+#include "data/repositories/multi_server_repository.h"
+#include "data/repositories/search_repository.h"
+#include "data/repositories/tmdb_repository.h"
+#include "data/repositories/user_views_repository.h"
 
 namespace tarvo {
 

@@ -205,8 +205,8 @@ private slots:
 
         registry.get<RowDataSource>();
         registry.get<HomeViewModel>();
-        registry.get<UserViewsRepository>();
-        registry.get<TmdbRepository>();
+        registry.get<ThemeMusicService>();
+        registry.get<LibraryScopeService>();
         registry.get<UpcomingEpisodeService>();
         auto appService = registry.get<PluginSyncService>();
         events.clear();
@@ -216,8 +216,8 @@ private slots:
             if (!e.startsWith(QLatin1Char('+')))
                 destroyed << e;
         }
-        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "~TmdbRepository", "-TmdbRepository", "-RowDataSource",
-                                         "~UserViewsRepository", "-UserViewsRepository", "~UpcomingEpisodeService",
+        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "-ThemeMusicService", "-RowDataSource",
+                                         "-LibraryScopeService", "~UpcomingEpisodeService",
                                          "-UpcomingEpisodeService"}));
         QVERIFY(registry.isRegistered<HomeViewModel>());
         QVERIFY(!registry.isCreated<HomeViewModel>());

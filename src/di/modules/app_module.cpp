@@ -1,6 +1,7 @@
 #include "di/modules/app_module.h"
 
 #include "di/modules/module_helpers.h"
+#include "data/repositories/repository_registration.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 
@@ -10,19 +11,19 @@ namespace {
 
 void registerUserScopedSingletons(ServiceRegistry &r)
 {
-    registerLazyDefault<MultiServerRepository>(r);
-    registerLazyDefault<UserViewsRepository>(r, true);
+    registerMultiServerRepository(r);
+    registerUserViewsRepository(r);
     registerLazyDefault<LibraryScopeService>(r);
     registerLazyDefault<BlockedContentGate>(r);
     registerLazyDefault<GameLibraryRegistry>(r);
-    registerLazyDefault<SearchRepository>(r);
-    registerLazyDefault<ItemMutationRepository>(r);
+    registerSearchRepository(r);
+    registerItemMutationRepository(r);
     registerLazyDefault<RowDataSource>(r);
     registerLazyDefault<UpcomingEpisodeService>(r, true);
-    registerLazyDefault<MdbListRepository>(r, true);
-    registerLazyDefault<TmdbRepository>(r, true);
-    registerLazyDefault<AnimeMarkerRepository>(r, true);
-    registerLazyDefault<MediaBarRepository>(r);
+    registerMdbListRepository(r);
+    registerTmdbRepository(r);
+    registerAnimeMarkerRepository(r);
+    registerMediaBarRepository(r);
     registerLazyDefault<MediaBarViewModel>(r);
     registerLazyDefault<HomeViewModel>(r);
     registerLazyDefault<ThemeMusicService>(r);

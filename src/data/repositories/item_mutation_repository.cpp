@@ -1,0 +1,121 @@
+#include "data/repositories/item_mutation_repository.h"
+
+#include "data/services/user_data_sync.h"
+#include "di/service_registry.h"
+#include "preference/user_preferences.h"
+
+#include "server_core/api/items_api.h"
+#include "server_core/api/user_library_api.h"
+#include "server_core/errors.h"
+#include "server_core/http_client.h"
+#include "server_core/media_server_client.h"
+
+#if __has_include("server_jellyfin/jellyfin_media_server_client.h")
+#include "server_jellyfin/jellyfin_media_server_client.h"
+#define TARVO_MUTATIONS_HAVE_JELLYFIN 1
+#endif
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo {
+
+ItemMutationRepository::ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserPreferences *preferences,
+                                               Refresher refresher)
+    : m_client(std::move(client)), m_preferences(preferences),
+      m_refresher(refresher ? std::move(refresher) : Refresher(&ItemMutationRepository::defaultRefresh))
+{
+}
+
+UserPreferences *ItemMutationRepository::preferences() const
+{
+    if (m_preferences)
+        return m_preferences;
+    return ServiceRegistry::instance().maybeGet<UserPreferences>().get();
+}
+
+QCoro::Task<void> ItemMutationRepository::setFavorite(QString itemId, bool favorite)
+{
+    std::shared_ptr<MediaServerClient> client = m_client;
+    const std::optional<QString> userId = client->userId();
+    const QString baseUrl = client->baseUrl();
+    if (favorite)
+        co_await client->userLibraryApi().markFavorite(itemId);
+    else
+        co_await client->userLibraryApi().unmarkFavorite(itemId);
+    // A client switched to another user or server meanwhile gets no announcement.
+    if (client->userId() == userId && client->baseUrl() == baseUrl)
+        MemberListChanges::saved(*client, itemId, MemberListKind::favorite, favorite);
+    UserDataSync::instance().publish(itemId, nlohmann::json{{"IsFavorite", favorite}});
+}
+
+QCoro::Task<void> ItemMutationRepository::setPlayed(QString itemId, bool played)
+{
+    if (played) {
+        co_await m_client->userLibraryApi().markPlayed(itemId);
+        if (UserPreferences *prefs = preferences()) {
+            co_await prefs->setItemSubtitleStreamIndex(itemId, std::nullopt);
+            co_await prefs->setItemAudioStreamIndex(itemId, std::nullopt);
+        }
+    } else {
+        co_await m_client->userLibraryApi().unmarkPlayed(itemId);
+    }
+    UserDataSync::instance().publish(
+        itemId, nlohmann::json{{"Played", played}, {"PlayedPercentage", nullptr}, {"PlaybackPositionTicks", 0}});
+}
+
+QCoro::Task<void> ItemMutationRepository::setRating(QString itemId, bool likes)
+{
+    co_await m_client->userLibraryApi().updateUserRating(itemId, likes);
+    UserDataSync::instance().publish(itemId, nlohmann::json{{"Likes", likes}});
+}
+
+QCoro::Task<void> ItemMutationRepository::setNumericRating(QString itemId, double rating)
+{
+    co_await m_client->userLibraryApi().updateNumericUserRating(itemId, rating);
+    UserDataSync::instance().publish(itemId, nlohmann::json{{"Rating", rating}});
+}
+
+QCoro::Task<void> ItemMutationRepository::clearRating(QString itemId)
+{
+    co_await m_client->userLibraryApi().deleteUserRating(itemId);
+    UserDataSync::instance().publish(itemId, nlohmann::json{{"Rating", nullptr}, {"Likes", nullptr}});
+}
+
+QCoro::Task<void> ItemMutationRepository::addToCollection(QString collectionId, QStringList itemIds)
+{
+    co_await m_client->itemsApi().addToCollection(collectionId, itemIds);
+}
+
+QCoro::Task<nlohmann::json> ItemMutationRepository::createCollection(QString name)
+{
+    nlohmann::json answer = co_await m_client->itemsApi().createCollection(name);
+    co_return answer;
+}
+
+QCoro::Task<void> ItemMutationRepository::refreshMetadata(QString itemId)
+{
+    co_await m_refresher(m_client, itemId);
+}
+
+QCoro::Task<void> ItemMutationRepository::defaultRefresh(std::shared_ptr<MediaServerClient> client, QString itemId)
+{
+    if (client->serverType() == ServerType::emby)
+        throw UnsupportedOperationError("Admin not supported on Emby yet");
+#ifdef TARVO_MUTATIONS_HAVE_JELLYFIN
+    if (auto *jellyfin = dynamic_cast<JellyfinMediaServerClient *>(client.get())) {
+        QueryParams query;
+        query.add(QStringLiteral("metadataRefreshMode"), "Default");
+        query.add(QStringLiteral("imageRefreshMode"), "Default");
+        RequestOptions request;
+        request.method = "POST";
+        request.path = QStringLiteral("/Items/%1/Refresh").arg(QString::fromUtf8(QUrl::toPercentEncoding(itemId)));
+        request.query = std::move(query);
+        request.responseType = ResponseType::plain;
+        co_await jellyfin->http().fetch(std::move(request));
+        co_return;
+    }
+#endif
+    throw UnsupportedOperationError("Metadata refresh is not available for this client");
+}
+
+} // namespace tarvo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tarvo {
+
+class MediaServerClient;
+class UserPreferences;
+
+// The user's changes to one item on one server. After the server accepted a
+// user-data change it is published at once through the user-data cache (and,
+// for favourites, announced as a member-list change). Failures reach the caller
+// before anything is published.
+class ItemMutationRepository {
+public:
+    // The metadata refresh of an item (administration interface).
+    using Refresher = std::function<QCoro::Task<void>(std::shared_ptr<MediaServerClient>, QString itemId)>;
+
+    // preferences: where remembered track choices live (the registered ones when null).
+    explicit ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserPreferences *preferences = nullptr,
+                                    Refresher refresher = {});
+
+    QCoro::Task<void> setFavorite(QString itemId, bool favorite);
+    QCoro::Task<void> setPlayed(QString itemId, bool played);
+    QCoro::Task<void> setRating(QString itemId, bool likes);
+    QCoro::Task<void> setNumericRating(QString itemId, double rating);
+    QCoro::Task<void> clearRating(QString itemId);
+    QCoro::Task<void> addToCollection(QString collectionId, QStringList itemIds);
+    QCoro::Task<nlohmann::json> createCollection(QString name);
+    // Default metadata and image refresh; UnsupportedOperationError
+    // "Admin not supported on Emby yet" on Emby.
+    QCoro::Task<void> refreshMetadata(QString itemId);
+
+    const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
+    void dispose() {}
+
+    // The refresh through the Jellyfin client's own transport.
+    static QCoro::Task<void> defaultRefresh(std::shared_ptr<MediaServerClient> client, QString itemId);
+
+private:
+    UserPreferences *preferences() const;
+
+    std::shared_ptr<MediaServerClient> m_client;
+    UserPreferences *m_preferences;
+    Refresher m_refresher;
+};
+
+} // namespace tarvo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace tarvo {
+
+class HttpClient;
+
+// A small HTTP client of its own for the companion plugin's routes on the
+// user's server: GET of base URL + path with a query, the plugin's
+// "MediaBrowser Token=..." header, the given time-outs. Failures raise
+// HttpClientException (any status outside 200-299 included).
+class PluginHttp {
+public:
+    using Query = QList<std::pair<QString, QString>>;
+
+    // A zero time-out means none. pinnedCertificateSha256: the one
+    // self-signed certificate the user confirmed for this server.
+    PluginHttp(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout,
+               QByteArray pinnedCertificateSha256 = {});
+    ~PluginHttp();
+
+    // The decoded JSON answer (a JSON string when the answer was not JSON,
+    // null when empty).
+    QCoro::Task<nlohmann::json> get(QString baseUrl, QString path, Query query, QString token);
+    // Cancels the requests in flight; later requests fail.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+private:
+    std::shared_ptr<HttpClient> m_http;
+    bool m_closed = false;
+};
+
+// An HTTP client error with status 404 whose body is not a JSON object with a
+// non-null "error": the route itself is missing (plugin not installed).
+bool isMissingPluginRoute(const std::exception_ptr &error);
+// The status of an HTTP client error's answer, if it has one.
+std::optional<int> httpFailureStatus(const std::exception_ptr &error);
+
+} // namespace tarvo

@@ -1,0 +1,114 @@
+#include "data/repositories/repository_registration.h"
+
+#include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_store.h"
+#include "data/repositories/anime_marker_repository.h"
+#include "data/repositories/item_mutation_repository.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/repositories/media_bar_repository.h"
+#include "data/repositories/multi_server_repository.h"
+#include "data/repositories/repository_support.h"
+#include "data/repositories/search_repository.h"
+#include "data/repositories/signed_in_server_directory.h"
+#include "data/repositories/tmdb_repository.h"
+#include "data/repositories/user_views_repository.h"
+#include "data/services/media_server_client_factory.h"
+#include "di/service_registry.h"
+#include "preference/user_preferences.h"
+
+#include "server_core/media_server_client.h"
+
+namespace tarvo {
+
+namespace registration_detail {
+
+// The certificate the user confirmed for the session's server, for the
+// repositories that open their own connections to it.
+QByteArray sessionCertificatePin(ServiceRegistry &r)
+{
+    auto sessions = r.maybeGet<SessionRepository>();
+    auto store = r.maybeGet<AuthenticationStore>();
+    if (!sessions || !store || !sessions->currentServerId())
+        return {};
+    const std::optional<Server> server = store->getServer(*sessions->currentServerId());
+    return server ? server->pinnedCertificateSha256.toLatin1() : QByteArray();
+}
+
+} // namespace registration_detail
+
+void registerMultiServerRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<MultiServerRepository>(
+        [&r] {
+            auto directory = makeSessionServerDirectory(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>(),
+                                                        r.maybeGet<SessionRepository>().get());
+            auto repository = std::make_shared<MultiServerRepository>(std::move(directory));
+            repository->setCurrentCheck(registeredInstanceCheck<MultiServerRepository>(r, repository.get()));
+            return repository;
+        },
+        [](MultiServerRepository &repository) { repository.dispose(); });
+}
+
+void registerUserViewsRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<UserViewsRepository>(
+        [&r] { return std::make_shared<UserViewsRepository>(r.get<MediaServerClient>()); },
+        [](UserViewsRepository &repository) { repository.dispose(); });
+}
+
+void registerSearchRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<SearchRepository>([&r] {
+        auto repository = std::make_shared<SearchRepository>(r.get<MediaServerClient>());
+        repository->setCurrentCheck(registeredInstanceCheck<SearchRepository>(r, repository.get()));
+        return repository;
+    });
+}
+
+void registerItemMutationRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<ItemMutationRepository>([&r] {
+        return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(), r.maybeGet<UserPreferences>().get());
+    });
+}
+
+void registerTmdbRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<TmdbRepository>(
+        [&r] {
+            return std::make_shared<TmdbRepository>(r.get<MediaServerClient>(),
+                                                    registration_detail::sessionCertificatePin(r));
+        },
+        [](TmdbRepository &repository) { repository.dispose(); });
+}
+
+void registerMdbListRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<MdbListRepository>(
+        [&r] {
+            return std::make_shared<MdbListRepository>(r.get<MediaServerClient>(), r.get<TmdbRepository>(),
+                                                       registration_detail::sessionCertificatePin(r));
+        },
+        [](MdbListRepository &repository) { repository.dispose(); });
+}
+
+void registerAnimeMarkerRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<AnimeMarkerRepository>(
+        [&r] {
+            return std::make_shared<AnimeMarkerRepository>(r.get<MediaServerClient>(),
+                                                           registration_detail::sessionCertificatePin(r));
+        },
+        [](AnimeMarkerRepository &repository) { repository.dispose(); });
+}
+
+void registerMediaBarRepository(ServiceRegistry &r)
+{
+    r.registerLazySingleton<MediaBarRepository>([&r] {
+        auto repository = std::make_shared<MediaBarRepository>(r.get<MediaServerClient>(), *r.get<UserPreferences>());
+        repository->setCurrentCheck(registeredInstanceCheck<MediaBarRepository>(r, repository.get()));
+        return repository;
+    });
+}
+
+} // namespace tarvo

@@ -1,0 +1,219 @@
+#include "data/repositories/tmdb_repository.h"
+
+#include "data/models/json_readers.h"
+#include "data/repositories/plugin_http.h"
+#include "data/repositories/repository_support.h"
+
+#include "server_core/media_server_client.h"
+#include "server_core/shared_outcome.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QUrl>
+
+namespace tarvo {
+
+namespace tmdb_detail {
+
+// Most recently used last; drops the oldest beyond the limit.
+template <class V>
+void touch(QHash<QString, V> &cache, QStringList &order, const QString &key, int limit)
+{
+    order.removeOne(key);
+    order.append(key);
+    while (order.size() > limit)
+        cache.remove(order.takeFirst());
+}
+
+} // namespace tmdb_detail
+
+TmdbRepository::TmdbRepository(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256)
+    : m_client(std::move(client)),
+      m_http(std::make_shared<PluginHttp>(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                                          std::move(pinnedCertificateSha256)))
+{
+}
+
+TmdbRepository::~TmdbRepository() { dispose(); }
+
+bool TmdbRepository::isPluginAnswer(const nlohmann::json &reply)
+{
+    if (!reply.is_object())
+        return false;
+    auto success = reply.find("success");
+    if (success == reply.end() || !success->is_boolean() || !success->get<bool>())
+        return false;
+    auto error = reply.find("error");
+    return error == reply.end() || error->is_null();
+}
+
+QCoro::Task<std::optional<nlohmann::json>> TmdbRepository::pluginGet(QString path, QList<std::pair<QString, QString>> query)
+{
+    const std::optional<QString> token = m_client->accessToken();
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+    std::shared_ptr<PluginHttp> http = m_http;
+    const nlohmann::json reply = co_await http->get(m_client->baseUrl(), path, std::move(query), *token);
+    if (!isPluginAnswer(reply))
+        co_return std::nullopt;
+    co_return reply;
+}
+
+QCoro::Task<std::optional<double>> TmdbRepository::getEpisodeRating(QString seriesTmdbId, int season, int episode)
+{
+    const QString key = QStringLiteral("%1:%2:%3").arg(seriesTmdbId).arg(season).arg(episode);
+    if (auto cached = m_episodes.constFind(key); cached != m_episodes.constEnd()) {
+        const double value = *cached;
+        tmdb_detail::touch(m_episodes, m_episodeOrder, key, kEpisodeCacheSize);
+        co_return value;
+    }
+    std::shared_ptr<RatingOutcome> outcome = m_episodesInFlight.value(key);
+    if (!outcome) {
+        outcome = std::make_shared<RatingOutcome>();
+        m_episodesInFlight.insert(key, outcome);
+        QList<std::pair<QString, QString>> query;
+        query.append({QStringLiteral("tmdbId"), seriesTmdbId});
+        query.append({QStringLiteral("season"), QString::number(season)});
+        query.append({QStringLiteral("episode"), QString::number(episode)});
+        runEpisode(this, m_alive, key, pluginGet(QStringLiteral("/Velkora/Tmdb/EpisodeRating"), std::move(query)),
+                   outcome);
+    }
+    std::optional<double> rating = co_await RatingOutcome::wait(outcome);
+    co_return rating;
+}
+
+QCoro::Task<void> TmdbRepository::runEpisode(TmdbRepository *self, std::weak_ptr<void> alive, QString key,
+                                             QCoro::Task<std::optional<nlohmann::json>> request,
+                                             std::shared_ptr<RatingOutcome> outcome)
+{
+    std::optional<nlohmann::json> answer;
+    bool failed = false;
+    try {
+        answer = co_await std::move(request);
+    } catch (...) {
+        failed = true;
+        repositoryDebug(QStringLiteral("[Velkora] TMDB episode rating fetch failed: ")
+                + failureText(std::current_exception()));
+    }
+    std::optional<double> rating;
+    if (!alive.expired()) {
+        if (self->m_episodesInFlight.value(key) == outcome)
+            self->m_episodesInFlight.remove(key);
+        if (!failed)
+            rating = self->keepEpisode(key, answer);
+    }
+    outcome->setValue(rating);
+}
+
+std::optional<double> TmdbRepository::keepEpisode(const QString &key, const std::optional<nlohmann::json> &answer)
+{
+    if (!answer)
+        return std::nullopt;
+    auto vote = answer->find("voteAverage");
+    if (vote == answer->end() || !vote->is_number())
+        return std::nullopt;
+    const double value = vote->get<double>();
+    if (value <= 0)
+        return std::nullopt;
+    m_episodes.insert(key, value);
+    tmdb_detail::touch(m_episodes, m_episodeOrder, key, kEpisodeCacheSize);
+    return value;
+}
+
+QCoro::Task<std::optional<QList<CompanyEntry>>> TmdbRepository::getProductionCompanies(QString tmdbId, QString type)
+{
+    const QString key = type + QLatin1Char(':') + tmdbId;
+    if (auto cached = m_companies.constFind(key); cached != m_companies.constEnd()) {
+        const QList<CompanyEntry> companies = *cached;
+        tmdb_detail::touch(m_companies, m_companyOrder, key, kCompaniesCacheSize);
+        co_return companies;
+    }
+    std::shared_ptr<CompaniesOutcome> outcome = m_companiesInFlight.value(key);
+    if (!outcome) {
+        outcome = std::make_shared<CompaniesOutcome>();
+        m_companiesInFlight.insert(key, outcome);
+        QList<std::pair<QString, QString>> query;
+        query.append({QStringLiteral("tmdbId"), tmdbId});
+        query.append({QStringLiteral("type"), type});
+        runCompanies(this, m_alive, key, pluginGet(QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), std::move(query)),
+                     outcome);
+    }
+    std::optional<QList<CompanyEntry>> companies = co_await CompaniesOutcome::wait(outcome);
+    co_return companies;
+}
+
+QCoro::Task<void> TmdbRepository::runCompanies(TmdbRepository *self, std::weak_ptr<void> alive, QString key,
+                                               QCoro::Task<std::optional<nlohmann::json>> request,
+                                               std::shared_ptr<CompaniesOutcome> outcome)
+{
+    std::optional<nlohmann::json> answer;
+    bool failed = false;
+    try {
+        answer = co_await std::move(request);
+    } catch (...) {
+        failed = true;
+        repositoryDebug(QStringLiteral("[Velkora] TMDB production companies fetch failed: ")
+                + failureText(std::current_exception()));
+    }
+    std::optional<QList<CompanyEntry>> companies;
+    if (!alive.expired()) {
+        if (self->m_companiesInFlight.value(key) == outcome)
+            self->m_companiesInFlight.remove(key);
+        if (!failed)
+            companies = self->keepCompanies(key, answer);
+    }
+    outcome->setValue(std::move(companies));
+}
+
+std::optional<QList<CompanyEntry>> TmdbRepository::keepCompanies(const QString &key,
+                                                                 const std::optional<nlohmann::json> &answer)
+{
+    if (!answer)
+        return std::nullopt;
+    const std::optional<QString> token = m_client->accessToken();
+    const bool hasToken = token && !token->isEmpty();
+    const QString tokenParameter = m_client->serverType() == ServerType::emby ? QStringLiteral("api_key")
+                                                                             : QStringLiteral("ApiKey");
+    QList<CompanyEntry> companies;
+    auto list = answer->find("companies");
+    if (list != answer->end() && list->is_array()) {
+        for (const nlohmann::json &company : *list) {
+            if (!company.is_object())
+                continue;
+            const std::optional<qint64> id = jsonread::toInt(jsonread::find(company, "id"));
+            const QString name = jsonread::str(jsonread::find(company, "name"));
+            if (!id || name.isEmpty())
+                continue;
+            CompanyEntry entry;
+            entry.name = name;
+            auto hasLogo = company.find("hasLogo");
+            if (hasToken && hasLogo != company.end() && hasLogo->is_boolean() && hasLogo->get<bool>()) {
+                entry.imageUrl = m_client->baseUrl() + QStringLiteral("/Velkora/Tmdb/StudioImage/") + QString::number(*id)
+                                 + QLatin1Char('?') + tokenParameter + QLatin1Char('=')
+                                 + QString::fromUtf8(QUrl::toPercentEncoding(*token));
+            }
+            companies.append(entry);
+        }
+    }
+    m_companies.insert(key, companies);
+    tmdb_detail::touch(m_companies, m_companyOrder, key, kCompaniesCacheSize);
+    return companies;
+}
+
+void TmdbRepository::clearCache()
+{
+    m_episodes.clear();
+    m_episodeOrder.clear();
+    m_companies.clear();
+    m_companyOrder.clear();
+    m_episodesInFlight.clear();
+    m_companiesInFlight.clear();
+}
+
+void TmdbRepository::dispose()
+{
+    clearCache();
+    m_http->close();
+}
+
+} // namespace tarvo
