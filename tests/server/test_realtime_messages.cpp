@@ -202,8 +202,8 @@ private slots:
         QVERIFY(!parse(q("{'MessageType':'Playstate','Data':{}}")));
 
         // Arguments values in their text form.
-        QCOMPARE(as<GeneralCommandMessage>(parse(q("{'MessageType':'GeneralCommand','Data':{'Name':'SetVolume','Arguments':{'Volume':50,'Mute':false}}}"))).arguments,
-                 (QList<std::pair<QString, QString>>{{"Volume", "50"}, {"Mute", "false"}}));
+        QCOMPARE(as<GeneralCommandMessage>(parse(q("{'MessageType':'GeneralCommand','Data':{'Name':'SetVolume','Arguments':{'Volume':50,'Mute':false,'Header':null}}}"))).arguments,
+                 (QList<std::pair<QString, QString>>{{"Volume", "50"}, {"Mute", "false"}, {"Header", "null"}}));
         QVERIFY(as<GeneralCommandMessage>(parse(q("{'MessageType':'GeneralCommand','Data':{'Name':'GoHome'}}"))).arguments.isEmpty());
 
         // Session ended: "Id" first, else "SessionId", else nothing.

@@ -162,8 +162,10 @@ std::optional<ServerWebSocketMessage> generalCommand(const ojson &frame)
     if (const ojson *arguments = present(*data, "Arguments")) {
         if (!arguments->is_object())
             wrongKind("Arguments", "an object");
+        // A null argument becomes the text "null", not an empty text.
         for (auto it = arguments->begin(); it != arguments->end(); ++it)
-            m.arguments.append({QString::fromStdString(it.key()), textForm(it.value())});
+            m.arguments.append({QString::fromStdString(it.key()),
+                                it.value().is_null() ? QStringLiteral("null") : textForm(it.value())});
     }
     return m;
 }
