@@ -1,6 +1,9 @@
 // Opens a realistic preference file (every setting stored, two profiles),
 // runs every start-up migration, reads every declaration and writes the result
 // back; compares that with a plain QSaveFile write and read of the same bytes.
+// Both sides start from the same state: their file freshly rewritten from the
+// same bytes (not yet on disk), so each synced replace carries the same
+// pending file-system work.
 
 #include "preference/preference_catalog.h"
 #include "preference/secret_store.h"
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace tarvo;
 
@@ -92,25 +97,36 @@ int main(int argc, char **argv)
     const QByteArray seed = realisticFile(path);
     const auto &declarations = allPreferenceDeclarations();
 
-    constexpr int kRounds = 31;
+    constexpr int kRounds = 41;
     std::vector<double> storeMs;
+    std::vector<double> openMs;
+    std::vector<double> migratedMs;
+    std::vector<double> readMs;
+    std::vector<double> writtenMs;
     std::vector<double> plainMs;
     qint64 checksum = 0;
     for (int round = 0; round < kRounds; ++round) {
         writeBytes(path, seed);
+        ::sync();
         QElapsedTimer timer;
         timer.start();
         {
             PreferenceStore store(path);
             store.initBlocking();
+            openMs.push_back(timer.nsecsElapsed() / 1e6);
             runStartupPreferenceMigrations(store);
             UserPreferences prefs(store, std::make_shared<MemorySecretStore>());
+            migratedMs.push_back(timer.nsecsElapsed() / 1e6);
             for (const PreferenceInfo &info : declarations)
                 checksum += prefs.value(info.key()).toString().size();
+            readMs.push_back(timer.nsecsElapsed() / 1e6);
             store.flushBlocking();
+            writtenMs.push_back(timer.nsecsElapsed() / 1e6);
         }
         storeMs.push_back(timer.nsecsElapsed() / 1e6);
 
+        writeBytes(plainPath, seed);
+        ::sync();
         timer.restart();
         {
             QSaveFile out(plainPath);
@@ -129,6 +145,8 @@ int main(int argc, char **argv)
                 static_cast<long long>(seed.size()), static_cast<long long>(declarations.size()),
                 static_cast<long long>(checksum));
     std::printf("store open + migrations + reads + write: %.3f ms (median of %d)\n", store, kRounds);
+    std::printf("  of which open %.3f, migrations %.3f, reads %.3f, write %.3f, closed %.3f ms (medians, cumulative)\n",
+                median(openMs), median(migratedMs), median(readMs), median(writtenMs), store);
     std::printf("plain QSaveFile write + read:           %.3f ms (median of %d)\n", plain, kRounds);
     std::printf("ratio store/plain: %.2f\n", store / plain);
     return 0;

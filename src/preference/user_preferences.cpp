@@ -6,6 +6,7 @@
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
+#include <QStringBuilder>
 
 #include <cmath>
 
@@ -74,7 +75,8 @@ QString profileStoredText(const PreferenceStore &store, const QString &key)
 
 QString scopedKeyOf(const QString &key, const QString &suffix)
 {
-    return key + QLatin1Char('_') + suffix;
+    // One allocation: every scoped read builds this key.
+    return key % QLatin1Char('_') % suffix;
 }
 
 } // namespace

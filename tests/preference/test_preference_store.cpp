@@ -198,6 +198,18 @@ private slots:
         QCOMPARE(store.getString(texts.at(2)), std::optional<QString>(QStringLiteral("non-ascii key")));
     }
 
+    void aLoneSurrogateIsWrittenAsTheReplacementCharacter()
+    {
+        {
+            PreferenceStore store(path());
+            store.initBlocking();
+            store.setString(QStringLiteral("t"), QString(QChar(0xD83D)) + QStringLiteral("x") + QChar(0xDE00));
+        }
+        PreferenceStore store(path());
+        store.initBlocking();
+        QCOMPARE(store.getString(QStringLiteral("t")), std::optional<QString>(QString::fromUtf8("\uFFFDx\uFFFD")));
+    }
+
     void fileSyntax_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +47,7 @@ public:
             if (!readValue(value, 0))
                 return false;
             if (value)
-                out.values.insert(key, std::move(*value));
+                out.values.emplace(std::move(key), std::move(*value));
             else
                 ++skipped;
             skipSpace();
@@ -221,18 +222,16 @@ private:
             if (m_p == exponent)
                 return false;
         }
-        const QByteArray text(start, m_p - start);
-        bool ok = false;
         if (integral) {
-            const qint64 value = text.toLongLong(&ok);
-            if (ok) {
+            qint64 value = 0;
+            const auto result = std::from_chars(start, m_p, value);
+            if (result.ec == std::errc() && result.ptr == m_p)
                 out = PreferenceValue(value);
-                return true;
-            }
             return true; // beyond 64 bits: not a value the store writes, skipped
         }
-        const double value = text.toDouble(&ok);
-        if (ok && std::isfinite(value))
+        double value = 0;
+        const auto result = std::from_chars(start, m_p, value);
+        if (result.ec == std::errc() && result.ptr == m_p && std::isfinite(value))
             out = PreferenceValue(value);
         return true;
     }
@@ -334,72 +333,137 @@ private:
     const char *m_end;
 };
 
-void writeString(QByteArray &out, const QString &text)
-{
-    out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    const char *run = utf8.constData();
-    const char *end = run + utf8.size();
-    for (const char *p = run; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(run, p - run);
-        run = p + 1;
-        switch (c) {
-        case '"': out.append("\\\"", 2); break;
-        case '\\': out.append("\\\\", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        case '\t': out.append("\\t", 2); break;
-        default: {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            out.append(escaped, 6);
-        }
-        }
-    }
-    out.append(run, end - run);
-    out.append('"');
-}
+// Appends into a buffer grown ahead of each piece and cut to length at the
+// end: the file is written in one pass over the texts' UTF-16, without a
+// UTF-8 copy of every key and value.
+class Writer {
+public:
+    explicit Writer(qsizetype expected) { m_out.resize(expected); }
 
-void writeValue(QByteArray &out, const PreferenceValue &value)
-{
-    std::visit(
-        [&out](const auto &v) {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, bool>) {
-                out.append(v ? "true" : "false");
-            } else if constexpr (std::is_same_v<V, qint64>) {
-                out.append(QByteArray::number(v));
-            } else if constexpr (std::is_same_v<V, double>) {
-                QByteArray number = QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
-                // A real number keeps a fraction or exponent so it reads back as one.
-                if (!number.contains('.') && !number.contains('e') && !number.contains("inf")
-                    && !number.contains("nan"))
-                    number.append(".0");
-                out.append(number);
-            } else if constexpr (std::is_same_v<V, QString>) {
-                writeString(out, v);
-            } else {
-                out.append('[');
-                for (qsizetype i = 0; i < v.size(); ++i) {
-                    if (i > 0)
-                        out.append(',');
-                    writeString(out, v.at(i));
+    QByteArray take()
+    {
+        m_out.truncate(m_size);
+        return std::move(m_out);
+    }
+
+    void put(char c)
+    {
+        reserve(1);
+        m_out.data()[m_size++] = c;
+    }
+
+    void put(const char *text, qsizetype length)
+    {
+        reserve(length);
+        std::memcpy(m_out.data() + m_size, text, std::size_t(length));
+        m_size += length;
+    }
+
+    void putString(const QString &text)
+    {
+        // At most six bytes per UTF-16 unit (an escaped control character), plus the quotes.
+        reserve(text.size() * 6 + 2);
+        char *p = m_out.data() + m_size;
+        *p++ = '"';
+        const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *end = u + text.size();
+        while (u < end) {
+            const char16_t c = *u++;
+            if (c < 0x80) {
+                if (c >= 0x20 && c != '"' && c != '\\') {
+                    *p++ = char(c);
+                    continue;
                 }
-                out.append(']');
+                *p++ = '\\';
+                switch (c) {
+                case '"': *p++ = '"'; break;
+                case '\\': *p++ = '\\'; break;
+                case '\n': *p++ = 'n'; break;
+                case '\r': *p++ = 'r'; break;
+                case '\t': *p++ = 't'; break;
+                default: {
+                    static const char hex[] = "0123456789abcdef";
+                    *p++ = 'u';
+                    *p++ = '0';
+                    *p++ = '0';
+                    *p++ = hex[c >> 4];
+                    *p++ = hex[c & 0xF];
+                }
+                }
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
+                const char32_t cp = QChar::surrogateToUcs4(c, *u++);
+                *p++ = char(0xF0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+                *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = char(0x80 | (cp & 0x3F));
+            } else {
+                // A lone surrogate is written as U+FFFD, as Qt's own conversion does.
+                const char16_t bmp = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+                *p++ = char(0xE0 | (bmp >> 12));
+                *p++ = char(0x80 | ((bmp >> 6) & 0x3F));
+                *p++ = char(0x80 | (bmp & 0x3F));
             }
-        },
-        value);
-}
+        }
+        *p++ = '"';
+        m_size = p - m_out.constData();
+    }
+
+    void putValue(const PreferenceValue &value)
+    {
+        std::visit(
+            [this](const auto &v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, bool>) {
+                    if (v)
+                        put("true", 4);
+                    else
+                        put("false", 5);
+                } else if constexpr (std::is_same_v<V, qint64>) {
+                    char digits[24];
+                    const auto result = std::to_chars(digits, digits + sizeof digits, v);
+                    put(digits, result.ptr - digits);
+                } else if constexpr (std::is_same_v<V, double>) {
+                    QByteArray number = QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+                    // A real number keeps a fraction or exponent so it reads back as one.
+                    if (!number.contains('.') && !number.contains('e') && !number.contains("inf")
+                        && !number.contains("nan"))
+                        number.append(".0");
+                    put(number.constData(), number.size());
+                } else if constexpr (std::is_same_v<V, QString>) {
+                    putString(v);
+                } else {
+                    put('[');
+                    for (qsizetype i = 0; i < v.size(); ++i) {
+                        if (i > 0)
+                            put(',');
+                        putString(v.at(i));
+                    }
+                    put(']');
+                }
+            },
+            value);
+    }
+
+private:
+    void reserve(qsizetype extra)
+    {
+        if (m_size + extra > m_out.size())
+            m_out.resize(std::max(m_out.size() * 2, m_size + extra));
+    }
+
+    QByteArray m_out;
+    qsizetype m_size = 0;
+};
 
 } // namespace
 
 LoadedPreferences decodePreferenceValues(const QByteArray &bytes)
 {
     LoadedPreferences loaded;
-    loaded.values.reserve(bytes.size() / 32);
+    loaded.values.reserve(bytes.size() / 24);
     int skipped = 0;
     Reader reader(bytes);
     if (!reader.readDocument(loaded, skipped)) {
@@ -440,20 +504,19 @@ LoadedPreferences loadPreferenceFile(const QString &path)
 
 QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values)
 {
-    QByteArray out;
-    out.reserve(qsizetype(values.size()) * 48);
-    out.append('{');
+    Writer out(qsizetype(values.size()) * 48 + 2);
+    out.put('{');
     bool first = true;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (!first)
-            out.append(',');
+            out.put(',');
         first = false;
-        writeString(out, it.key());
-        out.append(':');
-        writeValue(out, it.value());
+        out.putString(it.key());
+        out.put(':');
+        out.putValue(it.value());
     }
-    out.append('}');
-    return out;
+    out.put('}');
+    return out.take();
 }
 
 QString writePreferenceFile(const QString &path, const QByteArray &bytes)
