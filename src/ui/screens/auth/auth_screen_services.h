@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class AuthRepository;
+class AuthenticationPreferences;
+class AuthenticationStore;
+class ConnectivityService;
+class CredentialStore;
+class MediaServerClientFactory;
+class PreferenceStore;
+class ServerDiscoveryService;
+class ServerRepository;
+class ServerUserRepository;
+class SessionRepository;
+
+// What the sign-in screens use of the session layer. The application takes
+// them from the service registry; tests install their own set.
+struct AuthScreenServices {
+    std::shared_ptr<ServerRepository> servers;
+    std::shared_ptr<ServerUserRepository> serverUsers;
+    std::shared_ptr<AuthRepository> auth;
+    std::shared_ptr<SessionRepository> sessions;
+    std::shared_ptr<MediaServerClientFactory> clients;
+    std::shared_ptr<AuthenticationStore> store;
+    std::shared_ptr<AuthenticationPreferences> authPreferences;
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<CredentialStore> credentials;
+    std::shared_ptr<ConnectivityService> connectivity; // may be null
+    // Discovery of the server selection screen; null: no discovery.
+    std::function<std::shared_ptr<ServerDiscoveryService>()> discovery;
+    // The client version shown under the server list.
+    QString version;
+
+    // The installed set, else the registry's services.
+    static AuthScreenServices current();
+    static void install(std::optional<AuthScreenServices> services);
+};
+
+} // namespace tarvo

@@ -1,0 +1,333 @@
+#include "ui/screens/auth/server_select_view_model.h"
+
+#include "auth/repositories/server_repository.h"
+#include "auth/services/server_discovery_service.h"
+#include "l10n/app_localizations.h"
+#include "platform/app_distribution.h"
+#include "ui/screens/auth/auth_routes.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+QCoro::Task<void> serverSelectLoad(QPointer<ServerSelectViewModel> self, std::shared_ptr<ServerRepository> servers)
+{
+    try {
+        co_await servers->loadStoredServers();
+    } catch (const std::exception &) {
+        // An unreadable store shows no saved servers.
+    }
+    if (self)
+        self->applyServers();
+}
+
+QCoro::Task<void> serverSelectAdd(QPointer<ServerSelectViewModel> self, std::shared_ptr<ServerRepository> servers,
+                                  QString address, QByteArray fingerprint)
+{
+    // The outcome arrives through the repository's addition states.
+    try {
+        co_await servers->addServer(std::move(address), std::move(fingerprint));
+    } catch (const std::exception &) {
+        if (self)
+            self->finishAddError();
+    }
+}
+
+QCoro::Task<void> serverSelectDialogAdd(QPointer<ServerSelectViewModel> self,
+                                        std::shared_ptr<ServerRepository> servers, QString address,
+                                        QByteArray fingerprint)
+{
+    try {
+        const std::optional<Server> added = co_await servers->addServer(std::move(address), std::move(fingerprint));
+        if (self)
+            self->finishDialogSubmit(added.has_value());
+    } catch (const std::exception &) {
+        if (self)
+            self->finishAddError();
+    }
+}
+
+QCoro::Task<void> serverSelectDelete(QPointer<ServerSelectViewModel> self, std::shared_ptr<ServerRepository> servers,
+                                     QString id)
+{
+    try {
+        co_await servers->deleteServer(std::move(id));
+    } catch (const std::exception &) {
+        // The list is redrawn only after a removal that went through.
+        co_return;
+    }
+    if (self)
+        self->applyServers();
+}
+} // namespace
+
+ServerSelectViewModel::ServerSelectViewModel(QObject *parent)
+    : ServerSelectViewModel(AuthScreenServices::current(), parent)
+{
+}
+
+ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    if (m_services.servers)
+        connect(m_services.servers.get(), &ServerRepository::additionState, this,
+                &ServerSelectViewModel::applyAdditionState);
+}
+
+ServerSelectViewModel::~ServerSelectViewModel()
+{
+    if (m_run)
+        m_run->cancel();
+}
+
+QVariantList ServerSelectViewModel::savedServers() const
+{
+    QVariantList out;
+    if (!m_services.servers)
+        return out;
+    for (const Server &s : m_services.servers->servers()) {
+        out.append(QVariantMap{{QStringLiteral("id"), s.id},
+                               {QStringLiteral("name"), s.name},
+                               {QStringLiteral("address"), s.address},
+                               {QStringLiteral("subtitle"), s.address + QStringLiteral(" \u2022 ") + s.version},
+                               {QStringLiteral("emby"), s.serverType == ServerType::emby}});
+    }
+    return out;
+}
+
+QStringList ServerSelectViewModel::recentAddresses() const
+{
+    if (!m_services.servers)
+        return {};
+    QList<Server> servers = m_services.servers->servers();
+    std::stable_sort(servers.begin(), servers.end(),
+                     [](const Server &a, const Server &b) { return a.dateLastAccessed > b.dateLastAccessed; });
+    QStringList out;
+    for (const Server &s : servers)
+        out.append(s.address);
+    return out;
+}
+
+QString ServerSelectViewModel::pendingFingerprint() const { return m_pending ? m_pending->fingerprint : QString(); }
+
+QString ServerSelectViewModel::dialogPendingFingerprint() const
+{
+    return m_dialogPending ? m_dialogPending->fingerprint : QString();
+}
+
+QString ServerSelectViewModel::versionLabel() const
+{
+    return currentAppLocalizations().appVersionFooter(AppBeta::label(m_services.version));
+}
+
+void ServerSelectViewModel::setDialogOpen(bool open)
+{
+    if (m_dialogOpen == open)
+        return;
+    m_dialogOpen = open;
+    if (open) {
+        m_dialogConnecting = false;
+        m_dialogError.clear();
+        m_dialogPending.reset();
+    }
+    emit dialogChanged();
+}
+
+void ServerSelectViewModel::start()
+{
+    if (m_services.servers)
+        serverSelectLoad(this, m_services.servers);
+    startDiscovery();
+}
+
+void ServerSelectViewModel::applyServers() { emit savedServersChanged(); }
+
+void ServerSelectViewModel::startDiscovery()
+{
+    if (m_run)
+        m_run->cancel();
+    m_discovered.clear();
+    auto service = m_services.discovery ? m_services.discovery() : nullptr;
+    if (!service) {
+        m_discovering = false;
+        emit discoveredChanged();
+        return;
+    }
+    m_discoveryService = service;
+    m_discovering = true;
+    emit discoveredChanged();
+    m_run = service->discoverLocalServers(this);
+    connect(m_run, &ServerDiscoveryRun::serverFound, this, [this](const DiscoveredServer &found) {
+        addDiscovered(found.id, found.name, found.address, found.serverType == ServerType::emby ? 1 : 0);
+    });
+    connect(m_run, &ServerDiscoveryRun::finished, this, [this] {
+        m_discovering = false;
+        emit discoveredChanged();
+    });
+}
+
+void ServerSelectViewModel::addDiscovered(const QString &id, const QString &name, const QString &address, int type)
+{
+    // Compared as text: a saved server spelt differently is still listed.
+    if (m_services.servers) {
+        for (const Server &s : m_services.servers->servers()) {
+            if (s.address == address)
+                return;
+        }
+    }
+    m_discovered.append(QVariantMap{{QStringLiteral("id"), id},
+                                    {QStringLiteral("name"), name},
+                                    {QStringLiteral("address"), address},
+                                    {QStringLiteral("emby"), type == 1}});
+    emit discoveredChanged();
+}
+
+void ServerSelectViewModel::openSavedServer(const QString &serverId) { emit navigate(auth_routes::serverRoute(serverId)); }
+
+void ServerSelectViewModel::openEmbyConnect() { emit navigate(QStringLiteral("/emby-connect")); }
+
+void ServerSelectViewModel::connectToDiscovered(int index)
+{
+    if (m_connecting || index < 0 || index >= m_discovered.size())
+        return;
+    m_connecting = true;
+    m_error.clear();
+    emit stateChanged();
+    beginAdd(m_discovered.at(index).toMap().value(QStringLiteral("address")).toString(), {});
+}
+
+void ServerSelectViewModel::beginAdd(const QString &address, const QString &fingerprint)
+{
+    if (!m_services.servers)
+        return;
+    serverSelectAdd(this, m_services.servers, address, fingerprint.toLatin1());
+}
+
+std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFromFailure() const
+{
+    if (!m_services.servers)
+        return std::nullopt;
+    const auto &failure = m_services.servers->lastFailure();
+    if (!failure || !failure->selfSignedCandidate || failure->selfSignedCertificateSha256.isEmpty())
+        return std::nullopt;
+    return Pending{*failure->selfSignedCandidate, failure->selfSignedCertificateSha256};
+}
+
+void ServerSelectViewModel::applyAdditionState(const ServerAdditionState &state)
+{
+    if (!m_connecting && !m_dialogOpen)
+        return;
+    const auto l10n = currentAppLocalizations();
+    switch (state.kind) {
+    case ServerAdditionState::Kind::ServerConnecting:
+        m_connecting = true;
+        m_error.clear();
+        m_pending.reset();
+        emit stateChanged();
+        break;
+    case ServerAdditionState::Kind::ServerConnected:
+        m_connecting = false;
+        emit stateChanged();
+        emit navigate(auth_routes::serverRoute(state.serverId));
+        break;
+    case ServerAdditionState::Kind::ServerUnableToConnect: {
+        m_connecting = false;
+        m_pending.reset();
+        if (state.failure && state.failure->selfSignedCandidate &&
+            !state.failure->selfSignedCertificateSha256.isEmpty())
+            m_pending = Pending{*state.failure->selfSignedCandidate, state.failure->selfSignedCertificateSha256};
+        m_error = m_pending ? l10n.untrustedServerCertificate() : l10n.unableToConnectToServer();
+        emit stateChanged();
+        break;
+    }
+    }
+}
+
+void ServerSelectViewModel::submitAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty() || m_dialogConnecting || !m_services.servers)
+        return;
+    m_dialogConnecting = true;
+    m_dialogError.clear();
+    m_dialogPending.reset();
+    emit dialogChanged();
+    serverSelectDialogAdd(this, m_services.servers, trimmed, {});
+}
+
+void ServerSelectViewModel::finishDialogSubmit(bool added)
+{
+    if (!m_dialogOpen) {
+        m_dialogConnecting = false;
+        return;
+    }
+    m_dialogConnecting = false;
+    if (added) {
+        emit dialogChanged();
+        emit dialogCloseRequested();
+        return;
+    }
+    const auto l10n = currentAppLocalizations();
+    m_dialogPending = pendingFromFailure();
+    m_dialogError = m_dialogPending ? l10n.untrustedServerCertificate() : l10n.unableToConnectToServer();
+    emit dialogChanged();
+    emit dialogFocusRequested(m_dialogPending ? QStringLiteral("allowSelfSigned") : QStringLiteral("connect"));
+}
+
+void ServerSelectViewModel::finishAddError()
+{
+    const QString text = currentAppLocalizations().unableToConnectToServer();
+    if (m_dialogConnecting) {
+        m_dialogConnecting = false;
+        m_dialogError = text;
+        emit dialogChanged();
+        emit dialogFocusRequested(QStringLiteral("connect"));
+    }
+    m_connecting = false;
+    m_error = text;
+    emit stateChanged();
+}
+
+void ServerSelectViewModel::retryWithTrustedCertificate(bool fromDialog)
+{
+    if (!m_services.servers)
+        return;
+    if (fromDialog) {
+        if (!m_dialogPending || m_dialogConnecting)
+            return;
+        const Pending pending = *m_dialogPending;
+        m_dialogConnecting = true;
+        m_dialogError.clear();
+        m_dialogPending.reset();
+        emit dialogChanged();
+        serverSelectDialogAdd(this, m_services.servers, pending.address, pending.fingerprint.toLatin1());
+        return;
+    }
+    if (!m_pending || m_connecting)
+        return;
+    const Pending pending = *m_pending;
+    m_connecting = true;
+    m_error.clear();
+    m_pending.reset();
+    emit stateChanged();
+    beginAdd(pending.address, pending.fingerprint);
+}
+
+void ServerSelectViewModel::deleteServer(const QString &serverId)
+{
+    if (m_services.servers)
+        serverSelectDelete(this, m_services.servers, serverId);
+}
+
+QString ServerSelectViewModel::serverName(const QString &serverId) const
+{
+    if (!m_services.servers)
+        return {};
+    const auto server = m_services.servers->getServer(serverId);
+    return server ? server->name : QString();
+}
+
+} // namespace tarvo

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ui/screens/auth/auth_screen_services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tarvo {
+
+class ServerDiscoveryRun;
+struct ServerAdditionState;
+struct Server;
+
+// Server selection: saved servers, servers found on the local network, adding
+// a server by address (the dialog's state lives here too), trusting one
+// server's self-signed certificate and removing a saved server.
+class ServerSelectViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList savedServers READ savedServers NOTIFY savedServersChanged)
+    Q_PROPERTY(QVariantList discoveredServers READ discoveredServers NOTIFY discoveredChanged)
+    Q_PROPERTY(QStringList recentAddresses READ recentAddresses NOTIFY savedServersChanged)
+    Q_PROPERTY(bool discovering READ discovering NOTIFY discoveredChanged)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(bool hasPendingSelfSigned READ hasPendingSelfSigned NOTIFY stateChanged)
+    Q_PROPERTY(QString pendingFingerprint READ pendingFingerprint NOTIFY stateChanged)
+    Q_PROPERTY(bool dialogOpen READ dialogOpen WRITE setDialogOpen NOTIFY dialogChanged)
+    Q_PROPERTY(bool dialogConnecting READ dialogConnecting NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogError READ dialogError NOTIFY dialogChanged)
+    Q_PROPERTY(bool dialogHasPendingSelfSigned READ dialogHasPendingSelfSigned NOTIFY dialogChanged)
+    Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
+
+public:
+    explicit ServerSelectViewModel(QObject *parent = nullptr);
+    ServerSelectViewModel(AuthScreenServices services, QObject *parent);
+    ~ServerSelectViewModel() override;
+
+    QVariantList savedServers() const;
+    QVariantList discoveredServers() const { return m_discovered; }
+    QStringList recentAddresses() const;
+    bool discovering() const { return m_discovering; }
+    bool connecting() const { return m_connecting; }
+    QString errorMessage() const { return m_error; }
+    bool hasPendingSelfSigned() const { return m_pending.has_value(); }
+    QString pendingFingerprint() const;
+    bool dialogOpen() const { return m_dialogOpen; }
+    void setDialogOpen(bool open);
+    bool dialogConnecting() const { return m_dialogConnecting; }
+    QString dialogError() const { return m_dialogError; }
+    bool dialogHasPendingSelfSigned() const { return m_dialogPending.has_value(); }
+    QString versionLabel() const;
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void openSavedServer(const QString &serverId);
+    Q_INVOKABLE void connectToDiscovered(int index);
+    // The add-server dialog's submission; an empty (trimmed) text does nothing.
+    Q_INVOKABLE void submitAddress(const QString &address);
+    // After the user trusted the pending certificate (screen or dialog).
+    Q_INVOKABLE void retryWithTrustedCertificate(bool fromDialog);
+    Q_INVOKABLE QString dialogPendingFingerprint() const;
+    Q_INVOKABLE void deleteServer(const QString &serverId);
+    Q_INVOKABLE QString serverName(const QString &serverId) const;
+    Q_INVOKABLE void openEmbyConnect();
+
+    // Steps after the awaited calls (public for the coroutines).
+    void applyServers();
+    void applyAdditionState(const ServerAdditionState &state);
+    void finishDialogSubmit(bool added);
+    void finishAddError();
+
+    struct Pending {
+        QString address;
+        QString fingerprint;
+    };
+
+signals:
+    void savedServersChanged();
+    void discoveredChanged();
+    void stateChanged();
+    void dialogChanged();
+    void navigate(const QString &location);
+    // The dialog is done (a server was added).
+    void dialogCloseRequested();
+    // Which dialog control should take focus: "connect" or "allowSelfSigned".
+    void dialogFocusRequested(const QString &control);
+
+private:
+    void startDiscovery();
+    void addDiscovered(const QString &id, const QString &name, const QString &address, int type);
+    void beginAdd(const QString &address, const QString &fingerprint);
+    std::optional<Pending> pendingFromFailure() const;
+
+    AuthScreenServices m_services;
+    QVariantList m_discovered;
+    bool m_discovering = false;
+    bool m_connecting = false;
+    QString m_error;
+    std::optional<Pending> m_pending;
+    bool m_dialogOpen = false;
+    bool m_dialogConnecting = false;
+    QString m_dialogError;
+    std::optional<Pending> m_dialogPending;
+    QPointer<ServerDiscoveryRun> m_run;
+    std::shared_ptr<void> m_discoveryService;
+};
+
+} // namespace tarvo

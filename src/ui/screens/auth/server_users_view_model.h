@@ -1,0 +1,83 @@
+#pragma once
+
+#include "auth/models/server.h"
+#include "ui/screens/auth/auth_screen_services.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tarvo {
+
+// One card of the user picker.
+struct MergedServerUser {
+    QString id;
+    QString name;
+    std::optional<QString> imageTag;
+    bool stored = false;
+    bool hasPassword = true;
+};
+
+// Stored users first, then public users not yet present, keyed by id.
+QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const QList<PublicUser> &publicUsers);
+
+// The user picker of one server ("/server?serverId="): who is watching, and
+// the quickest way in for the chosen user.
+class ServerUsersViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
+    Q_PROPERTY(QString loginDisclaimer READ loginDisclaimer NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QVariantList users READ users NOTIFY changed)
+
+public:
+    explicit ServerUsersViewModel(QObject *parent = nullptr);
+    ServerUsersViewModel(AuthScreenServices services, QObject *parent);
+    ~ServerUsersViewModel() override;
+
+    bool loading() const { return m_loading; }
+    bool loaded() const { return m_server.has_value(); }
+    QString serverName() const { return m_server ? m_server->name : QString(); }
+    QString loginDisclaimer() const;
+    QString errorMessage() const { return m_error; }
+    QVariantList users() const;
+    const QList<MergedServerUser> &mergedUsers() const { return m_users; }
+
+    Q_INVOKABLE void load(const QString &serverId);
+    Q_INVOKABLE void chooseUser(int index);
+    Q_INVOKABLE void pinFinished(bool verified, bool forgotPin);
+    Q_INVOKABLE void addUser();
+    Q_INVOKABLE void selectServer();
+
+    // Steps after the awaited calls (public for the coroutines).
+    void afterServersLoaded();
+    void applyUsers(const QList<PublicUser> &publicUsers);
+    void failLoading();
+    void afterSwitch(int index, bool switched);
+    void afterPasswordless(int index, const QString &authenticatedUserId);
+
+signals:
+    void changed();
+    void navigate(const QString &location);
+    void pinRequested(const QString &userId);
+
+private:
+    void continueChoice(int index);
+    QString loginRouteFor(int index) const;
+
+    AuthScreenServices m_services;
+    QString m_serverId;
+    bool m_loading = true;
+    QString m_error;
+    std::optional<Server> m_server;
+    QList<MergedServerUser> m_users;
+    int m_pinIndex = -1;
+};
+
+} // namespace tarvo

@@ -1,0 +1,15 @@
+# Sign-in screens: start-up, server selection, user picker, login, and the
+# frame and certificate question they share.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/auth/auth_screen_services.h ui/screens/auth/auth_screen_services.cpp
+  ui/screens/auth/auth_routes.h ui/screens/auth/auth_routes.cpp
+  ui/screens/auth/startup_view_model.h ui/screens/auth/startup_view_model.cpp
+  ui/screens/auth/server_select_view_model.h ui/screens/auth/server_select_view_model.cpp
+  ui/screens/auth/server_users_view_model.h ui/screens/auth/server_users_view_model.cpp
+  ui/screens/auth/login_view_model.h ui/screens/auth/login_view_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/auth/LoginScaffold.qml
+  ui/screens/auth/AuthConfirmDialog.qml
+  ui/screens/auth/AllowSelfSignedDialog.qml
+)

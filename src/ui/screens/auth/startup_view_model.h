@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/screens/auth/auth_screen_services.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// Decides where the application goes from "/": the restored session's home,
+// the last server's user picker or server selection. Asks the view for the
+// keyring warning and the PIN prompt through signals and continues when the
+// view answers.
+class StartupViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool bootstrap READ bootstrap WRITE setBootstrap NOTIFY bootstrapChanged)
+
+public:
+    static constexpr int kSessionWaitMs = 15000;
+
+    explicit StartupViewModel(QObject *parent = nullptr);
+    StartupViewModel(AuthScreenServices services, QObject *parent);
+    ~StartupViewModel() override;
+
+    bool bootstrap() const { return m_bootstrap; }
+    void setBootstrap(bool value);
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void secureStorageWarningClosed();
+    Q_INVOKABLE void pinFinished(bool verified);
+
+    // Steps after the awaited calls (public for the coroutines).
+    void afterServersLoaded();
+    void afterRestore(bool restored);
+    void afterSettle();
+
+signals:
+    void bootstrapChanged();
+    void navigate(const QString &location);
+    void secureStorageWarningRequested();
+    void pinRequested(const QString &userId);
+
+private:
+    void sessionReady();
+    void routeWithoutSession();
+    void settleThenHome();
+    bool pinEnabledFor(const QString &userId) const;
+
+    AuthScreenServices m_services;
+    bool m_bootstrap = false;
+    bool m_started = false;
+    bool m_proceeded = false;
+    bool m_waitingForWarning = false;
+    bool m_waitingForPin = false;
+    QString m_targetServerId;
+    QTimer m_sessionWait;
+    QMetaObject::Connection m_stateConnection;
+};
+
+} // namespace tarvo
