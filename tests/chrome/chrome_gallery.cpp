@@ -1,6 +1,6 @@
 // Shows the navigation chrome with sample data, for screenshots:
 //   chrome_gallery [--layout tv|desktop|phone] [--position top|left|bottom]
-//                  [--bar dock|split|strip] [--open account|exit|messages|hub] [--theme id]
+//                  [--bar dock|split|strip] [--open account|exit|messages|hub|qr] [--theme id]
 
 #include "chrome_samples.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("layout"), QStringLiteral("tv, desktop or phone."), QStringLiteral("layout"), QStringLiteral("desktop")});
     parser.addOption({QStringLiteral("position"), QStringLiteral("top, left or bottom."), QStringLiteral("position"), QStringLiteral("top")});
     parser.addOption({QStringLiteral("bar"), QStringLiteral("dock, split or strip."), QStringLiteral("bar"), QStringLiteral("dock")});
-    parser.addOption({QStringLiteral("open"), QStringLiteral("account, exit, messages or hub."), QStringLiteral("what")});
+    parser.addOption({QStringLiteral("open"), QStringLiteral("account, exit, messages, hub or qr."), QStringLiteral("what")});
     parser.addOption({QStringLiteral("theme"), QStringLiteral("Theme id."), QStringLiteral("id"), QStringLiteral("velkora")});
     parser.addOption({QStringLiteral("route"), QStringLiteral("The page's route."), QStringLiteral("route"), QStringLiteral("/home")});
     parser.process(app);
@@ -76,6 +76,8 @@ int main(int argc, char *argv[])
             AppDialogs::instance().showServerMessages();
         else if (open == QLatin1String("hub"))
             QMetaObject::invokeMethod(root, "openHub");
+        else if (open == QLatin1String("qr"))
+            AppDialogs::instance().showQrOrLaunch(QStringLiteral("Support upstream project"), AppDialogs::supportAddress());
     });
     return app.exec();
 }

@@ -181,6 +181,29 @@ private slots:
         QTRY_VERIFY(!OverlaySheetController::instance().hasOpenSheet());
         QVERIFY(!AppDialogs::instance().exitConfirmationOpen());
     }
+
+    void qrDialogShowsTheAddressAsACode()
+    {
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        QStringList launched;
+        AppDialogs::instance().setLauncher([&launched](const QString &address) { launched << address; });
+        AppDialogs::instance().showQrOrLaunch(QStringLiteral("Support"), QStringLiteral("https://example.org"));
+        QQuickItem *code = nullptr;
+        QTRY_VERIFY((code = findByName(window->contentItem(), QStringLiteral("qrCode"))) && code->isVisible());
+        QVERIFY(code->property("valid").toBool());
+        QCOMPARE(code->property("moduleCount").toInt(), 25);
+        // Whole pixels per module; the frame adds 12 on every side.
+        QCOMPARE(int(code->width()) % 25, 0);
+        QQuickItem *frame = findByName(window->contentItem(), QStringLiteral("qrFrame"));
+        QCOMPARE(frame->width(), code->width() + 24);
+        QVERIFY(launched.isEmpty());
+        QQuickItem *open = findByName(window->contentItem(), QStringLiteral("openLinkRow"));
+        QTRY_VERIFY(open->hasActiveFocus());
+        QMetaObject::invokeMethod(open, "activate");
+        QTRY_COMPARE(launched, QStringList({QStringLiteral("https://example.org")}));
+        AppDialogs::instance().setLauncher([](const QString &) {});
+    }
 };
 
 QTEST_MAIN(TestChromeViews)

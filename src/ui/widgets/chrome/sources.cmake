@@ -12,6 +12,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/widgets/chrome/app_notices.h ui/widgets/chrome/app_notices.cpp
   ui/widgets/chrome/quick_return_state.h ui/widgets/chrome/quick_return_state.cpp
   ui/widgets/chrome/chrome_icons.h ui/widgets/chrome/chrome_icons.cpp
+  ui/widgets/chrome/qr_code.h ui/widgets/chrome/qr_code.cpp
+  ui/widgets/chrome/qr_code_item.h ui/widgets/chrome/qr_code_item.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/widgets/chrome/ChromeIcon.qml
@@ -46,6 +48,12 @@ list(APPEND TARVO_APP_QML
   ui/widgets/chrome/AppChrome.qml
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference design designplugin)
+# The QR code encoder (found here: the shared dependency list does not name it).
+if(NOT TARGET PkgConfig::QRENCODE)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
+endif()
+list(APPEND TARVO_APP_LIBS PkgConfig::QRENCODE)
 if(TARGET tarvotv_l10n)
   list(APPEND TARVO_APP_LIBS tarvotv_l10n tarvotv_l10nplugin)
 endif()
