@@ -1,0 +1,82 @@
+#include "ui/screens/auth/pin/pin_prompts.h"
+
+#include "ui/screens/auth/pin/pin_entry_state.h"
+#include "util/pin_code_util.h"
+
+#include <QJSEngine>
+#include <QMetaMethod>
+#include <QQmlEngine>
+#include <qcorosignal.h>
+
+#include <memory>
+
+namespace tarvo {
+
+namespace {
+
+bool pinPromptBegin(PinPrompts &prompts, PinEntryState *state)
+{
+    if (!state || !prompts.hasHost())
+        return false;
+    state->start();
+    emit prompts.requested(state);
+    return true;
+}
+
+QCoro::Task<PinPromptOutcome> pinPromptUserLock(std::shared_ptr<PinEntryState> state,
+                                                std::shared_ptr<bool> forgotten)
+{
+    const bool verified = co_await PinPrompts::instance().show(state.get());
+    if (verified)
+        co_return PinPromptOutcome::verified;
+    if (*forgotten)
+        co_return PinPromptOutcome::forgotten;
+    co_return PinPromptOutcome::cancelled;
+}
+
+} // namespace
+
+PinPrompts::PinPrompts(QObject *parent) : QObject(parent) {}
+
+PinPrompts &PinPrompts::instance()
+{
+    static PinPrompts *prompts = new PinPrompts;
+    return *prompts;
+}
+
+PinPrompts *PinPrompts::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+bool PinPrompts::hasHost() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&PinPrompts::requested));
+}
+
+QCoro::Task<bool> PinPrompts::show(PinEntryState *state)
+{
+    if (!pinPromptBegin(*this, state))
+        co_return false;
+    // A host may answer before the signal returns.
+    if (!state->isOpen()) {
+        const bool done = state->result();
+        co_return done;
+    }
+    const bool result = co_await qCoro(state, &PinEntryState::finished);
+    co_return result;
+}
+
+QCoro::Task<PinPromptOutcome> PinPrompts::verifyUserLock(PreferenceStore &store, QString userId, bool offerForgot)
+{
+    PinCodeUtil lock(store, QStringLiteral("user"), userId);
+    PinEntryCallbacks callbacks = PinEntryCallbacks::verifying(lock, false);
+    auto forgotten = std::make_shared<bool>(false);
+    if (offerForgot)
+        callbacks.onForgotPin = [forgotten] { *forgotten = true; };
+    auto state = std::make_shared<PinEntryState>(PinEntryState::Verify, std::move(callbacks));
+    return pinPromptUserLock(std::move(state), std::move(forgotten));
+}
+
+} // namespace tarvo
