@@ -9,7 +9,14 @@ list(APPEND TARVO_APP_SOURCES
   data/services/sync_service.h data/services/sync_service.cpp
   data/services/connectivity_service.h data/services/connectivity_service.cpp
   data/services/emby_connect_service.h data/services/emby_connect_service.cpp
+  data/services/progress_refresh_coordinator.h data/services/progress_refresh_coordinator.cpp
+  data/services/session_request_cache.h
+  data/services/app_update_service.h data/services/app_update_service.cpp
+  data/services/discord_stage_announcer.h data/services/discord_stage_announcer.cpp
 )
+# Compiled alone: the update service shares its name with an inert placeholder
+# of the service registry until that one is removed.
+set_source_files_properties(data/services/app_update_service.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)
 endif()

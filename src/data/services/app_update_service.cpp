@@ -1,0 +1,44 @@
+#include "data/services/app_update_service.h"
+
+#include "di/service_registry.h"
+#include "preference/user_preferences.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+namespace tarvo {
+
+AppUpdateService::AppUpdateService(PreferenceStore *store, UserPreferences *preferences)
+    : m_store(store), m_preferences(preferences)
+{
+}
+
+DesktopUpdateCheckResult AppUpdateService::checkForUpdate(bool, bool, bool) const
+{
+    return DesktopUpdateCheckResult{DesktopUpdateCheckStatus::unsupportedPlatform, std::nullopt};
+}
+
+QCoro::Task<std::optional<DesktopUpdateInfo>> AppUpdateService::checkForUpdateIfDue()
+{
+    const DesktopUpdateCheckResult result = checkForUpdate(true, true, true);
+    std::optional<DesktopUpdateInfo> update = result.update;
+    co_return update;
+}
+
+QCoro::Task<DesktopUpdateCheckResult> AppUpdateService::checkForUpdateNowDetailed()
+{
+    const DesktopUpdateCheckResult result = checkForUpdate(false, false, false);
+    co_return result;
+}
+
+void registerAppUpdateService(ServiceRegistry &registry)
+{
+    registry.registerLazySingleton<AppUpdateService>([&registry] {
+        // A deleter of its own: while the inert placeholder of the same name is
+        // still compiled in, no shared-pointer code is shared with it.
+        return std::shared_ptr<AppUpdateService>(
+            new AppUpdateService(registry.maybeGet<PreferenceStore>().get(), registry.maybeGet<UserPreferences>().get()),
+            [](AppUpdateService *service) { delete service; });
+    });
+}
+
+} // namespace tarvo
