@@ -9,12 +9,15 @@
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/search_repository.h"
+#include "data/repositories/seerr_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
 #include "data/services/media_server_client_factory.h"
 #include "di/service_registry.h"
 #include "preference/user_preferences.h"
+
+#include <jellyfin_preference/preference_store.h>
 
 #include "server_core/media_server_client.h"
 
@@ -109,6 +112,26 @@ void registerMediaBarRepository(ServiceRegistry &r)
         repository->setCurrentCheck(registeredInstanceCheck<MediaBarRepository>(r, repository.get()));
         return repository;
     });
+}
+
+void registerSeerrRepository(ServiceRegistry &r)
+{
+    r.registerLazySingletonAsync<SeerrRepository>(
+        [&r]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> {
+            std::shared_ptr<SessionRepository> sessions = r.maybeGet<SessionRepository>();
+            std::weak_ptr<SessionRepository> weakSessions = sessions;
+            auto currentUser = [weakSessions]() -> std::optional<QString> {
+                auto s = weakSessions.lock();
+                return s ? s->currentUserId() : std::nullopt;
+            };
+            const QByteArray pin = registration_detail::sessionCertificatePin(r);
+            auto factory = [pin](const VelkoraProxyConfig &config) { return makeSeerrProxyHttpClient(config, pin); };
+            auto repository = std::make_shared<SeerrRepository>(*r.get<PreferenceStore>(), currentUser,
+                                                                r.get<MediaServerClient>(), factory);
+            repository->setCurrentCheck(registeredInstanceCheck<SeerrRepository>(r, repository.get()));
+            co_return repository;
+        },
+        [](SeerrRepository &repository) { repository.dispose(); });
 }
 
 } // namespace tarvo

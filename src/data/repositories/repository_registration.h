@@ -16,5 +16,8 @@ void registerTmdbRepository(ServiceRegistry &registry);
 void registerMdbListRepository(ServiceRegistry &registry);
 void registerAnimeMarkerRepository(ServiceRegistry &registry);
 void registerMediaBarRepository(ServiceRegistry &registry);
+// The request-service repository over the session's client, keyed to the
+// session's current user.
+void registerSeerrRepository(ServiceRegistry &registry);
 
 } // namespace tarvo

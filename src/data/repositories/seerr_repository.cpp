@@ -1,0 +1,842 @@
+#include "data/repositories/seerr_repository.h"
+
+#include "data/models/json_readers.h"
+#include "data/repositories/repository_support.h"
+#include "data/services/user_data_sync.h"
+
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+#include "server_core/shared_outcome.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+#include <QRegularExpression>
+
+namespace tarvo {
+inline namespace seerr_proxy {
+
+namespace {
+
+constexpr qint64 kSeerrPermissionAdmin = 2;
+constexpr qint64 kSeerrPermissionManageRequests = 16;
+constexpr qint64 kSeerrPermissionManageIssues = 1048576;
+constexpr int kSeerrIssuesPerPage = 20;
+
+SeerrCall seerrGet(const char *operation, QString path, QueryParams query = {})
+{
+    SeerrCall call;
+    call.operation = QLatin1String(operation);
+    call.path = std::move(path);
+    call.query = std::move(query);
+    return call;
+}
+
+SeerrCall seerrSend(const char *operation, QByteArray method, QString path, std::optional<Json> body = {})
+{
+    SeerrCall call;
+    call.operation = QLatin1String(operation);
+    call.method = std::move(method);
+    call.path = std::move(path);
+    call.body = std::move(body);
+    return call;
+}
+
+QueryParams seerrPageQuery(int page) { return QueryParams().add(QStringLiteral("page"), page); }
+
+// The page holding the entry at offset; a page size below 1 counts as 1.
+int seerrPageOf(int pageSize, int offset) { return (pageSize < 1 ? offset : offset / pageSize) + 1; }
+
+QString seerrId(qint64 id) { return QString::number(id); }
+
+std::vector<Json> seerrEntries(const Json &list)
+{
+    std::vector<Json> out;
+    if (list.is_array())
+        out.assign(list.begin(), list.end());
+    return out;
+}
+
+std::vector<Json> seerrLanguagesWithCode(const Json &list)
+{
+    std::vector<Json> out;
+    if (!list.is_array())
+        return out;
+    for (const Json &entry : list) {
+        if (entry.is_object() && !jsonread::str(jsonread::find(entry, "iso_639_1")).isEmpty())
+            out.push_back(entry);
+    }
+    return out;
+}
+
+void addDiscoverFilters(QueryParams &query, const SeerrDiscoverFilters &f, bool series)
+{
+    if (f.genreIds)
+        query.add(QStringLiteral("genre"), *f.genreIds);
+    if (f.companyId)
+        query.add(series ? QStringLiteral("network") : QStringLiteral("studio"), *f.companyId);
+    if (f.keywordId)
+        query.add(QStringLiteral("keywords"), *f.keywordId);
+    if (f.language)
+        query.add(QStringLiteral("language"), *f.language);
+    if (series && f.seriesStatuses)
+        query.add(QStringLiteral("status"), *f.seriesStatuses);
+    if (f.voteAverageGte)
+        query.add(QStringLiteral("voteAverageGte"), QString::number(*f.voteAverageGte));
+    if (f.voteCountGte)
+        query.add(QStringLiteral("voteCountGte"), *f.voteCountGte);
+    if (f.runtimeGte)
+        query.add(QStringLiteral("withRuntimeGte"), *f.runtimeGte);
+    if (f.runtimeLte)
+        query.add(QStringLiteral("withRuntimeLte"), *f.runtimeLte);
+    if (f.dateGte)
+        query.add(series ? QStringLiteral("firstAirDateGte") : QStringLiteral("primaryReleaseDateGte"), *f.dateGte);
+    if (f.dateLte)
+        query.add(series ? QStringLiteral("firstAirDateLte") : QStringLiteral("primaryReleaseDateLte"), *f.dateLte);
+}
+
+SeerrMediaSummary seerrSummaryOf(const Json &details, bool series)
+{
+    SeerrMediaSummary summary;
+    QString title;
+    if (series)
+        title = jsonread::str(jsonread::find(details, "name"));
+    if (title.isEmpty())
+        title = jsonread::str(jsonread::find(details, "title"));
+    summary.title = title;
+    const Json *poster = jsonread::find(details, "posterPath");
+    if (jsonread::isString(poster))
+        summary.posterPath = jsonread::str(poster);
+    return summary;
+}
+
+// The failure of a step, or null; the step's failure does not stop the chain.
+struct SeerrStepOutcome {
+    std::exception_ptr failure;
+};
+
+QCoro::Task<SeerrStepOutcome> seerrSettled(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        co_return SeerrStepOutcome{std::current_exception()};
+    }
+    co_return SeerrStepOutcome{};
+}
+
+// The answer, or null when the look-up failed.
+QCoro::Task<Json> seerrAnswerOrNull(QCoro::Task<Json> task)
+{
+    try {
+        Json answer = co_await std::move(task);
+        co_return answer;
+    } catch (...) {
+        co_return Json();
+    }
+}
+
+QCoro::Task<std::optional<VelkoraQuickConnectResult>> seerrQuickConnectOrNone(std::shared_ptr<SeerrProxyClient> client,
+                                                                             QString username)
+{
+    try {
+        VelkoraQuickConnectResult result = co_await client->velkoraQuickConnectLogin(username);
+        co_return result;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+} // namespace
+
+SeerrRepository::SeerrRepository(PreferenceStore &preferences, CurrentUser currentUserId,
+                                 std::shared_ptr<MediaServerClient> serverClient, SeerrProxyClientFactory clientFactory,
+                                 std::function<qint64()> clock)
+    : m_preferences(preferences),
+      m_currentUserId(std::move(currentUserId)),
+      m_serverClient(std::move(serverClient)),
+      m_clientFactory(clientFactory ? std::move(clientFactory)
+                                    : SeerrProxyClientFactory([](const VelkoraProxyConfig &config) {
+                                          return makeSeerrProxyHttpClient(config);
+                                      })),
+      m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
+{
+}
+
+SeerrRepository::~SeerrRepository()
+{
+    if (m_client)
+        m_client->close();
+}
+
+bool SeerrRepository::isCurrent() const { return !m_isCurrent || m_isCurrent(); }
+
+void SeerrRepository::dispose() { resetClient(); }
+
+QString SeerrRepository::userKey(const QString &name) const
+{
+    const std::optional<QString> user = m_currentUserId ? m_currentUserId() : std::nullopt;
+    return QStringLiteral("seerr_") + name + QLatin1Char('_') + user.value_or(QString());
+}
+
+void SeerrRepository::resetClient()
+{
+    if (m_client)
+        m_client->close();
+    m_client.reset();
+}
+
+void SeerrRepository::initClient(const VelkoraProxyConfig &config)
+{
+    resetClient();
+    m_client = m_clientFactory(config);
+    m_publicSettings.reset();
+}
+
+// ---- initialisation --------------------------------------------------------------
+
+QCoro::Task<void> SeerrRepository::ensureInitialized(bool force)
+{
+    auto self = shared_from_this();
+    // Steps run one after another, each seeing what the previous one left.
+    auto previous = m_initChainTail;
+    auto mine = std::make_shared<SharedOutcome<bool>>();
+    m_initChainTail = mine;
+    if (previous && !previous->isDone())
+        co_await SharedOutcome<bool>::wait(previous);
+    const SeerrStepOutcome outcome = co_await seerrSettled(self->initStep(force));
+    mine->setValue(true);
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+}
+
+QCoro::Task<void> SeerrRepository::initStep(bool force)
+{
+    const std::optional<QString> user = m_currentUserId ? m_currentUserId() : std::nullopt;
+    if (force) {
+        m_initialized = false;
+        resetClient();
+        m_isSignedIn = false;
+    }
+    if (m_initialized && user && user != m_clientUserId) {
+        m_initialized = false;
+        resetClient();
+        m_isSignedIn = false;
+    }
+    if (m_initialized && !m_client)
+        m_initialized = false;
+    if (m_initialized && !m_isSignedIn && m_clock() - m_lastInitAttempt > kStatusRetryMs) {
+        m_initialized = false;
+        resetClient();
+    }
+    if (m_initialized)
+        co_return;
+    if (m_client && m_isSignedIn) {
+        m_initialized = true;
+        co_return;
+    }
+    m_lastInitAttempt = m_clock();
+    if (!user || !isCurrent()) {
+        // No user, or a session that has moved on: the service is unavailable here.
+        m_isSignedIn = false;
+        m_isPluginSeerrEnabled = false;
+        m_initialized = true;
+        co_return;
+    }
+    m_clientUserId = user;
+    try {
+        co_await initVelkoraMode();
+    } catch (...) {
+        m_isSignedIn = false;
+    }
+    m_initialized = true;
+}
+
+QCoro::Task<void> SeerrRepository::initVelkoraMode()
+{
+    const QString baseUrl = m_serverClient ? m_serverClient->baseUrl() : QString();
+    const std::optional<QString> token = m_serverClient ? m_serverClient->accessToken() : std::nullopt;
+    if (baseUrl.isEmpty() || !token || token->isEmpty()) {
+        m_isSignedIn = false;
+        co_return;
+    }
+    initClient(VelkoraProxyConfig{baseUrl, *token});
+    std::shared_ptr<SeerrProxyClient> client = m_client;
+    try {
+        const VelkoraStatusResponse status = co_await client->getVelkoraStatus();
+        m_isSignedIn = status.authenticated;
+        m_isPluginSeerrEnabled = status.enabled;
+    } catch (...) {
+        m_isSignedIn = false;
+        m_isPluginSeerrEnabled = false;
+    }
+}
+
+// ---- configuration and sign-in ------------------------------------------------------
+
+QCoro::Task<VelkoraStatusResponse> SeerrRepository::configureWithVelkora(QString serverBaseUrl, QString accessToken)
+{
+    auto self = shared_from_this();
+    const std::optional<QString> user = m_currentUserId ? m_currentUserId() : std::nullopt;
+    if (!user)
+        throw StateError("No active user");
+    if (!isCurrent())
+        co_return VelkoraStatusResponse{};
+    m_clientUserId = user;
+    initClient(VelkoraProxyConfig{serverBaseUrl, accessToken});
+    std::shared_ptr<SeerrProxyClient> client = m_client;
+    const VelkoraStatusResponse status = co_await client->getVelkoraStatus();
+    const bool signedIn = status.enabled && status.authenticated;
+    m_isPluginSeerrEnabled = status.enabled;
+    co_await m_preferences.setBool(userKey(QStringLiteral("velkora_mode")), true);
+    if (signedIn)
+        co_await m_preferences.setBool(userKey(QStringLiteral("enabled")), true);
+    else if (!status.enabled)
+        co_await m_preferences.setBool(userKey(QStringLiteral("enabled")), false);
+    co_await m_preferences.setString(userKey(QStringLiteral("auth_method")), QStringLiteral("velkora"));
+    if (signedIn) {
+        if (status.seerrUserId)
+            co_await m_preferences.setString(userKey(QStringLiteral("velkora_user_id")),
+                                             QString::number(*status.seerrUserId));
+        m_isSignedIn = true;
+    } else {
+        m_isSignedIn = false;
+    }
+    co_return status;
+}
+
+QCoro::Task<void> SeerrRepository::recordSignIn(std::optional<QString> displayName, std::optional<qint64> seerrUserId)
+{
+    const QString userIdText = seerrUserId ? QString::number(*seerrUserId) : QString();
+    co_await m_preferences.setString(userKey(QStringLiteral("velkora_display_name")), displayName.value_or(QString()));
+    co_await m_preferences.setString(userKey(QStringLiteral("velkora_user_id")), userIdText);
+    co_await m_preferences.setString(userKey(QStringLiteral("auth_method")), QStringLiteral("velkora"));
+    co_await m_preferences.setBool(userKey(QStringLiteral("enabled")), true);
+    co_await m_preferences.setBool(userKey(QStringLiteral("last_connection_success")), true);
+    m_isSignedIn = true;
+    m_isPluginSeerrEnabled = true;
+}
+
+QCoro::Task<VelkoraLoginResponse> SeerrRepository::loginWithQuorvane(QString username, QString password,
+                                                                     QString authType)
+{
+    auto self = shared_from_this();
+    co_await ensureInitialized();
+    if (!m_client && isCurrent())
+        co_await initVelkoraMode();
+    if (!m_client || !isCurrent())
+        throw StateError("Velkora plugin proxy unavailable (no active Jellyfin session)");
+    std::shared_ptr<SeerrProxyClient> client = m_client;
+    const VelkoraLoginResponse login = co_await client->velkoraLogin(authType, username, password);
+    co_await recordSignIn(login.displayName, login.seerrUserId);
+    co_return login;
+}
+
+QCoro::Task<bool> SeerrRepository::tryQuickConnectSignIn(QString username)
+{
+    auto self = shared_from_this();
+    if (m_quickConnectUnsupported || !m_client || !isCurrent())
+        co_return false;
+    const std::optional<VelkoraQuickConnectResult> result = co_await seerrQuickConnectOrNone(m_client, username);
+    if (!result)
+        co_return false;
+    if (result->success) {
+        co_await recordSignIn(result->displayName, result->seerrUserId);
+        co_return true;
+    }
+    if (result->errorCode == QStringLiteral("sso_unsupported") || result->errorCode == QStringLiteral("quickconnect_disabled"))
+        m_quickConnectUnsupported = true;
+    co_return false;
+}
+
+QCoro::Task<void> SeerrRepository::bootstrapVelkoraSso(QString serverBaseUrl, QString accessToken,
+                                                       std::optional<QString> password, QString username)
+{
+    auto self = shared_from_this();
+    const VelkoraStatusResponse status = co_await configureWithVelkora(serverBaseUrl, accessToken);
+    if (status.authenticated || !status.enabled)
+        co_return;
+    if (!username.isEmpty() && password && !password->isEmpty()) {
+        try {
+            co_await loginWithQuorvane(username, *password, QStringLiteral("jellyfin"));
+        } catch (...) {
+            repositoryDebug(QStringLiteral("[Seerr] Password sign-in through the plugin failed"));
+        }
+        co_return;
+    }
+    co_await tryQuickConnectSignIn(username);
+}
+
+QCoro::Task<void> SeerrRepository::logoutVelkora()
+{
+    auto self = shared_from_this();
+    if (!isCurrent())
+        co_return;
+    if (m_client) {
+        std::shared_ptr<SeerrProxyClient> client = m_client;
+        try {
+            co_await client->velkoraLogout();
+        } catch (...) {
+            repositoryDebug(QStringLiteral("[Seerr] Plugin sign-out failed"));
+        }
+    }
+    co_await m_preferences.setString(userKey(QStringLiteral("velkora_display_name")), QString());
+    co_await m_preferences.setString(userKey(QStringLiteral("velkora_user_id")), QString());
+    co_await m_preferences.setBool(userKey(QStringLiteral("enabled")), false);
+    co_await m_preferences.setString(userKey(QStringLiteral("auth_method")), QStringLiteral("velkora"));
+    co_await m_preferences.setBool(userKey(QStringLiteral("velkora_mode")), true);
+    m_isSignedIn = false;
+}
+
+QCoro::Task<VelkoraStatusResponse> SeerrRepository::checkVelkoraStatus()
+{
+    auto self = shared_from_this();
+    co_await ensureInitialized();
+    if (!isCurrent())
+        co_return VelkoraStatusResponse{};
+    if (!m_client)
+        throw StateError("Seerr HTTP client not initialized");
+    std::shared_ptr<SeerrProxyClient> client = m_client;
+    const VelkoraStatusResponse status = co_await client->getVelkoraStatus();
+    co_return status;
+}
+
+// ---- caches ------------------------------------------------------------------------
+
+QCoro::Task<int> SeerrRepository::getActionableBadgeCount(bool force)
+{
+    auto self = shared_from_this();
+    if (!force && m_badgeFetchedAt > 0 && m_clock() - m_badgeFetchedAt < kBadgeLifetimeMs)
+        co_return m_badgeCount;
+    const Json user = co_await seerrAnswerOrNull(getCurrentUser());
+    const qint64 permissions = jsonread::toInt(jsonread::find(user, "permissions")).value_or(0);
+    Json requests;
+    Json issues;
+    if (permissions & (kSeerrPermissionAdmin | kSeerrPermissionManageRequests))
+        requests = co_await seerrAnswerOrNull(getRequestCount());
+    if (permissions & (kSeerrPermissionAdmin | kSeerrPermissionManageIssues))
+        issues = co_await seerrAnswerOrNull(getIssueCount());
+    const int count = int(jsonread::toInt(jsonread::find(requests, "pending")).value_or(0)
+                          + jsonread::toInt(jsonread::find(issues, "open")).value_or(0));
+    m_badgeCount = count;
+    m_badgeFetchedAt = m_clock();
+    co_return count;
+}
+
+QCoro::Task<std::optional<SeerrMediaSummary>> SeerrRepository::getMediaSummary(qint64 tmdbId, QString mediaType)
+{
+    auto self = shared_from_this();
+    const QString key = mediaType + QLatin1Char(':') + seerrId(tmdbId);
+    if (auto it = m_summaries.constFind(key); it != m_summaries.constEnd()) {
+        const SeerrMediaSummary cached = *it;
+        co_return cached;
+    }
+    const bool series = mediaType == QStringLiteral("tv");
+    QCoro::Task<Json> lookup = series ? getTvDetails(tmdbId) : getMovieDetails(tmdbId);
+    const Json details = co_await seerrAnswerOrNull(std::move(lookup));
+    if (!details.is_object())
+        co_return std::nullopt;
+    const SeerrMediaSummary summary = seerrSummaryOf(details, series);
+    m_summaries.insert(key, summary);
+    co_return summary;
+}
+
+QCoro::Task<Json> SeerrRepository::getPublicSettings()
+{
+    auto self = shared_from_this();
+    if (m_publicSettings) {
+        const Json cached = *m_publicSettings;
+        co_return cached;
+    }
+    const Json settings = co_await call(seerrGet("getPublicSettings", QStringLiteral("settings/public")));
+    if (settings.is_object() && m_client)
+        m_publicSettings = settings;
+    co_return settings;
+}
+
+// ---- the guarded call ------------------------------------------------------------------
+
+QCoro::Task<Json> SeerrRepository::call(SeerrCall request)
+{
+    auto self = shared_from_this();
+    co_await ensureInitialized();
+    if (!isCurrent())
+        co_return Json();
+    if (!m_client)
+        throw StateError("Seerr HTTP client not initialized");
+    std::shared_ptr<SeerrProxyClient> client = m_client;
+    Json answer = co_await client->send(std::move(request));
+    co_return answer;
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::callList(SeerrCall request)
+{
+    const Json answer = co_await call(std::move(request));
+    auto entries = seerrEntries(answer);
+    co_return entries;
+}
+
+QCoro::Task<std::pair<Json, bool>> SeerrRepository::detailsWithWatchlist(SeerrCall request)
+{
+    const Json answer = co_await call(std::move(request));
+    const bool onWatchlist = jsonread::isTrue(jsonread::find(answer, "onUserWatchlist"));
+    co_return std::make_pair(answer, onWatchlist);
+}
+
+QCoro::Task<void> SeerrRepository::changeWatchlist(SeerrCall request, QString itemId, bool added)
+{
+    auto self = shared_from_this();
+    const std::optional<QString> userBefore = m_serverClient ? m_serverClient->userId() : std::nullopt;
+    co_await call(std::move(request));
+    if (m_serverClient && isCurrent() && m_serverClient->userId() == userBefore)
+        MemberListChanges::saved(*m_serverClient, itemId, MemberListKind::watchlist, added);
+}
+
+// ---- queries and actions -----------------------------------------------------------------
+
+QCoro::Task<Json> SeerrRepository::getCurrentUser() { return call(seerrGet("getCurrentUser", QStringLiteral("auth/me"))); }
+
+QCoro::Task<Json> SeerrRepository::search(QString query, int limit)
+{
+    Q_UNUSED(limit) // the service pages by its own size
+    return call(seerrGet("search", QStringLiteral("search"),
+                         QueryParams().add(QStringLiteral("query"), query).add(QStringLiteral("page"), 1)));
+}
+
+QCoro::Task<Json> SeerrRepository::getTrending(int pageSize, int offset)
+{
+    return call(seerrGet("getTrending", QStringLiteral("discover/trending"), seerrPageQuery(seerrPageOf(pageSize, offset))));
+}
+
+QCoro::Task<Json> SeerrRepository::getTrendingMovies(int pageSize, int offset)
+{
+    return call(seerrGet("getTrendingMovies", QStringLiteral("discover/movies"), seerrPageQuery(seerrPageOf(pageSize, offset))));
+}
+
+QCoro::Task<Json> SeerrRepository::getTrendingTv(int pageSize, int offset)
+{
+    return call(seerrGet("getTrendingTv", QStringLiteral("discover/tv"), seerrPageQuery(seerrPageOf(pageSize, offset))));
+}
+
+QCoro::Task<Json> SeerrRepository::getUpcomingMovies(int page)
+{
+    return call(seerrGet("getUpcomingMovies", QStringLiteral("discover/movies/upcoming"), seerrPageQuery(page)));
+}
+
+QCoro::Task<Json> SeerrRepository::getUpcomingTv(int page)
+{
+    return call(seerrGet("getUpcomingTv", QStringLiteral("discover/tv/upcoming"), seerrPageQuery(page)));
+}
+
+QCoro::Task<Json> SeerrRepository::getWatchlist(int page)
+{
+    const Json answer = co_await call(seerrGet("getWatchlist", QStringLiteral("discover/watchlist"), seerrPageQuery(page)));
+    Json page_ = answer;
+    if (Json *results = page_.is_object() && page_.contains("results") ? &page_["results"] : nullptr;
+        results && results->is_array()) {
+        for (Json &entry : *results) {
+            if (!entry.is_object())
+                continue;
+            if (entry.contains("tmdbId"))
+                entry["id"] = entry["tmdbId"];
+            if (entry.contains("media") && !entry.contains("mediaInfo"))
+                entry["mediaInfo"] = entry["media"];
+        }
+    }
+    co_return page_;
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getRecentlyAdded(int count)
+{
+    const Json answer = co_await call(seerrGet("getRecentlyAdded", QStringLiteral("media"),
+                                               QueryParams()
+                                                   .add(QStringLiteral("filter"), "allavailable")
+                                                   .add(QStringLiteral("sort"), "mediaAdded")
+                                                   .add(QStringLiteral("take"), count)));
+    const Json *results = jsonread::find(answer, "results");
+    auto entries = results ? seerrEntries(*results) : std::vector<Json>();
+    co_return entries;
+}
+
+QCoro::Task<Json> SeerrRepository::discoverMovies(int page, QString sortBy, SeerrDiscoverFilters filters)
+{
+    QueryParams query = seerrPageQuery(page);
+    query.add(QStringLiteral("sortBy"), sortBy);
+    addDiscoverFilters(query, filters, false);
+    return call(seerrGet("discoverMovies", QStringLiteral("discover/movies"), std::move(query)));
+}
+
+QCoro::Task<Json> SeerrRepository::discoverTv(int page, QString sortBy, SeerrDiscoverFilters filters)
+{
+    QueryParams query = seerrPageQuery(page);
+    query.add(QStringLiteral("sortBy"), sortBy);
+    addDiscoverFilters(query, filters, true);
+    return call(seerrGet("discoverTv", QStringLiteral("discover/tv"), std::move(query)));
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getGenreSliderMovies()
+{
+    return callList(seerrGet("getGenreSliderMovies", QStringLiteral("discover/genreslider/movie")));
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getGenreSliderTv()
+{
+    return callList(seerrGet("getGenreSliderTv", QStringLiteral("discover/genreslider/tv")));
+}
+
+QCoro::Task<Json> SeerrRepository::getMovieDetails(qint64 tmdbId)
+{
+    return call(seerrGet("getMovieDetails", QStringLiteral("movie/") + seerrId(tmdbId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getTvDetails(qint64 tmdbId)
+{
+    return call(seerrGet("getTvDetails", QStringLiteral("tv/") + seerrId(tmdbId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getTvDetailsByTvdb(qint64 tvdbId)
+{
+    return call(seerrGet("getTvDetailsByTvdb", QStringLiteral("tv/tvdb/") + seerrId(tvdbId)));
+}
+
+QCoro::Task<std::pair<Json, bool>> SeerrRepository::getMovieDetailsWithWatchlist(qint64 tmdbId)
+{
+    return detailsWithWatchlist(seerrGet("getMovieDetails", QStringLiteral("movie/") + seerrId(tmdbId)));
+}
+
+QCoro::Task<std::pair<Json, bool>> SeerrRepository::getTvDetailsWithWatchlist(qint64 tmdbId)
+{
+    return detailsWithWatchlist(seerrGet("getTvDetails", QStringLiteral("tv/") + seerrId(tmdbId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getMovieRecommendations(qint64 tmdbId)
+{
+    return call(seerrGet("getMovieRecommendations", QStringLiteral("movie/%1/recommendations").arg(tmdbId), seerrPageQuery(1)));
+}
+
+QCoro::Task<Json> SeerrRepository::getTvRecommendations(qint64 tmdbId)
+{
+    return call(seerrGet("getTvRecommendations", QStringLiteral("tv/%1/recommendations").arg(tmdbId), seerrPageQuery(1)));
+}
+
+QCoro::Task<Json> SeerrRepository::getSimilarMovies(qint64 tmdbId)
+{
+    return call(seerrGet("getSimilarMovies", QStringLiteral("movie/%1/similar").arg(tmdbId), seerrPageQuery(1)));
+}
+
+QCoro::Task<Json> SeerrRepository::getSimilarTv(qint64 tmdbId)
+{
+    return call(seerrGet("getSimilarTv", QStringLiteral("tv/%1/similar").arg(tmdbId), seerrPageQuery(1)));
+}
+
+QCoro::Task<Json> SeerrRepository::getCollectionDetails(qint64 collectionId)
+{
+    return call(seerrGet("getCollectionDetails", QStringLiteral("collection/") + seerrId(collectionId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getPersonDetails(qint64 personId)
+{
+    return call(seerrGet("getPersonDetails", QStringLiteral("person/") + seerrId(personId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getPersonCombinedCredits(qint64 personId)
+{
+    return call(seerrGet("getPersonCombinedCredits", QStringLiteral("person/%1/combined_credits").arg(personId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getRequests(int take, std::optional<qint64> requestedBy,
+                                               std::optional<QString> filter, std::optional<QString> sort, int offset)
+{
+    QueryParams query;
+    query.add(QStringLiteral("skip"), offset).add(QStringLiteral("take"), take);
+    if (filter)
+        query.add(QStringLiteral("filter"), *filter);
+    if (sort)
+        query.add(QStringLiteral("sort"), *sort);
+    if (requestedBy)
+        query.add(QStringLiteral("requestedBy"), *requestedBy);
+    SeerrCall request = seerrGet("getRequests", QStringLiteral("request"), std::move(query));
+    request.mapAnswer = true;
+    return call(std::move(request));
+}
+
+QCoro::Task<Json> SeerrRepository::getRequest(qint64 requestId)
+{
+    return call(seerrGet("getRequest", QStringLiteral("request/") + seerrId(requestId)));
+}
+
+QCoro::Task<Json> SeerrRepository::createRequest(qint64 tmdbId, QString mediaType, bool is4k,
+                                                 SeerrRequestOptions options)
+{
+    Json body = {{"mediaId", tmdbId}, {"mediaType", mediaType.toStdString()}, {"is4k", is4k}};
+    if (options.profileId)
+        body["profileId"] = *options.profileId;
+    if (options.rootFolder)
+        body["rootFolder"] = options.rootFolder->toStdString();
+    if (options.serverId)
+        body["serverId"] = *options.serverId;
+    if (mediaType == QStringLiteral("tv")) {
+        if (options.allSeasons || !options.seasons) {
+            body["seasons"] = "all";
+        } else {
+            Json seasons = Json::array();
+            for (int season : *options.seasons)
+                seasons.push_back(season);
+            body["seasons"] = seasons;
+        }
+    }
+    return call(seerrSend("createRequest", "POST", QStringLiteral("request"), body));
+}
+
+QCoro::Task<void> SeerrRepository::approveRequest(qint64 requestId)
+{
+    co_await call(seerrSend("approveRequest", "POST", QStringLiteral("request/%1/approve").arg(requestId)));
+}
+
+QCoro::Task<void> SeerrRepository::declineRequest(qint64 requestId)
+{
+    co_await call(seerrSend("declineRequest", "POST", QStringLiteral("request/%1/decline").arg(requestId)));
+}
+
+QCoro::Task<void> SeerrRepository::retryRequest(qint64 requestId)
+{
+    co_await call(seerrSend("retryRequest", "POST", QStringLiteral("request/%1/retry").arg(requestId)));
+}
+
+QCoro::Task<void> SeerrRepository::deleteRequest(qint64 requestId)
+{
+    co_await call(seerrSend("deleteRequest", "DELETE", QStringLiteral("request/") + seerrId(requestId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getRequestCount()
+{
+    return call(seerrGet("getRequestCount", QStringLiteral("request/count")));
+}
+
+QCoro::Task<Json> SeerrRepository::getIssues(std::optional<QString> filter, int skip)
+{
+    QueryParams query;
+    query.add(QStringLiteral("skip"), skip).add(QStringLiteral("take"), kSeerrIssuesPerPage);
+    if (filter)
+        query.add(QStringLiteral("filter"), *filter);
+    SeerrCall request = seerrGet("getIssues", QStringLiteral("issue"), std::move(query));
+    request.mapAnswer = true;
+    return call(std::move(request));
+}
+
+QCoro::Task<Json> SeerrRepository::getIssue(qint64 issueId)
+{
+    return call(seerrGet("getIssue", QStringLiteral("issue/") + seerrId(issueId)));
+}
+
+QCoro::Task<Json> SeerrRepository::createIssue(int issueType, qint64 mediaId, QString message, int problemSeason,
+                                               int problemEpisode)
+{
+    const Json body = {{"issueType", issueType},
+                       {"message", message.toStdString()},
+                       {"mediaId", mediaId},
+                       {"problemSeason", problemSeason},
+                       {"problemEpisode", problemEpisode}};
+    return call(seerrSend("createIssue", "POST", QStringLiteral("issue"), body));
+}
+
+QCoro::Task<Json> SeerrRepository::commentOnIssue(qint64 issueId, QString message)
+{
+    return call(seerrSend("commentOnIssue", "POST", QStringLiteral("issue/%1/comment").arg(issueId),
+                          Json{{"message", message.toStdString()}}));
+}
+
+QCoro::Task<Json> SeerrRepository::setIssueStatus(qint64 issueId, QString status)
+{
+    // The status becomes a path segment: only the service's plain words pass.
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z]+$"));
+    if (!plainWord.match(status).hasMatch())
+        throw ArgumentError("Unknown issue status");
+    Json answer = co_await call(seerrSend("setIssueStatus", "POST", QStringLiteral("issue/%1/").arg(issueId) + status));
+    co_return answer;
+}
+
+QCoro::Task<void> SeerrRepository::deleteIssue(qint64 issueId)
+{
+    co_await call(seerrSend("deleteIssue", "DELETE", QStringLiteral("issue/") + seerrId(issueId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getIssueCount() { return call(seerrGet("getIssueCount", QStringLiteral("issue/count"))); }
+
+QCoro::Task<Json> SeerrRepository::getUserQuota(qint64 seerrUserId)
+{
+    return call(seerrGet("getUserQuota", QStringLiteral("user/%1/quota").arg(seerrUserId)));
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getLanguages()
+{
+    const Json answer = co_await call(seerrGet("getLanguages", QStringLiteral("languages")));
+    auto languages = seerrLanguagesWithCode(answer);
+    co_return languages;
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getRadarrServers()
+{
+    return callList(seerrGet("getRadarrServers", QStringLiteral("service/radarr")));
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getSonarrServers()
+{
+    return callList(seerrGet("getSonarrServers", QStringLiteral("service/sonarr")));
+}
+
+QCoro::Task<Json> SeerrRepository::getRadarrServerDetails(qint64 serverId)
+{
+    return call(seerrGet("getRadarrServerDetails", QStringLiteral("service/radarr/") + seerrId(serverId)));
+}
+
+QCoro::Task<Json> SeerrRepository::getSonarrServerDetails(qint64 serverId)
+{
+    return call(seerrGet("getSonarrServerDetails", QStringLiteral("service/sonarr/") + seerrId(serverId)));
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getRadarrSettings()
+{
+    return callList(seerrGet("getRadarrSettings", QStringLiteral("settings/radarr")));
+}
+
+QCoro::Task<std::vector<Json>> SeerrRepository::getSonarrSettings()
+{
+    return callList(seerrGet("getSonarrSettings", QStringLiteral("settings/sonarr")));
+}
+
+QCoro::Task<Json> SeerrRepository::getRadarrCalendar(QDate start, QDate end)
+{
+    SeerrCall request = seerrGet("getRadarrCalendar", QStringLiteral("Radarr/Calendar"),
+                                 QueryParams()
+                                     .add(QStringLiteral("start"), start.toString(Qt::ISODate))
+                                     .add(QStringLiteral("end"), end.toString(Qt::ISODate)));
+    request.plugin = true;
+    return call(std::move(request));
+}
+
+QCoro::Task<Json> SeerrRepository::getSonarrCalendar(QDate start, QDate end)
+{
+    SeerrCall request = seerrGet("getSonarrCalendar", QStringLiteral("Sonarr/Calendar"),
+                                 QueryParams()
+                                     .add(QStringLiteral("start"), start.toString(Qt::ISODate))
+                                     .add(QStringLiteral("end"), end.toString(Qt::ISODate)));
+    request.plugin = true;
+    return call(std::move(request));
+}
+
+QCoro::Task<void> SeerrRepository::addToWatchlist(QString mediaType, qint64 tmdbId)
+{
+    SeerrCall request = seerrSend("addToWatchlist", "POST", QStringLiteral("watchlist"),
+                                  Json{{"tmdbId", tmdbId}, {"mediaType", mediaType.toStdString()}});
+    return changeWatchlist(std::move(request), mediaType + QLatin1Char(':') + seerrId(tmdbId), true);
+}
+
+QCoro::Task<void> SeerrRepository::removeFromWatchlist(QString mediaType, qint64 tmdbId)
+{
+    SeerrCall request = seerrSend("removeFromWatchlist", "DELETE", QStringLiteral("watchlist/") + seerrId(tmdbId));
+    request.query.add(QStringLiteral("mediaType"), mediaType);
+    return changeWatchlist(std::move(request), mediaType + QLatin1Char(':') + seerrId(tmdbId), false);
+}
+
+} // namespace seerr_proxy
+} // namespace tarvo
