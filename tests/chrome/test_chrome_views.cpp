@@ -182,6 +182,19 @@ private slots:
         QVERIFY(!AppDialogs::instance().exitConfirmationOpen());
     }
 
+    void accountMenuFitsAPhone()
+    {
+        QQuickWindow *window = load(NavigationChrome::Phone, QStringLiteral("bottom"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->resize(412, 915);
+        AppDialogs::instance().showAccountMenu();
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = findByName(window->contentItem(), QStringLiteral("accountPanel"))) && panel->isVisible());
+        QTRY_COMPARE(panel->width(), 412.0 - 48);
+        const QRectF inWindow = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        QTRY_VERIFY(inWindow.left() >= 0 && inWindow.right() <= 412);
+    }
+
     void qrDialogShowsTheAddressAsACode()
     {
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));

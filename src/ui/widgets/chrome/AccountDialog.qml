@@ -33,8 +33,13 @@ FocusRestoringDialog {
     }
 
     Rectangle {
-        width: Math.max(520, Math.min(800, (dialog.parent ? dialog.parent.width : 800) - 48))
-        height: Math.min(760, content.implicitHeight + 40)
+        objectName: "accountPanel"
+        // 520 to 800 wide, but never past the window's 24-pixel inset (a phone
+        // is narrower than 520).
+        readonly property real roomX: (dialog.parent ? dialog.parent.width : 848) - 48
+        readonly property real roomY: (dialog.parent ? dialog.parent.height : 808) - 48
+        width: Math.max(0, Math.min(roomX, Math.max(520, Math.min(800, roomX))))
+        height: Math.max(0, Math.min(roomY, 760, content.implicitHeight + 40))
         radius: Theme.radius(20)
         color: Theme.withOpacity(Theme.colors.surface, 0.9)
         border.width: Theme.borders.chipBorder.width
