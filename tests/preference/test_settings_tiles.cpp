@@ -1,3 +1,4 @@
+#include "app/static_qml_plugins.h"
 #include "preference/secret_store.h"
 #include "preference/user_preferences.h"
 #include "ui/widgets/settings/button_layout_list_model.h"
@@ -6,15 +7,18 @@
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 
+#include <design/theme_registry.h>
+#include <design/ui_idiom.h>
+
 #include "preference_fixture.h"
 
+#include <QFontInfo>
+#include <QScopeGuard>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 
 using namespace tarvo;
 using tarvo::test::StoreFixture;
@@ -58,6 +62,40 @@ class SettingsTilesTest : public QObject {
                 return item->objectName();
         }
         return {};
+    }
+    static QQuickItem *findText(QQuickItem *item, const QString &text)
+    {
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+    // The family a text item asks for, and the one it is really drawn in.
+    static QString families(QQuickItem *text)
+    {
+        if (!text)
+            return QStringLiteral("<no text>");
+        const QFont font = text->property("font").value<QFont>();
+        return font.family() + QLatin1Char('/') + QFontInfo(font).family();
+    }
+    bool showScene(QSize size)
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->resize(size);
+        m_view->setSource(QUrl::fromLocalFile(QStringLiteral(PREFERENCE_TEST_DATA "/SettingsTilesScene.qml")));
+        if (m_view->status() != QQuickView::Ready) {
+            qWarning() << m_view->errors();
+            return false;
+        }
+        m_view->show();
+        m_view->requestActivate();
+        return QTest::qWaitForWindowExposed(m_view.get());
     }
     void key(Qt::Key k)
     {
@@ -200,14 +238,7 @@ private slots:
     void aSettingsPageIsOperatedWithKeysOnly()
     {
         openPreferences();
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view->setSource(QUrl::fromLocalFile(QStringLiteral(PREFERENCE_TEST_DATA "/SettingsTilesScene.qml")));
-        QVERIFY2(m_view->status() == QQuickView::Ready,
-                 qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
-        m_view->show();
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(showScene({1280, 800}));
         QTRY_VERIFY(m_view->isActive());
         InputModeTracker::instance()->attach();
         InputModeTracker::instance()->keyUsed();
@@ -223,6 +254,11 @@ private slots:
         QTRY_COMPARE(focusedTile(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"));
         key(Qt::Key_Return);
         QTRY_COMPARE(focusedTile(), QStringLiteral("pickerOption_flagged"));
+        // The page's settings font reaches its texts and the dialogs its tiles open.
+        QCOMPARE(families(findText(m_view->contentItem(), QStringLiteral("Hardware decoding"))),
+                 QStringLiteral("Noto Sans/Noto Sans"));
+        QCOMPARE(families(findText(m_view->contentItem(), QStringLiteral("Forced only"))),
+                 QStringLiteral("Noto Sans/Noto Sans"));
         key(Qt::Key_Down);
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedTile(), QStringLiteral("pickerOption_foreign"));
@@ -276,6 +312,60 @@ private slots:
         QVERIFY(SettingsTiles::instance()->panelOpen());
 
         // The first page's back key closes the panel, once.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!SettingsTiles::instance()->panelOpen());
+    }
+
+    // The panel's background: see-through and blurred under the Apple TV
+    // idiom and under a glass theme (with blurring glass), an opaque surface
+    // on the desktop.
+    void panelBackground_data()
+    {
+        QTest::addColumn<bool>("appleTv");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("seeThrough");
+        QTest::newRow("apple tv") << true << QStringLiteral("velkora") << QSize(1920, 1080) << true;
+        QTest::newRow("desktop") << false << QStringLiteral("velkora") << QSize(1280, 800) << false;
+        QTest::newRow("glass theme") << false << QStringLiteral("glass") << QSize(1280, 800) << true;
+    }
+
+    void panelBackground()
+    {
+        QFETCH(bool, appleTv);
+        QFETCH(QString, theme);
+        QFETCH(QSize, size);
+        QFETCH(bool, seeThrough);
+        AppUiIdiomResolver::setPlatformProbe([appleTv] { return appleTv; }, [] { return false; });
+        AppUiIdiomResolver::setOverride(appleTv ? InterfaceStyle::Apple : InterfaceStyle::Automatic);
+        GlassCapability::apply(seeThrough ? GlassQualityMode::Full : GlassQualityMode::Auto);
+        ThemeRegistry::instance().setActiveById(theme);
+        auto restore = qScopeGuard([] {
+            AppUiIdiomResolver::setPlatformProbe({}, {});
+            AppUiIdiomResolver::setOverride(InterfaceStyle::Automatic);
+            GlassCapability::apply(GlassQualityMode::Auto);
+            ThemeRegistry::instance().setActiveById(QStringLiteral("velkora"));
+        });
+        openPreferences();
+        QVERIFY(showScene(size));
+        QTRY_VERIFY(m_view->isActive());
+        QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
+        QTRY_VERIFY(SettingsTiles::instance()->panelOpen());
+        QTRY_COMPARE(focusedTile(), QStringLiteral("hardwareDecodingTile"));
+        QTest::qWait(400); // slid in, blur settled
+        const QImage shot = m_view->grabWindow();
+        screenshot(QStringLiteral("settings_panel_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+
+        // Two points of the empty lower part of the panel over different
+        // bands of the screen behind.
+        const int y = size.height() - 12;
+        const int band = size.width() / 16;
+        const QColor a = shot.pixelColor(size.width() - band * 3 - band / 2, y);
+        const QColor b = shot.pixelColor(size.width() - band * 2 - band / 2, y);
+        if (seeThrough)
+            QVERIFY2(a != b, qPrintable(a.name() + QLatin1Char(' ') + b.name()));
+        else
+            QCOMPARE(a, b);
         key(Qt::Key_Escape);
         QTRY_VERIFY(!SettingsTiles::instance()->panelOpen());
     }

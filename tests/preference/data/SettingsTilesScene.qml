@@ -10,70 +10,83 @@ Rectangle {
 
     property alias panel: panel
 
+    // Wide coloured bands behind the panel: a see-through panel shows them.
+    Row {
+        anchors.fill: parent
+        Repeater {
+            model: ["#20242c", "#c0392b", "#2c7be5", "#f1c40f", "#16a085", "#8e44ad", "#e67e22", "#ecf0f1",
+                    "#2c3e50", "#d35400", "#27ae60", "#c0392b", "#2980b9", "#f39c12", "#1abc9c", "#9b59b6"]
+            Rectangle { width: root.width / 16; height: root.height; color: modelData }
+        }
+    }
     Text {
-        anchors.centerIn: parent
+        anchors.verticalCenter: parent.verticalCenter
+        x: 40
         text: "Home screen behind the settings panel"
-        color: "#8890a0"
+        color: "white"
         font.pixelSize: 28
     }
 
     Component {
         id: playbackPage
-        Flickable {
-            objectName: "playbackPage"
-            contentHeight: column.height
-            clip: true
-            Column {
-                id: column
-                width: parent.width
-                SettingsSectionHeader { title: "PLAYBACK" }
-                SwitchPreferenceTile {
-                    objectName: "hardwareDecodingTile"
-                    key: "hardware_decoding"
-                    title: "Hardware decoding"
-                    subtitle: "Decode video on the graphics card"
-                    icon: "\u2699"
-                }
-                EnumPreferenceTile {
-                    key: "pref_subtitle_mode"
-                    title: "Subtitle mode"
-                    icon: "\u2263"
-                    labelFor: value => ({ flagged: "Default", always: "Always", foreign: "Foreign audio",
-                                          forced: "Forced only", none: "None" })[value]
-                }
-                SliderPreferenceTile {
-                    objectName: "volumeTile"
-                    key: "themeMusicVolume"
-                    title: "Theme music volume"
-                    icon: "\u266B"
-                    minimum: 0
-                    maximum: 100
-                    divisions: 20
-                    valueLabelFor: value => value + " %"
-                }
-                StringPickerPreferenceTile {
-                    objectName: "mediaBarTile"
-                    key: "mediaBarMode"
-                    title: "Media bar style"
-                    icon: "\u25A4"
-                    options: [{ value: "velkora", label: "Velkora" }, { value: "gallery", label: "Gallery" },
-                              { value: "banner", label: "Banner" }, { value: "off", label: "Off" }]
-                }
-                IntPickerPreferenceTile {
-                    objectName: "skipTile"
-                    key: "skipForwardLength"
-                    title: "Skip forward"
-                    icon: "\u23E9"
-                    options: [{ value: 10000, label: "10 s" }, { value: 30000, label: "30 s" },
-                              { value: 60000, label: "1 min", pickerLabel: "One minute" }]
-                }
-                SettingsSectionHeader { title: "DETAILS" }
-                ButtonLayoutList {
-                    objectName: "metadataList"
-                    layout: "detailMetadata"
-                    entries: [{ id: "year", title: "Year", icon: "\u231A" },
-                              { id: "genres", title: "Genres", icon: "\u2606" },
-                              { id: "status", title: "Status", icon: "\u2139", toggleable: false }]
+        CleanSettingsTypography {
+            Flickable {
+                objectName: "playbackPage"
+                anchors.fill: parent
+                contentHeight: column.height
+                clip: true
+                Column {
+                    id: column
+                    width: parent.width
+                    SettingsSectionHeader { title: "PLAYBACK" }
+                    SwitchPreferenceTile {
+                        objectName: "hardwareDecodingTile"
+                        key: "hardware_decoding"
+                        title: "Hardware decoding"
+                        subtitle: "Decode video on the graphics card"
+                        icon: "\u2699"
+                    }
+                    EnumPreferenceTile {
+                        key: "pref_subtitle_mode"
+                        title: "Subtitle mode"
+                        icon: "\u2263"
+                        labelFor: value => ({ flagged: "Default", always: "Always", foreign: "Foreign audio",
+                                              forced: "Forced only", none: "None" })[value]
+                    }
+                    SliderPreferenceTile {
+                        objectName: "volumeTile"
+                        key: "themeMusicVolume"
+                        title: "Theme music volume"
+                        icon: "\u266B"
+                        minimum: 0
+                        maximum: 100
+                        divisions: 20
+                        valueLabelFor: value => value + " %"
+                    }
+                    StringPickerPreferenceTile {
+                        objectName: "mediaBarTile"
+                        key: "mediaBarMode"
+                        title: "Media bar style"
+                        icon: "\u25A4"
+                        options: [{ value: "velkora", label: "Velkora" }, { value: "gallery", label: "Gallery" },
+                                  { value: "banner", label: "Banner" }, { value: "off", label: "Off" }]
+                    }
+                    IntPickerPreferenceTile {
+                        objectName: "skipTile"
+                        key: "skipForwardLength"
+                        title: "Skip forward"
+                        icon: "\u23E9"
+                        options: [{ value: 10000, label: "10 s" }, { value: 30000, label: "30 s" },
+                                  { value: 60000, label: "1 min", pickerLabel: "One minute" }]
+                    }
+                    SettingsSectionHeader { title: "DETAILS" }
+                    ButtonLayoutList {
+                        objectName: "metadataList"
+                        layout: "detailMetadata"
+                        entries: [{ id: "year", title: "Year", icon: "\u231A" },
+                                  { id: "genres", title: "Genres", icon: "\u2606" },
+                                  { id: "status", title: "Status", icon: "\u2139", toggleable: false }]
+                    }
                 }
             }
         }
@@ -81,14 +94,18 @@ Rectangle {
 
     Component {
         id: secondPage
-        Column {
-            objectName: "secondPage"
-            SettingsSectionHeader { title: "MORE" }
-            SwitchPreferenceTile {
-                objectName: "cropTile"
-                key: "crop_black_bars"
-                title: "Crop black bars"
-                inverted: true
+        CleanSettingsTypography {
+            Column {
+                objectName: "secondPage"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                SettingsSectionHeader { title: "MORE" }
+                SwitchPreferenceTile {
+                    objectName: "cropTile"
+                    key: "crop_black_bars"
+                    title: "Crop black bars"
+                    inverted: true
+                }
             }
         }
     }

@@ -17,6 +17,23 @@ Popup {
     readonly property real screenWidth: parent ? parent.width : 0
     readonly property alias navigator: navigator
     property Item focusBeforeOpen: null
+    // What the panel's background blurs under glass looks; by default the
+    // window's content below the overlay.
+    property Item backdrop: null
+    property Item backdropItem: null
+
+    function windowContentBelow() {
+        const window = parent ? parent.Window.window : null
+        const content = window ? window.contentItem : null
+        if (!content)
+            return null
+        for (let i = 0; i < content.children.length; ++i) {
+            const child = content.children[i]
+            if (child !== Overlay.overlay && child.visible)
+                return child
+        }
+        return null
+    }
 
     // Opens the panel with its first page; completes its life when closed.
     function openWith(page, isWide) {
@@ -27,6 +44,7 @@ Popup {
         focusBeforeOpen = window ? window.activeFocusItem : null
         if (focusBeforeOpen)
             focusBeforeOpen.focus = false
+        backdropItem = backdrop ? backdrop : windowContentBelow()
         navigator.clear()
         navigator.push(page, {}, StackView.Immediate)
         SettingsTiles.panelOpen = true
@@ -95,35 +113,25 @@ Popup {
         NumberAnimation { property: "opacity"; to: 0; duration: 180 }
     }
 
-    onOpened: focusInto(navigator.currentItem)
+    onOpened: {
+        panelBackground.refresh()
+        focusInto(navigator.currentItem)
+    }
     onClosed: {
         SettingsTiles.panelOpen = false
         if (SettingsTiles.activePanel === panel)
             SettingsTiles.activePanel = null
         navigator.clear()
+        backdropItem = null
         if (focusBeforeOpen && focusBeforeOpen.visible)
             focusBeforeOpen.forceActiveFocus()
     }
 
-    background: Item {
-        readonly property real radius: SettingsTiles.panelCornerRadius(panel.screenWidth, panel.wide, panel.phoneLayout)
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: FocusTheme.surface
-        }
-        // Square right corners.
-        Rectangle {
-            anchors.right: parent.right
-            width: parent.radius
-            height: parent.height
-            color: FocusTheme.surface
-        }
-        Rectangle {
-            width: 1
-            height: parent.height
-            color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.12)
-        }
+    background: SettingsPanelBackground {
+        id: panelBackground
+        panel: panel
+        backdrop: panel.backdropItem
+        radius: SettingsTiles.panelCornerRadius(panel.screenWidth, panel.wide, panel.phoneLayout)
     }
 
     contentItem: FocusScope {

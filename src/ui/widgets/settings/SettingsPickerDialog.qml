@@ -78,7 +78,7 @@ Popup {
         }
         Keys.onReleased: event => { if (DpadKeys.isBackKey(event.key)) event.accepted = true }
 
-        Text {
+        Label {
             id: header
             width: parent.width
             text: dialog.title
@@ -124,7 +124,7 @@ Popup {
                     title: dialog.labelOf(option.modelData)
                     subtitle: dialog.subtitleOf(option.modelData)
                     focused: option.focusVisible
-                    Text {
+                    Label {
                         text: option.modelData === dialog.current ? "\u2713" : ""
                         font.pixelSize: 18
                         font.bold: true

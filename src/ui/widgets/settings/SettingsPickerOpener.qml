@@ -14,7 +14,8 @@ QtObject {
         if (open || !tile)
             return
         const dialog = pickerComponent.createObject(tile, {
-            title: title, values: values, current: current, labelFor: labelFor, subtitleFor: subtitleFor })
+            title: title, values: values, current: current, labelFor: labelFor, subtitleFor: subtitleFor,
+            font: SettingsTiles.inheritedFont(tile) })
         if (!dialog)
             return
         open = true

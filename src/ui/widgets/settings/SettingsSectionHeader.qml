@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import TarvoTV
 
 // A section title inside a settings list.
@@ -11,7 +12,7 @@ Item {
     implicitWidth: label.implicitWidth + 32
     implicitHeight: label.implicitHeight + 26
 
-    Text {
+    Label {
         id: label
         x: 16
         y: 20

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import TarvoTV
 
 // The trailing bubble of a picker tile with the label of the current value.
@@ -15,7 +16,7 @@ Rectangle {
     color: focused ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.16)
                    : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.1)
 
-    Text {
+    Label {
         id: text
         anchors.centerIn: parent
         width: parent.width - 20

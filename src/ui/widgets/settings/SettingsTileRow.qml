@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import TarvoTV
 
 // The look shared by the settings tiles: leading icon shell, title and
@@ -47,7 +48,7 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        Label {
             width: parent.width
             text: row.title
             font.pixelSize: 14
@@ -55,7 +56,7 @@ Item {
             color: row.textColor
             elide: Text.ElideRight
         }
-        Text {
+        Label {
             visible: row.subtitle.length > 0
             width: parent.width
             text: row.subtitle

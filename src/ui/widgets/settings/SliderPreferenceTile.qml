@@ -66,7 +66,7 @@ TvFocusHighlight {
         title: tile.title
         subtitle: tile.subtitle
         focused: tile.focusVisible
-        Text {
+        Label {
             text: tile.valueText(tile.currentValue)
             font.pixelSize: 14
             font.bold: true

@@ -1,6 +1,9 @@
 #include "ui/widgets/settings/settings_tiles.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,34 @@ void SettingsTiles::setActivePanel(QObject *panel)
         return;
     m_activePanel = panel;
     emit panelOpenChanged();
+}
+
+QString SettingsTiles::fontFamily()
+{
+    return QStringLiteral("Noto Sans");
+}
+
+QFont SettingsTiles::inheritedFont(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        // Controls (and the items of popups) carry the font their children inherit.
+        if (p->inherits("QQuickControl")) {
+            const QVariant font = p->property("font");
+            if (font.canConvert<QFont>())
+                return font.value<QFont>();
+        }
+    }
+    if (item && item->window()) {
+        const QVariant font = item->window()->property("font");
+        if (font.canConvert<QFont>())
+            return font.value<QFont>();
+    }
+    return QGuiApplication::font();
+}
+
+bool SettingsTiles::lightensPageBackground(const QString &idiom)
+{
+    return idiom == QLatin1String("iosMobile") || idiom == QLatin1String("macDesktop");
 }
 
 int SettingsTiles::sliderStep(double minimum, double maximum, int divisions)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -7,6 +8,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 namespace tarvo {
 
@@ -21,6 +23,9 @@ class SettingsTiles : public QObject {
     // The open panel (it has backDismiss()), for the application's back
     // handling; null when none is open.
     Q_PROPERTY(QObject *activePanel READ activePanel WRITE setActivePanel NOTIFY panelOpenChanged)
+    // The font family of settings pages (the system's Noto Sans through
+    // fontconfig; other fonts stand in for glyphs it lacks).
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
     static SettingsTiles *instance();
@@ -30,6 +35,15 @@ public:
     void setPanelOpen(bool open);
     QObject *activePanel() const { return m_activePanel; }
     void setActivePanel(QObject *panel);
+
+    static QString fontFamily();
+    // The font a control placed at `item` would inherit: that of the nearest
+    // enclosing control or popup, else the window's, else the application's.
+    // Dialogs opened from a tile take it, so they read like the page.
+    Q_INVOKABLE static QFont inheritedFont(QQuickItem *item);
+    // Settings pages lighten their background under the Apple phone and
+    // desktop idioms.
+    Q_INVOKABLE static bool lightensPageBackground(const QString &idiom);
 
     // One arrow press on a slider: 1 below one division, else the rounded
     // span per division (at least 1).

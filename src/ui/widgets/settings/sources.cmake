@@ -20,6 +20,8 @@ list(APPEND TARVO_APP_QML
   ui/widgets/settings/StringPickerPreferenceTile.qml
   ui/widgets/settings/IntPickerPreferenceTile.qml
   ui/widgets/settings/SettingsPanel.qml
+  ui/widgets/settings/SettingsPanelBackground.qml
+  ui/widgets/settings/CleanSettingsTypography.qml
   ui/widgets/settings/ButtonLayoutList.qml
 )
-list(APPEND TARVO_APP_LIBS tarvotv_preference)
+list(APPEND TARVO_APP_LIBS tarvotv_preference design designplugin)
