@@ -134,11 +134,29 @@ private:
         if (!consume('"'))
             return false;
         const char *start = m_p;
-        // Fast path: no escapes.
-        while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20)
+        // Fast path: no escapes. Eight bytes at a time while none of them is a
+        // quote, a backslash, a control character or beyond ASCII.
+        constexpr quint64 ones = 0x0101010101010101ULL;
+        constexpr quint64 highs = 0x8080808080808080ULL;
+        while (m_end - m_p >= 8) {
+            quint64 v;
+            std::memcpy(&v, m_p, 8);
+            const quint64 quote = v ^ (ones * '"');
+            const quint64 backslash = v ^ (ones * '\\');
+            const quint64 special = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)
+                                  | ((v - ones * 0x20) & ~v) | v;
+            if (special & highs)
+                break;
+            m_p += 8;
+        }
+        bool ascii = true;
+        while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20) {
+            ascii = ascii && static_cast<unsigned char>(*m_p) < 0x80;
             ++m_p;
+        }
         if (m_p < m_end && *m_p == '"') {
-            out = QString::fromUtf8(start, m_p - start);
+            // The eight-byte steps only passed ASCII.
+            out = ascii ? QString::fromLatin1(start, m_p - start) : QString::fromUtf8(start, m_p - start);
             ++m_p;
             return true;
         }
