@@ -286,6 +286,26 @@ private slots:
         QCOMPARE(one.matching(QStringLiteral("/Users/Me$")).size(), 1);
     }
 
+    void endedSessionAsksAndChangesNothing()
+    {
+        OneServer one;
+        auto views = std::make_shared<UserViewsRepository>(one.client);
+        ItemMutationRepository changes(one.client);
+        views->dispose();
+        changes.dispose();
+        QVERIFY(awaitTask(views->getUserViews()).empty());
+        QVERIFY(awaitTask(views->getVisibleViewsResponse())["Items"].empty());
+        QVERIFY(awaitTask(views->getMyMediaExcludes()).isEmpty());
+        bool refused = false;
+        try {
+            awaitTask(changes.setFavorite(one.server.itemIds(QStringLiteral("Movie")).front(), true));
+        } catch (const StateError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(one.http().requests().size(), 0);
+    }
+
     void filterKeepsOtherKeys()
     {
         const json answer = {{"Items", json::array({view("a", "A"), view("b", "B"), json{{"Name", "no id"}}})},

@@ -35,6 +35,7 @@ UserPreferences *ItemMutationRepository::preferences() const
 
 QCoro::Task<void> ItemMutationRepository::setFavorite(QString itemId, bool favorite)
 {
+    ensureLive();
     std::shared_ptr<MediaServerClient> client = m_client;
     const std::optional<QString> userId = client->userId();
     const QString baseUrl = client->baseUrl();
@@ -50,6 +51,7 @@ QCoro::Task<void> ItemMutationRepository::setFavorite(QString itemId, bool favor
 
 QCoro::Task<void> ItemMutationRepository::setPlayed(QString itemId, bool played)
 {
+    ensureLive();
     if (played) {
         co_await m_client->userLibraryApi().markPlayed(itemId);
         if (UserPreferences *prefs = preferences()) {
@@ -65,35 +67,41 @@ QCoro::Task<void> ItemMutationRepository::setPlayed(QString itemId, bool played)
 
 QCoro::Task<void> ItemMutationRepository::setRating(QString itemId, bool likes)
 {
+    ensureLive();
     co_await m_client->userLibraryApi().updateUserRating(itemId, likes);
     UserDataSync::instance().publish(itemId, nlohmann::json{{"Likes", likes}});
 }
 
 QCoro::Task<void> ItemMutationRepository::setNumericRating(QString itemId, double rating)
 {
+    ensureLive();
     co_await m_client->userLibraryApi().updateNumericUserRating(itemId, rating);
     UserDataSync::instance().publish(itemId, nlohmann::json{{"Rating", rating}});
 }
 
 QCoro::Task<void> ItemMutationRepository::clearRating(QString itemId)
 {
+    ensureLive();
     co_await m_client->userLibraryApi().deleteUserRating(itemId);
     UserDataSync::instance().publish(itemId, nlohmann::json{{"Rating", nullptr}, {"Likes", nullptr}});
 }
 
 QCoro::Task<void> ItemMutationRepository::addToCollection(QString collectionId, QStringList itemIds)
 {
+    ensureLive();
     co_await m_client->itemsApi().addToCollection(collectionId, itemIds);
 }
 
 QCoro::Task<nlohmann::json> ItemMutationRepository::createCollection(QString name)
 {
+    ensureLive();
     nlohmann::json answer = co_await m_client->itemsApi().createCollection(name);
     co_return answer;
 }
 
 QCoro::Task<void> ItemMutationRepository::refreshMetadata(QString itemId)
 {
+    ensureLive();
     co_await m_refresher(m_client, itemId);
 }
 
@@ -116,6 +124,12 @@ QCoro::Task<void> ItemMutationRepository::defaultRefresh(std::shared_ptr<MediaSe
     }
 #endif
     throw UnsupportedOperationError("Metadata refresh is not available for this client");
+}
+
+void ItemMutationRepository::ensureLive() const
+{
+    if (m_disposed)
+        throw StateError("The session of this repository has ended");
 }
 
 } // namespace tarvo

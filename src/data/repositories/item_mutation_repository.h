@@ -39,17 +39,21 @@ public:
     QCoro::Task<void> refreshMetadata(QString itemId);
 
     const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
-    void dispose() {}
+    // After a session switch: every further change fails with StateError
+    // before anything is sent, so nothing is written with the old session.
+    void dispose() { m_disposed = true; }
 
     // The refresh through the Jellyfin client's own transport.
     static QCoro::Task<void> defaultRefresh(std::shared_ptr<MediaServerClient> client, QString itemId);
 
 private:
     UserPreferences *preferences() const;
+    void ensureLive() const;
 
     std::shared_ptr<MediaServerClient> m_client;
     UserPreferences *m_preferences;
     Refresher m_refresher;
+    bool m_disposed = false;
 };
 
 } // namespace tarvo

@@ -70,9 +70,12 @@ void registerSearchRepository(ServiceRegistry &r)
 
 void registerItemMutationRepository(ServiceRegistry &r)
 {
-    r.registerLazySingleton<ItemMutationRepository>([&r] {
-        return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(), r.maybeGet<UserPreferences>().get());
-    });
+    r.registerLazySingleton<ItemMutationRepository>(
+        [&r] {
+            return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(),
+                                                            r.maybeGet<UserPreferences>().get());
+        },
+        [](ItemMutationRepository &repository) { repository.dispose(); });
 }
 
 void registerTmdbRepository(ServiceRegistry &r)

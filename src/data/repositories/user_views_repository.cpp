@@ -2,6 +2,7 @@
 
 #include "server_core/api/user_views_api.h"
 #include "server_core/api/users_api.h"
+#include "server_core/errors.h"
 #include "server_core/media_server_client.h"
 #include "server_core/models/server_user.h"
 #include "server_core/shared_outcome.h"
@@ -126,6 +127,8 @@ QCoro::Task<std::vector<AggregatedLibrary>> UserViewsRepository::getAllViewsIncl
 
 QCoro::Task<std::vector<AggregatedLibrary>> UserViewsRepository::getAllViews()
 {
+    if (m_disposed)
+        co_return std::vector<AggregatedLibrary>();
     std::shared_ptr<LibrariesOutcome> outcome = m_allViewsInFlight;
     if (!outcome) {
         outcome = std::make_shared<LibrariesOutcome>();
@@ -138,6 +141,8 @@ QCoro::Task<std::vector<AggregatedLibrary>> UserViewsRepository::getAllViews()
 
 QCoro::Task<Json> UserViewsRepository::getVisibleViewsResponse()
 {
+    if (m_disposed)
+        return hiddenResponse(); // the empty answer, nothing asked
     QCoro::Task<Json> views = hiddenResponse();
     return user_views_detail::visibleFrom(m_client, std::move(views), excludesFromCache());
 }
@@ -162,6 +167,8 @@ QCoro::Task<UserConfiguration> UserViewsRepository::cachedUserConfiguration()
 
 QCoro::Task<UserConfiguration> UserViewsRepository::getUserConfiguration()
 {
+    if (m_disposed)
+        throw StateError("The session of these libraries has ended");
     std::shared_ptr<ConfigurationOutcome> outcome = m_configurationInFlight;
     if (!outcome) {
         outcome = std::make_shared<ConfigurationOutcome>();
@@ -174,6 +181,8 @@ QCoro::Task<UserConfiguration> UserViewsRepository::getUserConfiguration()
 
 QCoro::Task<void> UserViewsRepository::updateUserConfiguration(UserConfiguration configuration)
 {
+    if (m_disposed)
+        throw StateError("The session of these libraries has ended");
     co_await m_client->usersApi().updateUserConfiguration(configuration);
     keepConfiguration(std::move(configuration));
 }
@@ -186,6 +195,8 @@ void UserViewsRepository::keepConfiguration(UserConfiguration configuration)
 
 QCoro::Task<Json> UserViewsRepository::hiddenResponse()
 {
+    if (m_disposed)
+        co_return Json{{"Items", Json::array()}, {"TotalRecordCount", 0}};
     std::shared_ptr<JsonOutcome> outcome = m_hiddenViewsInFlight;
     if (!outcome) {
         outcome = std::make_shared<JsonOutcome>();

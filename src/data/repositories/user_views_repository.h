@@ -50,7 +50,9 @@ public:
     // Writes the configuration; on success keeps it and notifies.
     QCoro::Task<void> updateUserConfiguration(UserConfiguration configuration);
 
-    void dispose() {}
+    // After a session switch: nothing more is asked; views answer empty and
+    // the configuration is unavailable.
+    void dispose() { m_disposed = true; }
 
 signals:
     void changed();
@@ -77,6 +79,7 @@ private:
     void keepConfiguration(UserConfiguration configuration);
 
     std::shared_ptr<MediaServerClient> m_client;
+    bool m_disposed = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<UserConfiguration> m_cachedConfiguration;
     std::shared_ptr<ConfigurationOutcome> m_configurationInFlight;
