@@ -1,0 +1,92 @@
+// The web diagnostics page's model: failure card from the route's query and
+// the runtime context of a desktop build.
+#include "ui/screens/auth/diagnostics/web_diagnostics_view_model.h"
+#include "util/server_url.h"
+
+#include <QtTest>
+
+using namespace tarvo;
+
+class TestWebDiagnostics : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failureCard_data()
+    {
+        QTest::addColumn<QVariant>("reason");
+        QTest::addColumn<QVariant>("url");
+        QTest::addColumn<QVariant>("detail");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("detailLine");
+        const QVariant none;
+        QTest::newRow("no query") << none << none << none << int(WebDiagnosticsViewModel::NoFailure) << "" << ""
+                                  << "";
+        QTest::newRow("cors, blank detail")
+            << QVariant("CORS") << QVariant("nas:8096/") << QVariant(" ")
+            << int(WebDiagnosticsViewModel::Cors) << "Detected CORS/Preflight Failure"
+            << "Target URL: " + normalizeServerBaseUrl("nas:8096/") << "";
+        QTest::newRow("mixed content")
+            << QVariant(" Mixed-Content ") << QVariant(" http://nas:8096 ") << QVariant(" blocked ")
+            << int(WebDiagnosticsViewModel::MixedContent) << "Detected Mixed-Content Failure"
+            << "Target URL: " + normalizeServerBaseUrl("http://nas:8096") << "Detail: blocked";
+        QTest::newRow("other reason") << QVariant("timeout") << QVariant("nas") << QVariant("x")
+                                      << int(WebDiagnosticsViewModel::NoFailure) << "" << "Target URL: "
+                                             + normalizeServerBaseUrl("nas") << "Detail: x";
+    }
+    void failureCard()
+    {
+        QFETCH(QVariant, reason);
+        QFETCH(QVariant, url);
+        QFETCH(QVariant, detail);
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, target);
+        QFETCH(QString, detailLine);
+        WebDiagnosticsViewModel vm;
+        vm.setReason(reason);
+        vm.setUrl(url);
+        vm.setDetail(detail);
+        QCOMPARE(int(vm.failureKind()), kind);
+        QCOMPARE(vm.failureTitle(), title);
+        QCOMPARE(vm.failureBody().isEmpty(), title.isEmpty());
+        QCOMPARE(vm.targetLine(), target);
+        QCOMPARE(vm.detailLine(), detailLine);
+        QCOMPARE(vm.reason(), reason); // kept as given
+    }
+
+    void runtimeContext()
+    {
+        WebDiagnosticsViewModel vm;
+        QVariantList lines = vm.runtimeLines();
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.at(0).toMap().value("label").toString(), QString("Origin"));
+        QCOMPARE(lines.at(0).toMap().value("value").toString(), QString("null"));
+        QCOMPARE(lines.at(1).toMap().value("value").toString(), QString("file"));
+        QCOMPARE(lines.at(2).toMap().value("value").toString(), QString("Disabled"));
+        QCOMPARE(lines.at(3).toMap().value("value").toString(), QString("Enabled"));
+        for (int i = 4; i < 7; ++i)
+            QCOMPARE(lines.at(i).toMap().value("value").toString(), QString("not configured"));
+
+        vm.setBaseUri(QUrl("https://tv.example.org:8443/app/index.html?x=1"));
+        lines = vm.runtimeLines();
+        QCOMPARE(lines.at(0).toMap().value("value").toString(), QString("https://tv.example.org:8443"));
+        QCOMPARE(lines.at(1).toMap().value("value").toString(), QString("https"));
+    }
+
+    void snippet()
+    {
+        const QStringList lines = WebDiagnosticsViewModel::headerSnippet().split('\n');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.first(), QString("# Example reverse-proxy headers for Velkora web"));
+        for (int i = 1; i < 6; ++i) {
+            QVERIFY(lines.at(i).startsWith("add_header Access-Control-"));
+            QVERIFY(lines.at(i).endsWith("\" always;"));
+        }
+        QCOMPARE(lines.last(), QString("if ($request_method = OPTIONS) { return 204; }"));
+    }
+};
+
+QTEST_MAIN(TestWebDiagnostics)
+#include "test_web_diagnostics.moc"
