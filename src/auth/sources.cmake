@@ -9,7 +9,9 @@ list(APPEND TARVO_APP_SOURCES
   auth/repositories/auth_repository.h auth/repositories/auth_repository.cpp
   auth/repositories/emby_connect_repository.h auth/repositories/emby_connect_repository.cpp
   auth/repositories/session_hooks.h
+  auth/repositories/remote_control.h
   auth/repositories/app_session_hooks.h auth/repositories/app_session_hooks.cpp
+  auth/repositories/app_remote_ui_control.h auth/repositories/app_remote_ui_control.cpp
   auth/repositories/session_repository.h auth/repositories/session_repository.cpp
   auth/services/server_discovery_service.h auth/services/server_discovery_service.cpp
   auth/services/session_deep_link_sessions.h auth/services/session_deep_link_sessions.cpp

@@ -18,6 +18,9 @@
 
 #include <jellyfin_preference/preference_store.h>
 
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -25,6 +28,27 @@
 #include <memory>
 
 namespace tarvo::test {
+
+// Holds awaiting coroutines until the test opens it.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    QCoro::Task<void> wait()
+    {
+        ++waits;
+        co_await qCoro(this, &Gate::opened);
+    }
+    // Awaiters resume through the event loop.
+    void open()
+    {
+        emit opened();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    int waits = 0;
+signals:
+    void opened();
+};
 
 // Timers that fire only when the test says so.
 class ManualTimer : public ServiceTimer {

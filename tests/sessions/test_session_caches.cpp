@@ -10,8 +10,6 @@
 #include "await_task.h"
 #include "session_test_env.h"
 
-#include <QCoreApplication>
-#include <QCoroSignal>
 #include <QtTest>
 
 #include <stdexcept>
@@ -19,27 +17,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 using namespace std::chrono_literals;
-
-// Holds awaiting coroutines until the test opens it.
-class Gate : public QObject {
-    Q_OBJECT
-public:
-    QCoro::Task<void> wait()
-    {
-        ++waits;
-        co_await qCoro(this, &Gate::opened);
-    }
-    // Awaiters resume through the event loop.
-    void open()
-    {
-        emit opened();
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    int waits = 0;
-signals:
-    void opened();
-};
 
 namespace {
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/models/aggregated_item.h"
+
 #include <QCoroTask>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -49,17 +52,23 @@ public:
     virtual bool keepSocketAlive() { return false; }
 };
 
-// The playback core as remote-control commands reach it.
+// The playback core as remote-control commands reach it. Each default does
+// nothing, so remote commands are safe before a player exists.
 class RemotePlaybackControl {
 public:
     virtual ~RemotePlaybackControl() = default;
     virtual bool hasEngine() const { return false; }
+    // The engine's own playing flag when there is an engine, else the player state's.
     virtual bool isPlaying() const { return false; }
+    // 0 to 100.
     virtual double volume() const { return 0; }
-    virtual void setVolume(double) {}
+    // Sets the engine's volume and reports the volume state to the server at once
+    // (muted exactly when the volume is 0).
+    virtual QCoro::Task<void> setVolume(double) { co_return; }
     virtual void pause() {}
     virtual void resume() {}
-    virtual void stop() {}
+    // Stops and reports the current item; not user-initiated.
+    virtual QCoro::Task<void> stop() { co_return; }
     virtual void seekToMs(qint64) {}
     virtual qint64 positionMs() const { return 0; }
     virtual qint64 durationMs() const { return 0; }
@@ -72,14 +81,13 @@ public:
     virtual bool shuffled() const { return false; }
     virtual void toggleRepeat() {}
     virtual int repeatMode() const { return 0; } // 0 none, 1 all, 2 one
-    virtual void playItems(QList<nlohmann::json>, int, qint64, std::optional<int>, std::optional<int>,
-                           std::optional<QString>, bool /*directPlay*/, bool /*transcoding*/) {}
-    virtual void insertNext(QList<nlohmann::json>) {}
-    virtual void addItems(QList<nlohmann::json>) {}
-    virtual void goHome() {}
-    virtual void showMessage(const QString &, const QString &) {}
-    virtual void navigateKey(const QString &) {}
-    virtual void toggleFullscreen() {}
+    virtual void playItems(QList<AggregatedItem> /*items*/, int /*startIndex*/, qint64 /*startMs*/,
+                           std::optional<int> /*audioStreamIndex*/, std::optional<int> /*subtitleStreamIndex*/,
+                           std::optional<QString> /*mediaSourceId*/, bool /*directPlay*/, bool /*directStream*/,
+                           bool /*transcoding*/) {}
+    // Right after the current queue item.
+    virtual void insertNext(const AggregatedItem &) {}
+    virtual void addItems(QList<AggregatedItem>) {}
     virtual qint64 skipForwardMs() const { return 30000; }
     virtual qint64 skipBackMs() const { return 10000; }
     virtual bool liveTvDirectPlay() const { return false; }

@@ -39,6 +39,8 @@ SessionRepository::SessionRepository(Collaborators collaborators, QObject *paren
         c.hooks = std::make_shared<SessionHooks>();
     if (!c.playback)
         c.playback = std::make_shared<RemotePlaybackControl>();
+    if (!c.ui)
+        c.ui = std::make_shared<RemoteUiControl>();
     if (!c.timers)
         c.timers = ServiceTimerFactory::system();
     if (!c.userData)
@@ -99,6 +101,7 @@ QCoro::Task<bool> SessionRepository::switchCurrentSession(QString serverId, QStr
 {
     setState(SessionState::switching);
     raiseGenerations();
+    closeRemoteSearch();
     c.hooks->resetPluginState();
     co_return co_await runSwitch(serverId, userId, userName, password, validateToken);
 }
@@ -348,6 +351,7 @@ void SessionRepository::unbindSocket()
 QCoro::Task<void> SessionRepository::destroyCurrentSession(bool tokenKnownInvalid)
 {
     raiseGenerations();
+    closeRemoteSearch();
     m_idle->stop();
     m_socketSuspended = false;
     c.hooks->resetPluginState();
@@ -474,23 +478,99 @@ std::optional<double> SessionRepository::normalizeVolume(const QString &argument
     return std::clamp(v, 0.0, 100.0);
 }
 
-void SessionRepository::setVolume(double volume)
-{
-    if (!c.playback->hasEngine())
-        return;
-    c.playback->setVolume(std::clamp(volume, 0.0, 100.0));
-    if (c.playback->volume() > 0)
-        m_lastNonZeroVolume = c.playback->volume();
-}
-
 void SessionRepository::handleRemoteCommand(const ServerWebSocketMessage &message)
 {
-    if (const auto *general = std::get_if<GeneralCommandMessage>(&message))
-        handleGeneral(*general);
-    else if (const auto *playstate = std::get_if<PlaystateMessage>(&message))
+    if (const auto *general = std::get_if<GeneralCommandMessage>(&message)) {
+        if (isVolumeCommand(general->name.toLower()))
+            enqueueVolume(*general);
+        else
+            handleGeneral(*general);
+    } else if (const auto *playstate = std::get_if<PlaystateMessage>(&message)) {
         handlePlaystate(*playstate);
-    else if (const auto *play = std::get_if<PlayMessage>(&message))
+    } else if (const auto *play = std::get_if<PlayMessage>(&message)) {
         handlePlay(*play);
+    }
+}
+
+QCoro::Task<void> SessionRepository::guarded(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        qCWarning(lcSession) << "Remote command failed:" << typeid(error).name();
+    }
+}
+
+// Volume commands run one after another, in arrival order; those of an
+// earlier session are dropped.
+bool SessionRepository::isVolumeCommand(const QString &lowerName)
+{
+    static const QStringList names{QStringLiteral("setvolume"), QStringLiteral("volumeup"),
+                                   QStringLiteral("volumedown"), QStringLiteral("mute"),
+                                   QStringLiteral("unmute"),    QStringLiteral("togglemute")};
+    return names.contains(lowerName);
+}
+
+void SessionRepository::enqueueVolume(const GeneralCommandMessage &command)
+{
+    m_volumeQueue.append(PendingVolume{command, m_generation});
+    if (!m_volumeRunning)
+        drainVolumeCommands();
+}
+
+QCoro::Task<void> SessionRepository::drainVolumeCommands()
+{
+    m_volumeRunning = true;
+    const QPointer<SessionRepository> self(this);
+    while (self && !self->m_volumeQueue.isEmpty())
+        co_await runNextVolumeCommand();
+    if (self)
+        self->m_volumeRunning = false;
+}
+
+QCoro::Task<void> SessionRepository::runNextVolumeCommand()
+{
+    const PendingVolume next = m_volumeQueue.takeFirst();
+    if (next.generation != m_generation)
+        co_return;
+    co_await guarded(applyVolumeCommand(next.command));
+}
+
+QCoro::Task<void> SessionRepository::applyVolumeCommand(GeneralCommandMessage command)
+{
+    const QString name = command.name.toLower();
+    const double current = c.playback->volume();
+    if (name == QLatin1String("setvolume")) {
+        const std::optional<double> v = normalizeVolume(command.argument(QStringLiteral("Volume")).value_or(QString()));
+        if (v)
+            co_await setVolume(*v);
+    } else if (name == QLatin1String("volumeup")) {
+        co_await setVolume(current + 10);
+    } else if (name == QLatin1String("volumedown")) {
+        co_await setVolume(current - 10);
+    } else if (name == QLatin1String("mute") || (name == QLatin1String("togglemute") && current > 0)) {
+        if (current > 0) {
+            m_lastNonZeroVolume = current;
+            co_await setVolume(0);
+        }
+    } else if (name == QLatin1String("unmute") || name == QLatin1String("togglemute")) {
+        if (current <= 0)
+            co_await setVolume(m_lastNonZeroVolume);
+    }
+}
+
+QCoro::Task<void> SessionRepository::setVolume(double volume)
+{
+    if (!c.playback->hasEngine())
+        co_return;
+    co_await c.playback->setVolume(std::clamp(volume, 0.0, 100.0));
+    rememberVolume();
+}
+
+void SessionRepository::rememberVolume()
+{
+    if (c.playback->volume() > 0)
+        m_lastNonZeroVolume = c.playback->volume();
 }
 
 void SessionRepository::handleGeneral(const GeneralCommandMessage &command)
@@ -501,45 +581,32 @@ void SessionRepository::handleGeneral(const GeneralCommandMessage &command)
     if (name == QLatin1String("displaymessage")) {
         const QString text = arg("Text").value_or(QString());
         if (!text.trimmed().isEmpty())
-            p.showMessage(arg("Header").value_or(QString()).trimmed(), text.trimmed());
-    } else if (name == QLatin1String("setvolume")) {
-        if (auto v = normalizeVolume(arg("Volume").value_or(QString())))
-            setVolume(*v);
-    } else if (name == QLatin1String("volumeup")) {
-        setVolume(p.volume() + 10);
-    } else if (name == QLatin1String("volumedown")) {
-        setVolume(p.volume() - 10);
-    } else if (name == QLatin1String("mute")) {
-        if (p.volume() > 0) {
-            m_lastNonZeroVolume = p.volume();
-            setVolume(0);
-        }
-    } else if (name == QLatin1String("unmute")) {
-        if (p.volume() <= 0)
-            setVolume(m_lastNonZeroVolume);
-    } else if (name == QLatin1String("togglemute")) {
-        if (p.volume() > 0) {
-            m_lastNonZeroVolume = p.volume();
-            setVolume(0);
-        } else {
-            setVolume(m_lastNonZeroVolume);
-        }
+            guarded(showRemoteMessage(arg("Header").value_or(QString()), text));
     } else if (name == QLatin1String("togglefullscreen")) {
-        p.toggleFullscreen();
-    } else if (name == QLatin1String("moveup") || name == QLatin1String("movedown") || name == QLatin1String("moveleft")
-               || name == QLatin1String("moveright") || name == QLatin1String("select")) {
-        p.navigateKey(name.mid(name.startsWith(QLatin1String("move")) ? 4 : 0));
+        c.ui->toggleFullscreen();
+    } else if (name == QLatin1String("moveup")) {
+        remoteNavigate(RemoteKey::up);
+    } else if (name == QLatin1String("movedown")) {
+        remoteNavigate(RemoteKey::down);
+    } else if (name == QLatin1String("moveleft")) {
+        remoteNavigate(RemoteKey::left);
+    } else if (name == QLatin1String("moveright")) {
+        remoteNavigate(RemoteKey::right);
+    } else if (name == QLatin1String("select")) {
+        remoteNavigate(RemoteKey::select);
     } else if (name == QLatin1String("back")) {
         ++m_navigationGeneration;
-        p.navigateKey(QStringLiteral("back"));
+        if (m_search && m_search->isOpen() && m_search->waitingForScreen())
+            closeRemoteSearch();
+        remoteNavigate(RemoteKey::back);
     } else if (name == QLatin1String("setaudiostreamindex")) {
         bool ok = false;
-        const int index = arg("Index").value_or(QString()).toInt(&ok);
+        const int index = arg("Index").value_or(QString()).trimmed().toInt(&ok);
         if (ok)
             p.changeAudioTrack(index);
     } else if (name == QLatin1String("setsubtitlestreamindex")) {
         bool ok = false;
-        const int index = arg("Index").value_or(QString()).toInt(&ok);
+        const int index = arg("Index").value_or(QString()).trimmed().toInt(&ok);
         if (ok)
             index < 0 ? p.disableSubtitles() : p.changeSubtitleTrack(index);
     } else if (name == QLatin1String("setrepeatmode")) {
@@ -556,10 +623,120 @@ void SessionRepository::handleGeneral(const GeneralCommandMessage &command)
                 p.toggleShuffle();
         }
     } else if (name == QLatin1String("gohome")) {
-        ++m_navigationGeneration;
-        p.stop();
-        p.goHome();
+        guarded(goHomeSteps(beginGoHome()));
+    } else if (name == QLatin1String("gotosearch")) {
+        guarded(openRemoteSearch(c.ui->createSearchSession(arg("VelkoraInputId"))));
+    } else if (name == QLatin1String("sendstring")) {
+        handleSendString(command);
     }
+}
+
+void SessionRepository::remoteNavigate(RemoteKey key)
+{
+    if (c.ui->tapKey(key))
+        return;
+    if (key == RemoteKey::select)
+        c.ui->activatePrimaryFocus();
+    else if (key == RemoteKey::back)
+        c.ui->popRoute();
+}
+
+QCoro::Task<void> SessionRepository::showRemoteMessage(QString header, QString text)
+{
+    const bool shown = co_await c.ui->showSystemNotification(header, text);
+    if (!shown)
+        showInAppMessage(header, text);
+}
+
+void SessionRepository::showInAppMessage(const QString &header, const QString &text)
+{
+    const QString title = header.trimmed().isEmpty() ? c.ui->defaultMessageTitle() : header.trimmed();
+    c.ui->showFloatingNotification(title, text.trimmed());
+}
+
+int SessionRepository::beginGoHome()
+{
+    c.ui->wakeScreen();
+    const int generation = ++m_navigationGeneration;
+    closeRemoteSearch();
+    c.ui->closeKeyboard();
+    return generation;
+}
+
+// Gives up after each wait when a later navigation (or a switch) moved the
+// remote-navigation generation.
+QCoro::Task<void> SessionRepository::goHomeSteps(int generation)
+{
+    co_await c.ui->closeOverlays();
+    if (generation != m_navigationGeneration)
+        co_return;
+    co_await c.playback->stop();
+    if (generation != m_navigationGeneration)
+        co_return;
+    c.ui->go(QStringLiteral("/home"));
+}
+
+void SessionRepository::closeRemoteSearch()
+{
+    if (!m_search)
+        return;
+    const auto session = std::exchange(m_search, nullptr);
+    session->close();
+}
+
+void SessionRepository::handleSendString(const GeneralCommandMessage &command)
+{
+    // The user has left the search screen the session was shown on.
+    if (m_search && !m_search->waitingForScreen() && c.ui->currentPath() != QLatin1String("/search"))
+        closeRemoteSearch();
+    if (m_search && m_search->isOpen()) {
+        c.ui->wakeScreen();
+        m_search->receive(command.arguments);
+        return;
+    }
+    // Input for a remote search that is no longer open.
+    if (command.argument(QStringLiteral("VelkoraInputId")))
+        return;
+    auto session = c.ui->createSearchSession(std::nullopt);
+    session->receive(command.arguments);
+    guarded(openRemoteSearch(session));
+}
+
+QCoro::Task<void> SessionRepository::openRemoteSearch(std::shared_ptr<RemoteSearchSession> session)
+{
+    ++m_navigationGeneration;
+    closeRemoteSearch();
+    m_search = session;
+    c.ui->wakeScreen();
+    try {
+        co_await openRemoteSearchSteps(session);
+    } catch (...) {
+        session->close();
+        throw;
+    }
+}
+
+// Stops once the session was closed meanwhile (a later search, Back, going
+// home, a play request or a switch).
+QCoro::Task<void> SessionRepository::openRemoteSearchSteps(std::shared_ptr<RemoteSearchSession> session)
+{
+    c.ui->closeKeyboard();
+    co_await c.ui->closeOverlays();
+    if (!session->isOpen())
+        co_return;
+    co_await c.playback->stop();
+    if (!session->isOpen())
+        co_return;
+    showSearchRoute(session);
+}
+
+void SessionRepository::showSearchRoute(const std::shared_ptr<RemoteSearchSession> &session)
+{
+    const QString path = c.ui->currentPath();
+    if (path == QLatin1String("/search") || c.ui->isPlayerRoute(path))
+        c.ui->replace(QStringLiteral("/search"), session);
+    else
+        c.ui->push(QStringLiteral("/search"), session);
 }
 
 void SessionRepository::skip(qint64 deltaMs)
@@ -582,7 +759,7 @@ void SessionRepository::handlePlaystate(const PlaystateMessage &command)
     else if (name == QLatin1String("playpause"))
         p.isPlaying() ? p.pause() : p.resume();
     else if (name == QLatin1String("stop"))
-        p.stop();
+        guarded(p.stop());
     else if (name == QLatin1String("seek")) {
         if (command.seekPositionTicks && *command.seekPositionTicks > 0)
             p.seekToMs(*command.seekPositionTicks / 10000);
@@ -596,47 +773,78 @@ void SessionRepository::handlePlaystate(const PlaystateMessage &command)
         skip(p.skipForwardMs());
 }
 
-QCoro::Task<void> SessionRepository::handlePlay(PlayMessage message)
+void SessionRepository::handlePlay(const PlayMessage &message)
 {
     if (!m_currentServerId)
-        co_return;
+        return;
     auto client = c.factory->getClientIfExists(*m_currentServerId);
-    if (!client)
+    if (!client || message.itemIds.isEmpty())
+        return;
+    auto batch = std::make_shared<RemoteItemBatch>(message.itemIds.size());
+    for (qsizetype i = 0; i < message.itemIds.size(); ++i)
+        fetchPlayItem(batch, i, client, *m_currentServerId, message.itemIds.at(i));
+    guarded(playWhenFetched(message, batch));
+}
+
+QCoro::Task<void> SessionRepository::fetchPlayItem(std::shared_ptr<RemoteItemBatch> batch, qsizetype index,
+                                                   std::shared_ptr<MediaServerClient> client, QString serverId,
+                                                   QString itemId)
+{
+    try {
+        const json raw = co_await client->itemsApi().getItem(itemId);
+        batch->settle(index, AggregatedItem::fromServer(serverId, raw));
         co_return;
-    QList<json> items;
-    for (qsizetype i = 0; i < message.itemIds.size(); ++i) {
-        try {
-            items.append(co_await client->itemsApi().getItem(message.itemIds.at(i)));
-        } catch (const std::exception &) {
-            // Left out.
-        }
+    } catch (const std::exception &) {
+        // Left out of the request.
     }
+    batch->settle(index, std::nullopt);
+}
+
+QCoro::Task<void> SessionRepository::playWhenFetched(PlayMessage message, std::shared_ptr<RemoteItemBatch> batch)
+{
+    const QPointer<SessionRepository> self(this);
+    if (!batch->done())
+        co_await qCoro(batch.get(), &RemoteItemBatch::finished);
+    if (self)
+        self->playFetched(message, batch->loaded());
+}
+
+void SessionRepository::playFetched(const PlayMessage &message, QList<AggregatedItem> items)
+{
     if (items.isEmpty())
-        co_return;
+        return;
     const int start = int(std::clamp<qint64>(message.startIndex, 0, items.size() - 1));
     const QString command = message.playCommand.toLower();
     if (command == QLatin1String("playnext")) {
-        c.playback->insertNext(items);
-        co_return;
+        for (qsizetype i = items.size() - 1; i >= 0; --i)
+            c.playback->insertNext(items.at(i));
+        return;
     }
     if (command == QLatin1String("playlast") || command == QLatin1String("enqueue")) {
         c.playback->addItems(items);
-        co_return;
+        return;
     }
     ++m_navigationGeneration;
-    const json &first = items.at(start);
+    closeRemoteSearch();
+    const json &first = items.at(start).rawData();
     const std::string type = first.value("Type", std::string());
-    const bool liveTv = type == "TvChannel" || type == "LiveTvChannel" || type == "Program" || first.contains("ChannelId")
-        || first.contains("TimerId");
+    const bool liveTv = type == "TvChannel" || type == "LiveTvChannel" || type == "Program"
+        || first.contains("ChannelId") || first.contains("TimerId");
     const bool directPlay = liveTv ? c.playback->liveTvDirectPlay() : true;
+    const QString path = c.ui->currentPath();
+    if (path != QLatin1String("/player/video") && path != QLatin1String("/player/audio")) {
+        const bool audio = type == "Audio" || type == "MusicAlbum" || type == "AudioBook"
+            || first.value("MediaType", std::string()) == "Audio";
+        c.ui->push(audio ? QStringLiteral("/player/audio") : QStringLiteral("/player/video"));
+    }
     const qint64 startMs = message.startPositionTicks && *message.startPositionTicks > 0
         ? *message.startPositionTicks / 10000
         : 0;
-    c.playback->playItems(items, start, startMs,
-                          message.audioStreamIndex ? std::optional<int>(int(*message.audioStreamIndex)) : std::nullopt,
-                          message.subtitleStreamIndex ? std::optional<int>(int(*message.subtitleStreamIndex))
-                                                      : std::nullopt,
-                          message.mediaSourceId, directPlay, !(liveTv && directPlay));
+    const auto index = [](const std::optional<qint64> &value) {
+        return value ? std::optional<int>(int(*value)) : std::nullopt;
+    };
+    c.playback->playItems(items, start, startMs, index(message.audioStreamIndex), index(message.subtitleStreamIndex),
+                          message.mediaSourceId, directPlay, directPlay, !(liveTv && directPlay));
 }
 
 } // namespace tarvo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "auth/repositories/remote_control.h"
+#include "util/focus/gamepad/gamepad_key_synthesizer.h"
+
+namespace tarvo {
+
+class ServiceRegistry;
+
+// Remote commands over the application's router, overlays, focus system and
+// notifications. Services that do not exist yet are skipped.
+class AppRemoteUiControl : public RemoteUiControl {
+public:
+    explicit AppRemoteUiControl(ServiceRegistry &registry);
+
+    QString currentPath() const override;
+    bool isPlayerRoute(const QString &path) const override;
+    void go(const QString &location) override;
+    void push(const QString &location, std::shared_ptr<RemoteSearchSession> session) override;
+    void replace(const QString &location, std::shared_ptr<RemoteSearchSession> session) override;
+    QCoro::Task<void> closeOverlays() override;
+    bool closeKeyboard() override;
+    bool tapKey(RemoteKey key) override;
+    void activatePrimaryFocus() override;
+    bool popRoute() override;
+    void showFloatingNotification(const QString &title, const QString &text) override;
+    QString defaultMessageTitle() const override;
+    void toggleFullscreen() override;
+
+private:
+    ServiceRegistry &m_registry;
+    GamepadKeySynthesizer m_keys;
+};
+
+} // namespace tarvo

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "data/models/aggregated_item.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tarvo {
+
+// The receiving side of remote text input into the search screen. Made open,
+// waiting for its screen, with the sender's input id (or none), an empty text
+// and last revision -1; the search screen attaches to it.
+class RemoteSearchSession {
+public:
+    using Arguments = QList<std::pair<QString, QString>>;
+
+    virtual ~RemoteSearchSession() = default;
+    virtual bool isOpen() const = 0;
+    virtual bool waitingForScreen() const = 0;
+    // Takes "String", checked against "VelkoraInputId" and "VelkoraRevision".
+    virtual void receive(const Arguments &arguments) = 0;
+    virtual void close() = 0;
+};
+
+// Stand-in until the remote-control subsystem supplies its own sessions: keeps
+// the open and waiting states, and drops the text.
+class InertRemoteSearchSession : public RemoteSearchSession {
+public:
+    explicit InertRemoteSearchSession(std::optional<QString> inputId) : m_inputId(std::move(inputId)) {}
+    bool isOpen() const override { return m_open; }
+    bool waitingForScreen() const override { return m_open; }
+    void receive(const Arguments &) override {}
+    void close() override { m_open = false; }
+    const std::optional<QString> &inputId() const { return m_inputId; }
+
+private:
+    std::optional<QString> m_inputId;
+    bool m_open = true;
+};
+
+// The items of one remote play request, fetched at the same time; reports
+// once every fetch has ended. Failed fetches are left out.
+class RemoteItemBatch : public QObject {
+    Q_OBJECT
+public:
+    explicit RemoteItemBatch(qsizetype count) : m_items(count), m_pending(count) {}
+
+    void settle(qsizetype index, std::optional<AggregatedItem> item)
+    {
+        m_items[index] = std::move(item);
+        if (--m_pending == 0)
+            emit finished();
+    }
+    bool done() const { return m_pending <= 0; }
+    QList<AggregatedItem> loaded() const
+    {
+        QList<AggregatedItem> items;
+        for (const auto &item : m_items)
+            if (item)
+                items.append(*item);
+        return items;
+    }
+
+signals:
+    void finished();
+
+private:
+    QList<std::optional<AggregatedItem>> m_items;
+    qsizetype m_pending;
+};
+
+enum class RemoteKey { up, down, left, right, select, back };
+
+// The screens as remote-control commands reach them: the router, overlays,
+// focus, notifications and the screensaver. Each default does nothing.
+class RemoteUiControl {
+public:
+    virtual ~RemoteUiControl() = default;
+
+    // The path of the router's current location.
+    virtual QString currentPath() const { return {}; }
+    virtual bool isPlayerRoute(const QString &path) const { return path.startsWith(QLatin1String("/player")); }
+    // Replaces the whole route stack.
+    virtual void go(const QString &) {}
+    // The search session, when given, travels as the route's extra value.
+    virtual void push(const QString &, std::shared_ptr<RemoteSearchSession> = {}) {}
+    virtual void replace(const QString &, std::shared_ptr<RemoteSearchSession> = {}) {}
+    // Pops dialogs and menus above the current page and closes every overlay
+    // sheet; completes once they are gone.
+    virtual QCoro::Task<void> closeOverlays() { co_return; }
+    // Closes the topmost on-screen keyboard; whether one was open.
+    virtual bool closeKeyboard() { return false; }
+    // Dismisses a visible screensaver and counts an interaction.
+    virtual void wakeScreen() {}
+    // A synthetic press and release; true when a focused control handled it.
+    virtual bool tapKey(RemoteKey) { return false; }
+    virtual void activatePrimaryFocus() {}
+    // Pops the root navigator's top route when it can.
+    virtual bool popRoute() { return false; }
+    // A system notification; false when notifications are not available.
+    virtual QCoro::Task<bool> showSystemNotification(QString, QString) { co_return false; }
+    // An in-app floating notification (nothing without a window).
+    virtual void showFloatingNotification(const QString &, const QString &) {}
+    virtual QString defaultMessageTitle() const { return QStringLiteral("Remote message"); }
+    virtual void toggleFullscreen() {}
+    virtual std::shared_ptr<RemoteSearchSession> createSearchSession(std::optional<QString> inputId)
+    {
+        return std::make_shared<InertRemoteSearchSession>(std::move(inputId));
+    }
+};
+
+} // namespace tarvo
+
+Q_DECLARE_METATYPE(std::shared_ptr<tarvo::RemoteSearchSession>)
