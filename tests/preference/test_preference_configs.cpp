@@ -1,3 +1,4 @@
+#include "l10n/app_localizations.h"
 #include "preference/bottom_nav_tabs.h"
 #include "preference/button_layout.h"
 #include "preference/home_section_config.h"
@@ -331,6 +332,14 @@ private slots:
         QCOMPARE(subtitleMessage(DetailSection::seerrPersonCrew),
                  std::optional<QString>(QStringLiteral("detailSectionPersonPagesSubtitle")));
         QCOMPARE(subtitleMessage(DetailSection::crew), std::nullopt);
+        // Every label and explanation is a message of the catalogue.
+        for (DetailSection section : enumValues<DetailSection>()) {
+            QVERIFY2(AppLocalizations::messageId(labelMessage(section)) >= 0, qPrintable(labelMessage(section)));
+            if (const auto subtitle = subtitleMessage(section))
+                QVERIFY2(AppLocalizations::messageId(*subtitle) >= 0, qPrintable(*subtitle));
+        }
+        for (DetailMetadataItem item : enumValues<DetailMetadataItem>())
+            QVERIFY2(AppLocalizations::messageId(labelMessage(item)) >= 0, qPrintable(labelMessage(item)));
     }
 
     void bottomNavigationTabs()
