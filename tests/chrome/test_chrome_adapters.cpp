@@ -10,9 +10,11 @@
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
 #include "data/repositories/multi_server_repository.h"
+#include "data/repositories/repository_registration.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "data/repositories/user_views_repository.h"
 #include "data/services/media_server_client_factory.h"
+#include "di/service_registry.h"
 #include "preference/secret_store.h"
 #include "util/pin_code_util.h"
 
@@ -224,6 +226,40 @@ private slots:
         auto session = env.session();
         QCOMPARE(session->activeServerKind(), ChromeServerKind::Emby);
         QVERIFY_THROWS_EXCEPTION(std::domain_error, awaitTask(session->authorizeQuickConnect(QStringLiteral("123456"))));
+    }
+
+    void installedOverTheRegistry()
+    {
+        SignedInEnv env;
+        QVERIFY(env.start());
+        ServiceRegistry registry;
+        registry.registerSingleton<SessionRepository>(env.sessions);
+        registry.registerSingleton<ServerRepository>(env.servers);
+        registry.registerSingleton<AuthenticationStore>(env.store);
+        registry.registerSingleton<UserRepository>(env.users);
+        registry.registerSingleton<PreferenceStore>(env.prefs);
+        registry.registerSingleton<MediaServerClient>(env.hooks->active);
+        registerUserViewsRepository(registry);
+        ChromeServices &services = ChromeServices::instance();
+        installChromeAdapters(registry, services);
+
+        QCOMPARE(services.session().currentUserId(), env.fake.demoUserId());
+        QCOMPARE(libraryIds(awaitTask(services.libraries().loadLibraries(false))), QStringList({kMovies, kShows}));
+        // A PIN lock with no dialog host to ask it: nothing is switched.
+        PinCodeUtil pin(*env.prefs, QStringLiteral("user"), env.fake.demoUserId());
+        awaitTask(pin.setPin(QStringLiteral("1234")));
+        awaitTask(pin.setPinEnabled(true));
+        QCOMPARE(awaitTask(services.session().confirmPin(env.server.id, env.fake.demoUserId())),
+                 ChromePinOutcome::Cancelled);
+
+        // Signing out is announced to the bars, and the libraries are reloaded.
+        QSignalSpy user(&services.session(), &ChromeAccountSession::currentUserChanged);
+        QSignalSpy libraries(&services.libraries(), &ChromeLibrarySource::changed);
+        awaitTask(services.session().destroyCurrentSession());
+        QVERIFY(user.count() >= 1);
+        QVERIFY(libraries.count() >= 1);
+        // The sources go before the services they hold.
+        services.reset();
     }
 
     void librariesFollowTheViewsAndHideWhatTheUserHid()

@@ -7,6 +7,7 @@
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/user_views_repository.h"
 #include "di/service_registry.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/pin_code_util.h"
 
 #include <jellyfin_preference/preference_store.h>
@@ -65,6 +66,23 @@ QList<NavLibrary> chromeNavLibraries(const std::vector<AggregatedLibrary> &libra
             out.append({library.id, library.name, library.collectionType, library.serverId});
     }
     return out;
+}
+
+ChromePinOutcome chromePinOutcomeOf(PinPromptOutcome outcome)
+{
+    switch (outcome) {
+    case PinPromptOutcome::verified: return ChromePinOutcome::Verified;
+    case PinPromptOutcome::forgotten: return ChromePinOutcome::Forgotten;
+    case PinPromptOutcome::cancelled: break;
+    }
+    return ChromePinOutcome::Cancelled;
+}
+
+// The sign-in PIN dialog in verify mode, with its forgotten-PIN action.
+QCoro::Task<ChromePinOutcome> chromeAskUserPin(std::shared_ptr<PreferenceStore> store, QString userId)
+{
+    const PinPromptOutcome outcome = co_await PinPrompts::instance().verifyUserLock(*store, userId, true);
+    co_return chromePinOutcomeOf(outcome);
 }
 
 } // namespace
@@ -322,7 +340,15 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
         parts.users = registry.maybeGet<UserRepository>();
         parts.pinStore = registry.maybeGet<PreferenceStore>();
         parts.activeClient = activeClient;
-        services.setSession(std::make_shared<ChromeSessionAdapter>(std::move(parts)));
+        std::shared_ptr<PreferenceStore> pinStore = parts.pinStore;
+        auto session = std::make_shared<ChromeSessionAdapter>(std::move(parts));
+        if (pinStore) {
+            session->setPinPrompt([pinStore](QString serverId, QString userId) {
+                Q_UNUSED(serverId)
+                return chromeAskUserPin(pinStore, userId);
+            });
+        }
+        services.setSession(session);
     }
 
     // The user-scoped repositories are made again for every session: ask the
