@@ -2,8 +2,10 @@
 // runs every start-up migration, reads every declaration and writes the result
 // back; compares that with a plain QSaveFile write and read of the same bytes.
 // Both sides start from the same state: their file freshly rewritten from the
-// same bytes (not yet on disk), so each synced replace carries the same
-// pending file-system work.
+// same bytes, then the file system synced, so neither side's synced replace
+// pays for the other's pending writes. On a busy disk a sync still costs more
+// the longer it comes after the last one (other programs' changes pile up in
+// the journal meanwhile); the store's comes after its reading work.
 
 #include "preference/preference_catalog.h"
 #include "preference/secret_store.h"
