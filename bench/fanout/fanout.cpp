@@ -4,7 +4,7 @@
 // their own so that only the client's work shares the measuring thread. The
 // fan-out should cost about as much as its slowest server, not the sum.
 //
-// Usage: fanout [rounds]
+// Usage: fanout [rounds] [added-latency-ms]
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
 
@@ -38,7 +38,7 @@ using tarvo::test::FakeMediaServer;
 using tarvo::test::FakeMediaServerOptions;
 
 constexpr int kServers = 5;
-constexpr int kLatencyMs = 100;
+int gLatencyMs = 100;
 constexpr int kTimeoutMs = 30000;
 
 // One fake server on a thread of its own; every call into it goes there.
@@ -68,7 +68,7 @@ public:
             m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{m_flavour});
             if (!m_server->start(0))
                 return;
-            m_server->http().setLatency(kLatencyMs);
+            m_server->http().setLatency(gLatencyMs);
             server.address = m_server->baseUrl();
             server.serverType = m_flavour == FakeFlavour::emby ? tarvo::ServerType::emby : tarvo::ServerType::jellyfin;
             user.id = m_server->demoUserId();
@@ -183,6 +183,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    if (argc > 2)
+        gLatencyMs = std::max(0, std::atoi(argv[2]));
 
     std::vector<std::unique_ptr<HostedServer>> hosts;
     std::vector<BenchEntry> entries;
@@ -233,7 +235,7 @@ int main(int argc, char *argv[])
     }
 
     std::printf("continue-watching row, %d servers, %d ms added latency each, %d rounds (medians), %zu items\n",
-                kServers, kLatencyMs, rounds, items);
+                kServers, gLatencyMs, rounds, items);
     double slowest = 0;
     for (std::size_t s = 0; s < alone.size(); ++s) {
         const double m = median(aloneTimes[s]);
