@@ -540,7 +540,12 @@ QCoro::Task<void> PreferenceStore::remove(const QString &key)
 QStringList PreferenceStore::keys() const
 {
     ensureInitialized();
-    return d->values.keys();
+    // One pass over the table (QHash::keys() walks it twice).
+    QStringList out;
+    out.reserve(d->values.size());
+    for (auto it = d->values.keyBegin(); it != d->values.keyEnd(); ++it)
+        out.append(*it);
+    return out;
 }
 
 quint64 PreferenceStore::revision() const
