@@ -540,12 +540,7 @@ QCoro::Task<void> PreferenceStore::remove(const QString &key)
 QStringList PreferenceStore::keys() const
 {
     ensureInitialized();
-    // One pass over the table (QHash::keys() walks it twice).
-    QStringList out;
-    out.reserve(d->values.size());
-    for (auto it = d->values.keyBegin(); it != d->values.keyEnd(); ++it)
-        out.append(*it);
-    return out;
+    return d->values.keys();
 }
 
 quint64 PreferenceStore::revision() const
