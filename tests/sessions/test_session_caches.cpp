@@ -5,6 +5,7 @@
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/services/session_request_cache.h"
 #include "data/services/socket_handler.h"
+#include "di/service_registry.h"
 #include "preference/secret_store.h"
 
 #include "await_task.h"
@@ -204,6 +205,12 @@ private slots:
             QCOMPARE(result.status, DesktopUpdateCheckStatus::unsupportedPlatform);
             QVERIFY(!result.update);
         }
+
+        // The registered service answers the same.
+        ServiceRegistry registry;
+        registerAppUpdateService(registry);
+        const auto registered = registry.get<AppUpdateService>();
+        QCOMPARE(awaitTask(registered->checkForUpdateNowDetailed()).status, DesktopUpdateCheckStatus::unsupportedPlatform);
 
         auto secrets = std::make_shared<MemorySecretStore>();
         DiscordStageAnnouncer announcer(secrets);

@@ -392,6 +392,20 @@ private slots:
         QVERIFY(!registry.isCreated<HomeViewModel>());
         registry.reset();
     }
+
+    void signOutForgetsTheLastAudioSession()
+    {
+        Env env;
+        ServiceRegistry registry;
+        registry.registerSingleton<PreferenceStore>(
+            std::shared_ptr<PreferenceStore>(env.prefs.get(), [](PreferenceStore *) {}));
+        awaitTask(env.prefs->setString("last_playback_session", "{}"));
+        AppSessionHooks hooks(registry);
+        hooks.refreshMediaBrowse(true);
+        QVERIFY(env.prefs->containsKey("last_playback_session"));
+        hooks.refreshMediaBrowse(false);
+        QTRY_VERIFY(!env.prefs->containsKey("last_playback_session"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSessionServices)

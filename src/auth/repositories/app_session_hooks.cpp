@@ -9,6 +9,8 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_observers.h"
 
+#include <jellyfin_preference/preference_store.h>
+
 namespace tarvo {
 
 namespace {
@@ -46,12 +48,17 @@ void AppSessionHooks::initLanguagePrefs(const nlohmann::json &configuration)
                                     languageSetting(configuration, "SubtitleMode")});
 }
 
-void AppSessionHooks::refreshMediaBrowse(bool /*signedIn*/)
+void AppSessionHooks::refreshMediaBrowse(bool signedIn)
 {
     // The operating system's media session and the launcher rows of other
     // platforms have nothing to refresh on the desktop.
     if (m_registry.isCreated<HeadlessSessionBootstrap>())
         m_registry.get<HeadlessSessionBootstrap>()->forgetRememberedResult();
+    // A signed-out user's last audio session must not be offered again.
+    if (!signedIn)
+        if (auto store = m_registry.maybeGet<PreferenceStore>())
+            if (store->containsKey(QStringLiteral("last_playback_session")))
+                store->remove(QStringLiteral("last_playback_session"));
 }
 
 } // namespace tarvo
