@@ -1,3 +1,4 @@
+#include "app/log_message_masking.h"
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "platform/single_instance.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    tarvo::installSecretMaskingMessageHandler();
     QElapsedTimer processClock;
     processClock.start();
     QCoreApplication::setOrganizationName(QStringLiteral("TarvoTV"));

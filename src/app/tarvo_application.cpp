@@ -16,6 +16,7 @@
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/widgets/chrome/app_notices.h"
+#include "ui/widgets/chrome/adapters/chrome_adapters.h"
 #include "ui/widgets/chrome/chrome_services.h"
 #include "ui/widgets/chrome/navigation_chrome.h"
 #include "platform/app_exit.h"
@@ -217,6 +218,8 @@ void TarvoApplication::runRootWindow()
             [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
     AppStateProviders::instance()->attachPreferences(preferences.get());
     ChromeServices::instance().setPreferences(preferences.get());
+    // The toolbar, sidebar and bottom bar bind to the sources present when they are built.
+    installChromeAdapters(m_registry, ChromeServices::instance());
 
     GlobalShortcutHooks shortcutHooks;
     shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
@@ -281,6 +284,8 @@ void TarvoApplication::shutdown()
     if (auto store = m_registry.maybeGet<PreferenceStore>())
         store->flushBlocking();
     m_engine.reset();
+    // The chrome's sources hold the session services; drop them before the registry goes.
+    ChromeServices::instance().reset();
     m_registry.reset();
 }
 
