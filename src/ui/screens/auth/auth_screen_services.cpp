@@ -14,6 +14,7 @@
 #include <jellyfin_preference/preference_store.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace tarvo {
 
@@ -23,7 +24,31 @@ std::optional<AuthScreenServices> &installedAuthScreenServices()
     static std::optional<AuthScreenServices> services;
     return services;
 }
+QCoro::Task<void> authAskPin(std::function<QCoro::Task<AuthScreenServices::PinAnswer>(QString, bool)> prompt,
+                             QString userId, bool offerForgot, QPointer<QObject> guard,
+                             std::function<void(bool, bool)> done)
+{
+    try {
+        const AuthScreenServices::PinAnswer answer = co_await prompt(std::move(userId), offerForgot);
+        if (guard)
+            done(answer == AuthScreenServices::PinAnswer::verified, answer == AuthScreenServices::PinAnswer::forgotten);
+    } catch (const std::exception &) {
+        if (guard)
+            done(false, false);
+    }
+}
 } // namespace
+
+void AuthScreenServices::askPin(const QString &userId, bool offerForgot, QObject *guard,
+                                std::function<void(bool, bool)> done) const
+{
+    if (!pinPrompt) {
+        // Without a prompt nobody can prove the PIN: the answer is no.
+        done(false, false);
+        return;
+    }
+    authAskPin(pinPrompt, userId, offerForgot, guard, std::move(done));
+}
 
 void AuthScreenServices::install(std::optional<AuthScreenServices> services)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -35,12 +36,18 @@ struct AuthScreenServices {
     std::shared_ptr<ConnectivityService> connectivity; // may be null
     // Discovery of the server selection screen; null: no discovery.
     std::function<std::shared_ptr<ServerDiscoveryService>()> discovery;
+    // The sign-in PIN prompt of a user; null answers "cancelled".
+    enum class PinAnswer { verified, cancelled, forgotten };
+    std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)> pinPrompt;
     // The client version shown under the server list.
     QString version;
 
     // The installed set, else the registry's services.
     static AuthScreenServices current();
     static void install(std::optional<AuthScreenServices> services);
+    // Asks the PIN through pinPrompt; then calls done(verified, forgotten)
+    // unless `guard` has gone meanwhile.
+    void askPin(const QString &userId, bool offerForgot, QObject *guard, std::function<void(bool, bool)> done) const;
 };
 
 } // namespace tarvo

@@ -143,10 +143,10 @@ QCoro::Task<void> loginPinCertificate(QPointer<LoginViewModel> self, std::shared
     try {
         const std::optional<Server> server = co_await servers->addServer(std::move(address), std::move(fingerprint));
         if (self)
-            self->afterCertificatePinned(server.has_value(), username, password);
+            self->afterCertificatePinned(server ? server->id : QString(), username, password);
     } catch (const std::exception &) {
         if (self)
-            self->afterCertificatePinned(false, username, password);
+            self->afterCertificatePinned(QString(), username, password);
     }
 }
 } // namespace
@@ -270,7 +270,7 @@ void LoginViewModel::afterSignedIn(const QString &userId, bool passwordPath)
     if (m_services.preferences && PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
         m_pinPasswordPath = passwordPath;
         m_waitingForPin = true;
-        emit pinRequested(userId);
+        m_services.askPin(userId, true, this, [this](bool verified, bool forgot) { pinFinished(verified, forgot); });
         return;
     }
     emit navigate(QStringLiteral("/home"));
@@ -474,16 +474,20 @@ void LoginViewModel::certificateConsent(bool yes, const QString &username, const
     loginPinCertificate(this, m_services.servers, m_server->address, fingerprint.toLatin1(), username, password);
 }
 
-void LoginViewModel::afterCertificatePinned(bool pinned, const QString &username, const QString &password)
+void LoginViewModel::afterCertificatePinned(const QString &serverId, const QString &username, const QString &password)
 {
     m_busy = false;
-    const auto server = pinned && m_services.servers ? m_services.servers->getServer(m_serverId) : std::nullopt;
+    // The stored record of this endpoint, as the repository keeps it now.
+    const auto server =
+        !serverId.isEmpty() && m_services.servers ? m_services.servers->getServer(serverId) : std::nullopt;
     if (!server || !m_services.clients) {
         failLogin(currentAppLocalizations().unableToConnectToServer());
         return;
     }
     // The old client still refuses the certificate: make one with the pin.
+    m_services.clients->removeClient(m_serverId);
     m_services.clients->removeClient(server->id);
+    m_serverId = server->id;
     m_client = m_services.clients->getClient(server->address, server->id, server->serverType,
                                              server->pinnedCertificateSha256.toLatin1());
     m_server = server;

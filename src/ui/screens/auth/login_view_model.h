@@ -83,7 +83,7 @@ public:
     void afterQuickConnectSignIn(const LoginState &state);
     void afterQuickConnectSwitch(const QString &userId);
     void applyCertificateFingerprint(const QString &fingerprint);
-    void afterCertificatePinned(bool pinned, const QString &username, const QString &password);
+    void afterCertificatePinned(const QString &serverId, const QString &username, const QString &password);
     void endPoll() { m_pollOutstanding = false; }
 
 signals:
@@ -92,7 +92,6 @@ signals:
     // "username", "password", "signIn" or "allowSelfSigned".
     void focusRequested(const QString &target);
     void certificateConsentRequested(const QString &fingerprint);
-    void pinRequested(const QString &userId);
 
 private:
     void startQuickConnect(bool isInitial);

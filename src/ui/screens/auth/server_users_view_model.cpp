@@ -186,7 +186,7 @@ void ServerUsersViewModel::chooseUser(int index)
     const QString userId = m_users.at(index).id;
     if (m_services.preferences && PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
         m_pinIndex = index;
-        emit pinRequested(userId);
+        m_services.askPin(userId, true, this, [this](bool verified, bool forgot) { pinFinished(verified, forgot); });
         return;
     }
     continueChoice(index);

@@ -65,7 +65,6 @@ public:
 signals:
     void changed();
     void navigate(const QString &location);
-    void pinRequested(const QString &userId);
 
 private:
     void continueChoice(int index);

@@ -12,4 +12,11 @@ list(APPEND TARVO_APP_QML
   ui/screens/auth/LoginScaffold.qml
   ui/screens/auth/AuthConfirmDialog.qml
   ui/screens/auth/AllowSelfSignedDialog.qml
+  ui/screens/auth/AuthTextField.qml
+  ui/screens/auth/AuthServerTile.qml
+  ui/screens/auth/AddServerDialog.qml
+  ui/screens/auth/StartupScreen.qml
+  ui/screens/auth/ServerSelectScreen.qml
+  ui/screens/auth/ServerScreen.qml
+  ui/screens/auth/LoginScreen.qml
 )

@@ -168,7 +168,7 @@ void StartupViewModel::afterRestore(bool restored)
         return;
     }
     m_waitingForPin = true;
-    emit pinRequested(userId);
+    m_services.askPin(userId, true, this, [this](bool verified, bool) { pinFinished(verified); });
 }
 
 void StartupViewModel::secureStorageWarningClosed()

@@ -41,7 +41,6 @@ signals:
     void bootstrapChanged();
     void navigate(const QString &location);
     void secureStorageWarningRequested();
-    void pinRequested(const QString &userId);
 
 private:
     void sessionReady();

@@ -1,0 +1,61 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// One server of the server list: kind mark, name and a detail line. Select
+// opens it; held for 500 ms (or a long press, or a right click) it runs the
+// long-press action.
+FocusableWrapper {
+    id: tile
+    property string title
+    property string detail
+    property bool emby: false
+    property color foreground: "white"
+
+    holdSelectForLongPress: true
+    fillOnFocus: true
+    disableScale: true
+    borderRadius: 12
+    width: parent ? parent.width : 300
+    implicitHeight: 64
+    opacity: enabled ? 1 : 0.5
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 14
+        Rectangle {
+            width: 24; height: 24; radius: 6
+            anchors.verticalCenter: parent.verticalCenter
+            color: tile.emby ? "#FF52B54B" : "#FFAA5CC3"
+            Text {
+                anchors.centerIn: parent
+                text: tile.emby ? "E" : "J"
+                color: "white"
+                font.pixelSize: 14
+                font.bold: true
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 38
+            spacing: 2
+            Text {
+                width: parent.width
+                text: tile.title
+                color: tile.foreground
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: tile.detail
+                color: Theme.withOpacity(tile.foreground, 0.6)
+                font.pixelSize: 12
+                elide: Text.ElideMiddle
+            }
+        }
+    }
+}

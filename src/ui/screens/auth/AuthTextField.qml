@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.TvTextField
+
+// A text field of the sign-in screens: a plain field with a label on desktop
+// and phone, a TV text field opened by Select or Enter on TV, where Back
+// closes its on-screen keyboard first.
+FocusScope {
+    id: root
+
+    property string text
+    property string label
+    property string hint
+    property bool password: false
+    property bool urlInput: false
+    property var recentSuggestions: []
+    property bool busy: false
+    property color foreground: "white"
+    readonly property bool tvLayout: FormFactor.isTV
+    readonly property bool keyboardVisible: tvLayout && tvField.isKeyboardVisible
+
+    signal submitted()
+    signal keyboardVisibilityReported(bool visible)
+
+    function openKeyboard() { if (tvLayout) tvField.openKeyboard() }
+    function closeKeyboard() { if (tvLayout) tvField.closeKeyboard(false) }
+
+    implicitWidth: 320
+    implicitHeight: column.implicitHeight
+    activeFocusOnTab: true
+
+    Keys.onPressed: event => {
+        if (!root.tvLayout || root.busy)
+            return
+        if (DpadKeys.isSelectKey(event.key)) {
+            tvField.openKeyboard()
+            event.accepted = true
+        } else if (DpadKeys.isBackKey(event.key) && !event.isAutoRepeat && tvField.isKeyboardVisible) {
+            tvField.closeKeyboard(false)
+            root.forceActiveFocus()
+            event.accepted = true
+        }
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 6
+        Text {
+            text: root.label
+            visible: root.label.length > 0
+            color: Theme.withOpacity(root.foreground, 0.7)
+            font.pixelSize: 13
+        }
+        TextField {
+            id: plainField
+            visible: !root.tvLayout
+            focus: !root.tvLayout
+            width: parent.width
+            text: root.text
+            onTextChanged: if (root.text !== text) root.text = text
+            placeholderText: root.hint
+            enabled: !root.busy
+            echoMode: root.password ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "\u2022"
+            inputMethodHints: root.urlInput ? Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                                            : (root.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNoAutoUppercase)
+            color: root.foreground
+            placeholderTextColor: Theme.withOpacity(root.foreground, 0.4)
+            font.pixelSize: 16
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 12
+            bottomPadding: 12
+            background: Rectangle {
+                radius: 10
+                color: Theme.withOpacity(root.foreground, 0.08)
+                border.width: plainField.activeFocus ? 2 : 1
+                border.color: plainField.activeFocus ? Theme.colors.accent : Theme.withOpacity(root.foreground, 0.2)
+            }
+            onAccepted: root.submitted()
+        }
+        CustomTVTextField {
+            id: tvField
+            visible: root.tvLayout
+            width: parent.width
+            text: root.text
+            onTextChanged: if (root.text !== text) root.text = text
+            isFocused: root.activeFocus
+            hintText: root.hint.length > 0 ? root.hint : root.label
+            textColor: root.foreground
+            hintColor: Theme.withOpacity(root.foreground, 0.45)
+            borderRadius: 10
+            fillColor: Theme.withOpacity(root.foreground, 0.08)
+            borderColor: Theme.withOpacity(root.foreground, 0.2)
+            focusedBorderColor: Theme.colors.accent
+            textFieldType: root.password ? TvInput.TextFieldType.Password
+                         : root.urlInput ? TvInput.TextFieldType.Url : TvInput.TextFieldType.Other
+            inputPurpose: root.urlInput ? TvInput.InputPurpose.Url : TvInput.InputPurpose.Text
+            recentSuggestions: root.recentSuggestions
+            onSubmitted: root.submitted()
+            onKeyboardVisibilityReported: visible => root.keyboardVisibilityReported(visible)
+        }
+    }
+}

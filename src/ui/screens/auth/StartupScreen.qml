@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// "/": a brand splash while the start-up decision runs.
+FocusScope {
+    id: page
+    property var route
+
+    StartupViewModel {
+        id: vm
+        bootstrap: page.route && page.route.args ? page.route.args.bootstrap === true : false
+        onNavigate: location => AppRouter.go(location)
+        onSecureStorageWarningRequested: warning.open()
+    }
+
+    Rectangle { anchors.fill: parent; color: "#FF121416" }
+
+    Column {
+        id: splash
+        anchors.centerIn: parent
+        spacing: 32
+        opacity: 0
+        NumberAnimation on opacity { from: 0; to: 1; duration: 800; easing.type: Easing.InQuad; running: true }
+        TarvoBrand { brandHeight: 64; anchors.horizontalCenter: parent.horizontalCenter }
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 24; height: 24
+            running: true
+            opacity: 0.7
+            palette.dark: Theme.colors.accent
+        }
+    }
+
+    AuthConfirmDialog {
+        id: warning
+        title: L10n.tr.secureStorageUnavailable
+        message: L10n.tr.secureStorageUnavailableMessage
+        confirmLabel: L10n.tr.ok
+        onAnswered: vm.secureStorageWarningClosed()
+    }
+
+    Component.onCompleted: vm.start()
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+// The sign-in screens' services over the session test environment: one
+// preference file, a memory secret store, a session repository whose hooks
+// only record, and a PIN prompt that gives a fixed answer.
+#include "auth/repositories/auth_repository.h"
+#include "auth/repositories/server_repository.h"
+#include "auth/repositories/session_hooks.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_preferences.h"
+#include "auth/store/authentication_store.h"
+#include "auth/store/credential_store.h"
+#include "data/services/media_server_client_factory.h"
+#include "preference/secret_store.h"
+#include "server_core/media_server_client.h"
+
+#include "await_task.h"
+#include "fakes/fake_media_server.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include "data/services/socket_handler.h"
+#include "data/services/user_data_sync.h"
+#include "ui/screens/auth/auth_screen_services.h"
+
+#include <QSignalSpy>
+
+namespace tarvo::test {
+
+class RecordingHooks : public SessionHooks {
+public:
+    QStringList calls;
+    void setActiveServerClient(std::shared_ptr<MediaServerClient>) override { calls << "setActiveServerClient"; }
+    void resetUserScopedSingletons() override { calls << "resetUserScopedSingletons"; }
+    void setActiveStreamResolver(std::shared_ptr<MediaServerClient>) override { calls << "setActiveStreamResolver"; }
+    void resetPluginState() override { calls << "resetPluginState"; }
+    void navigate(const QString &to) override { calls << "navigate " + to; }
+    void refreshMediaBrowse(bool signedIn) override { calls << (signedIn ? "browse in" : "browse out"); }
+};
+
+// Stored servers, users and preferences over one temporary folder.
+struct Env {
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    std::shared_ptr<CredentialStoreImpl> credentials = std::make_shared<CredentialStoreImpl>(secrets);
+    std::unique_ptr<AuthenticationStore> store;
+    std::unique_ptr<AuthenticationPreferences> authPrefs;
+    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
+    std::unique_ptr<ServerRepository> servers;
+    UserRepository users;
+    std::unique_ptr<AuthRepository> auth;
+
+    Env() { open(); }
+    ~Env() { settle(); }
+    void settle()
+    {
+        if (prefs)
+            awaitTask(prefs->flushPendingWrites());
+    }
+    void open()
+    {
+        settle();
+        auth.reset();
+        servers.reset();
+        store.reset();
+        prefs = std::make_unique<PreferenceStore>(dir.filePath("prefs.json"));
+        prefs->initBlocking();
+        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
+        awaitTask(store->init());
+        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
+        servers = std::make_unique<ServerRepository>(*store, factory);
+        auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
+    }
+    // Adds the fake server and signs its demo user in (stored, last user).
+    Server signedIn(FakeMediaServer &fake)
+    {
+        auto server = awaitTask(servers->addServer(fake.origin()));
+        auto client = factory.getClient(server->address, server->id, server->serverType);
+        awaitTask(auth->authenticate(client, "demo", "demo", server->id));
+        factory.removeClient(server->id);
+        return *server;
+    }
+};
+
+inline FakeMediaServerOptions flavour(FakeFlavour f)
+{
+    FakeMediaServerOptions o;
+    o.flavour = f;
+    return o;
+}
+
+inline QCoro::Task<AuthScreenServices::PinAnswer> fixedAuthPinAnswer(AuthScreenServices::PinAnswer answer)
+{
+    co_return answer;
+}
+
+template <class T>
+std::shared_ptr<T> borrowed(T *object)
+{
+    return std::shared_ptr<T>(std::shared_ptr<T>(), object);
+}
+
+struct ScreenEnv {
+    Env env;
+    SocketHandler socket;
+    UserDataSync userData;
+    std::shared_ptr<RecordingHooks> hooks = std::make_shared<RecordingHooks>();
+    std::unique_ptr<ServerUserRepository> serverUsers;
+    std::unique_ptr<SessionRepository> sessions;
+    std::optional<AuthScreenServices::PinAnswer> pinAnswer;
+    int pinPrompts = 0;
+
+    ScreenEnv() { makeSessions(); }
+    ~ScreenEnv() { sessions.reset(); }
+
+    void makeSessions()
+    {
+        sessions.reset();
+        serverUsers = std::make_unique<ServerUserRepository>(*env.store);
+        SessionRepository::Collaborators c;
+        c.store = env.store.get();
+        c.preferences = env.authPrefs.get();
+        c.factory = &env.factory;
+        c.socket = &socket;
+        c.servers = env.servers.get();
+        c.users = &env.users;
+        c.userData = &userData;
+        c.hooks = hooks;
+        sessions = std::make_unique<SessionRepository>(c);
+    }
+
+    // A new process over the same files: nothing in memory survives.
+    void restart()
+    {
+        sessions.reset();
+        const auto clients = env.factory.clients();
+        for (const auto &entry : clients)
+            env.factory.removeClient(entry.first);
+        env.open();
+        makeSessions();
+    }
+
+    AuthScreenServices services()
+    {
+        AuthScreenServices s;
+        s.servers = borrowed(env.servers.get());
+        s.serverUsers = borrowed(serverUsers.get());
+        s.auth = borrowed(env.auth.get());
+        s.sessions = borrowed(sessions.get());
+        s.clients = borrowed(&env.factory);
+        s.store = borrowed(env.store.get());
+        s.authPreferences = borrowed(env.authPrefs.get());
+        s.preferences = borrowed(env.prefs.get());
+        s.credentials = env.credentials;
+        s.version = QStringLiteral("1.2.3");
+        if (pinAnswer) {
+            const auto answer = *pinAnswer;
+            s.pinPrompt = [this, answer](QString, bool) {
+                ++pinPrompts;
+                return fixedAuthPinAnswer(answer);
+            };
+        }
+        return s;
+    }
+};
+
+// The last location a view model asked for.
+inline QString lastLocation(const QSignalSpy &spy)
+{
+    return spy.isEmpty() ? QString() : spy.constLast().constFirst().toString();
+}
+
+} // namespace tarvo::test

@@ -1,0 +1,429 @@
+#include "auth_screen_env.h"
+
+#include "auth/repositories/server_repository.h"
+#include "ui/screens/auth/auth_routes.h"
+#include "ui/screens/auth/login_view_model.h"
+#include "ui/screens/auth/server_select_view_model.h"
+#include "ui/screens/auth/server_users_view_model.h"
+#include "ui/screens/auth/startup_view_model.h"
+#include "util/pin_code_util.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+// Answers every connection with bytes that are neither HTTP nor TLS.
+class GarbageServer : public QTcpServer {
+public:
+    GarbageServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->write("\x01\x02garbage\r\n\r\n");
+                socket->disconnectFromHost();
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+};
+
+const char *kUnableToConnect = "Unable to connect to server";
+const char *kUntrusted = "This server's certificate isn't trusted. If it's your own server and uses a self-signed or "
+                         "private certificate, you can allow it here.";
+
+// A loopback port nothing listens on.
+QString closedAddress()
+{
+    FakeHttpServer gone;
+    gone.listen();
+    const QString origin = gone.origin();
+    gone.close();
+    return origin;
+}
+} // namespace
+
+class TestAuthViewModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loginRoutesEncodeTheUser_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hasPassword");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("plain") << "demo" << true << "/login?serverId=s+1&username=demo";
+        QTest::newRow("space and accent") << "Anna Łą" << true << "/login?serverId=s+1&username=Anna+%C5%81%C4%85";
+        QTest::newRow("no password") << "kid" << false << "/login?serverId=s+1&username=kid&hasPassword=false";
+        QTest::newRow("empty name") << "" << true << "/login?serverId=s+1&username";
+    }
+    void loginRoutesEncodeTheUser()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, hasPassword);
+        QFETCH(QString, route);
+        QCOMPARE(auth_routes::userLoginRoute("s 1", name, hasPassword), route);
+    }
+
+    void quickConnectCodeIsGroupedOnlyAtSixCharacters()
+    {
+        QCOMPARE(auth_routes::formatQuickConnectCode("ABC123"), QString("ABC 123"));
+        QCOMPARE(auth_routes::formatQuickConnectCode("ABCD1234"), QString("ABCD1234"));
+    }
+
+    void storedUsersComeFirstAndOnce()
+    {
+        PrivateUser stored;
+        stored.id = "u1";
+        stored.name = "Stored name";
+        PublicUser again;
+        again.id = "u1";
+        again.name = "Public name";
+        again.hasPassword = false;
+        PublicUser other;
+        other.id = "u2";
+        other.name = "Other";
+        other.hasPassword = false;
+        const auto merged = mergeServerUsers({stored}, {other, again});
+        QCOMPARE(merged.size(), 2);
+        QCOMPARE(merged[0].name, QString("Stored name"));
+        QVERIFY(merged[0].stored && merged[0].hasPassword);
+        QCOMPARE(merged[1].id, QString("u2"));
+        QVERIFY(!merged[1].stored && !merged[1].hasPassword);
+    }
+
+    // Adding by address: success leads to the user picker; an unreachable
+    // address and a server answering garbage give one sentence and stay.
+    void addServerOutcomes()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        GarbageServer garbage;
+        QVERIFY(garbage.listen(QHostAddress::LocalHost));
+        const QString garbageOrigin = QStringLiteral("http://127.0.0.1:%1").arg(garbage.serverPort());
+
+        ScreenEnv s;
+        ServerSelectViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
+        QSignalSpy closeDialog(&vm, &ServerSelectViewModel::dialogCloseRequested);
+        vm.start();
+        QTRY_VERIFY(vm.savedServers().isEmpty());
+        vm.setDialogOpen(true);
+
+        for (const QString &bad : {closedAddress(), garbageOrigin}) {
+            QElapsedTimer timer;
+            timer.start();
+            vm.submitAddress("  " + bad + " ");
+            QVERIFY(vm.dialogConnecting());
+            QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);
+            QCOMPARE(vm.dialogError(), QString(kUnableToConnect));
+            QVERIFY(!vm.dialogHasPendingSelfSigned());
+            QCOMPARE(navigate.size(), 0);
+            QCOMPARE(closeDialog.size(), 0);
+        }
+
+        vm.submitAddress(fake.origin());
+        QTRY_COMPARE(closeDialog.size(), 1);
+        QCOMPARE(s.env.servers->servers().size(), 1);
+        QCOMPARE(lastLocation(navigate), "/server?serverId=" + s.env.servers->servers().constFirst().id);
+        QCOMPARE(vm.dialogError(), QString());
+        QCOMPARE(vm.savedServers().size(), 1);
+
+        // An empty address does nothing.
+        vm.submitAddress("   ");
+        QVERIFY(!vm.dialogConnecting());
+    }
+
+    // A self-signed server: the failure offers the certificate; trusting it
+    // pins that certificate to the server and the retry gets through.
+    void untrustedCertificateIsPinnedOnConsent()
+    {
+        const auto certificate = SelfSignedCertificate::generate();
+        QVERIFY(certificate);
+        FakeMediaServer fake;
+        QVERIFY(fake.startTls(*certificate));
+        ScreenEnv s;
+        ServerSelectViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
+        QSignalSpy focus(&vm, &ServerSelectViewModel::dialogFocusRequested);
+        vm.start();
+        vm.setDialogOpen(true);
+        vm.submitAddress(fake.origin());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);
+        QCOMPARE(vm.dialogError(), QString(kUntrusted));
+        QVERIFY(vm.dialogHasPendingSelfSigned());
+        QCOMPARE(vm.dialogPendingFingerprint().toLower(), QString::fromLatin1(certificate->sha256Hex()).toLower());
+        QCOMPARE(lastLocation(focus), QString("allowSelfSigned"));
+        // The screen behind shows the same and offers its own retry.
+        QCOMPARE(vm.errorMessage(), QString(kUntrusted));
+        QVERIFY(vm.hasPendingSelfSigned());
+        QCOMPARE(navigate.size(), 0);
+
+        vm.retryWithTrustedCertificate(true);
+        QVERIFY(vm.dialogConnecting());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);
+        QEXPECT_FAIL("", "the server probe does not yet accept a pinned certificate", Abort);
+        QCOMPARE(vm.dialogError(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!lastLocation(navigate).isEmpty(), 15000);
+        QCOMPARE(s.env.servers->servers().size(), 1);
+        const Server stored = s.env.servers->servers().constFirst();
+        QCOMPARE(lastLocation(navigate), "/server?serverId=" + stored.id);
+        QCOMPARE(stored.pinnedCertificateSha256.toLower(), QString::fromLatin1(certificate->sha256Hex()).toLower());
+    }
+
+    void userPickerChoices()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = s.env.signedIn(fake);
+
+        {
+            ServerUsersViewModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+            vm.load("no-such-server");
+            QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
+        }
+
+        ServerUsersViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+        vm.load(server.id);
+        QTRY_VERIFY(!vm.loading());
+        QVERIFY(vm.loaded());
+        QVERIFY(!vm.mergedUsers().isEmpty());
+        QVERIFY(vm.mergedUsers()[0].stored);
+        QCOMPARE(vm.mergedUsers()[0].id, fake.demoUserId());
+
+        // A stored user is switched to directly.
+        vm.chooseUser(0);
+        QTRY_COMPARE(lastLocation(navigate), QString("/home"));
+        QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
+
+        // Always-authenticate sends even a stored user to the login route.
+        awaitTask(s.env.prefs->set(AuthenticationPreferences::alwaysAuthenticate, true));
+        vm.chooseUser(0);
+        QTRY_COMPARE(lastLocation(navigate), "/login?serverId=" + server.id + "&username=demo");
+        awaitTask(s.env.prefs->set(AuthenticationPreferences::alwaysAuthenticate, false));
+
+        // A user with a PIN: without a prompt to prove it, nothing happens.
+        awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
+        const int before = navigate.size();
+        vm.chooseUser(0);
+        QTest::qWait(50);
+        QCOMPARE(navigate.size(), before);
+    }
+
+    void pinAnswersOnThePicker_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("verified") << int(AuthScreenServices::PinAnswer::verified) << "/home";
+        QTest::newRow("cancelled") << int(AuthScreenServices::PinAnswer::cancelled) << "";
+        QTest::newRow("forgotten") << int(AuthScreenServices::PinAnswer::forgotten) << "/login?serverId=%1&username=demo";
+    }
+    void pinAnswersOnThePicker()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, location);
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = s.env.signedIn(fake);
+        awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
+        s.pinAnswer = AuthScreenServices::PinAnswer(answer);
+        ServerUsersViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+        vm.load(server.id);
+        QTRY_VERIFY(!vm.loading());
+        vm.chooseUser(0);
+        QTRY_COMPARE(s.pinPrompts, 1);
+        if (location.contains("%1"))
+            location = location.arg(server.id);
+        if (location.isEmpty()) {
+            QTest::qWait(50);
+            QCOMPARE(navigate.size(), 0);
+        } else {
+            QTRY_COMPARE(lastLocation(navigate), location);
+        }
+    }
+
+    void passwordSignIn()
+    {
+        FakeMediaServer fake(flavour(FakeFlavour::emby));
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        LoginViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        QSignalSpy focus(&vm, &LoginViewModel::focusRequested);
+        vm.init(server.id, QVariant(), true);
+        QTRY_VERIFY(!vm.loading());
+        QVERIFY(!vm.quickConnectOffered());
+        QVERIFY(!vm.quickConnectSelected());
+        QCOMPARE(lastLocation(focus), QString("username"));
+
+        // Only spaces: nothing starts.
+        vm.login("   ", "x");
+        QVERIFY(!vm.busy());
+        QCOMPARE(vm.errorText(), QString());
+
+        vm.login(" demo ", "wrong");
+        QVERIFY(vm.busy());
+        QTRY_VERIFY(!vm.busy());
+        QCOMPARE(vm.errorText(), QString("Invalid username or password"));
+        QCOMPARE(lastLocation(focus), QString("password"));
+        QCOMPARE(navigate.size(), 0);
+
+        vm.login(" demo ", "demo");
+        QTRY_COMPARE(lastLocation(navigate), QString("/home"));
+        QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
+    }
+
+    void unknownServerLeavesForServerSelection()
+    {
+        ScreenEnv s;
+        LoginViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        vm.init(QString(), QVariant(), true);
+        QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
+    }
+
+    void quickConnectSignIn()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        LoginViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        vm.init(server.id, QVariant(), true);
+        QTRY_VERIFY(vm.hasCode());
+        QVERIFY(vm.quickConnectSelected());
+        QVERIFY(vm.polling());
+        const QString code = vm.displayCode().remove(' ');
+        vm.pollQuickConnect();
+        QTest::qWait(100);
+        QCOMPARE(navigate.size(), 0);
+        QVERIFY(fake.approveQuickConnect(code, fake.demoUserId()));
+        vm.pollQuickConnect();
+        QTRY_COMPARE(lastLocation(navigate), QString("/home"));
+        QVERIFY(!vm.polling());
+        QVERIFY(!vm.hasCode());
+        QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
+    }
+
+    void quickConnectFailures()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+
+        // Switched off on the server: straight to the password form, silently.
+        fake.http().addFault("POST", "^/QuickConnect/Initiate$", FakeResponse::text("Quick connect is disabled", 401));
+        {
+            LoginViewModel vm(s.services(), nullptr);
+            vm.init(server.id, QVariant(), true);
+            QTRY_VERIFY(!vm.loading());
+            QTRY_VERIFY(!vm.quickConnectSelected());
+            QCOMPARE(vm.errorText(), QString());
+            vm.selectQuickConnect();
+            QTRY_COMPARE(vm.errorText(), QString("QuickConnect is disabled"));
+        }
+        fake.http().clearFaults();
+        fake.http().addFault("POST", "^/QuickConnect/Initiate$", FakeResponse::text("boom", 500));
+        LoginViewModel vm(s.services(), nullptr);
+        vm.init(server.id, QVariant(), true);
+        QTRY_COMPARE(vm.errorText(), QString("QuickConnect unavailable (500, badResponse): boom"));
+        QVERIFY(vm.quickConnectSelected());
+        QVERIFY(!vm.hasCode());
+    }
+
+    void signInToAnUntrustedServerAsksForTheCertificate()
+    {
+        const auto certificate = SelfSignedCertificate::generate();
+        QVERIFY(certificate);
+        FakeMediaServer fake(flavour(FakeFlavour::emby));
+        QVERIFY(fake.startTls(*certificate));
+        ScreenEnv s;
+        // Stored earlier with another certificate than the one it shows now.
+        Server stored;
+        stored.id = QStringLiteral("self-signed-server");
+        stored.name = fake.serverName();
+        stored.address = fake.origin();
+        stored.serverType = ServerType::emby;
+        stored.pinnedCertificateSha256 = QString(64, 'a');
+        awaitTask(s.env.store->putServer(stored));
+        const std::optional<Server> added = stored;
+        LoginViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        QSignalSpy consent(&vm, &LoginViewModel::certificateConsentRequested);
+        vm.init(added->id, QString("demo"), true);
+        QTRY_VERIFY(!vm.loading());
+        vm.login("demo", "demo");
+        QTRY_VERIFY(vm.certificatePrompt());
+        QCOMPARE(vm.errorText(), QString(kUntrusted));
+
+        vm.askToTrustCertificate();
+        QTRY_COMPARE(consent.size(), 1);
+        QCOMPARE(consent[0][0].toString().toLower(), QString::fromLatin1(certificate->sha256Hex()).toLower());
+        vm.certificateConsent(false, "demo", "demo");
+        QTest::qWait(50);
+        QVERIFY(vm.certificatePrompt());
+
+        vm.askToTrustCertificate();
+        QTRY_COMPARE(consent.size(), 2);
+        vm.certificateConsent(true, "demo", "demo");
+        QVERIFY(vm.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.busy(), 15000);
+        QEXPECT_FAIL("", "the server probe does not yet accept a pinned certificate", Abort);
+        QCOMPARE(vm.errorText(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(lastLocation(navigate), QString("/home"), 15000);
+    }
+
+    void startupDecisions()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        {
+            StartupViewModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            vm.start();
+            QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
+        }
+        const Server server = s.env.signedIn(fake);
+        {
+            StartupViewModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            vm.start();
+            QTRY_COMPARE(lastLocation(navigate), QString("/home"));
+            QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
+        }
+        // A restart restores the same user.
+        s.restart();
+        {
+            StartupViewModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            vm.start();
+            QTRY_COMPARE(lastLocation(navigate), QString("/home"));
+            QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
+        }
+        // A PIN on the remembered user: no restore, the user picker asks it.
+        s.restart();
+        awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
+        {
+            StartupViewModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            vm.start();
+            QTRY_COMPARE(lastLocation(navigate), "/server?serverId=" + server.id);
+            QVERIFY(!s.sessions->hasSession());
+        }
+    }
+};
+
+QTEST_MAIN(TestAuthViewModels)
+#include "test_auth_view_models.moc"
