@@ -11,7 +11,7 @@ FocusScope {
     objectName: "webDiagnosticsScreen"
     property var route: null
     readonly property color foreground: Theme.colors.onSurface
-    readonly property color errorTone: Theme.colors.error !== undefined ? Theme.colors.error : Theme.colors.statusError
+    readonly property color errorTone: Theme.colors.error ? Theme.colors.error : Theme.semantic.statusError
     focus: true
 
     WebDiagnosticsViewModel {
@@ -122,7 +122,7 @@ FocusScope {
                 width: parent.width
                 icon: "check_circle"
                 title: L10n.tr.webDiagnosticsMixedContent
-                tint: Theme.colors.statusAvailable
+                tint: Theme.semantic.statusAvailable
                 Text {
                     width: parent.width
                     wrapMode: Text.WordWrap

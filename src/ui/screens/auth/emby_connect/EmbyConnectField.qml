@@ -11,7 +11,7 @@ FocusScope {
     id: root
     property string label
     property bool isPassword: false
-    property bool tv: PlatformDetection.isTV
+    property bool tv: FormFactor.isTV
     property bool fieldEnabled: true
     property Item upItem: null
     property Item downItem: null

@@ -10,7 +10,7 @@ FocusScope {
     id: page
     objectName: "embyConnectScreen"
     property var route: null
-    readonly property bool tv: PlatformDetection.isTV
+    readonly property bool tv: FormFactor.isTV
     readonly property color foreground: Theme.colors.onSurface
     readonly property int phase: vm.phase
     property bool tvKeyboardVisible: false
@@ -115,7 +115,7 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: credentials.visible ? vm.errorText : ""
-                color: Theme.colors.statusRequested
+                color: Theme.semantic.statusRequested
                 font.pixelSize: 14
             }
             Row {
@@ -197,7 +197,7 @@ FocusScope {
                 visible: text !== ""
                 wrapMode: Text.WordWrap
                 text: serverList.visible ? vm.errorText : ""
-                color: Theme.colors.statusRequested
+                color: Theme.semantic.statusRequested
                 font.pixelSize: 14
                 topPadding: 4
             }

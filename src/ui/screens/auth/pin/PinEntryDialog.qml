@@ -10,7 +10,7 @@ import TarvoTV.L10n
 FocusRestoringDialog {
     id: dialog
     property PinEntryState entry: null
-    readonly property color errorColor: Theme.colors.error !== undefined ? Theme.colors.error : Theme.colors.statusError
+    readonly property color errorColor: Theme.colors.error ? Theme.colors.error : Theme.semantic.statusError
 
     barrierDismissible: false
 

@@ -1,0 +1,93 @@
+#pragma once
+
+// The session layer over a temporary preference file with an Emby server and
+// the account service linked to it, registered where the screens look.
+#include "auth/repositories/auth_repository.h"
+#include "auth/repositories/emby_connect_repository.h"
+#include "auth/repositories/server_repository.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_preferences.h"
+#include "auth/store/authentication_store.h"
+#include "auth/store/credential_store.h"
+#include "data/services/media_server_client_factory.h"
+#include "di/service_registry.h"
+#include "preference/secret_store.h"
+
+#include "await_task.h"
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tarvo::test {
+
+inline const char kWorldKey[] = "server-access-key-1";
+inline const char kWorldPassword[] = " pa ss+&= ";
+
+struct AuthScreensWorld {
+    FakeMediaServer emby{embyOptions()};
+    FakeEmbyConnect connect;
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::shared_ptr<CredentialStoreImpl> credentials =
+        std::make_shared<CredentialStoreImpl>(std::make_shared<MemorySecretStore>());
+    std::unique_ptr<AuthenticationStore> store;
+    std::unique_ptr<AuthenticationPreferences> authPrefs;
+    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
+    std::unique_ptr<ServerRepository> servers;
+    UserRepository users;
+    std::unique_ptr<SessionRepository> sessions;
+    std::unique_ptr<EmbyConnectService> service;
+    std::shared_ptr<EmbyConnectRepository> repository;
+
+    static FakeMediaServerOptions embyOptions()
+    {
+        FakeMediaServerOptions o;
+        o.flavour = FakeFlavour::emby;
+        return o;
+    }
+    ~AuthScreensWorld()
+    {
+        ServiceRegistry::instance().unregister<EmbyConnectRepository>();
+        ServiceRegistry::instance().unregister<PreferenceStore>();
+        if (prefs)
+            awaitTask(prefs->flushPendingWrites());
+    }
+    bool start()
+    {
+        if (!emby.start() || !connect.start())
+            return false;
+        connect.setAccount("amy@example.org", kWorldPassword, "connect-user-7");
+        connect.installExchange(emby, kWorldKey, emby.demoUserId());
+        connect.setLinkedServers({{kWorldKey, "Den", emby.origin(), QString()}});
+        prefs = std::make_shared<PreferenceStore>(dir.filePath("prefs.json"));
+        prefs->initBlocking();
+        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
+        awaitTask(store->init());
+        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
+        servers = std::make_unique<ServerRepository>(*store, factory);
+        SessionRepository::Collaborators c;
+        c.store = store.get();
+        c.preferences = authPrefs.get();
+        c.factory = &factory;
+        c.servers = servers.get();
+        c.users = &users;
+        sessions = std::make_unique<SessionRepository>(std::move(c));
+        service = std::make_unique<EmbyConnectService>(factory.deviceInfo(), connect.baseUrl());
+        repository = std::make_shared<EmbyConnectRepository>(*service, *servers, *store, *sessions, prefs.get());
+        ServiceRegistry::instance().registerSingleton<EmbyConnectRepository>(repository);
+        ServiceRegistry::instance().registerSingleton<PreferenceStore>(prefs);
+        return true;
+    }
+    void linkTwoServers()
+    {
+        connect.setLinkedServers({{kWorldKey, "Den", emby.origin(), QString()},
+                                  {kWorldKey, "Attic", QString(), QString()}});
+    }
+};
+
+} // namespace tarvo::test
