@@ -4,17 +4,16 @@
 // Ours: the server client's answer decoder (ResponseDecoder, which decodes
 // bodies of this size on a worker thread), the records built from "Items"
 // (AggregatedItem) and a pass reading a set of fields through the record's
-// getters. Candidate: the same with the decoder of candidate_decoder.cpp, a
-// replacement for ResponseDecoder measured here before it is adopted (its
-// trees are checked against nlohmann's). Node: JSON.parse of the same text and
-// a pass reading the same fields. Every side frees the previous result outside
-// the timed region and sums what it read; the sums are compared.
+// getters; its records are checked against records built from
+// nlohmann::json::parse of the same text. Node: JSON.parse of the same text
+// and a pass reading the same fields. Every side frees the previous result
+// outside the timed region and sums what it read; the sums are compared.
 //
 // Usage: items_decode [repetitions]
-#include "candidate_decoder.h"
 #include "data/models/aggregated_item.h"
 
 #include <server_core/http_client.h>
+#include <server_core/json_text.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -869,14 +868,14 @@ int checkEdgeCases()
         } catch (const Json::exception &) {
             referenceOk = false;
         }
-        Json candidate;
-        const bool candidateOk = !tarvo::bench::parseJsonText(input.data(), input.data() + input.size(), candidate);
-        const bool agree = candidateOk == referenceOk
-            && (!candidateOk || sameKinds(candidate, reference));
+        Json ours;
+        const bool oursOk = !tarvo::parseJsonText(input.data(), input.data() + input.size(), ours);
+        const bool agree = oursOk == referenceOk
+            && (!oursOk || sameKinds(ours, reference));
         if (!agree) {
             ++disagreements;
-            std::printf("  edge case %s: nlohmann %s, candidate %s\n", Json(input).dump().c_str(),
-                        referenceOk ? "accepts" : "refuses", candidateOk ? "accepts" : "refuses");
+            std::printf("  edge case %s: nlohmann %s, ours %s\n", Json(input).dump().c_str(),
+                        referenceOk ? "accepts" : "refuses", oursOk ? "accepts" : "refuses");
         }
     }
     return disagreements;
@@ -1037,23 +1036,25 @@ int runBenchmark(int reps)
                 kItemCount, double(body.size()) / (1024.0 * 1024.0),
                 std::chrono::duration<double>(Clock::now() - made).count(), reps);
 
-    OursBench ours = measure(body, reps, []() { return std::make_unique<tarvo::ResponseDecoder>(); });
+    // The reference records: nlohmann::json::parse of the same text.
+    tarvo::AggregatedItemList reference;
+    {
+        Json answer = Json::parse(body.constBegin(), body.constEnd());
+        for (Json &item : answer["Items"])
+            reference.push_back(AggregatedItem::fromServer(QStringLiteral("bench-server"), std::move(item)));
+    }
+    OursBench ours = measure(body, reps, []() { return std::make_unique<tarvo::ResponseDecoder>(); }, &reference);
+    reference.clear();
     if (!report("ours (ResponseDecoder + AggregatedItem records + field reads)", ours))
         return 1;
-    OursBench candidate = measure(body, reps, []() { return std::make_unique<tarvo::bench::CandidateDecoder>(); },
-                                  &ours.warmUpRecords);
-    ours.warmUpRecords.clear();
-    if (!report("candidate decoder (candidate_decoder.cpp + the same records and reads)", candidate))
-        return 1;
-    const bool sameTrees = candidate.sameAsReference;
+    const bool sameTrees = ours.sameAsReference;
     const int edgeCases = checkEdgeCases();
-    std::printf("candidate parser: %s the answer as nlohmann::json::parse; %s\n",
+    std::printf("answer parser: %s the answer as nlohmann::json::parse; %s\n",
                 sameTrees ? "same tree for" : "DIFFERENT tree for",
                 edgeCases == 0 ? "agrees on every edge case" : qPrintable(QStringLiteral("DISAGREES on %1 edge cases").arg(edgeCases)));
-    if (!sameTrees || edgeCases != 0 || ours.facts.text() != candidate.facts.text())
+    if (!sameTrees || edgeCases != 0)
         return 1;
     const double oursMedian = median(ours.ms);
-    const double candidateMedian = median(candidate.ms);
 
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
@@ -1090,7 +1091,6 @@ int runBenchmark(int reps)
     std::printf("  read: %s\n", nodeResult->facts.text().c_str());
     const bool same = nodeResult->facts.text() == ours.facts.text();
     std::printf("fields read: %s\n", same ? "same on every side" : "DIFFERENT (the comparison is not like for like)");
-    std::printf("ratio candidate/node: %.2f\n", candidateMedian / nodeResult->median);
     std::printf("ratio ours/node: %.2f\n", oursMedian / nodeResult->median);
     return same ? 0 : 1;
 }

@@ -4,13 +4,10 @@
 // interceptor) next to a bare QNetworkAccessManager loop, both against the
 // loopback fake Jellyfin server with the same request, headers and number of
 // requests in flight. The fake server runs on a thread of its own so that the
-// clients' own cost shows. A third client with the candidate answer decoder of
-// bench/items_decode shows what that decoder would change.
+// clients' own cost shows.
 //
-// Usage: request_chain [requests-per-round] [rounds] [chain|candidate|bare]
+// Usage: request_chain [requests-per-round] [rounds] [chain|bare]
 // (a side named last runs alone, for profiling; no ratio is printed then)
-#include "candidate_decoder.h"
-
 #include <fakes/fake_media_server.h>
 #include <server_core/api_support.h>
 #include <server_core/authorization.h>
@@ -304,14 +301,7 @@ int runBenchmark(int requests, int rounds, const QString &only)
                 qPrintable(QStringLiteral("/Users/{userId}/Items/{itemId}")), qPrintable(target.baseUrl), requests,
                 kConcurrency, rounds);
 
-    // The same client with the candidate decoder.
-    tarvo::ServerClientCore candidateClient(tarvo::ServerType::jellyfin, target.baseUrl, device, tarvo::Milliseconds(30000));
-    candidateClient.state()->accessToken = target.token;
-    candidateClient.state()->userId = target.userId;
-    candidateClient.http().setDecoder(std::make_shared<tarvo::bench::CandidateDecoder>());
-
     std::vector<double> chainRates;
-    std::vector<double> candidateRates;
     std::vector<double> bareRates;
     const auto runs = [&only](const char *side) { return only.isEmpty() || only == QLatin1String(side); };
     // Rounds alternate so that drifts of the machine touch every side alike.
@@ -332,19 +322,10 @@ int runBenchmark(int requests, int rounds, const QString &only)
             if (i >= 0)
                 chainRates.push_back(r.perSecond);
         }
-        if (runs("candidate")) {
-            const RoundResult r = chainRound(candidateClient, target.path, requests);
-            server.clearLog();
-            if (!report("chain with the candidate decoder", r))
-                return 1;
-            if (i >= 0)
-                candidateRates.push_back(r.perSecond);
-        }
     }
     client.dispose();
-    candidateClient.dispose();
     if (!only.isEmpty()) {
-        const auto &r = only == QLatin1String("bare") ? bareRates : only == QLatin1String("chain") ? chainRates : candidateRates;
+        const auto &r = only == QLatin1String("bare") ? bareRates : chainRates;
         std::printf("%s alone: median %.0f requests/s  [%s]\n", qPrintable(only), median(r), qPrintable(rates(r)));
         return 0;
     }
@@ -352,11 +333,7 @@ int runBenchmark(int requests, int rounds, const QString &only)
     const double chainMedian = median(chainRates);
     const double bareMedian = median(bareRates);
     std::printf("bare QNetworkAccessManager: median %.0f requests/s  [%s]\n", bareMedian, qPrintable(rates(bareRates)));
-    const double candidateMedian = median(candidateRates);
     std::printf("server client chain:        median %.0f requests/s  [%s]\n", chainMedian, qPrintable(rates(chainRates)));
-    std::printf("chain, candidate decoder:   median %.0f requests/s  [%s]\n", candidateMedian,
-                qPrintable(rates(candidateRates)));
-    std::printf("ratio chain with candidate decoder/bare: %.2f\n", candidateMedian / bareMedian);
     std::printf("ratio chain/bare: %.2f\n", chainMedian / bareMedian);
     return 0;
 }
@@ -369,8 +346,8 @@ int main(int argc, char *argv[])
     const int requests = argc > 1 ? std::max(kConcurrency, std::atoi(argv[1])) : 1500;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    if (!only.isEmpty() && only != QLatin1String("chain") && only != QLatin1String("candidate") && only != QLatin1String("bare")) {
-        std::printf("usage: request_chain [requests-per-round] [rounds] [chain|candidate|bare]\n");
+    if (!only.isEmpty() && only != QLatin1String("chain") && only != QLatin1String("bare")) {
+        std::printf("usage: request_chain [requests-per-round] [rounds] [chain|bare]\n");
         return 2;
     }
     return runBenchmark(requests, rounds, only);

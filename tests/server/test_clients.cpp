@@ -119,6 +119,12 @@ private slots:
         awaitTask(items.getItems({}));
         QVERIFY(f.last().header("Authorization").endsWith(", Token=\"secret-token\""));
         QCOMPARE(path(f.last()), QStringLiteral("/Users/u1/Items"));
+        f.client->setAccessToken(QStringLiteral("other-token"));
+        awaitTask(items.getItems({}));
+        QVERIFY(f.last().header("Authorization").endsWith(", Token=\"other-token\""));
+        f.client->setAccessToken(std::nullopt);
+        awaitTask(f.client->systemApi().getSystemInfo());
+        QVERIFY(!f.last().header("Authorization").contains("Token="));
 
         auto e = ClientFixture::make(E);
         awaitTask(e.client->systemApi().getSystemInfo());

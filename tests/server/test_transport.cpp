@@ -206,6 +206,26 @@ private slots:
         QCOMPARE(sent.header("content-type"), QByteArray("application/json"));
     }
 
+    // The URI is kept between calls and worked out again after any of its parts changed.
+    void uriFollowsChangesToTheRequest()
+    {
+        RequestOptions o = request("get", QStringLiteral("/Items"));
+        o.baseUrl = QStringLiteral("http://127.0.0.1:8096/jf/");
+        QCOMPARE(o.uri().toString(), QStringLiteral("http://127.0.0.1:8096/jf/Items"));
+        const RequestOptions copy = o;
+        o.query.add(QStringLiteral("Limit"), 5);
+        QCOMPARE(o.uri().toString(), QStringLiteral("http://127.0.0.1:8096/jf/Items?Limit=5"));
+        o.query.set(QStringLiteral("Limit"), QStringLiteral("6"));
+        QCOMPARE(o.uri().toString(), QStringLiteral("http://127.0.0.1:8096/jf/Items?Limit=6"));
+        o.path = QStringLiteral("/Users");
+        QCOMPARE(o.uri().toString(), QStringLiteral("http://127.0.0.1:8096/jf/Users?Limit=6"));
+        o.baseUrl = QStringLiteral("https://media.test");
+        QCOMPARE(o.uri().toString(), QStringLiteral("https://media.test/Users?Limit=6"));
+        o.path = QStringLiteral("http://other.test/x?a=1");
+        QCOMPARE(o.uri().toString(), QStringLiteral("http://other.test/x?a=1&Limit=6"));
+        QCOMPARE(copy.uri().toString(), QStringLiteral("http://127.0.0.1:8096/jf/Items"));
+    }
+
     void sevenRequestsShareSixSlots()
     {
         auto s = makeClient();

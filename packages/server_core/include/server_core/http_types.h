@@ -128,6 +128,17 @@ struct RequestOptions {
     // Base URL (without trailing "/") + path, or the path when it is absolute; plus the query.
     QUrl uri() const;
     bool statusIsValid(int status) const;
+
+    // The last uri() and what it was worked out from: several links of the
+    // chain ask for it, and it is worked out again only when path, base URL or
+    // query changed. Shared by copies; never changed in place.
+    struct UriCache {
+        QString path;
+        QString baseUrl;
+        QueryParams query;
+        QUrl uri;
+    };
+    mutable std::shared_ptr<const UriCache> m_uriCache;
 };
 
 // An answer that passed the status test.

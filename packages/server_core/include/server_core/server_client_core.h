@@ -4,7 +4,9 @@
 #include "server_core/http_types.h"
 #include "server_core/server_type.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -23,6 +25,23 @@ struct ServerClientState {
     std::optional<QString> accessToken;
     std::optional<QString> userId;
     qint64 progressPings = 0;
+
+    // baseUrl parsed, worked out again only after baseUrl changed.
+    const QUrl &baseOrigin() const;
+    // The Authorization header value for deviceInfo and accessToken under the
+    // given scheme, built again only after one of them changed. Carries the
+    // token: never log it.
+    const QByteArray &authorizationHeader(const QString &scheme) const;
+
+    // Caches of the two above (kept with what they were worked out from).
+    mutable QString m_parsedBaseUrl;
+    mutable QUrl m_baseOrigin;
+    mutable bool m_baseOriginValid = false;
+    mutable DeviceInfo m_headerDevice;
+    mutable QString m_headerScheme;
+    mutable std::optional<QString> m_headerToken;
+    mutable QByteArray m_authorizationHeader;
+    mutable bool m_authorizationHeaderValid = false;
 };
 
 using UserIdSupplier = std::function<QString()>;

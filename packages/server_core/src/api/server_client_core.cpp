@@ -12,6 +12,29 @@ namespace tarvo {
 
 bool isProgressPing(const QUrl &uri) { return uri.path().endsWith(QLatin1String("/Sessions/Playing/Progress")); }
 
+const QUrl &ServerClientState::baseOrigin() const
+{
+    if (!m_baseOriginValid || m_parsedBaseUrl != baseUrl) {
+        m_parsedBaseUrl = baseUrl;
+        m_baseOrigin = QUrl(baseUrl);
+        m_baseOriginValid = true;
+    }
+    return m_baseOrigin;
+}
+
+const QByteArray &ServerClientState::authorizationHeader(const QString &scheme) const
+{
+    if (!m_authorizationHeaderValid || m_headerScheme != scheme || m_headerToken != accessToken
+        || !(m_headerDevice == deviceInfo)) {
+        m_headerScheme = scheme;
+        m_headerToken = accessToken;
+        m_headerDevice = deviceInfo;
+        m_authorizationHeader = buildServerAuthorizationHeader(deviceInfo, scheme, accessToken).toUtf8();
+        m_authorizationHeaderValid = true;
+    }
+    return m_authorizationHeader;
+}
+
 namespace {
 
 // Puts the Authorization header on every request and logs one line per
@@ -27,15 +50,15 @@ public:
     {
         const QUrl uri = options.uri();
         const bool foreign = options.extra.value(QString::fromLatin1(kExtraDropCredentials)).toBool()
-            || !isSameOrigin(uri, QUrl(m_state->baseUrl));
+            || !isSameOrigin(uri, m_state->baseOrigin());
         if (foreign) {
             // The token never leaves the server's origin.
             options.removeHeader("Authorization");
         } else {
-            options.setHeader("Authorization",
-                              buildServerAuthorizationHeader(m_state->deviceInfo, m_scheme, m_state->accessToken).toUtf8());
+            options.setHeader("Authorization", m_state->authorizationHeader(m_scheme));
         }
-        if (!isProgressPing(uri))
+        // Lines are only built when someone listens.
+        if (ServerLog::hasSink() && !isProgressPing(uri))
             ServerLog::network(QStringLiteral("→ ") + QString::fromLatin1(options.method) + QLatin1Char(' ') + maskSecretsInUrl(uri));
         return std::nullopt;
     }
@@ -43,7 +66,11 @@ public:
     void onResponse(HttpResponse &response) override
     {
         const QUrl uri = response.request.uri();
+        // Progress pings are counted whether or not anyone listens, so that
+        // the pings logged stay one in twelve.
         if (isProgressPing(uri) && !progressPingIsDue())
+            return;
+        if (!ServerLog::hasSink())
             return;
         ServerLog::network(QStringLiteral("← ") + QString::number(response.statusCode) + QLatin1Char(' ')
                            + QString::fromLatin1(response.request.method) + QLatin1Char(' ') + maskSecretsInUrl(uri));
@@ -51,7 +78,8 @@ public:
 
     QCoro::Task<ErrorDecision> onError(HttpError error) override
     {
-        logFailure(error);
+        if (ServerLog::hasSink())
+            logFailure(error);
         co_return ErrorDecision::next(std::move(error));
     }
 

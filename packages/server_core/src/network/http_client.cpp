@@ -1,5 +1,6 @@
 #include "server_core/http_client.h"
 
+#include "server_core/json_text.h"
 #include "server_core/network_adapter.h"
 #include "server_core/secret_masking.h"
 
@@ -53,20 +54,19 @@ struct Parsed {
     std::optional<QString> error;
 };
 
-Parsed parseJson(const QByteArray &body)
+std::shared_ptr<Parsed> parseJson(const QByteArray &body)
 {
-    Parsed parsed;
-    try {
-        parsed.value = nlohmann::json::parse(body.constBegin(), body.constEnd());
-    } catch (const nlohmann::json::exception &e) {
-        parsed.error = QString::fromUtf8(e.what());
-    }
+    auto parsed = std::make_shared<Parsed>();
+    if (auto error = parseJsonText(body.constData(), body.constData() + body.size(), parsed->value))
+        parsed->error = QString::fromStdString(*error);
     return parsed;
 }
 
 // Started outside the coroutine: gcc 12 destroys the captures of a lambda
 // created inside a co_await expression twice, which released the body early.
-QFuture<Parsed> parseInBackground(QByteArray body, std::function<void(bool)> observer)
+// The tree comes back by pointer: a large answer's tree is not copied through
+// the future.
+QFuture<std::shared_ptr<Parsed>> parseInBackground(QByteArray body, std::function<void(bool)> observer)
 {
     return QtConcurrent::run([body = std::move(body), observer = std::move(observer)]() {
         if (observer)
@@ -75,7 +75,7 @@ QFuture<Parsed> parseInBackground(QByteArray body, std::function<void(bool)> obs
     });
 }
 
-std::optional<QString> applyParsed(HttpResponse &response, Parsed parsed)
+std::optional<QString> applyParsed(HttpResponse &response, Parsed &parsed)
 {
     if (parsed.error)
         return parsed.error;
@@ -90,11 +90,11 @@ QCoro::Task<std::optional<QString>> ResponseDecoder::decode(HttpResponse &respon
     if (!decodesInBackground(length)) {
         if (m_observer)
             m_observer(false);
-        co_return applyParsed(response, parseJson(response.rawBody));
+        co_return applyParsed(response, *parseJson(response.rawBody));
     }
-    QFuture<Parsed> future = parseInBackground(response.rawBody, m_observer);
-    Parsed parsed = co_await future;
-    co_return applyParsed(response, std::move(parsed));
+    QFuture<std::shared_ptr<Parsed>> future = parseInBackground(response.rawBody, m_observer);
+    const std::shared_ptr<Parsed> parsed = co_await future;
+    co_return applyParsed(response, *parsed);
 }
 
 // ---- HttpClient ----

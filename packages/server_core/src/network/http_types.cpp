@@ -167,7 +167,9 @@ void RequestOptions::setTextBody(const QByteArray &text, const QByteArray &conte
     setHeader("Content-Type", contentType);
 }
 
-QUrl RequestOptions::uri() const
+namespace {
+
+QUrl workOutRequestUri(const QString &path, const QString &baseUrl, const QueryParams &query)
 {
     QByteArray text;
     const bool absolute = path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
@@ -185,8 +187,21 @@ QUrl RequestOptions::uri() const
     }
     if (!query.isEmpty())
         text += (text.contains('?') ? '&' : '?') + query.encoded();
-    return QUrl::fromEncoded(text, QUrl::StrictMode).isValid() ? QUrl::fromEncoded(text, QUrl::StrictMode)
-                                                               : QUrl::fromEncoded(text);
+    const QUrl strict = QUrl::fromEncoded(text, QUrl::StrictMode);
+    return strict.isValid() ? strict : QUrl::fromEncoded(text);
+}
+
+} // namespace
+
+QUrl RequestOptions::uri() const
+{
+    const UriCache *cached = m_uriCache.get();
+    if (cached && cached->path == path && cached->baseUrl == baseUrl && cached->query == query)
+        return cached->uri;
+    auto fresh = std::make_shared<UriCache>(UriCache{path, baseUrl, query, workOutRequestUri(path, baseUrl, query)});
+    QUrl uri = fresh->uri;
+    m_uriCache = std::move(fresh);
+    return uri;
 }
 
 bool RequestOptions::statusIsValid(int status) const

@@ -207,15 +207,15 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
     std::weak_ptr<NetworkAdapter::Pending> weak = p;
 
     const QByteArray pin = normalizedPin(options.pinnedCertificateSha256);
-    const QString baseHost = QUrl(options.baseUrl).host().toLower();
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [weak, reply, pin, baseHost, url](const QList<QSslError> &errors) {
+    // The base URL is only parsed when a certificate is questioned.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [weak, reply, pin, baseUrl = options.baseUrl, url](const QList<QSslError> &errors) {
         auto p = weak.lock();
         if (!p)
             return;
         QSslCertificate cert = reply->sslConfiguration().peerCertificate();
         if (cert.isNull() && !errors.isEmpty())
             cert = errors.first().certificate();
-        const bool pinned = !pin.isEmpty() && !cert.isNull() && url.host().toLower() == baseHost
+        const bool pinned = !pin.isEmpty() && !cert.isNull() && url.host().toLower() == QUrl(baseUrl).host().toLower()
             && QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex() == pin;
         if (pinned) {
             reply->ignoreSslErrors(errors);

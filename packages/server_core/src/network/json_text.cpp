@@ -1,27 +1,23 @@
-#include "candidate_decoder.h"
-
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include "server_core/json_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <tuple>
 
-namespace tarvo::bench {
+namespace tarvo {
 
 namespace {
 
 using json = nlohmann::json;
 
 // Deeper nesting would risk the worker's stack; servers nest a few levels.
-constexpr int kMaxDepth = 1000;
+constexpr int kJsonTextMaxDepth = 1000;
 
-struct Failure {
+struct JsonTextFailure {
     const char *what;
     std::size_t at;
 };
@@ -29,9 +25,9 @@ struct Failure {
 // Recursive descent straight into the nlohmann tree: strings are copied in
 // runs rather than byte by byte, numbers read with from_chars, object members
 // placed without a temporary key where the key has no escapes.
-class Parser {
+class JsonTextParser {
 public:
-    Parser(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
+    JsonTextParser(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
 
     void document(json &out)
     {
@@ -44,7 +40,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const char *what) { throw Failure{what, std::size_t(m_p - m_begin)}; }
+    [[noreturn]] void fail(const char *what) { throw JsonTextFailure{what, std::size_t(m_p - m_begin)}; }
 
     void ws()
     {
@@ -80,7 +76,7 @@ private:
 
     void enter()
     {
-        if (++m_depth > kMaxDepth)
+        if (++m_depth > kJsonTextMaxDepth)
             fail("nested too deeply");
         ++m_p;
         ws();
@@ -384,55 +380,17 @@ private:
     int m_depth = 0;
 };
 
-struct Parsed {
-    json value;
-    std::optional<std::string> error;
-};
-
-std::shared_ptr<Parsed> parseBody(const QByteArray &body)
-{
-    auto parsed = std::make_shared<Parsed>();
-    parsed->error = parseJsonText(body.constData(), body.constData() + body.size(), parsed->value);
-    return parsed;
-}
-
-// Made outside any co_await expression: gcc 12 destroys the captures of a
-// lambda temporary inside one twice. The tree travels by pointer, not by copy.
-QFuture<std::shared_ptr<Parsed>> parseOnWorker(QByteArray body)
-{
-    return QtConcurrent::run([body = std::move(body)]() { return parseBody(body); });
-}
-
-std::optional<QString> applyParsed(HttpResponse &response, Parsed &parsed)
-{
-    if (parsed.error)
-        return QString::fromStdString(*parsed.error);
-    response.setData(std::move(parsed.value));
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out)
 {
     try {
-        Parser(begin, end).document(out);
+        JsonTextParser(begin, end).document(out);
         return std::nullopt;
-    } catch (const Failure &f) {
+    } catch (const JsonTextFailure &f) {
         out = nullptr;
         return "syntax error at byte " + std::to_string(f.at) + ": " + f.what;
     }
 }
 
-QCoro::Task<std::optional<QString>> CandidateDecoder::decode(HttpResponse &response, qint64 length)
-{
-    if (!decodesInBackground(length)) {
-        const auto parsed = parseBody(response.rawBody);
-        co_return applyParsed(response, *parsed);
-    }
-    QFuture<std::shared_ptr<Parsed>> future = parseOnWorker(response.rawBody);
-    const std::shared_ptr<Parsed> parsed = co_await future;
-    co_return applyParsed(response, *parsed);
-}
-
-} // namespace tarvo::bench
+} // namespace tarvo

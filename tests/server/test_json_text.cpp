@@ -1,0 +1,228 @@
+// The answer parser against nlohmann::json::parse: both must accept the same
+// texts with the same trees (values of the same kinds) and refuse the same
+// texts, over hand-picked edge cases and many mutated answers.
+#include <server_core/http_client.h>
+#include <server_core/json_text.h>
+
+#include "await_task.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+// Same values of the same kinds all the way down (nlohmann's == takes 1 and 1.0 as equal).
+bool sameKinds(const json &a, const json &b)
+{
+    if (a.type() != b.type() || a != b)
+        return false;
+    if (a.is_object()) {
+        for (auto it = a.begin(), jt = b.begin(); it != a.end(); ++it, ++jt)
+            if (it.key() != jt.key() || !sameKinds(*it, *jt))
+                return false;
+    } else if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameKinds(a[i], b[i]))
+                return false;
+    }
+    return true;
+}
+
+// Empty when both parsers agree on the text, else what differs.
+std::string disagreement(const std::string &text)
+{
+    json reference;
+    bool referenceOk = true;
+    try {
+        reference = json::parse(text);
+    } catch (const json::exception &) {
+        referenceOk = false;
+    }
+    json ours;
+    const auto error = tarvo::parseJsonText(text.data(), text.data() + text.size(), ours);
+    if (referenceOk != !error)
+        return std::string("nlohmann ") + (referenceOk ? "accepts" : "refuses") + ", ours "
+            + (error ? "refuses: " + *error : std::string("accepts"));
+    if (error && !ours.is_null())
+        return "a refused text left a value behind";
+    if (referenceOk && !sameKinds(ours, reference))
+        return "different trees: " + ours.dump() + " vs " + reference.dump();
+    return {};
+}
+
+TEST(JsonText, EdgeCasesAgreeWithNlohmann)
+{
+    static const char *const cases[] = {
+        "{}", " [ ] ", "\xEF\xBB\xBF{\"a\":1}", "\xEF\xBB{}", "[0,-0,1,-1,1.5,-2.5e-3,1E2,1e+2,0.0e0,-0.0]",
+        "[18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809]",
+        "[123456789012345678901234567890,4.9e-324,2.2250738585072014e-308,1.7976931348623157e308]",
+        "[1e400]", "[-1e400]", "[1e-400]", "[-1e-400]", "[01]", "[-01]", "[1.]", "[.5]", "[-]", "[+1]", "[1e]", "[1e+]",
+        "[0x10]", "[1.5e3.2]", "[Infinity]", "[NaN]",
+        "\"\\u00e9\\ud83d\\ude00\\n\\t\\/\\\\\\\"\\b\\f\\r\"", "\"\\uD83D\\uDE00\"", "\"\\ud800\"", "\"\\udc00\\ud800\"",
+        "\"\\ud800\\u0041\"", "\"\\ud800\\\"", "\"\\x\"", "\"\\u12g4\"", "\"\\u12\"", "\"\\'\"",
+        "\"caf\xC3\xA9 \xF0\x9F\x98\x80 \xE6\x9D\xB1\"", "\"\xC0\xAF\"", "\"\xC1\xBF\"", "\"\xE0\x80\xAF\"",
+        "\"\xED\xA0\x80\"", "\"\xEF\xBF\xBF\"", "\"\xF4\x8F\xBF\xBF\"", "\"\xF4\x90\x80\x80\"", "\"\xF5\x80\x80\x80\"",
+        "\"\xC3\"", "\"\xC3\xC3\"", "\"\x80\"", "\"\xFF\"", "\"a\x01b\"", "\"a\x7F\"", "\"tab\there\"",
+        "{\"a\":1,\"a\":2}", "{\"a\":{\"b\":1},\"a\":[2]}", "{\"\\u0061\":1,\"a\":2}", "{\"\xC3\xA9\":1}",
+        "{\"a\":1,}", "[1,]", "[,1]", "{,}", "{\"a\" 1}", "{\"a\":}", "{1:2}", "{\"a\":1 \"b\":2}", "[1 2]",
+        "[1] x", "[1]]", "tru", "nul", "fals", "truex", "true false", "[", "{\"a\":", "\"open", "", "   ", "\n\r\t 7 \n",
+        "[\"\\u0000\"]", "\"\\u0000\"", "{\"\":\"\"}", "[[[[[[[[]]]]]]]]", "[{}, [], \"\", 0, null, true, false]",
+    };
+    for (const char *text : cases)
+        EXPECT_EQ(disagreement(text), "") << json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+// splitmix64: the same mutations on every run.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    std::size_t below(std::size_t n) { return std::size_t(next() % n); }
+
+private:
+    std::uint64_t m_state;
+};
+
+// A server-like answer with the texts parsers tend to get wrong.
+const char kSeed[] = R"({"Items":[{"Name":"Caf\u00e9 \"Noir\" \ud83c\udfac","Id":"a1b2c3","RunTimeTicks":72000000000,)"
+                     R"("CommunityRating":7.25,"Played":false,"UserData":{"PlaybackPositionTicks":0,"IsFavorite":true,)"
+                     R"("PlayedPercentage":12.5e-1},"Tags":[],"Genres":["Drama","Sci\/Fi"],"Overview":"line\nnext\ttab",)"
+                     R"("ProviderIds":{"Tmdb":"603"},"Big":18446744073709551616,"Neg":-9223372036854775808,)"
+                     R"("Small":4.9e-324,"Zero":-0,"Null":null,"Studio":"東京 Ærø"}],"TotalRecordCount":1,"StartIndex":0})";
+
+const char *const kFragments[] = {
+    "\"", "\\", "{", "}", "[", "]", ":", ",", " ", "\n", "0", "-", ".", "e", "E", "+", "1e400", "1e-400",
+    "18446744073709551616", "-9223372036854775809", "\\u", "\\ud83d", "\\ude00", "\\u00e9", "\\uDC00", "\\n", "\\x",
+    "\xC3", "\xA9", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\x01", "\x7F", "\xEF\xBB\xBF",
+    "true", "false", "null", "tru", "\"a\":1", "{\"a\":1}", "[1,2]", "\"\"",
+};
+
+std::string mutate(Rng &rng, std::string text)
+{
+    const int edits = 1 + int(rng.below(3));
+    for (int e = 0; e < edits; ++e) {
+        const std::size_t at = text.empty() ? 0 : rng.below(text.size() + 1);
+        switch (rng.below(6)) {
+        case 0: // one byte replaced by any byte
+            if (at < text.size())
+                text[at] = char(rng.below(256));
+            break;
+        case 1: // a fragment inserted
+            text.insert(at, kFragments[rng.below(std::size(kFragments))]);
+            break;
+        case 2: // a run removed
+            if (at < text.size())
+                text.erase(at, 1 + rng.below(8));
+            break;
+        case 3: // cut short
+            text.resize(at);
+            break;
+        case 4: { // a piece of the text repeated elsewhere
+            const std::size_t from = rng.below(text.size() + 1);
+            const std::string piece = text.substr(from, 1 + rng.below(24));
+            text.insert(at, piece);
+            break;
+        }
+        default: // a fragment in place of a byte
+            if (at < text.size())
+                text.replace(at, 1, kFragments[rng.below(std::size(kFragments))]);
+            break;
+        }
+    }
+    return text;
+}
+
+TEST(JsonText, MutatedAnswersAgreeWithNlohmann)
+{
+    ASSERT_EQ(disagreement(kSeed), "");
+    Rng rng(0x5eed0f15ULL);
+#if defined(__OPTIMIZE__)
+    constexpr int kMutants = 20000;
+#else
+    constexpr int kMutants = 5000;
+#endif
+    int accepted = 0;
+    int failures = 0;
+    for (int i = 0; i < kMutants && failures < 5; ++i) {
+        const std::string text = mutate(rng, kSeed);
+        const std::string problem = disagreement(text);
+        if (!problem.empty()) {
+            ++failures;
+            ADD_FAILURE() << problem << "\n  text: "
+                          << json(text).dump(-1, ' ', true, json::error_handler_t::replace);
+        }
+        json ignored;
+        if (!tarvo::parseJsonText(text.data(), text.data() + text.size(), ignored))
+            ++accepted;
+    }
+    // The mutations must reach both sides of the decision.
+    EXPECT_GT(accepted, kMutants / 20);
+    EXPECT_LT(accepted, kMutants - kMutants / 20);
+}
+
+TEST(JsonText, ErrorsNameTheByteAndNestingIsBounded)
+{
+    json out = 5;
+    const std::string bad = R"({"Items":[1,2,}])";
+    const auto error = tarvo::parseJsonText(bad.data(), bad.data() + bad.size(), out);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "syntax error at byte 14: invalid literal");
+    EXPECT_TRUE(out.is_null());
+
+    const std::string deepest = std::string(1000, '[') + std::string(1000, ']');
+    EXPECT_FALSE(tarvo::parseJsonText(deepest.data(), deepest.data() + deepest.size(), out));
+    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
+    const auto deepError = tarvo::parseJsonText(tooDeep.data(), tooDeep.data() + tooDeep.size(), out);
+    ASSERT_TRUE(deepError);
+    EXPECT_NE(deepError->find("nested too deeply"), std::string::npos);
+}
+
+// The decoder fills the answer on both paths (worker and calling thread) and
+// reports malformed text.
+TEST(JsonText, DecoderOnBothPaths)
+{
+    std::string big = R"({"Items":[)";
+    for (int i = 0; i < 2000; ++i)
+        big += std::string(i ? "," : "") + R"({"Name":"Caf\u00e9","Id":")" + std::to_string(i) + R"(","Ticks":72000000000})";
+    big += "]}";
+    ASSERT_GE(big.size(), std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
+    for (const std::string &text : {big, std::string(kSeed)}) {
+        tarvo::ResponseDecoder decoder;
+        bool background = false;
+        decoder.setObserver([&background](bool b) { background = b; });
+        tarvo::HttpResponse response;
+        response.rawBody = QByteArray::fromStdString(text);
+        const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
+        EXPECT_FALSE(error);
+        EXPECT_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
+        EXPECT_TRUE(sameKinds(response.data(), json::parse(text)));
+    }
+    tarvo::ResponseDecoder decoder;
+    tarvo::HttpResponse response;
+    response.rawBody = QByteArray(R"({"a":tru})");
+    const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, QStringLiteral("syntax error at byte 5: invalid literal"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
