@@ -32,16 +32,28 @@ FocusScope {
     Component.onCompleted: Qt.callLater(focusInitial)
     onPhaseChanged: Qt.callLater(focusInitial)
 
+    // Brings a field near the top of the page (12 % down), animated.
+    function scrollIntoView(item) {
+        const flick = frame.flickable
+        if (!item || !flick)
+            return
+        const y = item.mapToItem(flick.contentItem, 0, 0).y
+        scroll.to = Math.max(0, Math.min(y - flick.height * 0.12, flick.contentHeight - flick.height))
+        scroll.restart()
+    }
+    NumberAnimation { id: scroll; target: frame.flickable; property: "contentY"; duration: 220; easing.type: Easing.OutCubic }
+
     function handleTvKeyboardVisibility(visible, field) {
         if (page.tvKeyboardVisible !== visible)
             page.tvKeyboardVisible = visible
         if (visible)
-            Qt.callLater(() => frame.scrollIntoView(field))
+            Qt.callLater(() => page.scrollIntoView(field))
     }
 
-    EmbyConnectFrame {
+    LoginScaffold {
         id: frame
         anchors.fill: parent
+        focus: true
         maxContentWidth: 700
         header: Component {
             Item {

@@ -3,7 +3,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/auth/emby_connect/emby_connect_view_model.h ui/screens/auth/emby_connect/emby_connect_view_model.cpp
 )
 list(APPEND TARVO_APP_QML
-  ui/screens/auth/emby_connect/EmbyConnectFrame.qml
   ui/screens/auth/emby_connect/EmbyConnectButton.qml
   ui/screens/auth/emby_connect/EmbyConnectField.qml
   ui/screens/auth/emby_connect/EmbyConnectServerTile.qml
