@@ -72,7 +72,6 @@ TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
 TARVO_PENDING_SERVICE(CustomExternalListsService)
 TARVO_PENDING_SERVICE(BackgroundService)
-TARVO_PENDING_SERVICE(AppUpdateService)
 TARVO_PENDING_SERVICE(ScreensaverController)
 TARVO_PENDING_SERVICE(SetupWizardGate)
 TARVO_PENDING_SERVICE(NativeCastChannel)
@@ -104,7 +103,6 @@ TARVO_PENDING_SERVICE(UpcomingEpisodeService)
 TARVO_PENDING_SERVICE(MediaBarViewModel)
 TARVO_PENDING_SERVICE(HomeViewModel)
 TARVO_PENDING_SERVICE(ThemeMusicService)
-TARVO_PENDING_SERVICE(SeerrRepository)
 TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 
@@ -135,6 +133,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/repositories/media_bar_repository.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/search_repository.h"
+#include "data/repositories/seerr_repository.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
 

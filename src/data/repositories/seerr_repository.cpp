@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 
 namespace tarvo {
-inline namespace seerr_proxy {
 
 namespace {
 
@@ -838,5 +837,4 @@ QCoro::Task<void> SeerrRepository::removeFromWatchlist(QString mediaType, qint64
     return changeWatchlist(std::move(request), mediaType + QLatin1Char(':') + seerrId(tmdbId), false);
 }
 
-} // namespace seerr_proxy
 } // namespace tarvo

@@ -23,7 +23,6 @@ class PreferenceStore;
 template <typename T>
 class SharedOutcome;
 
-inline namespace seerr_proxy {
 
 // Optional filters of the discovery queries.
 struct SeerrDiscoverFilters {
@@ -200,5 +199,4 @@ private:
     QHash<QString, SeerrMediaSummary> m_summaries;
 };
 
-} // namespace seerr_proxy
 } // namespace tarvo

@@ -21,11 +21,4 @@ list(APPEND TARVO_APP_SOURCES
   data/repositories/seerr_repository.h data/repositories/seerr_repository.cpp
   data/repositories/repository_registration.h data/repositories/repository_registration.cpp
 )
-# The request-service repository shares its name with a placeholder of the
-# service list; its files stay out of the unity batches so the two never meet
-# in one translation unit.
-set_source_files_properties(
-  data/repositories/seerr_proxy_client.cpp data/repositories/seerr_repository.cpp
-  data/repositories/repository_registration.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND TARVO_APP_LIBS server_core tarvotv_preference)

@@ -14,9 +14,6 @@ list(APPEND TARVO_APP_SOURCES
   data/services/app_update_service.h data/services/app_update_service.cpp
   data/services/discord_stage_announcer.h data/services/discord_stage_announcer.cpp
 )
-# Compiled alone: the update service shares its name with an inert placeholder
-# of the service registry until that one is removed.
-set_source_files_properties(data/services/app_update_service.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)
 endif()

@@ -2,6 +2,7 @@
 
 #include "di/modules/module_helpers.h"
 #include "data/repositories/repository_registration.h"
+#include "data/services/app_update_service.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 
@@ -27,9 +28,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerLazyDefault<MediaBarViewModel>(r);
     registerLazyDefault<HomeViewModel>(r);
     registerLazyDefault<ThemeMusicService>(r);
-    r.registerLazySingletonAsync<SeerrRepository>([]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> {
-        co_return std::make_shared<SeerrRepository>();
-    });
+    registerSeerrRepository(r);
     r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
         co_await r.getAsync<SeerrRepository>();
         co_return std::make_shared<SeerrDiscoverViewModel>();
@@ -47,7 +46,7 @@ void registerAppModule(ServiceRegistry &r)
     registerLazyDefault<SocketHandler>(r);
     registerLazyDefault<CustomExternalListsService>(r);
     registerLazyDefault<BackgroundService>(r, true);
-    registerLazyDefault<AppUpdateService>(r);
+    registerAppUpdateService(r);
     registerLazyDefault<ScreensaverController>(r, true);
     registerLazyDefault<SetupWizardGate>(r);
     registerLazyDefault<NativeCastChannel>(r);

@@ -1,5 +1,6 @@
 #include "di/modules/server_module.h"
 
+#include "auth/repositories/app_remote_ui_control.h"
 #include "auth/repositories/app_session_hooks.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
@@ -50,6 +51,7 @@ void registerAuthModule(ServiceRegistry &r)
         c.servers = r.get<ServerRepository>().get();
         c.users = r.get<UserRepository>().get();
         c.hooks = std::make_shared<AppSessionHooks>(r);
+        c.ui = std::make_shared<AppRemoteUiControl>(r);
         return std::make_shared<SessionRepository>(std::move(c));
     });
     r.registerLazySingleton<AuthRepository>([&r] {
