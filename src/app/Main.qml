@@ -42,5 +42,9 @@ Window {
             online: AppState.isOnline
             serverReachable: AppState.activeServerReachable
         }
+
+        PinEntryDialogHost {
+            anchors.fill: parent
+        }
     }
 }
