@@ -14,7 +14,8 @@ FocusScope {
 
     ServerUsersViewModel {
         id: vm
-        onNavigate: location => AppRouter.go(location)
+        // Never while the page is still being built.
+        onNavigate: location => Qt.callLater(AppRouter.go, location)
         onChanged: if (!loading && users.length > 0) Qt.callLater(page.focusFirst)
     }
 
@@ -38,158 +39,166 @@ FocusScope {
         font.pixelSize: 16
     }
 
-    LoginScaffold {
-        id: scaffold
+    RequestInitialFocus {
         anchors.fill: parent
-        visible: !vm.loading && vm.loaded
         focus: true
-        maxContentWidth: 700
-        header: Component {
-            Item {
-                implicitWidth: brand.implicitWidth
-                implicitHeight: 80 + 24
-                TarvoBrand { id: brand; brandHeight: 80 }
+        visible: !vm.loading && vm.loaded
+        LoginScaffold {
+            id: scaffold
+            anchors.fill: parent
+            visible: !vm.loading && vm.loaded
+            focus: true
+            maxContentWidth: 700
+            header: Component {
+                Item {
+                    implicitWidth: brand.implicitWidth
+                    implicitHeight: 80 + 24
+                    TarvoBrand { id: brand; brandHeight: 80 }
+                }
             }
-        }
 
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: vm.serverName
-            color: Theme.withOpacity(page.foreground, 0.6)
-            font.pixelSize: 13
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: L10n.tr.whosWatching
-            color: page.foreground
-            font.pixelSize: 24
-            font.weight: Font.Bold
-        }
-        Text {
-            width: parent.width
-            visible: vm.loginDisclaimer.length > 0
-            horizontalAlignment: Text.AlignHCenter
-            text: vm.loginDisclaimer
-            color: Theme.withOpacity(page.foreground, 0.7)
-            font.pixelSize: 12
-            wrapMode: Text.WordWrap
-        }
-        Item {
-            width: parent.width
-            height: 130
-            ChromeButton {
-                id: leftArrow
-                visible: page.desktopRow
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                width: 36; minHeight: 36
-                text: "\u2039"
-                textColor: page.foreground
-                FocusTraversal.skip: true
-                activeFocusOnTab: false
-                pressAction: () => page.scrollBy(-150)
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: vm.serverName
+                color: Theme.withOpacity(page.foreground, 0.6)
+                font.pixelSize: 13
             }
-            ListView {
-                id: userRow
-                objectName: "userRow"
-                anchors.fill: parent
-                anchors.leftMargin: page.desktopRow ? 44 : 0
-                anchors.rightMargin: page.desktopRow ? 44 : 0
-                orientation: ListView.Horizontal
-                spacing: 8
-                clip: true
-                model: vm.users
-                keyNavigationEnabled: true
-                leftMargin: Math.max(0, (width - contentWidth) / 2)
-                NumberAnimation { id: scrollAnim; target: userRow; property: "contentX"; duration: 300; easing.type: Easing.InOutQuad }
-                delegate: FocusableWrapper {
-                    id: card
-                    objectName: "userCard_" + index
-                    width: 110
-                    height: 130
-                    disableScale: true
-                    suppressFocusGlow: true
-                    borderRadius: 12
-                    scale: activeFocus ? 1.08 : 1.0
-                    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
-                    tapAction: () => vm.chooseUser(index)
-                    focusChangeAction: focused => { if (focused) userRow.positionViewAtIndex(index, ListView.Contain) }
-                    Column {
-                        anchors.centerIn: parent
-                        spacing: 8
-                        Rectangle {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            width: 72; height: 72; radius: 36
-                            color: Theme.withOpacity(page.foreground, 0.12)
-                            border.width: card.activeFocus ? 3 : 0
-                            border.color: Theme.colors.accent
-                            clip: true
-                            Image {
-                                anchors.fill: parent
-                                anchors.margins: 3
-                                visible: modelData.imageUrl.length > 0 && status === Image.Ready
-                                source: modelData.imageUrl
-                                fillMode: Image.PreserveAspectCrop
-                                asynchronous: true
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: L10n.tr.whosWatching
+                color: page.foreground
+                font.pixelSize: 24
+                font.weight: Font.Bold
+            }
+            Text {
+                width: parent.width
+                visible: vm.loginDisclaimer.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                text: vm.loginDisclaimer
+                color: Theme.withOpacity(page.foreground, 0.7)
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
+            Item {
+                width: parent.width
+                height: 130
+                ChromeButton {
+                    id: leftArrow
+                    visible: page.desktopRow
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 36; minHeight: 36
+                    text: "\u2039"
+                    textColor: page.foreground
+                    FocusTraversal.skip: true
+                    activeFocusOnTab: false
+                    pressAction: () => page.scrollBy(-150)
+                }
+                ListView {
+                    id: userRow
+                    objectName: "userRow"
+                    focus: true
+                    anchors.fill: parent
+                    anchors.leftMargin: page.desktopRow ? 44 : 0
+                    anchors.rightMargin: page.desktopRow ? 44 : 0
+                    orientation: ListView.Horizontal
+                    spacing: 8
+                    clip: true
+                    model: vm.users
+                    keyNavigationEnabled: true
+                    leftMargin: Math.max(0, (width - contentWidth) / 2)
+                    NumberAnimation { id: scrollAnim; target: userRow; property: "contentX"; duration: 300; easing.type: Easing.InOutQuad }
+                    delegate: FocusableWrapper {
+                        id: card
+                        objectName: "userCard_" + index
+                        width: 110
+                        height: 130
+                        disableScale: true
+                        suppressFocusGlow: true
+                        borderRadius: 12
+                        scale: activeFocus ? 1.08 : 1.0
+                        Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                        tapAction: () => vm.chooseUser(index)
+                        focusChangeAction: focused => { if (focused) userRow.positionViewAtIndex(index, ListView.Contain) }
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            Rectangle {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 72; height: 72; radius: 36
+                                color: Theme.withOpacity(page.foreground, 0.12)
+                                border.width: card.activeFocus ? 3 : 0
+                                border.color: Theme.colors.accent
+                                clip: true
+                                Image {
+                                    anchors.fill: parent
+                                    anchors.margins: 3
+                                    visible: modelData.imageUrl.length > 0 && status === Image.Ready
+                                    source: modelData.imageUrl
+                                    fillMode: Image.PreserveAspectCrop
+                                    asynchronous: true
+                                }
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: modelData.imageUrl.length === 0
+                                    text: "\u{1F464}"
+                                    color: page.foreground
+                                    font.pixelSize: 32
+                                }
                             }
                             Text {
-                                anchors.centerIn: parent
-                                visible: modelData.imageUrl.length === 0
-                                text: "\u{1F464}"
-                                color: page.foreground
-                                font.pixelSize: 32
+                                width: 110
+                                horizontalAlignment: Text.AlignHCenter
+                                text: modelData.name
+                                elide: Text.ElideRight
+                                color: card.activeFocus ? Theme.colors.accent : page.foreground
+                                font.pixelSize: 14
                             }
-                        }
-                        Text {
-                            width: 110
-                            horizontalAlignment: Text.AlignHCenter
-                            text: modelData.name
-                            elide: Text.ElideRight
-                            color: card.activeFocus ? Theme.colors.accent : page.foreground
-                            font.pixelSize: 14
                         }
                     }
                 }
+                ChromeButton {
+                    visible: page.desktopRow
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 36; minHeight: 36
+                    text: "\u203A"
+                    textColor: page.foreground
+                    FocusTraversal.skip: true
+                    activeFocusOnTab: false
+                    pressAction: () => page.scrollBy(150)
+                }
             }
-            ChromeButton {
-                visible: page.desktopRow
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                width: 36; minHeight: 36
-                text: "\u203A"
-                textColor: page.foreground
-                FocusTraversal.skip: true
-                activeFocusOnTab: false
-                pressAction: () => page.scrollBy(150)
-            }
-        }
-        Grid {
-            id: buttons
-            width: parent.width
-            columns: FormFactor.useMobileUi && !FormFactor.isTV ? 1 : 2
-            spacing: 8
-            ChromeButton {
-                objectName: "addUserButton"
-                width: buttons.columns === 1 ? buttons.width : (buttons.width - 8) / 2
-                text: L10n.tr.addUser
-                textColor: page.foreground
-                fontSize: 15
-                minHeight: 48
-                pressAction: () => vm.addUser()
-            }
-            ChromeButton {
-                objectName: "selectServerButton"
-                width: buttons.columns === 1 ? buttons.width : (buttons.width - 8) / 2
-                text: L10n.tr.selectServer
-                textColor: page.foreground
-                fontSize: 15
-                minHeight: 48
-                pressAction: () => vm.selectServer()
+            Grid {
+                id: buttons
+                width: parent.width
+                columns: FormFactor.useMobileUi && !FormFactor.isTV ? 1 : 2
+                spacing: 8
+                ChromeButton {
+                    objectName: "addUserButton"
+                    width: buttons.columns === 1 ? buttons.width : (buttons.width - 8) / 2
+                    text: L10n.tr.addUser
+                    textColor: page.foreground
+                    fontSize: 15
+                    minHeight: 48
+                    pressAction: () => vm.addUser()
+                }
+                ChromeButton {
+                    objectName: "selectServerButton"
+                    width: buttons.columns === 1 ? buttons.width : (buttons.width - 8) / 2
+                    text: L10n.tr.selectServer
+                    textColor: page.foreground
+                    fontSize: 15
+                    minHeight: 48
+                    pressAction: () => vm.selectServer()
+                }
             }
         }
     }
+
+    AuthInitialFocus { page: page; target: () => userRow.itemAtIndex(0) }
 
     Component.onCompleted: vm.load(route && route.args && route.args.serverId ? route.args.serverId : "")
 }

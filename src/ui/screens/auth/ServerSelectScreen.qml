@@ -16,135 +16,142 @@ FocusScope {
 
     ServerSelectViewModel {
         id: vm
-        onNavigate: location => AppRouter.go(location)
+        // Never while the page is still being built.
+        onNavigate: location => Qt.callLater(AppRouter.go, location)
     }
 
-    LoginScaffold {
-        id: scaffold
+    RequestInitialFocus {
         anchors.fill: parent
         focus: true
-        maxContentWidth: 700
-        header: Component {
-            Item {
-                implicitWidth: brand.implicitWidth
-                implicitHeight: 80 + 24
-                TarvoBrand { id: brand; brandHeight: 80 }
+        LoginScaffold {
+            id: scaffold
+            anchors.fill: parent
+            focus: true
+            maxContentWidth: 700
+            header: Component {
+                Item {
+                    implicitWidth: brand.implicitWidth
+                    implicitHeight: 80 + 24
+                    TarvoBrand { id: brand; brandHeight: 80 }
+                }
             }
-        }
-        footer: Component {
-            Text {
-                topPadding: 16
-                horizontalAlignment: Text.AlignHCenter
-                text: vm.versionLabel
-                color: Theme.withOpacity(page.foreground, 0.5)
-                font.pixelSize: 12
+            footer: Component {
+                Text {
+                    topPadding: 16
+                    horizontalAlignment: Text.AlignHCenter
+                    text: vm.versionLabel
+                    color: Theme.withOpacity(page.foreground, 0.5)
+                    font.pixelSize: 12
+                }
             }
-        }
 
-        Text {
-            visible: vm.savedServers.length > 0
-            text: L10n.tr.savedServers
-            color: page.foreground
-            font.pixelSize: 18
-            font.weight: Font.DemiBold
-        }
-        Repeater {
-            model: vm.savedServers
-            AuthServerTile {
-                objectName: "savedServer_" + index
-                width: parent.width
-                title: modelData.name
-                detail: modelData.subtitle
-                emby: modelData.emby
-                foreground: page.foreground
-                tapAction: () => vm.openSavedServer(modelData.id)
-                longPressAction: () => {
-                    page.removeId = modelData.id
-                    removeDialog.open()
+            Text {
+                visible: vm.savedServers.length > 0
+                text: L10n.tr.savedServers
+                color: page.foreground
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: vm.savedServers
+                AuthServerTile {
+                    objectName: "savedServer_" + index
+                    focus: index === 0
+                    width: parent.width
+                    title: modelData.name
+                    detail: modelData.subtitle
+                    emby: modelData.emby
+                    foreground: page.foreground
+                    tapAction: () => vm.openSavedServer(modelData.id)
+                    longPressAction: () => {
+                        page.removeId = modelData.id
+                        removeDialog.open()
+                    }
                 }
             }
-        }
-        Text {
-            text: L10n.tr.discoveredServers
-            color: page.foreground
-            font.pixelSize: 18
-            font.weight: Font.DemiBold
-        }
-        Repeater {
-            model: vm.discoveredServers
-            AuthServerTile {
-                objectName: "discoveredServer_" + index
-                width: parent.width
-                title: modelData.name
-                detail: modelData.address
-                emby: modelData.emby
-                foreground: page.foreground
-                enabled: !vm.connecting
-                tapAction: vm.connecting ? null : () => vm.connectToDiscovered(index)
+            Text {
+                text: L10n.tr.discoveredServers
+                color: page.foreground
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
             }
-        }
-        BusyIndicator {
-            visible: vm.discovering
-            running: visible
-            width: vm.discoveredServers.length === 0 ? 24 : 16
-            height: width
-        }
-        Text {
-            visible: !vm.discovering && vm.discoveredServers.length === 0
-            text: L10n.tr.noneFound
-            color: Theme.withOpacity(page.foreground, 0.6)
-            font.pixelSize: 14
-        }
-        Text {
-            objectName: "serverSelectError"
-            width: parent.width
-            visible: text.length > 0
-            text: vm.errorMessage
-            color: page.errorColor
-            font.pixelSize: 14
-            wrapMode: Text.WordWrap
-        }
-        Grid {
-            id: buttons
-            readonly property int count: vm.hasPendingSelfSigned ? 3 : 2
-            readonly property bool sideBySide: count === 2 && width >= 360
-            width: parent.width
-            columns: sideBySide ? 2 : 1
-            spacing: 8
-            ChromeButton {
-                objectName: "allowSelfSignedButton"
-                visible: vm.hasPendingSelfSigned
-                enabled: !vm.connecting
-                width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
-                text: "\u26E8  " + L10n.tr.settingsAllowSelfSignedCerts
-                textColor: page.foreground
-                fontSize: 15
-                minHeight: 48
-                pressAction: () => {
-                    trustDialog.fingerprint = vm.pendingFingerprint
-                    trustDialog.open()
+            Repeater {
+                model: vm.discoveredServers
+                AuthServerTile {
+                    objectName: "discoveredServer_" + index
+                    width: parent.width
+                    title: modelData.name
+                    detail: modelData.address
+                    emby: modelData.emby
+                    foreground: page.foreground
+                    enabled: !vm.connecting
+                    tapAction: vm.connecting ? null : () => vm.connectToDiscovered(index)
                 }
             }
-            ChromeButton {
-                id: addButton
-                objectName: "addServerButton"
-                enabled: !vm.connecting
-                width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
-                text: "+  " + L10n.tr.addServer
-                textColor: page.foreground
-                fontSize: 15
-                minHeight: 48
-                pressAction: () => { if (!addDialog.opened) addDialog.open() }
+            BusyIndicator {
+                visible: vm.discovering
+                running: visible
+                width: vm.discoveredServers.length === 0 ? 24 : 16
+                height: width
             }
-            ChromeButton {
-                objectName: "embyConnectButton"
-                enabled: !vm.connecting
-                width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
-                text: L10n.tr.embyConnect
-                textColor: page.foreground
-                fontSize: 15
-                minHeight: 48
-                pressAction: () => vm.openEmbyConnect()
+            Text {
+                visible: !vm.discovering && vm.discoveredServers.length === 0
+                text: L10n.tr.noneFound
+                color: Theme.withOpacity(page.foreground, 0.6)
+                font.pixelSize: 14
+            }
+            Text {
+                objectName: "serverSelectError"
+                width: parent.width
+                visible: text.length > 0
+                text: vm.errorMessage
+                color: page.errorColor
+                font.pixelSize: 14
+                wrapMode: Text.WordWrap
+            }
+            Grid {
+                id: buttons
+                readonly property int count: vm.hasPendingSelfSigned ? 3 : 2
+                readonly property bool sideBySide: count === 2 && width >= 360
+                width: parent.width
+                columns: sideBySide ? 2 : 1
+                spacing: 8
+                ChromeButton {
+                    objectName: "allowSelfSignedButton"
+                    visible: vm.hasPendingSelfSigned
+                    enabled: !vm.connecting
+                    width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
+                    text: "\u26E8  " + L10n.tr.settingsAllowSelfSignedCerts
+                    textColor: page.foreground
+                    fontSize: 15
+                    minHeight: 48
+                    pressAction: () => {
+                        trustDialog.fingerprint = vm.pendingFingerprint
+                        trustDialog.open()
+                    }
+                }
+                ChromeButton {
+                    id: addButton
+                    objectName: "addServerButton"
+                    focus: vm.savedServers.length === 0
+                    enabled: !vm.connecting
+                    width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
+                    text: "+  " + L10n.tr.addServer
+                    textColor: page.foreground
+                    fontSize: 15
+                    minHeight: 48
+                    pressAction: () => { if (!addDialog.opened) addDialog.open() }
+                }
+                ChromeButton {
+                    objectName: "embyConnectButton"
+                    enabled: !vm.connecting
+                    width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
+                    text: L10n.tr.embyConnect
+                    textColor: page.foreground
+                    fontSize: 15
+                    minHeight: 48
+                    pressAction: () => vm.openEmbyConnect()
+                }
             }
         }
     }
@@ -168,6 +175,8 @@ FocusScope {
         destructive: true
         onAnswered: yes => { if (yes) vm.deleteServer(page.removeId) }
     }
+
+    AuthInitialFocus { page: page; target: () => page.findTile("savedServer_0") || page.findTile("addServerButton") }
 
     Component.onCompleted: {
         vm.start()

@@ -12,7 +12,8 @@ FocusScope {
     StartupViewModel {
         id: vm
         bootstrap: page.route && page.route.args ? page.route.args.bootstrap === true : false
-        onNavigate: location => AppRouter.go(location)
+        // Never while the page is still being built.
+        onNavigate: location => Qt.callLater(AppRouter.go, location)
         onSecureStorageWarningRequested: warning.open()
     }
 

@@ -13,6 +13,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/auth/AuthConfirmDialog.qml
   ui/screens/auth/AllowSelfSignedDialog.qml
   ui/screens/auth/AuthTextField.qml
+  ui/screens/auth/AuthInitialFocus.qml
   ui/screens/auth/AuthServerTile.qml
   ui/screens/auth/AddServerDialog.qml
   ui/screens/auth/StartupScreen.qml
