@@ -35,8 +35,9 @@ bool sameKinds(const json &a, const json &b)
     return true;
 }
 
-// Empty when both parsers agree on the text, else what differs.
-std::string disagreement(const std::string &text)
+// Empty when both parsers agree on the text, else what differs. With a small
+// splitFrom, the largest array is parsed in parts.
+std::string disagreement(const std::string &text, std::size_t splitFrom = tarvo::kJsonTextSplitFrom)
 {
     json reference;
     bool referenceOk = true;
@@ -46,12 +47,18 @@ std::string disagreement(const std::string &text)
         referenceOk = false;
     }
     json ours;
-    const auto error = tarvo::parseJsonText(text.data(), text.data() + text.size(), ours);
+    const auto error = tarvo::parseJsonText(text.data(), text.data() + text.size(), ours, splitFrom);
     if (referenceOk != !error)
         return std::string("nlohmann ") + (referenceOk ? "accepts" : "refuses") + ", ours "
             + (error ? "refuses: " + *error : std::string("accepts"));
     if (error && !ours.is_null())
         return "a refused text left a value behind";
+    if (splitFrom != tarvo::kJsonTextSplitFrom) {
+        json whole;
+        const auto wholeError = tarvo::parseJsonText(text.data(), text.data() + text.size(), whole);
+        if (wholeError != error)
+            return "parsed in parts: " + error.value_or("no error") + ", in one piece: " + wholeError.value_or("no error");
+    }
     if (referenceOk && !sameKinds(ours, reference))
         return "different trees: " + ours.dump() + " vs " + reference.dump();
     return {};
@@ -75,8 +82,10 @@ TEST(JsonText, EdgeCasesAgreeWithNlohmann)
         "[1] x", "[1]]", "tru", "nul", "fals", "truex", "true false", "[", "{\"a\":", "\"open", "", "   ", "\n\r\t 7 \n",
         "[\"\\u0000\"]", "\"\\u0000\"", "{\"\":\"\"}", "[[[[[[[[]]]]]]]]", "[{}, [], \"\", 0, null, true, false]",
     };
-    for (const char *text : cases)
+    for (const char *text : cases) {
         EXPECT_EQ(disagreement(text), "") << json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
+        EXPECT_EQ(disagreement(text, 1), "") << json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
+    }
 }
 
 // splitmix64: the same mutations on every run.
@@ -97,11 +106,11 @@ private:
 };
 
 // A server-like answer with the texts parsers tend to get wrong.
-const char kSeed[] = R"({"Items":[{"Name":"Caf\u00e9 \"Noir\" \ud83c\udfac","Id":"a1b2c3","RunTimeTicks":72000000000,)"
+const char kSeed[] = R"({"Items":[{"Id":"first","Tags":["a","b,c","d\"]"]},{"Name":"Caf\u00e9 \"Noir\" \ud83c\udfac","Id":"a1b2c3","RunTimeTicks":72000000000,)"
                      R"("CommunityRating":7.25,"Played":false,"UserData":{"PlaybackPositionTicks":0,"IsFavorite":true,)"
                      R"("PlayedPercentage":12.5e-1},"Tags":[],"Genres":["Drama","Sci\/Fi"],"Overview":"line\nnext\ttab",)"
                      R"("ProviderIds":{"Tmdb":"603"},"Big":18446744073709551616,"Neg":-9223372036854775808,)"
-                     R"("Small":4.9e-324,"Zero":-0,"Null":null,"Studio":"東京 Ærø"}],"TotalRecordCount":1,"StartIndex":0})";
+                     R"("Small":4.9e-324,"Zero":-0,"Null":null,"Studio":"東京 Ærø"}, 7 ,[1,[2,3]],"x]\\",{}],"TotalRecordCount":1,"StartIndex":0})";
 
 const char *const kFragments[] = {
     "\"", "\\", "{", "}", "[", "]", ":", ",", " ", "\n", "0", "-", ".", "e", "E", "+", "1e400", "1e-400",
@@ -158,7 +167,8 @@ TEST(JsonText, MutatedAnswersAgreeWithNlohmann)
     int failures = 0;
     for (int i = 0; i < kMutants && failures < 5; ++i) {
         const std::string text = mutate(rng, kSeed);
-        const std::string problem = disagreement(text);
+        // Every other text with its largest array parsed in parts.
+        const std::string problem = disagreement(text, i % 2 ? 1 : tarvo::kJsonTextSplitFrom);
         if (!problem.empty()) {
             ++failures;
             ADD_FAILURE() << problem << "\n  text: "

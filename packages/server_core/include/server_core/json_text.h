@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,13 @@ namespace tarvo {
 // is refused. Nesting deeper than 1000 levels is refused as well. Returns the
 // error text for malformed text ("syntax error at byte N: ..."), out is then
 // null.
-std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out);
+//
+// Texts of splitFrom bytes or more whose largest array in the first two levels
+// (the "Items" of a list answer) spans at least splitFrom bytes have that
+// array's elements parsed in parts on up to four threads; the result and any
+// error are the same as of a parse in one piece.
+inline constexpr std::size_t kJsonTextSplitFrom = 1024 * 1024;
+std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out,
+                                         std::size_t splitFrom = kJsonTextSplitFrom);
 
 } // namespace tarvo

@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace tarvo {
 
@@ -16,6 +20,14 @@ using json = nlohmann::json;
 
 // Deeper nesting would risk the worker's stack; servers nest a few levels.
 constexpr int kJsonTextMaxDepth = 1000;
+
+// The elements of one large array, parsed ahead in parts, and where that
+// array stands in the text.
+struct JsonTextSplice {
+    const char *open = nullptr;  // its '['
+    const char *close = nullptr; // its ']'
+    std::vector<json> elements;
+};
 
 struct JsonTextFailure {
     const char *what;
@@ -28,6 +40,28 @@ struct JsonTextFailure {
 class JsonTextParser {
 public:
     JsonTextParser(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
+    // A parser of the part [from, end) of the text that starts at begin.
+    JsonTextParser(const char *begin, const char *from, const char *end) : m_begin(begin), m_p(from), m_end(end) {}
+
+    // Uses the splice when the parse reaches its array.
+    void setSplice(JsonTextSplice *splice) { m_splice = splice; }
+
+    // A run of array elements separated by commas, up to the end of the part,
+    // inside depth open containers.
+    void elements(std::vector<json> &out, int depth)
+    {
+        m_depth = depth;
+        for (;;) {
+            out.emplace_back();
+            value(out.back());
+            ws();
+            if (m_p == m_end)
+                return;
+            if (*m_p != ',')
+                fail("',' or ']' expected");
+            ++m_p;
+        }
+    }
 
     void document(json &out)
     {
@@ -135,6 +169,13 @@ private:
 
     void array(json &out)
     {
+        if (m_splice && m_p == m_splice->open) {
+            out = json::array();
+            *out.get_ptr<json::array_t *>() = std::move(m_splice->elements);
+            m_p = m_splice->close + 1;
+            m_splice = nullptr;
+            return;
+        }
         enter();
         out = json::array();
         auto &elements = *out.get_ptr<json::array_t *>();
@@ -378,14 +419,145 @@ private:
     const char *m_p;
     const char *m_end;
     int m_depth = 0;
+    JsonTextSplice *m_splice = nullptr;
 };
+
+// The largest array of the first two levels and the commas between its
+// elements, found by a quick pass that only follows strings and brackets.
+struct JsonTextSplitPlan {
+    std::size_t open = 0;
+    std::size_t close = 0;
+    int depth = 0; // open containers inside it, itself included
+    std::vector<std::size_t> commas;
+};
+
+std::optional<JsonTextSplitPlan> planJsonTextSplit(const char *begin, const char *end, std::size_t splitFrom)
+{
+    struct Open {
+        char kind;
+        std::size_t at;
+        std::vector<std::size_t> commas;
+    };
+    std::vector<Open> open; // the containers of the first two levels
+    int depth = 0;
+    std::optional<JsonTextSplitPlan> best;
+    for (const char *p = begin; p < end; ++p) {
+        switch (*p) {
+        case '"': {
+            // To the closing quote: the first one not escaped by an odd run of backslashes.
+            const char *q = p + 1;
+            for (;;) {
+                q = static_cast<const char *>(std::memchr(q, '"', std::size_t(end - q)));
+                if (!q)
+                    return std::nullopt;
+                const char *b = q;
+                while (b > p + 1 && b[-1] == '\\')
+                    --b;
+                if ((q - b) % 2 == 0)
+                    break;
+                ++q;
+            }
+            p = q;
+            break;
+        }
+        case '[':
+        case '{':
+            if (++depth <= 2)
+                open.push_back(Open{*p, std::size_t(p - begin), {}});
+            break;
+        case ']':
+        case '}':
+            if (depth <= 0)
+                return std::nullopt;
+            if (depth-- <= 2) {
+                Open &o = open.back();
+                const std::size_t at = std::size_t(p - begin);
+                if (o.kind == '[' && !o.commas.empty() && at - o.at >= splitFrom
+                    && (!best || at - o.at > best->close - best->open))
+                    best = JsonTextSplitPlan{o.at, at, depth + 1, std::move(o.commas)};
+                open.pop_back();
+            }
+            break;
+        case ',':
+            if (depth >= 1 && depth <= 2 && open.back().kind == '[')
+                open.back().commas.push_back(std::size_t(p - begin));
+            break;
+        default:
+            break;
+        }
+    }
+    return best;
+}
+
+// Parses the planned array's elements in parts on several threads. False when
+// a part failed (the text is then parsed in one piece, which reports the error).
+bool parseJsonTextParts(const char *begin, const JsonTextSplitPlan &plan, unsigned threads, JsonTextSplice &splice)
+{
+    // Parts of about equal size, cut at element boundaries.
+    std::vector<std::pair<const char *, const char *>> parts;
+    const std::size_t share = (plan.close - plan.open) / threads + 1;
+    std::size_t from = plan.open + 1;
+    for (std::size_t i = 0; i < plan.commas.size(); ++i) {
+        if (plan.commas[i] - from >= share) {
+            parts.emplace_back(begin + from, begin + plan.commas[i]);
+            from = plan.commas[i] + 1;
+        }
+    }
+    parts.emplace_back(begin + from, begin + plan.close);
+
+    std::vector<std::vector<json>> results(parts.size());
+    std::vector<char> ok(parts.size(), 0);
+    const auto parsePart = [&](std::size_t i) {
+        try {
+            JsonTextParser(begin, parts[i].first, parts[i].second).elements(results[i], plan.depth);
+            ok[i] = 1;
+        } catch (...) {
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::size_t next = 1;
+    try {
+        for (; next < parts.size(); ++next)
+            helpers.emplace_back(parsePart, next);
+    } catch (const std::system_error &) {
+        // No more threads: the rest is parsed here.
+    }
+    parsePart(0);
+    for (std::size_t i = next; i < parts.size(); ++i)
+        parsePart(i);
+    for (auto &t : helpers)
+        t.join();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!ok[i])
+            return false;
+        count += results[i].size();
+    }
+    splice.open = begin + plan.open;
+    splice.close = begin + plan.close;
+    splice.elements.reserve(count);
+    for (auto &part : results)
+        for (auto &element : part)
+            splice.elements.push_back(std::move(element));
+    return true;
+}
 
 } // namespace
 
-std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out)
+std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out, std::size_t splitFrom)
 {
     try {
-        JsonTextParser(begin, end).document(out);
+        JsonTextSplice splice;
+        bool spliced = false;
+        const unsigned threads = std::min(4u, std::thread::hardware_concurrency());
+        if (threads >= 2 && std::size_t(end - begin) >= splitFrom) {
+            if (const auto plan = planJsonTextSplit(begin, end, splitFrom))
+                spliced = parseJsonTextParts(begin, *plan, threads, splice);
+        }
+        JsonTextParser parser(begin, end);
+        if (spliced)
+            parser.setSplice(&splice);
+        parser.document(out);
         return std::nullopt;
     } catch (const JsonTextFailure &f) {
         out = nullptr;
