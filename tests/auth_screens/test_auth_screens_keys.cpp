@@ -219,6 +219,41 @@ private slots:
         QCOMPARE(*m_env->sessions->currentUserId(), fake.demoUserId());
     }
 
+    // Pictures of each screen in the current layout (AUTH_SCREENS_SHOTS only).
+    void screenPictures()
+    {
+        if (m_shots.isEmpty())
+            QSKIP("pictures only on request");
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        m_env = std::make_unique<ScreenEnv>();
+        const Server server = *awaitTask(m_env->env.servers->addServer(fake.origin()));
+        openWindow();
+        AppRouter::instance().go(QStringLiteral("/server-select"));
+        QTest::qWait(1500);
+        shot("saved-servers");
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTest::qWait(500);
+        shot("add-server-dialog");
+        key(Qt::Key_Escape);
+        AppRouter::instance().go(QStringLiteral("/server?serverId=") + server.id);
+        QTest::qWait(1500);
+        shot("user-picker");
+        AppRouter::instance().go(QStringLiteral("/login?serverId=") + server.id);
+        QTest::qWait(1500);
+        shot("login-quick-connect");
+        AppRouter::instance().go(QStringLiteral("/login?serverId=") + server.id);
+        QTest::qWait(800);
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        QTest::qWait(800);
+        shot("login-password");
+        key(Qt::Key_Return);
+        QTest::qWait(800);
+        shot("login-keyboard");
+    }
+
     void quickConnectByKeys()
     {
         FakeMediaServer fake;

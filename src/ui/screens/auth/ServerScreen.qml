@@ -140,12 +140,13 @@ FocusScope {
                                     fillMode: Image.PreserveAspectCrop
                                     asynchronous: true
                                 }
-                                Text {
+                                SfSymbol {
                                     anchors.centerIn: parent
                                     visible: modelData.imageUrl.length === 0
-                                    text: "\u{1F464}"
+                                    icon: "person"
+                                    apple: false
+                                    size: 36
                                     color: page.foreground
-                                    font.pixelSize: 32
                                 }
                             }
                             Text {
