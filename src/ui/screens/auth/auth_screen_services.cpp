@@ -10,6 +10,7 @@
 #include "data/services/connectivity_service.h"
 #include "data/services/media_server_client_factory.h"
 #include "di/service_registry.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
 
 #include <jellyfin_preference/preference_store.h>
 
@@ -36,6 +37,17 @@ QCoro::Task<void> authAskPin(std::function<QCoro::Task<AuthScreenServices::PinAn
         if (guard)
             done(false, false);
     }
+}
+QCoro::Task<AuthScreenServices::PinAnswer> authPromptUserPin(std::shared_ptr<PreferenceStore> preferences,
+                                                            QString userId, bool offerForgot)
+{
+    const PinPromptOutcome outcome =
+        co_await PinPrompts::instance().verifyUserLock(*preferences, std::move(userId), offerForgot);
+    if (outcome == PinPromptOutcome::verified)
+        co_return AuthScreenServices::PinAnswer::verified;
+    if (outcome == PinPromptOutcome::forgotten)
+        co_return AuthScreenServices::PinAnswer::forgotten;
+    co_return AuthScreenServices::PinAnswer::cancelled;
 }
 } // namespace
 
@@ -72,6 +84,11 @@ AuthScreenServices AuthScreenServices::current()
     s.credentials = r.maybeGet<CredentialStore>();
     s.connectivity = r.maybeGet<ConnectivityService>();
     s.discovery = [] { return std::make_shared<ServerDiscoveryService>(); };
+    if (auto preferences = s.preferences) {
+        s.pinPrompt = [preferences](QString userId, bool offerForgot) {
+            return authPromptUserPin(preferences, std::move(userId), offerForgot);
+        };
+    }
     s.version = QCoreApplication::applicationVersion();
     return s;
 }
