@@ -18,7 +18,8 @@ namespace tarvo {
 //
 // Texts of splitFrom bytes or more whose largest array in the first two levels
 // (the "Items" of a list answer) spans at least splitFrom bytes have that
-// array's elements parsed in parts on up to four threads; the result and any
+// array's elements parsed in parts on several threads (one per core but one,
+// at most eight; none on fewer than three cores); the result and any
 // error are the same as of a parse in one piece.
 inline constexpr std::size_t kJsonTextSplitFrom = 1024 * 1024;
 std::optional<std::string> parseJsonText(const char *begin, const char *end, nlohmann::json &out,

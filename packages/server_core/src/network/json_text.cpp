@@ -549,7 +549,9 @@ std::optional<std::string> parseJsonText(const char *begin, const char *end, nlo
     try {
         JsonTextSplice splice;
         bool spliced = false;
-        const unsigned threads = std::min(4u, std::thread::hardware_concurrency());
+        // One core is left to the UI thread.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned threads = std::min(8u, cores > 1 ? cores - 1 : 1u);
         if (threads >= 2 && std::size_t(end - begin) >= splitFrom) {
             if (const auto plan = planJsonTextSplit(begin, end, splitFrom))
                 spliced = parseJsonTextParts(begin, *plan, threads, splice);
