@@ -98,8 +98,10 @@ FocusScope {
             focusedBorderColor: Theme.colors.accent
             textFieldType: root.password ? TvInput.TextFieldType.Password
                          : root.urlInput ? TvInput.TextFieldType.Url : TvInput.TextFieldType.Other
-            inputPurpose: root.urlInput ? TvInput.InputPurpose.Url : TvInput.InputPurpose.Text
+            inputPurpose: root.password ? TvInput.InputPurpose.Password
+                        : root.urlInput ? TvInput.InputPurpose.Url : TvInput.InputPurpose.Username
             recentSuggestions: root.recentSuggestions
+            preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
             onSubmitted: root.submitted()
             onKeyboardVisibilityReported: visible => root.keyboardVisibilityReported(visible)
         }
