@@ -17,6 +17,8 @@ if [ -z "$server" ]; then
   demo_pid=$!
   trap '[ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null' EXIT
   server="http://127.0.0.1:$port"
+  # Local discovery asks loopback only, where the demo server answers.
+  export TARVO_DISCOVERY_BROADCAST=127.0.0.1
   echo "Demo server: $server (user \"demo\", password \"demo\")"
 fi
 export TARVO_SERVER_URL="$server"

@@ -3,8 +3,11 @@
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
 
 #include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -32,7 +35,10 @@ int main(int argc, char **argv)
                                   QStringLiteral("demo"));
     QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Demo user password."),
                                       QStringLiteral("password"), QStringLiteral("demo"));
-    parser.addOptions({portOption, embyOption, mediaOption, userOption, passwordOption});
+    QCommandLineOption discoveryOption(QStringLiteral("discovery-port"),
+                                       QStringLiteral("Answer discovery questions on this port of 127.0.0.1 (0: off)."),
+                                       QStringLiteral("port"), QStringLiteral("7359"));
+    parser.addOptions({portOption, embyOption, mediaOption, userOption, passwordOption, discoveryOption});
     parser.process(app);
 
     QString portText = parser.value(portOption);
@@ -60,6 +66,18 @@ int main(int argc, char **argv)
     if (!server.start(quint16(port))) {
         err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
+    }
+    // Discovery answers only on loopback: the application finds the demo server
+    // when its discovery target is 127.0.0.1 (TARVO_DISCOVERY_BROADCAST).
+    FakeDiscoveryResponder discovery;
+    const uint discoveryPort = parser.value(discoveryOption).toUInt();
+    if (discoveryPort > 0 && discoveryPort <= 65535) {
+        const QJsonObject answer{{QStringLiteral("Address"), server.baseUrl()},
+                                 {QStringLiteral("Id"), server.serverId()},
+                                 {QStringLiteral("Name"), server.serverName()}};
+        discovery.setAnswers({QJsonDocument(answer).toJson(QJsonDocument::Compact)});
+        if (!discovery.start(quint16(discoveryPort)))
+            err << "Discovery port " << discoveryPort << " is taken; discovery answers are off" << Qt::endl;
     }
     QTextStream out(stdout);
     out << "TarvoTV demo server (" << (options.flavour == FakeFlavour::emby ? "Emby" : "Jellyfin") << ") at "

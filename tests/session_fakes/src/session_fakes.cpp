@@ -69,10 +69,10 @@ void FakeSocketEndpoint::closeAll()
 FakeDiscoveryResponder::FakeDiscoveryResponder(QObject *parent) : QObject(parent) {}
 FakeDiscoveryResponder::~FakeDiscoveryResponder() = default;
 
-bool FakeDiscoveryResponder::start()
+bool FakeDiscoveryResponder::start(quint16 port)
 {
     m_socket = std::make_unique<QUdpSocket>();
-    if (!m_socket->bind(QHostAddress::LocalHost, 0))
+    if (!m_socket->bind(QHostAddress::LocalHost, port))
         return false;
     connect(m_socket.get(), &QUdpSocket::readyRead, this, [this] {
         while (m_socket->hasPendingDatagrams()) {

@@ -103,7 +103,7 @@ public:
     explicit FakeDiscoveryResponder(QObject *parent = nullptr);
     ~FakeDiscoveryResponder() override;
 
-    bool start();
+    bool start(quint16 port = 0);
     quint16 port() const;
     // Each question is answered with every one of these datagrams.
     void setAnswers(QList<QByteArray> answers) { m_answers = std::move(answers); }
