@@ -15,6 +15,7 @@
 #include "server_core/media_server_client.h"
 
 #include "await_task.h"
+#include "session_test_env.h"
 #include "fakes/fake_media_server.h"
 
 #include <jellyfin_preference/preference_store.h>
@@ -28,69 +29,6 @@
 #include <QSignalSpy>
 
 namespace tarvo::test {
-
-class RecordingHooks : public SessionHooks {
-public:
-    QStringList calls;
-    void setActiveServerClient(std::shared_ptr<MediaServerClient>) override { calls << "setActiveServerClient"; }
-    void resetUserScopedSingletons() override { calls << "resetUserScopedSingletons"; }
-    void setActiveStreamResolver(std::shared_ptr<MediaServerClient>) override { calls << "setActiveStreamResolver"; }
-    void resetPluginState() override { calls << "resetPluginState"; }
-    void navigate(const QString &to) override { calls << "navigate " + to; }
-    void refreshMediaBrowse(bool signedIn) override { calls << (signedIn ? "browse in" : "browse out"); }
-};
-
-// Stored servers, users and preferences over one temporary folder.
-struct Env {
-    QTemporaryDir dir;
-    std::unique_ptr<PreferenceStore> prefs;
-    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
-    std::shared_ptr<CredentialStoreImpl> credentials = std::make_shared<CredentialStoreImpl>(secrets);
-    std::unique_ptr<AuthenticationStore> store;
-    std::unique_ptr<AuthenticationPreferences> authPrefs;
-    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
-    std::unique_ptr<ServerRepository> servers;
-    UserRepository users;
-    std::unique_ptr<AuthRepository> auth;
-
-    Env() { open(); }
-    ~Env() { settle(); }
-    void settle()
-    {
-        if (prefs)
-            awaitTask(prefs->flushPendingWrites());
-    }
-    void open()
-    {
-        settle();
-        auth.reset();
-        servers.reset();
-        store.reset();
-        prefs = std::make_unique<PreferenceStore>(dir.filePath("prefs.json"));
-        prefs->initBlocking();
-        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
-        awaitTask(store->init());
-        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
-        servers = std::make_unique<ServerRepository>(*store, factory);
-        auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
-    }
-    // Adds the fake server and signs its demo user in (stored, last user).
-    Server signedIn(FakeMediaServer &fake)
-    {
-        auto server = awaitTask(servers->addServer(fake.origin()));
-        auto client = factory.getClient(server->address, server->id, server->serverType);
-        awaitTask(auth->authenticate(client, "demo", "demo", server->id));
-        factory.removeClient(server->id);
-        return *server;
-    }
-};
-
-inline FakeMediaServerOptions flavour(FakeFlavour f)
-{
-    FakeMediaServerOptions o;
-    o.flavour = f;
-    return o;
-}
 
 inline QCoro::Task<AuthScreenServices::PinAnswer> fixedAuthPinAnswer(AuthScreenServices::PinAnswer answer)
 {
