@@ -126,12 +126,28 @@ private slots:
         const AggregatedItemList found = awaitTask(repo.searchLibraries(
             QStringLiteral("hit"), [] { return true; }, [&partials](const AggregatedItemList &) { ++partials; },
             SearchSource(source)));
+        // Up to three libraries are searched at once, so their requests reach the server
+        // in no fixed order; the rest start only as answers come back, so the first
+        // request to arrive is one of the first three (ordinary libraries lead).
         QStringList parents;
         for (const auto &r : one.matching(QStringLiteral("/Users/[^/]+/Items$")))
             parents << r.queryValue(QStringLiteral("ParentId")).value_or(QString());
-        QCOMPARE(parents, searched);
+        QVERIFY(!parents.isEmpty());
+        QVERIFY2(searched.mid(0, 3).contains(parents.first()), qPrintable(parents.first()));
+        QStringList expectedIds;
+        for (const QString &parent : searched)
+            expectedIds << QStringLiteral("hit-") + parent;
+        QStringList foundIds;
+        for (const auto &item : found)
+            foundIds << item.id();
+        QStringList searchedSorted = searched;
+        parents.sort();
+        searchedSorted.sort();
+        foundIds.sort();
+        expectedIds.sort();
+        QCOMPARE(parents, searchedSorted);
+        QCOMPARE(foundIds, expectedIds);
         QCOMPARE(partials, searched.size());
-        QCOMPARE(found.size(), std::size_t(searched.size()));
         for (const auto &item : found) {
             const bool vod = item.id().contains(QLatin1String("vod")) && !item.id().contains(QLatin1String("vodka"))
                              && !item.id().contains(QLatin1String("dvod"));
