@@ -13,6 +13,9 @@ using namespace tarvo::pref;
 using tarvo::test::StoreFixture;
 using D = PreferenceDeclarations;
 
+// Declared before the first use in a data table.
+Q_DECLARE_METATYPE(QList<tarvo::pref::PassthroughCodec>)
+
 namespace {
 
 struct Episode {
@@ -345,8 +348,6 @@ private slots:
         QCOMPARE(prefs->get(UserPreferences::libraryYearFilters(QStringLiteral("L1"))), QStringList());
     }
 };
-
-Q_DECLARE_METATYPE(QList<tarvo::pref::PassthroughCodec>)
 
 QTEST_GUILESS_MAIN(DerivedPreferencesTest)
 #include "test_derived_preferences.moc"
