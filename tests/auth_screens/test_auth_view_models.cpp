@@ -165,7 +165,6 @@ private slots:
         vm.retryWithTrustedCertificate(true);
         QVERIFY(vm.dialogConnecting());
         QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);
-        QEXPECT_FAIL("", "the server probe does not yet accept a pinned certificate", Abort);
         QCOMPARE(vm.dialogError(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(!lastLocation(navigate).isEmpty(), 15000);
         QCOMPARE(s.env.servers->servers().size(), 1);
@@ -378,10 +377,9 @@ private slots:
         QTRY_COMPARE(consent.size(), 2);
         vm.certificateConsent(true, "demo", "demo");
         QVERIFY(vm.busy());
-        QTRY_VERIFY_WITH_TIMEOUT(!vm.busy(), 15000);
-        QEXPECT_FAIL("", "the server probe does not yet accept a pinned certificate", Abort);
-        QCOMPARE(vm.errorText(), QString());
+        // Signed in: the page leaves for home and stays busy meanwhile.
         QTRY_COMPARE_WITH_TIMEOUT(lastLocation(navigate), QString("/home"), 15000);
+        QCOMPARE(vm.errorText(), QString());
     }
 
     void startupDecisions()

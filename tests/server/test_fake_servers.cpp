@@ -260,6 +260,43 @@ private slots:
                  Kind::badCertificate);
     }
 
+    // The probe takes a pin for the address it probes, that host and port only.
+    void probeKeepsThePinToTheProbedAddress()
+    {
+        auto certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("openssl is not available to make a test certificate");
+        FakeMediaServer server;
+        QVERIFY(server.startTls(*certificate));
+        FakeMediaServer elsewhere;
+        QVERIFY(elsewhere.startTls(*certificate));
+        const QByteArray pin = certificate->sha256Hex();
+        auto probeKind = [](const QByteArray &withPin, const QString &address) {
+            try {
+                awaitTask(probeServerPublicInfo(createProbeClient(withPin), address));
+            } catch (const HttpClientException &error) {
+                return error.kind();
+            }
+            return Kind::unknown;
+        };
+
+        auto found = awaitTask(probeServerPublicInfo(createProbeClient(pin), server.origin()));
+        QVERIFY(found);
+        QCOMPARE(found->baseUrl, server.origin());
+        QCOMPARE(probeKind(QByteArray(64, 'a'), server.origin()), Kind::badCertificate);
+
+        // Redirected to another host, then to another port of the same host:
+        // both would answer with the pinned certificate, neither gets it.
+        const QByteArray port = QByteArray::number(elsewhere.http().port());
+        for (const QByteArray &target : {"https://localhost:" + port, "https://127.0.0.1:" + port}) {
+            server.http().clearFaults();
+            server.http().addFault("GET", QStringLiteral("Info/Public$"),
+                                   FakeResponse::redirect(302, target + "/System/Info/Public"));
+            QCOMPARE(probeKind(pin, server.origin()), Kind::badCertificate);
+            QVERIFY(elsewhere.http().requests().isEmpty());
+        }
+    }
+
     void probeFindsBothKinds()
     {
         FakeMediaServer jellyfin;

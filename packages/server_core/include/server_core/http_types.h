@@ -89,7 +89,7 @@ struct BaseOptions {
     HeaderList headers;
     // SHA-256 of the one server certificate accepted although it fails
     // verification (a self-signed certificate the user confirmed), for the
-    // base URL's host only.
+    // base URL's host and port only.
     QByteArray pinnedCertificateSha256;
 };
 

@@ -14,7 +14,7 @@ namespace tarvo {
 // timeouts are its own (connect: until the request is sent; receive: silence
 // between bytes of the answer). A certificate that fails verification is
 // accepted only when its SHA-256 equals the request's pinned fingerprint and
-// the request goes to the base URL's host.
+// the request goes to the base URL's host and port.
 class NetworkAdapter : public HttpAdapter {
 public:
     explicit NetworkAdapter(std::function<QByteArray()> userAgent = {}, Milliseconds idleTimeout = Milliseconds(15000));

@@ -65,6 +65,19 @@ QByteArray normalizedPin(const QByteArray &pin)
     return hex;
 }
 
+int certificatePinDefaultPort(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
+}
+
+// A pinned certificate stands for the base URL's host and port, nothing else.
+bool certificatePinCoversUrl(const QUrl &url, const QString &baseUrl)
+{
+    const QUrl base(baseUrl);
+    return !base.host().isEmpty() && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
+        && url.port(certificatePinDefaultPort(url)) == base.port(certificatePinDefaultPort(base));
+}
+
 bool isTransportLevel(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
@@ -215,7 +228,7 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
         QSslCertificate cert = reply->sslConfiguration().peerCertificate();
         if (cert.isNull() && !errors.isEmpty())
             cert = errors.first().certificate();
-        const bool pinned = !pin.isEmpty() && !cert.isNull() && url.host().toLower() == QUrl(baseUrl).host().toLower()
+        const bool pinned = !pin.isEmpty() && !cert.isNull() && certificatePinCoversUrl(url, baseUrl)
             && QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex() == pin;
         if (pinned) {
             reply->ignoreSslErrors(errors);

@@ -17,11 +17,15 @@ struct PathAttempt {
     std::optional<HttpClientException> error;
 };
 
-RequestOptions probeRequest(const QString &url)
+// Every hop carries the probed address as its base URL: a pinned certificate
+// is accepted for that host and port only, so a redirect elsewhere does not
+// inherit it.
+RequestOptions probeRequest(const QString &url, const QString &address)
 {
     RequestOptions options;
     options.method = "GET";
     options.path = url;
+    options.baseUrl = address;
     return options;
 }
 
@@ -94,14 +98,14 @@ QCoro::Task<PathAttempt> probePath(std::shared_ptr<HttpClient> client, QString a
 {
     QString current = address + path;
     int followed = 0;
-    HttpOutcome outcome = co_await client->fetchOutcome(probeRequest(current));
+    HttpOutcome outcome = co_await client->fetchOutcome(probeRequest(current, address));
     while (outcome.response) {
         std::optional<QString> next = redirectTarget(*outcome.response, current, followed);
         if (!next)
             break;
         current = *next;
         ++followed;
-        outcome = co_await client->fetchOutcome(probeRequest(current));
+        outcome = co_await client->fetchOutcome(probeRequest(current, address));
     }
     if (!outcome.response)
         co_return PathAttempt{std::nullopt, std::move(outcome.error->exception)};
