@@ -20,10 +20,6 @@ bool isCredentialHeader(const QByteArray &name);
 QString maskSecretsInUrl(const QUrl &url);
 QString maskSecretsInUrl(const QString &url);
 
-// True for request headers that carry credentials ("Authorization",
-// "X-Emby-Token", "X-MediaBrowser-Token", "X-Emby-Authorization").
-bool isCredentialHeader(const QByteArray &name);
-
 // The URL as text without its secret query entries, for use as a cache key.
 QString stripSecretsFromUrl(const QUrl &url);
 QString stripSecretsFromUrl(const QString &url);
