@@ -16,6 +16,7 @@
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/pin_code_util.h"
 
+#include "auth_screens_world.h"
 #include "await_task.h"
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
@@ -33,59 +34,20 @@ using namespace tarvo::test;
 
 namespace {
 
-const char kKey[] = "server-access-key-1";
-const char kPassword[] = " pa ss+&= ";
+const char *const kKey = kWorldKey;
+const char *const kPassword = kWorldPassword;
 
-FakeMediaServerOptions embyFlavour()
-{
-    FakeMediaServerOptions o;
-    o.flavour = FakeFlavour::emby;
-    return o;
-}
-
-// The session layer over a temporary preference file, an Emby server and the
-// account service linked to it.
-struct ConnectScreenWorld {
-    FakeMediaServer emby{embyFlavour()};
-    FakeEmbyConnect connect;
-    QTemporaryDir dir;
-    std::shared_ptr<PreferenceStore> prefs;
-    std::shared_ptr<CredentialStoreImpl> credentials =
-        std::make_shared<CredentialStoreImpl>(std::make_shared<MemorySecretStore>());
-    std::unique_ptr<AuthenticationStore> store;
-    std::unique_ptr<AuthenticationPreferences> authPrefs;
-    MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
-    std::unique_ptr<ServerRepository> servers;
-    UserRepository users;
-    std::unique_ptr<SessionRepository> sessions;
-    std::unique_ptr<EmbyConnectService> service;
-    std::shared_ptr<EmbyConnectRepository> repository;
+// The shared world with no server linked to the account yet, and the screen's
+// view model over it.
+struct ConnectScreenWorld : AuthScreensWorld {
     EmbyConnectViewModel vm;
     QStringList locations;
 
-    ~ConnectScreenWorld() { awaitTask(prefs->flushPendingWrites()); }
-
     bool start()
     {
-        if (!emby.start() || !connect.start())
+        if (!AuthScreensWorld::start())
             return false;
-        connect.setAccount("amy@example.org", kPassword, "connect-user-7");
-        connect.installExchange(emby, kKey, emby.demoUserId());
-        prefs = std::make_shared<PreferenceStore>(dir.filePath("prefs.json"));
-        prefs->initBlocking();
-        store = std::make_unique<AuthenticationStore>(*prefs, credentials);
-        awaitTask(store->init());
-        authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
-        servers = std::make_unique<ServerRepository>(*store, factory);
-        SessionRepository::Collaborators c;
-        c.store = store.get();
-        c.preferences = authPrefs.get();
-        c.factory = &factory;
-        c.servers = servers.get();
-        c.users = &users;
-        sessions = std::make_unique<SessionRepository>(std::move(c));
-        service = std::make_unique<EmbyConnectService>(factory.deviceInfo(), connect.baseUrl());
-        repository = std::make_shared<EmbyConnectRepository>(*service, *servers, *store, *sessions, prefs.get());
+        connect.setLinkedServers({});
         vm.setServices(repository, prefs);
         QObject::connect(&vm, &EmbyConnectViewModel::navigationRequested, &vm,
                          [this](const QString &location) { locations << location; });
