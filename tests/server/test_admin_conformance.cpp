@@ -3,6 +3,7 @@
 // the servers' published API descriptions: method, path template and query keys.
 #include "api_catalog.h"
 #include "client_fixture.h"
+#include "conformance_check.h"
 
 #include "server_core/api/admin_api_keys_api.h"
 #include "server_core/api/admin_backup_api.h"
@@ -36,21 +37,9 @@ using nlohmann::json;
 
 namespace {
 
-using Op = std::function<QCoro::Task<void>(MediaServerClient &)>;
-
-template <typename T>
-QCoro::Task<void> drop(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
-// Requests the bindings send that the descriptions lack, each for a reason.
-struct Held {
-    ApiCatalog::Kind kind;
-    QByteArray method;
-    QString path;     // regular expression over the path
-    QStringList keys; // extra query keys accepted on a described operation
-};
+using conformance::drop;
+using conformance::Held;
+using conformance::Op;
 
 const QList<Held> &held()
 {
@@ -73,15 +62,6 @@ const QList<Held> &held()
         {K::jellyfin, "POST", "^/Items/[^/]+/Refresh$", {"Recursive"}},
     };
     return list;
-}
-
-const Held *heldFor(ApiCatalog::Kind kind, const QByteArray &method, const QString &path)
-{
-    for (const auto &h : held()) {
-        if (h.kind == kind && h.method == method && QRegularExpression(h.path).match(path).hasMatch())
-            return &h;
-    }
-    return nullptr;
 }
 
 // Values built outside the coroutines (gcc 12 trips over braced lists of
@@ -124,19 +104,8 @@ class TestAdminConformance : public QObject {
     void check(ApiCatalog::Kind kind, const QList<RequestOptions> &requests)
     {
         for (const RequestOptions &request : requests) {
-            const QUrl url = request.uri();
-            const QString path = url.path(QUrl::FullyEncoded);
-            const QString where = QString::fromLatin1(request.method) + QLatin1Char(' ') + url.toString();
-            const Held *h = heldFor(kind, request.method, path);
-            const auto operation = m_api.match(kind, request.method, path);
-            if (!operation) {
-                QVERIFY2(h, qPrintable(QStringLiteral("no published operation for ") + where));
-                continue;
-            }
-            QStringList unknown = ApiCatalog::unknownKeys(*operation, request.query.keys());
-            if (h)
-                unknown.removeIf([&](const QString &k) { return h->keys.contains(k); });
-            QVERIFY2(unknown.isEmpty(), qPrintable(where + QStringLiteral(" sends unpublished keys: ") + unknown.join(QLatin1Char(','))));
+            const QString problem = conformance::problemWith(m_api, kind, request, held(), QUrl::FullyEncoded);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }
 
@@ -372,7 +341,7 @@ private slots:
             routes += games.routes();
             for (const auto &[method, tmpl] : routes) {
                 const QString sample = QString(tmpl).replace(QRegularExpression(QStringLiteral("\\{[^}]+\\}")), QStringLiteral("x"));
-                if (m_api.hasTemplate(kind, method, tmpl) || heldFor(kind, method, sample))
+                if (m_api.hasTemplate(kind, method, tmpl) || conformance::heldFor(held(), kind, method, sample))
                     continue;
                 QFAIL(qPrintable(QStringLiteral("undescribed fake route ") + QString::fromLatin1(method) + QLatin1Char(' ') + tmpl));
             }

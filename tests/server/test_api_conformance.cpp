@@ -3,6 +3,7 @@
 // query keys.
 #include "api_catalog.h"
 #include "client_fixture.h"
+#include "conformance_check.h"
 
 #include "server_core/api/auth_api.h"
 #include "server_core/api/client_log_api.h"
@@ -33,22 +34,9 @@ using nlohmann::json;
 
 namespace {
 
-using Op = std::function<QCoro::Task<void>(MediaServerClient &)>;
-
-template <typename T>
-QCoro::Task<void> drop(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
-// Requests the client sends that the descriptions lack. Key: kind,
-// method and path template as the client sends it; value: the reason.
-struct Held {
-    ApiCatalog::Kind kind;
-    QByteArray method;
-    QString path;     // regular expression over the path
-    QStringList keys; // extra query keys accepted on a described operation
-};
+using conformance::drop;
+using conformance::Held;
+using conformance::Op;
 
 const QList<Held> &specHeld()
 {
@@ -90,15 +78,6 @@ const QList<Held> &specHeld()
         {K::emby, "POST", "^/Collections/[^/]+/Items$", {"ids"}},
     };
     return held;
-}
-
-const Held *heldFor(ApiCatalog::Kind kind, const QByteArray &method, const QString &path)
-{
-    for (const auto &h : specHeld()) {
-        if (h.kind == kind && h.method == method && QRegularExpression(h.path).match(path).hasMatch())
-            return &h;
-    }
-    return nullptr;
 }
 
 FakeHttpAdapter::Reply answerFor(const RequestOptions &o)
@@ -315,19 +294,8 @@ private slots:
         }
         const auto catalogKind = kind == int(ServerType::jellyfin) ? ApiCatalog::Kind::jellyfin : ApiCatalog::Kind::emby;
         for (const RequestOptions &request : f.fake->requests()) {
-            const QUrl url = request.uri();
-            const QString path = url.path();
-            const QString where = QString::fromLatin1(request.method) + QLatin1Char(' ') + url.toString();
-            const Held *held = heldFor(catalogKind, request.method, path);
-            const auto operation = m_api.match(catalogKind, request.method, path);
-            if (!operation) {
-                QVERIFY2(held, qPrintable(QStringLiteral("no published operation for ") + where));
-                continue;
-            }
-            QStringList unknown = ApiCatalog::unknownKeys(*operation, request.query.keys());
-            if (held)
-                unknown.removeIf([&](const QString &k) { return held->keys.contains(k); });
-            QVERIFY2(unknown.isEmpty(), qPrintable(where + QStringLiteral(" sends unpublished keys: ") + unknown.join(QLatin1Char(','))));
+            const QString problem = conformance::problemWith(m_api, catalogKind, request, specHeld(), QUrl::FullyDecoded);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }
 };
