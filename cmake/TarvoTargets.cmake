@@ -17,6 +17,29 @@ function(tarvo_configure_target target)
   endif()
 endfunction()
 
+# The memory allocator of the application's processes. A server's answer
+# becomes a JSON tree of a few hundred small nodes, built and freed on the UI
+# thread for every request; mimalloc does that at about half the cost of the C
+# library's allocator. It replaces malloc process-wide, so Qt and every other
+# library use it too. The application and the benchmarks (which stand for it)
+# link it; tests keep the C library's allocator and its own checks. Without the
+# package everything builds and runs on the C library's allocator.
+find_package(mimalloc 2 QUIET)
+if(TARGET mimalloc)
+  message(STATUS "Application allocator: mimalloc ${mimalloc_VERSION}")
+else()
+  message(STATUS "Application allocator: the C library's (libmimalloc-dev not found)")
+endif()
+
+function(tarvo_use_app_allocator target)
+  if(TARGET mimalloc)
+    # No symbol of it is named in the code: the link must keep it anyway.
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+    target_link_libraries(${target} PRIVATE mimalloc)
+    target_compile_definitions(${target} PRIVATE TARVO_APP_ALLOCATOR_MIMALLOC=1)
+  endif()
+endfunction()
+
 # tarvo_add_library(<name> SOURCES ... [PUBLIC_INCLUDE <dir>] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A static library; its public headers are included as <name/header.h> from PUBLIC_INCLUDE.
 function(tarvo_add_library name)

@@ -6,6 +6,16 @@
 // requests in flight. The fake server runs on a thread of its own so that the
 // clients' own cost shows.
 //
+// Both sides send through the same QNetworkAccessManager (the client's own),
+// so they share its network thread and its connections to the server: where
+// the system places that thread changes the speed a lot, and it must not
+// favour one side.
+//
+// Rounds are short and many, the two sides taking turns, and the ratio is the
+// median of the ratios of neighbouring rounds: on a shared or virtualised
+// machine the speed of the host drifts over seconds, and a drift caught by one
+// side alone must not decide the ratio.
+//
 // Usage: request_chain [requests-per-round] [rounds] [chain|bare]
 // (a side named last runs alone, for profiling; no ratio is printed then)
 #include <fakes/fake_media_server.h>
@@ -13,7 +23,9 @@
 #include <server_core/authorization.h>
 #include <server_core/device_info.h>
 #include <server_core/http_client.h>
+#include <server_core/network_adapter.h>
 #include <server_core/server_client_core.h>
+#include <server_core/slot_limited_adapter.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,10 +41,16 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(TARVO_APP_ALLOCATOR_MIMALLOC)
+#include <mimalloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -133,11 +151,35 @@ struct Round {
 
 struct RoundResult {
     double perSecond = 0;
+    double mainCpuMicrosPerRequest = 0; // CPU time of this (the UI) thread
     int failed = 0;
     QString firstFailure;
 };
 
-RoundResult runLoop(Round &round, QEventLoop &loop, const QElapsedTimer &clock)
+// Wall time and this thread's CPU time since start().
+class RoundClock {
+public:
+    void start()
+    {
+        m_wall.start();
+        m_cpuStart = threadCpuSeconds();
+    }
+    double wallSeconds() const { return double(m_wall.nsecsElapsed()) / 1e9; }
+    double cpuSeconds() const { return threadCpuSeconds() - m_cpuStart; }
+
+private:
+    static double threadCpuSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+
+    QElapsedTimer m_wall;
+    double m_cpuStart = 0;
+};
+
+RoundResult runLoop(Round &round, QEventLoop &loop, const RoundClock &clock)
 {
     bool timedOut = false;
     if (round.finished < round.total) {
@@ -157,8 +199,8 @@ RoundResult runLoop(Round &round, QEventLoop &loop, const QElapsedTimer &clock)
         std::fflush(stdout);
         std::_Exit(1);
     }
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    return RoundResult{round.finished / seconds, round.failed, round.firstFailure};
+    return RoundResult{round.finished / clock.wallSeconds(), clock.cpuSeconds() * 1e6 / round.finished, round.failed,
+                       round.firstFailure};
 }
 
 // ---- through the server client ----
@@ -173,11 +215,20 @@ void checkAnswer(Round &round, const tarvo::HttpOutcome &outcome)
     round.noteDone(ok, ok ? QString() : QStringLiteral("unexpected answer %1").arg(outcome.response->statusCode));
 }
 
-QCoro::Task<void> chainWorker(std::shared_ptr<tarvo::HttpClient> http, QString path, Round *round)
+// The answer a worker has checked. Like the bare loop, which lets its reply
+// go (deleteLater) after sending the next request, a worker drops its last
+// answer once the next request is on its way.
+struct LastAnswer {
+    std::optional<tarvo::HttpOutcome> outcome;
+};
+
+QCoro::Task<void> chainWorker(std::shared_ptr<tarvo::HttpClient> http, QString path, Round *round, LastAnswer *last)
 {
     while (round->takeNext()) {
-        tarvo::HttpOutcome outcome = co_await http->fetchOutcome(tarvo::api::request("GET", path));
-        checkAnswer(*round, outcome);
+        QCoro::Task<tarvo::HttpOutcome> next = http->fetchOutcome(tarvo::api::request("GET", path));
+        last->outcome.reset();
+        last->outcome = co_await std::move(next);
+        checkAnswer(*round, *last->outcome);
     }
 }
 
@@ -187,11 +238,12 @@ RoundResult chainRound(tarvo::ServerClientCore &client, const QString &path, int
     Round round;
     round.total = requests;
     round.loop = &loop;
-    QElapsedTimer clock;
+    RoundClock clock;
     clock.start();
+    std::vector<LastAnswer> answers(kConcurrency);
     std::vector<QCoro::Task<void>> workers;
     for (int i = 0; i < kConcurrency; ++i)
-        workers.push_back(chainWorker(client.httpShared(), path, &round));
+        workers.push_back(chainWorker(client.httpShared(), path, &round, &answers[std::size_t(i)]));
     return runLoop(round, loop, clock);
 }
 
@@ -199,9 +251,10 @@ RoundResult chainRound(tarvo::ServerClientCore &client, const QString &path, int
 
 class BareLoop {
 public:
-    BareLoop(const Target &target, const QByteArray &authorization, const QByteArray &userAgent)
+    BareLoop(QNetworkAccessManager &manager, const Target &target, const QByteArray &authorization,
+             const QByteArray &userAgent)
+        : m_manager(manager)
     {
-        m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         m_request = QNetworkRequest(QUrl(target.baseUrl + target.path));
         m_request.setRawHeader("Authorization", authorization);
         m_request.setRawHeader("User-Agent", userAgent);
@@ -214,7 +267,7 @@ public:
         round.total = requests;
         round.loop = &loop;
         m_round = &round;
-        QElapsedTimer clock;
+        RoundClock clock;
         clock.start();
         for (int i = 0; i < kConcurrency; ++i)
             issue();
@@ -244,10 +297,20 @@ private:
         issue();
     }
 
-    QNetworkAccessManager m_manager;
+    QNetworkAccessManager &m_manager;
     QNetworkRequest m_request;
     Round *m_round = nullptr;
 };
+
+QString allocatorName()
+{
+#if defined(TARVO_APP_ALLOCATOR_MIMALLOC)
+    const int v = mi_version();
+    return QStringLiteral("mimalloc %1.%2.%3").arg(v / 100).arg(v / 10 % 10).arg(v % 10);
+#else
+    return QStringLiteral("the C library's");
+#endif
+}
 
 double median(std::vector<double> values)
 {
@@ -295,14 +358,24 @@ int runBenchmark(int requests, int rounds, const QString &only)
     // The bare loop sends what the client sends.
     const QByteArray authorization =
         tarvo::buildServerAuthorizationHeader(device, QString::fromLatin1(tarvo::kJellyfinAuthScheme), target.token).toUtf8();
-    BareLoop bare(target, authorization, tarvo::serverUserAgent().toUtf8());
+    auto *limiter = dynamic_cast<tarvo::SlotLimitedAdapter *>(&client.http().adapter());
+    auto *network = limiter ? dynamic_cast<tarvo::NetworkAdapter *>(&limiter->inner()) : nullptr;
+    if (!network) {
+        std::printf("the client does not send through the platform network adapter\n");
+        return 1;
+    }
+    // The client's manager follows no redirects by itself, as the bare loop expects.
+    BareLoop bare(network->manager(), target, authorization, tarvo::serverUserAgent().toUtf8());
 
     std::printf("GET %s on %s: %d requests per round, %d in flight, %d rounds each after one warm-up round\n",
                 qPrintable(QStringLiteral("/Users/{userId}/Items/{itemId}")), qPrintable(target.baseUrl), requests,
                 kConcurrency, rounds);
+    std::printf("allocator (as in the application): %s\n", qPrintable(allocatorName()));
 
     std::vector<double> chainRates;
     std::vector<double> bareRates;
+    std::vector<double> chainCpu;
+    std::vector<double> bareCpu;
     const auto runs = [&only](const char *side) { return only.isEmpty() || only == QLatin1String(side); };
     // Rounds alternate so that drifts of the machine touch every side alike.
     for (int i = -1; i < rounds; ++i) {
@@ -311,16 +384,20 @@ int runBenchmark(int requests, int rounds, const QString &only)
             server.clearLog();
             if (!report("bare", r))
                 return 1;
-            if (i >= 0)
+            if (i >= 0) {
                 bareRates.push_back(r.perSecond);
+                bareCpu.push_back(r.mainCpuMicrosPerRequest);
+            }
         }
         if (runs("chain")) {
             const RoundResult r = chainRound(client, target.path, requests);
             server.clearLog();
             if (!report("chain", r))
                 return 1;
-            if (i >= 0)
+            if (i >= 0) {
                 chainRates.push_back(r.perSecond);
+                chainCpu.push_back(r.mainCpuMicrosPerRequest);
+            }
         }
     }
     client.dispose();
@@ -334,7 +411,14 @@ int runBenchmark(int requests, int rounds, const QString &only)
     const double bareMedian = median(bareRates);
     std::printf("bare QNetworkAccessManager: median %.0f requests/s  [%s]\n", bareMedian, qPrintable(rates(bareRates)));
     std::printf("server client chain:        median %.0f requests/s  [%s]\n", chainMedian, qPrintable(rates(chainRates)));
-    std::printf("ratio chain/bare: %.2f\n", chainMedian / bareMedian);
+    // The chain decodes every answer on this thread; when this thread is the
+    // one that is busy all the time, the ratio follows these two figures.
+    std::printf("UI thread CPU per request (medians): bare %.0f us, chain %.0f us\n", median(bareCpu), median(chainCpu));
+    std::vector<double> pairRatios;
+    for (std::size_t i = 0; i < chainRates.size() && i < bareRates.size(); ++i)
+        pairRatios.push_back(chainRates[i] / bareRates[i]);
+    std::printf("ratio of the medians: %.2f\n", chainMedian / bareMedian);
+    std::printf("ratio chain/bare: %.2f\n", median(pairRatios));
     return 0;
 }
 
@@ -343,8 +427,8 @@ int runBenchmark(int requests, int rounds, const QString &only)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int requests = argc > 1 ? std::max(kConcurrency, std::atoi(argv[1])) : 1500;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const int requests = argc > 1 ? std::max(kConcurrency, std::atoi(argv[1])) : 300;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 31;
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     if (!only.isEmpty() && only != QLatin1String("chain") && only != QLatin1String("bare")) {
         std::printf("usage: request_chain [requests-per-round] [rounds] [chain|bare]\n");

@@ -81,6 +81,13 @@ TEST(JsonText, EdgeCasesAgreeWithNlohmann)
         "{\"a\":1,}", "[1,]", "[,1]", "{,}", "{\"a\" 1}", "{\"a\":}", "{1:2}", "{\"a\":1 \"b\":2}", "[1 2]",
         "[1] x", "[1]]", "tru", "nul", "fals", "truex", "true false", "[", "{\"a\":", "\"open", "", "   ", "\n\r\t 7 \n",
         "[\"\\u0000\"]", "\"\\u0000\"", "{\"\":\"\"}", "[[[[[[[[]]]]]]]]", "[{}, [], \"\", 0, null, true, false]",
+        // members out of key order, and a repeat after a later key
+        "{\"b\":1,\"a\":2,\"c\":{\"z\":1,\"y\":2},\"a\":3,\"ab\":4,\"\":5}",
+        // strings scanned 16 bytes at a time: a byte to stop at just before, on and after a block's end
+        "\"0123456789abcd\\n0123456789abcdef\"", "\"0123456789abcde\\n\"", "\"0123456789abcdef\\n\"",
+        "\"0123456789abcde\xC3\xA9xyz\"", "\"0123456789abcdef\xC3\xA90123456789abcdef\"", "\"0123456789abcdef\x1F\"",
+        "\"0123456789abcdef0123456789abcdef\"", "\"0123456789abcdef0123456789abcde", "\"0123456789abcdef\x80\"",
+        "{\"0123456789abcdefg\":1,\"0123456789abcdef\\u0067h\":2,\"0123456789abcdef\xC3\xA9\":3}",
     };
     for (const char *text : cases) {
         EXPECT_EQ(disagreement(text), "") << json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
@@ -198,6 +205,21 @@ TEST(JsonText, ErrorsNameTheByteAndNestingIsBounded)
     const auto deepError = tarvo::parseJsonText(tooDeep.data(), tooDeep.data() + tooDeep.size(), out);
     ASSERT_TRUE(deepError);
     EXPECT_NE(deepError->find("nested too deeply"), std::string::npos);
+}
+
+// An answer frees its tree at any depth, mixed objects and arrays included.
+TEST(JsonText, AnswersFreeTreesOfAnyDepth)
+{
+    for (const int depth : {1, 63, 64, 65, 20000}) {
+        json tree = "leaf";
+        for (int i = 0; i < depth; ++i)
+            tree = i % 2 ? json::object({{"k", std::move(tree)}, {"s", "a string longer than sixteen"}})
+                         : json::array({std::move(tree), 1, "x"});
+        tarvo::HttpResponse response;
+        response.setData(std::move(tree));
+        tarvo::HttpResponse moved = std::move(response);
+        EXPECT_EQ(moved.data().is_array(), depth % 2 == 1) << depth;
+    }
 }
 
 // The decoder fills the answer on both paths (worker and calling thread) and

@@ -240,8 +240,8 @@ private slots:
             o.query.add(QStringLiteral("n"), i);
             tasks.push_back(s.client->fetchOutcome(o));
         }
-        // A free slot is still granted from the event loop, not inside the call.
-        QCOMPARE(s.fake->requests().size(), 0);
+        // Free slots are taken inside the calls; the seventh waits.
+        QCOMPARE(s.fake->requests().size(), 6);
         spin();
         QCOMPARE(s.fake->requests().size(), 6);
         QCOMPARE(s.limiter->waiting(), 1);

@@ -25,11 +25,13 @@ public:
 
     Milliseconds idleTimeout() const { return m_idleTimeout; }
     bool managerCreated() const { return m_manager != nullptr; }
+    // The platform manager the requests go through (created here if not yet),
+    // with its connection pool and network thread.
+    QNetworkAccessManager &manager();
 
     struct Pending; // one request in flight (internal)
 
 private:
-    QNetworkAccessManager &manager();
 
     std::function<QByteArray()> m_userAgentProvider;
     QByteArray m_userAgent;

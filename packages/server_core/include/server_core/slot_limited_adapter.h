@@ -11,9 +11,11 @@ class QObject;
 namespace tarvo {
 
 // Caps how many requests of one client wait for their answer's head at once.
-// Further requests queue in arrival order; a slot passes straight to the
-// oldest waiter when a request has its head or has failed. A grant is always
-// delivered from the event loop, never inside the caller's own call.
+// A free slot is taken at once, inside the caller's own call, so the request
+// goes out before the event loop turns to anything else. Further requests
+// queue in arrival order; a slot passes straight to the oldest waiter when a
+// request has its head or has failed, and that waiter resumes from the event
+// loop (never inside the call that gave the slot back).
 class SlotLimitedAdapter : public HttpAdapter {
 public:
     static constexpr int kDefaultSlots = 6;
@@ -31,7 +33,13 @@ public:
 private:
     struct Acquire {
         SlotLimitedAdapter *self;
-        bool await_ready() const noexcept { return false; }
+        bool await_ready() const noexcept
+        {
+            if (self->m_free <= 0)
+                return false;
+            --self->m_free;
+            return true;
+        }
         void await_suspend(std::coroutine_handle<> handle);
         void await_resume() const noexcept {}
     };

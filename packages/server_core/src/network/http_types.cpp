@@ -169,6 +169,36 @@ void RequestOptions::setTextBody(const QByteArray &text, const QByteArray &conte
 
 namespace {
 
+// A path of letters, digits, '/', '-', '.', '_' and '~' only is its own
+// encoded form; anything else goes through QUrl's tolerant encoding.
+QByteArray encodedPath(const QString &path)
+{
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '/'
+            || u == '-' || u == '.' || u == '_' || u == '~';
+        if (!plain)
+            return QUrl(path, QUrl::TolerantMode).toEncoded();
+    }
+    return path.toLatin1();
+}
+
+// The encoded base URL without trailing slashes. A client asks with the same
+// base again and again: the last one is kept per thread.
+QByteArray encodedBase(const QString &baseUrl)
+{
+    thread_local QString lastBase;
+    thread_local QByteArray lastEncoded;
+    if (baseUrl != lastBase || lastEncoded.isNull()) {
+        QByteArray base = QUrl(baseUrl).toEncoded();
+        while (base.endsWith('/'))
+            base.chop(1);
+        lastBase = baseUrl;
+        lastEncoded = base.isNull() ? QByteArray("") : base;
+    }
+    return lastEncoded;
+}
+
 QUrl workOutRequestUri(const QString &path, const QString &baseUrl, const QueryParams &query)
 {
     QByteArray text;
@@ -177,10 +207,8 @@ QUrl workOutRequestUri(const QString &path, const QString &baseUrl, const QueryP
     if (absolute) {
         text = QUrl(path).toEncoded();
     } else {
-        QByteArray base = QUrl(baseUrl).toEncoded();
-        while (base.endsWith('/'))
-            base.chop(1);
-        QByteArray rel = QUrl(path, QUrl::TolerantMode).toEncoded();
+        const QByteArray base = encodedBase(baseUrl);
+        QByteArray rel = encodedPath(path);
         if (!rel.isEmpty() && !rel.startsWith('/'))
             rel.prepend('/');
         text = base + rel;
@@ -237,7 +265,41 @@ HttpResponse &HttpResponse::operator=(const HttpResponse &other)
     return *this;
 }
 HttpResponse &HttpResponse::operator=(HttpResponse &&other) noexcept = default;
-HttpResponse::~HttpResponse() = default;
+
+namespace {
+
+// Deeper parts of a tree are left to nlohmann's own destructor.
+constexpr int kJsonReleaseDepth = 64;
+
+// Frees a decoded answer from the leaves up. nlohmann's destructor first moves
+// every value of a tree onto a stack of its own, so that any depth is safe,
+// which costs about as much again as the freeing; answers are shallow.
+void releaseJsonTree(nlohmann::json &value, int depth)
+{
+    if (depth >= kJsonReleaseDepth)
+        return;
+    if (auto *members = value.get_ptr<nlohmann::json::object_t *>()) {
+        for (auto &member : *members) {
+            if (member.second.is_structured())
+                releaseJsonTree(member.second, depth + 1);
+        }
+        members->clear();
+    } else if (auto *elements = value.get_ptr<nlohmann::json::array_t *>()) {
+        for (auto &element : *elements) {
+            if (element.is_structured())
+                releaseJsonTree(element, depth + 1);
+        }
+        elements->clear();
+    }
+}
+
+} // namespace
+
+HttpResponse::~HttpResponse()
+{
+    if (m_data)
+        releaseJsonTree(*m_data, 0);
+}
 
 QByteArray HttpResponse::header(const QByteArray &name) const { return headerIn(headers, name); }
 

@@ -12,6 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvo {
 
 namespace {
@@ -34,6 +38,34 @@ struct JsonTextFailure {
     std::size_t at;
 };
 
+// The first byte at or after p that a string scan must look at: '"', '\\', a
+// control character or a byte of a multi-byte UTF-8 sequence (end if none).
+const char *skipPlainStringBytes(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // The compare is signed: bytes of 0x80 and above count as negative,
+        // so one compare finds control characters and non-ASCII bytes alike.
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                          _mm_cmplt_epi8(v, space));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            return p;
+    }
+    return end;
+}
+
 // Recursive descent straight into the nlohmann tree: strings are copied in
 // runs rather than byte by byte, numbers read with from_chars, object members
 // placed without a temporary key where the key has no escapes.
@@ -52,8 +84,7 @@ public:
     {
         m_depth = depth;
         for (;;) {
-            out.emplace_back();
-            value(out.back());
+            value(AppendTo{out});
             ws();
             if (m_p == m_end)
                 return;
@@ -67,13 +98,47 @@ public:
     {
         if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
             m_p += 3;
-        value(out);
+        value(Replace{out});
         ws();
         if (m_p != m_end)
             fail("unexpected content after the value");
     }
 
 private:
+    // Where a value goes. Each value is constructed where it stays (a member,
+    // an element), with its type from the start: no temporary trees, no
+    // reassignment.
+    struct Replace {
+        json &target;
+        template <typename... Args>
+        json &operator()(Args &&...args) const
+        {
+            target = json(std::forward<Args>(args)...);
+            return target;
+        }
+    };
+    struct AppendTo {
+        std::vector<json> &elements;
+        template <typename... Args>
+        json &operator()(Args &&...args) const
+        {
+            return elements.emplace_back(std::forward<Args>(args)...);
+        }
+    };
+    struct InsertMember {
+        json::object_t &members;
+        json::object_t::iterator hint;
+        std::string_view key;
+        template <typename... Args>
+        json &operator()(Args &&...args) const
+        {
+            return members
+                .emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(std::forward<Args>(args)...))
+                ->second;
+        }
+    };
+
     [[noreturn]] void fail(const char *what) { throw JsonTextFailure{what, std::size_t(m_p - m_begin)}; }
 
     void ws()
@@ -82,22 +147,25 @@ private:
             ++m_p;
     }
 
-    void value(json &out)
+    template <typename Place>
+    void value(const Place &place)
     {
         ws();
         if (m_p >= m_end)
             fail("unexpected end of input");
         switch (*m_p) {
-        case '{': object(out); return;
-        case '[': array(out); return;
-        case '"':
-            out = json::string_t();
-            string(*out.get_ptr<json::string_t *>());
+        case '{': object(*place(json::value_t::object).template get_ptr<json::object_t *>()); return;
+        case '[': array(place); return;
+        case '"': {
+            json::string_t text;
+            string(text);
+            place(std::move(text));
             return;
-        case 't': literal("true", 4); out = true; return;
-        case 'f': literal("false", 5); out = false; return;
-        case 'n': literal("null", 4); out = nullptr; return;
-        default: number(out); return;
+        }
+        case 't': literal("true", 4); place(true); return;
+        case 'f': literal("false", 5); place(false); return;
+        case 'n': literal("null", 4); place(nullptr); return;
+        default: number(place); return;
         }
     }
 
@@ -133,11 +201,20 @@ private:
         return false;
     }
 
-    void object(json &out)
+    // Byte order, as std::string compares keys; keys mostly differ early.
+    static bool keyLess(std::string_view a, std::string_view b)
+    {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        }
+        return a.size() < b.size();
+    }
+
+    void object(json::object_t &members)
     {
         enter();
-        out = json::object();
-        auto &members = *out.get_ptr<json::object_t *>();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
             --m_depth;
@@ -158,35 +235,38 @@ private:
             if (m_p >= m_end || *m_p != ':')
                 fail("':' expected");
             ++m_p;
-            auto it = members.lower_bound(key);
+            // Many servers write members in key order: a key after the last
+            // one goes to the end without a search.
+            if (members.empty() || keyLess(members.rbegin()->first, key)) {
+                value(InsertMember{members, members.end(), key});
+                continue;
+            }
+            const auto it = members.lower_bound(key);
             if (it != members.end() && it->first == key)
-                it->second = nullptr; // the later value wins
+                value(Replace{it->second}); // the later value wins
             else
-                it = members.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
-            value(it->second);
+                value(InsertMember{members, it, key});
         } while (next('}', "',' or '}' expected"));
     }
 
-    void array(json &out)
+    template <typename Place>
+    void array(const Place &place)
     {
+        auto &elements = *place(json::value_t::array).template get_ptr<json::array_t *>();
         if (m_splice && m_p == m_splice->open) {
-            out = json::array();
-            *out.get_ptr<json::array_t *>() = std::move(m_splice->elements);
+            elements = std::move(m_splice->elements);
             m_p = m_splice->close + 1;
             m_splice = nullptr;
             return;
         }
         enter();
-        out = json::array();
-        auto &elements = *out.get_ptr<json::array_t *>();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
             --m_depth;
             return;
         }
         do {
-            elements.emplace_back();
-            value(elements.back());
+            value(AppendTo{elements});
         } while (next(']', "',' or ']' expected"));
     }
 
@@ -200,7 +280,8 @@ private:
             ++m_p;
     }
 
-    void number(json &out)
+    template <typename Place>
+    void number(const Place &place)
     {
         const char *start = m_p;
         const bool negative = *m_p == '-';
@@ -232,13 +313,13 @@ private:
             if (negative) {
                 std::int64_t v = 0;
                 if (std::from_chars(start, m_p, v).ec == std::errc()) {
-                    out = v;
+                    place(v);
                     return;
                 }
             } else {
                 std::uint64_t v = 0;
                 if (std::from_chars(start, m_p, v).ec == std::errc()) {
-                    out = v;
+                    place(v);
                     return;
                 }
             }
@@ -246,12 +327,12 @@ private:
         double d = 0;
         const auto result = std::from_chars(start, m_p, d);
         if (result.ec == std::errc::result_out_of_range && negativeExponent) {
-            out = negative ? -0.0 : 0.0; // below the smallest subnormal, as strtod gives
+            place(negative ? -0.0 : 0.0); // below the smallest subnormal, as strtod gives
             return;
         }
         if (result.ec != std::errc() || !std::isfinite(d))
             fail("number out of range");
-        out = d;
+        place(d);
     }
 
     static unsigned hexDigit(char c)
@@ -374,17 +455,12 @@ private:
     // nothing consumed) for any other key.
     std::string_view plainKey()
     {
-        for (const char *q = m_p + 1; q < m_end; ++q) {
-            const unsigned char c = static_cast<unsigned char>(*q);
-            if (c == '"') {
-                const std::string_view key(m_p + 1, std::size_t(q - m_p - 1));
-                m_p = q + 1;
-                return key;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80)
-                break;
-        }
-        return {};
+        const char *q = skipPlainStringBytes(m_p + 1, m_end);
+        if (q == m_end || *q != '"')
+            return {};
+        const std::string_view key(m_p + 1, std::size_t(q - m_p - 1));
+        m_p = q + 1;
+        return key;
     }
 
     void string(std::string &out)
@@ -392,12 +468,7 @@ private:
         ++m_p; // the opening quote
         for (;;) {
             const char *run = m_p;
-            while (m_p < m_end) {
-                const unsigned char c = static_cast<unsigned char>(*m_p);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-                    break;
-                ++m_p;
-            }
+            m_p = skipPlainStringBytes(m_p, m_end);
             out.append(run, std::size_t(m_p - run));
             if (m_p >= m_end)
                 fail("unterminated string");
@@ -549,11 +620,12 @@ std::optional<std::string> parseJsonText(const char *begin, const char *end, nlo
     try {
         JsonTextSplice splice;
         bool spliced = false;
-        // One core is left to the UI thread.
-        const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned threads = std::min(8u, cores > 1 ? cores - 1 : 1u);
-        if (threads >= 2 && std::size_t(end - begin) >= splitFrom) {
-            if (const auto plan = planJsonTextSplit(begin, end, splitFrom))
+        if (std::size_t(end - begin) >= splitFrom) {
+            // One core is left to the UI thread.
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned threads = std::min(8u, cores > 1 ? cores - 1 : 1u);
+            const auto plan = threads >= 2 ? planJsonTextSplit(begin, end, splitFrom) : std::nullopt;
+            if (plan)
                 spliced = parseJsonTextParts(begin, *plan, threads, splice);
         }
         JsonTextParser parser(begin, end);

@@ -19,8 +19,10 @@ using Kind = HttpClientException::Kind;
 
 struct NetworkAdapter::Pending {
     QPointer<QNetworkReply> reply;
-    QTimer connectTimer;
-    QTimer receiveTimer;
+    // Runs the connect limit until the request is out, then the receive limit,
+    // restarted whenever the server sends something.
+    QTimer timer;
+    bool receivePhase = false;
     std::optional<TransportError> abortReason;
     bool sslRejected = false;
     QString sslErrorText;
@@ -244,25 +246,27 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
     const Milliseconds receiveTimeout = options.effectiveReceiveTimeout;
     auto restartReceive = [weak, receiveTimeout]() {
         auto p = weak.lock();
-        if (p && receiveTimeout.count() > 0 && !p->finished)
-            p->receiveTimer.start(int(receiveTimeout.count()));
+        if (!p || p->finished)
+            return;
+        p->receivePhase = true;
+        if (receiveTimeout.count() > 0)
+            p->timer.start(int(receiveTimeout.count()));
+        else
+            p->timer.stop();
     };
     auto markHead = [weak, restartReceive]() {
         auto p = weak.lock();
         if (!p || p->headReady || !hasStatus(p->reply))
             return;
         p->headReady = true;
-        p->connectTimer.stop();
         restartReceive();
         p->head.set();
     };
 
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [weak, restartReceive]() {
-        if (auto p = weak.lock()) {
-            p->connectTimer.stop();
-            if (!p->receiveTimer.isActive())
-                restartReceive();
-        }
+        auto p = weak.lock();
+        if (p && !p->receivePhase)
+            restartReceive();
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, markHead);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, restartReceive);
@@ -272,24 +276,23 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
             return;
         markHead();
         p->finished = true;
-        p->connectTimer.stop();
-        p->receiveTimer.stop();
+        p->timer.stop();
         p->head.set();
         p->done.set();
     });
 
-    p->connectTimer.setSingleShot(true);
-    p->receiveTimer.setSingleShot(true);
-    QObject::connect(&p->connectTimer, &QTimer::timeout, reply, [weak, url]() {
-        if (auto p = weak.lock())
+    p->timer.setSingleShot(true);
+    QObject::connect(&p->timer, &QTimer::timeout, reply, [weak, url]() {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        if (p->receivePhase)
+            p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(url.host()));
+        else
             p->abortWith(Kind::connectionTimeout, QStringLiteral("Connecting to %1 timed out").arg(url.host()));
     });
-    QObject::connect(&p->receiveTimer, &QTimer::timeout, reply, [weak, url]() {
-        if (auto p = weak.lock())
-            p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(url.host()));
-    });
     if (options.effectiveConnectTimeout.count() > 0)
-        p->connectTimer.start(int(options.effectiveConnectTimeout.count()));
+        p->timer.start(int(options.effectiveConnectTimeout.count()));
 
     if (options.cancelToken) {
         p->cancelToken = options.cancelToken;

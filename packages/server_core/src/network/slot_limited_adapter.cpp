@@ -19,15 +19,8 @@ void SlotLimitedAdapter::resumeLater(std::coroutine_handle<> handle)
     QTimer::singleShot(0, m_context.get(), [handle]() { handle.resume(); });
 }
 
-void SlotLimitedAdapter::Acquire::await_suspend(std::coroutine_handle<> handle)
-{
-    if (self->m_free > 0) {
-        --self->m_free;
-        self->resumeLater(handle);
-    } else {
-        self->m_waiters.push_back(handle);
-    }
-}
+// Only reached without a free slot (await_ready took a free one).
+void SlotLimitedAdapter::Acquire::await_suspend(std::coroutine_handle<> handle) { self->m_waiters.push_back(handle); }
 
 void SlotLimitedAdapter::release()
 {
