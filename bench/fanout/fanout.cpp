@@ -9,6 +9,7 @@
 #include "data/repositories/signed_in_server_directory.h"
 
 #include <fakes/fake_media_server.h>
+#include <fakes/threaded_fake_server.h>
 #include <server_core/device_info.h>
 #include <server_core/errors.h>
 #include <server_core/media_server_client.h>
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -41,53 +41,22 @@ constexpr int kServers = 5;
 int gLatencyMs = 100;
 constexpr int kTimeoutMs = 30000;
 
-// One fake server on a thread of its own; every call into it goes there.
-class HostedServer {
-public:
-    explicit HostedServer(FakeFlavour flavour) : m_flavour(flavour)
-    {
-        m_anchor.moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~HostedServer()
-    {
-        run([this]() { m_server.reset(); });
-        m_thread.quit();
-        m_thread.wait();
-    }
-    template <typename F>
-    void run(F &&f)
-    {
-        QMetaObject::invokeMethod(&m_anchor, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
-
-    bool start(tarvo::Server &server, tarvo::PrivateUser &user, QString &token)
-    {
-        bool ok = false;
-        run([&]() {
-            m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{m_flavour});
-            if (!m_server->start(0))
-                return;
-            m_server->http().setLatency(gLatencyMs);
-            server.address = m_server->baseUrl();
-            server.serverType = m_flavour == FakeFlavour::emby ? tarvo::ServerType::emby : tarvo::ServerType::jellyfin;
-            user.id = m_server->demoUserId();
-            token = m_server->issueToken(user.id);
-            ok = true;
-        });
-        return ok;
-    }
-    void clearLog()
-    {
-        run([this]() { m_server->http().clearRequests(); });
-    }
-
-private:
-    FakeFlavour m_flavour;
-    QThread m_thread;
-    QObject m_anchor;
-    std::unique_ptr<FakeMediaServer> m_server;
-};
+// Starts a fake server of the flavour with the bench latency and signs the demo user in.
+bool startServer(tarvo::test::ThreadedFakeServer &host, FakeFlavour flavour, tarvo::Server &server,
+                 tarvo::PrivateUser &user, QString &token)
+{
+    if (!host.start(FakeMediaServerOptions{flavour}))
+        return false;
+    host.run([&]() {
+        FakeMediaServer &fake = host.server();
+        fake.http().setLatency(gLatencyMs);
+        server.address = fake.baseUrl();
+        server.serverType = flavour == FakeFlavour::emby ? tarvo::ServerType::emby : tarvo::ServerType::jellyfin;
+        user.id = fake.demoUserId();
+        token = fake.issueToken(user.id);
+    });
+    return true;
+}
 
 struct BenchEntry {
     tarvo::Server server;
@@ -186,17 +155,17 @@ int main(int argc, char *argv[])
     if (argc > 2)
         gLatencyMs = std::max(0, std::atoi(argv[2]));
 
-    std::vector<std::unique_ptr<HostedServer>> hosts;
+    std::vector<std::unique_ptr<tarvo::test::ThreadedFakeServer>> hosts;
     std::vector<BenchEntry> entries;
     for (int i = 0; i < kServers; ++i) {
         const FakeFlavour flavour = i % 2 == 1 ? FakeFlavour::emby : FakeFlavour::jellyfin;
-        hosts.push_back(std::make_unique<HostedServer>(flavour));
+        hosts.push_back(std::make_unique<tarvo::test::ThreadedFakeServer>());
         BenchEntry entry;
         entry.server.id = QStringLiteral("server%1").arg(i + 1);
         entry.server.name = QStringLiteral("Server %1").arg(i + 1);
         entry.user.name = QStringLiteral("demo");
         entry.user.serverId = entry.server.id;
-        if (!hosts.back()->start(entry.server, entry.user, entry.token)) {
+        if (!startServer(*hosts.back(), flavour, entry.server, entry.user, entry.token)) {
             std::printf("fake server %d did not start\n", i + 1);
             return 1;
         }

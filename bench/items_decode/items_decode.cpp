@@ -11,6 +11,7 @@
 //
 // Usage: items_decode [repetitions]
 #include "data/models/aggregated_item.h"
+#include "json_kinds.h"
 
 #include <server_core/http_client.h>
 #include <server_core/json_text.h>
@@ -817,29 +818,14 @@ bool report(const char *what, const OursBench &b)
     return true;
 }
 
-// Same values of the same kinds all the way down (nlohmann's == takes 1 and 1.0 as equal).
-bool sameKinds(const Json &a, const Json &b)
-{
-    if (a.type() != b.type() || a != b)
-        return false;
-    if (a.is_object()) {
-        for (auto it = a.begin(), jt = b.begin(); it != a.end(); ++it, ++jt)
-            if (it.key() != jt.key() || !sameKinds(*it, *jt))
-                return false;
-    } else if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!sameKinds(a[i], b[i]))
-                return false;
-    }
-    return true;
-}
+using tarvo::test::sameJsonKinds;
 
 bool sameRecords(const tarvo::AggregatedItemList &a, const tarvo::AggregatedItemList &b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].id() != b[i].id() || !sameKinds(a[i].rawData(), b[i].rawData()))
+        if (a[i].id() != b[i].id() || !sameJsonKinds(a[i].rawData(), b[i].rawData()))
             return false;
     }
     return true;
@@ -871,7 +857,7 @@ int checkEdgeCases()
         Json ours;
         const bool oursOk = !tarvo::parseJsonText(input.data(), input.data() + input.size(), ours);
         const bool agree = oursOk == referenceOk
-            && (!oursOk || sameKinds(ours, reference));
+            && (!oursOk || sameJsonKinds(ours, reference));
         if (!agree) {
             ++disagreements;
             std::printf("  edge case %s: nlohmann %s, ours %s\n", Json(input).dump().c_str(),

@@ -19,6 +19,7 @@
 // Usage: request_chain [requests-per-round] [rounds] [chain|bare]
 // (a side named last runs alone, for profiling; no ratio is printed then)
 #include <fakes/fake_media_server.h>
+#include <fakes/threaded_fake_server.h>
 #include <server_core/api_support.h>
 #include <server_core/authorization.h>
 #include <server_core/device_info.h>
@@ -34,7 +35,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -67,58 +67,25 @@ struct Target {
     QString path; // a single item of the demo library
 };
 
-// The fake server lives on its own thread; every call into it goes there.
-class ServerThread {
-public:
-    ServerThread()
-    {
-        m_thread.setObjectName(QStringLiteral("fake-server"));
-        m_anchor.moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~ServerThread()
-    {
-        run([this]() { m_server.reset(); });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    template <typename F>
-    void run(F &&f)
-    {
-        QMetaObject::invokeMethod(&m_anchor, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
-
-    bool start(Target &target)
-    {
-        bool ok = false;
-        run([&]() {
-            m_server = std::make_unique<FakeMediaServer>();
-            if (!m_server->start(0))
-                return;
-            const QStringList movies = m_server->itemIds(QStringLiteral("Movie"));
-            if (movies.isEmpty())
-                return;
-            target.baseUrl = m_server->baseUrl();
-            target.userId = m_server->demoUserId();
-            target.token = m_server->issueToken(target.userId);
-            target.path = QStringLiteral("/Users/") + target.userId + QStringLiteral("/Items/") + movies.first();
-            ok = true;
-        });
-        return ok;
-    }
-
-    // The request log would grow with every round.
-    void clearLog()
-    {
-        run([this]() { m_server->http().clearRequests(); });
-    }
-
-private:
-    QThread m_thread;
-    QObject m_anchor;
-    std::unique_ptr<FakeMediaServer> m_server;
-};
+// Starts the fake server and signs the demo user in.
+bool startServer(tarvo::test::ThreadedFakeServer &host, Target &target)
+{
+    if (!host.start())
+        return false;
+    bool ok = false;
+    host.run([&]() {
+        FakeMediaServer &server = host.server();
+        const QStringList movies = server.itemIds(QStringLiteral("Movie"));
+        if (movies.isEmpty())
+            return;
+        target.baseUrl = server.baseUrl();
+        target.userId = server.demoUserId();
+        target.token = server.issueToken(target.userId);
+        target.path = QStringLiteral("/Users/") + target.userId + QStringLiteral("/Items/") + movies.first();
+        ok = true;
+    });
+    return ok;
+}
 
 // One round: a fixed number of requests, kConcurrency of them in flight.
 struct Round {
@@ -341,9 +308,9 @@ int runBenchmark(int requests, int rounds, const QString &only)
 #if !defined(__OPTIMIZE__)
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for figures worth comparing\n");
 #endif
-    ServerThread server;
+    tarvo::test::ThreadedFakeServer server;
     Target target;
-    if (!server.start(target)) {
+    if (!startServer(server, target)) {
         std::printf("the fake server could not be started on 127.0.0.1\n");
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <server_core/json_text.h>
 
 #include "await_task.h"
+#include "json_kinds.h"
 
 #include <QCoreApplication>
 
@@ -18,22 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-// Same values of the same kinds all the way down (nlohmann's == takes 1 and 1.0 as equal).
-bool sameKinds(const json &a, const json &b)
-{
-    if (a.type() != b.type() || a != b)
-        return false;
-    if (a.is_object()) {
-        for (auto it = a.begin(), jt = b.begin(); it != a.end(); ++it, ++jt)
-            if (it.key() != jt.key() || !sameKinds(*it, *jt))
-                return false;
-    } else if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!sameKinds(a[i], b[i]))
-                return false;
-    }
-    return true;
-}
+using tarvo::test::sameJsonKinds;
 
 // Empty when both parsers agree on the text, else what differs. With a small
 // splitFrom, the largest array is parsed in parts.
@@ -59,7 +45,7 @@ std::string disagreement(const std::string &text, std::size_t splitFrom = tarvo:
         if (wholeError != error)
             return "parsed in parts: " + error.value_or("no error") + ", in one piece: " + wholeError.value_or("no error");
     }
-    if (referenceOk && !sameKinds(ours, reference))
+    if (referenceOk && !sameJsonKinds(ours, reference))
         return "different trees: " + ours.dump() + " vs " + reference.dump();
     return {};
 }
@@ -240,7 +226,7 @@ TEST(JsonText, DecoderOnBothPaths)
         const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
         EXPECT_FALSE(error);
         EXPECT_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
-        EXPECT_TRUE(sameKinds(response.data(), json::parse(text)));
+        EXPECT_TRUE(sameJsonKinds(response.data(), json::parse(text)));
     }
     tarvo::ResponseDecoder decoder;
     tarvo::HttpResponse response;
