@@ -32,7 +32,6 @@ public:
     struct Pending; // one request in flight (internal)
 
 private:
-
     std::function<QByteArray()> m_userAgentProvider;
     QByteArray m_userAgent;
     Milliseconds m_idleTimeout;
