@@ -7,12 +7,15 @@ Rectangle {
 
     property bool checked: false
     property bool focused: false
-    readonly property color onColor: focused && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.accent
+    // On an inverted (light) focused tile the switch takes the dark colour:
+    // a white knob on a light track would vanish into the fill.
+    readonly property bool inverted: focused && !FocusTheme.appleStyleActive
+    readonly property color ink: inverted ? FocusTheme.surface : FocusTheme.onSurface
 
     implicitWidth: 46
     implicitHeight: 26
     radius: 13
-    color: checked ? onColor : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.25)
+    color: checked ? (inverted ? FocusTheme.surface : FocusTheme.accent) : Qt.rgba(ink.r, ink.g, ink.b, 0.25)
     Behavior on color { ColorAnimation { duration: 120 } }
 
     Rectangle {
@@ -21,7 +24,7 @@ Rectangle {
         radius: 10
         y: 3
         x: track.checked ? track.width - width - 3 : 3
-        color: "white"
+        color: track.inverted && !track.checked ? FocusTheme.surface : "white"
         Behavior on x { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
     }
 }
