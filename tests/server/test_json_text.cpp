@@ -71,7 +71,7 @@ TEST(JsonText, EdgeCasesAgreeWithNlohmann)
         "{\"b\":1,\"a\":2,\"c\":{\"z\":1,\"y\":2},\"a\":3,\"ab\":4,\"\":5}",
         // strings scanned 16 bytes at a time: a byte to stop at just before, on and after a block's end
         "\"0123456789abcd\\n0123456789abcdef\"", "\"0123456789abcde\\n\"", "\"0123456789abcdef\\n\"",
-        "\"0123456789abcde\xC3\xA9xyz\"", "\"0123456789abcdef\xC3\xA90123456789abcdef\"", "\"0123456789abcdef\x1F\"",
+        "\"0123456789abcde\xC3\xA9xyz\"", "\"0123456789abcdef\xC3\xA9" "0123456789abcdef\"", "\"0123456789abcdef\x1F\"",
         "\"0123456789abcdef0123456789abcdef\"", "\"0123456789abcdef0123456789abcde", "\"0123456789abcdef\x80\"",
         "{\"0123456789abcdefg\":1,\"0123456789abcdef\\u0067h\":2,\"0123456789abcdef\xC3\xA9\":3}",
     };
