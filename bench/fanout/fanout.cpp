@@ -45,7 +45,9 @@ constexpr int kTimeoutMs = 30000;
 bool startServer(tarvo::test::ThreadedFakeServer &host, FakeFlavour flavour, tarvo::Server &server,
                  tarvo::PrivateUser &user, QString &token)
 {
-    if (!host.start(FakeMediaServerOptions{flavour}))
+    FakeMediaServerOptions options;
+    options.flavour = flavour;
+    if (!host.start(options))
         return false;
     host.run([&]() {
         FakeMediaServer &fake = host.server();
