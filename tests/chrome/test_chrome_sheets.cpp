@@ -28,6 +28,7 @@ struct Scene {
     QQuickItem *page = nullptr;
     QQuickItem *dialog = nullptr;
     QQuickItem *dialogButton = nullptr;
+    bool exposed = false;
 
     Scene()
     {
@@ -38,7 +39,7 @@ struct Scene {
         dialogButton = makeItem(dialog, 120);
         window.show();
         window.requestActivate();
-        QTest::qWaitForWindowExposed(&window);
+        exposed = QTest::qWaitForWindowExposed(&window);
     }
 
     static QQuickItem *makeItem(QQuickItem *parent, double x)
@@ -67,6 +68,7 @@ private slots:
     void backClosesTheSheetBeforeInlineHandlersAndRestoresFocus()
     {
         Scene scene;
+        QVERIFY(scene.exposed);
         scene.page->forceActiveFocus();
         AppRouter router;
         GlobalShortcutScope scope(router, BackChain::instance());
@@ -107,6 +109,7 @@ private slots:
     void closeAllSheetsRestoresNoFocus()
     {
         Scene scene;
+        QVERIFY(scene.exposed);
         scene.page->forceActiveFocus();
         OverlaySheetController &sheets = OverlaySheetController::instance();
         sheets.setFocusProvider([&] { return scene.window.activeFocusItem(); });
@@ -147,6 +150,7 @@ private slots:
     void dialogGuardKeepsOnePressFromClosingTwoThings()
     {
         Scene scene;
+        QVERIFY(scene.exposed);
         scene.page->forceActiveFocus();
         AppRouter router;
         GlobalShortcutScope scope(router, BackChain::instance());

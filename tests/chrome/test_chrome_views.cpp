@@ -53,8 +53,10 @@ private:
         if (!m_root)
             qWarning().noquote() << component.errorString();
         auto *window = qobject_cast<QQuickWindow *>(m_root.get());
-        if (window)
-            QTest::qWaitForWindowExposed(window);
+        if (window && !QTest::qWaitForWindowExposed(window)) {
+            qWarning("the scene's window was not shown");
+            return nullptr;
+        }
         return window;
     }
 
