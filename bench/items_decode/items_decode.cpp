@@ -12,6 +12,7 @@
 // Usage: items_decode [repetitions]
 #include "data/models/aggregated_item.h"
 #include "json_kinds.h"
+#include "split_mix.h"
 
 #include <server_core/http_client.h>
 #include <server_core/json_text.h>
@@ -54,25 +55,15 @@ constexpr int kItemCount = 10000;
 
 // ---- a deterministic library ----
 
-// splitmix64: the same bytes on every machine and every run.
-class Rng {
+// The same bytes on every machine and every run.
+class Rng : public tarvo::test::SplitMix64 {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
+    using SplitMix64::SplitMix64;
     int below(int n) { return int(next() % std::uint64_t(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T, std::size_t N>
     const T &pick(const std::array<T, N> &from) { return from[std::size_t(below(int(N)))]; }
-
-private:
-    std::uint64_t m_state;
 };
 
 const std::array<const char *, 48> kWords = {

@@ -6,6 +6,7 @@
 
 #include "await_task.h"
 #include "json_kinds.h"
+#include "split_mix.h"
 
 #include <QCoreApplication>
 
@@ -81,21 +82,11 @@ TEST(JsonText, EdgeCasesAgreeWithNlohmann)
     }
 }
 
-// splitmix64: the same mutations on every run.
-class Rng {
+// The same mutations on every run.
+class Rng : public tarvo::test::SplitMix64 {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
+    using SplitMix64::SplitMix64;
     std::size_t below(std::size_t n) { return std::size_t(next() % n); }
-
-private:
-    std::uint64_t m_state;
 };
 
 // A server-like answer with the texts parsers tend to get wrong.
