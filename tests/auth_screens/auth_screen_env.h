@@ -58,13 +58,8 @@ struct ScreenEnv {
     {
         sessions.reset();
         serverUsers = std::make_unique<ServerUserRepository>(*env.store);
-        SessionRepository::Collaborators c;
-        c.store = env.store.get();
-        c.preferences = env.authPrefs.get();
-        c.factory = &env.factory;
+        auto c = env.sessionCollaborators();
         c.socket = &socket;
-        c.servers = env.servers.get();
-        c.users = &env.users;
         c.userData = &userData;
         c.hooks = hooks;
         sessions = std::make_unique<SessionRepository>(c);

@@ -5,6 +5,7 @@
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_hooks.h"
+#include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_preferences.h"
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
@@ -135,6 +136,18 @@ struct Env {
         authPrefs = std::make_unique<AuthenticationPreferences>(*prefs);
         servers = std::make_unique<ServerRepository>(*store, factory);
         auth = std::make_unique<AuthRepository>(*store, *authPrefs, users);
+    }
+    // What a session repository over these services needs; a test adds the
+    // socket, hooks and the rest it wants.
+    SessionRepository::Collaborators sessionCollaborators()
+    {
+        SessionRepository::Collaborators c;
+        c.store = store.get();
+        c.preferences = authPrefs.get();
+        c.factory = &factory;
+        c.servers = servers.get();
+        c.users = &users;
+        return c;
     }
     // Adds the fake server and signs its demo user in (stored, last user);
     // the client made for it is dropped again.

@@ -146,12 +146,7 @@ struct Remote {
 
     Remote()
     {
-        SessionRepository::Collaborators c;
-        c.store = env.store.get();
-        c.preferences = env.authPrefs.get();
-        c.factory = &env.factory;
-        c.servers = env.servers.get();
-        c.users = &env.users;
+        auto c = env.sessionCollaborators();
         c.userData = &userData;
         c.playback = playback;
         c.ui = ui;

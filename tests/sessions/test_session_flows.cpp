@@ -145,13 +145,8 @@ private slots:
         auto hooks = std::make_shared<RecordingHooks>();
         SocketHandler socket;
         UserDataSync userData;
-        SessionRepository::Collaborators c;
-        c.store = env.store.get();
-        c.preferences = env.authPrefs.get();
-        c.factory = &env.factory;
+        auto c = env.sessionCollaborators();
         c.socket = &socket;
-        c.servers = env.servers.get();
-        c.users = &env.users;
         c.userData = &userData;
         c.hooks = hooks;
         SessionRepository sessions(c);

@@ -35,12 +35,7 @@ public:
 // The session repository of an Env, without a socket.
 std::unique_ptr<SessionRepository> sessionsOf(Env &env, std::shared_ptr<SessionHooks> hooks = {})
 {
-    SessionRepository::Collaborators c;
-    c.store = env.store.get();
-    c.preferences = env.authPrefs.get();
-    c.factory = &env.factory;
-    c.servers = env.servers.get();
-    c.users = &env.users;
+    auto c = env.sessionCollaborators();
     c.hooks = std::move(hooks);
     return std::make_unique<SessionRepository>(std::move(c));
 }
