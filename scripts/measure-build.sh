@@ -1,0 +1,148 @@
+#!/bin/bash
+# Measures a clean CI run: clones the committed checkout into a temporary
+# folder, runs .ci/run there on a given number of cores and prints configure,
+# build, link and test times plus the slowest build steps from ninja's log.
+#
+#   scripts/measure-build.sh [--cores N] [--cpus LIST] [--cache] [--keep]
+#
+#   --cores N    parallel jobs for the build and the tests (default 2); the run
+#                is pinned to N processors unless it already runs on N or fewer
+#   --cpus LIST  pin to these processors instead (taskset list, e.g. 6,7)
+#   --cache      keep the compiler cache on (default: off)
+#   --keep       keep the clone and print its folder
+#
+# The output format is stable: every line is "key: value" with seconds as
+# whole numbers, so later measurements can be quoted and compared line by line.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cores=2
+cpus=
+cache=off
+keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores) cores=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
+    --cache) cache=on; shift ;;
+    --keep) keep=1; shift ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    *) echo "measure-build: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+case "$cores" in ''|*[!0-9]*|0) echo "measure-build: --cores needs a positive number" >&2; exit 2 ;; esac
+
+if [ -z "$cpus" ] && [ "$(nproc)" -gt "$cores" ]; then
+  # The last N processors of those this process may use.
+  cpus=$(python3 -c 'import os,sys; print(",".join(map(str, sorted(os.sched_getaffinity(0))[-int(sys.argv[1]):])))' "$cores")
+fi
+pin=()
+if [ -n "$cpus" ]; then
+  pin=(taskset -c "$cpus")
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-measure.XXXXXX")
+cleanup() {
+  if [ "$keep" = 1 ]; then
+    echo "kept: $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+git clone --quiet --no-hardlinks "$root" "$work/src"
+commit=$(git -C "$work/src" rev-parse --short HEAD)
+build="$work/src/build-ci"
+
+env_args=(TARVO_JOBS="$cores" TARVO_TEST_JOBS="$cores")
+if [ "$cache" = off ]; then
+  env_args+=(TARVO_NO_CCACHE=1)
+fi
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+status=0
+env "${env_args[@]}" "${pin[@]}" "$work/src/.ci/run" >"$work/ci.log" 2>&1 || status=$?
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+field() { sed -n "s/^$1 wall time: \([0-9]*\) s$/\1/p" "$work/ci.log" | tail -n1; }
+configure=$(field Configure)
+build_total=$(field Build)
+tests=$(field Test)
+ci=$(field CI)
+
+echo "commit: $commit"
+echo "cores: $cores${cpus:+ (processors $cpus)}"
+echo "compiler cache: $cache"
+echo "load average before: $load_before"
+echo "load average after: $load_after"
+echo "configure: ${configure:-?} s"
+if [ -n "$build_total" ] && [ -n "$configure" ]; then
+  echo "build: $(( build_total - configure )) s"
+else
+  echo "build: ? s"
+fi
+if [ -f "$build/.ninja_log" ]; then
+  # Each step's rule comes from ninja itself; the log gives start and end.
+  ninja -C "$build" -t targets all 2>/dev/null >"$work/rules.txt" || true
+  python3 - "$build/.ninja_log" "$work/rules.txt" <<'EOF'
+import sys
+log, rules_file = sys.argv[1], sys.argv[2]
+rules = {}
+for line in open(rules_file):
+    out, _, rule = line.rstrip('\n').rpartition(': ')
+    rules[out] = rule
+steps = {}
+for line in open(log):
+    if line.startswith('#'):
+        continue
+    parts = line.rstrip('\n').split('\t')
+    if len(parts) < 5:
+        continue
+    start, end, out = int(parts[0]), int(parts[1]), parts[3]
+    steps[out] = (start, end)   # the last entry for an output wins
+
+def kind(out):
+    rule = rules.get(out, '')
+    if 'LINKER' in rule:
+        return 'link'
+    if 'STATIC_LIBRARY' in rule:
+        return 'archive'
+    if 'COMPILER' in rule:
+        return 'pch' if out.endswith(('.gch', '.pch')) else 'compile'
+    return 'generate'
+
+def union(intervals):
+    total, cur_s, cur_e = 0, None, None
+    for s, e in sorted(intervals):
+        if cur_e is None or s > cur_e:
+            if cur_e is not None:
+                total += cur_e - cur_s
+            cur_s, cur_e = s, e
+        else:
+            cur_e = max(cur_e, e)
+    if cur_e is not None:
+        total += cur_e - cur_s
+    return total
+
+by_kind = {}
+for out, (s, e) in steps.items():
+    by_kind.setdefault(kind(out), []).append((s, e))
+link = by_kind.get('link', [])
+print(f"link: {round(union(link) / 1000)} s (wall time with a link running; {len(link)} links, "
+      f"{round(sum(e - s for s, e in link) / 1000)} s summed)")
+for k in ('compile', 'pch', 'generate', 'archive'):
+    iv = by_kind.get(k, [])
+    print(f"{k} steps: {len(iv)}, {round(sum(e - s for s, e in iv) / 1000)} s summed")
+print("slowest steps:")
+for out, (s, e) in sorted(steps.items(), key=lambda kv: kv[1][0] - kv[1][1])[:10]:
+    print(f"  {(e - s) / 1000:7.1f} s  {kind(out):8s} {out}")
+EOF
+fi
+echo "test: ${tests:-?} s"
+echo "ci run: ${ci:-?} s"
+if [ "$status" -ne 0 ]; then
+  echo "ci status: failed ($status); last lines of its output:"
+  tail -n 40 "$work/ci.log" | sed 's/^/  /'
+  exit "$status"
+fi
+echo "ci status: passed"
