@@ -2,10 +2,24 @@
 
 set(TARVO_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.h)
 
+# SDL2's compile flags define _REENTRANT (as -pthread does) for every target
+# that links it, and gcc refuses a precompiled header made without it ("not
+# used because `_REENTRANT' is defined"). Defined everywhere, one precompiled
+# header serves every target; glibc only declares a few more functions.
+add_compile_definitions(_REENTRANT)
+
+# One precompiled header for the whole tree, compiled once and reused by every
+# target that takes one: compiling it costs about as much as two ordinary
+# files, and a test of one file then saves a quarter of its compile time.
+# Targets differ in Qt module defines and include folders, which the header's
+# content does not depend on; flags it does depend on (optimisation, debug
+# level, -fPIC) are the same for every target.
+add_library(tarvo_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.cpp)
+target_link_libraries(tarvo_pch PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+target_precompile_headers(tarvo_pch PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+
 # Common settings for a first-party target: warnings, unity batches, the shared
-# precompiled header.
-# Small targets (a test of one or two files) pass NO_PCH: a precompiled header
-# only pays off when many files share it.
+# precompiled header (NO_PCH: none, for a program of one small file).
 function(tarvo_configure_target target)
   cmake_parse_arguments(ARG "NO_PCH" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -13,8 +27,25 @@ function(tarvo_configure_target target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
   if(NOT ARG_NO_PCH)
-    target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tarvo_pch)
+    # Sources get their own options after this call: look at them once the
+    # folder is read.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _tarvo_finish_pch [[${target}]])")
   endif()
+endfunction()
+
+# A precompiled header is only used by files compiled with the flags it was
+# compiled with; gcc silently parses the headers again otherwise (-Winvalid-pch
+# says "not used because __NO_INLINE__ not defined" for an optimised file in an
+# unoptimised target). Files with an optimisation level of their own skip it.
+function(_tarvo_finish_pch target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    get_source_file_property(options ${src} COMPILE_OPTIONS)
+    if(options MATCHES "(^|;)-O")
+      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 # The memory allocator of the application's processes. A server's answer
@@ -60,12 +91,7 @@ function(tarvo_add_test name)
   cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-  list(LENGTH ARG_SOURCES source_count)
-  if(source_count GREATER 3)
-    tarvo_configure_target(${name})
-  else()
-    tarvo_configure_target(${name} NO_PCH)
-  endif()
+  tarvo_configure_target(${name})
   if(ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()

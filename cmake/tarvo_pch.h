@@ -1,4 +1,4 @@
-// Most used headers across the tree, compiled once per target.
+// Most used headers across the tree, compiled once and shared by every target.
 #pragma once
 #ifdef __cplusplus
 #include <QByteArray>
@@ -12,4 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+// Included by most libraries and tests; targets without them on their include
+// path compile without them.
+#if __has_include(<nlohmann/json.hpp>)
+#include <nlohmann/json.hpp>
+#endif
+#if __has_include(<QCoroTask>)
+#include <QCoroTask>
+#endif
 #endif

@@ -3,29 +3,33 @@
 # folder, runs .ci/run there on a given number of cores and prints configure,
 # build, link and test times plus the slowest build steps from ninja's log.
 #
-#   scripts/measure-build.sh [--cores N] [--cpus LIST] [--cache] [--keep]
+#   scripts/measure-build.sh [--cores N] [--cpus LIST] [--cache] [--rev REV] [--keep]
 #
 #   --cores N    parallel jobs for the build and the tests (default 2); the run
 #                is pinned to N processors unless it already runs on N or fewer
 #   --cpus LIST  pin to these processors instead (taskset list, e.g. 6,7)
 #   --cache      keep the compiler cache on (default: off)
+#   --rev REV    measure this commit (default: HEAD)
 #   --keep       keep the clone and print its folder
 #
 # The output format is stable: every line is "key: value" with seconds as
 # whole numbers, so later measurements can be quoted and compared line by line.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# The checkout the script lives in, or the one the current folder is in.
+root=$(git -C "$(dirname "$0")" rev-parse --show-toplevel 2>/dev/null || git rev-parse --show-toplevel)
 cores=2
 cpus=
 cache=off
 keep=0
+rev=HEAD
 while [ $# -gt 0 ]; do
   case "$1" in
     --cores) cores=$2; shift 2 ;;
     --cpus) cpus=$2; shift 2 ;;
     --cache) cache=on; shift ;;
+    --rev) rev=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "measure-build: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -50,7 +54,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-git clone --quiet --no-hardlinks "$root" "$work/src"
+rev=$(git -C "$root" rev-parse --verify "$rev^{commit}")
+git clone --quiet --no-hardlinks --no-checkout "$root" "$work/src"
+git -C "$work/src" checkout --quiet --detach "$rev"
 commit=$(git -C "$work/src" rev-parse --short HEAD)
 build="$work/src/build-ci"
 

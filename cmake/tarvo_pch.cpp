@@ -1,0 +1,1 @@
+// The target that compiles the shared precompiled header; it has no code.
