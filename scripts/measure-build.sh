@@ -104,15 +104,17 @@ for line in open(log):
     parts = line.rstrip('\n').split('\t')
     if len(parts) < 5:
         continue
-    start, end, out = int(parts[0]), int(parts[1]), parts[3]
-    steps[out] = (start, end)   # the last entry for an output wins
+    start, end, out, command = int(parts[0]), int(parts[1]), parts[3], parts[4]
+    # A step with several outputs has one line per output: count it once,
+    # under its first output. The last run of a step wins.
+    steps[(command, start, end)] = steps.get((command, start, end), out)
 
 def kind(out):
     rule = rules.get(out, '')
-    if 'LINKER' in rule:
-        return 'link'
     if 'STATIC_LIBRARY' in rule:
         return 'archive'
+    if 'LINKER' in rule:
+        return 'link'
     if 'COMPILER' in rule:
         return 'pch' if out.endswith(('.gch', '.pch')) else 'compile'
     return 'generate'
@@ -130,6 +132,11 @@ def union(intervals):
         total += cur_e - cur_s
     return total
 
+latest = {}
+for (command, s, e), out in steps.items():
+    if command not in latest or latest[command][0] < s:
+        latest[command] = (s, e, out)
+steps = {out: (s, e) for s, e, out in latest.values()}
 by_kind = {}
 for out, (s, e) in steps.items():
     by_kind.setdefault(kind(out), []).append((s, e))
