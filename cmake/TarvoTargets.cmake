@@ -92,6 +92,11 @@ function(tarvo_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   tarvo_configure_target(${name})
+  # A test includes the moc output of its own source, which leaves the
+  # target's moc collection empty; loading the shared precompiled header for
+  # it would take longer than the test's real source saves.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
