@@ -3,6 +3,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS
   Core Gui Network Qml Quick QuickControls2 WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network WebSockets Qml)
 find_package(nlohmann_json 3.10 REQUIRED)
+find_package(simdjson 3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)

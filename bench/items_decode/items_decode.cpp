@@ -15,7 +15,7 @@
 #include "split_mix.h"
 
 #include <server_core/http_client.h>
-#include <server_core/json_text.h>
+#include <server_core/answer_json.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -846,7 +846,7 @@ int checkEdgeCases()
             referenceOk = false;
         }
         Json ours;
-        const bool oursOk = !tarvo::parseJsonText(input.data(), input.data() + input.size(), ours);
+        const bool oursOk = !tarvo::parseAnswerJson(input.data(), input.data() + input.size(), ours);
         const bool agree = oursOk == referenceOk
             && (!oursOk || sameJsonKinds(ours, reference));
         if (!agree) {

@@ -1,6 +1,6 @@
 #include "server_core/http_client.h"
 
-#include "server_core/json_text.h"
+#include "server_core/answer_json.h"
 #include "server_core/network_adapter.h"
 #include "server_core/secret_masking.h"
 
@@ -57,7 +57,7 @@ struct Parsed {
 std::shared_ptr<Parsed> parseJson(const QByteArray &body)
 {
     auto parsed = std::make_shared<Parsed>();
-    if (auto error = parseJsonText(body.constData(), body.constData() + body.size(), parsed->value))
+    if (auto error = parseAnswerJson(body.constData(), body.constData() + body.size(), parsed->value))
         parsed->error = QString::fromStdString(*error);
     return parsed;
 }

@@ -2,7 +2,7 @@
 // texts with the same trees (values of the same kinds) and refuse the same
 // texts, over hand-picked edge cases and many mutated answers.
 #include <server_core/http_client.h>
-#include <server_core/json_text.h>
+#include <server_core/answer_json.h>
 
 #include "await_task.h"
 #include "json_kinds.h"
@@ -22,9 +22,8 @@ using nlohmann::json;
 
 using tarvo::test::sameJsonKinds;
 
-// Empty when both parsers agree on the text, else what differs. With a small
-// splitFrom, the largest array is parsed in parts.
-std::string disagreement(const std::string &text, std::size_t splitFrom = tarvo::kJsonTextSplitFrom)
+// Empty when both parsers agree on the text, else what differs.
+std::string disagreement(const std::string &text)
 {
     json reference;
     bool referenceOk = true;
@@ -34,24 +33,41 @@ std::string disagreement(const std::string &text, std::size_t splitFrom = tarvo:
         referenceOk = false;
     }
     json ours;
-    const auto error = tarvo::parseJsonText(text.data(), text.data() + text.size(), ours, splitFrom);
+    const auto error = tarvo::parseAnswerJson(text.data(), text.data() + text.size(), ours);
     if (referenceOk != !error)
         return std::string("nlohmann ") + (referenceOk ? "accepts" : "refuses") + ", ours "
             + (error ? "refuses: " + *error : std::string("accepts"));
+    if (error && error->empty())
+        return "a refusal without a reason";
     if (error && !ours.is_null())
         return "a refused text left a value behind";
-    if (splitFrom != tarvo::kJsonTextSplitFrom) {
-        json whole;
-        const auto wholeError = tarvo::parseJsonText(text.data(), text.data() + text.size(), whole);
-        if (wholeError != error)
-            return "parsed in parts: " + error.value_or("no error") + ", in one piece: " + wholeError.value_or("no error");
-    }
     if (referenceOk && !sameJsonKinds(ours, reference))
         return "different trees: " + ours.dump() + " vs " + reference.dump();
     return {};
 }
 
-TEST(JsonText, EdgeCasesAgreeWithNlohmann)
+std::string printable(const std::string &text)
+{
+    const std::string shown = text.size() > 200 ? text.substr(0, 100) + "…" + text.substr(text.size() - 100) : text;
+    return json(shown).dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+// The "Items" array of a list answer, about size bytes, closed by close.
+std::string listItems(std::size_t size, char close = ']')
+{
+    std::string text = "[";
+    for (int i = 0; text.size() < size; ++i)
+        text += std::string(i ? "," : "") + R"({"Name":"Item )" + std::to_string(i) + R"(","Id":")" + std::to_string(i)
+            + R"(","Ticks":)" + std::to_string(i * 7919) + R"(,"Rating":)" + std::to_string(i % 10) + R"(.5,"Tags":["a",{"b":null}]})";
+    return text + close;
+}
+
+std::string listAnswer(std::size_t size, char close = ']')
+{
+    return R"({"Items":)" + listItems(size, close) + R"(,"TotalRecordCount":1})";
+}
+
+TEST(AnswerJson, EdgeCasesAgreeWithNlohmann)
 {
     static const char *const cases[] = {
         "{}", " [ ] ", "\xEF\xBB\xBF{\"a\":1}", "\xEF\xBB{}", "[0,-0,1,-1,1.5,-2.5e-3,1E2,1e+2,0.0e0,-0.0]",
@@ -76,10 +92,27 @@ TEST(JsonText, EdgeCasesAgreeWithNlohmann)
         "\"0123456789abcdef0123456789abcdef\"", "\"0123456789abcdef0123456789abcde", "\"0123456789abcdef\x80\"",
         "{\"0123456789abcdefg\":1,\"0123456789abcdef\\u0067h\":2,\"0123456789abcdef\xC3\xA9\":3}",
     };
-    for (const char *text : cases) {
-        EXPECT_EQ(disagreement(text), "") << json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
-        EXPECT_EQ(disagreement(text, 1), "") << json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
-    }
+    for (const char *text : cases)
+        EXPECT_EQ(disagreement(text), "") << printable(text);
+
+    // Texts that need more room than a literal: mismatched brackets in large
+    // answers, numbers with hundreds of digits, integer zero with a sign, NUL
+    // bytes (the end of the text to nlohmann).
+    const std::string zeros(400, '0');
+    const std::string longCases[] = {
+        listAnswer(1 << 20, '}'), listAnswer(3 << 20, '}'), "[1,2}", "{\"a\":[1,2}}",
+        "[{\"a\":1]]", "1" + zeros + "e-1", "0." + zeros + "1", "-0." + zeros + "1", "1" + zeros,
+        "-1" + zeros, "1" + zeros + "e-390", "0." + zeros + "1e400", "[-0]", "{\"a\":-0,\"b\":[-0 ,-0.0]}", "-0",
+        "[\"2024-01-02\",-0e0,-01]", std::string("7\0{x", 4), std::string("[1,\0]", 5), std::string("\"a\0\"", 4),
+        std::string("{\"a\":1}\0\0", 9),
+        // Large enough for the largest array to be built on several threads:
+        // as the root, among other members, twice under one key.
+        listAnswer(3 << 20), listItems(2 << 20), R"({"Small":[1,2,3],"Items":)" + listItems(2 << 20) + R"(,"Last":[4]})",
+        R"({"Items":[1],"Items":)" + listItems(2 << 20) + R"(,"Items":[0,1]})",
+        R"({"Items":)" + listItems(2 << 20) + R"(,"Items":"later"})",
+    };
+    for (const std::string &text : longCases)
+        EXPECT_EQ(disagreement(text), "") << printable(text);
 }
 
 // The same mutations on every run.
@@ -138,7 +171,7 @@ std::string mutate(Rng &rng, std::string text)
     return text;
 }
 
-TEST(JsonText, MutatedAnswersAgreeWithNlohmann)
+TEST(AnswerJson, MutatedAnswersAgreeWithNlohmann)
 {
     ASSERT_EQ(disagreement(kSeed), "");
     Rng rng(0x5eed0f15ULL);
@@ -151,15 +184,13 @@ TEST(JsonText, MutatedAnswersAgreeWithNlohmann)
     int failures = 0;
     for (int i = 0; i < kMutants && failures < 5; ++i) {
         const std::string text = mutate(rng, kSeed);
-        // Every other text with its largest array parsed in parts.
-        const std::string problem = disagreement(text, i % 2 ? 1 : tarvo::kJsonTextSplitFrom);
+        const std::string problem = disagreement(text);
         if (!problem.empty()) {
             ++failures;
-            ADD_FAILURE() << problem << "\n  text: "
-                          << json(text).dump(-1, ' ', true, json::error_handler_t::replace);
+            ADD_FAILURE() << problem << "\n  text: " << printable(text);
         }
         json ignored;
-        if (!tarvo::parseJsonText(text.data(), text.data() + text.size(), ignored))
+        if (!tarvo::parseAnswerJson(text.data(), text.data() + text.size(), ignored))
             ++accepted;
     }
     // The mutations must reach both sides of the decision.
@@ -167,25 +198,34 @@ TEST(JsonText, MutatedAnswersAgreeWithNlohmann)
     EXPECT_LT(accepted, kMutants - kMutants / 20);
 }
 
-TEST(JsonText, ErrorsNameTheByteAndNestingIsBounded)
+TEST(AnswerJson, ErrorsNameTheByteAndNestingIsBounded)
 {
     json out = 5;
     const std::string bad = R"({"Items":[1,2,}])";
-    const auto error = tarvo::parseJsonText(bad.data(), bad.data() + bad.size(), out);
+    const auto error = tarvo::parseAnswerJson(bad.data(), bad.data() + bad.size(), out);
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "syntax error at byte 14: invalid literal");
+    EXPECT_EQ(*error, "syntax error at byte 14: unexpected '}'; expected '[', '{', or a literal");
     EXPECT_TRUE(out.is_null());
 
-    const std::string deepest = std::string(1000, '[') + std::string(1000, ']');
-    EXPECT_FALSE(tarvo::parseJsonText(deepest.data(), deepest.data() + deepest.size(), out));
-    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
-    const auto deepError = tarvo::parseJsonText(tooDeep.data(), tooDeep.data() + tooDeep.size(), out);
-    ASSERT_TRUE(deepError);
-    EXPECT_NE(deepError->find("nested too deeply"), std::string::npos);
+    // Both ways through the parser (texts with "-0" or integers beyond 64
+    // bits take nlohmann's) keep the same limit.
+    for (const std::string lead : {"", "[-0,", "[18446744073709551616,"}) {
+        const std::string tail = lead.empty() ? "" : "]";
+        const int inner = tarvo::kAnswerJsonMaxDepth - (lead.empty() ? 0 : 1);
+        const std::string deepest = lead + std::string(inner, '[') + std::string(inner, ']') + tail;
+        EXPECT_FALSE(tarvo::parseAnswerJson(deepest.data(), deepest.data() + deepest.size(), out)) << lead;
+        for (const int depth : {inner + 1, 100000}) {
+            const std::string tooDeep = lead + std::string(depth, '[') + std::string(depth, ']') + tail;
+            const auto deepError = tarvo::parseAnswerJson(tooDeep.data(), tooDeep.data() + tooDeep.size(), out);
+            ASSERT_TRUE(deepError) << lead << depth;
+            EXPECT_NE(deepError->find("nested too deeply"), std::string::npos) << *deepError;
+            EXPECT_TRUE(out.is_null());
+        }
+    }
 }
 
 // An answer frees its tree at any depth, mixed objects and arrays included.
-TEST(JsonText, AnswersFreeTreesOfAnyDepth)
+TEST(AnswerJson, AnswersFreeTreesOfAnyDepth)
 {
     for (const int depth : {1, 63, 64, 65, 20000}) {
         json tree = "leaf";
@@ -201,7 +241,7 @@ TEST(JsonText, AnswersFreeTreesOfAnyDepth)
 
 // The decoder fills the answer on both paths (worker and calling thread) and
 // reports malformed text.
-TEST(JsonText, DecoderOnBothPaths)
+TEST(AnswerJson, DecoderOnBothPaths)
 {
     std::string big = R"({"Items":[)";
     for (int i = 0; i < 2000; ++i)
@@ -224,7 +264,7 @@ TEST(JsonText, DecoderOnBothPaths)
     response.rawBody = QByteArray(R"({"a":tru})");
     const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error, QStringLiteral("syntax error at byte 5: invalid literal"));
+    EXPECT_EQ(*error, QStringLiteral("syntax error at byte 8: invalid literal"));
 }
 
 } // namespace

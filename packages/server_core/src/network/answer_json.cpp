@@ -1,0 +1,347 @@
+#include "server_core/answer_json.h"
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+using json = nlohmann::json;
+
+// The tree is built from simdjson's DOM: its parser runs on the machine's
+// best kernel, chosen at run time ("icelake" here), whereas the on-demand
+// front end is compiled into the caller for the build's baseline x86-64,
+// which gives simdjson's generic "fallback" kernel.
+void convert(simdjson::dom::element element, json &out)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::OBJECT: {
+        out = json::object();
+        auto &members = out.get_ref<json::object_t &>();
+        for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
+            auto [it, inserted] = members.try_emplace(std::string(member.key));
+            if (!inserted)
+                it->second = nullptr; // the later of two equal keys wins
+            convert(member.value, it->second);
+        }
+        return;
+    }
+    case Type::ARRAY: {
+        const simdjson::dom::array array(element);
+        out = json::array();
+        auto &elements = out.get_ref<json::array_t &>();
+        elements.reserve(array.size());
+        for (const simdjson::dom::element item : array)
+            convert(item, elements.emplace_back());
+        return;
+    }
+    case Type::STRING:
+        out = std::string(std::string_view(element));
+        return;
+    case Type::INT64: {
+        const std::int64_t value(element);
+        if (value >= 0)
+            out = std::uint64_t(value);
+        else
+            out = value;
+        return;
+    }
+    case Type::UINT64:
+        out = std::uint64_t(element);
+        return;
+    case Type::DOUBLE:
+        out = double(element);
+        return;
+    case Type::BOOL:
+        out = bool(element);
+        return;
+    case Type::NULL_VALUE:
+        out = nullptr;
+        return;
+    }
+}
+
+// Building the tree costs far more than simdjson's parse (a 17 MB list
+// answer: 8 ms to parse, about 400 ms to build on one thread), and list
+// answers keep nearly all of it in one array. So in texts of kSplitFrom bytes
+// or more, the elements of the largest array in the first two levels are
+// built on several threads (one per core but one, at most eight; none on
+// fewer than three cores). The parsed document is only read meanwhile.
+constexpr std::size_t kSplitFrom = 1024 * 1024;
+
+unsigned builderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores < 3 ? 1 : std::min(cores - 1, 8u);
+}
+
+void convertInParallel(simdjson::dom::array array, json &out, unsigned threads)
+{
+    const std::vector<simdjson::dom::element> items(array.begin(), array.end());
+    out = json::array();
+    auto &elements = out.get_ref<json::array_t &>();
+    elements.resize(items.size());
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        constexpr std::size_t kBlock = 32;
+        try {
+            for (std::size_t from = next.fetch_add(kBlock); from < items.size() && !failed;
+                 from = next.fetch_add(kBlock)) {
+                const std::size_t to = std::min(items.size(), from + kBlock);
+                for (std::size_t i = from; i < to; ++i)
+                    convert(items[i], elements[i]);
+            }
+        } catch (...) { // memory exhausted: passed on to the caller's thread
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void convertRoot(simdjson::dom::element root, std::size_t textSize, json &out)
+{
+    const unsigned threads = textSize >= kSplitFrom ? builderThreads() : 1;
+    if (threads > 1 && root.is_array()) {
+        convertInParallel(simdjson::dom::array(root), out, threads);
+        return;
+    }
+    if (threads == 1 || !root.is_object()) {
+        convert(root, out);
+        return;
+    }
+    // The position of the object's largest array among its members.
+    const simdjson::dom::object object(root);
+    std::size_t largest = 0, largestCount = 0, index = 0;
+    for (const simdjson::dom::key_value_pair member : object) {
+        if (member.value.is_array()) {
+            const std::size_t count = simdjson::dom::array(member.value).size();
+            if (count > largestCount) {
+                largestCount = count;
+                largest = index;
+            }
+        }
+        ++index;
+    }
+    if (largestCount < 2 * threads) {
+        convert(root, out);
+        return;
+    }
+    out = json::object();
+    auto &members = out.get_ref<json::object_t &>();
+    index = 0;
+    for (const simdjson::dom::key_value_pair member : object) {
+        auto [it, inserted] = members.try_emplace(std::string(member.key));
+        if (!inserted)
+            it->second = nullptr;
+        if (index++ == largest)
+            convertInParallel(simdjson::dom::array(member.value), it->second, threads);
+        else
+            convert(member.value, it->second);
+    }
+}
+
+// "-0" is a signed integer to nlohmann, but simdjson's DOM keeps no sign for
+// an integer zero. True when the text may hold one (a false alarm only costs
+// the slower path).
+bool mayHoldNegativeZero(std::string_view text)
+{
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        if (at + 2 == text.size())
+            return true;
+        switch (text[at + 2]) {
+        case ',': case ']': case '}': case ' ': case '\t': case '\n': case '\r':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// A parser's buffers are taken fresh from the system for every large text
+// unless the parser is kept: with new buffers each time, parsing a 17 MB
+// answer took 600 ms here against 8 ms with a kept parser (page faults). Each
+// thread keeps one; the worker threads end after a while without work, and
+// buffers for texts above kKeptCapacity are given back at once.
+constexpr std::size_t kKeptCapacity = 64u << 20;
+
+simdjson::dom::parser &threadParser()
+{
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size)
+{
+    if (parser.max_depth() == std::size_t(kAnswerJsonMaxDepth) && parser.capacity() >= size)
+        return simdjson::SUCCESS;
+    return parser.allocate(std::max(size, parser.capacity()), kAnswerJsonMaxDepth);
+}
+
+void releaseIfLarge(simdjson::dom::parser &parser)
+{
+    if (parser.capacity() > kKeptCapacity && parser.allocate(0, kAnswerJsonMaxDepth) != simdjson::SUCCESS)
+        parser = simdjson::dom::parser();
+}
+
+struct TooDeep {};
+
+// nlohmann's own parse with the depth limit. Its parser keeps its own stack,
+// so deep text cannot overflow ours; the tree never gets deeper than the
+// limit.
+template <typename Json>
+void parseWithNlohmann(std::string_view text, Json &out)
+{
+    out = Json::parse(text, [](int depth, typename Json::parse_event_t event, Json &) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+            && depth >= kAnswerJsonMaxDepth)
+            throw TooDeep{};
+        return true;
+    });
+}
+
+std::string tooDeepText()
+{
+    return "syntax error: nested too deeply (more than " + std::to_string(kAnswerJsonMaxDepth) + " levels)";
+}
+
+// "syntax error at byte N: <nlohmann's reason>", without the text it last
+// read (server bytes have no place in an error message). Numbers out of range
+// are refused with an out_of_range exception, which has no byte position.
+std::string describe(const nlohmann::detail::exception &e)
+{
+    std::string_view what = e.what();
+    if (const auto *parseError = dynamic_cast<const json::parse_error *>(&e)) {
+        if (const auto dash = what.find(" - "); dash != std::string_view::npos)
+            what.remove_prefix(dash + 3);
+        else if (const auto colon = what.find(": "); colon != std::string_view::npos)
+            what.remove_prefix(colon + 2);
+        if (const auto lastRead = what.find("; last read"); lastRead != std::string_view::npos)
+            what = what.substr(0, lastRead);
+        return "syntax error at byte " + std::to_string(parseError->byte > 0 ? parseError->byte - 1 : 0) + ": "
+            + std::string(what);
+    }
+    if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
+        what.remove_prefix(bracket + 2);
+    return "syntax error: " + std::string(what);
+}
+
+// Reads the text through nlohmann without building anything, to learn
+// where and why it is refused.
+struct Refusal : nlohmann::json_sax<json> {
+    std::optional<std::string> reason;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t &) override { return true; }
+    bool string(string_t &) override { return true; }
+    bool binary(binary_t &) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t &) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e) override
+    {
+        reason = describe(e);
+        return false;
+    }
+};
+
+// The error message of a text simdjson refused.
+std::string refusalText(std::string_view text, simdjson::error_code code)
+{
+    if (code == simdjson::DEPTH_ERROR)
+        return tooDeepText();
+    Refusal refusal;
+    json::sax_parse(text, &refusal);
+    if (refusal.reason)
+        return *refusal.reason;
+    return std::string("syntax error: ") + simdjson::error_message(code);
+}
+
+} // namespace
+
+std::optional<std::string> parseAnswerJson(const char *begin, const char *end, json &out)
+{
+    out = nullptr;
+    std::string_view text(begin, std::size_t(end - begin));
+    // nlohmann's reader takes a NUL byte for the end of the text.
+    text = text.substr(0, text.find('\0'));
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
+        text.remove_prefix(3);
+
+    simdjson::error_code code = simdjson::SUCCESS;
+    if (!mayHoldNegativeZero(text)) {
+        simdjson::dom::parser &parser = threadParser();
+        simdjson::dom::element root;
+        code = prepare(parser, text.size());
+        if (!code)
+            code = parser.parse(text.data(), text.size()).get(root);
+        if (!code) {
+            convertRoot(root, text.size(), out);
+            releaseIfLarge(parser);
+            return std::nullopt;
+        }
+        releaseIfLarge(parser);
+        if (code == simdjson::DEPTH_ERROR)
+            return tooDeepText();
+        if (code != simdjson::NUMBER_ERROR && code != simdjson::NUMBER_OUT_OF_RANGE)
+            return refusalText(text, code);
+    }
+    // The numbers simdjson does not read as nlohmann does (integers beyond 64
+    // bits, "-0") are left to nlohmann.
+    try {
+        parseWithNlohmann(text, out);
+        return std::nullopt;
+    } catch (const TooDeep &) {
+        out = nullptr;
+        return tooDeepText();
+    } catch (const json::exception &e) {
+        out = nullptr;
+        return describe(e);
+    }
+}
+
+std::optional<std::string> parseOrderedJson(const char *begin, const char *end, nlohmann::ordered_json &out,
+                                            bool *tooDeep)
+{
+    if (tooDeep)
+        *tooDeep = false;
+    try {
+        parseWithNlohmann(std::string_view(begin, std::size_t(end - begin)), out);
+        return std::nullopt;
+    } catch (const TooDeep &) {
+        out = nullptr;
+        if (tooDeep)
+            *tooDeep = true;
+        return tooDeepText();
+    } catch (const nlohmann::ordered_json::exception &e) {
+        out = nullptr;
+        return describe(e);
+    }
+}
+
+} // namespace tarvo
