@@ -269,10 +269,6 @@ private slots:
         QTest::newRow("syncplay playlist object") << q("{'MessageType':'SyncPlayGroupUpdate','Data':{'Type':'PlayQueue','Data':{'Playlist':{}}}}") << true;
         QTest::newRow("syncplay playing text") << q("{'MessageType':'SyncPlayGroupUpdate','Data':{'Type':'PlayQueue','Data':{'IsPlaying':'yes'}}}") << true;
         QTest::newRow("syncplay participants text") << q("{'MessageType':'SyncPlayGroupUpdate','Data':{'Type':'GroupJoined','Data':{'Participants':'a'}}}") << true;
-        QString deep;
-        for (int i = 0; i < 20000; ++i)
-            deep += QLatin1Char('[');
-        QTest::newRow("deep nesting") << deep << false;
     }
 
     void malformedFramesGiveNothing()
@@ -290,6 +286,72 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(FormatError, serverWebSocketMessageFromJson(decoded));
         // A later good frame still parses.
         QVERIFY(parse(q("{'MessageType':'ServerRestarting'}")));
+    }
+
+    // Frames nested deeper than the answer parser's limit are refused with a
+    // reason before anything converts or writes them; at the limit they parse.
+    void deepFramesAreRefused_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<bool>("refused");
+        const auto nest = [](int depth) { return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']')); };
+        QTest::newRow("server event") << "{\"MessageType\":\"UserCreated\",\"Data\":{\"a\":" + nest(50000) + "}}" << true;
+        QTest::newRow("library change") << "{\"MessageType\":\"LibraryChanged\",\"Data\":{\"ItemsAdded\":[\"a\"],\"x\":"
+                + nest(50000) + "}}" << true;
+        QTest::newRow("command arguments") << "{\"MessageType\":\"GeneralCommand\",\"Data\":{\"Name\":\"x\",\"Arguments\":{\"a\":"
+                + nest(50000) + "}}}" << true;
+        QTest::newRow("unknown type") << "{\"MessageType\":\"Unknown\",\"Data\":" + nest(50000) + "}" << true;
+        QTest::newRow("unclosed") << QString(20000, QLatin1Char('[')) << true;
+        QTest::newRow("one past the limit") << "{\"MessageType\":\"UserCreated\",\"Data\":{\"a\":" + nest(999) + "}}" << true;
+        QTest::newRow("at the limit") << "{\"MessageType\":\"UserCreated\",\"Data\":{\"a\":" + nest(998) + "}}" << false;
+    }
+
+    void deepFramesAreRefused()
+    {
+        QFETCH(QString, frame);
+        QFETCH(bool, refused);
+        for (ServerType kind : {ServerType::jellyfin, ServerType::emby}) {
+            QString reason;
+            QCOMPARE(!parseServerWebSocketFrame(frame, kind, &reason), refused);
+            QCOMPARE(reason.contains(QLatin1String("nested too deeply")), refused);
+        }
+        QString reason;
+        QCOMPARE(!parseWebSocketFrameJson(frame, &reason), refused);
+        QCOMPARE(!reason.isEmpty(), refused);
+    }
+
+    void embyKeepAlivePeriods_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<qint64>("seconds"); // -1: the frame is malformed
+        QTest::newRow("absent") << q("{'MessageType':'ForceKeepAlive'}") << qint64(30);
+        QTest::newRow("null") << q("{'MessageType':'ForceKeepAlive','Data':null}") << qint64(30);
+        QTest::newRow("45 s") << q("{'MessageType':'ForceKeepAlive','Data':45}") << qint64(22);
+        QTest::newRow("fraction") << q("{'MessageType':'ForceKeepAlive','Data':61.9}") << qint64(30);
+        QTest::newRow("one second") << q("{'MessageType':'ForceKeepAlive','Data':1}") << qint64(1);
+        QTest::newRow("negative") << q("{'MessageType':'ForceKeepAlive','Data':-5}") << qint64(1);
+        QTest::newRow("two hours") << q("{'MessageType':'ForceKeepAlive','Data':7200}") << qint64(3600);
+        QTest::newRow("1e18") << q("{'MessageType':'ForceKeepAlive','Data':1e18}") << qint64(3600);
+        QTest::newRow("huge integer") << q("{'MessageType':'ForceKeepAlive','Data':18446744073709551615}") << qint64(3600);
+        QTest::newRow("1e300") << q("{'MessageType':'ForceKeepAlive','Data':1e300}") << qint64(3600);
+        QTest::newRow("-1e300") << q("{'MessageType':'ForceKeepAlive','Data':-1e300}") << qint64(1);
+        QTest::newRow("text") << q("{'MessageType':'ForceKeepAlive','Data':'60'}") << qint64(-1);
+    }
+
+    void embyKeepAlivePeriods()
+    {
+        QFETCH(QString, frame);
+        QFETCH(qint64, seconds);
+        const auto decoded = parseWebSocketFrameJson(frame);
+        QVERIFY(decoded);
+        if (seconds < 0) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, embyKeepAlivePeriod(*decoded));
+            return;
+        }
+        const std::chrono::seconds period = embyKeepAlivePeriod(*decoded);
+        QCOMPARE(period.count(), seconds);
+        // The timer takes milliseconds: the product must hold too.
+        QCOMPARE(std::chrono::milliseconds(period).count(), seconds * 1000);
     }
 
     // ---- SyncPlay records ----

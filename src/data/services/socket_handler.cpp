@@ -137,6 +137,7 @@ void ServerWebSocketClient::connectToServer()
     }
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxIncomingMessageSize));
     connect(socket, &QWebSocket::connected, this, &ServerWebSocketClient::onOpened);
     connect(socket, &QWebSocket::disconnected, this, &ServerWebSocketClient::onClosed);
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
@@ -219,25 +220,20 @@ void ServerWebSocketClient::onText(const QString &text)
 
 void ServerWebSocketClient::handleEmby(const QString &text)
 {
-    const json decoded = json::parse(text.toStdString());
-    if (!decoded.is_object())
+    QString tooDeep;
+    const std::optional<nlohmann::ordered_json> decoded = parseWebSocketFrameJson(text, &tooDeep);
+    if (!decoded)
+        throw std::runtime_error(tooDeep.isEmpty() ? "the message is not JSON" : tooDeep.toStdString());
+    if (!decoded->is_object())
         throw std::runtime_error("the message is not a JSON object");
-    auto type = decoded.find("MessageType");
-    if (type != decoded.end() && !type->is_null() && !type->is_string())
+    auto type = decoded->find("MessageType");
+    if (type != decoded->end() && !type->is_null() && !type->is_string())
         throw std::runtime_error("\"MessageType\" is not text");
-    if (type != decoded.end() && type->is_string() && type->get<std::string>() == "ForceKeepAlive") {
-        qint64 seconds = 60;
-        auto data = decoded.find("Data");
-        if (data != decoded.end() && !data->is_null()) {
-            if (!data->is_number())
-                throw std::runtime_error("\"Data\" of ForceKeepAlive is not a number");
-            seconds = qint64(std::trunc(data->get<double>()));
-        }
-        // Half the server's interval, never below one second.
-        startKeepAlive(std::chrono::seconds(std::max<qint64>(1, seconds / 2)));
+    if (type != decoded->end() && type->is_string() && type->get<std::string>() == "ForceKeepAlive") {
+        startKeepAlive(embyKeepAlivePeriod(*decoded));
         return;
     }
-    if (auto message = serverWebSocketMessageFromJson(decoded))
+    if (auto message = serverWebSocketMessageFromJson(*decoded))
         emit messageReceived(*message);
 }
 

@@ -38,6 +38,9 @@ class ServerWebSocketClient : public QObject {
 public:
     static constexpr std::chrono::milliseconds kConnectTimeout{15000};
     static constexpr std::chrono::milliseconds kJellyfinKeepAlive{30000};
+    // Larger messages close the socket (and it reconnects): servers send
+    // events of a few kilobytes, a library scan's change lists more.
+    static constexpr qint64 kMaxIncomingMessageSize = 4 * 1024 * 1024;
 
     using EndpointSource = std::function<SocketEndpoint()>;
     using Random = std::function<int(int maxInclusive)>;

@@ -1,7 +1,9 @@
 #include "server_core/models/server_websocket_message.h"
 
+#include "server_core/answer_json.h"
 #include "server_core/errors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -291,6 +293,32 @@ std::optional<ServerWebSocketMessage> serverWebSocketMessageFromJson(const nlohm
     return serverWebSocketMessageFromJson(nlohmann::ordered_json(frame));
 }
 
+std::optional<nlohmann::ordered_json> parseWebSocketFrameJson(const QString &frameText, QString *tooDeepReason)
+{
+    const QByteArray utf8 = frameText.toUtf8();
+    ojson frame;
+    bool tooDeep = false;
+    if (const auto error = parseOrderedJson(utf8.constData(), utf8.constData() + utf8.size(), frame, &tooDeep)) {
+        if (tooDeep && tooDeepReason)
+            *tooDeepReason = QString::fromStdString(*error);
+        return std::nullopt;
+    }
+    return frame;
+}
+
+std::chrono::seconds embyKeepAlivePeriod(const nlohmann::ordered_json &frame)
+{
+    double seconds = 60;
+    if (const ojson *data = present(frame, "Data")) {
+        if (!data->is_number())
+            wrongKind("Data", "a number");
+        // Compared as a real: any number a server sends must stay within
+        // what the integer and the timer's milliseconds can hold.
+        seconds = std::clamp(std::trunc(data->get<double>()), 0.0, 7200.0);
+    }
+    return std::chrono::seconds(std::max<qint64>(1, qint64(seconds) / 2));
+}
+
 std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &frameText, ServerType serverType,
                                                                 QString *dropReason)
 {
@@ -299,11 +327,11 @@ std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &f
     Q_UNUSED(serverType);
     if (dropReason)
         dropReason->clear();
-    const ojson frame = ojson::parse(frameText.toStdString(), nullptr, false);
-    if (frame.is_discarded() || !frame.is_object())
+    const std::optional<ojson> frame = parseWebSocketFrameJson(frameText, dropReason);
+    if (!frame || !frame->is_object())
         return std::nullopt;
     try {
-        return serverWebSocketMessageFromJson(frame);
+        return serverWebSocketMessageFromJson(*frame);
     } catch (const std::exception &e) {
         if (dropReason)
             *dropReason = QString::fromUtf8(e.what());

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -110,10 +111,23 @@ const QStringList &serverEventMessageTypes();
 std::optional<ServerWebSocketMessage> serverWebSocketMessageFromJson(const nlohmann::ordered_json &frame);
 std::optional<ServerWebSocketMessage> serverWebSocketMessageFromJson(const nlohmann::json &frame);
 
+// The JSON of one text frame, nothing for text that is not JSON. A frame
+// nested deeper than the answer parser's limit is refused before anything
+// walks it, and then tooDeepReason (when given) says so.
+std::optional<nlohmann::ordered_json> parseWebSocketFrameJson(const QString &frameText,
+                                                              QString *tooDeepReason = nullptr);
+
+// The keep-alive period an Emby "ForceKeepAlive" frame asks for: half its
+// "Data" seconds (truncated; 60 when absent or null) in whole seconds, kept
+// within 1 to 3600 s whatever the number. FormatError when "Data" is not a
+// number.
+std::chrono::seconds embyKeepAlivePeriod(const nlohmann::ordered_json &frame);
+
 // One text frame of either server kind to its message; never throws. Text
 // that is not a JSON object, keep-alives and unknown types give nothing
-// silently; a frame dropped for a wrongly typed value also gives nothing and,
-// when dropReason is given, says why there (for a warning line).
+// silently; a frame dropped for a wrongly typed value or for nesting too deep
+// also gives nothing and, when dropReason is given, says why there (for a
+// warning line).
 std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &frameText, ServerType serverType,
                                                                 QString *dropReason = nullptr);
 
