@@ -102,6 +102,8 @@ TEST(ThemeSpec, ExactErrorMessages)
          "Unsupported theme schemaVersion: 2. This client supports up to 1."},
         {"version 2.5", [](Json &d) { d["schemaVersion"] = 2.5; },
          "Unsupported theme schemaVersion: 2. This client supports up to 1."},
+        {"version 1e40", [](Json &d) { d["schemaVersion"] = 1e40; },
+         "Unsupported theme schemaVersion: 10000000000000000303786028427003666890752. This client supports up to 1."},
         {"no id", [](Json &d) { d.erase("id"); }, "Theme \"id\" must be a non-empty string."},
         {"empty id", [](Json &d) { d["id"] = ""; }, "Theme \"id\" must be a non-empty string."},
         {"numeric name", [](Json &d) { d["displayName"] = 3; }, "Theme \"displayName\" must be a non-empty string."},

@@ -396,10 +396,12 @@ ThemeSpec ThemeSpec::fromJson(const Json &object)
     if (const Json *v = member(object, "schemaVersion"); !absent(v)) {
         if (!v->is_number())
             typeError(QStringLiteral("schemaVersion"), "a number");
+        // Compared and written as a real: a version such as 1e40 has no
+        // integer form.
         const double version = std::trunc(v->get<double>());
         if (version > kSchemaVersion)
             fail(QStringLiteral("Unsupported theme schemaVersion: %1. This client supports up to 1.")
-                     .arg(qint64(version)));
+                     .arg(QString::number(version, 'f', 0)));
     }
 
     ThemeSpec spec;
