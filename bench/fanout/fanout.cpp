@@ -7,6 +7,9 @@
 // Usage: fanout [rounds] [added-latency-ms]
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
+#include "preference/user_preferences.h"
+
+#include <jellyfin_preference/preference_store.h>
 
 #include <fakes/fake_media_server.h>
 #include <fakes/threaded_fake_server.h>
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoroTask>
@@ -174,11 +178,16 @@ int main(int argc, char *argv[])
         entries.push_back(entry);
     }
 
-    auto fanOut = std::make_shared<tarvo::MultiServerRepository>(std::make_shared<BenchDirectory>(entries));
+    // Default settings, kept in a file of this run only.
+    QTemporaryDir settingsDir;
+    tarvo::PreferenceStore store(settingsDir.filePath(QStringLiteral("preferences.json")));
+    store.initBlocking();
+    tarvo::UserPreferences preferences(store);
+    auto fanOut = std::make_shared<tarvo::MultiServerRepository>(std::make_shared<BenchDirectory>(entries), preferences);
     std::vector<std::shared_ptr<tarvo::MultiServerRepository>> alone;
     for (const BenchEntry &entry : entries)
         alone.push_back(std::make_shared<tarvo::MultiServerRepository>(
-            std::make_shared<BenchDirectory>(std::vector<BenchEntry>{entry})));
+            std::make_shared<BenchDirectory>(std::vector<BenchEntry>{entry}), preferences));
 
     // Warm-up: sessions built, connections open.
     std::size_t items = 0;

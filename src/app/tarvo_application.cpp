@@ -5,6 +5,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "di/app_state_providers.h"
+#include "di/auth_screen_wiring.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
 #include "jellyfin_preference/preference_store.h"
@@ -16,9 +17,10 @@
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/widgets/chrome/app_notices.h"
-#include "ui/widgets/chrome/adapters/chrome_adapters.h"
+#include "di/chrome_wiring.h"
 #include "ui/widgets/chrome/chrome_services.h"
 #include "ui/widgets/chrome/navigation_chrome.h"
+#include "ui/widgets/settings/preference_binding.h"
 #include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
@@ -217,6 +219,8 @@ void TarvoApplication::runRootWindow()
     connect(m_themeBinding.get(), &ThemeBinding::themeChanged, this,
             [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
     AppStateProviders::instance()->attachPreferences(preferences.get());
+    AuthScreenServices::install(authScreenServicesFrom(m_registry));
+    PreferenceBinding::setPreferences(preferences.get());
     ChromeServices::instance().setPreferences(preferences.get());
     // The toolbar, sidebar and bottom bar bind to the sources present when they are built.
     installChromeAdapters(m_registry, ChromeServices::instance());
@@ -286,6 +290,8 @@ void TarvoApplication::shutdown()
     m_engine.reset();
     // The chrome's sources hold the session services; drop them before the registry goes.
     ChromeServices::instance().reset();
+    AuthScreenServices::install(std::nullopt);
+    PreferenceBinding::setPreferences(nullptr);
     m_registry.reset();
 }
 

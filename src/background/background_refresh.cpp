@@ -2,12 +2,6 @@
 
 namespace tarvo {
 
-BackgroundRefresh &BackgroundRefresh::instance()
-{
-    static BackgroundRefresh refresh;
-    return refresh;
-}
-
 void BackgroundRefresh::configure(bool, bool) {}
 
 QString BackgroundRefresh::refreshStatus() const { return QStringLiteral("unknown"); }

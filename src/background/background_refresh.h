@@ -15,7 +15,6 @@ class UserPreferences;
 // "unknown".
 class BackgroundRefresh {
 public:
-    static BackgroundRefresh &instance();
     void configure(bool enabled, bool wifiOnly = false);
     QString refreshStatus() const;
 };

@@ -31,7 +31,7 @@ void registerOfflineStorage(ServiceRegistry &r)
     r.registerSingleton(std::make_shared<OfflineDatabase>());
     r.registerSingleton(std::make_shared<OfflineRepository>());
     r.registerSingleton(std::make_shared<OfflineCatalog>());
-    registerLazyDefault<PendingRatingStore>(r);
+    r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });
 }
 
 namespace {
@@ -112,7 +112,10 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerOfflineStorage(r);
     co_await r.get<OfflineCatalog>()->warm();
 
-    auto connectivity = std::make_shared<ConnectivityService>();
+    ConnectivityService::Hooks connectivityHooks;
+    connectivityHooks.activeClient = [&r] { return r.maybeGet<MediaServerClient>(); };
+    connectivityHooks.syncService = [&r] { return r.maybeGet<SyncService>(); };
+    auto connectivity = std::make_shared<ConnectivityService>(nullptr, std::move(connectivityHooks));
     connectivity->initialize();
     r.registerSingleton(connectivity);
 
@@ -121,8 +124,12 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     co_await r.get<AuthenticationStore>()->init();
     registerPlaybackModule(r);
     registerAppModule(r);
-    r.registerSingleton(std::make_shared<LogService>());
-    r.registerSingleton(std::make_shared<CrashReportService>());
+    checkRequiredServices(r);
+    auto preferences = r.get<UserPreferences>();
+    auto clients = r.get<MediaServerClientFactory>();
+    auto logs = std::make_shared<LogService>(preferences.get(), clients.get(), *r.get<DeviceInfo>());
+    r.registerSingleton(logs);
+    r.registerSingleton(std::make_shared<CrashReportService>(preferences.get(), clients.get(), [logs] { return logs.get(); }));
 }
 
 QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, const DependencyOptions &options)
@@ -140,6 +147,14 @@ QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, 
     registerServerModule(r);
     registerAuthModule(r);
     co_await r.get<AuthenticationStore>()->init();
+}
+
+void checkRequiredServices(const ServiceRegistry &r)
+{
+    r.requireRegistered<DeviceInfo, PreferenceStore, UserPreferences, PendingRatingStore, ConnectivityService,
+                        MediaServerClientFactory, CredentialStore, AuthenticationStore, AuthenticationPreferences,
+                        EmbyConnectService, UserDataSync, UserRepository, ServerRepository, ServerUserRepository, SessionRepository,
+                        AuthRepository, EmbyConnectRepository, SocketHandler, SyncService>();
 }
 
 InterfaceLayout startupInterfaceLayout(const DependencyOptions &options)

@@ -31,6 +31,10 @@ void registerPreferenceModule(ServiceRegistry &registry, std::shared_ptr<Prefere
 
 void registerOfflineStorage(ServiceRegistry &registry);
 
+// Throws ServiceNotRegistered naming the first service that the registered
+// factories need and that nobody registered; start-up stops on it.
+void checkRequiredServices(const ServiceRegistry &registry);
+
 // Read before the registry exists, each from a store opened for that read.
 InterfaceLayout startupInterfaceLayout(const DependencyOptions &options = {});
 DevicePerformanceMode startupPerformanceMode(const DependencyOptions &options = {});

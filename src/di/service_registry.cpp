@@ -1,6 +1,10 @@
 #include "di/service_registry.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include <cxxabi.h>
 
 namespace tarvo {
 
@@ -8,6 +12,20 @@ ServiceRegistry &ServiceRegistry::instance()
 {
     static ServiceRegistry registry;
     return registry;
+}
+
+std::string ServiceRegistry::readableTypeName(const std::type_info &type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                      std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+void ServiceRegistry::requireOne(std::type_index type, const std::string &name) const
+{
+    if (m_entries.count(type) == 0)
+        throw ServiceNotRegistered("Required service is not registered: " + name);
 }
 
 void ServiceRegistry::put(std::type_index type, Entry entry)

@@ -63,6 +63,13 @@ public:
     template <class T>
     bool isRegistered() const { return m_entries.count(typeid(T)) > 0; }
 
+    // Throws ServiceNotRegistered naming the first of Ts that is not registered.
+    template <class... Ts>
+    void requireRegistered() const
+    {
+        (requireOne(typeid(Ts), typeName<Ts>()), ...);
+    }
+
     // True when the service exists already (it was registered as a ready
     // instance or its factory has run).
     template <class T>
@@ -122,7 +129,9 @@ private:
     }
 
     template <class T>
-    static std::string typeName() { return typeid(T).name(); }
+    static std::string typeName() { return readableTypeName(typeid(T)); }
+    static std::string readableTypeName(const std::type_info &type);
+    void requireOne(std::type_index type, const std::string &name) const;
 
     void put(std::type_index type, Entry entry);
     std::shared_ptr<void> resolve(std::type_index type, const std::string &name);

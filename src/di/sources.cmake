@@ -5,6 +5,7 @@ list(APPEND TARVO_APP_SOURCES
   di/modules/app_module.h di/modules/app_module.cpp
   di/modules/server_module.h di/modules/server_module.cpp
   di/modules/playback_module.h di/modules/playback_module.cpp
+  di/modules/repository_module.h di/modules/repository_module.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/configure_dependencies.h di/configure_dependencies.cpp
@@ -12,4 +13,6 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_LIBS tarvotv_preference server_core)
 list(APPEND TARVO_APP_SOURCES
   di/app_state_providers.h di/app_state_providers.cpp
+  di/auth_screen_wiring.h di/auth_screen_wiring.cpp
+  di/chrome_wiring.h di/chrome_wiring.cpp
 )

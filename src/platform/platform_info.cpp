@@ -59,12 +59,6 @@ QString PlatformInfo::applicationSupportDirectory()
     return dir;
 }
 
-DeviceStorage &DeviceStorage::instance()
-{
-    static DeviceStorage storage;
-    return storage;
-}
-
 std::optional<std::int64_t> DeviceStorage::freeBytes(const QString &) const { return std::nullopt; }
 
 } // namespace tarvo

@@ -32,7 +32,6 @@ QString applicationSupportDirectory();
 // is none here, so the answer is always none.
 class DeviceStorage {
 public:
-    static DeviceStorage &instance();
     std::optional<std::int64_t> freeBytes(const QString &path) const;
 };
 

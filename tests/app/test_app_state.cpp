@@ -34,7 +34,7 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    void backgroundStatusIsUnknownHere() { QCOMPARE(BackgroundRefresh::instance().refreshStatus(), QStringLiteral("unknown")); }
+    void backgroundStatusIsUnknownHere() { QCOMPARE(BackgroundRefresh().refreshStatus(), QStringLiteral("unknown")); }
 
     void schedulerFollowsSubscriptionsAndSettings()
     {

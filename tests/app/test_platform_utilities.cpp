@@ -70,7 +70,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(PlatformInfo::availableDiskSpaceBytes(dir.path()).value_or(-1) > 0);
         QVERIFY(!PlatformInfo::availableDiskSpaceBytes(QStringLiteral("/no/such/drive/here")).has_value());
-        QVERIFY(!DeviceStorage::instance().freeBytes(dir.path()).has_value());
+        QVERIFY(!DeviceStorage().freeBytes(dir.path()).has_value());
     }
 
     void deviceNameAndVersion()

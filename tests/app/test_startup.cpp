@@ -158,7 +158,8 @@ private slots:
         QVERIFY(registry.isRegistered<CrashReportService>());
         QVERIFY(!registry.isCreated<HomeViewModel>());
         QVERIFY(registry.isRegistered<UserPreferences>());
-        QVERIFY(!registry.isCreated<UserPreferences>());
+        // The diagnostic log and crash reports follow their settings from the start.
+        QVERIFY(registry.isCreated<UserPreferences>());
         const QString deviceId = registry.get<DeviceInfo>()->deviceId;
         QVERIFY(!QUuid::fromString(deviceId).isNull());
         QCOMPARE(registry.get<DeviceInfo>()->clientName, QStringLiteral("TarvoTV for Windows"));
@@ -174,6 +175,26 @@ private slots:
         ServiceRegistry second;
         tarvo::test::awaitTask(configureDependencies(second, options));
         QCOMPARE(second.get<DeviceInfo>()->deviceId, deviceId);
+    }
+
+    void missingRequiredServiceStopsStartUpNamingIt()
+    {
+        QTemporaryDir dir;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        ServiceRegistry registry;
+        tarvo::test::awaitTask(configureDependencies(registry, options));
+        checkRequiredServices(registry);
+        registry.get<PreferenceStore>()->flushBlocking();
+
+        registry.unregister<UserPreferences>();
+        QString message;
+        try {
+            checkRequiredServices(registry);
+        } catch (const ServiceNotRegistered &e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(message, QStringLiteral("Required service is not registered: tarvo::UserPreferences"));
     }
 
     void startupReadsLayoutAndPerformanceMode()

@@ -1,7 +1,7 @@
 #pragma once
 
 // The session layer over a temporary preference file with an Emby server and
-// the account service linked to it, registered where the screens look.
+// the account service linked to it, installed as the sign-in screens' services.
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/server_repository.h"
@@ -10,8 +10,9 @@
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
 #include "data/services/media_server_client_factory.h"
-#include "di/service_registry.h"
+#include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
+#include "ui/screens/auth/auth_screen_services.h"
 
 #include "await_task.h"
 #include "fakes/fake_media_server.h"
@@ -40,6 +41,7 @@ struct AuthScreensWorld {
     MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
     std::unique_ptr<ServerRepository> servers;
     UserRepository users;
+    UserDataSync userData;
     std::unique_ptr<SessionRepository> sessions;
     std::unique_ptr<EmbyConnectService> service;
     std::shared_ptr<EmbyConnectRepository> repository;
@@ -52,8 +54,7 @@ struct AuthScreensWorld {
     }
     ~AuthScreensWorld()
     {
-        ServiceRegistry::instance().unregister<EmbyConnectRepository>();
-        ServiceRegistry::instance().unregister<PreferenceStore>();
+        AuthScreenServices::install(std::nullopt);
         if (prefs)
             awaitTask(prefs->flushPendingWrites());
     }
@@ -76,11 +77,14 @@ struct AuthScreensWorld {
         c.factory = &factory;
         c.servers = servers.get();
         c.users = &users;
+        c.userData = &userData;
         sessions = std::make_unique<SessionRepository>(std::move(c));
         service = std::make_unique<EmbyConnectService>(factory.deviceInfo(), connect.baseUrl());
         repository = std::make_shared<EmbyConnectRepository>(*service, *servers, *store, *sessions, prefs.get());
-        ServiceRegistry::instance().registerSingleton<EmbyConnectRepository>(repository);
-        ServiceRegistry::instance().registerSingleton<PreferenceStore>(prefs);
+        AuthScreenServices services;
+        services.embyConnect = repository;
+        services.preferences = prefs;
+        AuthScreenServices::install(std::move(services));
         return true;
     }
     void linkTwoServers()

@@ -1,6 +1,9 @@
 // The chrome's sources over the session layer and the repositories, against
 // loopback fake servers.
 
+#include "di/chrome_wiring.h"
+#include "data/services/user_data_sync.h"
+#include "preference/user_preferences.h"
 #include "ui/widgets/chrome/adapters/chrome_adapters.h"
 
 #include "auth/repositories/auth_repository.h"
@@ -10,7 +13,7 @@
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
 #include "data/repositories/multi_server_repository.h"
-#include "data/repositories/repository_registration.h"
+#include "di/modules/repository_module.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "data/repositories/user_views_repository.h"
 #include "data/services/media_server_client_factory.h"
@@ -56,6 +59,7 @@ struct SignedInEnv {
     std::unique_ptr<AuthenticationPreferences> authPrefs;
     MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
     std::shared_ptr<ServerRepository> servers;
+    UserDataSync userData;
     std::shared_ptr<UserRepository> users = std::make_shared<UserRepository>();
     std::unique_ptr<AuthRepository> auth;
     std::shared_ptr<ActiveClientHooks> hooks = std::make_shared<ActiveClientHooks>();
@@ -95,6 +99,7 @@ struct SignedInEnv {
         c.servers = servers.get();
         c.users = users.get();
         c.hooks = hooks;
+        c.userData = &userData;
         sessions = std::make_shared<SessionRepository>(c);
         return awaitTask(sessions->restoreSession());
     }
@@ -269,7 +274,8 @@ private slots:
         QVERIFY(env.hooks->active);
         auto views = std::make_shared<UserViewsRepository>(env.hooks->active);
         auto directory = makeSessionServerDirectory(*env.store, env.factory, env.sessions.get());
-        auto fanOut = std::make_shared<MultiServerRepository>(directory);
+        UserPreferences preferences(*env.prefs);
+        auto fanOut = std::make_shared<MultiServerRepository>(directory, preferences);
         std::shared_ptr<UserViewsRepository> current = views;
         ChromeLibraryAdapter libraries([&current] { return current; }, [&fanOut] { return fanOut; });
 

@@ -7,7 +7,6 @@
 #include "data/utils/playback_labels.h"
 #include "data/utils/track_highlight.h"
 #include "data/utils/trailer_helpers.h"
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 #include "data/utils/auto_hdr_switcher.h"
 #include "data/utils/bounded_concurrency.h"
@@ -314,8 +313,8 @@ private slots:
         QCOMPARE(awaitTask(AutoHdrSwitcher::displayHdrState(queries)), std::optional<bool>());
         queries->missing = true;
         QCOMPARE(awaitTask(AutoHdrSwitcher::displayHdrState(queries)), std::optional<bool>(false));
-        // Without a native helper installed, the process channel is missing.
-        QCOMPARE(awaitTask(AutoHdrSwitcher::displayHdrState()), std::optional<bool>(false));
+        // Without a native helper the channel is missing.
+        QCOMPARE(awaitTask(AutoHdrSwitcher::displayHdrState(HdrDisplayChannel::absent())), std::optional<bool>(false));
     }
 
     void seriesHistoryAndNextUpEnrichment()
@@ -506,8 +505,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(HttpClientException,
                                  awaitTask(fetchDetailPlaybackInfo(*server.client, profile, 1, QStringLiteral("i1"),
                                                                    QStringLiteral("forbidden"), std::nullopt)));
-        // Without a registered server client the request cannot be made.
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, awaitTask(fetchDetailPlaybackInfo(1, QStringLiteral("i1"), std::nullopt, std::nullopt)));
     }
 
     void helpersReadingThePreferences()
@@ -526,23 +523,17 @@ private slots:
         awaitTask(prefs->set(P::detailTrailersExternal, true));
         awaitTask(prefs->setSeriesAudioPreference(QStringLiteral("ser"), QStringLiteral("jpn")));
 
-        // Without registered preferences: the empty filter and the default cutoff.
-        auto &registry = ServiceRegistry::instance();
-        registry.unregister<UserPreferences>();
-        QVERIFY(!activeParentalFilter()->isActive());
-        QVERIFY(nextUpDateCutoff());
-        registry.registerSingleton<UserPreferences>(prefs);
-        const auto filter = activeParentalFilter();
+        const auto filter = parentalFilterOf(*prefs);
         QVERIFY(filter->isBlockedRating(QStringLiteral("R")));
-        QCOMPARE(activeParentalFilter().get(), filter.get());
-        QVERIFY(isRatingBlocked(QStringLiteral("TV-MA")));
+        QVERIFY(filter->isBlockedRating(QStringLiteral("TV-MA")));
+        QCOMPARE(parentalFilterOf(*prefs).get(), filter.get());
         const AggregatedItemList items = {AggregatedItem::fromServer("s", {{"Id", "r"}, {"OfficialRating", "R"}}),
                                           AggregatedItem::fromServer("s", {{"Id", "pg"}, {"OfficialRating", "PG"}}),
                                           AggregatedItem::fromServer("s", {{"Id", "none"}})};
-        QCOMPARE(withoutBlockedItems(items).size(), 2u);
-        QCOMPARE(withoutUnratedOrBlockedItems(items).size(), 1u);
-        QVERIFY(!nextUpDateCutoff());
-        registry.unregister<UserPreferences>();
+        QCOMPARE(withoutBlockedItems(items, *filter).size(), 2u);
+        QCOMPARE(withoutUnratedOrBlockedItems(items, *filter).size(), 1u);
+        awaitTask(prefs->set(P::blockedParentalRatings, QString()));
+        QVERIFY(!parentalFilterOf(*prefs)->isActive());
 
         QCOMPARE(remoteSubtitleLanguage(*prefs, {}, {}), QStringLiteral("fre"));
         const auto reasons = directPlayReasonPreferences(*prefs);

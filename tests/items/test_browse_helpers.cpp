@@ -145,10 +145,6 @@ TEST(LatestRows, RowKindsAndCutoff)
     EXPECT_FALSE(nextUpDateCutoff(0, now));
     EXPECT_FALSE(nextUpDateCutoff(-5, now));
     EXPECT_EQ(nextUpDateCutoff(365, now), now.addSecs(-365LL * 86'400));
-    // Without registered preferences the declaration's default (365 days) applies.
-    const auto fallback = nextUpDateCutoff();
-    ASSERT_TRUE(fallback);
-    EXPECT_NEAR(double(fallback->secsTo(QDateTime::currentDateTime())), 365.0 * 86'400, 5.0);
 }
 
 TEST(LatestRows, NextUpDatesFromSeriesHistory)

@@ -5,7 +5,7 @@
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/search_repository.h"
-#include "di/service_registry.h"
+#include "di/modules/repository_module.h"
 #include "preference/user_preferences.h"
 
 #include "await_task.h"
@@ -44,19 +44,17 @@ json played(const QString &id, const QString &date)
     return itemJson(id, id, {{"UserData", {{"LastPlayedDate", date.toStdString()}, {"PlaybackPositionTicks", 10}}}});
 }
 
-// Registered preferences on a temporary store, removed again at the end.
-struct RegisteredPreferences {
+// Preferences on a temporary store.
+struct TempPreferences {
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<UserPreferences> prefs;
-    RegisteredPreferences()
+    std::unique_ptr<UserPreferences> prefs;
+    TempPreferences()
     {
         store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
         store->initBlocking();
-        prefs = std::make_shared<UserPreferences>(*store);
-        ServiceRegistry::instance().registerSingleton<UserPreferences>(prefs);
+        prefs = std::make_unique<UserPreferences>(*store);
     }
-    ~RegisteredPreferences() { ServiceRegistry::instance().unregister<UserPreferences>(); }
 };
 
 } // namespace
@@ -65,6 +63,7 @@ class TestMultiServer : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TempPreferences> prefs;
     std::unique_ptr<Fleet> fleet;
     std::shared_ptr<MultiServerRepository> repo;
     qint64 now = 1'000'000;
@@ -77,16 +76,21 @@ private:
             ++i;
             fleet->add(f, QStringLiteral("server%1").arg(i), QStringLiteral("Server %1").arg(i));
         }
-        repo = std::make_shared<MultiServerRepository>(fleet->directory, [this] { return now; });
+        repo = std::make_shared<MultiServerRepository>(fleet->directory, *prefs->prefs, [this] { return now; });
         repo->setServerTimeLimit(milliseconds(qEnvironmentVariableIsSet("REPO_LIMIT") ? qEnvironmentVariableIntValue("REPO_LIMIT") : 400));
     }
 
 private slots:
-    void init() { now = 1'000'000; }
+    void init()
+    {
+        now = 1'000'000;
+        prefs = std::make_unique<TempPreferences>();
+    }
     void cleanup()
     {
         repo.reset();
         fleet.reset();
+        prefs.reset();
     }
 
     // ---- ordering rules -------------------------------------------------------------------
@@ -136,11 +140,12 @@ private slots:
         QCOMPARE(ids(items), (QStringList{"new", "old", "never"}));
 
         const AggregatedItemList parsed = MultiServerRepository::parseItems(
-            json{{"Items", json::array({json{{"Name", "no id"}}})}}, QStringLiteral("s1"));
+            json{{"Items", json::array({json{{"Name", "no id"}}})}}, QStringLiteral("s1"), *ParentalFilter::empty());
         QCOMPARE(parsed.size(), std::size_t(1));
         QCOMPARE(parsed.front().id(), QString());
         QCOMPARE(parsed.front().serverId(), QStringLiteral("s1"));
-        QVERIFY_THROWS_EXCEPTION(FormatError, MultiServerRepository::parseItems(json{{"Items", json::array({1})}}, "s1"));
+        QVERIFY_THROWS_EXCEPTION(FormatError, MultiServerRepository::parseItems(json{{"Items", json::array({1})}}, "s1",
+                                                                                   *ParentalFilter::empty()));
     }
 
     // ---- signed-in servers --------------------------------------------------------------------
@@ -381,8 +386,7 @@ private slots:
 
     void recentlyAddedMergedByTypeKeepsOneCopyOfAnId()
     {
-        RegisteredPreferences prefs;
-        awaitTask(prefs.prefs->set(PreferenceDeclarations::mergeRecentRowsByType, true));
+        awaitTask(prefs->prefs->set(PreferenceDeclarations::mergeRecentRowsByType, true));
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby});
         for (int s = 0; s < 2; ++s) {
             fleet->http(s).addFault("GET", QStringLiteral("Views$"), FakeResponse::json(listAnswer(json::array(
@@ -536,6 +540,23 @@ private slots:
         QCOMPARE(lists[1].front().serverId(), fleet->id(1));
     }
 
+    void blockedRatingsOfThePreferencesLeaveRowsAndSearch()
+    {
+        makeFleet({FakeFlavour::jellyfin});
+        const FakeResponse answer = FakeResponse::json(listAnswer(json::array(
+            {itemJson("adult", "Adult", {{"OfficialRating", "R"}}), itemJson("family", "Family", {{"OfficialRating", "PG"}})})));
+        fleet->http(0).addFault("GET", QStringLiteral("Items/Resume$"), answer);
+        fleet->http(0).addFault("GET", QStringLiteral("/Items$"), answer);
+        auto search = [](std::shared_ptr<SearchRepository> s) { return s->search(QStringLiteral("a"), 10, std::nullopt); };
+        QCOMPARE(ids(awaitTask(repo->getAggregatedResume()).items).size(), 2);
+
+        // A setting changed after the repository was made applies to its next request.
+        awaitTask(prefs->prefs->set(UserPreferences::blockedParentalRatings, QStringLiteral("R")));
+        QCOMPARE(ids(awaitTask(repo->getAggregatedResume()).items), QStringList{"family"});
+        const auto found = awaitTask(repo->searchEachServer(search, QStringLiteral("search")));
+        QCOMPARE(ids(found.at(0)), QStringList{"family"});
+    }
+
     void staleRepositoryAsksNothingAndAnswersEmpty()
     {
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby});
@@ -551,7 +572,8 @@ private slots:
         registry.registerSingleton<MultiServerRepository>(repo);
         repo->setCurrentCheck(registeredInstanceCheck<MultiServerRepository>(registry, repo.get()));
         QVERIFY(repo->isCurrent());
-        registry.registerSingleton<MultiServerRepository>(std::make_shared<MultiServerRepository>(fleet->directory));
+        registry.registerSingleton<MultiServerRepository>(
+            std::make_shared<MultiServerRepository>(fleet->directory, *prefs->prefs));
         QVERIFY(!repo->isCurrent());
     }
 };

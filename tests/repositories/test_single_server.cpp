@@ -22,6 +22,8 @@ using std::chrono::milliseconds;
 
 namespace {
 
+const ParentalFilterSource noFilter = [] { return ParentalFilter::empty(); };
+
 struct OneServer {
     FakeMediaServer server;
     std::shared_ptr<MediaServerClient> client;
@@ -64,15 +66,17 @@ QStringList names(const AggregatedItemList &items)
 class TestSingleServer : public QObject {
     Q_OBJECT
 
+    UserDataSync userData;
+
 private slots:
-    void init() { UserDataSync::instance().reset(); }
+    void init() { userData.reset(); }
 
     // ---- search ---------------------------------------------------------------------------
 
     void studioQueriesSearchByStudio()
     {
         OneServer one;
-        SearchRepository repo(one.client);
+        SearchRepository repo(one.client, noFilter);
         awaitTask(repo.search(QStringLiteral("Studio:Pixar"), 10, std::nullopt));
         const FakeRequest request = one.matching(QStringLiteral("/Items$")).back();
         QCOMPARE(request.queryValue(QStringLiteral("Studios")), std::optional<QString>(QStringLiteral("Pixar")));
@@ -89,7 +93,7 @@ private slots:
         OneServer one;
         one.http().addFault("GET", QStringLiteral("/Persons$"), FakeResponse::json(listAnswer(json::array(
             {json{{"Id", "p1"}, {"Name", "Ann"}}, json{{"Id", "p2"}, {"Name", "Bo"}, {"Type", "Actor"}}}))));
-        SearchRepository repo(one.client, QStringLiteral("srv"));
+        SearchRepository repo(one.client, noFilter, QStringLiteral("srv"));
         const AggregatedItemList people = awaitTask(repo.searchPeople(QStringLiteral("  an "), [] { return true; }));
         QCOMPARE(people.size(), std::size_t(2));
         QCOMPARE(people[0].rawType(), std::string_view("Person"));
@@ -121,7 +125,7 @@ private slots:
             const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
             return FakeResponse::json(listAnswer(json::array({itemJson(QStringLiteral("hit-") + parent, QStringLiteral("Hit ") + parent)})));
         });
-        SearchRepository repo(one.client);
+        SearchRepository repo(one.client, noFilter);
         int partials = 0;
         const AggregatedItemList found = awaitTask(repo.searchLibraries(
             QStringLiteral("hit"), [] { return true; }, [&partials](const AggregatedItemList &) { ++partials; },
@@ -161,7 +165,7 @@ private slots:
         one.http().addFault("GET", QStringLiteral("/UserViews$"), FakeResponse::json(listAnswer(json::array(
             {view("a", "A"), view("b", "B")}))));
         one.http().addFault("GET", QStringLiteral("/Users/[^/]+/Items$"), FakeResponse::text("busy", 503), 1);
-        SearchRepository repo(one.client);
+        SearchRepository repo(one.client, noFilter);
         repo.setRetryDelay(milliseconds(20));
         const AggregatedItemList found = awaitTask(repo.searchLibraries(QStringLiteral("Train"), [] { return true; }, {},
                                                                         SearchSource::all));
@@ -190,7 +194,7 @@ private slots:
     {
         OneServer one;
         one.http().addFault("GET", QStringLiteral("/Persons$"), FakeResponse::text("busy", 503));
-        SearchRepository repo(one.client);
+        SearchRepository repo(one.client, noFilter);
         repo.setRetryDelay(milliseconds(100));
         bool current = true;
         QTimer::singleShot(30, [&current] { current = false; });
@@ -208,7 +212,7 @@ private slots:
     {
         OneServer one;
         one.http().addFault("GET", QStringLiteral("/UserViews$"), FakeResponse::json(listAnswer(json::array())));
-        SearchRepository repo(one.client);
+        SearchRepository repo(one.client, noFilter);
         int partials = 0;
         QVERIFY(awaitTask(repo.searchLibraries(QStringLiteral("x"), [] { return true; },
                                                [&partials](const AggregatedItemList &) { ++partials; }, SearchSource::all))
@@ -228,7 +232,7 @@ private slots:
             answer.delayMs = parent == QLatin1String("movies") ? 80 : 0; // the VOD copy arrives first
             return answer;
         });
-        SearchRepository repo(one.client, QStringLiteral("srv"));
+        SearchRepository repo(one.client, noFilter, QStringLiteral("srv"));
         const AggregatedItemList found =
             awaitTask(repo.searchLibraries(QStringLiteral("Matrix"), [] { return true; }, {}, SearchSource::all));
         QCOMPARE(found.size(), std::size_t(1));
@@ -240,7 +244,7 @@ private slots:
         OneServer one;
         one.http().addFault("GET", QStringLiteral("/Users/[^/]+/Items$"), FakeResponse::json(listAnswer(json::array(
             {itemJson("1", "The Matrix"), itemJson("2", "the matrix"), itemJson("3", "Matrix"), itemJson("4", " ")}))));
-        SearchRepository repo(one.client);
+        SearchRepository repo(one.client, noFilter);
         QCOMPARE(awaitTask(repo.suggest(QStringLiteral("  Matrix "), std::nullopt)), QStringList{"The Matrix"});
         const FakeRequest request = one.matching(QStringLiteral("/Users/[^/]+/Items$")).back();
         QCOMPARE(request.queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("5")));
@@ -306,7 +310,7 @@ private slots:
     {
         OneServer one;
         auto views = std::make_shared<UserViewsRepository>(one.client);
-        ItemMutationRepository changes(one.client);
+        ItemMutationRepository changes(one.client, userData);
         views->dispose();
         changes.dispose();
         QVERIFY(awaitTask(views->getUserViews()).empty());
@@ -347,16 +351,16 @@ private slots:
         const QString m1 = one.server.itemIds(QStringLiteral("Movie")).front();
         awaitTask(prefs.setItemAudioStreamIndex(m1, 2));
         awaitTask(prefs.setItemSubtitleStreamIndex(m1, 3));
-        ItemMutationRepository repo(one.client, &prefs);
+        ItemMutationRepository repo(one.client, userData, &prefs);
 
         awaitTask(repo.setPlayed(m1, false));
         const json reset = {{"Played", false}, {"PlayedPercentage", nullptr}, {"PlaybackPositionTicks", 0}};
-        QVERIFY(*UserDataSync::instance().patchFor(m1) == reset);
+        QVERIFY(*userData.patchFor(m1) == reset);
         QCOMPARE(prefs.getItemAudioStreamIndex(m1), 2);
 
         awaitTask(repo.setPlayed(m1, true));
-        QVERIFY((*UserDataSync::instance().patchFor(m1))["Played"] == json(true));
-        QVERIFY((*UserDataSync::instance().patchFor(m1))["PlaybackPositionTicks"] == json(0));
+        QVERIFY((*userData.patchFor(m1))["Played"] == json(true));
+        QVERIFY((*userData.patchFor(m1))["PlaybackPositionTicks"] == json(0));
         QCOMPARE(prefs.getItemAudioStreamIndex(m1), -2);
         QCOMPARE(prefs.getItemSubtitleStreamIndex(m1), -2);
         QCOMPARE(one.matching(QStringLiteral("^/UserPlayedItems/") + m1 + QLatin1Char('$')).size(), 2);
@@ -365,17 +369,17 @@ private slots:
     void ratingsAndFavourites()
     {
         OneServer one;
-        ItemMutationRepository repo(one.client);
+        ItemMutationRepository repo(one.client, userData);
         const QStringList movies = one.server.itemIds(QStringLiteral("Movie"));
         const QString r1 = movies.at(0), f1 = movies.at(1), f2 = movies.at(2);
         QSignalSpy members(&MemberListChanges::events(), &MemberListChanges::changed);
         awaitTask(repo.setNumericRating(r1, 7.5));
         awaitTask(repo.clearRating(r1));
-        QVERIFY(*UserDataSync::instance().patchFor(r1) == (json{{"Rating", nullptr}, {"Likes", nullptr}}));
+        QVERIFY(*userData.patchFor(r1) == (json{{"Rating", nullptr}, {"Likes", nullptr}}));
 
         awaitTask(repo.setFavorite(f1, true));
         QCOMPARE(members.count(), 1);
-        QVERIFY((*UserDataSync::instance().patchFor(f1))["IsFavorite"] == json(true));
+        QVERIFY((*userData.patchFor(f1))["IsFavorite"] == json(true));
 
         one.http().addFault("", QStringLiteral("FavoriteItems"), FakeResponse::text("no", 500));
         bool failed = false;
@@ -385,7 +389,7 @@ private slots:
             failed = true;
         }
         QVERIFY(failed);
-        QVERIFY(!UserDataSync::instance().patchFor(f2));
+        QVERIFY(!userData.patchFor(f2));
         QCOMPARE(members.count(), 1);
     }
 
@@ -394,7 +398,7 @@ private slots:
         OneServer one;
         one.http().addFault("POST", QStringLiteral("^/Collections$"), FakeResponse::json({{"Id", "new-set"}, {"Extra", 1}}));
         one.http().addFault("POST", QStringLiteral("^/Items/[^/]+/Refresh$"), FakeResponse::empty(204));
-        ItemMutationRepository repo(one.client);
+        ItemMutationRepository repo(one.client, userData);
         QVERIFY(awaitTask(repo.createCollection(QStringLiteral("Set"))) == (json{{"Id", "new-set"}, {"Extra", 1}}));
         awaitTask(repo.refreshMetadata(QStringLiteral("m1")));
         const FakeRequest refresh = one.matching(QStringLiteral("^/Items/m1/Refresh$")).back();
@@ -403,7 +407,7 @@ private slots:
         QVERIFY(!refresh.queryValue(QStringLiteral("replaceAllMetadata")));
 
         OneServer emby(FakeFlavour::emby);
-        ItemMutationRepository onEmby(emby.client);
+        ItemMutationRepository onEmby(emby.client, userData);
         QVERIFY_THROWS_EXCEPTION(UnsupportedOperationError, awaitTask(onEmby.refreshMetadata(QStringLiteral("m1"))));
     }
 };

@@ -12,6 +12,7 @@
 #include "server_core/media_server_client.h"
 #include "data/services/media_server_client_factory.h"
 #include "data/services/socket_timer.h"
+#include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
 
 #include "await_task.h"
@@ -113,6 +114,7 @@ struct Env {
     MediaServerClientFactory factory{DeviceInfo{"device 1", "Test Desk", "TarvoTV", "1.0"}};
     std::unique_ptr<ServerRepository> servers;
     UserRepository users;
+    UserDataSync userData;
     std::unique_ptr<AuthRepository> auth;
 
     Env() { open(); }
@@ -147,6 +149,7 @@ struct Env {
         c.factory = &factory;
         c.servers = servers.get();
         c.users = &users;
+        c.userData = &userData;
         return c;
     }
     // Adds the fake server and signs its demo user in (stored, last user);

@@ -271,7 +271,7 @@ private slots:
         const QStringList movies = fake.itemIds("Movie");
         QVERIFY(movies.size() >= 3);
         {
-            PendingRatingStore queue(env.prefs.get());
+            PendingRatingStore queue(*env.prefs);
             awaitTask(queue.put({server->id, movies[0], true, std::nullopt, false}));
             awaitTask(queue.put({server->id, movies[1], std::nullopt, 7.5, false}));
             awaitTask(queue.put({"other-server", movies[2], false, std::nullopt, false}));
@@ -280,7 +280,7 @@ private slots:
             env.prefs->flushBlocking();
         }
         env.open(); // a restart: everything read back from the file
-        PendingRatingStore queue(env.prefs.get());
+        PendingRatingStore queue(*env.prefs);
         QCOMPARE(queue.all().size(), 3);
         QCOMPARE(queue.all().last().itemId, movies[0]);
 
@@ -289,7 +289,7 @@ private slots:
         // The first push fails: it stays queued, the next ones go on.
         fake.http().addFault("POST", "/UserItems/.*/UserData", FakeResponse::json(nlohmann::json::object(), 500), 1);
         auto sync = std::make_shared<SyncService>(std::make_shared<MemoryOfflineSyncRepository>(),
-                                                  std::make_shared<PendingRatingStore>(env.prefs.get()));
+                                                  std::make_shared<PendingRatingStore>(*env.prefs));
         fake.http().clearRequests();
         awaitTask(sync->syncPendingRatings(client, server->id));
         QStringList sent;

@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcSession, "tarvotv.auth.session")
 
@@ -44,7 +45,7 @@ SessionRepository::SessionRepository(Collaborators collaborators, QObject *paren
     if (!c.timers)
         c.timers = ServiceTimerFactory::system();
     if (!c.userData)
-        c.userData = &UserDataSync::instance();
+        throw std::invalid_argument("SessionRepository needs the user-data cache");
     m_idle = c.timers->create();
 }
 

@@ -1,7 +1,5 @@
 #include "auth/services/server_discovery_service.h"
 
-#include "data/services/log_service.h"
-#include "di/service_registry.h"
 
 #include <QCoroSignal>
 #include <QNetworkInterface>
@@ -13,8 +11,9 @@ namespace tarvo {
 
 using json = nlohmann::json;
 
-ServerDiscoveryRun::ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, QObject *parent)
-    : QObject(parent), m_targets(std::move(targets)), m_port(port)
+ServerDiscoveryRun::ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, FailureLog failureLog,
+                                       QObject *parent)
+    : QObject(parent), m_targets(std::move(targets)), m_port(port), m_failureLog(std::move(failureLog))
 {
     m_repeat.setInterval(ServerDiscoveryService::kRepeatMs);
     m_end.setSingleShot(true);
@@ -29,8 +28,8 @@ void ServerDiscoveryRun::start()
 {
     m_socket = new QUdpSocket(this);
     if (!m_socket->bind(QHostAddress::AnyIPv4, 0, QUdpSocket::ShareAddress)) {
-        if (auto logs = ServiceRegistry::instance().maybeGet<LogService>())
-            logs->network(QStringLiteral("Local server discovery failed"), LogLevel::error, m_socket->errorString());
+        if (m_failureLog)
+            m_failureLog(QStringLiteral("Local server discovery failed"), m_socket->errorString());
         QTimer::singleShot(0, this, &ServerDiscoveryRun::finish);
         return;
     }
@@ -142,7 +141,7 @@ ServerDiscoveryRun *ServerDiscoveryService::discoverLocalServers(QObject *parent
         const int fromEnv = qEnvironmentVariableIntValue("TARVO_DISCOVERY_PORT", &ok);
         port = ok && fromEnv > 0 && fromEnv < 65536 ? quint16(fromEnv) : kDefaultPort;
     }
-    auto *run = new ServerDiscoveryRun(broadcastAddresses(), port, parent);
+    auto *run = new ServerDiscoveryRun(broadcastAddresses(), port, m_failureLog, parent);
     run->start();
     return run;
 }

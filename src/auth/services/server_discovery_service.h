@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 class QUdpSocket;
@@ -28,7 +29,11 @@ struct DiscoveredServer {
 class ServerDiscoveryRun : public QObject {
     Q_OBJECT
 public:
-    ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, QObject *parent = nullptr);
+    // Where a run that could not start says why, besides the debug log.
+    using FailureLog = std::function<void(const QString &message, const QString &error)>;
+
+    ServerDiscoveryRun(QList<QHostAddress> targets, quint16 port, FailureLog failureLog = {},
+                       QObject *parent = nullptr);
     ~ServerDiscoveryRun() override;
 
     void start();
@@ -49,6 +54,7 @@ private:
 
     QList<QHostAddress> m_targets;
     quint16 m_port;
+    FailureLog m_failureLog;
     QUdpSocket *m_socket = nullptr;
     QTimer m_repeat;
     QTimer m_end;
@@ -69,6 +75,7 @@ public:
     ServerDiscoveryService() = default;
     void setTargetOverride(std::optional<QString> address) { m_override = std::move(address); }
     void setPort(quint16 port) { m_port = port; }
+    void setFailureLog(ServerDiscoveryRun::FailureLog log) { m_failureLog = std::move(log); }
 
     QList<QHostAddress> broadcastAddresses() const;
     static QList<QHostAddress> interfaceBroadcastAddresses();
@@ -81,6 +88,7 @@ public:
 private:
     std::optional<QString> m_override;
     quint16 m_port = 0; // 0: TARVO_DISCOVERY_PORT or the default
+    ServerDiscoveryRun::FailureLog m_failureLog;
 };
 
 } // namespace tarvo

@@ -1,7 +1,6 @@
 #include "data/repositories/item_mutation_repository.h"
 
 #include "data/services/user_data_sync.h"
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/items_api.h"
@@ -19,19 +18,14 @@
 
 namespace tarvo {
 
-ItemMutationRepository::ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserPreferences *preferences,
-                                               Refresher refresher)
-    : m_client(std::move(client)), m_preferences(preferences),
+ItemMutationRepository::ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserDataSync &userData,
+                                               UserPreferences *preferences, Refresher refresher)
+    : m_client(std::move(client)), m_userData(userData), m_preferences(preferences),
       m_refresher(refresher ? std::move(refresher) : Refresher(&ItemMutationRepository::defaultRefresh))
 {
 }
 
-UserPreferences *ItemMutationRepository::preferences() const
-{
-    if (m_preferences)
-        return m_preferences;
-    return ServiceRegistry::instance().maybeGet<UserPreferences>().get();
-}
+UserPreferences *ItemMutationRepository::preferences() const { return m_preferences; }
 
 QCoro::Task<void> ItemMutationRepository::setFavorite(QString itemId, bool favorite)
 {
@@ -46,7 +40,7 @@ QCoro::Task<void> ItemMutationRepository::setFavorite(QString itemId, bool favor
     // A client switched to another user or server meanwhile gets no announcement.
     if (client->userId() == userId && client->baseUrl() == baseUrl)
         MemberListChanges::saved(*client, itemId, MemberListKind::favorite, favorite);
-    UserDataSync::instance().publish(itemId, nlohmann::json{{"IsFavorite", favorite}});
+    m_userData.publish(itemId, nlohmann::json{{"IsFavorite", favorite}});
 }
 
 QCoro::Task<void> ItemMutationRepository::setPlayed(QString itemId, bool played)
@@ -61,7 +55,7 @@ QCoro::Task<void> ItemMutationRepository::setPlayed(QString itemId, bool played)
     } else {
         co_await m_client->userLibraryApi().unmarkPlayed(itemId);
     }
-    UserDataSync::instance().publish(
+    m_userData.publish(
         itemId, nlohmann::json{{"Played", played}, {"PlayedPercentage", nullptr}, {"PlaybackPositionTicks", 0}});
 }
 
@@ -69,21 +63,21 @@ QCoro::Task<void> ItemMutationRepository::setRating(QString itemId, bool likes)
 {
     ensureLive();
     co_await m_client->userLibraryApi().updateUserRating(itemId, likes);
-    UserDataSync::instance().publish(itemId, nlohmann::json{{"Likes", likes}});
+    m_userData.publish(itemId, nlohmann::json{{"Likes", likes}});
 }
 
 QCoro::Task<void> ItemMutationRepository::setNumericRating(QString itemId, double rating)
 {
     ensureLive();
     co_await m_client->userLibraryApi().updateNumericUserRating(itemId, rating);
-    UserDataSync::instance().publish(itemId, nlohmann::json{{"Rating", rating}});
+    m_userData.publish(itemId, nlohmann::json{{"Rating", rating}});
 }
 
 QCoro::Task<void> ItemMutationRepository::clearRating(QString itemId)
 {
     ensureLive();
     co_await m_client->userLibraryApi().deleteUserRating(itemId);
-    UserDataSync::instance().publish(itemId, nlohmann::json{{"Rating", nullptr}, {"Likes", nullptr}});
+    m_userData.publish(itemId, nlohmann::json{{"Rating", nullptr}, {"Likes", nullptr}});
 }
 
 QCoro::Task<void> ItemMutationRepository::addToCollection(QString collectionId, QStringList itemIds)

@@ -12,6 +12,7 @@
 namespace tarvo {
 
 class MediaServerClient;
+class UserDataSync;
 class UserPreferences;
 
 // The user's changes to one item on one server. After the server accepted a
@@ -23,9 +24,10 @@ public:
     // The metadata refresh of an item (administration interface).
     using Refresher = std::function<QCoro::Task<void>(std::shared_ptr<MediaServerClient>, QString itemId)>;
 
-    // preferences: where remembered track choices live (the registered ones when null).
-    explicit ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserPreferences *preferences = nullptr,
-                                    Refresher refresher = {});
+    // userData: where every change is published for the lists showing the item.
+    // preferences: where remembered track choices live (none kept when null).
+    ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserDataSync &userData,
+                           UserPreferences *preferences = nullptr, Refresher refresher = {});
 
     QCoro::Task<void> setFavorite(QString itemId, bool favorite);
     QCoro::Task<void> setPlayed(QString itemId, bool played);
@@ -51,6 +53,7 @@ private:
     void ensureLive() const;
 
     std::shared_ptr<MediaServerClient> m_client;
+    UserDataSync &m_userData;
     UserPreferences *m_preferences;
     Refresher m_refresher;
     bool m_disposed = false;

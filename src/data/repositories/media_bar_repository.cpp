@@ -518,7 +518,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFirstSeriesOrMoviesL
 std::vector<Json> MediaBarRepository::select(const std::vector<Json> &items, int count,
                                              const QSet<QString> &excludedGenres)
 {
-    const std::shared_ptr<const ParentalFilter> filter = activeParentalFilter();
+    const std::shared_ptr<const ParentalFilter> filter = parentalFilterOf(m_preferences);
     std::vector<Json> kept;
     for (const Json &item : items) {
         if (!item.is_object() || !media_bar_detail::hasBackdrop(item) || media_bar_detail::isBoxSet(item)

@@ -138,11 +138,12 @@ HomeRow MultiServerOps::libraryTilesRow(const std::vector<AggregatedLibrary> &li
 
 QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchPlaylists(std::shared_ptr<MediaServerClient> client,
                                                                        QString serverId, ItemsQuery query,
-                                                                       std::optional<QString> mediaType)
+                                                                       std::optional<QString> mediaType,
+                                                                       std::shared_ptr<const ParentalFilter> filter)
 {
     const Json answer = co_await client->itemsApi().getItems(std::move(query));
     AggregatedItemList playlists;
-    for (const AggregatedItem &item : Repo::parseItems(answer, serverId))
+    for (const AggregatedItem &item : Repo::parseItems(answer, serverId, *filter))
         if (item.rawType() == "Playlist")
             playlists.push_back(item);
     AggregatedItemList kept = co_await filterBrowsablePlaylists(*client, std::move(playlists), mediaType);
@@ -178,8 +179,8 @@ QCoro::Task<HomeRow> MultiServerRepository::getAggregatedPlaylists(QString sortK
     query.limit = kPlaylistsPerServer;
     query.fields = rowItemFields() + QStringLiteral(",ChildCount,RecursiveItemCount");
     ServerUserSessions sessions = co_await getLoggedInServers();
-    auto fetch = [query, mediaType](const ServerUserSession &s) {
-        return MultiServerOps::fetchPlaylists(s.client, s.server.id, query, mediaType);
+    auto fetch = [query, mediaType, filter = parentalFilter()](const ServerUserSession &s) {
+        return MultiServerOps::fetchPlaylists(s.client, s.server.id, query, mediaType, filter);
     };
     std::vector<QCoro::Task<ServerRows>> tasks = MultiServerOps::launch<ServerRows>(*this, sessions, rowId, fetch);
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));
@@ -321,13 +322,13 @@ struct StudioScan {
 };
 
 // Takes one page; false when the scan is over.
-bool scanStudioPage(StudioScan &scan, const QString &serverId, const Json &page)
+bool scanStudioPage(StudioScan &scan, const QString &serverId, const Json &page, const ParentalFilter &filter)
 {
     const Json *items = jsonread::find(page, "Items");
     const int n = items && items->is_array() ? int(items->size()) : 0;
     if (n == 0)
         return false;
-    for (const AggregatedItem &item : MultiServerRepository::parseItems(page, serverId)) {
+    for (const AggregatedItem &item : MultiServerRepository::parseItems(page, serverId, filter)) {
         if (scan.remaining.remove(item.id()))
             scan.found.push_back(item);
     }
@@ -352,14 +353,15 @@ StudiosQuery studiosQuery(const std::shared_ptr<MediaServerClient> &client, cons
 
 QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchStudios(std::shared_ptr<MediaServerClient> client,
                                                                      QString serverId, QSet<QString> picked,
-                                                                     QString sortKey, QString sortOrder)
+                                                                     QString sortKey, QString sortOrder,
+                                                                     std::shared_ptr<const ParentalFilter> filter)
 {
     using namespace catalogue_detail;
     ServerRows rows;
     if (picked.isEmpty()) {
         const Json answer = co_await client->itemsApi().getStudios(
             studiosQuery(client, sortKey, sortOrder, 0, Repo::kStudiosPerServer));
-        rows.items = Repo::parseItems(answer, serverId);
+        rows.items = Repo::parseItems(answer, serverId, *filter);
         co_return rows;
     }
     auto scan = std::make_shared<StudioScan>();
@@ -368,7 +370,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchStudios(std::shared
     while (more) {
         const Json page = co_await client->itemsApi().getStudios(
             studiosQuery(client, sortKey, sortOrder, scan->start, Repo::kStudioPageSize));
-        more = scanStudioPage(*scan, serverId, page);
+        more = scanStudioPage(*scan, serverId, page, *filter);
     }
     rows.items = std::move(scan->found);
     co_return rows;
@@ -384,8 +386,8 @@ QCoro::Task<HomeRow> MultiServerRepository::getAggregatedStudios(QString pickedS
             picked.insert(id);
     }
     ServerUserSessions sessions = co_await getLoggedInServers();
-    auto fetch = [picked, sortKey, sortOrder](const ServerUserSession &s) {
-        return MultiServerOps::fetchStudios(s.client, s.server.id, picked, sortKey, sortOrder);
+    auto fetch = [picked, sortKey, sortOrder, filter = parentalFilter()](const ServerUserSession &s) {
+        return MultiServerOps::fetchStudios(s.client, s.server.id, picked, sortKey, sortOrder, filter);
     };
     std::vector<QCoro::Task<ServerRows>> tasks =
         MultiServerOps::launch<ServerRows>(*this, sessions, QStringLiteral("studios"), fetch);

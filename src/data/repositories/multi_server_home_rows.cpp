@@ -29,10 +29,11 @@ QCoro::Task<std::optional<SeriesLastPlayed>> seriesHistory(std::shared_ptr<Media
 }
 
 QCoro::Task<AggregatedItemList> finishNextUp(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                             QCoro::Task<Json> answer, QCoro::Task<std::optional<SeriesLastPlayed>> history)
+                                             QCoro::Task<Json> answer, QCoro::Task<std::optional<SeriesLastPlayed>> history,
+                                             std::shared_ptr<const ParentalFilter> filter)
 {
     const Json page = co_await std::move(answer);
-    AggregatedItemList items = MultiServerRepository::parseItems(page, serverId);
+    AggregatedItemList items = MultiServerRepository::parseItems(page, serverId, *filter);
     AggregatedItemList enriched = co_await enrichNextUpItemsWithSeriesLastPlayed(std::move(items), *client, std::move(history));
     co_return enriched;
 }
@@ -60,7 +61,7 @@ AggregatedItemList uniqueByIdNewestFirst(const AggregatedItemList &items)
 // ---- per-server requests ----------------------------------------------------------
 
 QCoro::Task<AggregatedItemList> MultiServerOps::fetchResume(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            QString mediaTypes)
+                                                            QString mediaTypes, std::shared_ptr<const ParentalFilter> filter)
 {
     ResumeQuery query;
     query.limit = Repo::kRowRequestLimit;
@@ -69,12 +70,12 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchResume(std::shared_ptr<Medi
     query.enableImageTypes = Repo::rowImageTypes();
     query.imageTypeLimit = 1;
     const Json answer = co_await client->itemsApi().getResumeItems(std::move(query));
-    auto result = Repo::parseItems(answer, serverId);
+    auto result = Repo::parseItems(answer, serverId, *filter);
     co_return result;
 }
 
 QCoro::Task<AggregatedItemList> MultiServerOps::fetchNextUp(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            std::optional<QDateTime> cutoff)
+                                                            std::optional<QDateTime> cutoff, std::shared_ptr<const ParentalFilter> filter)
 {
     NextUpQuery query;
     query.limit = Repo::kRowRequestLimit;
@@ -85,11 +86,11 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchNextUp(std::shared_ptr<Medi
     query.nextUpDateCutoff = cutoff;
     // The next-up query and the series' play history run side by side.
     return home_rows_detail::finishNextUp(client, serverId, client->itemsApi().getNextUp(std::move(query)),
-                                          home_rows_detail::seriesHistory(client));
+                                          home_rows_detail::seriesHistory(client), std::move(filter));
 }
 
 QCoro::Task<AggregatedItemList> MultiServerOps::fetchLatest(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            QString libraryId, int limit)
+                                                            QString libraryId, int limit, std::shared_ptr<const ParentalFilter> filter)
 {
     LatestQuery query;
     query.limit = limit;
@@ -98,7 +99,7 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchLatest(std::shared_ptr<Medi
     query.enableImageTypes = Repo::rowImageTypes();
     query.imageTypeLimit = 1;
     const Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
-    auto result = Repo::parseItems(answer, serverId);
+    auto result = Repo::parseItems(answer, serverId, *filter);
     co_return result;
 }
 
@@ -116,11 +117,12 @@ QCoro::Task<QSet<QString>> MultiServerOps::latestExcludes(std::shared_ptr<MediaS
 }
 
 QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchItemRows(std::shared_ptr<MediaServerClient> client,
-                                                                      QString serverId, ItemsQuery query)
+                                                                      QString serverId, ItemsQuery query,
+                                                                      std::shared_ptr<const ParentalFilter> filter)
 {
     const Json answer = co_await client->itemsApi().getItems(std::move(query));
     ServerRows rows;
-    rows.items = Repo::parseItems(answer, serverId);
+    rows.items = Repo::parseItems(answer, serverId, *filter);
     rows.total = totalRecordCount(answer).value_or(qint64(rows.items.size()));
     co_return rows;
 }
@@ -130,8 +132,8 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchItemRows(std::share
 QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResume()
 {
     ServerUserSessions sessions = co_await getLoggedInServers();
-    PerServerFetch fetch = [](const ServerUserSession &s) {
-        return MultiServerOps::fetchResume(s.client, s.server.id, QStringLiteral("Video"));
+    PerServerFetch fetch = [filter = parentalFilter()](const ServerUserSession &s) {
+        return MultiServerOps::fetchResume(s.client, s.server.id, QStringLiteral("Video"), filter);
     };
     QCoro::Task<std::vector<AggregatedItemList>> gathering = gatherPerServer(sessions, fetch, QStringLiteral("resume"));
     std::vector<AggregatedItemList> lists = co_await std::move(gathering);
@@ -145,8 +147,8 @@ QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResume()
 QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResumeAudio()
 {
     ServerUserSessions sessions = co_await getLoggedInServers();
-    auto fetch = [](const ServerUserSession &s) {
-        return MultiServerOps::fetchResume(s.client, s.server.id, QStringLiteral("Audio"));
+    auto fetch = [filter = parentalFilter()](const ServerUserSession &s) {
+        return MultiServerOps::fetchResume(s.client, s.server.id, QStringLiteral("Audio"), filter);
     };
     std::vector<QCoro::Task<AggregatedItemList>> tasks =
         MultiServerOps::launch<AggregatedItemList>(*this, sessions, QStringLiteral("resume audio"), fetch);
@@ -161,9 +163,9 @@ QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResumeAudio()
 QCoro::Task<HomeRow> MultiServerRepository::getAggregatedNextUp()
 {
     ServerUserSessions sessions = co_await getLoggedInServers();
-    const std::optional<QDateTime> cutoff = nextUpDateCutoff();
-    PerServerFetch fetch = [cutoff](const ServerUserSession &s) {
-        return MultiServerOps::fetchNextUp(s.client, s.server.id, cutoff);
+    const std::optional<QDateTime> cutoff = nextUpDateCutoff(m_preferences.get(UserPreferences::nextUpMaxDays));
+    PerServerFetch fetch = [cutoff, filter = parentalFilter()](const ServerUserSession &s) {
+        return MultiServerOps::fetchNextUp(s.client, s.server.id, cutoff, filter);
     };
     QCoro::Task<std::vector<AggregatedItemList>> gathering = gatherPerServer(sessions, fetch, QStringLiteral("next up"));
     std::vector<AggregatedItemList> lists = co_await std::move(gathering);
@@ -181,8 +183,8 @@ QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMedi
     ServerUserSessions sessions = co_await getLoggedInServers();
     auto build = std::make_shared<MultiServerOps::LatestBuild>();
     build->multipleServers = sessions->size() > 1;
-    UserPreferences *prefs = MultiServerOps::preferences();
-    build->merge = prefs ? prefs->get(PreferenceDeclarations::mergeRecentRowsByType) : false;
+    build->merge = m_preferences.get(PreferenceDeclarations::mergeRecentRowsByType);
+    const std::shared_ptr<const ParentalFilter> filter = parentalFilter();
     for (qsizetype s = 0; s < sessions->size(); ++s) {
         if (!isCurrent())
             break;
@@ -207,7 +209,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMedi
             const int limit = isTvCollectionType(type) ? kLatestTvRequestLimit : kLatestRequestLimit;
             try {
                 AggregatedItemList items = co_await withTimeLimit(
-                    MultiServerOps::fetchLatest(session.client, session.server.id, library.id, limit), m_timeLimit,
+                    MultiServerOps::fetchLatest(session.client, session.server.id, library.id, limit, filter), m_timeLimit,
                     MultiServerOps::fromLabel(QStringLiteral("latest ") + library.name, session));
                 MultiServerOps::addLatestLibrary(*this, *build, session, library, type, std::move(items));
             } catch (...) {
@@ -272,7 +274,8 @@ namespace home_rows_detail {
 QCoro::Task<MultiServerRepository::ServerRows> sortedRowPage(std::shared_ptr<MediaServerClient> client,
                                                              QString serverId, std::optional<QStringList> itemTypes,
                                                              QString sortKey, QString sortOrder,
-                                                             std::optional<bool> favorites)
+                                                             std::optional<bool> favorites,
+                                                             std::shared_ptr<const ParentalFilter> filter)
 {
     ItemsQuery query = MultiServerOps::rowQuery();
     query.includeItemTypes = itemTypes;
@@ -280,7 +283,7 @@ QCoro::Task<MultiServerRepository::ServerRows> sortedRowPage(std::shared_ptr<Med
     query.sortOrder = sortOrder;
     query.limit = MultiServerRepository::kRowRequestLimit;
     query.isFavorite = favorites;
-    return MultiServerOps::fetchItemRows(std::move(client), std::move(serverId), std::move(query));
+    return MultiServerOps::fetchItemRows(std::move(client), std::move(serverId), std::move(query), std::move(filter));
 }
 
 } // namespace home_rows_detail
@@ -320,8 +323,8 @@ QCoro::Task<HomeRow> MultiServerOps::sortedItemsRow(Repo &repo, QString rowId, s
                                                     bool isAudio)
 {
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
-    auto fetch = [itemTypes, sortKey, sortOrder, favorites](const ServerUserSession &s) {
-        return home_rows_detail::sortedRowPage(s.client, s.server.id, itemTypes, sortKey, sortOrder, favorites);
+    auto fetch = [itemTypes, sortKey, sortOrder, favorites, filter = repo.parentalFilter()](const ServerUserSession &s) {
+        return home_rows_detail::sortedRowPage(s.client, s.server.id, itemTypes, sortKey, sortOrder, favorites, filter);
     };
     std::vector<QCoro::Task<ServerRows>> tasks = launch<ServerRows>(repo, sessions, label, fetch);
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));

@@ -6,6 +6,7 @@
 
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/repository_support.h"
+#include "data/utils/parental_filter.h"
 
 #include "server_core/api/items_api.h"
 #include "server_core/shared_outcome.h"
@@ -15,6 +16,7 @@
 namespace tarvo {
 
 class AppLocalizations;
+class ParentalFilter;
 class UserPreferences;
 
 // The recently added rows while they are built: per-library rows, or the
@@ -39,6 +41,7 @@ struct MultiServerPageRequest {
     GenresQuery genres;
     QStringList genreTypes;
     std::optional<QString> playlistMediaType;
+    std::shared_ptr<const ParentalFilter> filter;
 };
 
 struct MultiServerOps {
@@ -65,7 +68,6 @@ struct MultiServerOps {
                              const std::vector<Settled<ServerRows>> &rows);
     static AggregatedItemList joined(std::vector<AggregatedItemList> lists);
     static AggregatedItemList joinedRows(std::vector<ServerRows> rows);
-    static UserPreferences *preferences();
     static ItemsQuery rowQuery();
     static std::optional<qint64> totalRecordCount(const Json &answer);
 
@@ -86,14 +88,14 @@ struct MultiServerOps {
 
     // ---- home rows ------------------------------------------------------------------
     static QCoro::Task<AggregatedItemList> fetchResume(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                       QString mediaTypes);
+                                                       QString mediaTypes, std::shared_ptr<const ParentalFilter> filter);
     static QCoro::Task<AggregatedItemList> fetchNextUp(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                       std::optional<QDateTime> cutoff);
+                                                       std::optional<QDateTime> cutoff, std::shared_ptr<const ParentalFilter> filter);
     static QCoro::Task<AggregatedItemList> fetchLatest(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                       QString libraryId, int limit);
+                                                       QString libraryId, int limit, std::shared_ptr<const ParentalFilter> filter);
     static QCoro::Task<QSet<QString>> latestExcludes(std::shared_ptr<MediaServerClient> client);
     static QCoro::Task<ServerRows> fetchItemRows(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                 ItemsQuery query);
+                                                 ItemsQuery query, std::shared_ptr<const ParentalFilter> filter);
     static void addLatestLibrary(Repo &repo, LatestBuild &build, const ServerUserSession &session,
                                  const AggregatedLibrary &library, const QString &type, AggregatedItemList items);
     static std::vector<HomeRow> finishLatest(Repo &repo, LatestBuild &build);
@@ -115,7 +117,8 @@ struct MultiServerOps {
     static QCoro::Task<Json> fetchVisibleViews(std::shared_ptr<MediaServerClient> client);
     static HomeRow libraryTilesRow(const std::vector<AggregatedLibrary> &libraries, HomeRowType rowType);
     static QCoro::Task<ServerRows> fetchPlaylists(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                  ItemsQuery query, std::optional<QString> mediaType);
+                                                  ItemsQuery query, std::optional<QString> mediaType,
+                                                  std::shared_ptr<const ParentalFilter> filter);
     static ServerRows playlistRows(const Json &answer, AggregatedItemList kept);
     static AggregatedItemList orderPlaylists(const AggregatedItemList &items, const QString &sortKey,
                                              const QString &sortOrder);
@@ -132,13 +135,14 @@ struct MultiServerOps {
     static std::optional<AggregatedItem> genreCard(const QString &serverId, const Json &genre, const QStringList &types,
                                                    const Json &answer);
     static QCoro::Task<ServerRows> fetchStudios(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                QSet<QString> picked, QString sortKey, QString sortOrder);
+                                                QSet<QString> picked, QString sortKey, QString sortOrder,
+                                                std::shared_ptr<const ParentalFilter> filter);
     static HomeRow finishStudiosRow(std::vector<Settled<ServerRows>> settled, const QString &sortKey,
                                     const QString &sortOrder, const QString &title, bool picked);
 
     // ---- paging ------------------------------------------------------------------------
     static QCoro::Task<ServerRows> fetchLatestPage(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                   LatestQuery query, qint64 have);
+                                                   LatestQuery query, qint64 have, std::shared_ptr<const ParentalFilter> filter);
     static std::vector<PageRequest> planPages(Repo &repo, const HomeRow &row, const ServerUserSessions &sessions);
     static std::pair<AggregatedItemList, qint64> mergePages(Repo &repo, const HomeRow &row,
                                                             const ServerUserSessions &sessions,

@@ -77,10 +77,12 @@ bool pages(HomeRowType type)
 qint64 alignedUp(qint64 start, qint64 page) { return ((start + page - 1) / page) * page; }
 
 QCoro::Task<MultiServerRepository::ServerRows> playlistPage(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            ItemsQuery query, std::optional<QString> mediaType)
+                                                            ItemsQuery query, std::optional<QString> mediaType,
+                                                            std::shared_ptr<const ParentalFilter> filter)
 {
     const Json answer = co_await client->itemsApi().getItems(std::move(query));
-    AggregatedItemList kept = co_await filterBrowsablePlaylists(*client, MultiServerRepository::parseItems(answer, serverId),
+    AggregatedItemList kept = co_await filterBrowsablePlaylists(*client,
+                                                                MultiServerRepository::parseItems(answer, serverId, *filter),
                                                                 mediaType);
     auto result = MultiServerOps::playlistRows(answer, std::move(kept));
     co_return result;
@@ -92,10 +94,10 @@ QCoro::Task<MultiServerRepository::ServerRows> fetchPage(MultiServerPageRequest 
     const std::shared_ptr<MediaServerClient> client = request.session.client;
     const QString serverId = request.session.server.id;
     switch (request.kind) {
-    case Kind::latest: return MultiServerOps::fetchLatestPage(client, serverId, request.latest, request.have);
-    case Kind::items: return MultiServerOps::fetchItemRows(client, serverId, request.items);
+    case Kind::latest: return MultiServerOps::fetchLatestPage(client, serverId, request.latest, request.have, request.filter);
+    case Kind::items: return MultiServerOps::fetchItemRows(client, serverId, request.items, request.filter);
     case Kind::allGenres: return MultiServerOps::fetchGenres(client, serverId, request.genres, request.genreTypes);
-    case Kind::playlists: return playlistPage(client, serverId, request.items, request.playlistMediaType);
+    case Kind::playlists: return playlistPage(client, serverId, request.items, request.playlistMediaType, request.filter);
     case Kind::none: break;
     }
     return readyTask(MultiServerRepository::ServerRows{});
@@ -104,12 +106,13 @@ QCoro::Task<MultiServerRepository::ServerRows> fetchPage(MultiServerPageRequest 
 } // namespace paging_detail
 
 QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchLatestPage(std::shared_ptr<MediaServerClient> client,
-                                                                        QString serverId, LatestQuery query, qint64 have)
+                                                                        QString serverId, LatestQuery query, qint64 have,
+                                                                        std::shared_ptr<const ParentalFilter> filter)
 {
     const int limit = query.limit;
     const Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
     ServerRows rows;
-    rows.items = normalizeLatestMediaItems(Repo::parseItems(answer, serverId), limit);
+    rows.items = normalizeLatestMediaItems(Repo::parseItems(answer, serverId, *filter), limit);
     rows.total = qint64(rows.items.size()) > have ? totalRecordCount(answer).value_or(Repo::kLatestFullTotal)
                                                   : qint64(rows.items.size());
     co_return rows;
@@ -139,8 +142,9 @@ std::vector<MultiServerOps::PageRequest> MultiServerOps::planPages(Repo &repo, c
                                                                    const ServerUserSessions &sessions)
 {
     using Kind = PageRequest::Kind;
-    UserPreferences *prefs = preferences();
+    UserPreferences *prefs = &repo.m_preferences;
     const paging_detail::SortChoice sort = paging_detail::sortFor(prefs, row.rowType);
+    const std::shared_ptr<const ParentalFilter> filter = repo.parentalFilter();
     QHash<QString, qint64> haveByServer;
     for (const AggregatedItem &item : row.items)
         haveByServer[item.serverId()] += 1;
@@ -149,6 +153,7 @@ std::vector<MultiServerOps::PageRequest> MultiServerOps::planPages(Repo &repo, c
     for (const ServerUserSession &session : *sessions) {
         PageRequest request;
         request.session = session;
+        request.filter = filter;
         request.key = row.id + QLatin1Char('_') + session.server.id;
         request.have = haveByServer.value(session.server.id, 0);
         const qint64 start = std::max(request.have, repo.m_rowOffsets.value(request.key, 0));
@@ -265,7 +270,7 @@ std::pair<AggregatedItemList, qint64> MultiServerOps::mergePages(Repo &repo, con
     for (const AggregatedItem &item : fresh)
         keep(item);
 
-    const paging_detail::SortChoice sort = paging_detail::sortFor(preferences(), row.rowType);
+    const paging_detail::SortChoice sort = paging_detail::sortFor(&repo.m_preferences, row.rowType);
     switch (row.rowType) {
     case HomeRowType::latestMedia: break;
     case HomeRowType::playlists:

@@ -31,8 +31,8 @@ const QString &MultiServerRepository::rowImageTypes()
 }
 
 MultiServerRepository::MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory,
-                                             std::function<qint64()> clock)
-    : m_directory(std::move(directory)), m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
+                                             UserPreferences &preferences, std::function<qint64()> clock)
+    : m_directory(std::move(directory)), m_preferences(preferences), m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
 {
 }
 
@@ -67,7 +67,8 @@ void MultiServerRepository::clearOffsets()
     m_rowTotals.clear();
 }
 
-AggregatedItemList MultiServerRepository::parseItems(const Json &response, const QString &serverId)
+AggregatedItemList MultiServerRepository::parseItems(const Json &response, const QString &serverId,
+                                                     const ParentalFilter &filter)
 {
     AggregatedItemList items;
     const Json *list = jsonread::find(response, "Items");
@@ -81,7 +82,12 @@ AggregatedItemList MultiServerRepository::parseItems(const Json &response, const
             items.emplace_back(jsonread::idText(jsonread::find(entry, "Id")).value_or(QString()), serverId, entry);
         }
     }
-    return withoutBlockedItems(items);
+    return withoutBlockedItems(items, filter);
+}
+
+std::shared_ptr<const ParentalFilter> MultiServerRepository::parentalFilter() const
+{
+    return parentalFilterOf(m_preferences);
 }
 
 // ---- signed-in servers -------------------------------------------------------
@@ -257,12 +263,6 @@ void MultiServerOps::recordTotals(Repo &repo, const QString &rowId, const Server
     }
 }
 
-UserPreferences *MultiServerOps::preferences()
-{
-    auto prefs = ServiceRegistry::instance().maybeGet<UserPreferences>();
-    return prefs.get();
-}
-
 ItemsQuery MultiServerOps::rowQuery()
 {
     ItemsQuery query;
@@ -286,9 +286,10 @@ std::optional<qint64> MultiServerOps::totalRecordCount(const Json &answer)
 namespace multi_server_detail {
 
 QCoro::Task<AggregatedItemList> searchOne(MultiServerRepository::SearchFn search,
-                                          std::shared_ptr<MediaServerClient> client, QString serverId)
+                                          std::shared_ptr<MediaServerClient> client, QString serverId,
+                                          std::shared_ptr<const ParentalFilter> filter)
 {
-    auto repository = std::make_shared<SearchRepository>(client, serverId);
+    auto repository = std::make_shared<SearchRepository>(client, [filter] { return filter; }, serverId);
     AggregatedItemList found = co_await search(repository);
     AggregatedItemList stamped;
     stamped.reserve(found.size());
@@ -302,8 +303,8 @@ QCoro::Task<AggregatedItemList> searchOne(MultiServerRepository::SearchFn search
 QCoro::Task<std::vector<AggregatedItemList>> MultiServerRepository::searchEachServer(SearchFn search, QString label)
 {
     ServerUserSessions sessions = co_await getLoggedInServers();
-    PerServerFetch fetch = [search](const ServerUserSession &session) {
-        return multi_server_detail::searchOne(search, session.client, session.server.id);
+    PerServerFetch fetch = [search, filter = parentalFilter()](const ServerUserSession &session) {
+        return multi_server_detail::searchOne(search, session.client, session.server.id, filter);
     };
     QCoro::Task<std::vector<AggregatedItemList>> gathering = gatherPerServer(sessions, fetch, label);
     std::vector<AggregatedItemList> lists = co_await std::move(gathering);

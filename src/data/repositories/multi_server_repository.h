@@ -19,6 +19,8 @@
 namespace tarvo {
 
 class ImageApi;
+class ParentalFilter;
+class UserPreferences;
 class MediaServerClient;
 class SearchRepository;
 class SignedInServerDirectory;
@@ -60,9 +62,10 @@ public:
     static const QString &rowItemFields();
     static const QString &rowImageTypes();
 
+    // preferences: the row sorting and parental settings, read on every request.
     // clock: milliseconds since the epoch (the wall clock when empty).
-    explicit MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory,
-                                   std::function<qint64()> clock = {});
+    MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory, UserPreferences &preferences,
+                          std::function<qint64()> clock = {});
     ~MultiServerRepository();
     MultiServerRepository(const MultiServerRepository &) = delete;
     MultiServerRepository &operator=(const MultiServerRepository &) = delete;
@@ -129,7 +132,9 @@ public:
     // The items of one server's item-query answer, stamped with the server id,
     // without the items the parental filter blocks. FormatError when an entry
     // is not an object.
-    static AggregatedItemList parseItems(const Json &response, const QString &serverId);
+    static AggregatedItemList parseItems(const Json &response, const QString &serverId, const ParentalFilter &filter);
+    // The filter of the blocked-ratings setting now.
+    std::shared_ptr<const ParentalFilter> parentalFilter() const;
 
     // The items of one server's page of a row, with the total it reports.
     struct ServerRows {
@@ -141,6 +146,7 @@ private:
     friend struct MultiServerOps;
 
     std::shared_ptr<SignedInServerDirectory> m_directory;
+    UserPreferences &m_preferences;
     std::function<qint64()> m_clock;
     std::chrono::milliseconds m_timeLimit = kServerTimeLimit;
     std::function<bool()> m_isCurrent;

@@ -6,7 +6,6 @@
 
 #include "data/utils/bounded_concurrency.h"
 #include "data/utils/completion_notifier.h"
-#include "di/service_registry.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -132,21 +131,6 @@ QCoro::Task<T> readyTask(T value)
 
 // Whether `self` is the instance the registry holds for T. A repository made
 // outside the registry (T not registered) counts as current.
-template <class T>
-bool isRegisteredInstance(ServiceRegistry &registry, const T *self)
-{
-    if (!registry.isRegistered<T>())
-        return true;
-    return registry.isCreated<T>() && registry.get<T>().get() == self;
-}
-
-// A check bound to the registry for one instance.
-template <class T>
-std::function<bool()> registeredInstanceCheck(ServiceRegistry &registry, const T *self)
-{
-    return [&registry, self] { return isRegisteredInstance<T>(registry, self); };
-}
-
 // The header of the companion-plugin requests: MediaBrowser Token="<token>".
 QByteArray pluginAuthorizationHeader(const QString &token);
 

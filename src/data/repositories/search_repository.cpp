@@ -147,9 +147,9 @@ const QString &SearchRepository::itemFields()
     return fields;
 }
 
-SearchRepository::SearchRepository(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                   std::function<qint64()> clock)
-    : m_client(std::move(client)), m_serverId(std::move(serverId)),
+SearchRepository::SearchRepository(std::shared_ptr<MediaServerClient> client, ParentalFilterSource filter,
+                                   QString serverId, std::function<qint64()> clock)
+    : m_client(std::move(client)), m_filter(std::move(filter)), m_serverId(std::move(serverId)),
       m_clock(clock ? std::move(clock) : std::function<qint64()>(systemNowMs))
 {
 }
@@ -195,7 +195,7 @@ QCoro::Task<AggregatedItemList> SearchRepository::search(QString query, int limi
     request.enableTotalRecordCount = false;
     request.collapseBoxSetItems = false;
     const Json answer = co_await m_client->itemsApi().getItems(std::move(request));
-    auto result = withoutBlockedItems(resultItems(answer));
+    auto result = withoutBlockedItems(resultItems(answer), *m_filter());
     co_return result;
 }
 
@@ -292,7 +292,7 @@ QCoro::Task<QStringList> SearchRepository::suggest(QString query, std::optional<
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty() || search_detail::isStudioQuery(trimmed) || !isCurrentInstance())
         co_return QStringList{};
-    const std::shared_ptr<const ParentalFilter> filter = activeParentalFilter();
+    const std::shared_ptr<const ParentalFilter> filter = m_filter();
     ItemsQuery request;
     request.searchTerm = trimmed;
     request.parentId = libraryId;

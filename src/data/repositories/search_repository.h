@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/aggregated_item.h"
+#include "data/utils/parental_filter.h"
 #include "data/utils/search_helpers.h"
 
 #include <QCoroTask>
@@ -37,9 +38,10 @@ public:
 
     static const QString &itemFields();
 
+    // filter: the parental filter applied to every result.
     // clock: milliseconds since the epoch (the wall clock when empty).
-    explicit SearchRepository(std::shared_ptr<MediaServerClient> client, QString serverId = {},
-                              std::function<qint64()> clock = {});
+    SearchRepository(std::shared_ptr<MediaServerClient> client, ParentalFilterSource filter, QString serverId = {},
+                     std::function<qint64()> clock = {});
     ~SearchRepository();
     SearchRepository(const SearchRepository &) = delete;
     SearchRepository &operator=(const SearchRepository &) = delete;
@@ -75,6 +77,7 @@ private:
     AggregatedItemList resultItems(const Json &answer, const char *defaultType = nullptr) const;
 
     std::shared_ptr<MediaServerClient> m_client;
+    ParentalFilterSource m_filter;
     QString m_serverId;
     std::function<qint64()> m_clock;
     std::function<bool()> m_isCurrent;

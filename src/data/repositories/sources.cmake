@@ -19,6 +19,5 @@ list(APPEND TARVO_APP_SOURCES
   data/repositories/media_bar_repository.h data/repositories/media_bar_repository.cpp
   data/repositories/seerr_proxy_client.h data/repositories/seerr_proxy_client.cpp
   data/repositories/seerr_repository.h data/repositories/seerr_repository.cpp
-  data/repositories/repository_registration.h data/repositories/repository_registration.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core tarvotv_preference)

@@ -1,6 +1,5 @@
 #include "data/services/app_update_service.h"
 
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include <jellyfin_preference/preference_store.h>
@@ -28,17 +27,6 @@ QCoro::Task<DesktopUpdateCheckResult> AppUpdateService::checkForUpdateNowDetaile
 {
     const DesktopUpdateCheckResult result = checkForUpdate(false, false, false);
     co_return result;
-}
-
-void registerAppUpdateService(ServiceRegistry &registry)
-{
-    registry.registerLazySingleton<AppUpdateService>([&registry] {
-        // A deleter of its own: while the inert placeholder of the same name is
-        // still compiled in, no shared-pointer code is shared with it.
-        return std::shared_ptr<AppUpdateService>(
-            new AppUpdateService(registry.maybeGet<PreferenceStore>().get(), registry.maybeGet<UserPreferences>().get()),
-            [](AppUpdateService *service) { delete service; });
-    });
 }
 
 } // namespace tarvo

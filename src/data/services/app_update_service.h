@@ -8,7 +8,6 @@
 namespace tarvo {
 
 class PreferenceStore;
-class ServiceRegistry;
 class UserPreferences;
 
 enum class DesktopUpdateCheckStatus { unsupportedPlatform };
@@ -41,9 +40,5 @@ private:
     PreferenceStore *m_store;
     UserPreferences *m_preferences;
 };
-
-// Registers the lazy AppUpdateService over the registry's preference store and
-// user preferences.
-void registerAppUpdateService(ServiceRegistry &registry);
 
 } // namespace tarvo

@@ -2,7 +2,6 @@
 
 #include "data/services/socket_timer.h"
 #include "data/services/sync_service.h"
-#include "di/service_registry.h"
 
 #include "server_core/http_client.h"
 #include "server_core/media_server_client.h"
@@ -75,10 +74,6 @@ ConnectivityService::ConnectivityService(std::shared_ptr<NetworkMonitor> monitor
     : QObject(parent), m_monitor(monitor ? std::move(monitor) : NetworkMonitor::system()), m_hooks(std::move(hooks)),
       m_timers(timers ? std::move(timers) : ServiceTimerFactory::system())
 {
-    if (!m_hooks.activeClient)
-        m_hooks.activeClient = [] { return ServiceRegistry::instance().maybeGet<MediaServerClient>(); };
-    if (!m_hooks.syncService)
-        m_hooks.syncService = [] { return ServiceRegistry::instance().maybeGet<SyncService>(); };
     if (!m_hooks.foregroundOrPlaying)
         m_hooks.foregroundOrPlaying = [] {
             const auto state = QGuiApplication::applicationState();

@@ -59,7 +59,7 @@ public:
         std::function<QByteArray()> pinnedCertificate;
     };
 
-    // Without hooks: the application's registered services.
+    // A hook left empty answers nothing (no client, no sync service).
     explicit ConnectivityService(std::shared_ptr<NetworkMonitor> monitor = {}, Hooks hooks = {},
                                  std::shared_ptr<ServiceTimerFactory> timers = {}, QObject *parent = nullptr);
     ~ConnectivityService() override;

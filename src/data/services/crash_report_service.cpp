@@ -2,7 +2,6 @@
 
 #include "data/services/log_service.h"
 #include "data/services/media_server_client_factory.h"
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/client_log_api.h"
@@ -23,16 +22,6 @@ CrashReportService::CrashReportService(UserPreferences *preferences, MediaServer
                                        std::function<LogService *()> logService, QObject *parent)
     : QObject(parent), m_preferences(preferences), m_factory(factory), m_logService(std::move(logService))
 {
-    auto &registry = ServiceRegistry::instance();
-    if (!m_preferences && registry.isRegistered<UserPreferences>())
-        m_preferences = registry.get<UserPreferences>().get();
-    if (!m_factory && registry.isRegistered<MediaServerClientFactory>())
-        m_factory = registry.get<MediaServerClientFactory>().get();
-    if (!m_logService)
-        m_logService = [] {
-            auto logs = ServiceRegistry::instance().maybeGet<LogService>();
-            return logs.get();
-        };
     m_lastEnabled = crashReportsEnabled();
     if (m_preferences)
         connect(m_preferences, &UserPreferences::changed, this, &CrashReportService::onPreferencesChanged);

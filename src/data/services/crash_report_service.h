@@ -36,7 +36,7 @@ public:
         QString text;
     };
 
-    // Missing collaborators are taken from the application's service registry.
+    // Without preferences nothing is kept; without a factory nothing is uploaded.
     explicit CrashReportService(UserPreferences *preferences = nullptr, MediaServerClientFactory *factory = nullptr,
                                 std::function<LogService *()> logService = {}, QObject *parent = nullptr);
 

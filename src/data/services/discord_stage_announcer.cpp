@@ -1,6 +1,5 @@
 #include "data/services/discord_stage_announcer.h"
 
-#include "preference/keychain_secret_store.h"
 #include "preference/secret_store.h"
 
 #include <QNetworkAccessManager>
@@ -18,12 +17,6 @@ const QString &DiscordStageAnnouncer::roleKey()
 {
     static const QString key = QStringLiteral("tarvotv_discord_announcement_role");
     return key;
-}
-
-DiscordStageAnnouncer &DiscordStageAnnouncer::instance()
-{
-    static DiscordStageAnnouncer *announcer = new DiscordStageAnnouncer(std::make_shared<KeychainSecretStore>());
-    return *announcer;
 }
 
 DiscordStageAnnouncer::DiscordStageAnnouncer(std::shared_ptr<SecretStore> secrets, QObject *parent)

@@ -27,7 +27,6 @@ public:
     static const QString &roleKey();
 
     // The process-wide announcer over the system credential store.
-    static DiscordStageAnnouncer &instance();
 
     explicit DiscordStageAnnouncer(std::shared_ptr<SecretStore> secrets, QObject *parent = nullptr);
     ~DiscordStageAnnouncer() override;

@@ -1,7 +1,6 @@
 #include "data/services/log_service.h"
 
 #include "data/services/media_server_client_factory.h"
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/client_log_api.h"
@@ -145,13 +144,6 @@ LogService::LogService(UserPreferences *preferences, MediaServerClientFactory *f
     : QObject(parent), m_preferences(preferences), m_factory(factory), m_device(std::move(device)),
       m_hooks(std::move(hooks))
 {
-    auto &registry = ServiceRegistry::instance();
-    if (!m_preferences && registry.isRegistered<UserPreferences>())
-        m_preferences = registry.get<UserPreferences>().get();
-    if (!m_factory && registry.isRegistered<MediaServerClientFactory>())
-        m_factory = registry.get<MediaServerClientFactory>().get();
-    if (m_device.deviceId.isEmpty() && registry.isRegistered<DeviceInfo>())
-        m_device = *registry.get<DeviceInfo>();
     if (m_preferences)
         connect(m_preferences, &UserPreferences::changed, this, &LogService::syncFromPreferences);
     syncFromPreferences();

@@ -56,7 +56,7 @@ public:
         std::function<std::optional<qint64>()> systemUptimeMs;
     };
 
-    // Missing collaborators are taken from the application's service registry.
+    // Without preferences logging stays off; without a factory nothing is uploaded.
     explicit LogService(UserPreferences *preferences = nullptr, MediaServerClientFactory *factory = nullptr,
                         DeviceInfo device = {}, Hooks hooks = {}, QObject *parent = nullptr);
     ~LogService() override;

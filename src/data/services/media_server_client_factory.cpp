@@ -1,6 +1,5 @@
 #include "data/services/media_server_client_factory.h"
 
-#include "di/service_registry.h"
 #include "util/server_url.h"
 
 #include "server_core/errors.h"
@@ -11,7 +10,6 @@ namespace tarvo {
 MediaServerClientFactory::MediaServerClientFactory(DeviceInfo device, Creator creator)
     : m_device(std::move(device)), m_creator(creator ? std::move(creator) : defaultCreator())
 {
-    m_applicationClient = [] { return ServiceRegistry::instance().maybeGet<MediaServerClient>(); };
 }
 
 std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClient(const QString &address, const QString &serverId,

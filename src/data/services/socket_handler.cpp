@@ -1,7 +1,6 @@
 #include "data/services/socket_handler.h"
 
 #include "data/services/log_service.h"
-#include "di/service_registry.h"
 
 #include "server_core/media_server_client.h"
 
@@ -108,15 +107,15 @@ QString ServerWebSocketClient::label() const
 void ServerWebSocketClient::logLifecycle(const QString &line)
 {
     qCInfo(lcSocket).noquote() << line;
-    if (auto logs = ServiceRegistry::instance().maybeGet<LogService>())
-        logs->network(line, LogLevel::info);
+    if (m_log)
+        m_log(line, LogLevel::info, std::nullopt);
 }
 
 void ServerWebSocketClient::logFailure(const QString &line, const QString &error)
 {
     qCWarning(lcSocket).noquote() << redactLogText(line + QStringLiteral(": ") + error);
-    if (auto logs = ServiceRegistry::instance().maybeGet<LogService>())
-        logs->network(line, LogLevel::warning, error);
+    if (m_log)
+        m_log(line, LogLevel::warning, error);
 }
 
 void ServerWebSocketClient::connectToServer()
@@ -312,7 +311,8 @@ void ServerWebSocketClient::dispose()
     disconnectFromServer();
 }
 
-SocketHandler::SocketHandler(ClientFactory factory, QObject *parent) : QObject(parent), m_factory(std::move(factory))
+SocketHandler::SocketHandler(ClientFactory factory, ServerWebSocketClient::NetworkLog log, QObject *parent)
+    : QObject(parent), m_factory(std::move(factory)), m_log(std::move(log))
 {
     if (!m_factory)
         m_factory = [](std::shared_ptr<MediaServerClient> client, QByteArray pin) {
@@ -326,6 +326,7 @@ void SocketHandler::connectTo(std::shared_ptr<MediaServerClient> client, QByteAr
 {
     disconnect();
     m_client = m_factory(std::move(client), std::move(pin));
+    m_client->setNetworkLog(m_log);
     connect(m_client.get(), &ServerWebSocketClient::messageReceived, this, &SocketHandler::events);
     connect(m_client.get(), &ServerWebSocketClient::connected, this, &SocketHandler::connections);
     m_client->connectToServer();

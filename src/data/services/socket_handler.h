@@ -20,6 +20,7 @@ class QWebSocket;
 namespace tarvo {
 
 class MediaServerClient;
+enum class LogLevel;
 
 // What a socket client reads of its server at each connect.
 struct SocketEndpoint {
@@ -36,6 +37,9 @@ struct SocketEndpoint {
 class ServerWebSocketClient : public QObject {
     Q_OBJECT
 public:
+    // Where connection events go besides the debug log (the diagnostic log).
+    using NetworkLog = std::function<void(const QString &line, LogLevel level, std::optional<QString> error)>;
+
     static constexpr std::chrono::milliseconds kConnectTimeout{15000};
     static constexpr std::chrono::milliseconds kJellyfinKeepAlive{30000};
     // Larger messages close the socket (and it reconnects): servers send
@@ -61,6 +65,7 @@ public:
     static std::chrono::milliseconds backoffStep(int attempt);
 
     QString label() const;
+    void setNetworkLog(NetworkLog log) { m_log = std::move(log); }
     void connectToServer();
     void disconnectFromServer();
     void retryNow();
@@ -93,6 +98,7 @@ private:
     void logFailure(const QString &line, const QString &error);
 
     EndpointSource m_endpoint;
+    NetworkLog m_log;
     std::shared_ptr<ServiceTimerFactory> m_timerFactory;
     Random m_random;
     std::unique_ptr<ServiceTimer> m_keepAlive;
@@ -116,7 +122,9 @@ public:
     using ClientFactory = std::function<std::unique_ptr<ServerWebSocketClient>(std::shared_ptr<MediaServerClient>,
                                                                                QByteArray pinnedCertificateSha256)>;
 
-    explicit SocketHandler(ClientFactory factory = {}, QObject *parent = nullptr);
+    // log: handed to every client the handler makes.
+    explicit SocketHandler(ClientFactory factory = {}, ServerWebSocketClient::NetworkLog log = {},
+                           QObject *parent = nullptr);
     ~SocketHandler() override;
 
     void connectTo(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256 = {});
@@ -134,6 +142,7 @@ signals:
 
 private:
     ClientFactory m_factory;
+    ServerWebSocketClient::NetworkLog m_log;
     std::unique_ptr<ServerWebSocketClient> m_client;
 };
 

@@ -1,7 +1,6 @@
 #include "data/services/sync_service.h"
 
 #include "data/services/socket_timer.h"
-#include "di/service_registry.h"
 #include "util/server_url.h"
 
 #include "server_core/api/items_api.h"
@@ -60,14 +59,7 @@ std::optional<PendingRating> PendingRating::fromJsonText(const QString &text)
     return r;
 }
 
-PendingRatingStore::PendingRatingStore(PreferenceStore *store) : m_store(store) {}
-
-PreferenceStore &PendingRatingStore::store() const
-{
-    if (m_store)
-        return *m_store;
-    return ServiceRegistry::instance().ref<PreferenceStore>();
-}
+PendingRatingStore::PendingRatingStore(PreferenceStore &store) : m_store(store) {}
 
 QList<PendingRating> PendingRatingStore::all() const
 {
@@ -183,7 +175,7 @@ bool playedOf(const json &userData)
 SyncService::SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
                          std::shared_ptr<ServiceTimerFactory> timers, QObject *parent)
     : QObject(parent), m_offline(offline ? std::move(offline) : std::make_shared<MemoryOfflineSyncRepository>()),
-      m_ratings(ratings ? std::move(ratings) : std::make_shared<PendingRatingStore>()),
+      m_ratings(std::move(ratings)),
       m_timers(timers ? std::move(timers) : ServiceTimerFactory::system())
 {
     m_doneReset = m_timers->create();

@@ -38,8 +38,7 @@ class PendingRatingStore {
 public:
     static constexpr const char *kKey = "pending_ratings_v1";
 
-    // Without a store: the application's preference store, looked up on use.
-    explicit PendingRatingStore(PreferenceStore *store = nullptr);
+    explicit PendingRatingStore(PreferenceStore &store);
 
     QList<PendingRating> all() const;
     QCoro::Task<void> put(PendingRating rating);
@@ -47,8 +46,8 @@ public:
     void dispose() {}
 
 private:
-    PreferenceStore &store() const;
-    PreferenceStore *m_store;
+    PreferenceStore &store() const { return m_store; }
+    PreferenceStore &m_store;
 };
 
 // A downloaded item as the replay reads and writes it.
@@ -95,7 +94,8 @@ class SyncService : public QObject {
 public:
     static constexpr std::chrono::milliseconds kDoneReset{5000};
 
-    SyncService(std::shared_ptr<OfflineSyncRepository> offline = {}, std::shared_ptr<PendingRatingStore> ratings = {},
+    // offline: the in-memory queue when null.
+    SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
                 std::shared_ptr<ServiceTimerFactory> timers = {}, QObject *parent = nullptr);
     ~SyncService() override;
 

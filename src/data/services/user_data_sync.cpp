@@ -9,12 +9,6 @@ namespace tarvo {
 
 using json = nlohmann::json;
 
-UserDataSync &UserDataSync::instance()
-{
-    static UserDataSync sync;
-    return sync;
-}
-
 UserDataSync::UserDataSync(QObject *parent) : QObject(parent) {}
 
 void UserDataSync::publishAll(const QList<std::pair<QString, Patch>> &patches, bool replace)

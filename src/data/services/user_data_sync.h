@@ -20,7 +20,7 @@ namespace tarvo {
 class MediaServerClient;
 class SocketHandler;
 
-// The process-wide cache of user-data patches by item id (played, favourite,
+// The application's cache of user-data patches by item id (played, favourite,
 // position, rating...), fed by local edits and the server's UserDataChanged
 // messages; view models overlay it on their item lists.
 class UserDataSync : public QObject {
@@ -31,7 +31,6 @@ public:
 
     using Patch = nlohmann::json; // an object
 
-    static UserDataSync &instance();
     explicit UserDataSync(QObject *parent = nullptr);
 
     void publish(const QString &itemId, const Patch &patch) { publishAll({{itemId, patch}}); }

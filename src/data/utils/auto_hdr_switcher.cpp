@@ -30,23 +30,12 @@ public:
     }
 };
 
-std::shared_ptr<HdrDisplayChannel> &processChannel()
-{
-    static std::shared_ptr<HdrDisplayChannel> channel = std::make_shared<AbsentHdrDisplayChannel>();
-    return channel;
-}
-
 } // namespace
 
-std::shared_ptr<HdrDisplayChannel> HdrDisplayChannel::instance() { return processChannel(); }
-
-void HdrDisplayChannel::setInstance(std::shared_ptr<HdrDisplayChannel> channel)
-{
-    processChannel() = channel ? std::move(channel) : std::make_shared<AbsentHdrDisplayChannel>();
-}
+std::shared_ptr<HdrDisplayChannel> HdrDisplayChannel::absent() { return std::make_shared<AbsentHdrDisplayChannel>(); }
 
 AutoHdrSwitcher::AutoHdrSwitcher(std::shared_ptr<HdrDisplayChannel> channel)
-    : m_channel(channel ? std::move(channel) : HdrDisplayChannel::instance())
+    : m_channel(channel ? std::move(channel) : HdrDisplayChannel::absent())
 {
 }
 
@@ -118,7 +107,7 @@ QCoro::Task<bool> AutoHdrSwitcher::restore()
 QCoro::Task<std::optional<bool>> AutoHdrSwitcher::displayHdrState(std::shared_ptr<HdrDisplayChannel> channel)
 {
     if (!channel)
-        channel = HdrDisplayChannel::instance();
+        channel = HdrDisplayChannel::absent();
     try {
         const Json state = co_await channel->invokeMethod(QStringLiteral("getHdrState"), Json());
         if (state.is_null())

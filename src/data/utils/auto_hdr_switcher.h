@@ -23,8 +23,7 @@ public:
 
 // The named channel "velkora/hdr_display" to the native display service:
 // "getHdrState" answers {"supported", "enabled"} or null, "setHdrEnabled"
-// (a boolean) answers a boolean. The process-wide instance has no native side
-// until a platform helper installs one.
+// (a boolean) answers a boolean.
 class HdrDisplayChannel {
 public:
     static constexpr const char *kName = "velkora/hdr_display";
@@ -34,8 +33,9 @@ public:
     // nothing answers the channel.
     virtual QCoro::Task<Json> invokeMethod(QString method, Json argument) = 0;
 
-    static std::shared_ptr<HdrDisplayChannel> instance();
-    static void setInstance(std::shared_ptr<HdrDisplayChannel> channel);
+    // The channel of a build without a native display helper: every call
+    // raises MissingNativeServiceError.
+    static std::shared_ptr<HdrDisplayChannel> absent();
 };
 
 // Switches the display's HDR mode on for HDR video (as the setting asks) and
@@ -43,7 +43,7 @@ public:
 // reaches the caller. One per player screen, which must outlive its calls.
 class AutoHdrSwitcher {
 public:
-    explicit AutoHdrSwitcher(std::shared_ptr<HdrDisplayChannel> channel = HdrDisplayChannel::instance());
+    explicit AutoHdrSwitcher(std::shared_ptr<HdrDisplayChannel> channel);
 
     // True when this call switched the display on.
     QCoro::Task<bool> sync(pref::AutoHdrSwitchingBehavior behavior, bool isFullscreen, bool isHdrContent);
@@ -51,8 +51,8 @@ public:
     QCoro::Task<bool> restore();
 
     // HDR mode on or off; absent when unknown. A missing display service reads as off.
-    static QCoro::Task<std::optional<bool>> displayHdrState(std::shared_ptr<HdrDisplayChannel> channel = HdrDisplayChannel::instance());
-    static QCoro::Task<bool> isDisplayHdrEnabled(std::shared_ptr<HdrDisplayChannel> channel = HdrDisplayChannel::instance());
+    static QCoro::Task<std::optional<bool>> displayHdrState(std::shared_ptr<HdrDisplayChannel> channel);
+    static QCoro::Task<bool> isDisplayHdrEnabled(std::shared_ptr<HdrDisplayChannel> channel);
 
     bool isEngaged() const { return m_engaged; }
     bool turnedOn() const { return m_turnedOn; }

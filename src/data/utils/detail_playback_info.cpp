@@ -1,6 +1,5 @@
 #include "data/utils/detail_playback_info.h"
 
-#include "di/service_registry.h"
 
 #include <server_core/api/playback_api.h>
 #include <server_core/errors.h>
@@ -43,25 +42,6 @@ QCoro::Task<PlaybackInfoResult> fetchDetailPlaybackInfo(MediaServerClient &clien
 {
     return fetchDetailPlaybackInfo(client.playbackApi(), client.userId(), std::move(deviceProfile), audioStreamIndex,
                                    std::move(itemId), std::move(mediaSourceId), subtitleStreamIndex);
-}
-
-QCoro::Task<PlaybackInfoResult> fetchDetailPlaybackInfo(std::optional<int> audioStreamIndex, QString itemId,
-                                                        std::optional<QString> mediaSourceId,
-                                                        std::optional<int> subtitleStreamIndex)
-{
-    auto &registry = ServiceRegistry::instance();
-    const std::shared_ptr<MediaServerClient> client = registry.maybeGet<MediaServerClient>();
-    if (!client)
-        throw StateError("No active server client");
-    Json profile = Json::object();
-    if (const auto source = registry.maybeGet<DeviceProfileSource>())
-        if (auto current = source->currentDeviceProfile())
-            profile = std::move(*current);
-    // The client is kept alive by this frame until the answer is read.
-    PlaybackInfoResult result = co_await fetchDetailPlaybackInfo(*client, std::move(profile), audioStreamIndex,
-                                                                 std::move(itemId), std::move(mediaSourceId),
-                                                                 subtitleStreamIndex);
-    co_return result;
 }
 
 } // namespace tarvo

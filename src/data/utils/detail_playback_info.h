@@ -29,10 +29,5 @@ QCoro::Task<PlaybackInfoResult> fetchDetailPlaybackInfo(MediaServerClient &clien
                                                         std::optional<int> audioStreamIndex, QString itemId,
                                                         std::optional<QString> mediaSourceId,
                                                         std::optional<int> subtitleStreamIndex);
-// With the registered active server client and the registered playback engine's
-// device profile (an empty profile without one).
-QCoro::Task<PlaybackInfoResult> fetchDetailPlaybackInfo(std::optional<int> audioStreamIndex, QString itemId,
-                                                        std::optional<QString> mediaSourceId,
-                                                        std::optional<int> subtitleStreamIndex);
 
 } // namespace tarvo

@@ -1,7 +1,5 @@
 #include "data/utils/latest_rows.h"
 
-#include "di/service_registry.h"
-#include "preference/user_preferences.h"
 
 #include <server_core/api/items_api.h>
 #include <server_core/media_server_client.h>
@@ -164,14 +162,6 @@ std::optional<QDateTime> nextUpDateCutoff(qint64 maxDays, const QDateTime &now)
     if (maxDays < 1)
         return std::nullopt;
     return now.addSecs(-maxDays * 86'400);
-}
-
-std::optional<QDateTime> nextUpDateCutoff()
-{
-    auto preferences = ServiceRegistry::instance().maybeGet<UserPreferences>();
-    const qint64 days = preferences ? preferences->get(UserPreferences::nextUpMaxDays)
-                                    : UserPreferences::nextUpMaxDays.defaultValue();
-    return nextUpDateCutoff(days);
 }
 
 // ---- next-up enrichment ----

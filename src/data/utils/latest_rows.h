@@ -37,9 +37,6 @@ std::optional<QStringList> recentlyReleasedItemTypesFor(const QString &collectio
 
 // `now` minus maxDays whole days; absent (no cutoff) when maxDays is below 1.
 std::optional<QDateTime> nextUpDateCutoff(qint64 maxDays, const QDateTime &now = QDateTime::currentDateTime());
-// The same with the setting "pref_next_up_max_days" of the registered preferences
-// (its default when none are registered).
-std::optional<QDateTime> nextUpDateCutoff();
 
 // Series id to the ISO 8601 text of that series' most recent play.
 using SeriesLastPlayed = QMap<QString, QString>;

@@ -1,6 +1,5 @@
 #include "data/utils/parental_filter.h"
 
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include <nlohmann/json.hpp>
@@ -178,24 +177,9 @@ AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items,
     return out;
 }
 
-std::shared_ptr<const ParentalFilter> activeParentalFilter()
+std::shared_ptr<const ParentalFilter> parentalFilterOf(const UserPreferences &preferences)
 {
-    auto preferences = ServiceRegistry::instance().maybeGet<UserPreferences>();
-    if (!preferences)
-        return ParentalFilter::empty();
-    return parentalFilterForPreference(preferences->get(UserPreferences::blockedParentalRatings));
-}
-
-bool isRatingBlocked(const std::optional<QString> &rating) { return activeParentalFilter()->isBlockedRating(rating); }
-
-AggregatedItemList withoutBlockedItems(const AggregatedItemList &items, const std::optional<QString> &fallbackRating)
-{
-    return withoutBlockedItems(items, *activeParentalFilter(), fallbackRating);
-}
-
-AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items)
-{
-    return withoutUnratedOrBlockedItems(items, *activeParentalFilter());
+    return parentalFilterForPreference(preferences.get(UserPreferences::blockedParentalRatings));
 }
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,19 +41,18 @@ size_t qHash(const ParentalFilter &filter, size_t seed = 0);
 
 bool exceedsRatingCap(const std::optional<QString> &rating, const std::optional<QString> &cap);
 
-// The filter of the preference "blocked_ratings"; absent text (no preferences
-// service) gives the empty filter. The same text returns the same instance.
+class UserPreferences;
+
+// The filter of the preference "blocked_ratings"; absent text gives the empty
+// filter. The same text returns the same instance.
 std::shared_ptr<const ParentalFilter> parentalFilterForPreference(const std::optional<QString> &blockedRatingsText);
-// The filter of the registered preferences' "blocked_ratings" (the empty filter
-// when no preferences are registered).
-std::shared_ptr<const ParentalFilter> activeParentalFilter();
-bool isRatingBlocked(const std::optional<QString> &rating);
+// The filter of the preferences' "blocked_ratings" now.
+std::shared_ptr<const ParentalFilter> parentalFilterOf(const UserPreferences &preferences);
+// Gives the filter in force at the moment of the call.
+using ParentalFilterSource = std::function<std::shared_ptr<const ParentalFilter>()>;
 
 AggregatedItemList withoutBlockedItems(const AggregatedItemList &items, const ParentalFilter &filter,
                                        const std::optional<QString> &fallbackRating = std::nullopt);
 AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items, const ParentalFilter &filter);
-// The same with the active filter.
-AggregatedItemList withoutBlockedItems(const AggregatedItemList &items, const std::optional<QString> &fallbackRating = std::nullopt);
-AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items);
 
 } // namespace tarvo

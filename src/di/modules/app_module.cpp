@@ -1,10 +1,13 @@
 #include "di/modules/app_module.h"
 
 #include "di/modules/module_helpers.h"
-#include "data/repositories/repository_registration.h"
+#include "di/modules/repository_module.h"
 #include "data/services/app_update_service.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
+#include "preference/user_preferences.h"
+
+#include <jellyfin_preference/preference_store.h>
 
 namespace tarvo {
 
@@ -35,6 +38,17 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     });
 }
 
+void registerAppUpdateService(ServiceRegistry &r)
+{
+    r.registerLazySingleton<AppUpdateService>([&r] {
+        // A deleter of its own: while the inert placeholder of the same name is
+        // still compiled in, no shared-pointer code is shared with it.
+        return std::shared_ptr<AppUpdateService>(
+            new AppUpdateService(r.get<PreferenceStore>().get(), r.get<UserPreferences>().get()),
+            [](AppUpdateService *service) { delete service; });
+    });
+}
+
 } // namespace
 
 void registerAppModule(ServiceRegistry &r)
@@ -43,7 +57,13 @@ void registerAppModule(ServiceRegistry &r)
     r.registerLazySingletonAsync<RetroArtworkByteCache>(
         []() -> QCoro::Task<std::shared_ptr<RetroArtworkByteCache>> { co_return std::make_shared<RetroArtworkByteCache>(); },
         [](RetroArtworkByteCache &cache) { cache.dispose(); });
-    registerLazyDefault<SocketHandler>(r);
+    r.registerLazySingleton<SocketHandler>([&r] {
+        auto log = [&r](const QString &line, LogLevel level, std::optional<QString> error) {
+            if (auto logs = r.maybeGet<LogService>())
+                logs->network(line, level, error);
+        };
+        return std::make_shared<SocketHandler>(SocketHandler::ClientFactory{}, log);
+    });
     registerLazyDefault<CustomExternalListsService>(r);
     registerLazyDefault<BackgroundService>(r, true);
     registerAppUpdateService(r);
@@ -58,7 +78,8 @@ void registerAppModule(ServiceRegistry &r)
     registerLazyDefault<AchievementsService>(r, true);
     registerLazyDefault<ServerMessagesService>(r, true);
     registerLazyDefault<SeerrPreferences>(r);
-    registerLazyDefault<SyncService>(r);
+    r.registerLazySingleton<SyncService>(
+        [&r] { return std::make_shared<SyncService>(nullptr, r.get<PendingRatingStore>()); });
     registerLazyDefault<ExternalPlayerService>(r);
     registerUserScopedSingletons(r);
 }
@@ -85,7 +106,8 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<BlockedContentGate>();
     r.unregister<GameLibraryRegistry>();
     r.unregister<UpcomingEpisodeService>();
-    UserDataSync::instance().reset();
+    if (auto userData = r.maybeGet<UserDataSync>())
+        userData->reset();
     registerUserScopedSingletons(r);
 }
 

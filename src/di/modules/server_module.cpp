@@ -3,6 +3,7 @@
 #include "auth/repositories/app_remote_ui_control.h"
 #include "auth/repositories/app_session_hooks.h"
 #include "di/modules/module_helpers.h"
+#include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 
 #include <jellyfin_preference/preference_store.h>
@@ -14,8 +15,9 @@ namespace tarvo {
 void registerServerModule(ServiceRegistry &r)
 {
     r.registerLazySingleton<MediaServerClientFactory>([&r] {
-        auto device = r.maybeGet<DeviceInfo>();
-        return std::make_shared<MediaServerClientFactory>(device ? *device : DeviceInfo{});
+        auto factory = std::make_shared<MediaServerClientFactory>(*r.get<DeviceInfo>());
+        factory->setApplicationClient([&r] { return r.maybeGet<MediaServerClient>(); });
+        return factory;
     });
     registerLazyDefaultIfAbsent<DownloadNotificationService>(r);
     registerLazyDefaultIfAbsent<BackgroundDownloadCoordinator>(r);
@@ -27,15 +29,13 @@ void registerServerModule(ServiceRegistry &r)
 void registerAuthModule(ServiceRegistry &r)
 {
     r.registerLazySingleton<CredentialStore>([] { return createCredentialStore(); });
+    registerLazyDefault<UserDataSync>(r, true);
     r.registerLazySingleton<AuthenticationStore>([&r] {
         return std::make_shared<AuthenticationStore>(*r.get<PreferenceStore>(), r.get<CredentialStore>());
     });
     r.registerLazySingleton<AuthenticationPreferences>(
         [&r] { return std::make_shared<AuthenticationPreferences>(*r.get<PreferenceStore>()); });
-    r.registerLazySingleton<EmbyConnectService>([&r] {
-        auto device = r.maybeGet<DeviceInfo>();
-        return std::make_shared<EmbyConnectService>(device ? *device : DeviceInfo{});
-    });
+    r.registerLazySingleton<EmbyConnectService>([&r] { return std::make_shared<EmbyConnectService>(*r.get<DeviceInfo>()); });
     registerLazyDefault<UserRepository>(r);
     r.registerLazySingleton<ServerRepository>([&r] {
         return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>());
@@ -47,9 +47,10 @@ void registerAuthModule(ServiceRegistry &r)
         c.store = r.get<AuthenticationStore>().get();
         c.preferences = r.get<AuthenticationPreferences>().get();
         c.factory = r.get<MediaServerClientFactory>().get();
-        c.socket = r.maybeGet<SocketHandler>().get();
+        c.socket = r.maybeGet<SocketHandler>().get(); // absent in background runs
         c.servers = r.get<ServerRepository>().get();
         c.users = r.get<UserRepository>().get();
+        c.userData = r.get<UserDataSync>().get();
         c.hooks = std::make_shared<AppSessionHooks>(r);
         c.ui = std::make_shared<AppRemoteUiControl>(r);
         return std::make_shared<SessionRepository>(std::move(c));
@@ -62,7 +63,7 @@ void registerAuthModule(ServiceRegistry &r)
     r.registerLazySingleton<EmbyConnectRepository>([&r] {
         return std::make_shared<EmbyConnectRepository>(*r.get<EmbyConnectService>(), *r.get<ServerRepository>(),
                                                        *r.get<AuthenticationStore>(), *r.get<SessionRepository>(),
-                                                       r.maybeGet<PreferenceStore>().get());
+                                                       r.get<PreferenceStore>().get());
     });
 }
 

@@ -14,6 +14,7 @@ class AuthenticationPreferences;
 class AuthenticationStore;
 class ConnectivityService;
 class CredentialStore;
+class EmbyConnectRepository;
 class MediaServerClientFactory;
 class PreferenceStore;
 class ServerDiscoveryService;
@@ -21,8 +22,8 @@ class ServerRepository;
 class ServerUserRepository;
 class SessionRepository;
 
-// What the sign-in screens use of the session layer. The application takes
-// them from the service registry; tests install their own set.
+// What the sign-in screens use of the session layer. The application installs
+// the set it builds at start-up; tests install their own.
 struct AuthScreenServices {
     std::shared_ptr<ServerRepository> servers;
     std::shared_ptr<ServerUserRepository> serverUsers;
@@ -34,6 +35,7 @@ struct AuthScreenServices {
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<CredentialStore> credentials;
     std::shared_ptr<ConnectivityService> connectivity; // may be null
+    std::shared_ptr<EmbyConnectRepository> embyConnect; // may be null
     // Discovery of the server selection screen; null: no discovery.
     std::function<std::shared_ptr<ServerDiscoveryService>()> discovery;
     // The sign-in PIN prompt of a user; null answers "cancelled".
@@ -42,8 +44,11 @@ struct AuthScreenServices {
     // The client version shown under the server list.
     QString version;
 
-    // The installed set, else the registry's services.
+    // The installed set, else an empty one.
     static AuthScreenServices current();
+    // The PIN prompt of the lock screens over the preference store.
+    static std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)>
+    storedPinPrompt(std::shared_ptr<PreferenceStore> preferences);
     static void install(std::optional<AuthScreenServices> services);
     // Asks the PIN through pinPrompt; then calls done(verified, forgotten)
     // unless `guard` has gone meanwhile.

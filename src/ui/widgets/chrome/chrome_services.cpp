@@ -1,6 +1,5 @@
 #include "ui/widgets/chrome/chrome_services.h"
 
-#include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include <QPointer>
@@ -144,12 +143,7 @@ void ChromeServices::setPreferences(UserPreferences *preferences)
     m_preferences = preferences;
 }
 
-UserPreferences *ChromeServices::preferences() const
-{
-    if (m_preferences)
-        return m_preferences;
-    return ServiceRegistry::instance().maybeGet<UserPreferences>().get();
-}
+UserPreferences *ChromeServices::preferences() const { return m_preferences; }
 
 template <class T>
 static void installChromeSource(std::shared_ptr<T> &slot, std::shared_ptr<T> source)

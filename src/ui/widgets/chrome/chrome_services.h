@@ -225,7 +225,7 @@ public:
     static ChromeServices &instance();
 
     void setPreferences(UserPreferences *preferences);
-    // The installed preferences, else the registry's, else none (defaults apply).
+    // The installed preferences, else none (defaults apply).
     UserPreferences *preferences() const;
 
     void setLibraries(std::shared_ptr<ChromeLibrarySource> source);

@@ -1,6 +1,5 @@
 #include "ui/widgets/settings/preference_binding.h"
 
-#include "di/service_registry.h"
 #include "preference/preference_catalog.h"
 #include "preference/user_preferences.h"
 
@@ -27,13 +26,7 @@ void PreferenceBinding::setPreferences(UserPreferences *preferences)
     explicitPreferences() = preferences;
 }
 
-UserPreferences *PreferenceBinding::preferences()
-{
-    if (UserPreferences *set = explicitPreferences())
-        return set;
-    auto registered = ServiceRegistry::instance().maybeGet<UserPreferences>();
-    return registered.get();
-}
+UserPreferences *PreferenceBinding::preferences() { return explicitPreferences(); }
 
 void PreferenceBinding::setKey(const QString &key)
 {

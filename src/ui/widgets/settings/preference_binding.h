@@ -27,7 +27,7 @@ class PreferenceBinding : public QObject {
 public:
     explicit PreferenceBinding(QObject *parent = nullptr);
 
-    // The preferences the bindings use; the registry's when none was set.
+    // The preferences the bindings use, installed by the application (none: bindings are invalid).
     static void setPreferences(UserPreferences *preferences);
     static UserPreferences *preferences();
 

@@ -1,7 +1,7 @@
 #include "ui/screens/auth/emby_connect/emby_connect_view_model.h"
 
 #include "data/utils/error_description.h"
-#include "di/service_registry.h"
+#include "ui/screens/auth/auth_screen_services.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 
@@ -96,9 +96,9 @@ void EmbyConnectViewModel::ensureServices()
     if (m_servicesResolved)
         return;
     m_servicesResolved = true;
-    ServiceRegistry &registry = ServiceRegistry::instance();
-    m_repository = registry.maybeGet<EmbyConnectRepository>();
-    m_pinStore = registry.maybeGet<PreferenceStore>();
+    const AuthScreenServices services = AuthScreenServices::current();
+    m_repository = services.embyConnect;
+    m_pinStore = services.preferences;
 }
 
 void EmbyConnectViewModel::installPinPrompt()

@@ -34,7 +34,7 @@ public:
     explicit EmbyConnectViewModel(QObject *parent = nullptr);
     ~EmbyConnectViewModel() override;
 
-    // Tests give their own services; otherwise the registry's are used.
+    // Tests give their own services; otherwise the installed sign-in services are used.
     void setServices(std::shared_ptr<EmbyConnectRepository> repository, std::shared_ptr<PreferenceStore> pinStore);
 
     Phase phase() const { return m_phase; }

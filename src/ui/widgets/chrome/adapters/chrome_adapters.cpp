@@ -6,7 +6,6 @@
 #include "auth/store/authentication_store.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/user_views_repository.h"
-#include "di/service_registry.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/pin_code_util.h"
 
@@ -324,52 +323,9 @@ QCoro::Task<QList<NavLibrary>> ChromeLibraryAdapter::loadLibraries(bool multiSer
     co_return result;
 }
 
-// ---- installation -----------------------------------------------------------------------------
-
-void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
+QCoro::Task<ChromePinOutcome> ChromeSessionAdapter::askUserPin(std::shared_ptr<PreferenceStore> store, QString userId)
 {
-    ServiceRegistry *r = &registry;
-    auto activeClient = [r]() -> std::shared_ptr<MediaServerClient> { return r->maybeGet<MediaServerClient>(); };
-
-    std::shared_ptr<SessionRepository> sessions = registry.maybeGet<SessionRepository>();
-    if (sessions) {
-        ChromeSessionAdapter::Parts parts;
-        parts.sessions = sessions;
-        parts.servers = registry.maybeGet<ServerRepository>();
-        parts.store = registry.maybeGet<AuthenticationStore>();
-        parts.users = registry.maybeGet<UserRepository>();
-        parts.pinStore = registry.maybeGet<PreferenceStore>();
-        parts.activeClient = activeClient;
-        std::shared_ptr<PreferenceStore> pinStore = parts.pinStore;
-        auto session = std::make_shared<ChromeSessionAdapter>(std::move(parts));
-        if (pinStore) {
-            session->setPinPrompt([pinStore](QString serverId, QString userId) {
-                Q_UNUSED(serverId)
-                return chromeAskUserPin(pinStore, userId);
-            });
-        }
-        services.setSession(session);
-    }
-
-    // The user-scoped repositories are made again for every session: ask the
-    // registry each time, and only while a client exists to build them on.
-    auto views = [r]() -> std::shared_ptr<UserViewsRepository> {
-        if (!r->isRegistered<MediaServerClient>())
-            return nullptr;
-        return r->maybeGet<UserViewsRepository>();
-    };
-    auto multiServer = [r]() -> std::shared_ptr<MultiServerRepository> {
-        if (!r->isRegistered<MediaServerClient>())
-            return nullptr;
-        return r->maybeGet<MultiServerRepository>();
-    };
-    auto libraries = std::make_shared<ChromeLibraryAdapter>(views, multiServer);
-    if (sessions)
-        QObject::connect(sessions.get(), &SessionRepository::sessionChanged, libraries.get(),
-                         &ChromeLibraryAdapter::sessionChanged);
-    services.setLibraries(libraries);
-    // Playback, server messages, social features, saved media and the
-    // companion plugin keep their inert sources until those services exist.
+    return chromeAskUserPin(std::move(store), std::move(userId));
 }
 
 } // namespace tarvo

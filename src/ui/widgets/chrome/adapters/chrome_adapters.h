@@ -23,7 +23,6 @@ class MediaServerClient;
 class MultiServerRepository;
 class PreferenceStore;
 class ServerRepository;
-class ServiceRegistry;
 class SessionRepository;
 class UserRepository;
 class UserViewsRepository;
@@ -50,6 +49,8 @@ public:
     // Without a prompt a user whose PIN lock is on is not switched to; the
     // answer is Forgotten, which sends the menu to that user's sign-in page.
     void setPinPrompt(PinPrompt prompt) { m_pinPrompt = std::move(prompt); }
+    // The application's sign-in PIN dialog in verify mode, with its forgotten-PIN action.
+    static QCoro::Task<ChromePinOutcome> askUserPin(std::shared_ptr<PreferenceStore> store, QString userId);
 
     QString currentUserId() const override;
     QString currentUserName() const override;
@@ -104,10 +105,5 @@ private:
     QMetaObject::Connection m_boundConnection;
 };
 
-// Builds the adapters over the registry's services and installs them; PIN
-// locks are asked with the application's PIN dialog. Call once the session
-// layer is registered and before the chrome's views are created (they
-// subscribe to the sources they find).
-void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services);
 
 } // namespace tarvo

@@ -1,4 +1,4 @@
-#include "data/repositories/repository_registration.h"
+#include "di/modules/repository_module.h"
 
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
@@ -7,13 +7,14 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/media_bar_repository.h"
 #include "data/repositories/multi_server_repository.h"
-#include "data/repositories/repository_support.h"
+#include "data/utils/parental_filter.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
 #include "data/services/media_server_client_factory.h"
+#include "data/services/user_data_sync.h"
 #include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
@@ -45,7 +46,7 @@ void registerMultiServerRepository(ServiceRegistry &r)
         [&r] {
             auto directory = makeSessionServerDirectory(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>(),
                                                         r.maybeGet<SessionRepository>().get());
-            auto repository = std::make_shared<MultiServerRepository>(std::move(directory));
+            auto repository = std::make_shared<MultiServerRepository>(std::move(directory), *r.get<UserPreferences>());
             repository->setCurrentCheck(registeredInstanceCheck<MultiServerRepository>(r, repository.get()));
             return repository;
         },
@@ -62,7 +63,8 @@ void registerUserViewsRepository(ServiceRegistry &r)
 void registerSearchRepository(ServiceRegistry &r)
 {
     r.registerLazySingleton<SearchRepository>([&r] {
-        auto repository = std::make_shared<SearchRepository>(r.get<MediaServerClient>());
+        auto filter = [preferences = r.get<UserPreferences>()] { return parentalFilterOf(*preferences); };
+        auto repository = std::make_shared<SearchRepository>(r.get<MediaServerClient>(), filter);
         repository->setCurrentCheck(registeredInstanceCheck<SearchRepository>(r, repository.get()));
         return repository;
     });
@@ -72,8 +74,8 @@ void registerItemMutationRepository(ServiceRegistry &r)
 {
     r.registerLazySingleton<ItemMutationRepository>(
         [&r] {
-            return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(),
-                                                            r.maybeGet<UserPreferences>().get());
+            return std::make_shared<ItemMutationRepository>(r.get<MediaServerClient>(), *r.get<UserDataSync>(),
+                                                            r.get<UserPreferences>().get());
         },
         [](ItemMutationRepository &repository) { repository.dispose(); });
 }

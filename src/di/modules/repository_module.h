@@ -1,8 +1,27 @@
 #pragma once
 
+#include "di/service_registry.h"
+
+#include <functional>
+
 namespace tarvo {
 
-class ServiceRegistry;
+// Whether self is the instance the registry hands out for T (true when T is no
+// longer registered at all, so a repository built outside it keeps working).
+template <class T>
+bool isRegisteredInstance(ServiceRegistry &registry, const T *self)
+{
+    if (!registry.isRegistered<T>())
+        return true;
+    return registry.isCreated<T>() && registry.get<T>().get() == self;
+}
+
+// A check bound to the registry for one instance.
+template <class T>
+std::function<bool()> registeredInstanceCheck(ServiceRegistry &registry, const T *self)
+{
+    return [&registry, self] { return isRegisteredInstance<T>(registry, self); };
+}
 
 // The user-scoped repositories as lazily created services of the registry,
 // built for the session's active client (the registry's MediaServerClient).

@@ -1,0 +1,40 @@
+#include "di/auth_screen_wiring.h"
+
+#include "auth/services/server_discovery_service.h"
+#include "di/pending_services.h"
+#include "di/service_registry.h"
+
+#include <jellyfin_preference/preference_store.h>
+
+#include <QCoreApplication>
+
+namespace tarvo {
+
+AuthScreenServices authScreenServicesFrom(ServiceRegistry &r)
+{
+    AuthScreenServices s;
+    s.servers = r.get<ServerRepository>();
+    s.serverUsers = r.get<ServerUserRepository>();
+    s.auth = r.get<AuthRepository>();
+    s.sessions = r.get<SessionRepository>();
+    s.clients = r.get<MediaServerClientFactory>();
+    s.store = r.get<AuthenticationStore>();
+    s.authPreferences = r.get<AuthenticationPreferences>();
+    s.preferences = r.get<PreferenceStore>();
+    s.credentials = r.get<CredentialStore>();
+    s.connectivity = r.maybeGet<ConnectivityService>();
+    s.embyConnect = r.maybeGet<EmbyConnectRepository>();
+    s.discovery = [&r] {
+        auto discovery = std::make_shared<ServerDiscoveryService>();
+        discovery->setFailureLog([&r](const QString &message, const QString &error) {
+            if (auto logs = r.maybeGet<LogService>())
+                logs->network(message, LogLevel::error, error);
+        });
+        return discovery;
+    };
+    s.pinPrompt = AuthScreenServices::storedPinPrompt(s.preferences);
+    s.version = QCoreApplication::applicationVersion();
+    return s;
+}
+
+} // namespace tarvo
