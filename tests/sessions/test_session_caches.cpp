@@ -5,8 +5,10 @@
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/services/session_request_cache.h"
 #include "data/services/socket_handler.h"
+#include "di/modules/app_module.h"
 #include "di/service_registry.h"
 #include "preference/secret_store.h"
+#include "preference/user_preferences.h"
 
 #include "await_task.h"
 #include "session_test_env.h"
@@ -207,7 +209,12 @@ private slots:
         }
 
         // The registered service answers the same.
+        QTemporaryDir dir;
+        auto store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
+        store->initBlocking();
         ServiceRegistry registry;
+        registry.registerSingleton(store);
+        registry.registerSingleton(std::make_shared<UserPreferences>(*store));
         registerAppUpdateService(registry);
         const auto registered = registry.get<AppUpdateService>();
         QCOMPARE(awaitTask(registered->checkForUpdateNowDetailed()).status, DesktopUpdateCheckStatus::unsupportedPlatform);

@@ -38,6 +38,8 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     });
 }
 
+} // namespace
+
 void registerAppUpdateService(ServiceRegistry &r)
 {
     r.registerLazySingleton<AppUpdateService>([&r] {
@@ -48,8 +50,6 @@ void registerAppUpdateService(ServiceRegistry &r)
             [](AppUpdateService *service) { delete service; });
     });
 }
-
-} // namespace
 
 void registerAppModule(ServiceRegistry &r)
 {
