@@ -20,8 +20,24 @@ void maskingMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 
 } // namespace
 
-QString maskSecretsInLogText(const QString &text)
+namespace {
+
+// "scheme://user:password@": the password of a URL's user part.
+QString maskUserPasswords(const QString &text)
 {
+    if (!text.contains(QLatin1String("://")) || !text.contains(QLatin1Char('@')))
+        return text;
+    static const QRegularExpression userPart(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*://[^\s/?#:@]*:)[^\s/?#@]+@)"));
+    QString out = text;
+    out.replace(userPart, QStringLiteral("\\1***@"));
+    return out;
+}
+
+} // namespace
+
+QString maskSecretsInLogText(const QString &input)
+{
+    const QString text = maskUserPasswords(input);
     if (!text.contains(QLatin1Char('=')))
         return text;
     static const QRegularExpression entryRule(QStringLiteral(R"(([A-Za-z][A-Za-z0-9_\-]*)=("[^"]*"|[^&\s"'#,;)\]>]*))"));

@@ -18,6 +18,11 @@ private slots:
         QTest::newRow("quoted header token") << R"(MediaBrowser Client="TarvoTV", Token="secret-1")"
                                              << R"(MediaBrowser Client="TarvoTV", Token="***")";
         QTest::newRow("several") << "pw=hunter2 password=x access_token=t1" << "pw=*** password=*** access_token=***";
+        QTest::newRow("password change") << "POST /Users/u/Password?CurrentPw=old&NewPw=new"
+                                         << "POST /Users/u/Password?CurrentPw=***&NewPw=***";
+        QTest::newRow("user token") << "GET /x?UserToken=t&X-Emby-Authorization=a" << "GET /x?UserToken=***&X-Emby-Authorization=***";
+        QTest::newRow("password in the user part") << "Cannot open: http://bob:hunter2@127.0.0.1:8096/x"
+                                                   << "Cannot open: http://bob:***@127.0.0.1:8096/x";
         QTest::newRow("harmless") << "Limit=5 StartIndex=0" << "Limit=5 StartIndex=0";
         QTest::newRow("no entries") << "plain words" << "plain words";
     }

@@ -560,6 +560,18 @@ private slots:
                                        << "http://h/QuickConnect/Authorize?code=***&userId=u"
                                        << "http://h/QuickConnect/Authorize?userId=u";
         QTest::newRow("no query") << "http://h/System/Info" << "http://h/System/Info" << "http://h/System/Info";
+        QTest::newRow("password in the user part") << "http://bob:hunter2@h/System/Info?Limit=1"
+                                                   << "http://bob:***@h/System/Info?Limit=1"
+                                                   << "http://bob@h/System/Info?Limit=1";
+        QTest::newRow("fragment after the query") << "http://h/web/index.html?api_key=abc#!/details"
+                                                  << "http://h/web/index.html?api_key=***#!/details"
+                                                  << "http://h/web/index.html#!/details";
+        QTest::newRow("authorization and user token") << "http://h/x?X-Emby-Authorization=a&UserToken=b&Limit=2"
+                                                      << "http://h/x?X-Emby-Authorization=***&UserToken=***&Limit=2"
+                                                      << "http://h/x?Limit=2";
+        QTest::newRow("password change") << "http://h/Users/u/Password?CurrentPw=old&NewPw=new"
+                                         << "http://h/Users/u/Password?CurrentPw=***&NewPw=***"
+                                         << "http://h/Users/u/Password";
     }
 
     void secretsAreMasked()

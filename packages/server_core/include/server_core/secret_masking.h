@@ -16,11 +16,13 @@ bool isSecretQueryKey(const QString &key);
 // "X-Emby-Token", "X-MediaBrowser-Token", "X-Emby-Authorization").
 bool isCredentialHeader(const QByteArray &name);
 
-// The URL as text with the value of every secret query entry replaced by "***".
+// The URL as text with the value of every secret query entry and the password
+// of the user part replaced by "***".
 QString maskSecretsInUrl(const QUrl &url);
 QString maskSecretsInUrl(const QString &url);
 
-// The URL as text without its secret query entries, for use as a cache key.
+// The URL as text without its secret query entries and user password, for use
+// as a cache key.
 QString stripSecretsFromUrl(const QUrl &url);
 QString stripSecretsFromUrl(const QString &url);
 

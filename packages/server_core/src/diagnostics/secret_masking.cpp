@@ -10,7 +10,8 @@ bool isSecretQueryKey(const QString &key)
         QStringLiteral("api_key"),      QStringLiteral("apikey"),        QStringLiteral("x-emby-token"),
         QStringLiteral("x-mediabrowser-token"), QStringLiteral("access_token"), QStringLiteral("accesstoken"),
         QStringLiteral("token"),        QStringLiteral("pw"),            QStringLiteral("password"),
-        QStringLiteral("secret"),       QStringLiteral("code"),
+        QStringLiteral("secret"),       QStringLiteral("code"),          QStringLiteral("x-emby-authorization"),
+        QStringLiteral("usertoken"),    QStringLiteral("newpw"),         QStringLiteral("currentpw"),
     };
     return secretKeys.contains(key.toLower());
 }
@@ -46,14 +47,21 @@ QString maskPathSecrets(const QString &encodedUrl, bool *changed)
 
 // Works on the encoded query text so that the rest of the URL keeps its exact
 // form. Query values that are URLs themselves (an emulator page's ROM and save
-// addresses) are rewritten the same way.
+// addresses) are rewritten the same way. A password in the user part is masked
+// (or dropped) too, and the fragment stays after the query.
 QString rewrite(const QUrl &url, bool strip, bool *changed, int depth)
 {
     QUrl copy(url);
     copy.setQuery(QString());
+    copy.setFragment(QString());
+    if (!url.password().isEmpty()) {
+        *changed = true;
+        copy.setPassword(strip ? QString() : kMask);
+    }
     QString text = maskPathSecrets(copy.toString(QUrl::FullyEncoded), changed);
+    const QString fragment = url.hasFragment() ? QLatin1Char('#') + url.fragment(QUrl::FullyEncoded) : QString();
     if (!url.hasQuery())
-        return text;
+        return text + fragment;
     if (text.endsWith(QLatin1Char('?')))
         text.chop(1);
     const QString query = url.query(QUrl::FullyEncoded);
@@ -84,7 +92,7 @@ QString rewrite(const QUrl &url, bool strip, bool *changed, int depth)
     }
     if (!kept.isEmpty())
         text += QLatin1Char('?') + kept.join(QLatin1Char('&'));
-    return text;
+    return text + fragment;
 }
 
 QString rewrite(const QUrl &url, bool strip)
