@@ -13,10 +13,14 @@
 #include "server_core/api/admin_system_api.h"
 #include "server_core/api/admin_tasks_api.h"
 #include "server_core/api/admin_users_api.h"
+#include "server_core/api/syncplay_api.h"
+#include "server_core/api/user_library_api.h"
+#include "server_core/errors.h"
 #include "server_core/http_client_exception.h"
 #include "server_core/models/admin.h"
 #include "server_core/models/server_user.h"
 #include "server_core/server_log.h"
+#include "server_emby/emby_media_server_client.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include "fakes/await_task.h"
@@ -75,6 +79,66 @@ class TestAdminBindings : public QObject {
     Q_OBJECT
 
 private slots:
+    // ---- ids in request paths ----
+
+    // Every id joined into a path is one encoded segment; ids that would name
+    // another path are refused before anything is sent.
+    void idsAreOnePathSegment_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("encoded"); // empty: refused
+        QTest::newRow("..") << ".." << "";
+        QTest::newRow(".") << "." << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("a/b") << "a/b" << "a%2Fb";
+        QTest::newRow("climbing") << "../../System/Restart" << "..%2F..%2FSystem%2FRestart";
+        QTest::newRow("x?y#z") << "x?y#z" << "x%3Fy%23z";
+        QTest::newRow("%2e%2e") << "%2e%2e" << "%252e%252e";
+        QTest::newRow("non-ASCII") << QStringLiteral("映画é") << "%E6%98%A0%E7%94%BB%C3%A9";
+    }
+
+    void idsAreOnePathSegment()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, encoded);
+        Live live;
+        EmbyMediaServerClient emby(live.server.baseUrl(), DeviceInfo{"dev-1", "Test PC", "TarvoTV for Windows", "0.1.0"});
+        emby.setAccessToken(QStringLiteral("t"));
+        emby.setUserId(QStringLiteral("u1"));
+        auto &jf = live.client;
+        const QList<std::pair<QString, std::function<void()>>> calls = {
+            {"POST /Items/%1/Refresh", [&] { awaitTask(jf.adminItemsApi().refreshItem(id)); }},
+            {"DELETE /Items/%1/Images/Primary", [&] { awaitTask(jf.adminItemsApi().deleteItemImage(id, ImageType::primary)); }},
+            {"GET /Users/%1", [&] { awaitTask(jf.adminUsersApi().getUserById(id)); }},
+            {"DELETE /Users/%1", [&] { awaitTask(jf.adminUsersApi().deleteUser(id)); }},
+            {"GET /ScheduledTasks/%1", [&] { awaitTask(jf.adminTasksApi().getTask(id)); }},
+            {"POST /ScheduledTasks/Running/%1", [&] { awaitTask(jf.adminTasksApi().startTask(id)); }},
+            {"GET /System/Configuration/%1", [&] { awaitTask(jf.adminSystemApi().getNamedConfiguration(id)); }},
+            {"DELETE /Auth/Keys/%1", [&] { awaitTask(jf.adminApiKeysApi().revokeApiKey(id)); }},
+            {"POST /LiveTv/TunerHosts/%1/Reset", [&] { awaitTask(jf.adminLiveTvApi().resetTuner(id)); }},
+            {"GET /SyncPlay/%1", [&] { awaitTask(jf.syncPlayApi()->getGroup(id)); }},
+            {"POST /UserFavoriteItems/%1", [&] { awaitTask(jf.userLibraryApi().markFavorite(id)); }},
+            {"POST /Users/u1/FavoriteItems/%1", [&] { awaitTask(emby.userLibraryApi().markFavorite(id)); }},
+            {"GET /Users/u1/Items/%1", [&] { awaitTask(emby.userLibraryApi().getItem(id)); }},
+        };
+        for (const auto &[route, call] : calls) {
+            live.clear();
+            if (encoded.isEmpty()) {
+                QVERIFY_THROWS_EXCEPTION(ArgumentError, call());
+                QVERIFY2(live.sent().isEmpty(), qPrintable(route));
+                continue;
+            }
+            try {
+                call();
+            } catch (const std::exception &) {
+                // The fake server need not know the id; only the path sent counts.
+            }
+            QVERIFY2(!live.sent().isEmpty(), qPrintable(route));
+            const QString sent = live.sent().first().section(QLatin1Char('?'), 0, 0);
+            QCOMPARE(sent, route.arg(encoded));
+        }
+    }
+
     // ---- candidate routes in order ----
 
     void backupsOnAnOlderServer()

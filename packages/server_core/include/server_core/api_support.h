@@ -21,7 +21,9 @@ class HttpClientException;
 namespace api {
 
 // An id or name made safe as one path segment (everything but unreserved
-// characters percent-encoded; server ids come out unchanged).
+// characters percent-encoded; server ids come out unchanged). Every id or name
+// joined into a request path goes through it. Throws ArgumentError for an
+// empty value, "." and "..", before anything is sent.
 QString segment(const QString &value);
 // A query value for URLs handed out without the transport (image and stream
 // URLs): only characters that would break the query ("&", "=", "#", "+", "%",

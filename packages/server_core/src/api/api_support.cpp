@@ -8,7 +8,15 @@
 
 namespace tarvo::api {
 
-QString segment(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString segment(const QString &value)
+{
+    // Percent-encoding leaves dots alone: these three would name another path.
+    if (value.isEmpty())
+        throw ArgumentError("An empty id cannot name a path segment");
+    if (value == QLatin1String(".") || value == QLatin1String(".."))
+        throw ArgumentError("\"" + value.toStdString() + "\" cannot name a path segment");
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 QString queryValue(const QString &value)
 {

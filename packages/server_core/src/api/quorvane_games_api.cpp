@@ -16,7 +16,7 @@ namespace {
 
 const QString kGames = QStringLiteral("/Velkora/Games/");
 
-QString enc(const QString &segment) { return api::uriComponent(segment); }
+QString enc(const QString &segment) { return api::segment(segment); }
 
 template <typename T>
 QList<T> objectList(const nlohmann::json &body)

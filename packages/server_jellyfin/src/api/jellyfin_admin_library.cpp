@@ -173,14 +173,14 @@ QCoro::Task<void> JellyfinAdminItemsApi::refreshItem(QString itemId, std::option
     api::addIf(query, QStringLiteral("ReplaceAllMetadata"), replaceAllMetadata);
     api::addIf(query, QStringLiteral("ReplaceAllImages"), replaceAllImages);
     const RequestOptions request = api::request("POST", QString(), query);
-    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + itemId + QStringLiteral("/Refresh")}, {"POST"}));
+    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Refresh")}, {"POST"}));
 }
 
 QCoro::Task<json> JellyfinAdminItemsApi::getMetadataEditor(QString itemId)
 {
     const RequestOptions request = api::request("GET", QString());
     return admin::fallbackRead<json>(m_http,
-                                     admin::candidates(request, {QStringLiteral("/Items/") + itemId + QStringLiteral("/MetadataEditor")}, {"GET"}),
+                                     admin::candidates(request, {QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/MetadataEditor")}, {"GET"}),
                                      QString::fromLatin1(kNoEndpoint), admin::objectOrEmpty);
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<json> JellyfinAdminItemsApi::getRemoteImages(QString itemId, ImageTy
     api::addIf(query, QStringLiteral("IncludeAllLanguages"), includeAllLanguages);
     const RequestOptions request = api::request("GET", QString(), query);
     return admin::fallbackRead<json>(m_http,
-                                     admin::candidates(request, {QStringLiteral("/Items/") + itemId + QStringLiteral("/RemoteImages")}, {"GET"}),
+                                     admin::candidates(request, {QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/RemoteImages")}, {"GET"}),
                                      QString::fromLatin1(kNoEndpoint), readRemoteImages);
 }
 
@@ -206,20 +206,20 @@ QCoro::Task<void> JellyfinAdminItemsApi::updateContentType(QString itemId, QStri
 {
     const RequestOptions request =
         api::request("POST", QString(), QueryParams().add(QStringLiteral("ContentType"), contentType));
-    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + itemId + QStringLiteral("/ContentType")}, {"POST"}));
+    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/ContentType")}, {"POST"}));
 }
 
 QCoro::Task<void> JellyfinAdminItemsApi::updateItem(QString itemId, json item)
 {
     const RequestOptions request = admin::jsonRequest("POST", QString(), item);
-    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + itemId}, {"POST", "PUT"}));
+    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + api::segment(itemId)}, {"POST", "PUT"}));
 }
 
 QCoro::Task<QList<json>> JellyfinAdminItemsApi::searchRemote(QString itemType, json searchQuery)
 {
     const RequestOptions request = admin::jsonRequest("POST", QString(), searchQuery);
-    const QStringList paths = {QStringLiteral("/Items/RemoteSearch/") + remoteSearchType(itemType),
-                               QStringLiteral("/Items/RemoteSearch/") + itemType};
+    const QStringList paths = {QStringLiteral("/Items/RemoteSearch/") + api::segment(remoteSearchType(itemType)),
+                               QStringLiteral("/Items/RemoteSearch/") + api::segment(itemType)};
     return admin::fallbackRead<QList<json>>(m_http, admin::candidates(request, paths, {"POST"}),
                                             QString::fromLatin1(kNoEndpoint), readItemList);
 }
@@ -228,8 +228,8 @@ QCoro::Task<void> JellyfinAdminItemsApi::applyRemoteSearchResult(QString itemId,
 {
     const RequestOptions request = admin::jsonRequest("POST", QString(), searchResult,
                                                       QueryParams().add(QStringLiteral("replaceAllImages"), replaceAllImages));
-    const QStringList paths = {QStringLiteral("/Items/RemoteSearch/Apply/") + itemId,
-                               QStringLiteral("/Items/") + itemId + QStringLiteral("/RemoteSearch/Apply")};
+    const QStringList paths = {QStringLiteral("/Items/RemoteSearch/Apply/") + api::segment(itemId),
+                               QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/RemoteSearch/Apply")};
     return itemsFallbackVoid(m_http, admin::candidates(request, paths, {"POST"}));
 }
 
@@ -239,14 +239,14 @@ QCoro::Task<void> JellyfinAdminItemsApi::downloadRemoteImage(QString itemId, Ima
     query.add(QStringLiteral("Type"), imageTypeServerName(imageType));
     query.add(QStringLiteral("ImageUrl"), imageUrl);
     const RequestOptions request = api::request("POST", QString(), query);
-    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + itemId + QStringLiteral("/RemoteImages/Download")}, {"POST"}));
+    return itemsFallbackVoid(m_http, admin::candidates(request, {QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/RemoteImages/Download")}, {"POST"}));
 }
 
 QCoro::Task<void> JellyfinAdminItemsApi::deleteItemImage(QString itemId, ImageType imageType, std::optional<qint64> imageIndex)
 {
     QueryParams query;
     api::addIf(query, QStringLiteral("ImageIndex"), imageIndex);
-    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Items/") + itemId + QStringLiteral("/Images/")
+    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Images/")
                                                              + imageTypeServerName(imageType), query));
 }
 
@@ -254,7 +254,7 @@ QCoro::Task<void> JellyfinAdminItemsApi::uploadItemImage(QString itemId, QByteAr
                                                          ImageType imageType)
 {
     RequestOptions request =
-        api::request("POST", QStringLiteral("/Items/") + itemId + QStringLiteral("/Images/") + imageTypeServerName(imageType));
+        api::request("POST", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Images/") + imageTypeServerName(imageType));
     request.setTextBody(imageBytes.toBase64(), contentType);
     return api::fetchVoid(m_http, std::move(request));
 }

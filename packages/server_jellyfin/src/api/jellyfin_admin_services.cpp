@@ -89,17 +89,17 @@ QCoro::Task<QList<json>> JellyfinAdminTasksApi::getTasks()
 
 QCoro::Task<json> JellyfinAdminTasksApi::getTask(QString taskId)
 {
-    return admin::fetchRead<json>(m_http, api::request("GET", QStringLiteral("/ScheduledTasks/") + taskId), admin::objectAnswer);
+    return admin::fetchRead<json>(m_http, api::request("GET", QStringLiteral("/ScheduledTasks/") + api::segment(taskId)), admin::objectAnswer);
 }
 
 QCoro::Task<void> JellyfinAdminTasksApi::startTask(QString taskId)
 {
-    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/ScheduledTasks/Running/") + taskId));
+    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/ScheduledTasks/Running/") + api::segment(taskId)));
 }
 
 QCoro::Task<void> JellyfinAdminTasksApi::stopTask(QString taskId)
 {
-    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/ScheduledTasks/Running/") + taskId));
+    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/ScheduledTasks/Running/") + api::segment(taskId)));
 }
 
 QCoro::Task<void> JellyfinAdminTasksApi::updateTaskTriggers(QString taskId, QList<json> triggers)
@@ -107,7 +107,7 @@ QCoro::Task<void> JellyfinAdminTasksApi::updateTaskTriggers(QString taskId, QLis
     json body = json::array();
     for (const json &t : triggers)
         body.push_back(t);
-    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/ScheduledTasks/") + taskId + QStringLiteral("/Triggers"), body));
+    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/ScheduledTasks/") + api::segment(taskId) + QStringLiteral("/Triggers"), body));
 }
 
 // ---- plugins ----
@@ -143,7 +143,7 @@ QCoro::Task<void> JellyfinAdminPluginsApi::installPackage(QString name, QString 
     query.add(QStringLiteral("assemblyGuid"), assemblyGuid);
     query.add(QStringLiteral("version"), version);
     api::addIf(query, QStringLiteral("repositoryUrl"), repositoryUrl);
-    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/Packages/Installed/") + api::uriComponent(name), query));
+    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/Packages/Installed/") + api::segment(name), query));
 }
 
 QCoro::Task<void> JellyfinAdminPluginsApi::versionRequest(QByteArray method, const QString &pluginId, const QString &version,
@@ -151,7 +151,7 @@ QCoro::Task<void> JellyfinAdminPluginsApi::versionRequest(QByteArray method, con
 {
     QList<RequestOptions> attempts;
     for (const QString &candidate : admin::versionCandidates(version)) {
-        QString path = QStringLiteral("/Plugins/") + api::uriComponent(pluginId) + QLatin1Char('/') + api::uriComponent(candidate);
+        QString path = QStringLiteral("/Plugins/") + api::segment(pluginId) + QLatin1Char('/') + api::segment(candidate);
         if (!action.isEmpty())
             path += QLatin1Char('/') + action;
         attempts << api::request(method, path);
@@ -272,9 +272,9 @@ QCoro::Task<void> JellyfinAdminLiveTvApi::removeTunerHost(QString tunerHostId)
 
 QCoro::Task<void> JellyfinAdminLiveTvApi::resetTuner(QString tunerId)
 {
-    const QStringList paths = {QStringLiteral("/LiveTv/TunerHosts/") + tunerId + QStringLiteral("/Reset"),
-                               QStringLiteral("/LiveTv/Tuners/") + tunerId + QStringLiteral("/Reset"),
-                               QStringLiteral("/LiveTv/Tuners/") + tunerId + QStringLiteral("/ResetTuner")};
+    const QStringList paths = {QStringLiteral("/LiveTv/TunerHosts/") + api::segment(tunerId) + QStringLiteral("/Reset"),
+                               QStringLiteral("/LiveTv/Tuners/") + api::segment(tunerId) + QStringLiteral("/Reset"),
+                               QStringLiteral("/LiveTv/Tuners/") + api::segment(tunerId) + QStringLiteral("/ResetTuner")};
     return admin::fallbackVoid(m_http, admin::candidates(api::request("POST", QString()), paths), liveTvMessage());
 }
 

@@ -73,13 +73,13 @@ QCoro::Task<void> JellyfinAdminSystemApi::updateServerConfiguration(json configu
 
 QCoro::Task<json> JellyfinAdminSystemApi::getNamedConfiguration(QString name)
 {
-    return admin::fetchRead<json>(m_http, api::request("GET", QStringLiteral("/System/Configuration/") + name),
+    return admin::fetchRead<json>(m_http, api::request("GET", QStringLiteral("/System/Configuration/") + api::segment(name)),
                                   admin::objectAnswer);
 }
 
 QCoro::Task<void> JellyfinAdminSystemApi::updateNamedConfiguration(QString name, json body)
 {
-    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/System/Configuration/") + name, body));
+    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/System/Configuration/") + api::segment(name), body));
 }
 
 QCoro::Task<ActivityLogResult> JellyfinAdminSystemApi::getActivityLog(qint64 limit, std::optional<qint64> startIndex,
@@ -197,7 +197,7 @@ QCoro::Task<void> JellyfinAdminApiKeysApi::createApiKey(QString applicationName)
 QCoro::Task<void> JellyfinAdminApiKeysApi::revokeApiKey(QString key)
 {
     // The request log masks the key in this path.
-    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Auth/Keys/") + api::uriComponent(key)));
+    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Auth/Keys/") + api::segment(key)));
 }
 
 } // namespace tarvo

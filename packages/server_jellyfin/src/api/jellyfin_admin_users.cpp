@@ -43,7 +43,7 @@ QCoro::Task<QList<ServerUser>> JellyfinAdminUsersApi::getUsers()
 
 QCoro::Task<ServerUser> JellyfinAdminUsersApi::getUserById(QString userId)
 {
-    return admin::fetchRead<ServerUser>(m_http, api::request("GET", QStringLiteral("/Users/") + userId), readUser);
+    return admin::fetchRead<ServerUser>(m_http, api::request("GET", QStringLiteral("/Users/") + api::segment(userId)), readUser);
 }
 
 QCoro::Task<void> JellyfinAdminUsersApi::updateUserPassword(QString userId, std::optional<QString> newPassword,
@@ -53,7 +53,7 @@ QCoro::Task<void> JellyfinAdminUsersApi::updateUserPassword(QString userId, std:
     if (newPassword)
         body["NewPw"] = newPassword->toStdString();
     body["ResetPassword"] = resetPassword;
-    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + userId + QStringLiteral("/Password"), body));
+    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Password"), body));
 }
 
 QCoro::Task<ServerUser> JellyfinAdminUsersApi::createUser(QString name, std::optional<QString> password)
@@ -76,18 +76,18 @@ QCoro::Task<void> JellyfinAdminUsersApi::updateUser(QString userId, json user)
         : ordered_json::object();
     RequestOptions current = admin::jsonRequest("POST", QStringLiteral("/Users"), body,
                                                 QueryParams().add(QStringLiteral("userId"), userId));
-    RequestOptions legacy = admin::jsonRequest("POST", QStringLiteral("/Users/") + userId, body);
+    RequestOptions legacy = admin::jsonRequest("POST", QStringLiteral("/Users/") + api::segment(userId), body);
     return postUser(m_http, std::move(current), std::move(legacy));
 }
 
 QCoro::Task<void> JellyfinAdminUsersApi::updateUserPolicy(QString userId, json policy)
 {
-    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + userId + QStringLiteral("/Policy"), policy));
+    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Policy"), policy));
 }
 
 QCoro::Task<void> JellyfinAdminUsersApi::deleteUser(QString userId)
 {
-    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Users/") + userId));
+    return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Users/") + api::segment(userId)));
 }
 
 } // namespace tarvo

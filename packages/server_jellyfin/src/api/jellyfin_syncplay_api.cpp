@@ -90,7 +90,7 @@ QCoro::Task<QList<SyncPlayGroupInfo>> JellyfinSyncPlayApi::getGroups()
 
 QCoro::Task<SyncPlayGroupInfo> JellyfinSyncPlayApi::getGroup(QString groupId)
 {
-    return fetchGroup(m_http, api::request("GET", QStringLiteral("/SyncPlay/") + groupId));
+    return fetchGroup(m_http, api::request("GET", QStringLiteral("/SyncPlay/") + api::segment(groupId)));
 }
 
 QCoro::Task<void> JellyfinSyncPlayApi::createGroup(QString groupName)
