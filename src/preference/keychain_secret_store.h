@@ -24,7 +24,7 @@ public:
     QCoro::Task<void> remove(const QString &key) override;
 
     // False once the credential store failed to answer in this run.
-    bool isPersistent() const { return !m_memoryOnly; }
+    bool isPersistent() const override { return !m_memoryOnly; }
 
 private:
     QCoro::Task<std::optional<QString>> runRead(QKeychain::ReadPasswordJob *job, QString key);

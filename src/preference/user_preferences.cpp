@@ -86,7 +86,7 @@ UserPreferences::UserPreferences(PreferenceStore &store, std::shared_ptr<SecretS
 {
     if (!m_secrets) {
         qCWarning(lcPreferences) << "No credential store; access keys are kept for this run only";
-        m_secrets = std::make_shared<MemorySecretStore>();
+        m_secrets = std::make_shared<MemorySecretStore>(false);
     }
     runStartupMigrations();
 }
@@ -566,6 +566,11 @@ void UserPreferences::secretMoved(const QString &plainKey, std::exception_ptr fa
 {
     if (failure) {
         qCWarning(lcPreferences) << "Could not move an access key to the credential store; it stays where it was";
+        return;
+    }
+    // A store that fell back to memory took the value for this run only.
+    if (!m_secrets->isPersistent()) {
+        qCWarning(lcPreferences) << "The credential store keeps access keys for this run only; the preference file keeps its copy";
         return;
     }
     if (m_store.containsKey(plainKey))

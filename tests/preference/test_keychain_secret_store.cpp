@@ -1,6 +1,8 @@
 #include "preference/keychain_secret_store.h"
+#include "preference/preference_declarations.h"
+#include "preference/user_preferences.h"
 
-#include "coro_test_support.h"
+#include "preference_fixture.h"
 
 #include <QTest>
 
@@ -40,6 +42,36 @@ private slots:
         QCoro::waitFor(reopened.remove(key));
         QCOMPARE(QCoro::waitFor(reopened.get(key)), std::nullopt);
         QCoro::waitFor(reopened.remove(key)); // removing twice is fine
+    }
+
+    // Access keys leave the preference file only for a store that persists
+    // them; without one they would be gone after a restart.
+    void accessKeysLeaveTheFileOnlyWhenKept()
+    {
+        const QString plainKey = QStringLiteral("mdblistApiKey_s1_u1");
+        tarvo::test::StoreFixture f("{\"pref_last_server_id\":\"s1\",\"pref_last_user_id\":\"u1\","
+                                    "\"tmdbApiKey_s1_u1\":\"tmdb-key\",\"mdblistApiKey_s1_u1\":\"ratings-key\"}");
+        auto keychain = std::make_shared<KeychainSecretStore>(QStringLiteral("TarvoTV-test"));
+        auto prefs = std::make_unique<UserPreferences>(f.store(), keychain);
+        if (withoutService()) {
+            // The failed write is what tells the store that nothing persists.
+            QTRY_VERIFY_WITH_TIMEOUT(!keychain->isPersistent(), 30000);
+            QCoreApplication::processEvents();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!f.store().containsKey(plainKey) && !f.store().containsKey(QStringLiteral("tmdbApiKey_s1_u1")),
+                                     30000);
+        }
+        QCOMPARE(prefs->get(PreferenceDeclarations::mdblistApiKey), QStringLiteral("ratings-key"));
+        prefs.reset();
+        f.reopen();
+        QCOMPARE(f.store().containsKey(plainKey), withoutService());
+        QCOMPARE(f.store().containsKey(QStringLiteral("tmdbApiKey_s1_u1")), withoutService());
+        if (!withoutService()) {
+            KeychainSecretStore again(QStringLiteral("TarvoTV-test"));
+            QCOMPARE(QCoro::waitFor(again.get(plainKey)), std::optional<QString>(QStringLiteral("ratings-key")));
+            QCoro::waitFor(again.remove(plainKey));
+            QCoro::waitFor(again.remove(QStringLiteral("tmdbApiKey_s1_u1")));
+        }
     }
 };
 

@@ -35,6 +35,7 @@ public:
         co_return;
     }
     QCoro::Task<void> remove(const QString &) override { co_return; }
+    bool isPersistent() const override { return true; }
 };
 
 } // namespace
