@@ -63,7 +63,8 @@ else()
 endif()
 
 function(tarvo_use_app_allocator target)
-  if(TARGET mimalloc)
+  # AddressSanitizer brings its own allocator.
+  if(TARGET mimalloc AND NOT TARVO_SANITIZE)
     # No symbol of it is named in the code: the link must keep it anyway.
     target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
     target_link_libraries(${target} PRIVATE mimalloc)
@@ -89,7 +90,7 @@ endfunction()
 # runs inside a private session bus with an unlocked keyring.
 function(tarvo_add_test name)
   cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   tarvo_configure_target(${name})
   # A test includes the moc output of its own source, which leaves the
@@ -113,7 +114,8 @@ function(tarvo_add_test name)
       "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/data"
       "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache"
       "TARVO_DISCOVERY_BROADCAST=127.0.0.1"
-      "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ${TARVO_SANITIZER_TEST_ENV})
   if(ARG_XVFB)
     list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
     list(APPEND env "QT_QPA_PLATFORM=xcb")

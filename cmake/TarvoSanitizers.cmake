@@ -1,0 +1,25 @@
+# TARVO_SANITIZE=ON builds every target with AddressSanitizer and
+# UndefinedBehaviorSanitizer, for a run of the test suite in a build folder of
+# its own (it is several times slower and larger than a plain build):
+#
+#   cmake -S . -B build-asan -G Ninja -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF
+#   ninja -C build-asan -j4 && ctest --test-dir build-asan --timeout 900 -j4
+#
+# Any finding ends the test program with an error. The run-time defaults are
+# compiled into each test program (tarvo_sanitizer_options.cpp) and set in the
+# tests' environment for the programs they start.
+option(TARVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(TARVO_SANITIZE)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    message(FATAL_ERROR "TARVO_SANITIZE needs GCC or Clang")
+  endif()
+  message(STATUS "Sanitizers: address, undefined")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  set(TARVO_SANITIZER_OPTIONS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/tarvo_sanitizer_options.cpp)
+  # The same defaults for the programs a test starts (the application, the demo server).
+  set(TARVO_SANITIZER_TEST_ENV
+      "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0:check_initialization_order=1"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()

@@ -1,0 +1,17 @@
+// Run-time defaults of the sanitizers for the test programs of a TARVO_SANITIZE
+// build (also for tests that set an environment of their own); ASAN_OPTIONS and
+// UBSAN_OPTIONS in the environment still apply on top.
+//
+// Leak checking is off: Qt, fontconfig and the D-Bus library keep process-wide
+// caches that they never free, and every test program would be reported for
+// them. Run one program with ASAN_OPTIONS=detect_leaks=1 to look for leaks.
+
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0:detect_stack_use_after_return=0:check_initialization_order=1";
+}
+
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
