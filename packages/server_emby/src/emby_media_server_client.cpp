@@ -2,7 +2,6 @@
 
 #include "api/emby_apis.h"
 
-#include "server_core/api/quorvane_games_api.h"
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 
@@ -12,48 +11,22 @@ namespace tarvo {
 struct EmbyMediaServerClient::Slots {
     std::unique_ptr<EmbyAuthApi> auth;
     std::unique_ptr<EmbyItemsApi> items;
-    std::unique_ptr<BasicPlaybackApi> playback;
     std::unique_ptr<EmbyImageApi> image;
     std::unique_ptr<EmbyTrickplayApi> trickplay;
-    std::unique_ptr<BasicSessionApi> session;
-    std::unique_ptr<EmbySystemApi> system;
     std::unique_ptr<EmbyUserLibraryApi> userLibrary;
     std::unique_ptr<EmbyUserViewsApi> userViews;
-    std::unique_ptr<EmbyLiveTvApi> liveTv;
-    std::unique_ptr<EmbyInstantMixApi> instantMix;
     std::unique_ptr<EmbyDisplayPreferencesApi> displayPreferences;
     std::unique_ptr<EmbyUsersApi> users;
-    std::unique_ptr<BasicClientLogApi> clientLog;
-    std::unique_ptr<QuorvaneGamesApi> games;
 };
 
-namespace {
-template <typename T, typename Make>
-T &lazy(std::unique_ptr<T> &slot, Make make)
-{
-    if (!slot)
-        slot = make();
-    return *slot;
-}
-} // namespace
-
 EmbyMediaServerClient::EmbyMediaServerClient(QString baseUrl, DeviceInfo deviceInfo, QByteArray pinnedCertificateSha256)
-    : m_core(ServerType::emby, std::move(baseUrl), std::move(deviceInfo), kReceiveTimeout, std::move(pinnedCertificateSha256))
+    : ServerClientBase(ServerType::emby, std::move(baseUrl), std::move(deviceInfo), kReceiveTimeout,
+                       std::move(pinnedCertificateSha256), {QStringLiteral("/Velkora/ClientLog/Document"), "text/plain; charset=utf-8"})
     , m_slots(std::make_unique<Slots>())
 {
 }
 
 EmbyMediaServerClient::~EmbyMediaServerClient() = default;
-
-QString EmbyMediaServerClient::baseUrl() const { return m_core.state()->baseUrl; }
-const DeviceInfo &EmbyMediaServerClient::deviceInfo() const { return m_core.state()->deviceInfo; }
-std::optional<QString> EmbyMediaServerClient::accessToken() const { return m_core.state()->accessToken; }
-void EmbyMediaServerClient::setAccessToken(std::optional<QString> token) { m_core.state()->accessToken = std::move(token); }
-std::optional<QString> EmbyMediaServerClient::userId() const { return m_core.state()->userId; }
-void EmbyMediaServerClient::setUserId(std::optional<QString> userId) { m_core.state()->userId = std::move(userId); }
-HttpClient &EmbyMediaServerClient::http() { return m_core.http(); }
-const std::shared_ptr<HttpClient> &EmbyMediaServerClient::httpShared() const { return m_core.httpShared(); }
-void EmbyMediaServerClient::dispose() { m_core.dispose(); }
 
 AuthApi &EmbyMediaServerClient::authApi()
 {
@@ -63,13 +36,6 @@ AuthApi &EmbyMediaServerClient::authApi()
 ItemsApi &EmbyMediaServerClient::itemsApi()
 {
     return lazy(m_slots->items, [&] { return std::make_unique<EmbyItemsApi>(m_core.httpShared(), m_core.userIdSupplier()); });
-}
-
-PlaybackApi &EmbyMediaServerClient::playbackApi()
-{
-    return lazy(m_slots->playback, [&] {
-        return std::make_unique<BasicPlaybackApi>(m_core.httpShared(), m_core.baseUrlSupplier(), ServerType::emby);
-    });
 }
 
 ImageApi &EmbyMediaServerClient::imageApi()
@@ -82,16 +48,6 @@ TrickplayApi *EmbyMediaServerClient::trickplayApi()
     return &lazy(m_slots->trickplay, [&] {
         return std::make_unique<EmbyTrickplayApi>(m_core.httpShared(), m_core.baseUrlSupplier(), m_core.tokenSupplier());
     });
-}
-
-SessionApi &EmbyMediaServerClient::sessionApi()
-{
-    return lazy(m_slots->session, [&] { return std::make_unique<BasicSessionApi>(m_core.httpShared(), ServerType::emby); });
-}
-
-SystemApi &EmbyMediaServerClient::systemApi()
-{
-    return lazy(m_slots->system, [&] { return std::make_unique<EmbySystemApi>(m_core.httpShared()); });
 }
 
 UserLibraryApi &EmbyMediaServerClient::userLibraryApi()
@@ -112,16 +68,6 @@ UserViewsApi &EmbyMediaServerClient::userViewsApi()
     });
 }
 
-LiveTvApi &EmbyMediaServerClient::liveTvApi()
-{
-    return lazy(m_slots->liveTv, [&] { return std::make_unique<EmbyLiveTvApi>(m_core.httpShared()); });
-}
-
-InstantMixApi &EmbyMediaServerClient::instantMixApi()
-{
-    return lazy(m_slots->instantMix, [&] { return std::make_unique<EmbyInstantMixApi>(m_core.httpShared()); });
-}
-
 DisplayPreferencesApi &EmbyMediaServerClient::displayPreferencesApi()
 {
     return lazy(m_slots->displayPreferences, [&] { return std::make_unique<EmbyDisplayPreferencesApi>(m_core.httpShared()); });
@@ -136,22 +82,6 @@ UsersApi &EmbyMediaServerClient::usersApi()
                 static_cast<EmbyUserViewsApi &>(userViewsApi()).invalidateCache();
         };
         return std::make_unique<EmbyUsersApi>(m_core.httpShared(), m_core.userIdSupplier(), changed);
-    });
-}
-
-ClientLogApi &EmbyMediaServerClient::clientLogApi()
-{
-    return lazy(m_slots->clientLog, [&] {
-        return std::make_unique<BasicClientLogApi>(m_core.httpShared(), QStringLiteral("/Velkora/ClientLog/Document"),
-                                                   "text/plain; charset=utf-8");
-    });
-}
-
-GamesApi &EmbyMediaServerClient::gamesApi()
-{
-    return lazy(m_slots->games, [&] {
-        return std::make_unique<QuorvaneGamesApi>(m_core.httpShared(), m_core.baseUrlSupplier(), m_core.tokenSupplier(),
-                                                  ServerType::emby);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_core/api/auth_api.h"
 #include "server_core/api/client_log_api.h"
 #include "server_core/api/instant_mix_api.h"
 #include "server_core/api/items_api.h"
@@ -19,10 +20,36 @@ namespace tarvo {
 
 class HttpClient;
 class HttpClientException;
+struct DisplayPreferences;
 struct QueryFilterValues;
+struct ServerUser;
+struct UserConfiguration;
 
 // Sub-interface implementations whose requests are the same, or nearly, on
 // both server kinds. The kind packages derive their named classes from these.
+
+// Sign-in by name and sign-out; each kind adds its Quick Connect.
+class AuthApiBase : public AuthApi {
+public:
+    explicit AuthApiBase(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
+    QCoro::Task<nlohmann::json> authenticateByName(QString userName, QString password) override;
+    QCoro::Task<void> logout() override;
+
+protected:
+    std::shared_ptr<HttpClient> m_http;
+};
+
+// A user answer read as a user; its "Configuration" (absent or null: all
+// defaults) read as a configuration.
+QCoro::Task<ServerUser> fetchServerUser(std::shared_ptr<HttpClient> http, RequestOptions options);
+QCoro::Task<UserConfiguration> fetchUserConfiguration(std::shared_ptr<HttpClient> http, RequestOptions options);
+
+// "/DisplayPreferences/{id}?client=...": a GET, or with preferences to save a
+// POST carrying them.
+RequestOptions displayPreferencesRequest(const QString &id, const QString &client,
+                                         const DisplayPreferences *toSave = nullptr);
+// The answer to a display-preferences GET.
+QCoro::Task<DisplayPreferences> fetchDisplayPreferences(std::shared_ptr<HttpClient> http, RequestOptions options);
 
 class BasicLiveTvApi : public LiveTvApi {
 public:
@@ -166,6 +193,14 @@ protected:
     virtual void adjustItemsRequest(RequestOptions &options, const ItemsQuery &query) const {}
 
     QueryParams itemsQuery(const ItemsQuery &query) const;
+    // The query pieces both kinds send alike, keys in the order they go out.
+    // Next up carries "NextUpDateCutoff" only where the kind knows it.
+    QueryParams nextUpQuery(const NextUpQuery &query, const QString &userId, bool withDateCutoff) const;
+    QueryParams resumeQuery(const ResumeQuery &query) const;
+    QueryParams latestQuery(const LatestQuery &query) const;
+    // Newest premiere first, none later than now.
+    QueryParams recentlyReleasedQuery(const RecentlyReleasedQuery &query) const;
+    QueryParams genresQuery(const GenresQuery &query) const;
 
     std::shared_ptr<HttpClient> m_http;
     UserIdSupplier m_userId;

@@ -4,6 +4,8 @@
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
+#include "server_core/models/display_preferences.h"
+#include "server_core/models/server_user.h"
 #include "server_core/models/query_filter_values.h"
 
 #include <QUrl>
@@ -151,6 +153,54 @@ QCoro::Task<void> BasicLiveTvApi::cancelSeriesTimer(QString seriesTimerId)
 }
 
 // ---- system, instant mix ----
+
+// ---- sign-in, users, display preferences ----
+
+QCoro::Task<json> AuthApiBase::authenticateByName(QString userName, QString password)
+{
+    RequestOptions options = api::request("POST", QStringLiteral("/Users/AuthenticateByName"));
+    ordered_json body = ordered_json::object();
+    body["Username"] = userName.toStdString();
+    body["Pw"] = password.toStdString();
+    options.setJsonBody(body);
+    return api::fetchObject(m_http, std::move(options));
+}
+
+QCoro::Task<void> AuthApiBase::logout()
+{
+    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/Sessions/Logout")));
+}
+
+QCoro::Task<ServerUser> fetchServerUser(std::shared_ptr<HttpClient> http, RequestOptions options)
+{
+    json body = co_await api::fetchObject(std::move(http), std::move(options));
+    co_return ServerUser::fromJson(body);
+}
+
+QCoro::Task<UserConfiguration> fetchUserConfiguration(std::shared_ptr<HttpClient> http, RequestOptions options)
+{
+    json body = co_await api::fetchObject(std::move(http), std::move(options));
+    auto it = body.find("Configuration");
+    if (it == body.end() || it->is_null())
+        co_return UserConfiguration::fromJson(json::object());
+    co_return UserConfiguration::fromJson(*it);
+}
+
+RequestOptions displayPreferencesRequest(const QString &id, const QString &client, const DisplayPreferences *toSave)
+{
+    QueryParams q;
+    q.add(QStringLiteral("client"), client);
+    RequestOptions options = api::request(toSave ? "POST" : "GET", QStringLiteral("/DisplayPreferences/") + api::segment(id), q);
+    if (toSave)
+        options.setJsonBody(toSave->toJson());
+    return options;
+}
+
+QCoro::Task<DisplayPreferences> fetchDisplayPreferences(std::shared_ptr<HttpClient> http, RequestOptions options)
+{
+    json body = co_await api::fetchJson(std::move(http), std::move(options));
+    co_return DisplayPreferences::fromJson(body);
+}
 
 QCoro::Task<json> BasicSystemApi::getSystemInfo()
 {

@@ -4,6 +4,7 @@
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
 #include "server_core/models/query_filter_values.h"
+#include "server_core/server_clock.h"
 
 namespace tarvo {
 
@@ -76,6 +77,80 @@ QueryParams ItemsApiBase::itemsQuery(const ItemsQuery &query) const
     api::addIf(q, QStringLiteral("MaxOfficialRating"), query.maxOfficialRating);
     api::addIf(q, QStringLiteral("HasParentalRating"), query.hasParentalRating);
     api::addIf(q, QStringLiteral("AnyProviderIdEquals"), query.anyProviderIdEquals);
+    return q;
+}
+
+QueryParams ItemsApiBase::nextUpQuery(const NextUpQuery &query, const QString &userId, bool withDateCutoff) const
+{
+    QueryParams q;
+    q.add(QStringLiteral("UserId"), userId);
+    api::addIf(q, QStringLiteral("SeriesId"), query.seriesId);
+    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
+    q.add(QStringLiteral("Limit"), query.limit);
+    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
+    api::addIf(q, QStringLiteral("EnableResumable"), query.enableResumable);
+    if (withDateCutoff && query.nextUpDateCutoff)
+        q.add(QStringLiteral("NextUpDateCutoff"), api::isoUtc(*query.nextUpDateCutoff));
+    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
+    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    return q;
+}
+
+QueryParams ItemsApiBase::resumeQuery(const ResumeQuery &query) const
+{
+    QueryParams q;
+    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
+    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
+    api::addIf(q, QStringLiteral("MediaTypes"), query.mediaTypes);
+    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
+    q.add(QStringLiteral("Limit"), query.limit);
+    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
+    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
+    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    return q;
+}
+
+QueryParams ItemsApiBase::latestQuery(const LatestQuery &query) const
+{
+    QueryParams q;
+    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
+    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
+    q.add(QStringLiteral("Limit"), query.limit);
+    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
+    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
+    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    return q;
+}
+
+QueryParams ItemsApiBase::recentlyReleasedQuery(const RecentlyReleasedQuery &query) const
+{
+    QueryParams q;
+    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
+    if (query.recursive)
+        q.add(QStringLiteral("Recursive"), true);
+    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
+    q.add(QStringLiteral("Limit"), query.limit);
+    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
+    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
+    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    q.add(QStringLiteral("SortBy"), QStringLiteral("PremiereDate"));
+    q.add(QStringLiteral("SortOrder"), QStringLiteral("Descending"));
+    q.add(QStringLiteral("MaxPremiereDate"), api::isoUtc(serverNow()));
+    return q;
+}
+
+QueryParams ItemsApiBase::genresQuery(const GenresQuery &query) const
+{
+    QueryParams q;
+    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
+    q.add(QStringLiteral("UserId"), query.userId ? *query.userId : m_userId());
+    api::addIf(q, QStringLiteral("SortBy"), query.sortBy);
+    api::addIf(q, QStringLiteral("SortOrder"), query.sortOrder);
+    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
+    api::addIf(q, QStringLiteral("Limit"), query.limit);
+    api::addIf(q, QStringLiteral("Recursive"), query.recursive);
+    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
+    api::addNonEmptyList(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
     return q;
 }
 

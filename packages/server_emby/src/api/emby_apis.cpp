@@ -32,25 +32,10 @@ QCoro::Task<void> refuseVoid()
 
 // ---- authentication ----
 
-QCoro::Task<json> EmbyAuthApi::authenticateByName(QString userName, QString password)
-{
-    RequestOptions options = api::request("POST", QStringLiteral("/Users/AuthenticateByName"));
-    ordered_json body = ordered_json::object();
-    body["Username"] = userName.toStdString();
-    body["Pw"] = password.toStdString();
-    options.setJsonBody(body);
-    return api::fetchObject(m_http, std::move(options));
-}
-
 QCoro::Task<json> EmbyAuthApi::initiateQuickConnect() { return refuse<json>(); }
 QCoro::Task<json> EmbyAuthApi::checkQuickConnect(QString) { return refuse<json>(); }
 QCoro::Task<bool> EmbyAuthApi::authorizeQuickConnect(QString, std::optional<QString>) { return refuse<bool>(); }
 QCoro::Task<json> EmbyAuthApi::authenticateWithQuickConnect(QString) { return refuse<json>(); }
-
-QCoro::Task<void> EmbyAuthApi::logout()
-{
-    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/Sessions/Logout")));
-}
 
 // ---- URLs carrying the token ----
 
@@ -66,83 +51,9 @@ QString embyTokenQuery(QList<std::pair<QString, QString>> entries, const std::op
     return QLatin1Char('?') + parts.join(QLatin1Char('&'));
 }
 
-QString EmbyImageApi::url(const QString &path, QList<std::pair<QString, QString>> entries) const
+QString EmbyImageApi::url(const QString &path, Entries entries) const
 {
     return m_baseUrl() + path + embyTokenQuery(std::move(entries), m_token());
-}
-
-namespace {
-using Entries = QList<std::pair<QString, QString>>;
-void addTag(Entries &entries, const std::optional<QString> &tag)
-{
-    if (tag)
-        entries.append({QStringLiteral("tag"), *tag});
-}
-QString itemPath(const QString &itemId, const char *rest) { return QStringLiteral("/Items/") + api::segment(itemId) + QLatin1String(rest); }
-} // namespace
-
-QString EmbyImageApi::getPrimaryImageUrl(const QString &itemId, std::optional<int> maxWidth, std::optional<int> maxHeight,
-                                         const std::optional<QString> &tag) const
-{
-    Entries e;
-    if (maxWidth)
-        e.append({QStringLiteral("maxWidth"), QString::number(*maxWidth)});
-    if (maxHeight)
-        e.append({QStringLiteral("maxHeight"), QString::number(*maxHeight)});
-    e.append({QStringLiteral("quality"), QStringLiteral("90")});
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Primary"), e);
-}
-
-QString EmbyImageApi::getBackdropImageUrl(const QString &itemId, int maxWidth, int index, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}, {QStringLiteral("quality"), QStringLiteral("90")}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Backdrop/") + QString::number(index), e);
-}
-
-QString EmbyImageApi::getThumbImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}, {QStringLiteral("quality"), QStringLiteral("90")}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Thumb"), e);
-}
-
-QString EmbyImageApi::getLogoImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Logo"), e);
-}
-
-QString EmbyImageApi::getBannerImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Banner"), e);
-}
-
-QString EmbyImageApi::getChapterImageUrl(const QString &itemId, int chapterIndex, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Chapter/") + QString::number(chapterIndex), e);
-}
-
-QString EmbyImageApi::getUserImageUrl(const QString &userId) const
-{
-    return url(QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Images/Primary"), {});
-}
-
-QString EmbyImageApi::getTrickplayTileImageUrl(const QString &itemId, int tileIndex, const std::optional<QString> &mediaSourceId,
-                                               int tileWidth) const
-{
-    Entries e;
-    if (mediaSourceId)
-        e.append({QStringLiteral("mediaSourceId"), *mediaSourceId});
-    return url(QStringLiteral("/Videos/") + api::segment(itemId) + QStringLiteral("/Trickplay/") + QString::number(tileWidth)
-                   + QLatin1Char('/') + QString::number(tileIndex) + QStringLiteral(".jpg"),
-               e);
 }
 
 // ---- trickplay ----
@@ -172,44 +83,25 @@ QCoro::Task<std::optional<TrickplayThumbnailSet>> EmbyTrickplayApi::getThumbnail
     q.add(QStringLiteral("Width"), width);
     if (mediaSourceId && !mediaSourceId->isEmpty())
         q.add(QStringLiteral("MediaSourceId"), *mediaSourceId);
-    return fetchThumbnailSet(m_http, api::request("GET", itemPath(itemId, "/ThumbnailSet"), q));
+    return fetchThumbnailSet(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/ThumbnailSet"), q));
 }
 
 QString EmbyTrickplayApi::getFrameImageUrl(const QString &itemId, const QString &imageTag, const std::optional<QString> &mediaSourceId,
                                            qint64 positionTicks, int maxWidth) const
 {
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)},
+    ImageUrlBuilder::Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)},
               {QStringLiteral("tag"), imageTag},
               {QStringLiteral("PositionTicks"), QString::number(positionTicks)}};
     if (mediaSourceId && !mediaSourceId->isEmpty())
         e.append({QStringLiteral("MediaSourceId"), *mediaSourceId});
     e.append({QStringLiteral("quality"), QStringLiteral("90")});
-    return m_baseUrl() + itemPath(itemId, "/Images/Thumbnail") + embyTokenQuery(e, m_token());
+    const std::optional<QString> path = ImageUrlBuilder::idPath("Items", itemId, QStringLiteral("/Images/Thumbnail"));
+    return path ? m_baseUrl() + *path + embyTokenQuery(e, m_token()) : QString();
 }
 
 // ---- users ----
 
 namespace {
-
-QCoro::Task<ServerUser> fetchUser(std::shared_ptr<HttpClient> http, RequestOptions options)
-{
-    json body = co_await api::fetchObject(std::move(http), std::move(options));
-    co_return ServerUser::fromJson(body);
-}
-
-UserConfiguration configurationOf(const json &user)
-{
-    auto it = user.find("Configuration");
-    if (it == user.end() || it->is_null())
-        return UserConfiguration::fromJson(json::object());
-    return UserConfiguration::fromJson(*it);
-}
-
-QCoro::Task<UserConfiguration> fetchConfiguration(std::shared_ptr<HttpClient> http, RequestOptions options)
-{
-    json body = co_await api::fetchObject(std::move(http), std::move(options));
-    co_return configurationOf(body);
-}
 
 QCoro::Task<void> postConfiguration(std::shared_ptr<HttpClient> http, RequestOptions options, std::function<void()> changed)
 {
@@ -223,13 +115,13 @@ QCoro::Task<void> postConfiguration(std::shared_ptr<HttpClient> http, RequestOpt
 QCoro::Task<ServerUser> EmbyUsersApi::getCurrentUser()
 {
     RequestOptions options = api::request("GET", QStringLiteral("/Users/") + api::segment(m_userId()));
-    co_return co_await fetchUser(m_http, std::move(options));
+    co_return co_await fetchServerUser(m_http, std::move(options));
 }
 
 QCoro::Task<UserConfiguration> EmbyUsersApi::getUserConfiguration()
 {
     RequestOptions options = api::request("GET", QStringLiteral("/Users/") + api::segment(m_userId()));
-    co_return co_await fetchConfiguration(m_http, std::move(options));
+    co_return co_await fetchUserConfiguration(m_http, std::move(options));
 }
 
 QCoro::Task<void> EmbyUsersApi::updateUserConfiguration(UserConfiguration configuration)
@@ -436,8 +328,7 @@ QString cacheKey(const QString &id, const QString &client) { return id + QLatin1
 QCoro::Task<DisplayPreferences> loadPreferences(std::shared_ptr<HttpClient> http, std::shared_ptr<EmbyDisplayPreferencesApi::Cache> cache,
                                                 QString key, RequestOptions options)
 {
-    json body = co_await api::fetchJson(std::move(http), std::move(options));
-    DisplayPreferences preferences = DisplayPreferences::fromJson(body);
+    DisplayPreferences preferences = co_await fetchDisplayPreferences(std::move(http), std::move(options));
     (*cache)[key] = {preferences, serverNow()};
     co_return preferences;
 }
@@ -459,17 +350,12 @@ QCoro::Task<DisplayPreferences> EmbyDisplayPreferencesApi::getDisplayPreferences
     auto it = m_cache->find(key);
     if (it != m_cache->end() && it->second.second.secsTo(serverNow()) < kCacheSeconds)
         return cachedPreferences(it->second.first);
-    QueryParams q;
-    q.add(QStringLiteral("client"), client);
-    return loadPreferences(m_http, m_cache, key, api::request("GET", QStringLiteral("/DisplayPreferences/") + api::segment(id), q));
+    return loadPreferences(m_http, m_cache, key, displayPreferencesRequest(id, client));
 }
 
 QCoro::Task<void> EmbyDisplayPreferencesApi::saveDisplayPreferences(QString id, DisplayPreferences preferences, QString client)
 {
-    QueryParams q;
-    q.add(QStringLiteral("client"), client);
-    RequestOptions options = api::request("POST", QStringLiteral("/DisplayPreferences/") + api::segment(id), q);
-    options.setJsonBody(preferences.toJson());
+    RequestOptions options = displayPreferencesRequest(id, client, &preferences);
     return savePreferences(m_http, m_cache, cacheKey(id, client), std::move(preferences), std::move(options));
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "server_core/api/auth_api.h"
 #include "server_core/api/display_preferences_api.h"
-#include "server_core/api/image_api.h"
 #include "server_core/api/trickplay_api.h"
 #include "server_core/common_apis.h"
+#include "server_core/image_url_builder.h"
 #include "server_core/models/server_user.h"
 
 #include <QDateTime>
@@ -16,18 +15,14 @@ namespace tarvo {
 // Emby refuses the field "ItemCounts": it is dropped from every "Fields" value.
 std::optional<QString> embyKnownFields(const std::optional<QString> &fields);
 
-class EmbyAuthApi : public AuthApi {
+// Quick Connect is refused before any request.
+class EmbyAuthApi : public AuthApiBase {
 public:
-    explicit EmbyAuthApi(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
-    QCoro::Task<nlohmann::json> authenticateByName(QString userName, QString password) override;
+    using AuthApiBase::AuthApiBase;
     QCoro::Task<nlohmann::json> initiateQuickConnect() override;
     QCoro::Task<nlohmann::json> checkQuickConnect(QString secret) override;
     QCoro::Task<bool> authorizeQuickConnect(QString code, std::optional<QString> userId) override;
     QCoro::Task<nlohmann::json> authenticateWithQuickConnect(QString secret) override;
-    QCoro::Task<void> logout() override;
-
-private:
-    std::shared_ptr<HttpClient> m_http;
 };
 
 class EmbyItemsApi : public ItemsApiBase {
@@ -58,23 +53,14 @@ protected:
     QString isHdKey() const override { return QStringLiteral("IsHD"); }
 };
 
-class EmbyImageApi : public ImageApi {
+class EmbyImageApi : public ImageUrlBuilder {
 public:
     EmbyImageApi(BaseUrlSupplier baseUrl, TokenSupplier token) : m_baseUrl(std::move(baseUrl)), m_token(std::move(token)) {}
-    QString getPrimaryImageUrl(const QString &itemId, std::optional<int> maxWidth, std::optional<int> maxHeight,
-                               const std::optional<QString> &tag) const override;
-    QString getBackdropImageUrl(const QString &itemId, int maxWidth, int index, const std::optional<QString> &tag) const override;
-    QString getThumbImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const override;
-    QString getLogoImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const override;
-    QString getBannerImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const override;
-    QString getChapterImageUrl(const QString &itemId, int chapterIndex, int maxWidth,
-                               const std::optional<QString> &tag) const override;
-    QString getUserImageUrl(const QString &userId) const override;
-    QString getTrickplayTileImageUrl(const QString &itemId, int tileIndex, const std::optional<QString> &mediaSourceId,
-                                     int tileWidth) const override;
+
+protected:
+    QString url(const QString &path, Entries entries) const override;
 
 private:
-    QString url(const QString &path, QList<std::pair<QString, QString>> entries) const;
     BaseUrlSupplier m_baseUrl;
     TokenSupplier m_token;
 };
@@ -176,19 +162,6 @@ public:
 private:
     std::shared_ptr<HttpClient> m_http;
     std::shared_ptr<Cache> m_cache;
-};
-
-class EmbyLiveTvApi : public BasicLiveTvApi {
-public:
-    using BasicLiveTvApi::BasicLiveTvApi;
-};
-class EmbySystemApi : public BasicSystemApi {
-public:
-    using BasicSystemApi::BasicSystemApi;
-};
-class EmbyInstantMixApi : public BasicInstantMixApi {
-public:
-    using BasicInstantMixApi::BasicInstantMixApi;
 };
 
 } // namespace tarvo

@@ -4,7 +4,6 @@
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
-#include "server_core/server_clock.h"
 
 #include <cmath>
 
@@ -81,15 +80,7 @@ QCoro::Task<json> EmbyItemsApi::getEpisodes(QString seriesId, std::optional<QStr
 
 QCoro::Task<json> EmbyItemsApi::getNextUp(NextUpQuery query)
 {
-    QueryParams q;
-    q.add(QStringLiteral("UserId"), m_userId());
-    api::addIf(q, QStringLiteral("SeriesId"), query.seriesId);
-    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableResumable"), query.enableResumable);
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    QueryParams q = nextUpQuery(query, m_userId(), false);
     if (!query.seriesId)
         q.add(QStringLiteral("LegacyNextUp"), true);
     co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Shows/NextUp"), std::move(q)));
@@ -97,63 +88,28 @@ QCoro::Task<json> EmbyItemsApi::getNextUp(NextUpQuery query)
 
 QCoro::Task<json> EmbyItemsApi::getResumeItems(ResumeQuery query)
 {
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    api::addIf(q, QStringLiteral("MediaTypes"), query.mediaTypes);
-    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    QueryParams q = resumeQuery(query);
     RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items/Resume")), std::move(q));
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
 QCoro::Task<json> EmbyItemsApi::getLatestItems(LatestQuery query)
 {
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    QueryParams q = latestQuery(query);
     RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items/Latest")), std::move(q));
     co_return co_await fetchLatest(m_http, std::move(options));
 }
 
 QCoro::Task<json> EmbyItemsApi::getRecentlyReleasedItems(RecentlyReleasedQuery query)
 {
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    if (query.recursive)
-        q.add(QStringLiteral("Recursive"), true);
-    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
-    q.add(QStringLiteral("SortBy"), QStringLiteral("PremiereDate"));
-    q.add(QStringLiteral("SortOrder"), QStringLiteral("Descending"));
-    q.add(QStringLiteral("MaxPremiereDate"), api::isoUtc(serverNow()));
+    QueryParams q = recentlyReleasedQuery(query);
     RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items")), std::move(q));
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
 QCoro::Task<json> EmbyItemsApi::getGenres(GenresQuery query)
 {
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    q.add(QStringLiteral("UserId"), query.userId ? *query.userId : m_userId());
-    api::addIf(q, QStringLiteral("SortBy"), query.sortBy);
-    api::addIf(q, QStringLiteral("SortOrder"), query.sortOrder);
-    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
-    api::addIf(q, QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Recursive"), query.recursive);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addNonEmptyList(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Genres"), std::move(q)));
+    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Genres"), genresQuery(query)));
 }
 
 QCoro::Task<json> EmbyItemsApi::getPersons(PersonsQuery query)

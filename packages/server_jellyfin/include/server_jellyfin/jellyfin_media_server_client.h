@@ -1,17 +1,14 @@
 #pragma once
 
-#include "server_core/media_server_client.h"
-#include "server_core/server_client_core.h"
+#include "server_core/server_client_base.h"
 
 #include <memory>
 
 namespace tarvo {
 
-class HttpClient;
-
 // The client of one Jellyfin server: authorization scheme "MediaBrowser",
 // connect timeout 8 s, receive timeout 30 s. Constructing it sends nothing.
-class JellyfinMediaServerClient : public MediaServerClient {
+class JellyfinMediaServerClient : public ServerClientBase {
 public:
     static constexpr Milliseconds kReceiveTimeout{30000};
 
@@ -20,30 +17,15 @@ public:
     JellyfinMediaServerClient(QString baseUrl, DeviceInfo deviceInfo, QByteArray pinnedCertificateSha256 = {});
     ~JellyfinMediaServerClient() override;
 
-    QString baseUrl() const override;
-    ServerType serverType() const override { return ServerType::jellyfin; }
-    const DeviceInfo &deviceInfo() const override;
-    std::optional<QString> accessToken() const override;
-    void setAccessToken(std::optional<QString> token) override;
-    std::optional<QString> userId() const override;
-    void setUserId(std::optional<QString> userId) override;
-
     AuthApi &authApi() override;
     ItemsApi &itemsApi() override;
-    PlaybackApi &playbackApi() override;
     ImageApi &imageApi() override;
     TrickplayApi *trickplayApi() override { return nullptr; }
-    SessionApi &sessionApi() override;
-    SystemApi &systemApi() override;
     UserLibraryApi &userLibraryApi() override;
     UserViewsApi &userViewsApi() override;
-    LiveTvApi &liveTvApi() override;
-    InstantMixApi &instantMixApi() override;
     DisplayPreferencesApi &displayPreferencesApi() override;
     UsersApi &usersApi() override;
-    ClientLogApi &clientLogApi() override;
     SyncPlayApi *syncPlayApi() override;
-    GamesApi &gamesApi() override;
     AdminSystemApi &adminSystemApi() override;
     AdminUsersApi &adminUsersApi() override;
     AdminLibraryApi &adminLibraryApi() override;
@@ -56,16 +38,8 @@ public:
     AdminBackupApi &adminBackupApi() override;
     AdminLiveTvApi &adminLiveTvApi() override;
 
-    void dispose() override;
-
-    // The transport, for components that make their own requests to this server.
-    HttpClient &http();
-    const std::shared_ptr<HttpClient> &httpShared() const;
-    ServerClientCore &core() { return m_core; }
-
 private:
     struct Slots;
-    ServerClientCore m_core;
     std::unique_ptr<Slots> m_slots;
 };
 

@@ -12,16 +12,6 @@ using nlohmann::ordered_json;
 
 // ---- authentication ----
 
-QCoro::Task<json> JellyfinAuthApi::authenticateByName(QString userName, QString password)
-{
-    RequestOptions options = api::request("POST", QStringLiteral("/Users/AuthenticateByName"));
-    ordered_json body = ordered_json::object();
-    body["Username"] = userName.toStdString();
-    body["Pw"] = password.toStdString();
-    options.setJsonBody(body);
-    return api::fetchObject(m_http, std::move(options));
-}
-
 QCoro::Task<json> JellyfinAuthApi::initiateQuickConnect()
 {
     return api::fetchObject(m_http, api::request("POST", QStringLiteral("/QuickConnect/Initiate")));
@@ -58,14 +48,9 @@ QCoro::Task<json> JellyfinAuthApi::authenticateWithQuickConnect(QString secret)
     return api::fetchObject(m_http, std::move(options));
 }
 
-QCoro::Task<void> JellyfinAuthApi::logout()
-{
-    return api::fetchVoid(m_http, api::request("POST", QStringLiteral("/Sessions/Logout")));
-}
-
 // ---- images ----
 
-QString JellyfinImageApi::url(const QString &path, const QList<std::pair<QString, QString>> &entries) const
+QString JellyfinImageApi::url(const QString &path, Entries entries) const
 {
     QString out = m_baseUrl + path;
     if (entries.isEmpty())
@@ -76,115 +61,16 @@ QString JellyfinImageApi::url(const QString &path, const QList<std::pair<QString
     return out + QLatin1Char('?') + parts.join(QLatin1Char('&'));
 }
 
-namespace {
-using Entries = QList<std::pair<QString, QString>>;
-void addTag(Entries &entries, const std::optional<QString> &tag)
-{
-    if (tag)
-        entries.append({QStringLiteral("tag"), *tag});
-}
-QString itemPath(const QString &itemId, const char *rest) { return QStringLiteral("/Items/") + api::segment(itemId) + QLatin1String(rest); }
-} // namespace
-
-QString JellyfinImageApi::getPrimaryImageUrl(const QString &itemId, std::optional<int> maxWidth, std::optional<int> maxHeight,
-                                             const std::optional<QString> &tag) const
-{
-    Entries e;
-    if (maxWidth)
-        e.append({QStringLiteral("maxWidth"), QString::number(*maxWidth)});
-    if (maxHeight)
-        e.append({QStringLiteral("maxHeight"), QString::number(*maxHeight)});
-    e.append({QStringLiteral("quality"), QStringLiteral("90")});
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Primary"), e);
-}
-
-QString JellyfinImageApi::getBackdropImageUrl(const QString &itemId, int maxWidth, int index, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}, {QStringLiteral("quality"), QStringLiteral("90")}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Backdrop/") + QString::number(index), e);
-}
-
-QString JellyfinImageApi::getThumbImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}, {QStringLiteral("quality"), QStringLiteral("90")}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Thumb"), e);
-}
-
-QString JellyfinImageApi::getLogoImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Logo"), e);
-}
-
-QString JellyfinImageApi::getBannerImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Banner"), e);
-}
-
-QString JellyfinImageApi::getChapterImageUrl(const QString &itemId, int chapterIndex, int maxWidth,
-                                             const std::optional<QString> &tag) const
-{
-    Entries e{{QStringLiteral("maxWidth"), QString::number(maxWidth)}};
-    addTag(e, tag);
-    return url(itemPath(itemId, "/Images/Chapter/") + QString::number(chapterIndex), e);
-}
-
-QString JellyfinImageApi::getUserImageUrl(const QString &userId) const
-{
-    return url(QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Images/Primary"), {});
-}
-
-QString JellyfinImageApi::getTrickplayTileImageUrl(const QString &itemId, int tileIndex, const std::optional<QString> &mediaSourceId,
-                                                   int tileWidth) const
-{
-    Entries e;
-    if (mediaSourceId)
-        e.append({QStringLiteral("mediaSourceId"), *mediaSourceId});
-    return url(QStringLiteral("/Videos/") + api::segment(itemId) + QStringLiteral("/Trickplay/") + QString::number(tileWidth)
-                   + QLatin1Char('/') + QString::number(tileIndex) + QStringLiteral(".jpg"),
-               e);
-}
-
 // ---- users ----
-
-namespace {
-
-QCoro::Task<ServerUser> fetchUser(std::shared_ptr<HttpClient> http, RequestOptions options)
-{
-    json body = co_await api::fetchObject(std::move(http), std::move(options));
-    co_return ServerUser::fromJson(body);
-}
-
-UserConfiguration configurationOf(const json &user)
-{
-    auto it = user.find("Configuration");
-    if (it == user.end() || it->is_null())
-        return UserConfiguration::fromJson(json::object());
-    return UserConfiguration::fromJson(*it);
-}
-
-QCoro::Task<UserConfiguration> fetchConfiguration(std::shared_ptr<HttpClient> http, RequestOptions options)
-{
-    json body = co_await api::fetchObject(std::move(http), std::move(options));
-    co_return configurationOf(body);
-}
-
-} // namespace
 
 QCoro::Task<ServerUser> JellyfinUsersApi::getCurrentUser()
 {
-    return fetchUser(m_http, api::request("GET", QStringLiteral("/Users/Me")));
+    return fetchServerUser(m_http, api::request("GET", QStringLiteral("/Users/Me")));
 }
 
 QCoro::Task<UserConfiguration> JellyfinUsersApi::getUserConfiguration()
 {
-    return fetchConfiguration(m_http, api::request("GET", QStringLiteral("/Users/Me")));
+    return fetchUserConfiguration(m_http, api::request("GET", QStringLiteral("/Users/Me")));
 }
 
 QCoro::Task<void> JellyfinUsersApi::updateUserConfiguration(UserConfiguration configuration)
@@ -252,28 +138,14 @@ QCoro::Task<void> JellyfinUserLibraryApi::deleteUserRating(QString itemId)
 
 // ---- display preferences ----
 
-namespace {
-QCoro::Task<DisplayPreferences> fetchPreferences(std::shared_ptr<HttpClient> http, RequestOptions options)
-{
-    json body = co_await api::fetchJson(std::move(http), std::move(options));
-    co_return DisplayPreferences::fromJson(body);
-}
-} // namespace
-
 QCoro::Task<DisplayPreferences> JellyfinDisplayPreferencesApi::getDisplayPreferences(QString id, QString client)
 {
-    QueryParams q;
-    q.add(QStringLiteral("client"), client);
-    return fetchPreferences(m_http, api::request("GET", QStringLiteral("/DisplayPreferences/") + api::segment(id), q));
+    return fetchDisplayPreferences(m_http, displayPreferencesRequest(id, client));
 }
 
 QCoro::Task<void> JellyfinDisplayPreferencesApi::saveDisplayPreferences(QString id, DisplayPreferences preferences, QString client)
 {
-    QueryParams q;
-    q.add(QStringLiteral("client"), client);
-    RequestOptions options = api::request("POST", QStringLiteral("/DisplayPreferences/") + api::segment(id), q);
-    options.setJsonBody(preferences.toJson());
-    return api::fetchVoid(m_http, std::move(options));
+    return api::fetchVoid(m_http, displayPreferencesRequest(id, client, &preferences));
 }
 
 } // namespace tarvo

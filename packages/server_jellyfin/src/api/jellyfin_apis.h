@@ -1,9 +1,8 @@
 #pragma once
 
-#include "server_core/api/auth_api.h"
 #include "server_core/api/display_preferences_api.h"
-#include "server_core/api/image_api.h"
 #include "server_core/common_apis.h"
+#include "server_core/image_url_builder.h"
 #include "server_core/shared_outcome.h"
 
 #include <QDateTime>
@@ -13,18 +12,13 @@
 
 namespace tarvo {
 
-class JellyfinAuthApi : public AuthApi {
+class JellyfinAuthApi : public AuthApiBase {
 public:
-    explicit JellyfinAuthApi(std::shared_ptr<HttpClient> http) : m_http(std::move(http)) {}
-    QCoro::Task<nlohmann::json> authenticateByName(QString userName, QString password) override;
+    using AuthApiBase::AuthApiBase;
     QCoro::Task<nlohmann::json> initiateQuickConnect() override;
     QCoro::Task<nlohmann::json> checkQuickConnect(QString secret) override;
     QCoro::Task<bool> authorizeQuickConnect(QString code, std::optional<QString> userId) override;
     QCoro::Task<nlohmann::json> authenticateWithQuickConnect(QString secret) override;
-    QCoro::Task<void> logout() override;
-
-private:
-    std::shared_ptr<HttpClient> m_http;
 };
 
 class JellyfinItemsApi : public ItemsApiBase {
@@ -64,23 +58,14 @@ private:
     std::shared_ptr<GenreCache> m_genres;
 };
 
-class JellyfinImageApi : public ImageApi {
+class JellyfinImageApi : public ImageUrlBuilder {
 public:
     explicit JellyfinImageApi(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
-    QString getPrimaryImageUrl(const QString &itemId, std::optional<int> maxWidth, std::optional<int> maxHeight,
-                               const std::optional<QString> &tag) const override;
-    QString getBackdropImageUrl(const QString &itemId, int maxWidth, int index, const std::optional<QString> &tag) const override;
-    QString getThumbImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const override;
-    QString getLogoImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const override;
-    QString getBannerImageUrl(const QString &itemId, int maxWidth, const std::optional<QString> &tag) const override;
-    QString getChapterImageUrl(const QString &itemId, int chapterIndex, int maxWidth,
-                               const std::optional<QString> &tag) const override;
-    QString getUserImageUrl(const QString &userId) const override;
-    QString getTrickplayTileImageUrl(const QString &itemId, int tileIndex, const std::optional<QString> &mediaSourceId,
-                                     int tileWidth) const override;
+
+protected:
+    QString url(const QString &path, Entries entries) const override;
 
 private:
-    QString url(const QString &path, const QList<std::pair<QString, QString>> &entries) const;
     QString m_baseUrl;
 };
 
@@ -128,19 +113,6 @@ public:
 
 private:
     std::shared_ptr<HttpClient> m_http;
-};
-
-class JellyfinLiveTvApi : public BasicLiveTvApi {
-public:
-    using BasicLiveTvApi::BasicLiveTvApi;
-};
-class JellyfinSystemApi : public BasicSystemApi {
-public:
-    using BasicSystemApi::BasicSystemApi;
-};
-class JellyfinInstantMixApi : public BasicInstantMixApi {
-public:
-    using BasicInstantMixApi::BasicInstantMixApi;
 };
 
 } // namespace tarvo

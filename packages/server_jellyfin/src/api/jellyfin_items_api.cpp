@@ -168,31 +168,13 @@ QCoro::Task<json> JellyfinItemsApi::getEpisodes(QString seriesId, std::optional<
 QCoro::Task<json> JellyfinItemsApi::getNextUp(NextUpQuery query)
 {
     const QString userId = m_userId();
-    QueryParams q;
-    q.add(QStringLiteral("UserId"), userId);
-    api::addIf(q, QStringLiteral("SeriesId"), query.seriesId);
-    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), query.fields);
-    api::addIf(q, QStringLiteral("EnableResumable"), query.enableResumable);
-    if (query.nextUpDateCutoff)
-        q.add(QStringLiteral("NextUpDateCutoff"), api::isoUtc(*query.nextUpDateCutoff));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    QueryParams q = nextUpQuery(query, userId, true);
     co_return co_await fetchProgress(m_http, progressRequest(QStringLiteral("/Shows/NextUp"), std::move(q), userId, false));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getResumeItems(ResumeQuery query)
 {
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    api::addIf(q, QStringLiteral("MediaTypes"), query.mediaTypes);
-    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), query.fields);
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    QueryParams q = resumeQuery(query);
     if (query.mediaTypes == QStringLiteral("Audio"))
         co_return co_await api::fetchJson(m_http, api::request("GET", QStringLiteral("/UserItems/Resume"), std::move(q)));
     const QString userId = m_userId();
@@ -202,13 +184,7 @@ QCoro::Task<json> JellyfinItemsApi::getResumeItems(ResumeQuery query)
 QCoro::Task<json> JellyfinItemsApi::getLatestItems(LatestQuery query)
 {
     const QString userId = m_userId();
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), query.fields);
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    QueryParams q = latestQuery(query);
     const QString path = userId.isEmpty() ? QStringLiteral("/Items/Latest")
                                           : QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items/Latest");
     co_return co_await fetchListOrObject(m_http, api::request("GET", path, std::move(q)));
@@ -217,34 +193,13 @@ QCoro::Task<json> JellyfinItemsApi::getLatestItems(LatestQuery query)
 QCoro::Task<json> JellyfinItemsApi::getRecentlyReleasedItems(RecentlyReleasedQuery query)
 {
     const QString userId = m_userId();
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    if (query.recursive)
-        q.add(QStringLiteral("Recursive"), true);
-    api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), query.fields);
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
-    q.add(QStringLiteral("SortBy"), QStringLiteral("PremiereDate"));
-    q.add(QStringLiteral("SortOrder"), QStringLiteral("Descending"));
-    q.add(QStringLiteral("MaxPremiereDate"), api::isoUtc(serverNow()));
+    QueryParams q = recentlyReleasedQuery(query);
     co_return co_await fetchListOrObject(m_http, api::request("GET", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items"), std::move(q)));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getGenres(GenresQuery query)
 {
-    QueryParams q;
-    api::addIf(q, QStringLiteral("ParentId"), query.parentId);
-    q.add(QStringLiteral("UserId"), query.userId ? *query.userId : m_userId());
-    api::addIf(q, QStringLiteral("SortBy"), query.sortBy);
-    api::addIf(q, QStringLiteral("SortOrder"), query.sortOrder);
-    api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
-    api::addIf(q, QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Recursive"), query.recursive);
-    api::addIf(q, QStringLiteral("Fields"), query.fields);
-    api::addNonEmptyList(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    co_return co_await cachedGenres(m_http, m_genres, std::move(q));
+    co_return co_await cachedGenres(m_http, m_genres, genresQuery(query));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getPersons(PersonsQuery query)
