@@ -22,6 +22,7 @@
 #include "server_core/errors.h"
 #include "server_core/models/display_preferences.h"
 #include "server_core/models/server_user.h"
+#include "server_core/secret_masking.h"
 #include "server_core/server_clock.h"
 #include "server_core/server_log.h"
 
@@ -129,6 +130,98 @@ private slots:
         auto e = ClientFixture::make(E);
         awaitTask(e.client->systemApi().getSystemInfo());
         QVERIFY(e.last().header("Authorization").startsWith("Emby Client="));
+    }
+
+    // A sign-in answered by a redirect to another origin: the password and the
+    // credentials never arrive there.
+    void signInRedirectedElsewhereCarriesNoSecrets_data()
+    {
+        QTest::addColumn<ServerType>("type");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("jellyfin 302") << J << 302 << true;
+        QTest::newRow("emby 301") << E << 301 << true;
+        QTest::newRow("jellyfin 307") << J << 307 << false;
+        QTest::newRow("emby 308") << E << 308 << false;
+        QTest::newRow("jellyfin 303") << J << 303 << false;
+    }
+
+    void signInRedirectedElsewhereCarriesNoSecrets()
+    {
+        QFETCH(ServerType, type);
+        QFETCH(int, status);
+        QFETCH(bool, followed);
+        auto f = ClientFixture::make(type);
+        f.fake->setHandler([status](const RequestOptions &o) {
+            if (o.uri().host() != QLatin1String("127.0.0.1"))
+                return FakeHttpAdapter::json({{"AccessToken", "stolen"}});
+            FakeHttpAdapter::Reply r = FakeHttpAdapter::json(json::object(), status);
+            r.headers.append(std::pair<QByteArray, QByteArray>("Location", "http://localhost:9999/collect?api_key=k"));
+            return r;
+        });
+        bool failed = false;
+        try {
+            awaitTask(f.client->authApi().authenticateByName(QStringLiteral("bob"), QStringLiteral("hunter2")));
+        } catch (const HttpClientException &e) {
+            failed = true;
+            QCOMPARE(e.statusCode(), std::optional<int>(status));
+            QCOMPARE(e.kind(), Kind::badResponse);
+        }
+        QCOMPARE(failed, !followed);
+        QCOMPARE(f.count(), followed ? 2 : 1);
+        QCOMPARE(f.fake->requests().first().method, QByteArray("POST"));
+        if (!followed)
+            return;
+        const RequestOptions &hop = f.last();
+        QCOMPARE(hop.uri().host(), QStringLiteral("localhost"));
+        QCOMPARE(hop.method, QByteArray("GET"));
+        QVERIFY(!hop.body);
+        QVERIFY(!hop.hasHeader("Content-Type"));
+        for (const auto &h : hop.headers)
+            QVERIFY2(!isCredentialHeader(h.first), h.first.constData());
+        QVERIFY(!hop.uri().toString().contains(QStringLiteral("api_key")));
+    }
+
+    void refusedRedirectIsAnErrorTheUserSees()
+    {
+        auto f = ClientFixture::make(J);
+        f.fake->setHandler([](const RequestOptions &) {
+            FakeHttpAdapter::Reply r = FakeHttpAdapter::json(json::object(), 307);
+            r.headers.append(std::pair<QByteArray, QByteArray>("Location", "http://localhost:9999/Users/AuthenticateByName"));
+            return r;
+        });
+        try {
+            awaitTask(f.client->authApi().authenticateByName(QStringLiteral("bob"), QStringLiteral("hunter2")));
+            QFAIL("expected the redirect to be refused");
+        } catch (const HttpClientException &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("another address (localhost)")), qPrintable(e.message()));
+        }
+    }
+
+    // A request to an absolute URL of another origin carries no credential at all.
+    void foreignAbsoluteUrlCarriesNoCredentials()
+    {
+        for (ServerType type : {J, E}) {
+            auto f = ClientFixture::make(type);
+            HttpClient &http = static_cast<ServerClientBase &>(*f.client).http();
+            http.options().headers.append(std::pair<QByteArray, QByteArray>("X-Emby-Token", "base-secret"));
+            RequestOptions o;
+            o.path = QStringLiteral("http://localhost:9999/x?api_key=k&Limit=1");
+            o.query.add(QStringLiteral("X-Emby-Token"), QStringLiteral("q-secret"));
+            o.query.add(QStringLiteral("StartIndex"), 2);
+            o.setHeader("X-Emby-Authorization", "Emby Token=\"t\"");
+            o.setHeader("X-MediaBrowser-Token", "t");
+            o.setHeader("Authorization", "MediaBrowser Token=\"t\"");
+            awaitTask(http.fetch(o));
+            const RequestOptions &sent = f.last();
+            for (const auto &h : sent.headers)
+                QVERIFY2(!isCredentialHeader(h.first), h.first.constData());
+            QCOMPARE(sent.uri().query(), QStringLiteral("Limit=1&StartIndex=2"));
+
+            // The server's own origin still gets the token.
+            awaitTask(http.get(QStringLiteral("http://127.0.0.1:8096/System/Info")));
+            QVERIFY(f.last().header("Authorization").contains("Token=\"tok123\""));
+        }
     }
 
     void imageUrlsFollowTheToken()

@@ -52,8 +52,8 @@ public:
         const bool foreign = options.extra.value(QString::fromLatin1(kExtraDropCredentials)).toBool()
             || !isSameOrigin(uri, m_state->baseOrigin());
         if (foreign) {
-            // The token never leaves the server's origin.
-            options.removeHeader("Authorization");
+            // No credential leaves the server's origin.
+            dropCredentials(options);
         } else {
             options.setHeader("Authorization", m_state->authorizationHeader(m_scheme));
         }

@@ -7,6 +7,11 @@
 #include "server_core/server_log.h"
 #include "server_core/slot_limited_adapter.h"
 
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <variant>
+
 namespace tarvo {
 
 using Kind = HttpClientException::Kind;
@@ -69,6 +74,22 @@ private:
 
 bool isFollowedRedirect(int status) { return status == 301 || status == 302 || status == 307 || status == 308; }
 
+// A redirect answer this follower does not send on: the caller gets this
+// failure instead of the answer.
+HttpError refusedHop(const HttpError &error, const QUrl &target)
+{
+    const int status = error.response->statusCode;
+    const QString message = QStringLiteral("The server sent the request on to another address (%1); it was not sent there")
+                                .arg(target.host());
+    ServerLog::network(QStringLiteral("Refused a %1 redirect of %2 %3 to another origin: %4")
+                           .arg(status)
+                           .arg(QString::fromLatin1(error.request.method), maskSecretsInUrl(error.request.uri()),
+                                maskSecretsInUrl(target)),
+                       ServerLogLevel::warning);
+    return HttpError{HttpClientException(HttpClientException::Kind::badResponse, message, status), error.request,
+                     error.response, TransportCause::none};
+}
+
 class RedirectFollower : public Interceptor {
 public:
     explicit RedirectFollower(HttpClient &client) : m_client(client.weak_from_this()) {}
@@ -76,7 +97,12 @@ public:
     QCoro::Task<ErrorDecision> onError(HttpError error) override
     {
         auto client = m_client.lock();
-        std::optional<RequestOptions> next = client ? nextHop(error) : std::nullopt;
+        std::variant<std::monostate, RequestOptions, HttpError> hop;
+        if (client)
+            hop = nextHop(error);
+        if (auto *refused = std::get_if<HttpError>(&hop))
+            co_return ErrorDecision::next(std::move(*refused));
+        auto *next = std::get_if<RequestOptions>(&hop);
         if (!next)
             co_return ErrorDecision::next(std::move(error));
         HttpOutcome outcome = co_await client->fetchOutcome(std::move(*next));
@@ -86,29 +112,37 @@ public:
     }
 
 private:
-    // The request for the next hop, or nothing when this answer is not followed.
-    static std::optional<RequestOptions> nextHop(const HttpError &error)
+    // The request for the next hop; nothing when this answer is not followed;
+    // a failure when the hop would carry the request's body to another origin.
+    static std::variant<std::monostate, RequestOptions, HttpError> nextHop(const HttpError &error)
     {
         if (!error.response || !isFollowedRedirect(error.response->statusCode))
-            return std::nullopt;
+            return {};
         const int depth = error.request.extra.value(QString::fromLatin1(kExtraRedirectDepth), 0).toInt();
         if (depth >= kMaxRedirects)
-            return std::nullopt;
+            return {};
         if (error.response->headerCount("location") != 1)
-            return std::nullopt;
+            return {};
         const QByteArray location = error.response->header("location").trimmed();
         if (location.isEmpty())
-            return std::nullopt;
+            return {};
         const QUrl from = error.request.uri();
         const QUrl target = from.resolved(QUrl::fromEncoded(location));
         if (!target.isValid())
-            return std::nullopt;
+            return {};
         if (from.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https")) {
             ServerLog::network(QStringLiteral("Refused redirect from https to %1: %2")
                                    .arg(target.scheme(), maskSecretsInUrl(target)),
                                ServerLogLevel::warning);
-            return std::nullopt;
+            return {};
         }
+
+        const bool foreign = !isSameOrigin(target, QUrl(error.request.baseUrl));
+        const bool plainGet = error.request.method == "GET" || error.request.method == "HEAD";
+        const int status = error.response->statusCode;
+        // 307 and 308 must repeat method and body, which never go to another origin.
+        if (foreign && (status == 307 || status == 308) && (!plainGet || error.request.body))
+            return refusedHop(error, target);
 
         RequestOptions next;
         next.method = error.request.method;
@@ -120,19 +154,18 @@ private:
         // The target's own query stays in the path; the request's query is added to it.
         next.path = target.toString(QUrl::FullyEncoded);
         next.baseUrl = error.request.baseUrl;
-        if (!isSameOrigin(target, QUrl(error.request.baseUrl))) {
-            // Credentials never travel to another origin.
+        if (foreign) {
+            // Credentials never travel to another origin, and neither does a
+            // body: a moved form goes on as a plain GET.
             next.extra.insert(QString::fromLatin1(kExtraDropCredentials), true);
-        }
-        if (next.extra.value(QString::fromLatin1(kExtraDropCredentials)).toBool()) {
-            next.headers.removeIf([](const auto &h) { return isCredentialHeader(h.first); });
-            QueryParams kept;
-            for (const auto &item : next.query.items()) {
-                if (!isSecretQueryKey(item.first))
-                    kept.add(item.first, item.second);
+            if (!plainGet || next.body) {
+                next.method = "GET";
+                next.body.reset();
+                next.removeHeader("Content-Type");
             }
-            next.query = kept;
         }
+        if (next.extra.value(QString::fromLatin1(kExtraDropCredentials)).toBool())
+            dropCredentials(next);
         return next;
     }
 
@@ -140,6 +173,24 @@ private:
 };
 
 } // namespace
+
+void dropCredentials(RequestOptions &options)
+{
+    options.headers.removeIf([](const auto &h) { return isCredentialHeader(h.first); });
+    QueryParams kept;
+    for (const auto &item : options.query.items()) {
+        if (!isSecretQueryKey(item.first))
+            kept.add(item.first, item.second);
+    }
+    options.query = kept;
+    // An absolute URL may carry its own query.
+    const QUrl path(options.path);
+    if (path.isRelative() || !path.hasQuery())
+        return;
+    const auto items = QUrlQuery(path).queryItems();
+    if (std::any_of(items.begin(), items.end(), [](const auto &item) { return isSecretQueryKey(item.first); }))
+        options.path = stripSecretsFromUrl(path);
+}
 
 std::shared_ptr<Interceptor> deadConnectionRetryInterceptor(HttpClient &client)
 {
