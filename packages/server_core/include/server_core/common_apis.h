@@ -201,6 +201,9 @@ protected:
     // Newest premiere first, none later than now.
     QueryParams recentlyReleasedQuery(const RecentlyReleasedQuery &query) const;
     QueryParams genresQuery(const GenresQuery &query) const;
+    // "Fields", "EnableImageTypes" and "ImageTypeLimit", the tail of most list queries.
+    void addFieldsAndImages(QueryParams &q, const std::optional<QString> &fields, const std::optional<QString> &enableImageTypes,
+                            const std::optional<int> &imageTypeLimit) const;
 
     std::shared_ptr<HttpClient> m_http;
     UserIdSupplier m_userId;

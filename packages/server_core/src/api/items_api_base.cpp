@@ -80,6 +80,15 @@ QueryParams ItemsApiBase::itemsQuery(const ItemsQuery &query) const
     return q;
 }
 
+void ItemsApiBase::addFieldsAndImages(QueryParams &q, const std::optional<QString> &fields,
+                                      const std::optional<QString> &enableImageTypes,
+                                      const std::optional<int> &imageTypeLimit) const
+{
+    api::addIf(q, QStringLiteral("Fields"), fieldsValue(fields));
+    api::addIf(q, QStringLiteral("EnableImageTypes"), enableImageTypes);
+    api::addIf(q, QStringLiteral("ImageTypeLimit"), imageTypeLimit);
+}
+
 QueryParams ItemsApiBase::nextUpQuery(const NextUpQuery &query, const QString &userId, bool withDateCutoff) const
 {
     QueryParams q;
@@ -104,9 +113,7 @@ QueryParams ItemsApiBase::resumeQuery(const ResumeQuery &query) const
     api::addIf(q, QStringLiteral("MediaTypes"), query.mediaTypes);
     api::addIf(q, QStringLiteral("StartIndex"), query.startIndex);
     q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    addFieldsAndImages(q, query.fields, query.enableImageTypes, query.imageTypeLimit);
     return q;
 }
 
@@ -116,9 +123,7 @@ QueryParams ItemsApiBase::latestQuery(const LatestQuery &query) const
     api::addIf(q, QStringLiteral("ParentId"), query.parentId);
     api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
     q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    addFieldsAndImages(q, query.fields, query.enableImageTypes, query.imageTypeLimit);
     return q;
 }
 
@@ -130,9 +135,7 @@ QueryParams ItemsApiBase::recentlyReleasedQuery(const RecentlyReleasedQuery &que
         q.add(QStringLiteral("Recursive"), true);
     api::addListIf(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
     q.add(QStringLiteral("Limit"), query.limit);
-    api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
-    api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    api::addIf(q, QStringLiteral("ImageTypeLimit"), query.imageTypeLimit);
+    addFieldsAndImages(q, query.fields, query.enableImageTypes, query.imageTypeLimit);
     q.add(QStringLiteral("SortBy"), QStringLiteral("PremiereDate"));
     q.add(QStringLiteral("SortOrder"), QStringLiteral("Descending"));
     q.add(QStringLiteral("MaxPremiereDate"), api::isoUtc(serverNow()));
