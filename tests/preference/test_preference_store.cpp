@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace tarvo;
 
 namespace store_test {
@@ -248,6 +250,51 @@ private slots:
             QCOMPARE(store.getString(QStringLiteral("e")), std::optional<QString>(QString::fromUtf8("é😀\n")));
         if (store.containsKey(QStringLiteral("r")))
             QCOMPARE(store.getDouble(QStringLiteral("r")), std::optional<double>(1000.0));
+    }
+
+    // A file as the store wrote it before its writer changed: every kind, the
+    // integer limits, whole and tiny reals, escapes and texts beyond ASCII.
+    void aFileFromTheEarlierWriterOpensUnchanged()
+    {
+        QFile fixture(QStringLiteral(PREFERENCE_TEST_DATA "/preferences_earlier_writer.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        writeRaw(fixture.readAll());
+        const QList<std::pair<QString, PreferenceValue>> expected{
+            {QStringLiteral("pref_auto_login"), true},
+            {QStringLiteral("pref_hide_clock"), false},
+            {QStringLiteral("pref_zero"), qint64(0)},
+            {QStringLiteral("pref_offset_ms"), qint64(-250)},
+            {QStringLiteral("pref_subtitle_colour"), qint64(0xFFFFFFFFLL)},
+            {QStringLiteral("pref_int_max"), std::numeric_limits<qint64>::max()},
+            {QStringLiteral("pref_int_min"), std::numeric_limits<qint64>::min()},
+            {QStringLiteral("pref_whole_real"), 5.0},
+            {QStringLiteral("pref_real"), 0.04},
+            {QStringLiteral("pref_tiny_real"), 1e-7},
+            {QStringLiteral("pref_huge_real"), 1.5e300},
+            {QStringLiteral("pref_negative_real"), -2.75},
+            {QStringLiteral("pref_numeric_text"), QStringLiteral("120")},
+            {QStringLiteral("pref_empty_text"), QString()},
+            {QStringLiteral("pref_tricky_text"),
+             QStringLiteral("quote \" backslash \\ slash / tab\tnewline\ncr\r bell\x07")},
+            {QStringLiteral("pref_unicode_text"), QString::fromUtf8("ümlaut 漢字 😀")},
+            {QStringLiteral("pref_lone_surrogate"), QString::fromUtf8("\uFFFDx")},
+            {QStringLiteral("pref_empty_list"), QStringList{}},
+            {QStringLiteral("pref_list"), QStringList{QStringLiteral("a"), QString(), QString::fromUtf8("é\"")}},
+            {QString::fromUtf8("schlüssel_漢"), QStringLiteral("non-ascii key")},
+        };
+        // Read as stored, then once more after the store has written the file itself.
+        for (int pass = 0; pass < 2; ++pass) {
+            PreferenceStore store(path());
+            store.initBlocking();
+            QCOMPARE(store.keys().size(), expected.size());
+            for (const auto &[key, value] : expected) {
+                const std::optional<PreferenceValue> actual = store.value(key);
+                QVERIFY2(actual.has_value(), qPrintable(key));
+                QCOMPARE(preferenceValueKind(*actual), preferenceValueKind(value));
+                QVERIFY2(*actual == value, qPrintable(key));
+            }
+            QCoro::waitFor(store.setBool(QStringLiteral("pref_auto_login"), true)); // rewrites the file
+        }
     }
 
     void anUnopenedStore()
