@@ -1,480 +1,190 @@
 #include "preference_file.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
-#include <algorithm>
-#include <charconv>
+#include <nlohmann/json.hpp>
+
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <limits>
 
 namespace tarvo {
 
-// The file is read and written here rather than through a general JSON
-// library: Qt's JSON classes turn 5.0 into an integer, and this flat format
-// (one object of scalars and lists of texts) is simple enough to parse in a
-// single pass, which keeps opening the store cheap.
 namespace {
 
+// Containers below the top-level object; deeper files are refused before any
+// value is built.
 constexpr int kMaxDepth = 64;
 
-class Reader {
-public:
-    explicit Reader(const QByteArray &bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()) {}
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-    bool readDocument(LoadedPreferences &out, int &skipped)
+// Reads the flat file through nlohmann's event parser: no document tree is
+// built, and a number's text tells an integer from a real number that merely
+// has a whole value ("5.0" stays a real).
+class PreferenceReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit PreferenceReader(LoadedPreferences &out) : m_out(out) {}
+
+    int skipped = 0;
+
+    bool null() override { return scalar(std::nullopt); }
+    bool boolean(bool value) override { return scalar(PreferenceValue(value)); }
+    bool number_integer(number_integer_t value) override { return scalar(PreferenceValue(qint64(value))); }
+    bool number_unsigned(number_unsigned_t value) override
     {
-        skipSpace();
-        if (!consume('{'))
-            return false;
-        skipSpace();
-        if (consume('}'))
-            return atEnd();
-        for (;;) {
-            skipSpace();
-            QString key;
-            if (!readString(key))
-                return false;
-            skipSpace();
-            if (!consume(':'))
-                return false;
-            skipSpace();
-            std::optional<PreferenceValue> value;
-            if (!readValue(value, 0))
-                return false;
-            if (value)
-                out.values.emplace(std::move(key), std::move(*value));
+        if (value > number_unsigned_t(std::numeric_limits<qint64>::max()))
+            return scalar(std::nullopt); // beyond 64 bits: not a value the store writes
+        return scalar(PreferenceValue(qint64(value)));
+    }
+    bool number_float(number_float_t value, const string_t &text) override
+    {
+        // An integer too long for 64 bits arrives here as a real; it is skipped too.
+        const bool real = text.find_first_of(".eE") != string_t::npos;
+        if (!real || !std::isfinite(value))
+            return scalar(std::nullopt);
+        return scalar(PreferenceValue(double(value)));
+    }
+    bool string(string_t &value) override
+    {
+        if (m_depth == 2 && m_listOfTexts) {
+            m_list.append(fromUtf8(value));
+            return true;
+        }
+        return scalar(PreferenceValue(fromUtf8(value)));
+    }
+    bool binary(binary_t &) override { return false; }
+
+    bool start_object(std::size_t) override
+    {
+        if (m_depth == 1)
+            m_keep = false;
+        m_listOfTexts = false;
+        return enter();
+    }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override
+    {
+        if (m_depth == 0)
+            return false; // the file is one object
+        if (m_depth == 1) {
+            m_keep = true;
+            m_listOfTexts = true;
+            m_list.clear();
+        } else if (m_depth == 2) {
+            m_listOfTexts = false;
+        }
+        return enter();
+    }
+    bool end_array() override
+    {
+        if (m_depth == 2) {
+            if (m_keep && m_listOfTexts)
+                m_out.values.insert(m_key, std::move(m_list));
             else
                 ++skipped;
-            skipSpace();
-            if (consume(','))
-                continue;
-            if (consume('}'))
-                return atEnd();
-            return false;
+            m_list = {};
         }
+        return leave();
     }
-
-private:
-    bool atEnd()
+    bool key(string_t &value) override
     {
-        skipSpace();
-        return m_p == m_end;
+        if (m_depth == 1)
+            m_key = fromUtf8(value);
+        return true;
     }
-
-    void skipSpace()
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
     {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
-    }
-
-    bool consume(char c)
-    {
-        if (m_p < m_end && *m_p == c) {
-            ++m_p;
-            return true;
-        }
         return false;
     }
 
-    bool consumeWord(const char *word)
+private:
+    bool enter()
     {
-        const auto length = qsizetype(std::strlen(word));
-        if (m_end - m_p < length || std::memcmp(m_p, word, std::size_t(length)) != 0)
+        if (++m_depth > kMaxDepth + 1)
             return false;
-        m_p += length;
         return true;
     }
-
-    static void appendUtf8(QByteArray &out, char32_t cp)
+    bool leave()
     {
-        if (cp < 0x80) {
-            out.append(char(cp));
-        } else if (cp < 0x800) {
-            out.append(char(0xC0 | (cp >> 6)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.append(char(0xE0 | (cp >> 12)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.append(char(0xF0 | (cp >> 18)));
-            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        }
+        if (m_depth == 2 && !m_keep)
+            ++skipped; // an object under a key
+        --m_depth;
+        return true;
     }
-
-    bool readHex4(char32_t &value)
+    // A scalar at the top is no preference file; under a key it is the value,
+    // inside a list of texts it makes the list one of another kind.
+    bool scalar(std::optional<PreferenceValue> value)
     {
-        if (m_end - m_p < 4)
+        if (m_depth == 0)
             return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *m_p++;
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= char32_t(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= char32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= char32_t(c - 'A' + 10);
+        if (m_depth == 1) {
+            if (value)
+                m_out.values.insert(m_key, std::move(*value));
             else
-                return false;
+                ++skipped;
+        } else if (m_depth == 2) {
+            m_listOfTexts = false;
         }
         return true;
     }
 
-    bool readString(QString &out)
-    {
-        if (!consume('"'))
-            return false;
-        const char *start = m_p;
-        // Fast path: no escapes. Eight bytes at a time while none of them is a
-        // quote, a backslash, a control character or beyond ASCII.
-        constexpr quint64 ones = 0x0101010101010101ULL;
-        constexpr quint64 highs = 0x8080808080808080ULL;
-        while (m_end - m_p >= 8) {
-            quint64 v;
-            std::memcpy(&v, m_p, 8);
-            const quint64 quote = v ^ (ones * '"');
-            const quint64 backslash = v ^ (ones * '\\');
-            const quint64 special = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)
-                                  | ((v - ones * 0x20) & ~v) | v;
-            if (special & highs)
-                break;
-            m_p += 8;
-        }
-        bool ascii = true;
-        while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20) {
-            ascii = ascii && static_cast<unsigned char>(*m_p) < 0x80;
-            ++m_p;
-        }
-        if (m_p < m_end && *m_p == '"') {
-            // The eight-byte steps only passed ASCII.
-            out = ascii ? QString::fromLatin1(start, m_p - start) : QString::fromUtf8(start, m_p - start);
-            ++m_p;
-            return true;
-        }
-        QByteArray bytes(start, m_p - start);
-        while (m_p < m_end) {
-            const char c = *m_p++;
-            if (c == '"') {
-                out = QString::fromUtf8(bytes);
-                return true;
-            }
-            if (static_cast<unsigned char>(c) < 0x20)
-                return false;
-            if (c != '\\') {
-                bytes.append(c);
-                continue;
-            }
-            if (m_p == m_end)
-                return false;
-            switch (*m_p++) {
-            case '"': bytes.append('"'); break;
-            case '\\': bytes.append('\\'); break;
-            case '/': bytes.append('/'); break;
-            case 'b': bytes.append('\b'); break;
-            case 'f': bytes.append('\f'); break;
-            case 'n': bytes.append('\n'); break;
-            case 'r': bytes.append('\r'); break;
-            case 't': bytes.append('\t'); break;
-            case 'u': {
-                char32_t cp = 0;
-                if (!readHex4(cp))
-                    return false;
-                if (cp >= 0xD800 && cp < 0xDC00 && m_end - m_p >= 6 && m_p[0] == '\\' && m_p[1] == 'u') {
-                    const char *save = m_p;
-                    m_p += 2;
-                    char32_t low = 0;
-                    if (readHex4(low) && low >= 0xDC00 && low < 0xE000)
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    else
-                        m_p = save;
-                }
-                if (cp >= 0xD800 && cp < 0xE000)
-                    cp = 0xFFFD; // a lone surrogate
-                appendUtf8(bytes, cp);
-                break;
-            }
-            default:
-                return false;
-            }
-        }
-        return false;
-    }
-
-    bool readNumber(std::optional<PreferenceValue> &out)
-    {
-        const char *start = m_p;
-        bool integral = true;
-        if (m_p < m_end && *m_p == '-')
-            ++m_p;
-        const char *digits = m_p;
-        while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
-            ++m_p;
-        if (m_p == digits)
-            return false;
-        if (m_p < m_end && *m_p == '.') {
-            integral = false;
-            ++m_p;
-            const char *fraction = m_p;
-            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
-                ++m_p;
-            if (m_p == fraction)
-                return false;
-        }
-        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
-            integral = false;
-            ++m_p;
-            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
-                ++m_p;
-            const char *exponent = m_p;
-            while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
-                ++m_p;
-            if (m_p == exponent)
-                return false;
-        }
-        if (integral) {
-            qint64 value = 0;
-            const auto result = std::from_chars(start, m_p, value);
-            if (result.ec == std::errc() && result.ptr == m_p)
-                out = PreferenceValue(value);
-            return true; // beyond 64 bits: not a value the store writes, skipped
-        }
-        double value = 0;
-        const auto result = std::from_chars(start, m_p, value);
-        if (result.ec == std::errc() && result.ptr == m_p && std::isfinite(value))
-            out = PreferenceValue(value);
-        return true;
-    }
-
-    bool readValue(std::optional<PreferenceValue> &out, int depth)
-    {
-        if (m_p == m_end || depth > kMaxDepth)
-            return false;
-        switch (*m_p) {
-        case '"': {
-            QString text;
-            if (!readString(text))
-                return false;
-            out = PreferenceValue(std::move(text));
-            return true;
-        }
-        case 't':
-            if (!consumeWord("true"))
-                return false;
-            out = PreferenceValue(true);
-            return true;
-        case 'f':
-            if (!consumeWord("false"))
-                return false;
-            out = PreferenceValue(false);
-            return true;
-        case 'n':
-            return consumeWord("null");
-        case '[':
-            return readArray(out, depth);
-        case '{':
-            return skipObject(depth);
-        default:
-            return readNumber(out);
-        }
-    }
-
-    // A list of texts is a value; any other array is read and dropped.
-    bool readArray(std::optional<PreferenceValue> &out, int depth)
-    {
-        ++m_p;
-        QStringList list;
-        bool allText = true;
-        skipSpace();
-        if (consume(']')) {
-            out = PreferenceValue(list);
-            return true;
-        }
-        for (;;) {
-            skipSpace();
-            if (m_p < m_end && *m_p == '"') {
-                QString text;
-                if (!readString(text))
-                    return false;
-                list.append(std::move(text));
-            } else {
-                std::optional<PreferenceValue> ignored;
-                if (!readValue(ignored, depth + 1))
-                    return false;
-                allText = false;
-            }
-            skipSpace();
-            if (consume(','))
-                continue;
-            if (!consume(']'))
-                return false;
-            if (allText)
-                out = PreferenceValue(std::move(list));
-            return true;
-        }
-    }
-
-    bool skipObject(int depth)
-    {
-        ++m_p;
-        skipSpace();
-        if (consume('}'))
-            return true;
-        for (;;) {
-            skipSpace();
-            QString key;
-            if (!readString(key))
-                return false;
-            skipSpace();
-            if (!consume(':'))
-                return false;
-            skipSpace();
-            std::optional<PreferenceValue> ignored;
-            if (!readValue(ignored, depth + 1))
-                return false;
-            skipSpace();
-            if (consume(','))
-                continue;
-            return consume('}');
-        }
-    }
-
-    const char *m_p;
-    const char *m_end;
+    LoadedPreferences &m_out;
+    int m_depth = 0;
+    QString m_key;
+    bool m_keep = false;
+    bool m_listOfTexts = false;
+    QStringList m_list;
 };
 
-// Appends into a buffer grown ahead of each piece and cut to length at the
-// end: the file is written in one pass over the texts' UTF-16, without a
-// UTF-8 copy of every key and value.
-class Writer {
-public:
-    explicit Writer(qsizetype expected) { m_out.resize(expected); }
-
-    QByteArray take()
-    {
-        m_out.truncate(m_size);
-        return std::move(m_out);
-    }
-
-    void put(char c)
-    {
-        reserve(1);
-        m_out.data()[m_size++] = c;
-    }
-
-    void put(const char *text, qsizetype length)
-    {
-        reserve(length);
-        std::memcpy(m_out.data() + m_size, text, std::size_t(length));
-        m_size += length;
-    }
-
-    void putString(const QString &text)
-    {
-        // At most six bytes per UTF-16 unit (an escaped control character), plus the quotes.
-        reserve(text.size() * 6 + 2);
-        char *p = m_out.data() + m_size;
-        *p++ = '"';
-        const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
-        const char16_t *end = u + text.size();
-        while (u < end) {
-            const char16_t c = *u++;
-            if (c < 0x80) {
-                if (c >= 0x20 && c != '"' && c != '\\') {
-                    *p++ = char(c);
-                    continue;
-                }
-                *p++ = '\\';
-                switch (c) {
-                case '"': *p++ = '"'; break;
-                case '\\': *p++ = '\\'; break;
-                case '\n': *p++ = 'n'; break;
-                case '\r': *p++ = 'r'; break;
-                case '\t': *p++ = 't'; break;
-                default: {
-                    static const char hex[] = "0123456789abcdef";
-                    *p++ = 'u';
-                    *p++ = '0';
-                    *p++ = '0';
-                    *p++ = hex[c >> 4];
-                    *p++ = hex[c & 0xF];
-                }
-                }
-            } else if (c < 0x800) {
-                *p++ = char(0xC0 | (c >> 6));
-                *p++ = char(0x80 | (c & 0x3F));
-            } else if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
-                const char32_t cp = QChar::surrogateToUcs4(c, *u++);
-                *p++ = char(0xF0 | (cp >> 18));
-                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
-                *p++ = char(0x80 | ((cp >> 6) & 0x3F));
-                *p++ = char(0x80 | (cp & 0x3F));
-            } else {
-                // A lone surrogate is written as U+FFFD, as Qt's own conversion does.
-                const char16_t bmp = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
-                *p++ = char(0xE0 | (bmp >> 12));
-                *p++ = char(0x80 | ((bmp >> 6) & 0x3F));
-                *p++ = char(0x80 | (bmp & 0x3F));
-            }
+// UTF-8 for the serializer. A lone surrogate is written as U+FFFD (Qt's own
+// conversion would write '?'), so the text is always valid.
+std::string toUtf8(const QString &text)
+{
+    QString repaired;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
         }
-        *p++ = '"';
-        m_size = p - m_out.constData();
+        if (repaired.isNull())
+            repaired = text;
+        repaired[i] = QChar::ReplacementCharacter;
     }
+    const QStringView source = repaired.isNull() ? QStringView(text) : QStringView(repaired);
+    std::string out(std::size_t(source.size()) * 3, '\0');
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    out.resize(std::size_t(encoder.appendToBuffer(out.data(), source) - out.data()));
+    return out;
+}
 
-    void putValue(const PreferenceValue &value)
-    {
-        std::visit(
-            [this](const auto &v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, bool>) {
-                    if (v)
-                        put("true", 4);
-                    else
-                        put("false", 5);
-                } else if constexpr (std::is_same_v<V, qint64>) {
-                    char digits[24];
-                    const auto result = std::to_chars(digits, digits + sizeof digits, v);
-                    put(digits, result.ptr - digits);
-                } else if constexpr (std::is_same_v<V, double>) {
-                    QByteArray number = QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
-                    // A real number keeps a fraction or exponent so it reads back as one.
-                    if (!number.contains('.') && !number.contains('e') && !number.contains("inf")
-                        && !number.contains("nan"))
-                        number.append(".0");
-                    put(number.constData(), number.size());
-                } else if constexpr (std::is_same_v<V, QString>) {
-                    putString(v);
-                } else {
-                    put('[');
-                    for (qsizetype i = 0; i < v.size(); ++i) {
-                        if (i > 0)
-                            put(',');
-                        putString(v.at(i));
-                    }
-                    put(']');
-                }
-            },
-            value);
-    }
-
-private:
-    void reserve(qsizetype extra)
-    {
-        if (m_size + extra > m_out.size())
-            m_out.resize(std::max(m_out.size() * 2, m_size + extra));
-    }
-
-    QByteArray m_out;
-    qsizetype m_size = 0;
-};
+nlohmann::ordered_json toJson(const PreferenceValue &value)
+{
+    return std::visit(
+        [](const auto &v) -> nlohmann::ordered_json {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, qint64> || std::is_same_v<V, double>) {
+                return v; // the store keeps only finite reals
+            } else if constexpr (std::is_same_v<V, QString>) {
+                return toUtf8(v);
+            } else {
+                nlohmann::ordered_json list = nlohmann::ordered_json::array();
+                list.get_ref<nlohmann::ordered_json::array_t &>().reserve(std::size_t(v.size()));
+                for (const QString &text : v)
+                    list.push_back(toUtf8(text));
+                return list;
+            }
+        },
+        value);
+}
 
 } // namespace
 
@@ -482,15 +192,16 @@ LoadedPreferences decodePreferenceValues(const QByteArray &bytes)
 {
     LoadedPreferences loaded;
     loaded.values.reserve(bytes.size() / 24);
-    int skipped = 0;
-    Reader reader(bytes);
-    if (!reader.readDocument(loaded, skipped)) {
+    PreferenceReader reader(loaded);
+    const bool parsed = nlohmann::json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &reader,
+                                                  nlohmann::json::input_format_t::json, true);
+    if (!parsed) {
         loaded.values.clear();
         loaded.warning = QStringLiteral("not a JSON object");
         return loaded;
     }
-    if (skipped > 0)
-        loaded.warning = QStringLiteral("%1 entries of an unknown kind were skipped").arg(skipped);
+    if (reader.skipped > 0)
+        loaded.warning = QStringLiteral("%1 entries of an unknown kind were skipped").arg(reader.skipped);
     return loaded;
 }
 
@@ -522,19 +233,15 @@ LoadedPreferences loadPreferenceFile(const QString &path)
 
 QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values)
 {
-    Writer out(qsizetype(values.size()) * 48 + 2);
-    out.put('{');
-    bool first = true;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!first)
-            out.put(',');
-        first = false;
-        out.putString(it.key());
-        out.put(':');
-        out.putValue(it.value());
-    }
-    out.put('}');
-    return out.take();
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    // The store's keys are unique: append to the ordered map's list directly
+    // instead of through its insertion, which searches the list for each key.
+    auto &entries = document.get_ref<nlohmann::ordered_json::object_t &>();
+    entries.reserve(std::size_t(values.size()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        entries.nlohmann::ordered_json::object_t::Container::emplace_back(toUtf8(it.key()), toJson(it.value()));
+    const std::string text = document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 QString writePreferenceFile(const QString &path, const QByteArray &bytes)

@@ -586,7 +586,10 @@ void PreferenceStore::startSave()
     d->nextBatch.reset();
     d->dirty = false;
     const quint64 sequence = ++d->saveSequence;
-    d->inFlight = QtConcurrent::run(&writePreferenceFile, d->path, encodePreferenceValues(d->values));
+    // The values are shared, not copied; the worker encodes them.
+    d->inFlight = QtConcurrent::run([path = d->path, values = d->values] {
+        return writePreferenceFile(path, encodePreferenceValues(values));
+    });
     d->inFlight.then(this, [this, sequence](const QString &error) {
         if (sequence == d->saveSequence && d->handledSequence != sequence) {
             d->handledSequence = sequence;
