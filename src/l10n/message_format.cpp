@@ -1,6 +1,6 @@
 #include "l10n/message_format.h"
 
-#include "l10n/plural_rules.h"
+#include "l10n/plural_forms.h"
 
 namespace tarvo {
 namespace {

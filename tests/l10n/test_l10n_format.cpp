@@ -1,7 +1,7 @@
 // The message formatter: one-pass substitution, integers, missing and unknown
 // placeholders, plural selection, and pattern validation.
 #include "l10n/message_format.h"
-#include "l10n/plural_rules.h"
+#include "l10n/plural_forms.h"
 
 #include <QTest>
 

@@ -11,8 +11,9 @@ enum class PluralCategory : quint8 { Zero, One, Two, Few, Many, Other };
 constexpr int kPluralCategoryCount = 6;
 
 // The CLDR category of an integer count under a catalogue locale name ("de", "pt_PT",
-// "zh_Hant"). A name without a rule of its own falls back to its language; an unknown
-// language gives Other. Negative counts are classified by their absolute value.
+// "zh_Hant"), from ICU's plural rules. A name without a rule of its own falls back to
+// its language; an unknown language gives Other. Negative counts are classified by
+// their absolute value.
 PluralCategory pluralCategory(QStringView localeName, qint64 count);
 
 // Which form of a plural message a count takes, given the forms the text has
