@@ -253,12 +253,6 @@ TEST(Geometry, PixelFrameAndIcons)
     EXPECT_EQ(DesignGeometry::clampedChamfer(QRectF(0, 0, 6, 50), 4), 3);
     EXPECT_EQ(DesignGeometry::pixelContentInsets(3), QMarginsF(7, 7, 11, 11));
 
-    EXPECT_EQ(IconCatalogue::cupertinoGlyphFor("lock"), QStringLiteral("cup.lock"));
-    EXPECT_EQ(IconCatalogue::cupertinoGlyphFor("close"), QStringLiteral("close"));
-    EXPECT_FALSE(IconCatalogue::glyph("cup.lock").path.isEmpty());
-    EXPECT_EQ(IconCatalogue::sfSymbolNameFor("home"), QStringLiteral("house.fill"));
     EXPECT_EQ(IconCatalogue::appleSettingsIconColor("palette").rgba(), 0xFFAF52DEu);
     EXPECT_EQ(IconCatalogue::appleSettingsIconColor("close").rgba(), 0xFF30B0C7u); // code point ends in 9
-    for (const QString &name : IconCatalogue::names())
-        EXPECT_FALSE(IconCatalogue::glyph(IconCatalogue::cupertinoGlyphFor(name)).path.isEmpty()) << name.toStdString();
 }

@@ -15,7 +15,7 @@ Item {
         scale: root.fit
         transformOrigin: Item.Left
         anchors.verticalCenter: parent.verticalCenter
-        SfSymbol { icon: "live_tv_outlined"; apple: false; size: 32; color: "#56D9CC"; anchors.verticalCenter: parent.verticalCenter }
+        SfSymbol { icon: "live_tv_outlined"; size: 32; color: "#56D9CC"; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: "TarvoTV"
             font.pixelSize: Theme.text.headlineSmall.size

@@ -1,5 +1,7 @@
-// The standard (material-style) icon set, its Apple-like substitute glyphs and the
-// settings tile colours of the Apple idioms. Glyphs are SVG paths in a 24 x 24 box.
+// Icons are glyphs of the Material icon font the system installs
+// (fonts-material-design-icons-iconfont), drawn as text in the theme's colours.
+// Names are the font's own (its installed codepoints list) plus a few names of
+// this application that stand for one of them.
 #pragma once
 
 #include <QColor>
@@ -8,21 +10,16 @@
 
 namespace tarvo::IconCatalogue {
 
-struct Glyph
-{
-    QString path;
-    bool stroked = false; // outline glyphs are stroked, the others filled
-};
-
 bool contains(const QString &icon);
-QStringList names();
-Glyph materialGlyph(const QString &icon);
-// Substitute glyph name of an icon, or the icon itself when it has none.
-QString cupertinoGlyphFor(const QString &icon);
-Glyph glyph(const QString &glyphName);
-// Name of the native symbol of an icon, empty when it has none.
-QString sfSymbolNameFor(const QString &icon);
+// The font's code point of an icon, 0 for an unknown name.
 int codePoint(const QString &icon);
+// The character to draw, empty for an unknown name.
+QString glyphText(const QString &icon);
+// The font's family, loading the installed font file on first use (needs a
+// QGuiApplication); empty when the file cannot be loaded.
+QString fontFamily();
+// The names this application gives icons beyond the font's own.
+QStringList aliasNames();
 QColor appleSettingsIconColor(const QString &icon);
 
 } // namespace tarvo::IconCatalogue

@@ -254,11 +254,14 @@ QVariantList ThemeTokens::ambientPalette(const QVariantList &extracted) const
     return out;
 }
 
-QVariantMap ThemeTokens::iconGlyph(const QString &icon, bool apple) const
+QString ThemeTokens::iconText(const QString &icon) const
 {
-    const IconCatalogue::Glyph g = apple ? IconCatalogue::glyph(IconCatalogue::cupertinoGlyphFor(icon))
-                                         : IconCatalogue::materialGlyph(icon);
-    return {{QStringLiteral("path"), g.path}, {QStringLiteral("stroked"), g.stroked}};
+    return IconCatalogue::glyphText(icon);
+}
+
+QString ThemeTokens::iconFontFamily() const
+{
+    return IconCatalogue::fontFamily();
 }
 
 QColor ThemeTokens::appleSettingsIconColor(const QString &icon) const

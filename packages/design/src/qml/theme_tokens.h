@@ -19,6 +19,7 @@ class ThemeTokens : public QObject
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(bool isGlass READ isGlass NOTIFY changed)
     Q_PROPERTY(bool isPixel READ isPixel NOTIFY changed)
     Q_PROPERTY(bool isNeonPulse READ isNeonPulse NOTIFY changed)
@@ -53,6 +54,7 @@ public:
     QString displayName() const;
     QString description() const;
     QString fontFamily() const;
+    QString iconFontFamily() const;
     bool isGlass() const;
     bool isPixel() const;
     bool isNeonPulse() const;
@@ -96,8 +98,8 @@ public:
     Q_INVOKABLE double capSigmaFor(const QString &tier, double sigma) const;
     Q_INVOKABLE double decorativeSigma(double sigma) const;
     Q_INVOKABLE QVariantList ambientPalette(const QVariantList &extracted) const;
-    // {path, stroked} of an icon in the current idiom ("" path for unknown icons).
-    Q_INVOKABLE QVariantMap iconGlyph(const QString &icon, bool apple) const;
+    // The character of an icon in the icon font ("" for unknown names).
+    Q_INVOKABLE QString iconText(const QString &icon) const;
     Q_INVOKABLE QColor appleSettingsIconColor(const QString &icon) const;
     Q_INVOKABLE QString roundedRectPath(double x, double y, double w, double h, double r) const;
     Q_INVOKABLE QString chamferedPath(double x, double y, double w, double h, double chamfer) const;

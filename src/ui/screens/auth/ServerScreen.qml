@@ -144,7 +144,6 @@ FocusScope {
                                     anchors.centerIn: parent
                                     visible: modelData.imageUrl.length === 0
                                     icon: "person"
-                                    apple: false
                                     size: 36
                                     color: page.foreground
                                 }

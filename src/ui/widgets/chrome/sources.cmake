@@ -11,7 +11,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/widgets/chrome/account_dialog_state.h ui/widgets/chrome/account_dialog_state.cpp
   ui/widgets/chrome/app_notices.h ui/widgets/chrome/app_notices.cpp
   ui/widgets/chrome/quick_return_state.h ui/widgets/chrome/quick_return_state.cpp
-  ui/widgets/chrome/chrome_icons.h ui/widgets/chrome/chrome_icons.cpp
   ui/widgets/chrome/qr_code.h ui/widgets/chrome/qr_code.cpp
   ui/widgets/chrome/qr_code_item.h ui/widgets/chrome/qr_code_item.cpp
 )
