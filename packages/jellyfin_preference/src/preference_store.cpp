@@ -1,6 +1,7 @@
 #include "jellyfin_preference/preference_store.h"
 
 #include "preference_file.h"
+#include "preference_writer.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -68,6 +69,10 @@ QCoro::Task<void> failedTask(std::exception_ptr error)
 } // namespace store_detail
 
 namespace {
+
+// How long the end of the process waits for a write already running before it
+// writes again itself.
+constexpr std::chrono::milliseconds kInFlightWriteLimit{2000};
 
 const char kNotInitialized[] = "PreferenceStore not initialized. Call init() first.";
 
@@ -215,6 +220,7 @@ struct PreferenceStore::Private {
     std::shared_ptr<WriteState> nextBatch;
     std::shared_ptr<WriteState> inFlightBatch;
     QFuture<QString> inFlight;
+    PreferenceFileWriter writer;
     quint64 saveSequence = 0;
     quint64 handledSequence = 0;
     bool saveScheduled = false;
@@ -231,14 +237,14 @@ PreferenceStore::PreferenceStore(const QString &filePath, QObject *parent) : QOb
 
 PreferenceStore::~PreferenceStore()
 {
-    if (d->inFlight.isValid() && d->handledSequence != d->saveSequence) {
-        d->inFlight.waitForFinished();
-        d->handledSequence = d->saveSequence;
-        if (!d->inFlight.result().isEmpty())
+    if (!d->initialized)
+        return;
+    if (d->inFlightBatch && d->handledSequence != d->saveSequence) {
+        if (!d->writer.waitFinished(d->saveSequence, kInFlightWriteLimit) || !d->inFlight.result().isEmpty())
             d->dirty = true;
     }
-    if (d->initialized && d->dirty) {
-        const QString error = writePreferenceFile(d->path, encodePreferenceValues(d->values));
+    if (d->dirty || d->nextBatch) {
+        const QString error = d->writer.writeNow(d->path, encodePreferenceValues(d->values), ++d->saveSequence);
         if (!error.isEmpty())
             qCWarning(lcPreferenceStore) << "Could not write preferences on exit:" << error;
     }
@@ -587,9 +593,8 @@ void PreferenceStore::startSave()
     d->dirty = false;
     const quint64 sequence = ++d->saveSequence;
     // The values are shared, not copied; the worker encodes them.
-    d->inFlight = QtConcurrent::run([path = d->path, values = d->values] {
-        return writePreferenceFile(path, encodePreferenceValues(values));
-    });
+    d->inFlight = d->writer.writeAsync(
+        d->path, [values = d->values] { return encodePreferenceValues(values); }, sequence);
     d->inFlight.then(this, [this, sequence](const QString &error) {
         if (sequence == d->saveSequence && d->handledSequence != sequence) {
             d->handledSequence = sequence;
@@ -625,16 +630,22 @@ QCoro::Task<void> PreferenceStore::flushPendingWrites()
         co_await WriteAwaiter{d->nextBatch ? d->nextBatch.get() : d->inFlightBatch.get(), false};
 }
 
-void PreferenceStore::flushBlocking()
+void PreferenceStore::flushBlocking(std::chrono::milliseconds inFlightLimit)
 {
     if (d->inFlightBatch) {
-        d->inFlight.waitForFinished();
-        d->handledSequence = d->saveSequence;
+        const quint64 sequence = d->saveSequence;
+        // The running write is waited for a bounded time only; past it the
+        // content is written here, and the late write, older, is dropped
+        // when it reaches the file.
+        const bool finished = d->writer.waitFinished(sequence, inFlightLimit);
+        d->handledSequence = sequence;
         auto batch = std::move(d->inFlightBatch);
         d->inFlightBatch.reset();
-        if (d->inFlight.result().isEmpty()) {
+        if (finished && d->inFlight.result().isEmpty()) {
             batch->complete(nullptr);
         } else {
+            if (!finished)
+                qCWarning(lcPreferenceStore) << "A preference write is still running; writing again on this thread";
             // Retried below together with whatever is still unwritten.
             d->dirty = true;
             if (!d->nextBatch)
@@ -644,20 +655,25 @@ void PreferenceStore::flushBlocking()
             batch->waiters.clear();
         }
     }
-    if (!d->nextBatch && !d->dirty)
-        return;
-    auto batch = std::move(d->nextBatch);
-    d->nextBatch.reset();
-    d->dirty = false;
-    const QString error = writePreferenceFile(d->path, encodePreferenceValues(d->values));
-    std::exception_ptr failure;
-    if (!error.isEmpty()) {
-        d->dirty = true;
-        qCWarning(lcPreferenceStore) << "Could not write preferences:" << error;
-        failure = std::make_exception_ptr(PreferenceWriteError(error.toStdString()));
+    // Code resumed by a completed write may write again at once (a chain of
+    // awaited writes); those writes are taken too, a bounded number of times.
+    for (int round = 0; round < 16 && (d->nextBatch || d->dirty); ++round) {
+        auto batch = std::move(d->nextBatch);
+        d->nextBatch.reset();
+        d->dirty = false;
+        const QString error = d->writer.writeNow(d->path, encodePreferenceValues(d->values), ++d->saveSequence);
+        d->handledSequence = d->saveSequence;
+        std::exception_ptr failure;
+        if (!error.isEmpty()) {
+            d->dirty = true;
+            qCWarning(lcPreferenceStore) << "Could not write preferences:" << error;
+            failure = std::make_exception_ptr(PreferenceWriteError(error.toStdString()));
+        }
+        if (batch)
+            batch->complete(failure);
+        if (failure)
+            break;
     }
-    if (batch)
-        batch->complete(failure);
 }
 
 int enumIndexOfName(QStringView name, const char *const *names, int count)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -135,8 +136,10 @@ public:
     // included). Never fails.
     QCoro::Task<void> flushPendingWrites();
     bool hasPendingWrites() const;
-    // Writes everything still unwritten now, on the calling thread.
-    void flushBlocking();
+    // Writes everything still unwritten now, on the calling thread. A write
+    // already running on the worker is waited for at most inFlightLimit; after
+    // that its content is written here instead.
+    void flushBlocking(std::chrono::milliseconds inFlightLimit = std::chrono::milliseconds(2000));
 
 private:
     QCoro::Task<void> typedWrite(const QString &key, PreferenceValue value);
