@@ -78,7 +78,7 @@ void installPreferencePlatform()
     platform.alwaysUse24HourFormat = [] {
         return !QLocale::system().timeFormat(QLocale::ShortFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive);
     };
-    platform.systemLanguageIso3 = [] { return toIso3Language(normalizeLanguage(QLocale::system().name())); };
+    platform.systemLanguageIso3 = [] { return localeLanguageIso3(QLocale::system()); };
     platform.deviceMemoryLooksLow = [] { return deviceMemoryLooksLow(PlatformDetection::deviceMemory()); };
     PreferencePlatform::install(std::move(platform));
 }

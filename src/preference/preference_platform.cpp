@@ -33,8 +33,11 @@ QString PreferencePlatform::systemLanguage() const
 {
     if (systemLanguageIso3)
         return systemLanguageIso3();
-    const QString code = QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part2);
-    return code.isEmpty() ? QStringLiteral("eng") : code;
+    // A locale without a language ("C") gives none.
+    const QLocale::Language language = QLocale::system().language();
+    if (language == QLocale::C || language == QLocale::AnyLanguage)
+        return {};
+    return QLocale::languageToCode(language, QLocale::ISO639Part2);
 }
 
 bool PreferencePlatform::memoryLooksLow() const

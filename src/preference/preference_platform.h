@@ -24,7 +24,8 @@ struct PreferencePlatform {
     std::function<bool()> isTvLayout;
     std::function<bool()> isPhoneFormFactor;
     std::function<bool()> alwaysUse24HourFormat;
-    // The platform locale's language as a three-letter code ("eng").
+    // The platform locale's language as a three-letter code ("eng"); empty
+    // when the locale has no language ("C").
     std::function<QString()> systemLanguageIso3;
     std::function<bool()> deviceMemoryLooksLow;
     // Empty until the audio capabilities have been detected.

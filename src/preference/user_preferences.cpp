@@ -280,7 +280,10 @@ QCoro::Task<void> UserPreferences::keepSubtitleLanguageInStep(QString newMode)
     if (newMode == enumName(pref::SubtitleMode::none)) {
         co_await set(defaultSubtitleLanguage, QString());
     } else if (get(subtitleMode) == pref::SubtitleMode::none && !containsPreference(defaultSubtitleLanguage, true)) {
-        co_await set(defaultSubtitleLanguage, PreferencePlatform::current().systemLanguage());
+        // A system locale without a language leaves the preference unset.
+        const QString system = PreferencePlatform::current().systemLanguage();
+        if (!system.isEmpty())
+            co_await set(defaultSubtitleLanguage, system);
     }
 }
 

@@ -437,11 +437,17 @@ QCoro::Task<void> UserPreferences::setItemSubtitleStreamIndex(const QString &ite
 
 void UserPreferences::initLanguagePrefs(const ServerLanguageConfiguration &configuration)
 {
+    // Without a language of the server's or the system's, nothing is stored.
     const QString system = PreferencePlatform::current().systemLanguage();
-    const QString audio = configuration.audioLanguagePreference;
-    setIfMissing(defaultAudioLanguage, audio.isEmpty() ? system : audio.toLower());
-    const QString subtitle = configuration.subtitleLanguagePreference;
-    setIfMissing(defaultSubtitleLanguage, subtitle.isEmpty() ? system : subtitle.toLower());
+    const QString audio = configuration.audioLanguagePreference.isEmpty() ? system
+                                                                           : configuration.audioLanguagePreference.toLower();
+    if (!audio.isEmpty())
+        setIfMissing(defaultAudioLanguage, audio);
+    const QString subtitle = configuration.subtitleLanguagePreference.isEmpty()
+                                 ? system
+                                 : configuration.subtitleLanguagePreference.toLower();
+    if (!subtitle.isEmpty())
+        setIfMissing(defaultSubtitleLanguage, subtitle);
     if (!containsPreference(subtitleMode, true)) {
         const QString mode = configuration.subtitleMode.toLower();
         SubtitleMode seeded = SubtitleMode::flagged;

@@ -4,6 +4,7 @@
 #include "data/utils/subtitle_track_choice.h"
 #include "data/utils/track_highlight.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,15 @@ SubtitleChoiceInputs subs(std::vector<json> streams, SubtitleMode mode, const ch
 }
 
 } // namespace
+
+TEST(Language, LocaleLanguageAsThreeLetters)
+{
+    // A locale without a language (LANG=C.UTF-8) has no code, not "c".
+    EXPECT_EQ(localeLanguageIso3(QLocale::c()), QString());
+    EXPECT_EQ(localeLanguageIso3(QLocale(QStringLiteral("C.UTF-8"))), QString());
+    EXPECT_EQ(localeLanguageIso3(QLocale(QStringLiteral("de_DE"))), QStringLiteral("deu"));
+    EXPECT_EQ(localeLanguageIso3(QLocale(QStringLiteral("pt_BR"))), QStringLiteral("por"));
+}
 
 TEST(Language, NormalizeAndMatch)
 {

@@ -211,6 +211,22 @@ private slots:
         QCOMPARE(f.text(QStringLiteral("pref_subtitle_language_s1_u2")), QStringLiteral("fin"));
     }
 
+    void localeWithoutLanguageLeavesLanguagesUnset()
+    {
+        PreferencePlatform platform;
+        platform.systemLanguageIso3 = [] { return QString(); };
+        PreferencePlatform::install(platform);
+        StoreFixture f(withProfile("\"pref_subtitle_mode_s1_u1\":\"none\""));
+        auto prefs = open(f);
+        QCoro::waitFor(f.store().remove(QStringLiteral("pref_audio_language_s1_u1")));
+        QCoro::waitFor(prefs->set(D::subtitleMode, SubtitleMode::flagged));
+        prefs->initLanguagePrefs({});
+        QCoro::waitFor(prefs->flushPendingWrites());
+        for (const char *key : {"pref_subtitle_language_s1_u1", "pref_subtitle_language",
+                                "pref_audio_language_s1_u1", "pref_audio_language"})
+            QVERIFY2(!f.store().containsKey(QLatin1String(key)), key);
+    }
+
     void subtitleModeWithoutAProfileFillsTheBareLanguage()
     {
         PreferencePlatform platform;

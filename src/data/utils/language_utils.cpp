@@ -276,6 +276,13 @@ QString deviceLanguageCode()
     return code;
 }
 
+QString localeLanguageIso3(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return {};
+    return toIso3Language(normalizeLanguage(locale.name()));
+}
+
 QString foldAccents(const QString &text)
 {
     QString out;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLocale;
+
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,9 @@ const std::vector<std::pair<QString, QString>> &supportedLanguageOptions();
 
 // The language code of the device's current locale (withdrawn codes replaced).
 QString deviceLanguageCode();
+// A locale's language as a three-letter code (normalizeLanguage, then
+// toIso3Language); empty for a locale without a language ("C", "POSIX").
+QString localeLanguageIso3(const QLocale &locale);
 
 QString foldAccents(const QString &text);
 QString foldForSearch(const QString &text);
