@@ -152,6 +152,8 @@ struct FakeMediaServer::State {
                     {"HasConfiguredPassword", u.value("HasPassword", false)},
                     {"Policy", u.value("Policy", json::object())},
                     {"Configuration", u.value("Configuration", json::object())}};
+        if (u.contains("PrimaryImageTag"))
+            dto["PrimaryImageTag"] = u["PrimaryImageTag"];
         return dto;
     }
 

@@ -77,8 +77,15 @@ FocusScope {
             background: Rectangle {
                 radius: 10
                 color: Theme.withOpacity(root.foreground, 0.08)
-                border.width: plainField.activeFocus ? 2 : 1
-                border.color: plainField.activeFocus ? Theme.colors.accent : Theme.withOpacity(root.foreground, 0.2)
+                border.width: 1
+                border.color: Theme.withOpacity(root.foreground, 0.2)
+                FocusRing {
+                    objectName: "focusIndicator"
+                    anchors.fill: parent
+                    focused: plainField.activeFocus
+                    radius: 10
+                    ringColor: Theme.colors.accent
+                }
             }
             onAccepted: root.submitted()
         }
@@ -95,7 +102,8 @@ FocusScope {
             borderRadius: 10
             fillColor: Theme.withOpacity(root.foreground, 0.08)
             borderColor: Theme.withOpacity(root.foreground, 0.2)
-            focusedBorderColor: Theme.colors.accent
+            // The focus mark is the shared ring below.
+            focusedBorderColor: Theme.withOpacity(root.foreground, 0.2)
             textFieldType: root.password ? TvInput.TextFieldType.Password
                          : root.urlInput ? TvInput.TextFieldType.Url : TvInput.TextFieldType.Other
             inputPurpose: root.password ? TvInput.InputPurpose.Password
@@ -104,6 +112,17 @@ FocusScope {
             preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
             onSubmitted: root.submitted()
             onKeyboardVisibilityReported: visible => root.keyboardVisibilityReported(visible)
+            FocusRing {
+                objectName: "focusIndicator"
+                x: 0; y: 0
+                width: parent.width
+                // The field's box, above its error line.
+                height: Math.max(tvField.textPixelSize * 1.4, 20) + tvField.topPadding + tvField.bottomPadding
+                visible: root.tvLayout
+                focused: root.activeFocus
+                radius: 10
+                ringColor: Theme.colors.accent
+            }
         }
     }
 }

@@ -112,6 +112,8 @@ FocusScope {
                     fontSize: 15
                     text: L10n.tr.quickConnect
                     accent: Theme.colors.accent
+                    filled: vm.quickConnectSelected
+                    focusColor: filled ? page.foreground : Theme.colors.accent
                     textColor: vm.quickConnectSelected ? Theme.colors.onAccent : Theme.withOpacity(page.foreground, 0.8)
                     Rectangle {
                         anchors.fill: parent; z: -1; radius: Theme.radius(8)
@@ -127,6 +129,8 @@ FocusScope {
                     width: Math.max(120, implicitWidth); minHeight: 44
                     fontSize: 15
                     text: L10n.tr.password
+                    filled: !vm.quickConnectSelected
+                    focusColor: filled ? page.foreground : Theme.colors.accent
                     textColor: !vm.quickConnectSelected ? Theme.colors.onAccent : Theme.withOpacity(page.foreground, 0.8)
                     Rectangle {
                         anchors.fill: parent; z: -1; radius: Theme.radius(8)

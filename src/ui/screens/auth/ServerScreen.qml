@@ -108,13 +108,17 @@ FocusScope {
                     clip: true
                     model: vm.users
                     keyNavigationEnabled: true
-                    leftMargin: Math.max(0, (width - contentWidth) / 2)
+                    leftMargin: Math.max(6, (width - contentWidth) / 2)
+                    rightMargin: 6
                     NumberAnimation { id: scrollAnim; target: userRow; property: "contentX"; duration: 300; easing.type: Easing.InOutQuad }
                     delegate: FocusableWrapper {
                         id: card
                         objectName: "userCard_" + index
                         width: 110
-                        height: 130
+                        // Room in the 130-high row for the focused card's
+                        // scale, so that its whole focus frame shows.
+                        height: 118
+                        y: (userRow.height - height) / 2
                         disableScale: true
                         suppressFocusGlow: true
                         borderRadius: 12
@@ -131,14 +135,13 @@ FocusScope {
                                 color: Theme.withOpacity(page.foreground, 0.12)
                                 border.width: card.activeFocus ? 3 : 0
                                 border.color: Theme.colors.accent
-                                clip: true
-                                Image {
+                                // Round in every renderer: painted, not clipped.
+                                CircularImage {
+                                    objectName: "userAvatar"
                                     anchors.fill: parent
                                     anchors.margins: 3
-                                    visible: modelData.imageUrl.length > 0 && status === Image.Ready
+                                    visible: status === CircularImage.Ready
                                     source: modelData.imageUrl
-                                    fillMode: Image.PreserveAspectCrop
-                                    asynchronous: true
                                 }
                                 SfSymbol {
                                     anchors.centerIn: parent

@@ -11,13 +11,18 @@ FocusScope {
     property color accent: Theme.colors.accent
     property color textColor: Theme.colors.onSurface
     property bool destructive: false
+    // A button drawn filled by its user keeps its label colour when lit and
+    // takes a focus ring that stands out from the fill.
+    property bool filled: false
+    property color focusColor: accent
     property real minHeight: 52
     property int fontSize: 17
 
     activeFocusOnTab: enabled
     implicitWidth: label.implicitWidth + 36
     implicitHeight: Math.max(minHeight, label.implicitHeight + 28)
-    readonly property bool lit: activeFocus && InputModeTracker.keyboardMode || mouse.containsMouse
+    // Focus shows whichever way it came (keys, pointer or code).
+    readonly property bool lit: activeFocus || mouse.containsMouse
 
     function activate() {
         if (!enabled || typeof pressAction !== "function")
@@ -37,9 +42,16 @@ FocusScope {
         radius: Theme.radius(8)
         color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.05)
              : button.lit ? Theme.withOpacity(button.accent, 0.16) : Theme.withOpacity(Theme.colors.onSurface, 0.08)
-        border.width: button.lit ? FocusTheme.borderWidth() : 1
-        border.color: button.lit ? button.accent : Theme.withOpacity(Theme.colors.onSurface, 0.12)
+        border.width: 1
+        border.color: mouse.containsMouse ? button.accent : Theme.withOpacity(Theme.colors.onSurface, 0.12)
         Behavior on color { ColorAnimation { duration: 120 } }
+    }
+    FocusRing {
+        objectName: "focusIndicator"
+        anchors.fill: parent
+        focused: button.activeFocus
+        radius: Theme.radius(8)
+        ringColor: button.focusColor
     }
     Text {
         id: label
@@ -50,7 +62,7 @@ FocusScope {
         font.pixelSize: button.fontSize
         font.weight: Font.Medium
         color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.45)
-             : button.destructive ? "#C62828" : button.lit ? button.accent : button.textColor
+             : button.destructive ? "#C62828" : button.lit && !button.filled ? button.accent : button.textColor
     }
     MouseArea { id: mouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: button.activate() }
 }

@@ -11,6 +11,11 @@ Item {
     property var ringColor: undefined
     property bool suppressGlow: false
     readonly property var decoration: FocusTheme.focusDecoration(focused, radius, fill, ringColor, suppressGlow)
+    // True while the ring draws a focus mark a viewer can see: a border, or
+    // a fill of at least 15 % opacity, on a shown item of some size.
+    readonly property bool showing: focused && visible && opacity > 0 && width > 0 && height > 0
+                                    && ((decoration.borderWidth > 0 && decoration.borderColor.a > 0.5)
+                                        || decoration.fill.a >= 0.15)
 
     // Glow: the first shadow of the theme, drawn as a soft outline.
     Repeater {

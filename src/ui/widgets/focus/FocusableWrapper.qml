@@ -107,14 +107,15 @@ FocusScope {
         anchors.fill: parent
     }
 
-    // The ring lies over the content and takes no input.
-    Rectangle {
+    // The ring lies over the content and takes no input; it is drawn with
+    // the fill too, so that focus always has an edge.
+    FocusRing {
+        objectName: "focusIndicator"
         anchors.fill: parent
-        visible: root.activeFocus && !root.fillOnFocus
-        color: "transparent"
-        radius: FocusTheme.cornerRadius(root.borderRadius)
-        border.width: FocusTheme.focusBorderWidth
-        border.color: root.resolvedFocusColor
+        focused: root.activeFocus
+        radius: root.borderRadius
+        ringColor: root.resolvedFocusColor
+        suppressGlow: true
     }
 
     MouseArea {
