@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -25,6 +27,8 @@ class WindowGeometryKeeper;
 struct ApplicationOptions {
     // Quit as soon as the first frame is recorded (start-up measurements).
     bool exitAfterFirstFrame = false;
+    // A server to connect to at start (--server, TARVO_SERVER_URL); empty: none.
+    QString serverAddress;
     DependencyOptions dependencies;
 };
 
@@ -80,6 +84,9 @@ protected:
     void recordFirstFrame(const QElapsedTimer &stopwatch) override;
 
 private:
+    bool routedPageContentPresent() const;
+    void firstContentFrameShown();
+
     ApplicationOptions m_options;
     AppStartup m_startup;
     ServiceRegistry &m_registry;
@@ -94,6 +101,9 @@ private:
     std::unique_ptr<ThemeBinding> m_themeBinding;
     DeepLinkService *m_deepLinks = nullptr;
     QStringList m_pendingLinks;
+    std::atomic<bool> m_pageContentSynced{false};
+    QMetaObject::Connection m_firstFrameWatch;
+    QTimer m_firstFrameFallback;
 };
 
 } // namespace tarvo

@@ -1,16 +1,30 @@
 #include "platform/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QDeadlineTimer>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace tarvo {
 
 namespace {
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
+// The running instance's answer once it has read a whole message.
+constexpr char kAnswer[] = "ok\n";
+
+quint64 socketInode(const QString &path)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return quint64(info.st_ino);
 }
+} // namespace
 
 QString SingleInstance::defaultName()
 {
@@ -38,16 +52,31 @@ bool SingleInstance::sendToRunning(const QString &name, const QStringList &links
             message += link.trimmed().toUtf8() + '\n';
     }
     message += '\n'; // end of message
+    // A stopped process still has its socket accept connections: only its
+    // answer shows that it runs.
+    const QDeadlineTimer deadline(timeoutMs);
     socket.write(message);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    QByteArray answer;
+    while (!answer.endsWith('\n') && answer.size() < 16) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+        answer += socket.read(16 - answer.size());
+    }
     socket.disconnectFromServer();
-    return true;
+    return answer == kAnswer;
 }
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // Closing the server removes the socket file by name: when another
+    // instance has taken the name over meanwhile, the file is its own.
+    if (m_server && m_server->isListening() && socketInode(m_server->fullServerName()) != m_socketInode) {
+        m_server->setParent(nullptr);
+        m_server = nullptr; // left open until the process ends
+    }
+}
 
 bool SingleInstance::listen()
 {
@@ -59,6 +88,7 @@ bool SingleInstance::listen()
         if (!m_server->listen(m_name))
             return false;
     }
+    m_socketInode = socketInode(m_server->fullServerName());
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
     return true;
 }
@@ -77,8 +107,13 @@ void SingleInstance::readConnection()
             while ((newline = data.indexOf('\n')) >= 0) {
                 const QString line = QString::fromUtf8(data.left(newline)).trimmed();
                 data.remove(0, newline + 1);
-                if (!line.isEmpty() && isApplicationLink(line))
+                if (line.isEmpty()) {
+                    // The end of one message: the sender waits for this answer.
+                    socket->write(kAnswer);
+                    socket->flush();
+                } else if (isApplicationLink(line)) {
                     emit linkReceived(line);
+                }
             }
             socket->setProperty("pending", data);
         });

@@ -8,14 +8,17 @@ class QLocalServer;
 namespace tarvo {
 
 // One running application per user: a second start hands its application
-// links to the running instance over a local socket and quits.
+// links to the running instance over a local socket and quits. The running
+// instance answers each message; a start that gets no answer in time (the
+// instance is stopped or hung) takes the socket over and runs itself.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // The socket name for this user.
     static QString defaultName();
-    // True when a running instance accepted the links.
-    static bool sendToRunning(const QString &name, const QStringList &links, int timeoutMs = 1000);
+    // True when a running instance answered that it took the links, within
+    // timeoutMs in all.
+    static bool sendToRunning(const QString &name, const QStringList &links, int timeoutMs = 1500);
     // Only links of the application's own schemes travel.
     static bool isApplicationLink(const QString &text);
 
@@ -32,6 +35,9 @@ private:
 
     QString m_name;
     QLocalServer *m_server = nullptr;
+    // The socket file this instance created, to leave alone a newer
+    // instance's socket that took over the name.
+    quint64 m_socketInode = 0;
 };
 
 } // namespace tarvo

@@ -16,3 +16,6 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   platform/single_instance.h platform/single_instance.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  platform/termination_signals.h platform/termination_signals.cpp
+)

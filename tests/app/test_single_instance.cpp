@@ -1,13 +1,28 @@
 #include "platform/single_instance.h"
 
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+
+#include <future>
 
 using namespace tarvo;
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
+
+    // The sender waits for the instance's answer, which this thread's event
+    // loop gives: send from elsewhere and keep the loop running.
+    static bool sendFromAnotherThread(const QString &name, const QStringList &links)
+    {
+        auto sent = std::async(std::launch::async, [=] { return SingleInstance::sendToRunning(name, links); });
+        while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QTest::qWait(10);
+        return sent.get();
+    }
+
 private slots:
     void secondStartHandsOverItsLinks()
     {
@@ -17,12 +32,31 @@ private slots:
         SingleInstance running(name);
         QVERIFY(running.listen());
         QSignalSpy received(&running, &SingleInstance::linkReceived);
-        QVERIFY(SingleInstance::sendToRunning(
+        QVERIFY(sendFromAnotherThread(
             name, {QStringLiteral("tarvotv://play?id=42"), QStringLiteral("https://example.invalid/x"),
                    QStringLiteral("velkora://item?id=7&serverId=s")}));
         QTRY_COMPARE(received.count(), 2);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("tarvotv://play?id=42"));
         QCOMPARE(received.at(1).at(0).toString(), QStringLiteral("velkora://item?id=7&serverId=s"));
+    }
+
+    void silentInstanceIsTakenOver()
+    {
+        // A listening socket whose owner never answers: a stopped or hung process.
+        const QString name = QStringLiteral("tarvotv-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        QLocalServer hung;
+        hung.setSocketOptions(QLocalServer::UserAccessOption);
+        QVERIFY(hung.listen(name));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!SingleInstance::sendToRunning(name, {QStringLiteral("tarvotv://item?id=1")}, 300));
+        QVERIFY(clock.elapsed() < 3000);
+
+        SingleInstance taking(name);
+        QVERIFY(taking.listen());
+        QSignalSpy received(&taking, &SingleInstance::linkReceived);
+        QVERIFY(sendFromAnotherThread(name, {QStringLiteral("tarvotv://item?id=2")}));
+        QTRY_COMPARE(received.count(), 1);
     }
 
     void onlyApplicationSchemesAreLinks_data()
