@@ -9,9 +9,13 @@ build_dir=${TARVO_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 
+# The application reads TARVO_SERVER_URL (or --server URL) at start: it
+# probes that server and opens its user picker.
 server=${1:-${TARVO_SERVER_URL:-}}
 demo_pid=
-if [ -z "$server" ]; then
+if [ -n "$server" ]; then
+  export TARVO_SERVER_URL="$server"
+else
   port=${TARVO_DEMO_PORT:-8096}
   "$build_dir/tests/fakes/tarvotv-demo-server" --port "$port" &
   demo_pid=$!
@@ -19,9 +23,8 @@ if [ -z "$server" ]; then
   server="http://127.0.0.1:$port"
   # Local discovery asks loopback only, where the demo server answers.
   export TARVO_DISCOVERY_BROADCAST=127.0.0.1
-  echo "Demo server: $server (user \"demo\", password \"demo\")"
+  echo "Demo server: $server (user \"demo\", password \"demo\"), found by local discovery"
 fi
-export TARVO_SERVER_URL="$server"
 
 app=("$build_dir/src/tarvotv")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

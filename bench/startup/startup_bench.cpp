@@ -1,6 +1,8 @@
 // Measures the time from process start to the first frame, for the
 // application and for a bare Qt Quick window of the same size, on one virtual
-// display. Prints both medians and a last line "ratio app/bare: X".
+// display. The application's mark is its first frame that shows the start-up
+// screen's content (not an empty window). Prints both medians and a last line
+// "ratio app/bare: X".
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -98,6 +100,7 @@ int main(int argc, char *argv[])
     }
     const double appMedian = median(appTimes);
     const double bareMedian = median(bareTimes);
+    std::printf("marker: the application's first frame showing the start-up screen's content\n");
     std::printf("runs: %d\n", runs);
     std::printf("app first frame median: %.1f ms\n", appMedian);
     std::printf("bare window first frame median: %.1f ms\n", bareMedian);

@@ -37,14 +37,26 @@ Window {
             anchors.fill: parent
         }
 
-        AppChrome {
+        // The chrome and the PIN prompt are built once the first page's first
+        // frame is up: the start-up screen needs neither, and the window
+        // shows sooner without them.
+        Loader {
             anchors.fill: parent
-            online: AppState.isOnline
-            serverReachable: AppState.activeServerReachable
+            active: AppRoot.firstFrameShown
+            sourceComponent: Component {
+                AppChrome {
+                    online: AppState.isOnline
+                    serverReachable: AppState.activeServerReachable
+                }
+            }
         }
 
-        PinEntryDialogHost {
+        Loader {
             anchors.fill: parent
+            active: AppRoot.firstFrameShown
+            sourceComponent: Component {
+                PinEntryDialogHost {}
+            }
         }
     }
 }

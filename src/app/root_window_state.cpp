@@ -78,4 +78,12 @@ bool RootWindowState::castMiniPlayerHidden(const QString &path)
     return path.startsWith(QLatin1String("/player/")) || exact.contains(path);
 }
 
+void RootWindowState::setFirstFrameShown(bool shown)
+{
+    if (m_firstFrameShown == shown)
+        return;
+    m_firstFrameShown = shown;
+    emit firstFrameShownChanged();
+}
+
 } // namespace tarvo

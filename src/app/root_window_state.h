@@ -20,6 +20,9 @@ class RootWindowState : public QObject {
     Q_PROPERTY(double textScale READ textScale NOTIFY changed)
     Q_PROPERTY(bool isTV READ isTV CONSTANT)
     Q_PROPERTY(bool pixelTheme READ pixelTheme WRITE setPixelTheme NOTIFY changed)
+    // True once the first frame with the first page's content is shown; what
+    // the window needs only later is loaded from then on.
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 
 public:
     static RootWindowState *instance();
@@ -32,6 +35,8 @@ public:
     bool isTV() const;
     bool pixelTheme() const { return m_pixelTheme; }
     void setPixelTheme(bool pixel);
+    bool firstFrameShown() const { return m_firstFrameShown; }
+    void setFirstFrameShown(bool shown);
 
     // The mini player stays off the player pages and the sign-in chain.
     Q_INVOKABLE static bool castMiniPlayerHidden(const QString &path);
@@ -40,6 +45,7 @@ public:
 
 signals:
     void changed();
+    void firstFrameShownChanged();
 
 private:
     explicit RootWindowState(QObject *parent = nullptr);
@@ -48,6 +54,7 @@ private:
     UserPreferences *m_preferences = nullptr;
     double m_desktopScale = 1.0;
     bool m_pixelTheme = false;
+    bool m_firstFrameShown = false;
     QString m_languageOverride;
 };
 

@@ -16,6 +16,8 @@
 #include "ui/navigation/navigation_shell.h"
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/auth/start_server_address.h"
 #include "ui/widgets/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
 #include "ui/widgets/chrome/chrome_services.h"
@@ -34,6 +36,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QGuiApplication>
@@ -124,6 +127,7 @@ void TarvoApplication::configureImageDiskCache() {}
 QCoro::Task<> TarvoApplication::configureDependencies()
 {
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
+    m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }
 
 void TarvoApplication::installCrashHandlers()
@@ -255,8 +259,25 @@ void TarvoApplication::runRootWindow()
         m_window->setPosition(area.x() + (area.width() - m_window->width()) / 2,
                               area.y() + (area.height() - m_window->height()) / 2);
     }
-    connect(m_window, &QQuickWindow::frameSwapped, this, [this] { m_startup.firstFrameShown(); },
-            Qt::SingleShotConnection);
+    // The start-up counts to the first frame that shows the first page's
+    // content, not to an empty window. The content is looked at while the
+    // scene is synchronised (the UI thread waits then), and the frame drawn
+    // from that scene is the one that counts.
+    connect(m_window, &QQuickWindow::afterSynchronizing, this, [this] {
+        if (!m_pageContentSynced.load())
+            m_pageContentSynced = routedPageContentPresent();
+    }, Qt::DirectConnection);
+    m_firstFrameWatch = connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_firstFrameFallback.isActive() && !m_pageContentSynced.load())
+            m_firstFrameFallback.start();
+        if (m_pageContentSynced.load())
+            firstContentFrameShown();
+    });
+    // A first page that never shows content must not hold back what follows
+    // the first frame.
+    m_firstFrameFallback.setSingleShot(true);
+    m_firstFrameFallback.setInterval(3000);
+    connect(&m_firstFrameFallback, &QTimer::timeout, this, [this] { firstContentFrameShown(); });
     focusRouteObserverOf(AppRouter::instance())->setIsTv([] { return PlatformDetection::isTV(); });
     focusRouteObserverOf(AppRouter::instance())->setChromeFocusRoots(
         [] { return NavigationChrome::instance().focusRoots(); });
@@ -271,6 +292,25 @@ void TarvoApplication::runRootWindow()
         m_window->showMaximized();
     else
         m_window->show();
+}
+
+bool TarvoApplication::routedPageContentPresent() const
+{
+    RoutePage *page = AppRouter::instance().currentPage();
+    QQuickItem *host = page ? page->item() : nullptr;
+    auto *content = host ? host->property("content").value<QQuickItem *>() : nullptr;
+    return content && content->isVisible() && content->width() > 0 && content->height() > 0;
+}
+
+void TarvoApplication::firstContentFrameShown()
+{
+    if (!m_firstFrameWatch)
+        return;
+    disconnect(m_firstFrameWatch);
+    m_firstFrameWatch = {};
+    m_firstFrameFallback.stop();
+    RootWindowState::instance()->setFirstFrameShown(true);
+    m_startup.firstFrameShown();
 }
 
 void TarvoApplication::openLink(const QString &link)

@@ -3,6 +3,7 @@
 #include "auth/services/server_discovery_service.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
+#include "ui/screens/auth/start_server_address.h"
 
 #include <jellyfin_preference/preference_store.h>
 
@@ -24,6 +25,7 @@ AuthScreenServices authScreenServicesFrom(ServiceRegistry &r)
     s.credentials = r.get<CredentialStore>();
     s.connectivity = r.maybeGet<ConnectivityService>();
     s.embyConnect = r.maybeGet<EmbyConnectRepository>();
+    s.startAddress = r.maybeGet<StartServerAddress>();
     s.discovery = [&r] {
         auto discovery = std::make_shared<ServerDiscoveryService>();
         discovery->setFailureLog([&r](const QString &message, const QString &error) {

@@ -7,6 +7,7 @@
 
 #include "app/static_qml_plugins.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/auth/start_server_address.h"
 #include "ui/navigation/navigation_environment.h"
 #include "util/focus/global_key_filter.h"
 #include "util/platform_detection.h"
@@ -19,6 +20,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -115,6 +119,64 @@ class TestAuthScreensKeys : public QObject {
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_Backspace);
     }
+    // The focused control's own focus mark: a shown FocusRing inside it that
+    // no clipping ancestor cuts.
+    QString focusIndicatorProblem(QQuickItem *control)
+    {
+        if (!control)
+            return QStringLiteral("nothing has the focus");
+        QQuickItem *ring = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (ring)
+                return;
+            if (item->objectName() == QLatin1String("focusIndicator") && item->property("showing").toBool()) {
+                ring = item;
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(control);
+        if (!ring)
+            return control->objectName() + QStringLiteral(" shows no focus indicator");
+        const QRectF mark = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        for (QQuickItem *a = ring->parentItem(); a; a = a->parentItem()) {
+            if (!a->clip())
+                continue;
+            const QRectF area = a->mapRectToScene(QRectF(0, 0, a->width(), a->height())).adjusted(-1, -1, 1, 1);
+            if (!area.contains(mark))
+                return control->objectName() + QStringLiteral(" has its focus indicator cut by a clipping parent");
+        }
+        return {};
+    }
+
+    // Tab through every focusable control of the screen, from the one that
+    // has the focus back to it; each must show its focus. Answers the names
+    // in the order met.
+    QStringList walkFocus(const QString &screen)
+    {
+        QStringList seen;
+        for (int step = 0; step < 40; ++step) {
+            QTest::qWait(200); // animations of the focus change settle
+            const QString name = focusedName();
+            if (seen.contains(name))
+                break;
+            seen << name;
+            QQuickItem *focused = m_window->activeFocusItem();
+            while (focused && focused->objectName().isEmpty())
+                focused = focused->parentItem();
+            const QString problem = focusIndicatorProblem(focused);
+            if (!problem.isEmpty()) {
+                m_walkProblems << screen + QStringLiteral(": ") + problem;
+            }
+            shot(screen + QLatin1Char('-') + name);
+            key(Qt::Key_Tab);
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    }
+    QStringList m_walkProblems;
+
     void shot(const QString &name)
     {
         if (m_shots.isEmpty())
@@ -252,6 +314,136 @@ private slots:
         key(Qt::Key_Return);
         QTest::qWait(800);
         shot("login-keyboard");
+    }
+
+    // Every focusable control of the server selection, the add-server dialog,
+    // the user picker and the login screen (both modes), reached by Tab,
+    // shows the shared focus mark.
+    void everyFocusableControlShowsItsFocus()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        m_env = std::make_unique<ScreenEnv>();
+        m_walkProblems.clear();
+        openWindow();
+
+        AppRouter::instance().go(QStringLiteral("/server-select"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
+        QCOMPARE(walkFocus(QStringLiteral("server-select")),
+                 QStringList({QStringLiteral("addServerButton"), QStringLiteral("embyConnectButton")}));
+
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
+        QCOMPARE(walkFocus(QStringLiteral("add-server")),
+                 QStringList({QStringLiteral("addServerAddress"), QStringLiteral("addServerCancel"),
+                              QStringLiteral("addServerConnect")}));
+        // After a failed connect the focus, shown, is on Connect: Return
+        // tries again instead of closing the dialog.
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
+        type(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"), QStringLiteral("Unable to connect to server"), 15000);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerConnect"));
+        QTest::qWait(200);
+        QCOMPARE(focusIndicatorProblem(item(QStringLiteral("addServerConnect"))), QString());
+        shot(QStringLiteral("add-server-error-connect"));
+        key(Qt::Key_Return);
+        QTest::qWait(300);
+        QVERIFY(item(QStringLiteral("addServerAddress")) != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("addServerConnect"), 15000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
+        clearField();
+        type(fake.origin());
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);
+
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
+        QStringList picker = walkFocus(QStringLiteral("user-picker"));
+        QVERIFY2(picker.contains(QStringLiteral("addUserButton")) && picker.contains(QStringLiteral("selectServerButton")),
+                 qPrintable(picker.join(QLatin1Char(' '))));
+        QVERIFY(picker.filter(QStringLiteral("userCard_")).size() >= 2);
+        // The user with a picture: drawn round (this window renders in software).
+        QQuickItem *avatar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((avatar = item(QStringLiteral("userAvatar"))) != nullptr, 10000);
+        const QRectF box = avatar->mapRectToScene(QRectF(0, 0, avatar->width(), avatar->height()));
+        const QImage frame = m_window->grabWindow();
+        const qreal dpr = frame.devicePixelRatio();
+        auto pixel = [&](qreal x, qreal y) { return QColor(frame.pixel(int(x * dpr), int(y * dpr))); };
+        auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
+                   && std::abs(a.blue() - b.blue()) < 24;
+        };
+        const QColor background = pixel(box.left() - 8, box.center().y());
+        QVERIFY2(!near(pixel(box.center().x(), box.center().y()), background), "the picture is not drawn");
+        for (const QPointF corner : {box.topLeft() + QPointF(3, 3), box.topRight() + QPointF(-4, 3),
+                                     box.bottomLeft() + QPointF(3, -4), box.bottomRight() + QPointF(-4, -4)})
+            QVERIFY2(near(pixel(corner.x(), corner.y()), background), "the picture covers a corner of its circle");
+
+        const QString serverId = m_env->env.servers->servers().constFirst().id;
+        AppRouter::instance().go(QStringLiteral("/login?serverId=") + serverId);
+        QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
+        QCOMPARE(walkFocus(QStringLiteral("login-quick-connect")),
+                 QStringList({QStringLiteral("loginBack"), QStringLiteral("passwordToggle"),
+                              QStringLiteral("quickConnectToggle")}));
+        QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("usernameField"));
+        QCOMPARE(walkFocus(QStringLiteral("login-password")),
+                 QStringList({QStringLiteral("loginBack"), QStringLiteral("passwordField"),
+                              QStringLiteral("passwordToggle"), QStringLiteral("quickConnectToggle"),
+                              QStringLiteral("signInButton"), QStringLiteral("usernameField")}));
+
+        AppRouter::instance().go(QStringLiteral("/server-select"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
+        QCOMPARE(walkFocus(QStringLiteral("server-select-saved")),
+                 QStringList({QStringLiteral("addServerButton"), QStringLiteral("embyConnectButton"),
+                              QStringLiteral("savedServer_0")}));
+        QVERIFY2(m_walkProblems.isEmpty(), qPrintable(m_walkProblems.join(QLatin1Char('\n'))));
+    }
+
+    // A server address given at start: its user picker, or the add-server
+    // dialog with the error a typed address gets.
+    void serverAddressGivenAtStart_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("reachable") << true;
+        QTest::newRow("unreachable") << false;
+    }
+    void serverAddressGivenAtStart()
+    {
+        QFETCH(bool, reachable);
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString closedAddress = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        m_env = std::make_unique<ScreenEnv>();
+        AuthScreenServices services = m_env->services();
+        services.startAddress = std::make_shared<StartServerAddress>(reachable ? fake.origin() : closedAddress);
+        openWindow();
+        AuthScreenServices::install(services);
+        AppRouter::instance().go(QStringLiteral("/"));
+        if (reachable) {
+            QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);
+            QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
+            QCOMPARE(m_env->env.servers->servers().size(), 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"), QStringLiteral("Unable to connect to server"), 15000);
+            QCOMPARE(text("addServerAddress"), closedAddress);
+            QCOMPARE(path(), QStringLiteral("/server-select"));
+            QTRY_COMPARE(focusedName(), QStringLiteral("addServerConnect"));
+        }
+        // Taken once: the next visit of server selection asks nothing.
+        QVERIFY(!services.startAddress->pending());
     }
 
     void quickConnectByKeys()

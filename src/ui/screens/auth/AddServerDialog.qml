@@ -11,14 +11,27 @@ FocusRestoringDialog {
     property ServerSelectViewModel vm
     property color errorColor: "#FFEF4444"
 
+    // An address to connect to as soon as the dialog is shown (given at start).
+    property string startAddress
+
     textFieldKeepsBack: !FormFactor.isTV
     onAboutToShow: {
         vm.dialogOpen = true
-        addressField.text = ""
+        addressField.text = startAddress
     }
-    onOpened: addressField.forceActiveFocus()
+    onOpened: {
+        addressField.forceActiveFocus()
+        if (startAddress.length > 0) {
+            startAddress = ""
+            submit()
+        }
+    }
     onClosed: vm.dialogOpen = false
 
+    function openWith(address) {
+        startAddress = address
+        open()
+    }
     function submit() { vm.submitAddress(addressField.text) }
 
     Connections {

@@ -180,6 +180,11 @@ FocusScope {
 
     Component.onCompleted: {
         vm.start()
+        const startAddress = vm.takeStartAddress()
+        if (startAddress.length > 0) {
+            Qt.callLater(() => addDialog.openWith(startAddress))
+            return
+        }
         Qt.callLater(() => {
             const first = vm.savedServers.length > 0 ? null : addButton
             if (first)

@@ -21,6 +21,7 @@ class ServerDiscoveryService;
 class ServerRepository;
 class ServerUserRepository;
 class SessionRepository;
+class StartServerAddress;
 
 // What the sign-in screens use of the session layer. The application installs
 // the set it builds at start-up; tests install their own.
@@ -36,6 +37,7 @@ struct AuthScreenServices {
     std::shared_ptr<CredentialStore> credentials;
     std::shared_ptr<ConnectivityService> connectivity; // may be null
     std::shared_ptr<EmbyConnectRepository> embyConnect; // may be null
+    std::shared_ptr<StartServerAddress> startAddress; // may be null
     // Discovery of the server selection screen; null: no discovery.
     std::function<std::shared_ptr<ServerDiscoveryService>()> discovery;
     // The sign-in PIN prompt of a user; null answers "cancelled".

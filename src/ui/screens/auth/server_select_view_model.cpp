@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/app_distribution.h"
 #include "ui/screens/auth/auth_routes.h"
+#include "ui/screens/auth/start_server_address.h"
 
 #include <QVariantMap>
 
@@ -256,6 +257,11 @@ void ServerSelectViewModel::submitAddress(const QString &address)
     m_dialogPending.reset();
     emit dialogChanged();
     serverSelectDialogAdd(this, m_services.servers, trimmed, {});
+}
+
+QString ServerSelectViewModel::takeStartAddress()
+{
+    return m_services.startAddress ? m_services.startAddress->take() : QString();
 }
 
 void ServerSelectViewModel::finishDialogSubmit(bool added)

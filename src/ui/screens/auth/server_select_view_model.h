@@ -61,6 +61,8 @@ public:
     Q_INVOKABLE void connectToDiscovered(int index);
     // The add-server dialog's submission; an empty (trimmed) text does nothing.
     Q_INVOKABLE void submitAddress(const QString &address);
+    // The server address given at start, once; empty when none is waiting.
+    Q_INVOKABLE QString takeStartAddress();
     // After the user trusted the pending certificate (screen or dialog).
     Q_INVOKABLE void retryWithTrustedCertificate(bool fromDialog);
     Q_INVOKABLE QString dialogPendingFingerprint() const;

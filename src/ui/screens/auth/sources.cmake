@@ -3,6 +3,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/auth/auth_screen_services.h ui/screens/auth/auth_screen_services.cpp
   ui/screens/auth/auth_routes.h ui/screens/auth/auth_routes.cpp
+  ui/screens/auth/start_server_address.h
   ui/screens/auth/startup_view_model.h ui/screens/auth/startup_view_model.cpp
   ui/screens/auth/server_select_view_model.h ui/screens/auth/server_select_view_model.cpp
   ui/screens/auth/server_users_view_model.h ui/screens/auth/server_users_view_model.cpp

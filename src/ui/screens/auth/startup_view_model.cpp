@@ -6,6 +6,7 @@
 #include "auth/store/credential_store.h"
 #include "data/services/connectivity_service.h"
 #include "data/services/media_server_client_factory.h"
+#include "ui/screens/auth/start_server_address.h"
 #include "util/pin_code_util.h"
 
 #include <QPointer>
@@ -115,6 +116,12 @@ bool StartupViewModel::pinEnabledFor(const QString &userId) const
 
 void StartupViewModel::afterServersLoaded()
 {
+    // A server address given at start is connected to by server selection,
+    // without restoring another session first.
+    if (m_services.startAddress && m_services.startAddress->pending()) {
+        emit navigate(QStringLiteral("/server-select"));
+        return;
+    }
     auto sessions = m_services.sessions;
     if (m_bootstrap && sessions && sessions->currentUserId()) {
         settleThenHome();
