@@ -43,5 +43,20 @@ FocusScope {
         onAnswered: vm.secureStorageWarningClosed()
     }
 
-    Component.onCompleted: vm.start()
+    // The decision starts once the splash has been drawn (or after a second
+    // without a frame, for a window that is not shown): a start that knows
+    // where to go at once still shows the splash first.
+    property bool decisionStarted: false
+    function startDecision() {
+        if (decisionStarted)
+            return
+        decisionStarted = true
+        vm.start()
+    }
+    Connections {
+        target: page.Window.window
+        enabled: !page.decisionStarted
+        function onFrameSwapped() { page.startDecision() }
+    }
+    Timer { interval: 1000; running: !page.decisionStarted; onTriggered: page.startDecision() }
 }
