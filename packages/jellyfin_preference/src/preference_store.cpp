@@ -240,7 +240,8 @@ PreferenceStore::~PreferenceStore()
     if (!d->initialized)
         return;
     if (d->inFlightBatch && d->handledSequence != d->saveSequence) {
-        if (!d->writer.waitFinished(d->saveSequence, kInFlightWriteLimit) || !d->inFlight.result().isEmpty())
+        const auto outcome = d->writer.waitFinished(d->saveSequence, kInFlightWriteLimit);
+        if (!outcome || !outcome->isEmpty())
             d->dirty = true;
     }
     if (d->dirty || d->nextBatch) {
@@ -637,14 +638,14 @@ void PreferenceStore::flushBlocking(std::chrono::milliseconds inFlightLimit)
         // The running write is waited for a bounded time only; past it the
         // content is written here, and the late write, older, is dropped
         // when it reaches the file.
-        const bool finished = d->writer.waitFinished(sequence, inFlightLimit);
+        const auto outcome = d->writer.waitFinished(sequence, inFlightLimit);
         d->handledSequence = sequence;
         auto batch = std::move(d->inFlightBatch);
         d->inFlightBatch.reset();
-        if (finished && d->inFlight.result().isEmpty()) {
+        if (outcome && outcome->isEmpty()) {
             batch->complete(nullptr);
         } else {
-            if (!finished)
+            if (!outcome)
                 qCWarning(lcPreferenceStore) << "A preference write is still running; writing again on this thread";
             // Retried below together with whatever is still unwritten.
             d->dirty = true;

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <map>
 #include <set>
 
 #include <cerrno>
@@ -23,6 +24,8 @@ struct PreferenceFileWriter::State {
     std::condition_variable finishedChanged;
     quint64 committed = 0;
     std::set<quint64> running;
+    // Outcomes of finished writes, the latest few.
+    std::map<quint64, QString> outcomes;
 };
 
 namespace {
@@ -106,6 +109,9 @@ QFuture<QString> PreferenceFileWriter::writeAsync(const QString &path, std::func
         {
             std::lock_guard lock(state->mutex);
             state->running.erase(sequence);
+            state->outcomes[sequence] = error;
+            while (state->outcomes.size() > 8)
+                state->outcomes.erase(state->outcomes.begin());
         }
         state->finishedChanged.notify_all();
         return error;
@@ -117,10 +123,13 @@ QString PreferenceFileWriter::writeNow(const QString &path, const QByteArray &by
     return writeGated(*m_state, path, bytes, sequence);
 }
 
-bool PreferenceFileWriter::waitFinished(quint64 sequence, std::chrono::milliseconds limit) const
+std::optional<QString> PreferenceFileWriter::waitFinished(quint64 sequence, std::chrono::milliseconds limit) const
 {
     std::unique_lock lock(m_state->mutex);
-    return m_state->finishedChanged.wait_for(lock, limit, [&] { return !m_state->running.count(sequence); });
+    if (!m_state->finishedChanged.wait_for(lock, limit, [&] { return !m_state->running.count(sequence); }))
+        return std::nullopt;
+    const auto outcome = m_state->outcomes.find(sequence);
+    return outcome != m_state->outcomes.end() ? outcome->second : QString();
 }
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -31,8 +32,11 @@ public:
     QFuture<QString> writeAsync(const QString &path, std::function<QByteArray()> encode, quint64 sequence);
     // Writes on the calling thread.
     QString writeNow(const QString &path, const QByteArray &bytes, quint64 sequence);
-    // True when the write of this sequence has finished within the time given.
-    bool waitFinished(quint64 sequence, std::chrono::milliseconds limit) const;
+    // The outcome (error text, empty on success) of the write of this
+    // sequence when it finishes within the time given. Waits on the writer's
+    // own state, never on the future: at exit, QFuture's waitForFinished()
+    // was seen blocking forever on its own lock after the write was done.
+    std::optional<QString> waitFinished(quint64 sequence, std::chrono::milliseconds limit) const;
 
     struct State;
 
