@@ -30,6 +30,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
 
         AppRouter &router = AppRouter::instance();
+        // The start-up screen decides once its splash is drawn; let it leave first.
+        QTRY_VERIFY_WITH_TIMEOUT(router.path() != QStringLiteral("/"), 15000);
         router.go(QStringLiteral("/home"));
         router.push(QStringLiteral("/search"));
         QCOMPARE(router.path(), QStringLiteral("/search"));
