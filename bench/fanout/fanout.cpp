@@ -9,7 +9,7 @@
 #include "data/repositories/signed_in_server_directory.h"
 #include "preference/user_preferences.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <fakes/fake_media_server.h>
 #include <fakes/threaded_fake_server.h>

@@ -12,7 +12,7 @@
 #include "preference/startup_preference_migrations.h"
 #include "preference/user_preferences.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "di/auth_screen_wiring.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/deep_link_navigator.h"

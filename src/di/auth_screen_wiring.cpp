@@ -5,7 +5,7 @@
 #include "di/service_registry.h"
 #include "ui/screens/auth/start_server_address.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QCoreApplication>
 

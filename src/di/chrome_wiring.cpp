@@ -10,7 +10,7 @@
 #include "ui/widgets/chrome/adapters/chrome_adapters.h"
 #include "ui/widgets/chrome/chrome_services.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 #include <server_core/media_server_client.h>
 
 namespace tarvo {

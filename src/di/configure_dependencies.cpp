@@ -6,7 +6,7 @@
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 #include "platform/app_distribution.h"
 #include "platform/platform_info.h"
 #include "data/utils/language_utils.h"

@@ -5,7 +5,7 @@
 // They live in their own namespace because several screens' helpers declare
 // look-alike enums of their own in tarvo.
 
-#include <jellyfin_preference/preference.h>
+#include <typed_preference_store/preference.h>
 
 namespace tarvo::pref {
 

@@ -3,7 +3,7 @@
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <algorithm>
 

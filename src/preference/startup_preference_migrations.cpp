@@ -1,6 +1,6 @@
 #include "preference/startup_preference_migrations.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QLoggingCategory>
 

@@ -3,7 +3,7 @@
 #include "preference/preference_declarations.h"
 #include "preference/preference_platform.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "util/pin_code_util.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include "di/service_registry.h"
 #include "ui/widgets/chrome/app_notices.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QDateTime>
 #include <QDeadlineTimer>

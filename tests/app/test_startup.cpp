@@ -5,7 +5,7 @@
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
 #include "di/service_registry.h"
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "server_core/device_info.h"
 

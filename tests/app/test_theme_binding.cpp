@@ -2,7 +2,7 @@
 #include "design/app_theme_controller.h"
 #include "design/theme_spec.h"
 #include "design/ui_idiom.h"
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "ui/theme/theme_binding.h"
 

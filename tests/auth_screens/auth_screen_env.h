@@ -18,7 +18,7 @@
 #include "session_test_env.h"
 #include "fakes/fake_media_server.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -18,7 +18,7 @@
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QTemporaryDir>
 

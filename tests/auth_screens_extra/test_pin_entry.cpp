@@ -6,7 +6,7 @@
 
 #include "await_task.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

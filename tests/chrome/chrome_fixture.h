@@ -7,7 +7,7 @@
 #include "ui/widgets/chrome/chrome_services.h"
 #include "ui/widgets/chrome/navigation_chrome.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QTemporaryDir>
 

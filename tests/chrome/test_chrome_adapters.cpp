@@ -24,7 +24,7 @@
 #include "await_task.h"
 #include "fakes/fake_media_server.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 #include <server_core/api/auth_api.h>
 #include <server_core/media_server_client.h>
 #include <server_core/models/server_user.h>

@@ -2,7 +2,7 @@
 
 #include "coro_test_support.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 
 #include "coro_test_support.h"
 

@@ -9,7 +9,7 @@
 #include "fake_request_service.h"
 #include "repo_fixtures.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

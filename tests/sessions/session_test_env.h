@@ -18,7 +18,7 @@
 #include "await_task.h"
 #include "fakes/fake_media_server.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QCoreApplication>
 #include <QCoroSignal>

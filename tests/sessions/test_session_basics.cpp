@@ -11,7 +11,7 @@
 
 #include "await_task.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -21,7 +21,7 @@
 #include "session_fakes/session_fakes.h"
 #include "session_test_env.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

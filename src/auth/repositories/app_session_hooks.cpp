@@ -9,7 +9,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_observers.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 namespace tarvo {
 

@@ -6,7 +6,7 @@
 #include "auth/store/authentication_store.h"
 #include "util/pin_code_util.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 namespace tarvo {
 

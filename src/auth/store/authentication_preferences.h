@@ -2,7 +2,7 @@
 
 #include "preference/preference_enum_types.h"
 
-#include <jellyfin_preference/preference.h>
+#include <typed_preference_store/preference.h>
 
 #include <QCoroTask>
 #include <QString>

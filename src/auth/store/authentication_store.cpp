@@ -2,7 +2,7 @@
 
 #include "auth/store/credential_store.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/shared_outcome.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QRegularExpression>
 

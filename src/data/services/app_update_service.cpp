@@ -2,7 +2,7 @@
 
 #include "preference/user_preferences.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 namespace tarvo {
 

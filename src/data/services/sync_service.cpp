@@ -9,7 +9,7 @@
 #include "server_core/api/users_api.h"
 #include "server_core/media_server_client.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QDebug>
 

@@ -18,7 +18,7 @@
 #include "di/service_registry.h"
 #include "preference/user_preferences.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include "server_core/media_server_client.h"
 

@@ -6,7 +6,7 @@
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 #include "server_core/device_info.h"
 #include "server_core/media_server_client.h"
 

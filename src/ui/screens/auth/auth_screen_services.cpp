@@ -2,7 +2,7 @@
 
 #include "ui/screens/auth/pin/pin_prompts.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QPointer>
 

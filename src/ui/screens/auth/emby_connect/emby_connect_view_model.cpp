@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QPointer>
 #include <QUrl>

@@ -9,7 +9,7 @@
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/pin_code_util.h"
 
-#include <jellyfin_preference/preference_store.h>
+#include <typed_preference_store/preference_store.h>
 #include <server_core/api/auth_api.h>
 #include <server_core/api/image_api.h>
 #include <server_core/errors.h>

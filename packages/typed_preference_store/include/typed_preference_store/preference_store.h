@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jellyfin_preference/preference.h"
+#include "typed_preference_store/preference.h"
 
 #include <QObject>
 #include <QCoroTask>

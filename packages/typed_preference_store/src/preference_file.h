@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "jellyfin_preference/preference_store.h"
+#include "typed_preference_store/preference_store.h"
 
 #include "preference_file.h"
 #include "preference_writer.h"
