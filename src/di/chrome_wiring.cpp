@@ -7,8 +7,8 @@
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/user_views_repository.h"
 #include "di/service_registry.h"
-#include "ui/widgets/chrome/adapters/chrome_adapters.h"
-#include "ui/widgets/chrome/chrome_services.h"
+#include "ui/components/chrome/adapters/chrome_adapters.h"
+#include "ui/components/chrome/chrome_services.h"
 
 #include <typed_preference_store/preference_store.h>
 #include <server_core/media_server_client.h>

@@ -7,7 +7,7 @@
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "di/service_registry.h"
-#include "ui/widgets/chrome/app_notices.h"
+#include "ui/components/chrome/app_notices.h"
 
 #include <typed_preference_store/preference_store.h>
 

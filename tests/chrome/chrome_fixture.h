@@ -4,8 +4,8 @@
 
 #include "await_task.h"
 #include "preference/user_preferences.h"
-#include "ui/widgets/chrome/chrome_services.h"
-#include "ui/widgets/chrome/navigation_chrome.h"
+#include "ui/components/chrome/chrome_services.h"
+#include "ui/components/chrome/navigation_chrome.h"
 
 #include <typed_preference_store/preference_store.h>
 

@@ -6,8 +6,8 @@
 
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
-#include "ui/widgets/chrome/app_notices.h"
-#include "ui/widgets/chrome/navigation_chrome.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/navigation_chrome.h"
 #include "util/focus/input_mode_tracker.h"
 #include "util/platform_detection.h"
 

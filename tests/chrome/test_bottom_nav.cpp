@@ -1,7 +1,7 @@
 #include "chrome_fixture.h"
 
-#include "ui/widgets/bottom_nav/bottom_nav_controller.h"
-#include "ui/widgets/bottom_nav/bottom_nav_model.h"
+#include "ui/components/bottom_nav/bottom_nav_controller.h"
+#include "ui/components/bottom_nav/bottom_nav_model.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "di/chrome_wiring.h"
 #include "data/services/user_data_sync.h"
 #include "preference/user_preferences.h"
-#include "ui/widgets/chrome/adapters/chrome_adapters.h"
+#include "ui/components/chrome/adapters/chrome_adapters.h"
 
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"

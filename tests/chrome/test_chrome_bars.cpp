@@ -1,9 +1,9 @@
 #include "chrome_fixture.h"
 
-#include "ui/widgets/chrome/chrome_format.h"
-#include "ui/widgets/chrome/nav_bar_state.h"
-#include "ui/widgets/chrome/navigation_chrome.h"
-#include "ui/widgets/chrome/quick_return_state.h"
+#include "ui/components/chrome/chrome_format.h"
+#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/chrome/quick_return_state.h"
 #include "ui/navigation/back_handling.h"
 
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #include "chrome_fixture.h"
 
-#include "ui/widgets/chrome/account_dialog_state.h"
-#include "ui/widgets/chrome/app_notices.h"
-#include "ui/widgets/chrome/chrome_format.h"
-#include "ui/widgets/chrome/now_playing_state.h"
+#include "ui/components/chrome/account_dialog_state.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_format.h"
+#include "ui/components/chrome/now_playing_state.h"
 
 #include <QSignalSpy>
 #include <QTest>

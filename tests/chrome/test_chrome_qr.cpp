@@ -1,7 +1,7 @@
 // The QR code encoder: symbol sizes, the finder patterns, the quiet zone of
 // the drawn image and the refusal of texts no symbol holds.
 
-#include "ui/widgets/chrome/qr_code.h"
+#include "ui/components/chrome/qr_code.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/back_handling.h"
 #include "ui/navigation/global_shortcut_scope.h"
-#include "ui/widgets/chrome/overlay_sheets.h"
+#include "ui/components/chrome/overlay_sheets.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -2,9 +2,9 @@
 
 #include "chrome_samples.h"
 
-#include "ui/widgets/chrome/app_notices.h"
-#include "ui/widgets/chrome/nav_bar_state.h"
-#include "ui/widgets/chrome/overlay_sheets.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/overlay_sheets.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

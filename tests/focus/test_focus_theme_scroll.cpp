@@ -1,5 +1,5 @@
 #include "ui/mixins/focus_state_mixin.h"
-#include "ui/widgets/focus/focus_theme.h"
+#include "ui/components/focus/focus_theme.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_scroll.h"

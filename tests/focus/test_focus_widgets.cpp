@@ -1,6 +1,6 @@
-#include "ui/widgets/focus/grid_focus_nodes.h"
-#include "ui/widgets/focus/hub_focus_memory.h"
-#include "ui/widgets/focus/request_initial_focus.h"
+#include "ui/components/focus/grid_focus_nodes.h"
+#include "ui/components/focus/hub_focus_memory.h"
+#include "ui/components/focus/request_initial_focus.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/global_key_filter.h"
 

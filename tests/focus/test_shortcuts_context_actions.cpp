@@ -1,5 +1,5 @@
-#include "ui/widgets/focus/item_context_actions.h"
-#include "ui/widgets/keyboard_shortcuts/keyboard_shortcuts.h"
+#include "ui/components/focus/item_context_actions.h"
+#include "ui/components/keyboard_shortcuts/keyboard_shortcuts.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "app/static_qml_plugins.h"
 #include "preference/secret_store.h"
 #include "preference/user_preferences.h"
-#include "ui/widgets/settings/button_layout_list_model.h"
-#include "ui/widgets/settings/preference_binding.h"
-#include "ui/widgets/settings/settings_tiles.h"
+#include "ui/components/settings/button_layout_list_model.h"
+#include "ui/components/settings/preference_binding.h"
+#include "ui/components/settings/settings_tiles.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 

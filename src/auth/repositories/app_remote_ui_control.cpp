@@ -6,8 +6,8 @@
 #include "ui/navigation/back_handling.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/global_shortcut_scope.h"
-#include "ui/widgets/chrome/app_notices.h"
-#include "ui/widgets/chrome/overlay_sheets.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/overlay_sheets.h"
 #include "util/focus/dpad_keys.h"
 
 #include <custom_tv_text_field/tv_text_field_state.h>

@@ -1,6 +1,6 @@
 #include "ui/mixins/focus_state_mixin.h"
 
-#include "ui/widgets/focus/focus_theme.h"
+#include "ui/components/focus/focus_theme.h"
 #include "util/focus/focus_environment.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "ui/widgets/images/circular_image.h"
+#include "ui/components/images/circular_image.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

@@ -1,3 +1,3 @@
 list(APPEND TARVO_APP_SOURCES
-  ui/widgets/images/circular_image.h ui/widgets/images/circular_image.cpp
+  ui/components/images/circular_image.h ui/components/images/circular_image.cpp
 )

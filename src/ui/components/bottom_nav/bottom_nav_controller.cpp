@@ -1,0 +1,651 @@
+#include "ui/components/bottom_nav/bottom_nav_controller.h"
+
+#include "design/app_color_scheme.h"
+#include "design/theme_registry.h"
+#include "design/theme_spec.h"
+#include "design/ui_idiom.h"
+#include "ui/components/chrome/chrome_prefs.h"
+#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/chrome/now_playing_state.h"
+
+#include <QStringList>
+#include <QtQml/qqml.h>
+
+#include <algorithm>
+
+namespace tarvo {
+
+using pref::BottomNavTab;
+
+namespace {
+
+void bottomNavApplyLibraries(const QPointer<BottomNavController> &self, const QList<NavLibrary> &libraries)
+{
+    if (self)
+        self->applyLibraries(libraries);
+}
+
+QCoro::Task<> loadControllerLibraries(QPointer<BottomNavController> self, std::shared_ptr<ChromeLibrarySource> source,
+                                      bool multiServer)
+{
+    try {
+        bottomNavApplyLibraries(self, co_await source->loadLibraries(multiServer));
+    } catch (...) {
+        // The libraries stay as they were.
+    }
+}
+
+std::optional<BottomNavTab> bottomNavTabFromName(const QString &name)
+{
+    return enumFromName<BottomNavTab>(name);
+}
+
+QString bottomNavBoolText(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+BottomNavController::BottomNavController(QObject *parent)
+    : QObject(parent)
+    , m_navLibraries(new NavLibraryModel(this))
+{
+    ChromeServices &services = ChromeServices::instance();
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(kReloadDebounceMs);
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] {
+        if (!m_disposed)
+            loadLibraries();
+    });
+    if (UserPreferences *prefs = services.preferences())
+        m_connections.append(connect(prefs, &UserPreferences::changed, this, &BottomNavController::onPreferencesChanged));
+    m_connections.append(connect(&services.libraries(), &ChromeLibrarySource::changed, this,
+                                 &BottomNavController::scheduleLibraryReload));
+    m_connections.append(connect(&services.plugin(), &ChromePluginSource::changed, this,
+                                 &BottomNavController::onPreferencesChanged));
+    m_connections.append(connect(&services.messages(), &ChromeMessagesSource::changed, this, &BottomNavController::changed));
+    m_connections.append(connect(&services.social(), &ChromeSocialSource::changed, this, &BottomNavController::changed));
+    m_connections.append(connect(&services.savedMedia(), &ChromeSavedMediaSource::changed, this,
+                                 &BottomNavController::changed));
+    m_connections.append(connect(&services.session(), &ChromeAccountSession::currentUserChanged, this, [this] {
+        loadUser();
+        emit changed();
+    }));
+    m_signature = computeSignature();
+    m_multiServer = chrome::pref(UserPreferences::enableMultiServerLibraries);
+    loadUser();
+    loadLibraries();
+}
+
+BottomNavController::~BottomNavController()
+{
+    dispose();
+}
+
+void BottomNavController::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_reloadTimer.stop();
+}
+
+QString BottomNavController::computeSignature()
+{
+    using UP = UserPreferences;
+    const QStringList values{
+        enumName(chrome::pref(UP::bottomNavbarStyle)),
+        chrome::pref(UP::bottomNavbarTabs),
+        bottomNavBoolText(chrome::pref(UP::kidsModeEnabled)),
+        bottomNavBoolText(chrome::pref(UP::showLibrariesInToolbar)),
+        bottomNavBoolText(chrome::pref(UP::showFavoritesButton)),
+        bottomNavBoolText(chrome::pref(UP::showGenresButton)),
+        bottomNavBoolText(chrome::pref(UP::showLiveTvButton)),
+        bottomNavBoolText(chrome::pref(UP::showSeerrButton)),
+        bottomNavBoolText(chrome::pref(UP::enableFolderView)),
+        bottomNavBoolText(chrome::pref(UP::showShuffleButton)),
+        bottomNavBoolText(chrome::pref(UP::syncPlayEnabled)),
+        bottomNavBoolText(chrome::pref(UP::showSyncPlayButton)),
+        bottomNavBoolText(chrome::pref(UP::showServerMessagesButton)),
+        bottomNavBoolText(chrome::pref(UP::showFriendsButton)),
+        bottomNavBoolText(chrome::pref(UP::showDownloadsButton)),
+        bottomNavBoolText(chrome::pref(UP::enableMultiServerLibraries)),
+        chrome::pref(UP::navbarColor),
+        QString::number(chrome::pref(UP::navbarOpacity)),
+        bottomNavBoolText(ChromeServices::instance().plugin().seerrAvailable()),
+    };
+    return values.join(QLatin1Char('|'));
+}
+
+void BottomNavController::onPreferencesChanged()
+{
+    if (m_disposed)
+        return;
+    const QString signature = computeSignature();
+    if (signature == m_signature)
+        return;
+    m_signature = signature;
+    const bool multi = chrome::pref(UserPreferences::enableMultiServerLibraries);
+    if (multi != m_multiServer) {
+        m_multiServer = multi;
+        scheduleLibraryReload();
+    }
+    m_navLibraries->setLibraries(navLibraries());
+    emit changed();
+}
+
+void BottomNavController::loadUser()
+{
+    const ChromeAccountSession &session = ChromeServices::instance().session();
+    const bool hasUser = !session.currentUserId().isEmpty();
+    m_userName = hasUser ? session.currentUserName() : QString();
+    m_avatarUrl = hasUser ? session.currentUserImageUrl() : QString();
+}
+
+void BottomNavController::scheduleLibraryReload()
+{
+    if (!m_disposed)
+        m_reloadTimer.start();
+}
+
+void BottomNavController::loadLibraries()
+{
+    if (m_disposed)
+        return;
+    ++m_libraryLoads;
+    loadControllerLibraries(this, ChromeServices::instance().librariesShared(),
+                            chrome::pref(UserPreferences::enableMultiServerLibraries));
+}
+
+void BottomNavController::applyLibraries(const QList<NavLibrary> &libraries)
+{
+    if (m_disposed || sameLibraryIds(libraries, m_libraries))
+        return;
+    m_libraries = libraries;
+    m_navLibraries->setLibraries(navLibraries());
+    emit changed();
+}
+
+pref::BottomNavbarStyle BottomNavController::style() const
+{
+    return chrome::pref(UserPreferences::bottomNavbarStyle);
+}
+
+BottomNavTabGates BottomNavController::gates() const
+{
+    BottomNavTabGates g;
+    g.kidsMode = chrome::pref(UserPreferences::kidsModeEnabled);
+    g.showLibraries = chrome::pref(UserPreferences::showLibrariesInToolbar);
+    g.showFavorites = chrome::pref(UserPreferences::showFavoritesButton);
+    g.showGenres = chrome::pref(UserPreferences::showGenresButton);
+    g.showLiveTv = chrome::pref(UserPreferences::showLiveTvButton);
+    g.showSeerr = chrome::pref(UserPreferences::showSeerrButton);
+    g.seerrAvailable = ChromeServices::instance().plugin().seerrAvailable();
+    g.folderView = chrome::pref(UserPreferences::enableFolderView);
+    return g;
+}
+
+bool BottomNavController::kidsMode() const
+{
+    return chrome::pref(UserPreferences::kidsModeEnabled);
+}
+
+bool BottomNavController::isAvailable(BottomNavTab tab) const
+{
+    if (tab == BottomNavTab::libraries)
+        return !navLibraries().isEmpty();
+    if (tab == BottomNavTab::liveTv)
+        return std::any_of(m_libraries.begin(), m_libraries.end(), isLiveTvNavLibrary);
+    return true;
+}
+
+QList<NavLibrary> BottomNavController::navLibraries() const
+{
+    const bool kids = kidsMode();
+    const bool hasLiveTv = std::any_of(m_libraries.begin(), m_libraries.end(), isLiveTvNavLibrary);
+    const bool liveTvOwnPlace = !kids && chrome::pref(UserPreferences::showLiveTvButton) && hasLiveTv;
+    return navLibrariesFor(m_libraries, liveTvOwnPlace, kids);
+}
+
+QList<BottomNavBarItem> BottomNavController::barItems() const
+{
+    return resolveBarItems(gates(), chrome::pref(UserPreferences::bottomNavbarTabs),
+                           style() == pref::BottomNavbarStyle::split,
+                           [this](BottomNavTab tab) { return isAvailable(tab); });
+}
+
+QList<BottomNavHubTile> BottomNavController::hubTiles() const
+{
+    QSet<BottomNavTab> excluded;
+    if (style() == pref::BottomNavbarStyle::split)
+        excluded.insert(BottomNavTab::search);
+    HubTileOffers offers;
+    offers.saved = NavSlots::downloadsOffered(NavigationChrome::instance().isTV()) && NavSlots::hasSavedMedia();
+    offers.shuffle = chrome::pref(UserPreferences::showShuffleButton);
+    offers.syncPlay = !kidsMode() && chrome::pref(UserPreferences::syncPlayEnabled)
+                      && chrome::pref(UserPreferences::showSyncPlayButton);
+    offers.quickConnect = ChromeServices::instance().session().activeServerKind() == ChromeServerKind::Jellyfin;
+    return resolveHubTiles(excluded, barItems(), gates(), [this](BottomNavTab tab) { return isAvailable(tab); },
+                           offers);
+}
+
+QString BottomNavController::seerrLabel() const
+{
+    const QString label = ChromeServices::instance().plugin().seerrLabel().trimmed();
+    return label.isEmpty() ? QStringLiteral("Seerr") : label;
+}
+
+QVariantMap BottomNavController::itemVariant(const BottomNavBarItem &item) const
+{
+    QVariantMap m{{QStringLiteral("id"), item.id()}, {QStringLiteral("slot"), item.slot}};
+    switch (item.kind) {
+    case BottomNavItemKind::Home:
+        m.insert(QStringLiteral("kind"), QStringLiteral("home"));
+        m.insert(QStringLiteral("labelKey"), QStringLiteral("home"));
+        m.insert(QStringLiteral("icon"), QStringLiteral("home_outlined"));
+        m.insert(QStringLiteral("selectedIcon"), QStringLiteral("home"));
+        break;
+    case BottomNavItemKind::You:
+        m.insert(QStringLiteral("kind"), QStringLiteral("you"));
+        m.insert(QStringLiteral("labelKey"), QStringLiteral("bottomNavYou"));
+        break;
+    case BottomNavItemKind::Tab:
+        m.insert(QStringLiteral("kind"), QStringLiteral("tab"));
+        m.insert(QStringLiteral("labelKey"), bottomNavTabLabelKey(*item.tab));
+        if (*item.tab == BottomNavTab::discover)
+            m.insert(QStringLiteral("labelText"), seerrLabel());
+        m.insert(QStringLiteral("icon"), bottomNavTabIcon(*item.tab, false));
+        m.insert(QStringLiteral("selectedIcon"), bottomNavTabIcon(*item.tab, true));
+        m.insert(QStringLiteral("route"), bottomNavTabRoute(*item.tab));
+        break;
+    }
+    return m;
+}
+
+QVariantList BottomNavController::barItemsVariant() const
+{
+    QVariantList out;
+    for (const BottomNavBarItem &item : barItems())
+        out.append(itemVariant(item));
+    return out;
+}
+
+QVariantList BottomNavController::hubTilesVariant() const
+{
+    QVariantList out;
+    for (const BottomNavHubTile &tile : hubTiles()) {
+        QVariantMap m{{QStringLiteral("name"), tile.name()}, {QStringLiteral("isTab"), tile.tab.has_value()}};
+        if (tile.tab) {
+            m.insert(QStringLiteral("labelKey"), bottomNavTabLabelKey(*tile.tab));
+            if (*tile.tab == BottomNavTab::discover)
+                m.insert(QStringLiteral("labelText"), seerrLabel());
+            m.insert(QStringLiteral("icon"), bottomNavTabIcon(*tile.tab, false));
+            m.insert(QStringLiteral("route"), bottomNavTabRoute(*tile.tab));
+        } else {
+            m.insert(QStringLiteral("labelKey"), bottomNavHubActionLabelKey(*tile.action));
+            m.insert(QStringLiteral("icon"), bottomNavHubActionIcon(*tile.action));
+        }
+        out.append(m);
+    }
+    return out;
+}
+
+QString BottomNavController::serverName() const
+{
+    return ChromeServices::instance().session().activeServerName();
+}
+
+bool BottomNavController::messagesVisible() const
+{
+    return NavSlots::messagesShown();
+}
+
+int BottomNavController::unreadMessages() const
+{
+    return messagesVisible() ? ChromeServices::instance().messages().unreadCount() : 0;
+}
+
+bool BottomNavController::friendsVisible() const
+{
+    return NavSlots::friendsOffered() && NavSlots::friendsAvailable();
+}
+
+int BottomNavController::friendsBadge() const
+{
+    return friendsVisible() ? ChromeServices::instance().social().socialBadgeCount() : 0;
+}
+
+void BottomNavController::setHubOpen(bool open)
+{
+    if (open == m_hubOpen)
+        return;
+    m_hubOpen = open;
+    emit changed();
+}
+
+int BottomNavController::activeIndex(const QString &location) const
+{
+    const auto index = activeBarIndex(barItems(), location, m_hubOpen);
+    return index ? *index : -1;
+}
+
+bool BottomNavController::searchActive(const QString &location) const
+{
+    return !m_hubOpen && location == QLatin1String("/search");
+}
+
+bool BottomNavController::tabMatchesRoute(const QString &tab, const QString &location) const
+{
+    const auto t = bottomNavTabFromName(tab);
+    return t && bottomNavTabMatchesRoute(*t, location);
+}
+
+QString BottomNavController::tabRoute(const QString &tab) const
+{
+    const auto t = bottomNavTabFromName(tab);
+    return t ? bottomNavTabRoute(*t) : QString();
+}
+
+// ---- theme ----------------------------------------------------------------------------------
+
+BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent)
+{
+    connect(&ThemeRegistry::instance(), &ThemeRegistry::activeChanged, this, &BottomNavTheme::changed);
+    if (UserPreferences *prefs = ChromeServices::instance().preferences())
+        connect(prefs, &UserPreferences::changed, this, &BottomNavTheme::changed);
+}
+
+static QColor bottomNavCompose(const QColor &source, const QColor &destination)
+{
+    const double sa = source.alphaF(), da = destination.alphaF();
+    const double oa = sa + da * (1 - sa);
+    if (oa <= 0)
+        return QColor(Qt::transparent);
+    auto ch = [&](double s, double d) { return float((s * sa + d * da * (1 - sa)) / oa); };
+    return QColor::fromRgbF(ch(source.redF(), destination.redF()), ch(source.greenF(), destination.greenF()),
+                            ch(source.blueF(), destination.blueF()), float(oa));
+}
+
+static QColor bottomNavOpacity(QColor c, double a)
+{
+    c.setAlphaF(float(a));
+    return c;
+}
+
+double BottomNavTheme::tintOpacity(qint64 navbarOpacity)
+{
+    return 0.78 + 0.19 * std::clamp(double(navbarOpacity) / 100.0, 0.0, 1.0);
+}
+
+static bool bottomNavTransparent()
+{
+    const auto spec = ThemeRegistry::instance().active();
+    return spec && spec->transparentNavbarSurface;
+}
+
+QColor BottomNavTheme::surface() const
+{
+    QColor tint;
+    if (bottomNavTransparent())
+        tint = bottomNavOpacity(AppColorScheme::background(), 0.82);
+    else
+        tint = bottomNavOpacity(OverlayColorPalette::resolveColor(chrome::pref(UserPreferences::navbarColor)),
+                       tintOpacity(chrome::pref(UserPreferences::navbarOpacity)));
+    return bottomNavCompose(tint, AppColorScheme::surface());
+}
+
+QColor BottomNavTheme::foreground() const
+{
+    const QColor s = surface();
+    const QColor onSurface = AppColorScheme::onSurface();
+    if (contrastRatio(onSurface, s) >= 3)
+        return onSurface;
+    return relativeLuminance(s) < 0.179 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor BottomNavTheme::accent() const { return AppColorScheme::accent(); }
+
+bool BottomNavTheme::pixel() const { return AppColorScheme::isPixel(); }
+
+bool BottomNavTheme::glass() const
+{
+    return !pixel() && !m_preview && GlassCapability::glassLookActive();
+}
+
+bool BottomNavTheme::hasOutline() const
+{
+    return bottomNavTransparent() && !AppColorScheme::isGlass();
+}
+
+QColor BottomNavTheme::outline() const
+{
+    return hasOutline() ? accent() : QColor(Qt::transparent);
+}
+
+QColor BottomNavTheme::borderColor() const
+{
+    const auto spec = ThemeRegistry::instance().active();
+    if (spec && spec->borders.navBorder)
+        return spec->borders.navBorder->isNone() ? QColor(Qt::transparent) : spec->borders.navBorder->color.toQColor();
+    return bottomNavOpacity(foreground(), 0.08);
+}
+
+double BottomNavTheme::borderWidth() const
+{
+    const auto spec = ThemeRegistry::instance().active();
+    if (spec && spec->borders.navBorder)
+        return spec->borders.navBorder->isNone() ? 0.0 : spec->borders.navBorder->width;
+    return 1.0;
+}
+
+BottomNavColors BottomNavTheme::colors() const
+{
+    return {foreground(), accent(), [](int slot) { return AppColorScheme::navColorForSlot(slot); }};
+}
+
+QColor BottomNavTheme::activeColor(int slot, bool accentTinted) const { return colors().activeColor(slot, accentTinted); }
+QColor BottomNavTheme::inactiveColor(int slot, double alpha) const { return colors().inactiveColor(slot, alpha); }
+QColor BottomNavTheme::indicatorColor(int slot) const { return colors().indicatorColor(slot); }
+
+// ---- inset scope -------------------------------------------------------------------------------
+
+BottomNavInsetAttached::BottomNavInsetAttached(QObject *parent) : QObject(parent)
+{
+    if (auto *item = qobject_cast<QQuickItem *>(parent))
+        connect(item, &QQuickItem::parentChanged, this, &BottomNavInsetAttached::reconnect);
+    reconnect();
+}
+
+void BottomNavInsetAttached::setScope(bool scope)
+{
+    if (scope == m_scope)
+        return;
+    m_scope = scope;
+    emit scopeChanged();
+    reconnect();
+}
+
+void BottomNavInsetAttached::setValue(double value)
+{
+    if (qFuzzyCompare(value + 1, m_value + 1))
+        return;
+    m_value = value;
+    emit valueChanged();
+    if (m_scope)
+        emit resolvedChanged();
+}
+
+void BottomNavInsetAttached::setSafeAreaBottom(double padding)
+{
+    if (qFuzzyCompare(padding + 1, m_safeAreaBottom + 1))
+        return;
+    m_safeAreaBottom = padding;
+    emit resolvedChanged();
+}
+
+BottomNavInsetAttached *BottomNavInsetAttached::resolveScope() const
+{
+    if (m_scope)
+        return const_cast<BottomNavInsetAttached *>(this);
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    for (QQuickItem *node = item ? item->parentItem() : nullptr; node; node = node->parentItem()) {
+        auto *attached = qobject_cast<BottomNavInsetAttached *>(qmlAttachedPropertiesObject<BottomNavInset>(node, false));
+        if (attached && attached->scope())
+            return attached;
+    }
+    return nullptr;
+}
+
+void BottomNavInsetAttached::reconnect()
+{
+    BottomNavInsetAttached *scope = resolveScope();
+    if (scope == m_resolved)
+        return;
+    if (m_resolved && m_resolved != this)
+        disconnect(m_resolved, &BottomNavInsetAttached::valueChanged, this, &BottomNavInsetAttached::resolvedChanged);
+    m_resolved = scope;
+    if (m_resolved && m_resolved != this)
+        connect(m_resolved, &BottomNavInsetAttached::valueChanged, this, &BottomNavInsetAttached::resolvedChanged);
+    emit resolvedChanged();
+}
+
+bool BottomNavInsetAttached::inScope() const
+{
+    return resolveScope() != nullptr;
+}
+
+double BottomNavInsetAttached::inset() const
+{
+    const BottomNavInsetAttached *scope = resolveScope();
+    return scope ? scope->value() : m_safeAreaBottom;
+}
+
+double BottomNavInsetAttached::contentPadding(double base) const
+{
+    const BottomNavInsetAttached *scope = resolveScope();
+    return BottomNavInset::contentPadding(base, scope ? std::optional<double>(scope->value()) : std::nullopt);
+}
+
+// ---- bar state -------------------------------------------------------------------------------
+
+static QString &bottomNavLastActive()
+{
+    static QString id;
+    return id;
+}
+
+QString BottomNavBarState::lastActiveId() { return bottomNavLastActive(); }
+void BottomNavBarState::resetLastActiveId() { bottomNavLastActive().clear(); }
+
+BottomNavBarState::BottomNavBarState(QObject *parent)
+    : QObject(parent)
+    , m_controller(new BottomNavController(this))
+{
+    connect(m_controller, &BottomNavController::changed, this, [this] {
+        recompute();
+        emit heightChanged();
+    });
+    auto &playback = ChromeServices::instance().playback();
+    connect(&playback, &ChromePlaybackSource::queueChanged, this, &BottomNavBarState::heightChanged);
+    connect(&playback, &ChromePlaybackSource::playingChanged, this, &BottomNavBarState::heightChanged);
+}
+
+void BottomNavBarState::setLocation(const QString &location)
+{
+    if (location == m_location && m_slideSynced)
+        return;
+    m_location = location;
+    emit locationChanged();
+    recompute();
+}
+
+void BottomNavBarState::setBottomPadding(double padding)
+{
+    if (qFuzzyCompare(padding + 1, m_bottomPadding + 1))
+        return;
+    m_bottomPadding = padding;
+    emit heightChanged();
+}
+
+double BottomNavBarState::heightValue() const
+{
+    return BottomNavMetrics::heightFor(m_controller->style(), NowPlayingState::currentHasTrack(), m_bottomPadding);
+}
+
+bool BottomNavBarState::searchSelected() const
+{
+    return m_controller->searchActive(m_location);
+}
+
+void BottomNavBarState::recompute()
+{
+    const QList<BottomNavBarItem> items = m_controller->barItems();
+    const auto active = activeBarIndex(items, m_location, m_controller->hubOpen());
+    int shown = active ? *active : -1;
+    if (!m_slideSynced) {
+        const QString remembered = bottomNavLastActive();
+        qsizetype rememberedIndex = -1;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items.at(i).id() == remembered)
+                rememberedIndex = i;
+        }
+        if (!active || rememberedIndex < 0 || rememberedIndex == *active) {
+            m_slideSynced = true;
+        } else {
+            // Draw the previous page's item first, then slide to the real one.
+            shown = static_cast<int>(rememberedIndex);
+            QPointer<BottomNavBarState> self = this;
+            QTimer::singleShot(0, this, [self] {
+                if (!self)
+                    return;
+                self->m_slideSynced = true;
+                self->recompute();
+            });
+        }
+    }
+    if (active)
+        bottomNavLastActive() = items.at(*active).id();
+    if (shown != m_shownIndex) {
+        m_shownIndex = shown;
+        emit selectionChanged();
+    } else {
+        emit selectionChanged();
+    }
+}
+
+void BottomNavBarState::tap(int index)
+{
+    const QList<BottomNavBarItem> items = m_controller->barItems();
+    if (index < 0 || index >= items.size())
+        return;
+    const BottomNavBarItem &item = items.at(index);
+    switch (item.kind) {
+    case BottomNavItemKind::You:
+        emit hubRequested();
+        return;
+    case BottomNavItemKind::Home:
+        emit homeRequested(m_location == QLatin1String("/home"));
+        return;
+    case BottomNavItemKind::Tab:
+        if (*item.tab == BottomNavTab::libraries) {
+            emit librariesRequested();
+            return;
+        }
+        if (!bottomNavTabMatchesRoute(*item.tab, m_location))
+            emit routeRequested(bottomNavTabRoute(*item.tab));
+        return;
+    }
+}
+
+void BottomNavBarState::tapSearch()
+{
+    if (m_location != QLatin1String("/search"))
+        emit routeRequested(QStringLiteral("/search"));
+}
+
+} // namespace tarvo

@@ -1,0 +1,371 @@
+#include "ui/components/chrome/account_dialog_state.h"
+
+#include "l10n/app_localizations.h"
+
+#include <server_core/http_client_exception.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
+
+Q_DECLARE_LOGGING_CATEGORY(lcChrome)
+
+namespace tarvo {
+
+QList<StoredAccount> orderStoredAccounts(const QList<ChromeStoredServer> &servers,
+                                         const std::function<QList<ChromeStoredUser>(const QString &)> &usersFor)
+{
+    QList<StoredAccount> out;
+    for (const ChromeStoredServer &server : servers) {
+        QList<ChromeStoredUser> users = usersFor(server.id);
+        std::stable_sort(users.begin(), users.end(),
+                         [](const ChromeStoredUser &a, const ChromeStoredUser &b) { return a.lastUsed > b.lastUsed; });
+        for (const ChromeStoredUser &user : users)
+            out.append({server, user});
+    }
+    return out;
+}
+
+QString storedAccountAvatarUrl(const StoredAccount &account)
+{
+    if (account.user.accessToken.isEmpty())
+        return {};
+    QString base = account.server.address;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString tokenName = account.server.kind == ChromeServerKind::Emby ? QStringLiteral("api_key")
+                                                                             : QStringLiteral("ApiKey");
+    QString url = base + QStringLiteral("/Users/") + QString::fromLatin1(QUrl::toPercentEncoding(account.user.id))
+                  + QStringLiteral("/Images/Primary?quality=90&maxHeight=180&") + tokenName + QLatin1Char('=')
+                  + QString::fromLatin1(QUrl::toPercentEncoding(account.user.accessToken));
+    if (!account.user.imageTag.isEmpty())
+        url += QStringLiteral("&tag=") + QString::fromLatin1(QUrl::toPercentEncoding(account.user.imageTag));
+    return url;
+}
+
+QString quickConnectErrorMessage(std::optional<int> status, const QByteArray &body,
+                                 const std::function<QString(const QString &)> &failedWithMessage)
+{
+    QString serverMessage;
+    const QJsonDocument json = QJsonDocument::fromJson(body);
+    if (json.isObject()) {
+        const QJsonObject object = json.object();
+        const QJsonValue value = object.contains(QStringLiteral("message")) ? object.value(QStringLiteral("message"))
+                                                                            : object.value(QStringLiteral("Message"));
+        serverMessage = value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
+    } else if (!json.isArray()) {
+        serverMessage = QString::fromUtf8(body);
+    }
+    serverMessage = serverMessage.trimmed();
+    const int code = status.value_or(0);
+    if (code == 401)
+        return QStringLiteral("Quick Connect is disabled on this server.");
+    if (code == 403)
+        return serverMessage.isEmpty() ? QStringLiteral("Your account cannot authorize this Quick Connect request.")
+                                       : serverMessage;
+    if (code == 404)
+        return QStringLiteral("Quick Connect code was not found. Try a new code.");
+    if (!serverMessage.isEmpty())
+        return failedWithMessage ? failedWithMessage(serverMessage)
+                                 : currentAppLocalizations().quickConnectFailedWithMessage(serverMessage);
+    return QStringLiteral("Failed to authorize Quick Connect code.");
+}
+
+// ---- coroutines ------------------------------------------------------------------------------
+
+namespace {
+
+void acctApplyServers(const QPointer<AccountDialogState> &self, const std::shared_ptr<ChromeAccountSession> &session,
+                  const QList<ChromeStoredServer> &servers)
+{
+    if (!self)
+        return;
+    self->applyAccounts(orderStoredAccounts(servers, [&session](const QString &id) { return session->usersFor(id); }));
+}
+
+QCoro::Task<> acctLoadAccountsTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
+{
+    try {
+        acctApplyServers(self, session, co_await session->loadStoredServers());
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] stored accounts could not be read:" << error.what();
+    }
+}
+
+void acctAfterPin(const QPointer<AccountDialogState> &self, int index, ChromePinOutcome outcome)
+{
+    if (self)
+        self->finishPin(index, outcome);
+}
+
+QCoro::Task<> acctPinTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
+                      QString serverId, QString userId)
+{
+    try {
+        acctAfterPin(self, index, co_await session->confirmPin(serverId, userId));
+    } catch (...) {
+        acctAfterPin(self, index, ChromePinOutcome::Cancelled);
+    }
+}
+
+void acctAfterSwitch(const QPointer<AccountDialogState> &self, int index, bool switched)
+{
+    if (self)
+        self->finishSwitch(index, switched);
+}
+
+QCoro::Task<> acctSwitchTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
+                         QString serverId, QString userId)
+{
+    try {
+        acctAfterSwitch(self, index, co_await session->switchSession(serverId, userId));
+    } catch (...) {
+        acctAfterSwitch(self, index, false);
+    }
+}
+
+void acctAfterSignOut(const QPointer<AccountDialogState> &self)
+{
+    if (self)
+        self->finishSignOut();
+}
+
+QCoro::Task<> acctSignOutTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
+{
+    try {
+        co_await session->destroyCurrentSession();
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] sign-out failed:" << error.what();
+    }
+    acctAfterSignOut(self);
+}
+
+QCoro::Task<> acctDeleteServers(std::shared_ptr<ChromeAccountSession> session, QList<ChromeStoredServer> servers)
+{
+    while (!servers.isEmpty())
+        co_await session->deleteServer(servers.takeFirst().id);
+}
+
+QCoro::Task<> acctSignOutAllTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
+{
+    try {
+        co_await session->destroyCurrentSession();
+        co_await acctDeleteServers(session, co_await session->loadStoredServers());
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] sign-out of all users failed:" << error.what();
+    }
+    acctAfterSignOut(self);
+}
+
+} // namespace
+
+// ---- dialog state -----------------------------------------------------------------------------
+
+AccountDialogState::AccountDialogState(QObject *parent) : QAbstractListModel(parent) {}
+
+AccountDialogState::~AccountDialogState() = default;
+
+int AccountDialogState::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_accounts.size());
+}
+
+QVariant AccountDialogState::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_accounts.size())
+        return {};
+    const StoredAccount &a = m_accounts.at(index.row());
+    switch (role) {
+    case UserNameRole: return a.user.name;
+    case ServerNameRole: return a.server.name;
+    case AvatarUrlRole: return storedAccountAvatarUrl(a);
+    case ActiveRole: return isActive(a);
+    case ServerIdRole: return a.server.id;
+    case UserIdRole: return a.user.id;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> AccountDialogState::roleNames() const
+{
+    return {{UserNameRole, "userName"}, {ServerNameRole, "serverName"}, {AvatarUrlRole, "avatarUrl"},
+            {ActiveRole, "active"}, {ServerIdRole, "serverId"}, {UserIdRole, "userId"}};
+}
+
+bool AccountDialogState::isActive(const StoredAccount &account) const
+{
+    const ChromeAccountSession &session = ChromeServices::instance().session();
+    return !session.currentServerId().isEmpty() && account.server.id == session.currentServerId()
+           && account.user.id == session.currentUserId();
+}
+
+int AccountDialogState::activeIndex() const
+{
+    for (qsizetype i = 0; i < m_accounts.size(); ++i) {
+        if (isActive(m_accounts.at(i)))
+            return static_cast<int>(i);
+    }
+    return m_accounts.isEmpty() ? -1 : 0;
+}
+
+void AccountDialogState::loadAccounts()
+{
+    acctLoadAccountsTask(this, ChromeServices::instance().sessionShared());
+}
+
+void AccountDialogState::applyAccounts(const QList<StoredAccount> &accounts)
+{
+    beginResetModel();
+    m_accounts = accounts;
+    m_loaded = true;
+    endResetModel();
+    emit accountsChanged();
+}
+
+void AccountDialogState::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+QString AccountDialogState::loginRoute(const QString &serverId, const QString &userName)
+{
+    return QStringLiteral("/login?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(serverId))
+           + QStringLiteral("&username=") + QString::fromLatin1(QUrl::toPercentEncoding(userName));
+}
+
+QString AccountDialogState::addUserRoute() const
+{
+    const QString serverId = ChromeServices::instance().session().currentServerId();
+    if (serverId.isEmpty())
+        return QStringLiteral("/server-select");
+    return QStringLiteral("/server?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(serverId));
+}
+
+void AccountDialogState::switchAccount(int index)
+{
+    if (m_busy || index < 0 || index >= m_accounts.size())
+        return;
+    const StoredAccount &account = m_accounts.at(index);
+    if (isActive(account)) {
+        emit closeRequested();
+        return;
+    }
+    acctPinTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
+}
+
+void AccountDialogState::finishPin(int index, ChromePinOutcome outcome)
+{
+    if (index < 0 || index >= m_accounts.size())
+        return;
+    const StoredAccount account = m_accounts.at(index);
+    switch (outcome) {
+    case ChromePinOutcome::Cancelled:
+        return;
+    case ChromePinOutcome::Forgotten:
+        emit closeAndGo(loginRoute(account.server.id, account.user.name));
+        return;
+    case ChromePinOutcome::Verified:
+        break;
+    }
+    if (m_busy)
+        return;
+    setBusy(true);
+    acctSwitchTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
+}
+
+void AccountDialogState::finishSwitch(int index, bool switched)
+{
+    setBusy(false);
+    if (switched) {
+        emit closeAndGo(QStringLiteral("/?bootstrap=1"));
+        return;
+    }
+    if (index >= 0 && index < m_accounts.size()) {
+        const StoredAccount &account = m_accounts.at(index);
+        emit closeAndGo(loginRoute(account.server.id, account.user.name));
+    }
+}
+
+void AccountDialogState::signOutCurrent()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    acctSignOutTask(this, ChromeServices::instance().sessionShared());
+}
+
+void AccountDialogState::signOutAll()
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    acctSignOutAllTask(this, ChromeServices::instance().sessionShared());
+}
+
+void AccountDialogState::finishSignOut()
+{
+    // Busy stays set: the dialog closes.
+    emit closeAndGo(QStringLiteral("/server-select"));
+}
+
+// ---- Quick Connect ------------------------------------------------------------------------------
+
+namespace {
+
+void acctQuickConnectDone(const QPointer<QuickConnectAuthorizer> &self, const QString &message)
+{
+    if (self)
+        self->finish(message);
+}
+
+QString acctAuthorizedMessage(bool ok)
+{
+    return ok ? QStringLiteral("Quick Connect request authorized.") : QStringLiteral("Quick Connect code is invalid or expired.");
+}
+
+QCoro::Task<> acctQuickConnectTask(QPointer<QuickConnectAuthorizer> self, std::shared_ptr<ChromeAccountSession> session,
+                               QString code)
+{
+    try {
+        acctQuickConnectDone(self, acctAuthorizedMessage(co_await session->authorizeQuickConnect(code)));
+    } catch (const HttpClientException &error) {
+        acctQuickConnectDone(self, quickConnectErrorMessage(error.statusCode(), error.responseBody().value_or(QByteArray())));
+    } catch (const std::domain_error &) {
+        acctQuickConnectDone(self, QStringLiteral("Quick Connect is not supported on this server."));
+    } catch (...) {
+        acctQuickConnectDone(self, QStringLiteral("Failed to authorize Quick Connect code."));
+    }
+}
+
+} // namespace
+
+void QuickConnectAuthorizer::authorize(const QString &code)
+{
+    QString digits;
+    for (const QChar c : code) {
+        if (c.isDigit() && c.unicode() < 128)
+            digits.append(c);
+    }
+    if (digits.isEmpty() || m_running)
+        return;
+    m_running = true;
+    emit runningChanged();
+    acctQuickConnectTask(this, ChromeServices::instance().sessionShared(), digits);
+}
+
+void QuickConnectAuthorizer::finish(const QString &message)
+{
+    m_running = false;
+    emit runningChanged();
+    emit finished(message);
+}
+
+} // namespace tarvo

@@ -1,0 +1,502 @@
+#include "ui/components/chrome/app_notices.h"
+
+#include "ui/navigation/connectivity_listener.h"
+#include "ui/navigation/global_shortcut_scope.h"
+#include "ui/components/chrome/chrome_format.h"
+#include "ui/components/chrome/chrome_services.h"
+#include "ui/components/chrome/navigation_chrome.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <QDesktopServices>
+#include <QJSEngine>
+#include <QPointer>
+#include <QUrl>
+
+namespace tarvo {
+
+// ---- dialogs --------------------------------------------------------------------------------
+
+AppDialogs::AppDialogs()
+{
+    m_launcher = [](const QString &address) { QDesktopServices::openUrl(QUrl(address)); };
+}
+
+AppDialogs &AppDialogs::instance()
+{
+    static AppDialogs *dialogs = new AppDialogs;
+    return *dialogs;
+}
+
+AppDialogs *AppDialogs::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+bool AppDialogs::showExitConfirmation()
+{
+    if (m_exitOpen)
+        return false;
+    m_exitOpen = true;
+    emit guardsChanged();
+    emit exitConfirmationRequested();
+    return true;
+}
+
+void AppDialogs::exitConfirmationClosed(bool exit)
+{
+    if (!m_exitOpen)
+        return;
+    m_exitOpen = false;
+    emit guardsChanged();
+    if (m_scope)
+        m_scope->exitPromptClosed();
+    if (exit) {
+        emit closeAppRequested();
+        return;
+    }
+    QTimer::singleShot(0, this, [] { NavigationChrome::instance().focusNavbarAvatarOrBar(); });
+}
+
+bool AppDialogs::showServerMessages()
+{
+    if (m_messagesOpen)
+        return false;
+    m_messagesOpen = true;
+    emit guardsChanged();
+    emit serverMessagesRequested();
+    return true;
+}
+
+void AppDialogs::serverMessagesClosed()
+{
+    if (!m_messagesOpen)
+        return;
+    m_messagesOpen = false;
+    emit guardsChanged();
+}
+
+void AppDialogs::showQrOrLaunch(const QString &title, const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    if (!NavigationChrome::instance().isTV()) {
+        launch(address);
+        return;
+    }
+    emit qrRequested(title, address);
+}
+
+void AppDialogs::launch(const QString &address)
+{
+    if (m_launcher && !address.trimmed().isEmpty())
+        m_launcher(address.trimmed());
+}
+
+QString AppDialogs::supportAddress()
+{
+#ifdef TARVO_SUPPORT_ADDRESS
+    return QStringLiteral(TARVO_SUPPORT_ADDRESS);
+#else
+    return QStringLiteral("https://tarvotv.example.org/support");
+#endif
+}
+
+void AppDialogs::showSupport()
+{
+    showQrOrLaunch(QStringLiteral("Support upstream project"), supportAddress());
+}
+
+void AppDialogs::attach(GlobalShortcutScope &scope)
+{
+    m_scope = &scope;
+    connect(&scope, &GlobalShortcutScope::exitPromptRequested, this, [this] {
+        if (!showExitConfirmation() && m_scope)
+            m_scope->exitPromptClosed();
+    });
+    connect(&scope, &GlobalShortcutScope::closeAppRequested, this, &AppDialogs::closeAppRequested);
+}
+
+void AppDialogs::attach(ConnectivityListener &listener)
+{
+    connect(&listener, &ConnectivityListener::serverMessagesDialogRequested, this, [this] { showServerMessages(); });
+    connect(&listener, &ConnectivityListener::accessDeniedDialogRequested, this, &AppDialogs::alertRequested);
+    connect(&listener, &ConnectivityListener::snackBarRequested, this,
+            [](const QString &text, int durationMs, bool) { SnackBarQueue::instance().show(text, durationMs); });
+    connect(&listener, &ConnectivityListener::clearSnackBarsRequested, this, [] { SnackBarQueue::instance().clear(); });
+    connect(&listener, &ConnectivityListener::notificationRequested, this,
+            [](const QString &title, const QString &body, const QString &icon, const QString &action,
+               const QString &argument) { FloatingNotifications::instance().showNotice(title, body, icon, action, argument); });
+}
+
+void AppDialogs::attachShared()
+{
+    if (m_sharedAttached)
+        return;
+    m_sharedAttached = true;
+    attach(GlobalShortcutScope::instance());
+    attach(ConnectivityListener::instance());
+}
+
+void AppDialogs::resetForTesting()
+{
+    m_exitOpen = false;
+    m_messagesOpen = false;
+    emit guardsChanged();
+}
+
+// ---- server messages ------------------------------------------------------------------------
+
+ServerMessagesModel::ServerMessagesModel(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(&ChromeServices::instance().messages(), &ChromeMessagesSource::changed, this, &ServerMessagesModel::reload);
+}
+
+void ServerMessagesModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+    emit countChanged();
+}
+
+int ServerMessagesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int ServerMessagesModel::count() const
+{
+    return static_cast<int>(ChromeServices::instance().messages().messages().size());
+}
+
+int ServerMessagesModel::unreadCount() const
+{
+    return ChromeServices::instance().messages().unreadCount();
+}
+
+QString ServerMessagesModel::bodyWithoutImages(const QString &body)
+{
+    static const QRegularExpression images(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"));
+    return QString(body).remove(images);
+}
+
+QVariant ServerMessagesModel::data(const QModelIndex &index, int role) const
+{
+    const ChromeMessagesSource &source = ChromeServices::instance().messages();
+    const QList<ChromeServerMessage> list = source.messages();
+    if (!index.isValid() || index.row() >= list.size())
+        return {};
+    const ChromeServerMessage &m = list.at(index.row());
+    switch (role) {
+    case IdRole: return m.id;
+    case TitleRole: return m.title;
+    case BodyRole: return bodyWithoutImages(m.body.trimmed());
+    case PlainBodyRole: return ChromeFormat::stripMarkdown(m.body);
+    case DateRole:
+        return m.created.isValid() ? QLocale().toString(m.created.toLocalTime(), QLocale::ShortFormat) : QString();
+    case ColorRole: return static_cast<int>(m.color);
+    case ReadRole: return source.readIds().contains(m.id);
+    case ActionLabelRole: return m.actionLabel;
+    case ActionUrlRole: return ChromeFormat::webLink(m.actionUrl);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ServerMessagesModel::roleNames() const
+{
+    return {{IdRole, "messageId"}, {TitleRole, "title"}, {BodyRole, "body"}, {PlainBodyRole, "plainBody"},
+            {DateRole, "dateText"}, {ColorRole, "colorIndex"}, {ReadRole, "read"},
+            {ActionLabelRole, "actionLabel"}, {ActionUrlRole, "actionUrl"}};
+}
+
+void ServerMessagesModel::markAllRead()
+{
+    ChromeServices::instance().messages().markAllRead();
+}
+
+void ServerMessagesModel::markReadShared(const QString &id)
+{
+    ChromeServices::instance().messages().markRead(id);
+}
+
+// ---- floating notifications -----------------------------------------------------------------
+
+FloatingNotifications::FloatingNotifications() = default;
+
+FloatingNotifications &FloatingNotifications::instance()
+{
+    static FloatingNotifications *notifications = new FloatingNotifications;
+    return *notifications;
+}
+
+FloatingNotifications *FloatingNotifications::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+int FloatingNotifications::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_cards.size());
+}
+
+QVariant FloatingNotifications::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_cards.size())
+        return {};
+    const Card &c = m_cards.at(index.row());
+    switch (role) {
+    case CardIdRole: return c.id;
+    case TitleRole: return c.title;
+    case BodyRole: return c.body;
+    case IconRole: return c.icon.isEmpty() ? QStringLiteral("notifications") : c.icon;
+    case TappableRole: return bool(c.action) && !NavigationChrome::instance().isTV();
+    case LeavingRole: return c.leaving;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> FloatingNotifications::roleNames() const
+{
+    return {{CardIdRole, "cardId"}, {TitleRole, "title"}, {BodyRole, "body"}, {IconRole, "icon"},
+            {TappableRole, "tappable"}, {LeavingRole, "leaving"}};
+}
+
+int FloatingNotifications::rowOf(int id) const
+{
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        if (m_cards.at(i).id == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int FloatingNotifications::show(const QString &title, const QString &body, const QString &icon,
+                                std::function<void()> action)
+{
+    Card card{m_nextId++, title, body, icon, std::move(action)};
+    card.timer = new QTimer(this);
+    card.timer->setSingleShot(true);
+    const int id = card.id;
+    connect(card.timer, &QTimer::timeout, this, [this, id] { dismiss(id); });
+    card.timer->start(kDismissMs);
+    const int row = static_cast<int>(m_cards.size());
+    beginInsertRows({}, row, row);
+    m_cards.append(card);
+    endInsertRows();
+    emit countChanged();
+    return id;
+}
+
+int FloatingNotifications::showNotice(const QString &title, const QString &body, const QString &icon,
+                                      const QString &action, const QString &argument)
+{
+    std::function<void()> run;
+    if (!action.isEmpty()) {
+        QPointer<FloatingNotifications> self = this;
+        run = [self, action, argument] {
+            if (self)
+                emit self->actionRequested(action, argument);
+        };
+    }
+    return show(title, body, icon, std::move(run));
+}
+
+void FloatingNotifications::tap(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0 || m_cards.at(row).leaving)
+        return;
+    if (NavigationChrome::instance().isTV())
+        return;
+    const std::function<void()> action = m_cards.at(row).action;
+    if (action)
+        action();
+    dismiss(id);
+}
+
+void FloatingNotifications::dismiss(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0 || m_cards.at(row).leaving)
+        return;
+    Card &card = m_cards[row];
+    card.leaving = true;
+    if (card.timer)
+        card.timer->stop();
+    const QModelIndex index = this->index(row);
+    emit dataChanged(index, index, {LeavingRole});
+}
+
+bool FloatingNotifications::isLeaving(int id) const
+{
+    const int row = rowOf(id);
+    return row >= 0 && m_cards.at(row).leaving;
+}
+
+void FloatingNotifications::remove(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    Card card = m_cards.takeAt(row);
+    endRemoveRows();
+    if (card.timer)
+        card.timer->deleteLater();
+    emit countChanged();
+}
+
+void FloatingNotifications::clear()
+{
+    beginResetModel();
+    for (const Card &card : std::as_const(m_cards)) {
+        if (card.timer)
+            card.timer->deleteLater();
+    }
+    m_cards.clear();
+    endResetModel();
+    emit countChanged();
+}
+
+// ---- snack bars -----------------------------------------------------------------------------
+
+SnackBarQueue::SnackBarQueue()
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_current.reset();
+        showNext();
+    });
+}
+
+SnackBarQueue &SnackBarQueue::instance()
+{
+    static SnackBarQueue *queue = new SnackBarQueue;
+    return *queue;
+}
+
+SnackBarQueue *SnackBarQueue::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+int SnackBarQueue::show(const QString &text, int durationMs, bool busy)
+{
+    const int id = m_nextId++;
+    m_queue.append({id, text, durationMs > 0 ? durationMs : 4000, busy});
+    if (!m_current)
+        showNext();
+    else
+        emit currentChanged();
+    return id;
+}
+
+void SnackBarQueue::showNext()
+{
+    if (m_queue.isEmpty()) {
+        emit currentChanged();
+        return;
+    }
+    m_current = m_queue.takeFirst();
+    m_timer.start(m_current->durationMs);
+    emit currentChanged();
+}
+
+void SnackBarQueue::hide(int id)
+{
+    if (m_current && m_current->id == id) {
+        m_timer.stop();
+        m_current.reset();
+        showNext();
+        return;
+    }
+    const auto before = m_queue.size();
+    m_queue.removeIf([id](const Entry &e) { return e.id == id; });
+    if (m_queue.size() != before)
+        emit currentChanged();
+}
+
+void SnackBarQueue::clear()
+{
+    m_timer.stop();
+    m_queue.clear();
+    m_current.reset();
+    emit currentChanged();
+}
+
+// ---- offline banner ---------------------------------------------------------------------------
+
+OfflineBannerState::OfflineBannerState(QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDismissMs);
+    connect(&m_timer, &QTimer::timeout, this, &OfflineBannerState::dismiss);
+}
+
+void OfflineBannerState::setOnline(bool online)
+{
+    if (online == m_online)
+        return;
+    m_online = online;
+    emit inputsChanged();
+    onInputs();
+}
+
+void OfflineBannerState::setServerReachable(bool reachable)
+{
+    if (reachable == m_reachable)
+        return;
+    m_reachable = reachable;
+    emit inputsChanged();
+    onInputs();
+}
+
+void OfflineBannerState::onInputs()
+{
+    m_dismissed = false;
+    m_leaving = false;
+    ++m_showCounter;
+    m_timer.stop();
+    if (shown())
+        m_timer.start();
+    emit stateChanged();
+}
+
+bool OfflineBannerState::shown() const
+{
+    return !(m_online && m_reachable) && !m_dismissed;
+}
+
+void OfflineBannerState::dismiss()
+{
+    m_timer.stop();
+    if (!shown() || m_leaving)
+        return;
+    m_leaving = true;
+    emit stateChanged();
+}
+
+void OfflineBannerState::leaveFinished()
+{
+    if (!m_leaving)
+        return;
+    m_leaving = false;
+    m_dismissed = true;
+    emit stateChanged();
+}
+
+void OfflineBannerState::swipeDismiss()
+{
+    if (NavigationChrome::instance().isTV())
+        return;
+    m_timer.stop();
+    m_leaving = false;
+    m_dismissed = true;
+    emit stateChanged();
+}
+
+} // namespace tarvo

@@ -1,0 +1,109 @@
+#include "ui/components/chrome/chrome_format.h"
+
+#include "ui/navigation/destinations.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tarvo {
+
+QString ChromeFormat::formatClockTime(const QTime &time, bool use24Hour)
+{
+    const QString minutes = QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
+    if (use24Hour)
+        return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QLatin1Char('0')).arg(minutes);
+    int hour = time.hour() % 12;
+    if (hour == 0)
+        hour = 12;
+    return QStringLiteral("%1:%2 %3").arg(hour).arg(minutes, time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString ChromeFormat::badgeText(int count)
+{
+    if (count < 1)
+        return {};
+    return count >= 10 ? QStringLiteral("9+") : QString::number(count);
+}
+
+QString ChromeFormat::initialOf(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    // Keep a surrogate pair together.
+    const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(length).toUpper();
+}
+
+double ChromeFormat::messagesDialogWidth(double screenWidth)
+{
+    return std::clamp(screenWidth - 80, 340.0, 720.0);
+}
+
+QString ChromeFormat::stripMarkdown(const QString &text)
+{
+    static const QRegularExpression blockMarks(QStringLiteral(R"(^\s{0,3}#{1,6}\s+|^\s{0,3}>\s?|^\s{0,3}[-*+]\s+)"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression links(QStringLiteral(R"(\[([^\]]*)\]\([^)]*\))"));
+    static const QRegularExpression emphasis(QStringLiteral(R"((\*{1,3}|_{1,3}|`))"));
+    static const QRegularExpression breaks(QStringLiteral(R"(\n{2,})"));
+    QString out = text;
+    out.remove(blockMarks);
+    out.replace(links, QStringLiteral("\\1"));
+    out.remove(emphasis);
+    out.replace(breaks, QStringLiteral("\n"));
+    return out.trimmed();
+}
+
+QString ChromeFormat::webLink(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return {};
+    return trimmed;
+}
+
+QString ChromeFormat::messageColor(int color)
+{
+    switch (color) {
+    case 0: return QStringLiteral("#FF4CAF6D");
+    case 1: return QStringLiteral("#FFE05260");
+    case 2: return QStringLiteral("#FFE0B040");
+    case 4: return QStringLiteral("#FFE8EAED");
+    default: return QStringLiteral("#FF4A9EE0");
+    }
+}
+
+QString ChromeFormat::libraryRoute(const QString &libraryId, const QString &collectionType, const QString &name,
+                                   const QString &serverId)
+{
+    Q_UNUSED(name)
+    const QString type = collectionType.toLower();
+    if (type == QLatin1String("livetv"))
+        return QStringLiteral("/live-tv/guide");
+    if (type == QLatin1String("music"))
+        return Destinations::musicLibrary(libraryId);
+    if (type == QLatin1String("books") || type == QLatin1String("audiobooks"))
+        return Destinations::bookLibrary(libraryId, collectionType);
+    DestinationLibraryOptions options;
+    options.serverId = serverId;
+    return Destinations::library(libraryId, options);
+}
+
+QString ChromeFormat::quickConnectCode(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+        if (digits.size() == 8)
+            break;
+    }
+    return digits;
+}
+
+} // namespace tarvo

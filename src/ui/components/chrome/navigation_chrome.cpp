@@ -1,0 +1,447 @@
+#include "ui/components/chrome/navigation_chrome.h"
+
+#include "ui/components/chrome/chrome_prefs.h"
+#include "ui/components/focus/request_initial_focus.h"
+#include "util/focus/focus_traversal.h"
+#include "util/platform_detection.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+
+namespace tarvo {
+
+namespace {
+
+int storedNavbarPosition()
+{
+    return static_cast<int>(chrome::pref(UserPreferences::navbarPosition));
+}
+
+void storeNavbarPosition(int position)
+{
+    chrome::writePref(UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(position));
+}
+
+} // namespace
+
+NavigationChrome::NavigationChrome()
+{
+    m_formFactor = PlatformDetection::isTV() ? Tv : PlatformDetection::useMobileUi() ? Phone : Desktop;
+}
+
+NavigationChrome &NavigationChrome::instance()
+{
+    static NavigationChrome *chrome = new NavigationChrome;
+    return *chrome;
+}
+
+NavigationChrome *NavigationChrome::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+void NavigationChrome::setFormFactor(int formFactor)
+{
+    if (formFactor == m_formFactor || formFactor < Tv || formFactor > Phone)
+        return;
+    m_formFactor = formFactor;
+    emit formFactorChanged();
+}
+
+QList<NavigationChrome::Position> NavigationChrome::availableNavbarPositions() const
+{
+    QList<Position> out{Top, Left};
+    if (isPhone())
+        out.append(Bottom);
+    return out;
+}
+
+QVariantList NavigationChrome::availableNavbarPositionsVariant() const
+{
+    QVariantList out;
+    for (Position p : availableNavbarPositions())
+        out.append(static_cast<int>(p));
+    return out;
+}
+
+int NavigationChrome::sanitizeNavbarPosition(int position) const
+{
+    if (position == Left)
+        return Left;
+    if (position == Bottom && isPhone())
+        return Bottom;
+    return Top;
+}
+
+bool NavigationChrome::usesBottomNavbar() const
+{
+    return sanitizeNavbarPosition(storedNavbarPosition()) == Bottom;
+}
+
+std::optional<int> NavigationChrome::positionRequest()
+{
+    if (!m_positionRead) {
+        m_positionRead = true;
+        m_positionRequest = sanitizeNavbarPosition(storedNavbarPosition());
+    }
+    return m_positionRequest;
+}
+
+void NavigationChrome::setPositionRequest(std::optional<int> position)
+{
+    m_positionRead = true;
+    if (position == m_positionRequest)
+        return;
+    m_positionRequest = position;
+    emit positionNotified();
+}
+
+bool NavigationChrome::focusNavbar()
+{
+    if (!m_navbar)
+        return false;
+    emit m_navbar->focusBarRequested();
+    return true;
+}
+
+bool NavigationChrome::focusNavbarAvatarOrBar()
+{
+    if (m_avatar) {
+        emit m_avatar->focusAvatarRequested();
+        return true;
+    }
+    return focusNavbar();
+}
+
+bool NavigationChrome::focusContentFromNavbar()
+{
+    if (!m_contentHook)
+        return false;
+    emit m_contentHook->focusContentRequested();
+    return true;
+}
+
+void NavigationChrome::setTrailerImmersive(bool immersive)
+{
+    if (immersive == m_trailerImmersive)
+        return;
+    m_trailerImmersive = immersive;
+    emit trailerImmersiveChanged();
+}
+
+void NavigationChrome::setDetailsPlayButton(QQuickItem *item)
+{
+    m_detailsPlayButton = item;
+}
+
+void NavigationChrome::clearDetailsPlayButton(QQuickItem *item)
+{
+    if (m_detailsPlayButton == item)
+        m_detailsPlayButton = nullptr;
+}
+
+bool NavigationChrome::focusDetailsPlayButton()
+{
+    QQuickItem *button = m_detailsPlayButton;
+    if (!button || !button->window())
+        return false;
+    if (!FocusTraversal::canTakeFocus(button))
+        return false;
+    button->forceActiveFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void NavigationChrome::addFocusRoot(QQuickItem *root)
+{
+    if (!root || focusRoots().contains(root))
+        return;
+    m_focusRoots.append(root);
+}
+
+void NavigationChrome::removeFocusRoot(QQuickItem *root)
+{
+    m_focusRoots.removeIf([root](const QPointer<QQuickItem> &p) { return p.isNull() || p == root; });
+}
+
+QList<QQuickItem *> NavigationChrome::focusRoots() const
+{
+    QList<QQuickItem *> out;
+    for (const QPointer<QQuickItem> &p : m_focusRoots) {
+        if (p)
+            out.append(p);
+    }
+    return out;
+}
+
+bool NavigationChrome::isInsideChrome(QQuickItem *item) const
+{
+    const QList<QQuickItem *> roots = focusRoots();
+    for (QQuickItem *node = item; node; node = node->parentItem()) {
+        if (roots.contains(node))
+            return true;
+    }
+    return false;
+}
+
+void NavigationChrome::setToolbarFocused(bool focused)
+{
+    if (focused == m_toolbarFocused)
+        return;
+    m_toolbarFocused = focused;
+    InitialFocusGate::instance()->toolbarFocused = focused;
+    emit InitialFocusGate::instance()->changed();
+    emit toolbarFocusedChanged();
+}
+
+void NavigationChrome::setSidebarFocused(bool focused)
+{
+    if (focused == m_sidebarFocused)
+        return;
+    m_sidebarFocused = focused;
+    InitialFocusGate::instance()->sidebarFocused = focused;
+    emit InitialFocusGate::instance()->changed();
+    emit sidebarFocusedChanged();
+}
+
+void NavigationChrome::resetForTesting()
+{
+    m_positionRead = false;
+    m_positionRequest.reset();
+    m_navbar = nullptr;
+    m_avatar = nullptr;
+    m_contentHook = nullptr;
+    m_detailsPlayButton = nullptr;
+    m_focusRoots.clear();
+    setTrailerImmersive(false);
+    setToolbarFocused(false);
+    setSidebarFocused(false);
+}
+
+// ---- bar focus callbacks -----------------------------------------------------------
+
+NavbarFocusBinding::NavbarFocusBinding(QObject *parent) : QObject(parent) {}
+
+NavbarFocusBinding::~NavbarFocusBinding()
+{
+    release();
+}
+
+void NavbarFocusBinding::install()
+{
+    NavigationChrome &chrome = NavigationChrome::instance();
+    if (!m_installed) {
+        m_installed = true;
+        m_previousNavbar = chrome.m_navbar;
+        m_previousAvatar = chrome.m_avatar;
+    }
+    reinstall();
+}
+
+void NavbarFocusBinding::reinstall()
+{
+    if (!m_installed)
+        return;
+    NavigationChrome &chrome = NavigationChrome::instance();
+    const bool changed = chrome.m_navbar != this;
+    chrome.m_navbar = this;
+    chrome.m_avatar = this;
+    if (changed)
+        emit chrome.navbarChanged();
+}
+
+void NavbarFocusBinding::release()
+{
+    if (!m_installed)
+        return;
+    m_installed = false;
+    NavigationChrome &chrome = NavigationChrome::instance();
+    bool changed = false;
+    if (chrome.m_navbar == this) {
+        chrome.m_navbar = m_previousNavbar;
+        changed = true;
+    }
+    if (chrome.m_avatar == this)
+        chrome.m_avatar = m_previousAvatar;
+    if (changed)
+        emit chrome.navbarChanged();
+}
+
+NavbarContentHook::NavbarContentHook(QObject *parent) : QObject(parent) {}
+
+NavbarContentHook::~NavbarContentHook()
+{
+    if (!m_installed)
+        return;
+    NavigationChrome &chrome = NavigationChrome::instance();
+    if (chrome.m_contentHook == this) {
+        chrome.m_contentHook = m_previous;
+        emit chrome.contentHookChanged();
+    }
+}
+
+void NavbarContentHook::install()
+{
+    NavigationChrome &chrome = NavigationChrome::instance();
+    if (!m_installed) {
+        m_installed = true;
+        m_previous = chrome.m_contentHook;
+    }
+    chrome.m_contentHook = this;
+    emit chrome.contentHookChanged();
+}
+
+// ---- layout state --------------------------------------------------------------------
+
+NavigationLayoutState::NavigationLayoutState(QObject *parent) : QObject(parent) {}
+
+NavigationLayoutState::~NavigationLayoutState()
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+}
+
+void NavigationLayoutState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    NavigationChrome &chrome = NavigationChrome::instance();
+    const int stored = storedNavbarPosition();
+    const int sanitized = chrome.sanitizeNavbarPosition(stored);
+    m_position = sanitized;
+    if (sanitized != stored)
+        storeNavbarPosition(sanitized);
+    m_bottomStyle = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
+
+    if (UserPreferences *prefs = ChromeServices::instance().preferences())
+        m_connections.append(connect(prefs, &UserPreferences::changed, this, &NavigationLayoutState::onPrefsChanged));
+    m_connections.append(connect(&chrome, &NavigationChrome::positionNotified, this,
+                                 &NavigationLayoutState::onPositionNotified));
+    if (qApp)
+        m_connections.append(connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                                     &NavigationLayoutState::onApplicationStateChanged));
+    emit positionChanged();
+    emit bottomStyleChanged();
+}
+
+int NavigationLayoutState::arrangement() const
+{
+    if (m_position == NavigationChrome::Left)
+        return SidebarArrangement;
+    if (m_position == NavigationChrome::Bottom && NavigationChrome::instance().isPhone())
+        return BottomBarArrangement;
+    return ToolbarArrangement;
+}
+
+void NavigationLayoutState::setPosition(int position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    emit positionChanged();
+}
+
+void NavigationLayoutState::onPositionNotified()
+{
+    NavigationChrome &chrome = NavigationChrome::instance();
+    const std::optional<int> requested = chrome.positionRequest();
+    if (!requested || *requested == m_position)
+        return;
+    const int sanitized = chrome.sanitizeNavbarPosition(*requested);
+    if (sanitized != *requested)
+        chrome.setPositionRequest(sanitized); // re-enters with the corrected value
+    if (storedNavbarPosition() != sanitized)
+        storeNavbarPosition(sanitized);
+    setPosition(sanitized);
+}
+
+void NavigationLayoutState::refreshPosition()
+{
+    NavigationChrome &chrome = NavigationChrome::instance();
+    const int stored = storedNavbarPosition();
+    const int sanitized = chrome.sanitizeNavbarPosition(stored);
+    if (sanitized != stored) {
+        storeNavbarPosition(sanitized);
+        chrome.setPositionRequest(sanitized);
+    }
+    setPosition(sanitized);
+}
+
+void NavigationLayoutState::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        refreshPosition();
+}
+
+void NavigationLayoutState::onPrefsChanged()
+{
+    const int style = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
+    if (style == m_bottomStyle)
+        return;
+    expandBottomBar();
+    m_bottomStyle = style;
+    emit bottomStyleChanged();
+}
+
+void NavigationLayoutState::setBottomInset(double inset)
+{
+    const bool visible = inset > 0;
+    if (visible == m_keyboardVisible)
+        return;
+    m_keyboardVisible = visible;
+    emit keyboardVisibleChanged();
+}
+
+void NavigationLayoutState::setCollapsed(bool collapsed)
+{
+    if (collapsed == m_collapsed)
+        return;
+    m_collapsed = collapsed;
+    emit bottomBarCollapsedChanged();
+}
+
+void NavigationLayoutState::expandBottomBar()
+{
+    m_scrollAccumulator = 0;
+    setCollapsed(false);
+}
+
+void NavigationLayoutState::setUserScrolling(bool scrolling)
+{
+    if (m_bottomStyle != static_cast<int>(pref::BottomNavbarStyle::split))
+        return;
+    m_userScrolling = scrolling;
+    m_scrollAccumulator = 0;
+}
+
+void NavigationLayoutState::bottomScrolled(double pixels, double minExtent, double maxExtent, double delta)
+{
+    if (m_bottomStyle != static_cast<int>(pref::BottomNavbarStyle::split))
+        return;
+    if (pixels <= minExtent + 8) {
+        expandBottomBar();
+        return;
+    }
+    if (!m_userScrolling || maxExtent <= 120)
+        return;
+    const auto sign = [](double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+    if (sign(delta) != sign(m_scrollAccumulator))
+        m_scrollAccumulator = 0;
+    m_scrollAccumulator += delta;
+    if (m_scrollAccumulator > 24 && pixels > 56)
+        setCollapsed(true);
+    else if (m_scrollAccumulator < -16)
+        setCollapsed(false);
+}
+
+void NavigationLayoutState::reportScrollOffset(double pixels)
+{
+    const double offset = std::max(0.0, pixels);
+    if (std::abs(offset - m_toolbarOffset) <= 0.5)
+        return;
+    m_toolbarOffset = offset;
+    emit toolbarOffsetChanged();
+}
+
+} // namespace tarvo

@@ -1,0 +1,90 @@
+#include "ui/components/chrome/quick_return_state.h"
+
+#include "ui/navigation/back_handling.h"
+#include "ui/components/chrome/navigation_chrome.h"
+
+namespace tarvo {
+
+QuickReturnState::QuickReturnState(QObject *parent) : QObject(parent)
+{
+    connect(&NavigationChrome::instance(), &NavigationChrome::formFactorChanged, this, &QuickReturnState::syncHook);
+}
+
+QuickReturnState::~QuickReturnState()
+{
+    if (m_hookId)
+        BackChain::instance().remove(m_hookId);
+}
+
+void QuickReturnState::setOffset(double offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    update();
+}
+
+void QuickReturnState::setAtStart(int atStart)
+{
+    if (atStart == m_atStart)
+        return;
+    m_atStart = atStart;
+    update();
+}
+
+void QuickReturnState::setRouteCurrent(bool current)
+{
+    if (current == m_routeCurrent)
+        return;
+    m_routeCurrent = current;
+    syncHook();
+    emit stateChanged();
+}
+
+void QuickReturnState::setReturnFocusItem(QQuickItem *item)
+{
+    if (item == m_returnFocus)
+        return;
+    m_returnFocus = item;
+    emit stateChanged();
+}
+
+void QuickReturnState::update()
+{
+    const bool away = m_atStart >= 0 ? m_atStart == 0 : m_offset > kThreshold;
+    if (away != m_scrolledAway)
+        m_scrolledAway = away;
+    syncHook();
+    emit stateChanged();
+}
+
+void QuickReturnState::syncHook()
+{
+    const bool wanted = NavigationChrome::instance().isTV() && m_scrolledAway && m_routeCurrent;
+    if (wanted && !m_hookId) {
+        QPointer<QuickReturnState> self = this;
+        m_hookId = BackChain::instance().add(BackChain::Stage::Inline, [self](const BackRequest &) {
+            return self && self->returnFromBack() ? BackAnswer::Handled : BackAnswer::Pass;
+        });
+    } else if (!wanted && m_hookId) {
+        BackChain::instance().remove(m_hookId);
+        m_hookId = 0;
+    }
+}
+
+bool QuickReturnState::returnFromBack()
+{
+    if (m_returnFocus && m_returnFocus->hasActiveFocus())
+        return false;
+    returnToStart();
+    return true;
+}
+
+void QuickReturnState::returnToStart()
+{
+    emit returnRequested();
+    if (m_returnFocus)
+        m_returnFocus->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tarvo

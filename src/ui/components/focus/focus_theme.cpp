@@ -1,0 +1,94 @@
+#include "ui/components/focus/focus_theme.h"
+
+#include "util/focus/focus_environment.h"
+
+#include <QJSEngine>
+
+#include <algorithm>
+
+namespace tarvo {
+
+FocusTheme::FocusTheme(QObject *parent)
+    : QObject(parent)
+{
+    connect(FocusEnvironment::instance(), &FocusEnvironment::changed, this, &FocusTheme::changed);
+}
+
+FocusTheme *FocusTheme::instance()
+{
+    static FocusTheme *theme = new FocusTheme;
+    return theme;
+}
+
+FocusTheme *FocusTheme::create(QQmlEngine *, QJSEngine *)
+{
+    auto *theme = instance();
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
+}
+
+bool FocusTheme::appleStyleActive() const
+{
+    const auto *environment = FocusEnvironment::instance();
+    return environment->glassLookActive() && !(environment->isPhone() && !environment->isTV());
+}
+
+QColor FocusTheme::resolveColor(const QVariant &color) const
+{
+    if (color.isValid() && !color.isNull()) {
+        const QColor given = color.value<QColor>();
+        if (given.isValid())
+            return given;
+    }
+    if (appleStyleActive())
+        return QColor::fromRgba(0xFFFFFFFF);
+    return primary;
+}
+
+QVariantMap FocusTheme::focusDecoration(bool focused, double radius, const QVariant &backgroundColor,
+                                        const QVariant &color, bool suppressFocusGlow) const
+{
+    QVariantMap decoration;
+    const QColor fill = backgroundColor.isValid() && !backgroundColor.isNull() ? backgroundColor.value<QColor>()
+                                                                               : QColor(Qt::transparent);
+    decoration.insert(QStringLiteral("fill"), fill);
+    decoration.insert(QStringLiteral("radius"), cornerRadius(radius));
+    const bool border = focused && color.isValid() && !color.isNull() && color.value<QColor>().isValid();
+    decoration.insert(QStringLiteral("borderColor"), border ? color.value<QColor>() : QColor(Qt::transparent));
+    decoration.insert(QStringLiteral("borderWidth"), border ? focusBorderWidth : 0.0);
+    decoration.insert(QStringLiteral("shadows"),
+                      focused && !suppressFocusGlow ? focusGlow.mid(0, 8) : QVariantList());
+    return decoration;
+}
+
+QColor FocusTheme::haloColor(const QVariant &color) const
+{
+    if (color.isValid() && !color.isNull() && color.value<QColor>().isValid())
+        return color.value<QColor>();
+    return appleStyleActive() ? QColor::fromRgba(0xFFFFFFFF) : accent;
+}
+
+QColor FocusTheme::haloFill(const QVariant &color) const
+{
+    if (color.isValid() && !color.isNull() && color.value<QColor>().isValid())
+        return color.value<QColor>();
+    QColor fill = appleStyleActive() ? QColor::fromRgba(0xFFFFFFFF) : accent;
+    fill.setAlphaF(appleStyleActive() ? 0.10f : 0.18f);
+    return fill;
+}
+
+double FocusTheme::pressedScale(double growth, double width, double height)
+{
+    const double longer = std::max(width, height);
+    if (longer <= 0.0)
+        return 1.0;
+    return std::clamp((growth + longer) / longer, 1.0, 1.3);
+}
+
+bool FocusTheme::pressEffectLive(double growth) const
+{
+    const auto *environment = FocusEnvironment::instance();
+    return growth != 0.0 && !environment->animationsDisabled() && environment->glassLookActive();
+}
+
+} // namespace tarvo

@@ -1,0 +1,161 @@
+#include "ui/components/focus/request_initial_focus.h"
+
+#include "util/focus/focus_traversal.h"
+
+#include <QJSEngine>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+InitialFocusGate *InitialFocusGate::instance()
+{
+    static InitialFocusGate *gate = new InitialFocusGate;
+    return gate;
+}
+
+InitialFocusGate *InitialFocusGate::create(QQmlEngine *, QJSEngine *)
+{
+    auto *gate = instance();
+    QJSEngine::setObjectOwnership(gate, QJSEngine::CppOwnership);
+    return gate;
+}
+
+RequestInitialFocus::RequestInitialFocus(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemIsFocusScope, true);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, [this] { attempt(m_nextAttempt); });
+}
+
+bool RequestInitialFocus::canClaimInitialFocus(QQuickItem *item)
+{
+    for (QQuickItem *child = item; child; child = child->parentItem()) {
+        if (child->property("focusRouteCovered").toBool())
+            return false;
+        // A page of a StackView (a child of the view or of its content item)
+        // may claim focus only while it is the current item.
+        QQuickItem *parent = child->parentItem();
+        QQuickItem *view = nullptr;
+        if (parent && parent->inherits("QQuickStackView"))
+            view = parent;
+        else if (parent && parent->parentItem() && parent->parentItem()->inherits("QQuickStackView")
+                 && parent->parentItem()->property("contentItem").value<QQuickItem *>() == parent)
+            view = parent->parentItem();
+        if (view && child != view->property("contentItem").value<QQuickItem *>()) {
+            auto *current = view->property("currentItem").value<QQuickItem *>();
+            if (current && current != child)
+                return false;
+        }
+    }
+    return true;
+}
+
+void RequestInitialFocus::setFocusTarget(QQuickItem *target)
+{
+    if (m_target == target)
+        return;
+    QPointer<QQuickItem> old = m_target;
+    m_target = target;
+    emit focusTargetChanged();
+    if (!target || !isComponentComplete())
+        return;
+    if (!canClaimInitialFocus(this))
+        return;
+    const auto *gate = InitialFocusGate::instance();
+    if (scopeHasFocus() && !gate->sidebarFocused && !gate->toolbarFocused)
+        return; // the user is already inside the content
+    m_retry.stop();
+    setDone(false);
+    scheduleFrameCheck();
+}
+
+void RequestInitialFocus::componentComplete()
+{
+    QQuickItem::componentComplete();
+    scheduleFrameCheck();
+}
+
+void RequestInitialFocus::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window)
+        retry();
+}
+
+void RequestInitialFocus::retry()
+{
+    if (!m_done && !m_retry.isActive())
+        scheduleFrameCheck();
+}
+
+void RequestInitialFocus::scheduleFrameCheck()
+{
+    if (m_done || m_checkPending)
+        return;
+    m_checkPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_checkPending = false;
+        attempt(0);
+    });
+}
+
+bool RequestInitialFocus::scopeHasFocus() const
+{
+    QQuickWindow *w = window();
+    QQuickItem *focused = w ? w->activeFocusItem() : nullptr;
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
+bool RequestInitialFocus::focusFirstDescendant()
+{
+    QQuickItem *first = FocusTraversal::firstFocusable(this);
+    if (!first)
+        return false;
+    first->forceActiveFocus(Qt::OtherFocusReason);
+    return first->hasActiveFocus();
+}
+
+void RequestInitialFocus::attempt(int n)
+{
+    if (m_done || !window())
+        return;
+    if (!canClaimInitialFocus(this))
+        return;
+    ++m_attempts;
+    bool success = false;
+    if (m_target) {
+        if (m_target->hasActiveFocus()) {
+            success = true;
+        } else if (FocusTraversal::canTakeFocus(m_target)) {
+            m_target->forceActiveFocus(Qt::OtherFocusReason);
+            success = m_target->hasActiveFocus();
+        }
+    } else if (scopeHasFocus()) {
+        success = true;
+    } else if (focusFirstDescendant()) {
+        success = true;
+    } else {
+        forceActiveFocus(Qt::OtherFocusReason);
+        success = hasActiveFocus();
+    }
+    if (success) {
+        setDone(true);
+        return;
+    }
+    if (n + 1 < kMaxAttempts) {
+        m_nextAttempt = n + 1;
+        m_retry.start();
+    }
+}
+
+void RequestInitialFocus::setDone(bool done)
+{
+    if (m_done == done)
+        return;
+    m_done = done;
+    emit doneChanged();
+}
+
+} // namespace tarvo

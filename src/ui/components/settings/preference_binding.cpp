@@ -1,0 +1,71 @@
+#include "ui/components/settings/preference_binding.h"
+
+#include "preference/preference_catalog.h"
+#include "preference/user_preferences.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSettingsTiles, "tarvotv.settings")
+
+namespace tarvo {
+
+namespace {
+
+QPointer<UserPreferences> &explicitPreferences()
+{
+    static QPointer<UserPreferences> preferences;
+    return preferences;
+}
+
+} // namespace
+
+PreferenceBinding::PreferenceBinding(QObject *parent) : QObject(parent) {}
+
+void PreferenceBinding::setPreferences(UserPreferences *preferences)
+{
+    explicitPreferences() = preferences;
+}
+
+UserPreferences *PreferenceBinding::preferences() { return explicitPreferences(); }
+
+void PreferenceBinding::setKey(const QString &key)
+{
+    if (key == m_key)
+        return;
+    // A new declaration gets a new binding: read afresh.
+    m_key = key;
+    const PreferenceInfo *info = findPreferenceDeclaration(key);
+    UserPreferences *prefs = preferences();
+    m_valid = info && prefs;
+    m_enumNames.clear();
+    if (info && info->kind == PreferenceKind::Enum) {
+        for (int i = 0; i < info->enumCount; ++i)
+            m_enumNames.append(QString::fromLatin1(info->enumNames[i]));
+    }
+    if (!info)
+        qCWarning(lcSettingsTiles) << "No setting with the key" << key;
+    const QVariant initial = m_valid ? prefs->value(key) : QVariant();
+    const bool changed = initial != m_value;
+    m_value = initial;
+    emit keyChanged();
+    if (changed)
+        emit valueChanged();
+}
+
+void PreferenceBinding::setValue(const QVariant &value)
+{
+    if (!m_valid)
+        return;
+    // Integers arrive from QML as numbers of either kind.
+    QVariant normalized = value;
+    if (m_value.typeId() == QMetaType::LongLong && value.canConvert<qlonglong>() && value.typeId() != QMetaType::QString)
+        normalized = QVariant::fromValue(value.toLongLong());
+    if (normalized == m_value)
+        return;
+    if (!preferences()->setValue(m_key, normalized))
+        return;
+    m_value = normalized;
+    emit valueChanged();
+}
+
+} // namespace tarvo

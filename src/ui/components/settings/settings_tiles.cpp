@@ -1,0 +1,119 @@
+#include "ui/components/settings/settings_tiles.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+SettingsTiles *SettingsTiles::instance()
+{
+    static SettingsTiles *tiles = new SettingsTiles;
+    return tiles;
+}
+
+SettingsTiles *SettingsTiles::create(QQmlEngine *, QJSEngine *)
+{
+    SettingsTiles *tiles = instance();
+    QQmlEngine::setObjectOwnership(tiles, QQmlEngine::CppOwnership);
+    return tiles;
+}
+
+void SettingsTiles::setPanelOpen(bool open)
+{
+    if (open == m_panelOpen)
+        return;
+    m_panelOpen = open;
+    emit panelOpenChanged();
+}
+
+void SettingsTiles::setActivePanel(QObject *panel)
+{
+    if (panel == m_activePanel)
+        return;
+    m_activePanel = panel;
+    emit panelOpenChanged();
+}
+
+QString SettingsTiles::fontFamily()
+{
+    return QStringLiteral("Noto Sans");
+}
+
+QFont SettingsTiles::inheritedFont(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        // Controls (and the items of popups) carry the font their children inherit.
+        if (p->inherits("QQuickControl")) {
+            const QVariant font = p->property("font");
+            if (font.canConvert<QFont>())
+                return font.value<QFont>();
+        }
+    }
+    if (item && item->window()) {
+        const QVariant font = item->window()->property("font");
+        if (font.canConvert<QFont>())
+            return font.value<QFont>();
+    }
+    return QGuiApplication::font();
+}
+
+bool SettingsTiles::lightensPageBackground(const QString &idiom)
+{
+    return idiom == QLatin1String("iosMobile") || idiom == QLatin1String("macDesktop");
+}
+
+int SettingsTiles::sliderStep(double minimum, double maximum, int divisions)
+{
+    if (divisions < 1)
+        return 1;
+    return std::max(1, int(std::lround((maximum - minimum) / divisions)));
+}
+
+int SettingsTiles::sliderKeyValue(int current, double minimum, double maximum, int divisions, int direction)
+{
+    const int step = sliderStep(minimum, maximum, divisions);
+    const int next = current + (direction < 0 ? -step : step);
+    return std::clamp(next, int(std::lround(minimum)), int(std::lround(maximum)));
+}
+
+int SettingsTiles::initialIndex(const QVariantList &values, const QVariant &current)
+{
+    const qsizetype index = values.indexOf(current);
+    return index < 0 ? 0 : int(index);
+}
+
+QVariant SettingsTiles::shownValue(const QVariant &stored, const QVariantList &offered)
+{
+    if (offered.isEmpty() || offered.contains(stored))
+        return stored;
+    return offered.first();
+}
+
+double SettingsTiles::selectionBubbleWidth(double screenWidth)
+{
+    return std::clamp(screenWidth * 0.42, 120.0, 280.0);
+}
+
+bool SettingsTiles::panelTakesFullWidth(double screenWidth, bool wide, bool phoneLayout)
+{
+    return phoneLayout || (wide && screenWidth < 720);
+}
+
+double SettingsTiles::panelWidth(double screenWidth, bool wide, bool phoneLayout)
+{
+    if (panelTakesFullWidth(screenWidth, wide, phoneLayout))
+        return screenWidth;
+    return wide ? std::clamp(screenWidth - 48, 480.0, 560.0) : std::clamp(screenWidth - 16, 320.0, 420.0);
+}
+
+double SettingsTiles::panelCornerRadius(double screenWidth, bool wide, bool phoneLayout)
+{
+    return panelTakesFullWidth(screenWidth, wide, phoneLayout) ? 0 : 16;
+}
+
+} // namespace tarvo
