@@ -7,9 +7,9 @@
 //
 // Usage: item_labels [repetitions]
 #include "data/models/aggregated_item.h"
-#include "data/utils/overview_text.h"
-#include "data/utils/parental_filter.h"
-#include "data/utils/time_labels.h"
+#include "data/catalogue/overview_text.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/text/time_labels.h"
 
 #include <nlohmann/json.hpp>
 

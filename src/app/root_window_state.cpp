@@ -4,7 +4,7 @@
 #include "l10n/l10n_qml.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QQmlEngine>
 

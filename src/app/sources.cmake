@@ -9,6 +9,11 @@ list(APPEND TARVO_APP_SOURCES
   app/tarvo_application.h app/tarvo_application.cpp
   app/window_geometry_keeper.h app/window_geometry_keeper.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  app/adapters/app_session_hooks.h app/adapters/app_session_hooks.cpp
+  app/adapters/app_remote_ui_control.h app/adapters/app_remote_ui_control.cpp
+  app/adapters/session_deep_link_sessions.h app/adapters/session_deep_link_sessions.cpp
+)
 list(APPEND TARVO_APP_QML
   app/Main.qml
 )

@@ -26,12 +26,12 @@
 #include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "platform/load_metrics.h"
 #include "platform/platform_info.h"
 #include "platform/scroll_sensitivity.h"
-#include "util/device_performance.h"
-#include "util/platform_detection.h"
+#include "util/device/device_performance.h"
+#include "util/device/platform_detection.h"
 
 #include <QDir>
 #include <QLoggingCategory>

@@ -2,8 +2,8 @@
 
 #include "app/app_startup.h"
 #include "di/configure_dependencies.h"
-#include "util/device_performance.h"
-#include "util/window_geometry.h"
+#include "util/device/device_performance.h"
+#include "util/window/window_geometry.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/window_geometry.h"
+#include "util/window/window_geometry.h"
 
 #include <QObject>
 #include <QPointer>

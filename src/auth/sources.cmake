@@ -10,10 +10,23 @@ list(APPEND TARVO_APP_SOURCES
   auth/repositories/emby_connect_repository.h auth/repositories/emby_connect_repository.cpp
   auth/repositories/session_hooks.h
   auth/repositories/remote_control.h
-  auth/repositories/app_session_hooks.h auth/repositories/app_session_hooks.cpp
-  auth/repositories/app_remote_ui_control.h auth/repositories/app_remote_ui_control.cpp
   auth/repositories/session_repository.h auth/repositories/session_repository.cpp
   auth/services/server_discovery_service.h auth/services/server_discovery_service.cpp
-  auth/services/session_deep_link_sessions.h auth/services/session_deep_link_sessions.cpp
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference server_core Qt6::WebSockets)
+list(APPEND TARVO_APP_SOURCES
+  auth/services/socket_timer.h auth/services/socket_timer.cpp
+  auth/services/socket_handler.h auth/services/socket_handler.cpp
+  auth/services/media_server_client_factory.h auth/services/media_server_client_factory.cpp
+  auth/services/media_server_client_creator.cpp
+  auth/services/log_service.h auth/services/log_service.cpp
+  auth/services/emby_connect_service.h auth/services/emby_connect_service.cpp
+  auth/services/headless_session_bootstrap.h auth/services/headless_session_bootstrap.cpp
+)
+if(TARGET server_jellyfin)
+  list(APPEND TARVO_APP_LIBS server_jellyfin)
+endif()
+if(TARGET server_emby)
+  list(APPEND TARVO_APP_LIBS server_emby)
+endif()
+list(APPEND TARVO_APP_LIBS QCoro6::WebSockets)

@@ -2,7 +2,7 @@
 
 #include "auth/services/server_discovery_service.h"
 #include "di/pending_services.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "ui/screens/auth/start_server_address.h"
 
 #include <typed_preference_store/preference_store.h>

@@ -6,7 +6,7 @@
 #include "auth/store/authentication_store.h"
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/user_views_repository.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "ui/components/chrome/adapters/chrome_adapters.h"
 #include "ui/components/chrome/chrome_services.h"
 

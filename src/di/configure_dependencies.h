@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/device_performance.h"
-#include "util/platform_detection.h"
+#include "util/device/device_performance.h"
+#include "util/device/platform_detection.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -120,11 +120,11 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "auth/store/credential_store.h"
 #include "data/services/connectivity_service.h"
 #include "data/services/crash_report_service.h"
-#include "data/services/log_service.h"
-#include "data/services/media_server_client_factory.h"
-#include "data/services/socket_handler.h"
+#include "auth/services/log_service.h"
+#include "auth/services/media_server_client_factory.h"
+#include "auth/services/socket_handler.h"
 #include "data/services/sync_service.h"
-#include "playback/headless_session_bootstrap.h"
+#include "auth/services/headless_session_bootstrap.h"
 
 // The repositories that replaced their placeholders.
 #include "data/repositories/anime_marker_repository.h"

@@ -1,5 +1,4 @@
 list(APPEND TARVO_APP_SOURCES
-  di/service_registry.h di/service_registry.cpp
   di/pending_services.h di/pending_services.cpp
   di/modules/module_helpers.h
   di/modules/app_module.h di/modules/app_module.cpp

@@ -18,4 +18,5 @@ list(APPEND TARVO_APP_SOURCES
 )
 list(APPEND TARVO_APP_SOURCES
   platform/termination_signals.h platform/termination_signals.cpp
+  platform/background_refresh.h platform/background_refresh.cpp
 )

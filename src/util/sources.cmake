@@ -1,9 +1,16 @@
 list(APPEND TARVO_APP_SOURCES
-  util/platform_detection.h util/platform_detection.cpp
-  util/device_performance.h util/device_performance.cpp
-  util/window_geometry.h util/window_geometry.cpp
+  util/device/platform_detection.h util/device/platform_detection.cpp
+  util/device/device_performance.h util/device/device_performance.cpp
+  util/window/window_geometry.h util/window/window_geometry.cpp
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference)
 list(APPEND TARVO_APP_SOURCES
-  util/system_ui.h util/system_ui.cpp
+  util/window/system_ui.h util/window/system_ui.cpp
+)
+list(APPEND TARVO_APP_SOURCES
+  util/services/service_registry.h util/services/service_registry.cpp
+)
+list(APPEND TARVO_APP_SOURCES
+  util/net/server_url.h util/net/server_url.cpp
+  util/pin/pin_code_util.h util/pin/pin_code_util.cpp
 )

@@ -1,4 +1,4 @@
-#include "background/background_refresh.h"
+#include "platform/background_refresh.h"
 #include "di/app_state_providers.h"
 
 #include <QSignalSpy>

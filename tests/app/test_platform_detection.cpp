@@ -1,5 +1,5 @@
-#include "util/device_performance.h"
-#include "util/platform_detection.h"
+#include "util/device/device_performance.h"
+#include "util/device/platform_detection.h"
 
 #include <QTest>
 

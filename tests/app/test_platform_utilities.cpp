@@ -7,7 +7,7 @@
 #include "platform/transient_failures.h"
 #include "server_core/http_client_exception.h"
 #include "platform/web_diagnostics.h"
-#include "util/window_geometry.h"
+#include "util/window/window_geometry.h"
 
 #include <QKeyEvent>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "app/application_main.h"
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <typed_preference_store/preference_store.h>

@@ -1,6 +1,6 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
-#include "util/system_ui.h"
+#include "util/window/system_ui.h"
 
 #include <QQuickWindow>
 #include <QTest>

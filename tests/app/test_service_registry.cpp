@@ -1,4 +1,4 @@
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 
 #include <QCoroTimer>
 #include <QTest>

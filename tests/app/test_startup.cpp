@@ -4,7 +4,7 @@
 #include "di/configure_dependencies.h"
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "server_core/device_info.h"

@@ -10,7 +10,7 @@
 #include "auth/store/authentication_preferences.h"
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
-#include "data/services/media_server_client_factory.h"
+#include "auth/services/media_server_client_factory.h"
 #include "preference/secret_store.h"
 #include "server_core/media_server_client.h"
 
@@ -22,7 +22,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
-#include "data/services/socket_handler.h"
+#include "auth/services/socket_handler.h"
 #include "data/services/user_data_sync.h"
 #include "ui/screens/auth/auth_screen_services.h"
 

@@ -10,7 +10,7 @@
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/navigation/navigation_environment.h"
 #include "util/focus/global_key_filter.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

@@ -6,7 +6,7 @@
 #include "ui/screens/auth/server_select_view_model.h"
 #include "ui/screens/auth/server_users_view_model.h"
 #include "ui/screens/auth/startup_view_model.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -8,7 +8,7 @@
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/focus/input_mode_tracker.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "auth/store/authentication_preferences.h"
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
-#include "data/services/media_server_client_factory.h"
+#include "auth/services/media_server_client_factory.h"
 #include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
 #include "ui/screens/auth/auth_screen_services.h"

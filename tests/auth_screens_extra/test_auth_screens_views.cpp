@@ -4,7 +4,7 @@
 
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

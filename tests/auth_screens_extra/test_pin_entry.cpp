@@ -2,7 +2,7 @@
 // asked by code that is not a view.
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include "await_task.h"
 

@@ -1,7 +1,7 @@
 // The web diagnostics page's model: failure card from the route's query and
 // the runtime context of a desktop build.
 #include "ui/screens/auth/diagnostics/web_diagnostics_view_model.h"
-#include "util/server_url.h"
+#include "util/net/server_url.h"
 
 #include <QtTest>
 

@@ -9,7 +9,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "util/focus/input_mode_tracker.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

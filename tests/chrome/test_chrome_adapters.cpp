@@ -16,10 +16,10 @@
 #include "di/modules/repository_module.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "data/repositories/user_views_repository.h"
-#include "data/services/media_server_client_factory.h"
-#include "di/service_registry.h"
+#include "auth/services/media_server_client_factory.h"
+#include "util/services/service_registry.h"
 #include "preference/secret_store.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include "await_task.h"
 #include "fakes/fake_media_server.h"

@@ -1,7 +1,7 @@
 #include "data/models/shared_models.h"
-#include "data/utils/genre_helpers.h"
-#include "data/utils/latest_rows.h"
-#include "data/utils/playlist_helpers.h"
+#include "data/catalogue/genre_helpers.h"
+#include "data/catalogue/latest_rows.h"
+#include "data/catalogue/playlist_helpers.h"
 #include "preference/preference_enum_types.h"
 
 #include <server_core/api/image_api.h>

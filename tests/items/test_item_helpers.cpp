@@ -4,11 +4,11 @@
 #include "data/models/media_segment.h"
 #include "data/models/reader_settings.h"
 #include "data/models/trickplay_info.h"
-#include "data/utils/download_helpers.h"
-#include "data/utils/overview_text.h"
-#include "data/utils/parental_filter.h"
-#include "data/utils/season_queue.h"
-#include "data/utils/time_labels.h"
+#include "data/downloads/download_helpers.h"
+#include "data/catalogue/overview_text.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/catalogue/season_queue.h"
+#include "data/text/time_labels.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "data/models/direct_play.h"
 #include "data/models/shared_models.h"
-#include "data/utils/home_row_titles.h"
-#include "data/utils/playback_labels.h"
-#include "data/utils/time_labels.h"
+#include "data/catalogue/home_row_titles.h"
+#include "data/tracks/playback_labels.h"
+#include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +168,7 @@ TEST(RowTitles, HomeSeerrHolidaysGroups)
     EXPECT_EQ(localizeSearchGroupTitle(QStringLiteral("Other"), l), QStringLiteral("Other"));
 }
 
-#include "data/utils/error_description.h"
+#include "data/text/error_description.h"
 
 #include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
@@ -226,7 +226,7 @@ TEST(SharedModels, UpcomingEpisodeFormat)
     EXPECT_FALSE(today.hasAired(now));
 }
 
-#include "data/utils/remote_subtitles.h"
+#include "data/tracks/remote_subtitles.h"
 
 TEST(RemoteSubtitles, SearchLanguage)
 {

@@ -2,12 +2,12 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "data/models/social_models.h"
-#include "data/utils/alphabet_buckets.h"
-#include "data/utils/channel_facets.h"
-#include "data/utils/search_helpers.h"
-#include "data/utils/seasonal_country.h"
-#include "data/utils/seerr_helpers.h"
-#include "data/utils/trailer_helpers.h"
+#include "data/catalogue/alphabet_buckets.h"
+#include "data/catalogue/channel_facets.h"
+#include "data/catalogue/search_helpers.h"
+#include "data/catalogue/seasonal_country.h"
+#include "data/requests/seerr_helpers.h"
+#include "data/catalogue/trailer_helpers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

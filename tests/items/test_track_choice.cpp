@@ -1,8 +1,8 @@
 #include "data/models/series_track_preference.h"
-#include "data/utils/audio_track_choice.h"
-#include "data/utils/language_utils.h"
-#include "data/utils/subtitle_track_choice.h"
-#include "data/utils/track_highlight.h"
+#include "data/tracks/audio_track_choice.h"
+#include "data/tracks/language_utils.h"
+#include "data/tracks/subtitle_track_choice.h"
+#include "data/tracks/track_highlight.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
 #include "server_core/media_server_client.h"
-#include "data/services/media_server_client_factory.h"
-#include "data/services/socket_timer.h"
+#include "auth/services/media_server_client_factory.h"
+#include "auth/services/socket_timer.h"
 #include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
 

@@ -2,10 +2,10 @@
 // and the stored-servers document.
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
-#include "data/services/log_service.h"
+#include "auth/services/log_service.h"
 #include "preference/secret_store.h"
-#include "util/pin_code_util.h"
-#include "util/server_url.h"
+#include "util/pin/pin_code_util.h"
+#include "util/net/server_url.h"
 
 #include "server_core/models/server_websocket_message.h"
 

@@ -4,9 +4,9 @@
 #include "data/services/discord_stage_announcer.h"
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/services/session_request_cache.h"
-#include "data/services/socket_handler.h"
+#include "auth/services/socket_handler.h"
 #include "di/modules/app_module.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "preference/secret_store.h"
 #include "preference/user_preferences.h"
 

@@ -1,15 +1,15 @@
 // Emby Connect against a loopback account service and a fake Emby server, the
 // headless session bootstrap, and the registration of the active client.
-#include "auth/repositories/app_session_hooks.h"
+#include "app/adapters/app_session_hooks.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "data/services/connectivity_service.h"
 #include "di/modules/app_module.h"
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
-#include "di/service_registry.h"
-#include "playback/headless_session_bootstrap.h"
-#include "util/pin_code_util.h"
+#include "util/services/service_registry.h"
+#include "auth/services/headless_session_bootstrap.h"
+#include "util/pin/pin_code_util.h"
 
 #include "server_core/media_server_client.h"
 

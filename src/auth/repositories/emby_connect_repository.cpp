@@ -3,7 +3,7 @@
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include "server_core/http_client_exception.h"
 

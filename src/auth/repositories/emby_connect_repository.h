@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auth/models/server.h"
-#include "data/services/emby_connect_service.h"
+#include "auth/services/emby_connect_service.h"
 
 #include <QCoroTask>
 #include <QList>

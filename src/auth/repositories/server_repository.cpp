@@ -1,8 +1,8 @@
 #include "auth/repositories/server_repository.h"
 
 #include "auth/store/authentication_store.h"
-#include "data/services/media_server_client_factory.h"
-#include "util/server_url.h"
+#include "auth/services/media_server_client_factory.h"
+#include "util/net/server_url.h"
 
 #include "server_core/errors.h"
 #include "server_core/http_client.h"

@@ -5,9 +5,9 @@
 #include "auth/store/authentication_preferences.h"
 #include "auth/store/authentication_store.h"
 #include "auth/store/credential_store.h"
-#include "data/services/media_server_client_factory.h"
-#include "data/services/socket_handler.h"
-#include "data/services/socket_timer.h"
+#include "auth/services/media_server_client_factory.h"
+#include "auth/services/socket_handler.h"
+#include "auth/services/socket_timer.h"
 #include "data/services/user_data_sync.h"
 
 #include "server_core/api/auth_api.h"

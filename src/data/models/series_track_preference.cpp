@@ -1,6 +1,6 @@
 #include "data/models/series_track_preference.h"
 
-#include "data/utils/language_utils.h"
+#include "data/tracks/language_utils.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "data/repositories/plugin_http.h"
 #include "data/repositories/repository_support.h"
-#include "data/utils/parental_filter.h"
+#include "data/catalogue/parental_filter.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/image_api.h"

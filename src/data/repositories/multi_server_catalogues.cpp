@@ -5,8 +5,8 @@
 
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/user_views_repository.h"
-#include "data/utils/genre_helpers.h"
-#include "data/utils/playlist_helpers.h"
+#include "data/catalogue/genre_helpers.h"
+#include "data/catalogue/playlist_helpers.h"
 #include "l10n/app_localizations.h"
 
 #include "server_core/media_server_client.h"

@@ -5,8 +5,8 @@
 
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/user_views_repository.h"
-#include "data/utils/home_row_titles.h"
-#include "data/utils/latest_rows.h"
+#include "data/catalogue/home_row_titles.h"
+#include "data/catalogue/latest_rows.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 

@@ -6,7 +6,7 @@
 
 #include "data/repositories/multi_server_repository.h"
 #include "data/repositories/repository_support.h"
-#include "data/utils/parental_filter.h"
+#include "data/catalogue/parental_filter.h"
 
 #include "server_core/api/items_api.h"
 #include "server_core/shared_outcome.h"

@@ -3,9 +3,9 @@
 #include "data/repositories/multi_server_ops.h"
 
 #include "data/repositories/aggregated_sort.h"
-#include "data/utils/genre_helpers.h"
-#include "data/utils/latest_rows.h"
-#include "data/utils/playlist_helpers.h"
+#include "data/catalogue/genre_helpers.h"
+#include "data/catalogue/latest_rows.h"
+#include "data/catalogue/playlist_helpers.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 

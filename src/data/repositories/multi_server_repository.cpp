@@ -3,7 +3,7 @@
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
-#include "data/utils/parental_filter.h"
+#include "data/catalogue/parental_filter.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/image_api.h"

@@ -4,8 +4,8 @@
 // several concurrent requests, a time limit on one request, the check that a
 // user-scoped repository is still the registered one, and a replaceable clock.
 
-#include "data/utils/bounded_concurrency.h"
-#include "data/utils/completion_notifier.h"
+#include "data/async/bounded_concurrency.h"
+#include "data/async/completion_notifier.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "data/repositories/search_repository.h"
 
 #include "data/repositories/repository_support.h"
-#include "data/utils/parental_filter.h"
+#include "data/catalogue/parental_filter.h"
 
 #include "server_core/api/items_api.h"
 #include "server_core/api/live_tv_api.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/models/aggregated_item.h"
-#include "data/utils/parental_filter.h"
-#include "data/utils/search_helpers.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/catalogue/search_helpers.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
-#include "data/services/media_server_client_factory.h"
-#include "util/server_url.h"
+#include "auth/services/media_server_client_factory.h"
+#include "util/net/server_url.h"
 
 #include "server_core/media_server_client.h"
 

@@ -1,6 +1,6 @@
 #include "data/services/connectivity_service.h"
 
-#include "data/services/socket_timer.h"
+#include "auth/services/socket_timer.h"
 #include "data/services/sync_service.h"
 
 #include "server_core/http_client.h"

@@ -1,7 +1,7 @@
 #include "data/services/crash_report_service.h"
 
-#include "data/services/log_service.h"
-#include "data/services/media_server_client_factory.h"
+#include "auth/services/log_service.h"
+#include "auth/services/media_server_client_factory.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/client_log_api.h"

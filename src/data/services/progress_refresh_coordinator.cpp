@@ -1,7 +1,7 @@
 #include "data/services/progress_refresh_coordinator.h"
 
-#include "data/services/socket_handler.h"
-#include "data/services/socket_timer.h"
+#include "auth/services/socket_handler.h"
+#include "auth/services/socket_timer.h"
 #include "data/services/user_data_sync.h"
 
 #include <QPointer>

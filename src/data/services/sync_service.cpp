@@ -1,7 +1,7 @@
 #include "data/services/sync_service.h"
 
-#include "data/services/socket_timer.h"
-#include "util/server_url.h"
+#include "auth/services/socket_timer.h"
+#include "util/net/server_url.h"
 
 #include "server_core/api/items_api.h"
 #include "server_core/api/playback_api.h"

@@ -1,6 +1,6 @@
 #include "data/services/user_data_sync.h"
 
-#include "data/services/socket_handler.h"
+#include "auth/services/socket_handler.h"
 
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"

@@ -1,9 +1,9 @@
 #include "di/modules/playback_module.h"
 
-#include "auth/repositories/app_session_hooks.h"
+#include "app/adapters/app_session_hooks.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
-#include "util/system_ui.h"
+#include "util/window/system_ui.h"
 
 namespace tarvo {
 

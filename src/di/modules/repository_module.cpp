@@ -7,15 +7,15 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/media_bar_repository.h"
 #include "data/repositories/multi_server_repository.h"
-#include "data/utils/parental_filter.h"
+#include "data/catalogue/parental_filter.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
-#include "data/services/media_server_client_factory.h"
+#include "auth/services/media_server_client_factory.h"
 #include "data/services/user_data_sync.h"
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 #include "preference/user_preferences.h"
 
 #include <typed_preference_store/preference_store.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "di/service_registry.h"
+#include "util/services/service_registry.h"
 
 #include <functional>
 

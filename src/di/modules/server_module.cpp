@@ -1,7 +1,7 @@
 #include "di/modules/server_module.h"
 
-#include "auth/repositories/app_remote_ui_control.h"
-#include "auth/repositories/app_session_hooks.h"
+#include "app/adapters/app_remote_ui_control.h"
+#include "app/adapters/app_session_hooks.h"
 #include "di/modules/module_helpers.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"

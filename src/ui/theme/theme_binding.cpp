@@ -4,7 +4,7 @@
 #include "design/theme_spec.h"
 #include "design/ui_idiom.h"
 #include "preference/user_preferences.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 namespace tarvo {
 

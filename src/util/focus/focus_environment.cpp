@@ -1,7 +1,7 @@
 #include "util/focus/focus_environment.h"
 
 #include "util/focus/focus_texts.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QJSEngine>
 

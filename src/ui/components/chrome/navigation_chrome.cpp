@@ -3,7 +3,7 @@
 #include "ui/components/chrome/chrome_prefs.h"
 #include "ui/components/focus/request_initial_focus.h"
 #include "util/focus/focus_traversal.h"
-#include "util/platform_detection.h"
+#include "util/device/platform_detection.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>

@@ -4,14 +4,14 @@
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
-#include "data/services/media_server_client_factory.h"
-#include "data/utils/error_description.h"
+#include "auth/services/media_server_client_factory.h"
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/auth_api.h"
 #include "server_core/http_client_exception.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/auth/auth_routes.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include <QPointer>
 

@@ -4,12 +4,12 @@
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_preferences.h"
-#include "data/services/media_server_client_factory.h"
+#include "auth/services/media_server_client_factory.h"
 #include "l10n/app_localizations.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/location_encoding.h"
 #include "ui/screens/auth/auth_routes.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include <QPointer>
 #include <QSet>

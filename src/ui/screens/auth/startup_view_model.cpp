@@ -5,9 +5,9 @@
 #include "auth/store/authentication_preferences.h"
 #include "auth/store/credential_store.h"
 #include "data/services/connectivity_service.h"
-#include "data/services/media_server_client_factory.h"
+#include "auth/services/media_server_client_factory.h"
 #include "ui/screens/auth/start_server_address.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "platform/web_diagnostics.h"
-#include "util/server_url.h"
+#include "util/net/server_url.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>

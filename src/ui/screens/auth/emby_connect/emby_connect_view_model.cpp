@@ -1,6 +1,6 @@
 #include "ui/screens/auth/emby_connect/emby_connect_view_model.h"
 
-#include "data/utils/error_description.h"
+#include "data/text/error_description.h"
 #include "ui/screens/auth/auth_screen_services.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/auth/pin/pin_prompts.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/auth/pin/pin_entry_state.h"
 
 #include "l10n/app_localizations.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

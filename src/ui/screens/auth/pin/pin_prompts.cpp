@@ -1,7 +1,7 @@
 #include "ui/screens/auth/pin/pin_prompts.h"
 
 #include "ui/screens/auth/pin/pin_entry_state.h"
-#include "util/pin_code_util.h"
+#include "util/pin/pin_code_util.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>

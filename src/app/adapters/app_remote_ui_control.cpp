@@ -1,0 +1,124 @@
+#include "app/adapters/app_remote_ui_control.h"
+
+#include "util/services/service_registry.h"
+#include "l10n/app_localizations.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/back_handling.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/global_shortcut_scope.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/overlay_sheets.h"
+#include "util/focus/dpad_keys.h"
+
+#include <custom_tv_text_field/tv_text_field_state.h>
+
+#include <QCoroFuture>
+#include <QFuture>
+#include <QGuiApplication>
+#include <QPromise>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+namespace {
+
+QVariant remoteSearchExtra(const std::shared_ptr<RemoteSearchSession> &session)
+{
+    return session ? QVariant::fromValue(session) : QVariant();
+}
+
+GamepadNavKey remoteNavKey(RemoteKey key)
+{
+    switch (key) {
+    case RemoteKey::up:
+        return GamepadNavKey::Up;
+    case RemoteKey::down:
+        return GamepadNavKey::Down;
+    case RemoteKey::left:
+        return GamepadNavKey::Left;
+    case RemoteKey::right:
+        return GamepadNavKey::Right;
+    case RemoteKey::select:
+        return GamepadNavKey::Select;
+    case RemoteKey::back:
+        break;
+    }
+    return GamepadNavKey::Back;
+}
+
+} // namespace
+
+AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
+    : m_registry(registry), m_keys(GamepadKeySynthesizer::remote(&GamepadKeySynthesizer::deliverToApplication))
+{
+}
+
+QString AppRemoteUiControl::currentPath() const { return AppRouter::instance().path(); }
+
+bool AppRemoteUiControl::isPlayerRoute(const QString &path) const { return Destinations::isPlayerRoute(path); }
+
+void AppRemoteUiControl::go(const QString &location) { AppRouter::instance().go(location); }
+
+void AppRemoteUiControl::push(const QString &location, std::shared_ptr<RemoteSearchSession> session)
+{
+    AppRouter::instance().push(location, remoteSearchExtra(session));
+}
+
+void AppRemoteUiControl::replace(const QString &location, std::shared_ptr<RemoteSearchSession> session)
+{
+    AppRouter::instance().replace(location, remoteSearchExtra(session));
+}
+
+QCoro::Task<void> AppRemoteUiControl::closeOverlays()
+{
+    // Dialogs and menus close themselves when asked as by a platform pop; the
+    // bound keeps a handler that never gives up from looping.
+    for (int i = 0; i < 32; ++i) {
+        const BackAnswer answer =
+            BackChain::instance().run(BackChain::Stage::Popup, BackRequest{BackSource::PlatformPop, true});
+        if (answer != BackAnswer::Handled)
+            break;
+    }
+    auto &sheets = OverlaySheetController::instance();
+    if (!sheets.hasOpenSheet())
+        co_return;
+    auto closed = std::make_shared<QPromise<void>>();
+    closed->start();
+    QFuture<void> future = closed->future();
+    sheets.closeAllSheets([closed] { closed->finish(); });
+    co_await future;
+}
+
+bool AppRemoteUiControl::closeKeyboard()
+{
+    auto *keyboards = TvTextFieldRegistry::instance();
+    return keyboards && keyboards->closeTopKeyboard();
+}
+
+bool AppRemoteUiControl::tapKey(RemoteKey key) { return m_keys.tap(remoteNavKey(key)); }
+
+void AppRemoteUiControl::activatePrimaryFocus()
+{
+    if (auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()))
+        activateFocusedTarget(window);
+}
+
+bool AppRemoteUiControl::popRoute()
+{
+    auto &router = AppRouter::instance();
+    return router.canPop() && router.pop();
+}
+
+void AppRemoteUiControl::showFloatingNotification(const QString &title, const QString &text)
+{
+    FloatingNotifications::instance().show(title, text, QString());
+}
+
+QString AppRemoteUiControl::defaultMessageTitle() const
+{
+    return currentAppLocalizations().serverMessagesNotificationTitle();
+}
+
+void AppRemoteUiControl::toggleFullscreen() { emit GlobalShortcutScope::instance().fullScreenToggleRequested(); }
+
+} // namespace tarvo

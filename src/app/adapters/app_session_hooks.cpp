@@ -1,0 +1,64 @@
+#include "app/adapters/app_session_hooks.h"
+
+#include "data/services/crash_report_service.h"
+#include "di/modules/app_module.h"
+#include "di/modules/server_module.h"
+#include "util/services/service_registry.h"
+#include "auth/services/headless_session_bootstrap.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/route_observers.h"
+
+#include <typed_preference_store/preference_store.h>
+
+namespace tarvo {
+
+namespace {
+QString languageSetting(const nlohmann::json &object, const char *key)
+{
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+} // namespace
+
+void AppSessionHooks::setActiveServerClient(std::shared_ptr<MediaServerClient> client)
+{
+    tarvo::setActiveServerClient(m_registry, std::move(client));
+}
+
+void AppSessionHooks::resetUserScopedSingletons() { tarvo::resetUserScopedSingletons(m_registry); }
+
+void AppSessionHooks::navigate(const QString &location) { AppRouter::instance().go(location); }
+
+void AppSessionHooks::requestHomeRefresh() { HomeRefreshBus::instance().requestNowOrAfterNavigation(); }
+
+void AppSessionHooks::flushCrashReports()
+{
+    if (auto crashes = m_registry.maybeGet<CrashReportService>())
+        crashes->flushPending();
+}
+
+void AppSessionHooks::initLanguagePrefs(const nlohmann::json &configuration)
+{
+    auto preferences = m_registry.maybeGet<UserPreferences>();
+    if (!preferences || !configuration.is_object())
+        return;
+    preferences->initLanguagePrefs({languageSetting(configuration, "AudioLanguagePreference"),
+                                    languageSetting(configuration, "SubtitleLanguagePreference"),
+                                    languageSetting(configuration, "SubtitleMode")});
+}
+
+void AppSessionHooks::refreshMediaBrowse(bool signedIn)
+{
+    // The operating system's media session and the launcher rows of other
+    // platforms have nothing to refresh on the desktop.
+    if (m_registry.isCreated<HeadlessSessionBootstrap>())
+        m_registry.get<HeadlessSessionBootstrap>()->forgetRememberedResult();
+    // A signed-out user's last audio session must not be offered again.
+    if (!signedIn)
+        if (auto store = m_registry.maybeGet<PreferenceStore>())
+            if (store->containsKey(QStringLiteral("last_playback_session")))
+                store->remove(QStringLiteral("last_playback_session"));
+}
+
+} // namespace tarvo

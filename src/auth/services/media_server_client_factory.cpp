@@ -1,0 +1,92 @@
+#include "auth/services/media_server_client_factory.h"
+
+#include "util/net/server_url.h"
+
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+
+namespace tarvo {
+
+MediaServerClientFactory::MediaServerClientFactory(DeviceInfo device, Creator creator)
+    : m_device(std::move(device)), m_creator(creator ? std::move(creator) : defaultCreator())
+{
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClient(const QString &address, const QString &serverId,
+                                                                       ServerType type,
+                                                                       const QByteArray &pinnedCertificateSha256)
+{
+    for (const auto &entry : m_clients)
+        if (entry.first == serverId)
+            return entry.second;
+    std::shared_ptr<MediaServerClient> client =
+        m_creator(type, normalizeServerBaseUrl(address), m_device, pinnedCertificateSha256);
+    if (m_wrapper)
+        client = m_wrapper(client);
+    m_clients.append({serverId, client});
+    return client;
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClientIfExists(const QString &key) const
+{
+    for (const auto &entry : m_clients)
+        if (entry.first == key)
+            return entry.second;
+    if (!key.contains(QLatin1String("://")))
+        return nullptr;
+    const QString wanted = normalizeServerBaseUrl(key);
+    for (const auto &entry : m_clients)
+        if (normalizeServerBaseUrl(entry.second->baseUrl()) == wanted)
+            return entry.second;
+    return nullptr;
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::getActiveClient() const
+{
+    if (m_clients.isEmpty())
+        throw StateError("No active server clients");
+    return m_clients.last().second;
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::activeClientOrNull() const
+{
+    return m_clients.isEmpty() ? nullptr : m_clients.last().second;
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::clientForServerOrActive(const QString &serverId) const
+{
+    if (!serverId.isEmpty())
+        if (auto client = getClientIfExists(serverId))
+            return client;
+    auto current = m_applicationClient ? m_applicationClient() : nullptr;
+    if (!current)
+        throw StateError("No active server client");
+    return current;
+}
+
+MediaServerClient *MediaServerClientFactory::unwrap(MediaServerClient *client) const
+{
+    return m_unwrapper ? m_unwrapper(client) : client;
+}
+
+QString MediaServerClientFactory::serverIdOf(const MediaServerClient &client) const
+{
+    MediaServerClient *inner = unwrap(const_cast<MediaServerClient *>(&client));
+    for (const auto &entry : m_clients)
+        if (entry.second.get() == &client || unwrap(entry.second.get()) == inner)
+            return entry.first;
+    return client.baseUrl();
+}
+
+void MediaServerClientFactory::removeClient(const QString &serverId)
+{
+    for (qsizetype i = 0; i < m_clients.size(); ++i) {
+        if (m_clients[i].first == serverId) {
+            auto client = m_clients.takeAt(i).second;
+            client->dispose();
+            return;
+        }
+    }
+}
+
+} // namespace tarvo

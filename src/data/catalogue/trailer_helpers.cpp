@@ -1,0 +1,105 @@
+#include "data/catalogue/trailer_helpers.h"
+
+#include "preference/user_preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <stdexcept>
+
+namespace tarvo {
+
+using namespace jsonread;
+
+bool isTrailerFeature(const AggregatedItem &item)
+{
+    return strView(item.raw("ExtraType")) == "Trailer" || strView(item.raw("Type")) == "Trailer";
+}
+
+bool hasTrailer(const AggregatedItem &item, const AggregatedItemList &features)
+{
+    if (item.localTrailerCount() >= 1 || !item.remoteTrailers().empty())
+        return true;
+    return std::any_of(features.begin(), features.end(), [](const AggregatedItem &f) { return isTrailerFeature(f); });
+}
+
+std::optional<QString> youtubeTrailerId(const QString &address, const YouTubeHosts &hosts)
+{
+    const QUrl url(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    const QString host = url.host().toLower();
+    const QStringList segments = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    std::optional<QString> candidate;
+    if (host == hosts.shortHost) {
+        if (!segments.isEmpty())
+            candidate = segments.front();
+    } else if (hosts.mainHosts.contains(host)) {
+        const QUrlQuery query(url);
+        if (query.hasQueryItem(QStringLiteral("v")))
+            candidate = query.queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
+        else if (segments.size() == 2 && (segments[0] == QLatin1String("embed") || segments[0] == QLatin1String("shorts")
+                                          || segments[0] == QLatin1String("live")))
+            candidate = segments[1];
+    } else {
+        return std::nullopt;
+    }
+    static const QRegularExpression id(QStringLiteral("^[a-zA-Z0-9_-]{11}$"));
+    if (candidate && id.match(*candidate).hasMatch())
+        return candidate;
+    return std::nullopt;
+}
+
+bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailersExternal)
+{
+    if (youtubeTrailerId(address))
+        return false;
+    return effectiveDetailTrailersExternal;
+}
+
+bool launchTrailerExternally(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    try {
+        return QDesktopServices::openUrl(url);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool canAutoFallbackToYouTube(bool kidsModeEnabled) { return !kidsModeEnabled; }
+
+std::optional<QString> unresolvedTrailerPlaybackUrl(const QString &address)
+{
+    if (youtubeTrailerId(address))
+        return std::nullopt;
+    return address;
+}
+
+QString youtubeEmbedOrigin(const QString &packageName)
+{
+    static const QRegularExpression re(QStringLiteral("^[a-z0-9_]+(?:\\.[a-z0-9_]+)+$"));
+    const QString name = packageName.trimmed().toLower();
+    if (!re.match(name).hasMatch())
+        throw std::invalid_argument("Invalid argument (packageName): " + packageName.toStdString());
+    return QStringLiteral("https://") + name;
+}
+
+bool opensTrailersExternally(const QString &address, const UserPreferences &preferences)
+{
+    return opensTrailersExternally(address, preferences.effectiveDetailTrailersExternal());
+}
+
+bool canAutoFallbackToYouTube(const UserPreferences &preferences)
+{
+    return canAutoFallbackToYouTube(preferences.get(UserPreferences::kidsModeEnabled));
+}
+
+} // namespace tarvo

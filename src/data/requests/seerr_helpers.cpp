@@ -1,0 +1,196 @@
+#include "data/requests/seerr_helpers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHash>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace tarvo {
+
+using namespace jsonread;
+
+namespace {
+
+TARVO_JSONREAD_IN_SCOPE
+
+QString textOr(const Json &o, std::string_view key) { return str(find(o, key)); }
+bool hasText(const Json &o, std::string_view key) { return !strView(find(o, key)).empty(); }
+
+QString creditDate(const Json &c)
+{
+    const QString release = textOr(c, "releaseDate");
+    return release.isEmpty() ? textOr(c, "firstAirDate") : release;
+}
+
+} // namespace
+
+QString seerrCreditTitle(const Json &c)
+{
+    if (isString(find(c, "title")))
+        return textOr(c, "title");
+    return textOr(c, "name");
+}
+
+SeerrCredits filterSeerrPersonCredits(const SeerrCredits &combined)
+{
+    SeerrCredits out;
+    for (const auto &c : combined.cast)
+        if (hasText(c, "posterPath"))
+            out.cast.push_back(c);
+    for (const auto &c : combined.crew) {
+        const QString job = textOr(c, "job").toLower();
+        if (hasText(c, "posterPath") && job != QLatin1String("thanks") && job != QLatin1String("special thanks"))
+            out.crew.push_back(c);
+    }
+    auto byTitle = [](const Json &a, const Json &b) { return seerrCreditTitle(a) < seerrCreditTitle(b); };
+    std::stable_sort(out.cast.begin(), out.cast.end(), byTitle);
+    std::stable_sort(out.crew.begin(), out.crew.end(), byTitle);
+    return out;
+}
+
+std::vector<Json> sortSeerrCredits(const std::vector<Json> &credits, const QString &option)
+{
+    std::vector<Json> out = credits;
+    if (option == QLatin1String("alphabetical")) {
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Json &a, const Json &b) { return seerrCreditTitle(a).toLower() < seerrCreditTitle(b).toLower(); });
+        return out;
+    }
+    const bool ascending = option == QLatin1String("releaseDateAsc");
+    // Precompute keys so the comparison stays a strict weak order.
+    struct Keyed {
+        Json credit;
+        QString title;
+        QString date;
+        std::optional<std::int64_t> parsed;
+    };
+    std::vector<Keyed> keyed;
+    for (auto &c : out) {
+        const QString date = creditDate(c);
+        std::optional<std::int64_t> parsed;
+        if (!date.isEmpty())
+            parsed = parseIsoMicros(date.toStdString());
+        keyed.push_back({c, seerrCreditTitle(c).toLower(), date, parsed});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed &a, const Keyed &b) {
+        const bool hasA = !a.date.isEmpty(), hasB = !b.date.isEmpty();
+        if (!hasA || !hasB) {
+            if (hasA != hasB)
+                return hasA;
+            return a.title < b.title;
+        }
+        if (!a.parsed && !b.parsed)
+            return a.date < b.date;
+        if (a.parsed.has_value() != b.parsed.has_value())
+            return a.parsed.has_value();
+        return ascending ? *a.parsed < *b.parsed : *a.parsed > *b.parsed;
+    });
+    out.clear();
+    for (auto &k : keyed)
+        out.push_back(std::move(k.credit));
+    return out;
+}
+
+std::vector<Json> groupSeerrCredits(const std::vector<Json> &credits, bool crew)
+{
+    std::vector<std::vector<const Json *>> groups;
+    QHash<QString, std::size_t> byId;
+    for (const auto &c : credits) {
+        const QString id = idText(find(c, "id")).value_or(QString());
+        auto it = byId.find(id);
+        if (it == byId.end()) {
+            it = byId.insert(id, groups.size());
+            groups.emplace_back();
+        }
+        groups[it.value()].push_back(&c);
+    }
+    std::vector<Json> out;
+    for (const auto &g : groups) {
+        if (g.size() == 1) {
+            out.push_back(*g.front());
+            continue;
+        }
+        QStringList roles;
+        for (const Json *c : g) {
+            QString role = crew ? textOr(*c, "job") : textOr(*c, "character");
+            if (crew && role.isEmpty())
+                role = textOr(*c, "department");
+            if (!role.isEmpty() && !roles.contains(role))
+                roles.push_back(role);
+        }
+        Json merged = *g.front();
+        const char *key = crew ? "job" : "character";
+        if (roles.isEmpty())
+            merged.erase(key);
+        else
+            merged[key] = roles.join(QStringLiteral(", ")).toStdString();
+        out.push_back(std::move(merged));
+    }
+    return out;
+}
+
+QStringList seerrTrailerCandidates(const std::optional<Json> &preferred, const std::vector<Json> &videos,
+                                   const TrailerSiteSettings &site)
+{
+    std::vector<const Json *> candidates;
+    if (preferred)
+        candidates.push_back(&*preferred);
+    for (const auto &v : videos) {
+        const QString type = textOr(v, "type").toLower();
+        if (type == QLatin1String("trailer") || type == QLatin1String("teaser"))
+            candidates.push_back(&v);
+    }
+    QStringList out;
+    for (const Json *c : candidates) {
+        const QString key = textOr(*c, "key").trimmed();
+        const QString address = textOr(*c, "url").trimmed();
+        QString result;
+        if (!key.isEmpty() && (textOr(*c, "site").toLower() == QLatin1String("youtube") || address.isEmpty())) {
+            QUrl url(site.watchBase);
+            url.setPath(QStringLiteral("/watch"));
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("v"), key);
+            url.setQuery(query);
+            result = url.toString(QUrl::FullyEncoded);
+        } else {
+            result = address;
+        }
+        if (result.isEmpty())
+            continue;
+        const QUrl parsed(result, QUrl::StrictMode);
+        const QString scheme = parsed.scheme().toLower();
+        if (!parsed.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) || parsed.host().isEmpty())
+            continue;
+        if (!out.contains(result))
+            out.push_back(result);
+        if (out.size() == 3)
+            break;
+    }
+    return out;
+}
+
+std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QStringList &paths, const MovieDatabaseImageSettings &images)
+{
+    if (paths.isEmpty())
+        return std::nullopt;
+    static const QHash<std::int64_t, std::pair<const char *, const char *>> tints = {
+        {28, {"991B1B", "FCA5A5"}},    {12, {"480c8b", "a96bef"}},    {16, {"032541", "01b4e4"}},
+        {35, {"92400E", "FCD34D"}},    {80, {"1F2937", "2864d2"}},    {99, {"065F46", "6EE7B7"}},
+        {18, {"9D174D", "F9A8D4"}},    {10751, {"777e0d", "e4ed55"}}, {14, {"1F2937", "60A5FA"}},
+        {36, {"92400E", "FCD34D"}},    {27, {"1F2937", "D1D5DB"}},    {10402, {"032541", "01b4e4"}},
+        {9648, {"5B21B6", "C4B5FD"}},  {10749, {"9D174D", "F9A8D4"}}, {878, {"1F2937", "60A5FA"}},
+        {10770, {"991B1B", "FCA5A5"}}, {53, {"1F2937", "D1D5DB"}},    {10752, {"1F2937", "F87171"}},
+        {37, {"92400E", "FCD34D"}},    {10759, {"480c8b", "a96bef"}}, {10762, {"032541", "01b4e4"}},
+        {10763, {"1F2937", "D1D5DB"}}, {10764, {"552c01", "d47c1d"}}, {10765, {"1F2937", "60A5FA"}},
+        {10766, {"9D174D", "F9A8D4"}}, {10767, {"065F46", "6EE7B7"}}, {10768, {"1F2937", "F87171"}},
+    };
+    const auto pair = tints.value(genreId, {"1F2937", "D1D5DB"});
+    const QString path = paths.size() <= 4 ? paths.back() : paths.at(4);
+    return images.imageBase + QStringLiteral("/t/p/w1280_filter(duotone,") + QLatin1String(pair.first) + QLatin1Char(',')
+           + QLatin1String(pair.second) + QLatin1Char(')') + path;
+}
+
+} // namespace tarvo

@@ -1,0 +1,87 @@
+#include "data/text/error_description.h"
+
+#include "l10n/app_localizations.h"
+
+#include <server_core/http_client_exception.h>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo {
+
+std::optional<QString> serverErrorDetail(const QByteArray &body)
+{
+    nlohmann::json decoded = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    QString detail;
+    if (!decoded.is_discarded() && decoded.is_object()) {
+        for (const char *key : {"message", "Message", "error", "detail", "title"}) {
+            auto it = decoded.find(key);
+            if (it != decoded.end() && it->is_string() && !QString::fromStdString(it->get<std::string>()).trimmed().isEmpty()) {
+                detail = QString::fromStdString(it->get<std::string>());
+                break;
+            }
+        }
+    } else if (!decoded.is_discarded() && !decoded.is_string()) {
+        return std::nullopt;   // a number, list or other JSON value carries no sentence
+    } else {
+        detail = decoded.is_string() ? QString::fromStdString(decoded.get<std::string>()) : QString::fromUtf8(body);
+        if (detail.contains(QLatin1Char('<')))
+            return std::nullopt;
+    }
+    detail = detail.trimmed();
+    if (detail.isEmpty())
+        return std::nullopt;
+    if (detail.size() > 200)
+        return detail.left(200) + QStringLiteral("...");
+    return detail;
+}
+
+QString describeHttpFailure(const HttpClientException &f, const AppLocalizations &l10n)
+{
+    using Kind = HttpClientException::Kind;
+    switch (f.kind()) {
+    case Kind::connectionTimeout:
+    case Kind::sendTimeout:
+    case Kind::receiveTimeout:
+    case Kind::badCertificate:
+    case Kind::connectionError:
+        return l10n.unableToConnectToServer();
+    case Kind::badResponse:
+    case Kind::cancel:
+    case Kind::unknown:
+        break;
+    }
+    if (const auto &body = f.responseBody())
+        if (auto detail = serverErrorDetail(*body))
+            return *detail;
+    if (const auto status = f.statusCode(); status && (*status < 200 || *status > 299))
+        return l10n.adminServerReturnedHttp(*status);
+    const QString underlying = f.underlyingError().toLower();
+    for (const char *marker : {"socketexception", "handshakeexception", "failed host lookup", "connection refused",
+                               "connection reset", "network is unreachable", "no route to host"})
+        if (underlying.contains(QLatin1String(marker)))
+            return l10n.unableToConnectToServer();
+    return l10n.adminUnknownError();
+}
+
+QString describeGenericFailure(const QString &text)
+{
+    return text.startsWith(QLatin1String("Exception: ")) ? text.mid(11) : text;
+}
+
+QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        return describeHttpFailure(e, l10n);
+    } catch (const OperationTimeout &) {
+        return l10n.unableToConnectToServer();
+    } catch (const std::exception &e) {
+        return describeGenericFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+    return l10n.adminUnknownError();
+}
+
+} // namespace tarvo

@@ -1,0 +1,91 @@
+#include "data/text/time_labels.h"
+
+#include "data/models/aggregated_item.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo {
+
+using namespace jsonread;
+using std::chrono::microseconds;
+
+QString formatPlaybackDuration(microseconds duration)
+{
+    const std::int64_t totalSeconds = std::max<std::int64_t>(0, duration.count()) / 1'000'000;
+    const std::int64_t hours = totalSeconds / 3600;
+    const std::int64_t minutes = (totalSeconds / 60) % 60;
+    const std::int64_t seconds = totalSeconds % 60;
+    if (hours == 0)
+        return QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+QString formatRuntimeShort(microseconds duration)
+{
+    const std::int64_t totalMinutes = std::max<std::int64_t>(0, duration.count()) / 60'000'000;
+    const std::int64_t hours = totalMinutes / 60;
+    const std::int64_t minutes = totalMinutes % 60;
+    if (hours == 0)
+        return QStringLiteral("%1m").arg(minutes);
+    if (minutes == 0)
+        return QStringLiteral("%1h").arg(hours);
+    return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+}
+
+QString formatClockTime(const QDateTime &time, bool use24Hour)
+{
+    const int hour = time.time().hour();
+    const QString minutes = QStringLiteral("%1").arg(time.time().minute(), 2, 10, QLatin1Char('0'));
+    if (use24Hour)
+        return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minutes);
+    const int h12 = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
+    return QStringLiteral("%1:%2 %3").arg(h12).arg(minutes, hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString videoRangeLabel(const Json &stream)
+{
+    QString value;
+    for (std::string_view key : {"VideoRangeType", "ExtendedVideoType", "VideoRange"}) {
+        const Json *v = find(stream, key);
+        if (isString(v) && !str(v).trimmed().isEmpty()) {
+            value = str(v);
+            break;
+        }
+    }
+    if (value.isEmpty())
+        return {};
+    QString t;
+    for (QChar c : value.toUpper())
+        if (!c.isSpace() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            t += c;
+    if (t.contains(QLatin1String("DOVI")) || t.contains(QLatin1String("DOLBYVISION")))
+        return QStringLiteral("Dolby Vision");
+    if (t.contains(QLatin1String("HDR10PLUS")) || t.contains(QLatin1String("HDR10+")))
+        return QStringLiteral("HDR10+");
+    if (t.contains(QLatin1String("HDR10")))
+        return QStringLiteral("HDR10");
+    if (t.contains(QLatin1String("HLG")) || t.contains(QLatin1String("HYPERLOGGAMMA")))
+        return QStringLiteral("HLG");
+    if (t.contains(QLatin1String("HDR")))
+        return QStringLiteral("HDR");
+    return QStringLiteral("SDR");
+}
+
+bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<AggregatedItem> &items)
+{
+    if (behavior == MediaTypeBadgeBehavior::always)
+        return true;
+    if (behavior == MediaTypeBadgeBehavior::never)
+        return false;
+    bool movie = false, tv = false;
+    for (const auto &item : items) {
+        const QString kind = str(item.raw("SeerrMediaType")).toLower();
+        movie = movie || kind == QLatin1String("movie");
+        tv = tv || kind == QLatin1String("tv");
+        if (movie && tv)
+            return true;
+    }
+    return false;
+}
+
+} // namespace tarvo

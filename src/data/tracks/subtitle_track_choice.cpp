@@ -1,0 +1,224 @@
+#include "data/tracks/subtitle_track_choice.h"
+
+#include "data/tracks/language_utils.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tarvo {
+
+using namespace jsonread;
+
+namespace {
+
+TARVO_JSONREAD_IN_SCOPE
+
+QString lowerTrim(const std::optional<QString> &v) { return v ? v->trimmed().toLower() : QString(); }
+
+QString languageOf(const Json &stream) { return text(find(stream, "Language"), "Language").value_or(QString()); }
+
+struct LanguageTest {
+    QString normalized;
+    QString iso3;
+    bool active = false;
+    explicit LanguageTest(const QString &language)
+    {
+        normalized = normalizeLanguage(language);
+        active = !normalized.isEmpty() && normalized != QLatin1String("none");
+        iso3 = toIso3Language(normalized);
+    }
+    bool matches(const Json &stream) const
+    {
+        return active && languageMatchesPreferred(languageOf(stream), normalized, iso3);
+    }
+};
+
+int formatPriority(const Json &stream, bool pgsDirectPlay, bool assDirectPlay)
+{
+    const QString codec = lowerTrim(text(find(stream, "Codec"), "Codec"));
+    static const QStringList pictures = {QStringLiteral("pgs"), QStringLiteral("pgssub"), QStringLiteral("hdmv_pgs_subtitle"),
+                                         QStringLiteral("dvdsub"), QStringLiteral("vobsub")};
+    if (pgsDirectPlay && pictures.contains(codec))
+        return 2;
+    if (assDirectPlay && (codec == QLatin1String("ass") || codec == QLatin1String("ssa")))
+        return 1;
+    return 0;
+}
+
+int returnedIndex(const Json &stream)
+{
+    const Json *v = find(stream, "Index");
+    if (!v || !v->is_number_integer())
+        throw ItemDataError("Subtitle stream \"Index\" is not an integer");
+    return int(v->get<std::int64_t>());
+}
+
+} // namespace
+
+QString streamTitleText(const Json &stream)
+{
+    QStringList parts;
+    for (std::string_view key : {"DisplayTitle", "Title", "Name"})
+        if (auto t = text(find(stream, key), key))
+            parts.push_back(t->toLower());
+    return parts.join(QLatin1Char(' '));
+}
+
+bool isExternalSubtitleStream(const Json &stream)
+{
+    return isTrue(find(stream, "IsExternal"))
+           || lowerTrim(text(find(stream, "DeliveryMethod"), "DeliveryMethod")) == QLatin1String("external");
+}
+
+bool isSdhSubtitleStream(const Json &stream)
+{
+    static const QRegularExpression sdh(QStringLiteral("\\b(sdh|cc|hoh|hearing\\s*impaired|closed\\s*caption)\\b"));
+    return isTrue(find(stream, "IsHearingImpaired")) || sdh.match(streamTitleText(stream)).hasMatch();
+}
+
+bool isSpecialSubtitleStream(const Json &stream)
+{
+    static const QRegularExpression special(QStringLiteral("\\b(commentary|commentaries|jump\\s*scare)\\b"));
+    return isTrue(find(stream, "IsCommentary")) || special.match(streamTitleText(stream)).hasMatch();
+}
+
+int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in)
+{
+    if (in.selectedIndex)
+        return *in.selectedIndex;
+    if (in.activePlaybackIndex)
+        return *in.activePlaybackIndex;
+    if (in.mode == SubtitleMode::none)
+        return -1;
+    if (in.mode == SubtitleMode::foreign) {
+        QString user = in.userAudioLanguage.trimmed();
+        if (user.isEmpty() || user == QLatin1String("auto"))
+            user = in.deviceLanguage ? *in.deviceLanguage : deviceLanguageCode();
+        const QString a = toIso3Language(normalizeLanguage(user));
+        const QString b = toIso3Language(normalizeLanguage(in.audioLanguage.value_or(QString())));
+        if (a == b)
+            return -1;
+    }
+
+    const LanguageTest preferred(in.preferredLanguage);
+    const LanguageTest fallback(in.fallbackLanguage);
+    const LanguageTest english(QStringLiteral("eng"));
+    const auto &streams = in.streams;
+    const bool preferredPresent = std::any_of(streams.begin(), streams.end(), [&](const Json &s) { return preferred.matches(s); });
+    const bool fallbackPresent = std::any_of(streams.begin(), streams.end(), [&](const Json &s) { return fallback.matches(s); });
+    const bool englishAllowed = !preferredPresent && !fallbackPresent;
+
+    struct Candidate {
+        const Json *stream;
+        std::size_t position;
+        bool preferred, fallback, english, special, sdh, external, forced, isDefault;
+        int format;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const Json &s = streams[i];
+        if (isNullish(find(s, "Index")))
+            continue;
+        const bool forced = isTrue(find(s, "IsForced"));
+        const bool isDefault = isTrue(find(s, "IsDefault"));
+        const bool eng = english.matches(s);
+        if (in.mode == SubtitleMode::forced && !forced)
+            continue;
+        if (in.mode == SubtitleMode::flagged && !(isDefault || forced || (englishAllowed && eng)))
+            continue;
+        candidates.push_back({&s, i, preferred.matches(s), fallback.matches(s), eng, isSpecialSubtitleStream(s),
+                              isSdhSubtitleStream(s), isExternalSubtitleStream(s), forced, isDefault,
+                              formatPriority(s, in.pgsDirectPlay, in.assDirectPlay)});
+    }
+    if (candidates.empty())
+        return -1;
+
+    // True when a ranks before b.
+    auto before = [&](const Candidate &a, const Candidate &b) {
+        if (a.preferred != b.preferred)
+            return a.preferred;
+        if (a.fallback != b.fallback)
+            return a.fallback;
+        if (a.english != b.english)
+            return a.english;
+        if (a.special != b.special)
+            return !a.special;
+        if (in.preferSdh) {
+            if (a.sdh != b.sdh)
+                return a.sdh;
+            if (a.external != b.external)
+                return !a.external;
+        } else {
+            if (a.external != b.external)
+                return !a.external;
+            if (a.sdh != b.sdh)
+                return !a.sdh;
+        }
+        if (a.format != b.format)
+            return a.format > b.format;
+        if (a.forced != b.forced)
+            return !a.forced;
+        if (a.isDefault != b.isDefault)
+            return a.isDefault;
+        return a.position < b.position;
+    };
+    const auto best = std::min_element(candidates.begin(), candidates.end(), before);
+    return returnedIndex(*best->stream);
+}
+
+std::vector<Json> sortedSubtitleStreams(const std::vector<Json> &streams)
+{
+    std::vector<Json> out;
+    out.reserve(streams.size());
+    for (const auto &s : streams)
+        if (!isExternalSubtitleStream(s))
+            out.push_back(s);
+    for (const auto &s : streams)
+        if (isExternalSubtitleStream(s))
+            out.push_back(s);
+    return out;
+}
+
+int computeSubtitleDialogSelectedIndex(const std::vector<Json> &sorted, std::optional<int> effectiveIndex)
+{
+    if (!effectiveIndex) {
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            if (isTrue(find(sorted[i], "IsDefault")))
+                return int(i) + 1;
+        return 0;
+    }
+    if (*effectiveIndex == -1)
+        return 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const auto idx = toInt(find(sorted[i], "Index"));
+        const Json *v = find(sorted[i], "Index");
+        if (v && v->is_number_integer() && idx == *effectiveIndex)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+std::optional<int> mapSubtitleResultToStreamIndex(int row, const std::vector<Json> &sorted)
+{
+    if (row == 0)
+        return -1;
+    if (row >= 1 && std::size_t(row) <= sorted.size())
+        return returnedIndex(sorted[std::size_t(row) - 1]);
+    return std::nullopt;
+}
+
+bool shouldRenderSubtitleNatively(const std::optional<QString> &codec)
+{
+    if (!codec)
+        return false;
+    static const QStringList natives = {
+        QStringLiteral("ass"), QStringLiteral("ssa"), QStringLiteral("pgs"), QStringLiteral("pgssub"),
+        QStringLiteral("hdmv_pgs_subtitle"), QStringLiteral("dvdsub"), QStringLiteral("vobsub"),
+        QStringLiteral("dvd_subtitle"), QStringLiteral("dvbsub"), QStringLiteral("dvb_subtitle"), QStringLiteral("xsub")};
+    return natives.contains(codec->trimmed().toLower());
+}
+
+} // namespace tarvo
