@@ -9,7 +9,7 @@ list(APPEND TARVO_APP_SOURCES
   auth/repositories/auth_repository.h auth/repositories/auth_repository.cpp
   auth/repositories/emby_connect_repository.h auth/repositories/emby_connect_repository.cpp
   auth/repositories/session_hooks.h
-  auth/repositories/remote_control.h
+  auth/repositories/session_listeners.h
   auth/repositories/session_repository.h auth/repositories/session_repository.cpp
   auth/services/server_discovery_service.h auth/services/server_discovery_service.cpp
 )

@@ -1,8 +1,8 @@
 // Remote-control commands received over the socket: the volume chain, going
 // home, remote search and text input, and play requests against a loopback
 // fake server.
-#include "auth/repositories/remote_control.h"
 #include "auth/repositories/session_repository.h"
+#include "data/remote/remote_command_handler.h"
 #include "data/services/user_data_sync.h"
 
 #include "await_task.h"
@@ -136,23 +136,29 @@ GeneralCommandMessage general(const QString &name, QList<std::pair<QString, QStr
     return GeneralCommandMessage{name, std::move(arguments)};
 }
 
-// A session repository over the test environment, with fake screens and player.
+// A session repository over the test environment whose remote commands reach
+// fake screens and a fake player.
 struct Remote {
     Env env;
     std::shared_ptr<FakeUi> ui = std::make_shared<FakeUi>();
     std::shared_ptr<FakePlayback> playback = std::make_shared<FakePlayback>();
     UserDataSync userData;
+    std::shared_ptr<RemoteCommandHandler> remote;
     std::unique_ptr<SessionRepository> sessions;
 
     Remote()
     {
         auto c = env.sessionCollaborators();
+        remote = std::make_shared<RemoteCommandHandler>(RemoteCommandHandler::Collaborators{c.factory, playback, ui});
         c.userData = &userData;
-        c.playback = playback;
-        c.ui = ui;
+        c.remote = remote;
         sessions = std::make_unique<SessionRepository>(c);
     }
-    void send(const ServerWebSocketMessage &message) { sessions->handleRemoteCommand(message); }
+    // As the session's socket hands it on.
+    void send(const ServerWebSocketMessage &message)
+    {
+        remote->handleRemoteCommand(message, sessions->currentServerId().value_or(QString()));
+    }
 };
 
 } // namespace
@@ -298,7 +304,7 @@ private slots:
         auto fourth = r.ui->sessions.at(3);
         QVERIFY(!awaitTask(r.sessions->switchCurrentSession("no-server", "no-user")));
         QVERIFY(!fourth->open);
-        QVERIFY(!r.sessions->remoteSearchSession());
+        QVERIFY(!r.remote->remoteSearchSession());
     }
 
     void playRequests()

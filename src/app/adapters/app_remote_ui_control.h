@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth/repositories/remote_control.h"
+#include "data/remote/remote_control.h"
 #include "util/focus/gamepad/gamepad_key_synthesizer.h"
 
 namespace tarvo {

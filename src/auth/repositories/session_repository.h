@@ -1,8 +1,8 @@
 #pragma once
 
 #include "auth/models/server.h"
-#include "auth/repositories/remote_control.h"
 #include "auth/repositories/session_hooks.h"
+#include "auth/repositories/session_listeners.h"
 #include "server_core/models/server_websocket_message.h"
 #include "preference/preference_enum_types.h"
 
@@ -26,7 +26,6 @@ class ServiceTimer;
 class ServiceTimerFactory;
 class SocketHandler;
 struct ServerUser;
-class UserDataSync;
 class UserRepository;
 
 enum class SessionState { ready, restoring, switching };
@@ -47,10 +46,11 @@ public:
         SocketHandler *socket = nullptr;
         ServerRepository *servers = nullptr;
         UserRepository *users = nullptr;
-        UserDataSync *userData = nullptr;
+        // The user-data sync; none in sessions that follow no user data.
+        SessionSocketListener *userData = nullptr;
         std::shared_ptr<SessionHooks> hooks;
-        std::shared_ptr<RemotePlaybackControl> playback;
-        std::shared_ptr<RemoteUiControl> ui;
+        // Remote-control commands are carried out only when given.
+        std::shared_ptr<RemoteCommandSink> remote;
         std::shared_ptr<ServiceTimerFactory> timers;
     };
 
@@ -80,14 +80,6 @@ public:
 
     // The capability report sent at sign-in and on every socket (re)connection.
     static nlohmann::ordered_json remoteCapabilities();
-    // Carries out one remote-control message.
-    void handleRemoteCommand(const ServerWebSocketMessage &message);
-    static std::optional<double> normalizeVolume(const QString &argument);
-
-    // The open remote search session, if any.
-    std::shared_ptr<RemoteSearchSession> remoteSearchSession() const { return m_search; }
-    int navigationGeneration() const { return m_navigationGeneration; }
-
     // The post-login work of the last switch, for tests.
     bool postLoginRunning() const { return m_postLoginRunning; }
 
@@ -125,55 +117,17 @@ private:
     void bindSocket(std::shared_ptr<MediaServerClient> client, const QString &userId);
     void unbindSocket();
     void raiseGenerations();
-    // Remote control.
-    struct PendingVolume {
-        GeneralCommandMessage command;
-        int generation = 0;
-    };
-    static bool isVolumeCommand(const QString &lowerName);
-    void enqueueVolume(const GeneralCommandMessage &command);
-    QCoro::Task<void> drainVolumeCommands();
-    QCoro::Task<void> runNextVolumeCommand();
-    QCoro::Task<void> applyVolumeCommand(GeneralCommandMessage command);
-    QCoro::Task<void> setVolume(double volume);
-    void rememberVolume();
-    void handleGeneral(const GeneralCommandMessage &command);
-    void handlePlaystate(const PlaystateMessage &command);
-    void remoteNavigate(RemoteKey key);
-    QCoro::Task<void> showRemoteMessage(QString header, QString text);
-    void showInAppMessage(const QString &header, const QString &text);
-    int beginGoHome();
-    QCoro::Task<void> goHomeSteps(int generation);
-    void closeRemoteSearch();
-    void handleSendString(const GeneralCommandMessage &command);
-    QCoro::Task<void> openRemoteSearch(std::shared_ptr<RemoteSearchSession> session);
-    QCoro::Task<void> openRemoteSearchSteps(std::shared_ptr<RemoteSearchSession> session);
-    void showSearchRoute(const std::shared_ptr<RemoteSearchSession> &session);
-    void handlePlay(const PlayMessage &message);
-    QCoro::Task<void> playWhenFetched(PlayMessage message, std::shared_ptr<RemoteItemBatch> batch);
-    static QCoro::Task<void> fetchPlayItem(std::shared_ptr<RemoteItemBatch> batch, qsizetype index,
-                                           std::shared_ptr<MediaServerClient> client, QString serverId,
-                                           QString itemId);
-    void playFetched(const PlayMessage &message, QList<AggregatedItem> items);
-    QCoro::Task<void> guarded(QCoro::Task<void> task);
-    void skip(qint64 deltaMs);
-
     Collaborators c;
     SessionState m_state = SessionState::ready;
     std::optional<QString> m_currentServerId;
     std::optional<QString> m_currentUserId;
     bool m_checkedWriteAccess = false;
     int m_generation = 0;
-    int m_navigationGeneration = 0;
     QMetaObject::Connection m_remoteSubscription;
     QMetaObject::Connection m_pluginSubscription;
     QMetaObject::Connection m_capabilitySubscription;
     std::unique_ptr<ServiceTimer> m_idle;
     bool m_socketSuspended = false;
-    double m_lastNonZeroVolume = 100;
-    QList<PendingVolume> m_volumeQueue;
-    bool m_volumeRunning = false;
-    std::shared_ptr<RemoteSearchSession> m_search;
     bool m_postLoginRunning = false;
 };
 

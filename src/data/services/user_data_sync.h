@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/repositories/session_listeners.h"
 #include "data/models/aggregated_item.h"
 #include "server_core/models/server_websocket_message.h"
 
@@ -23,7 +24,7 @@ class SocketHandler;
 // The application's cache of user-data patches by item id (played, favourite,
 // position, rating...), fed by local edits and the server's UserDataChanged
 // messages; view models overlay it on their item lists.
-class UserDataSync : public QObject {
+class UserDataSync : public QObject, public SessionSocketListener {
     Q_OBJECT
 public:
     static constexpr int kMaxEntries = 2000;
@@ -42,9 +43,9 @@ public:
     // items are the same records.
     QList<AggregatedItem> applyAll(const QList<AggregatedItem> &items, bool *changed = nullptr) const;
 
-    void bindTo(SocketHandler &socket, const QString &userId);
+    void bindTo(SocketHandler &socket, const QString &userId) override;
     QCoro::Task<void> refreshFromServer(std::shared_ptr<MediaServerClient> client, QStringList itemIds);
-    void reset();
+    void reset() override;
     void dispose() { reset(); }
 
     int size() const { return int(m_order.size()); }

@@ -2,8 +2,9 @@
 
 #include "app/adapters/app_remote_ui_control.h"
 #include "app/adapters/app_session_hooks.h"
-#include "di/modules/module_helpers.h"
+#include "data/remote/remote_command_handler.h"
 #include "data/services/user_data_sync.h"
+#include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -52,7 +53,10 @@ void registerAuthModule(ServiceRegistry &r)
         c.users = r.get<UserRepository>().get();
         c.userData = r.get<UserDataSync>().get();
         c.hooks = std::make_shared<AppSessionHooks>(r);
-        c.ui = std::make_shared<AppRemoteUiControl>(r);
+        RemoteCommandHandler::Collaborators remote;
+        remote.factory = c.factory;
+        remote.ui = std::make_shared<AppRemoteUiControl>(r);
+        c.remote = std::make_shared<RemoteCommandHandler>(std::move(remote));
         return std::make_shared<SessionRepository>(std::move(c));
     });
     r.registerLazySingleton<AuthRepository>([&r] {
