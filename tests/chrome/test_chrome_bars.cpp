@@ -1,7 +1,8 @@
 #include "chrome_fixture.h"
 
 #include "ui/components/chrome/chrome_format.h"
-#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/left_sidebar_state.h"
+#include "ui/components/chrome/top_toolbar_state.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/chrome/quick_return_state.h"
 #include "ui/navigation/back_handling.h"

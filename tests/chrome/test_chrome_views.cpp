@@ -3,7 +3,8 @@
 #include "chrome_samples.h"
 
 #include "ui/components/chrome/app_notices.h"
-#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/left_sidebar_state.h"
+#include "ui/components/chrome/top_toolbar_state.h"
 #include "ui/components/chrome/overlay_sheets.h"
 
 #include <QQmlComponent>

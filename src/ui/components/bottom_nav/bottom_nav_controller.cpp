@@ -5,7 +5,7 @@
 #include "design/theme_spec.h"
 #include "design/ui_idiom.h"
 #include "ui/components/chrome/chrome_prefs.h"
-#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/nav_entries.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/chrome/now_playing_state.h"
 
@@ -19,22 +19,6 @@ namespace tarvo {
 using pref::BottomNavTab;
 
 namespace {
-
-void bottomNavApplyLibraries(const QPointer<BottomNavController> &self, const QList<NavLibrary> &libraries)
-{
-    if (self)
-        self->applyLibraries(libraries);
-}
-
-QCoro::Task<> loadControllerLibraries(QPointer<BottomNavController> self, std::shared_ptr<ChromeLibrarySource> source,
-                                      bool multiServer)
-{
-    try {
-        bottomNavApplyLibraries(self, co_await source->loadLibraries(multiServer));
-    } catch (...) {
-        // The libraries stay as they were.
-    }
-}
 
 std::optional<BottomNavTab> bottomNavTabFromName(const QString &name)
 {
@@ -51,14 +35,10 @@ QString bottomNavBoolText(bool v)
 BottomNavController::BottomNavController(QObject *parent)
     : QObject(parent)
     , m_navLibraries(new NavLibraryModel(this))
+    , m_libraryLoader(new NavLibraryLoader(this))
 {
     ChromeServices &services = ChromeServices::instance();
-    m_reloadTimer.setSingleShot(true);
-    m_reloadTimer.setInterval(kReloadDebounceMs);
-    connect(&m_reloadTimer, &QTimer::timeout, this, [this] {
-        if (!m_disposed)
-            loadLibraries();
-    });
+    connect(m_libraryLoader, &NavLibraryLoader::loaded, this, &BottomNavController::applyLibraries);
     if (UserPreferences *prefs = services.preferences())
         m_connections.append(connect(prefs, &UserPreferences::changed, this, &BottomNavController::onPreferencesChanged));
     m_connections.append(connect(&services.libraries(), &ChromeLibrarySource::changed, this,
@@ -92,7 +72,7 @@ void BottomNavController::dispose()
     for (const auto &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    m_reloadTimer.stop();
+    m_libraryLoader->stop();
 }
 
 QString BottomNavController::computeSignature()
@@ -147,20 +127,11 @@ void BottomNavController::loadUser()
     m_avatarUrl = hasUser ? session.currentUserImageUrl() : QString();
 }
 
-void BottomNavController::scheduleLibraryReload()
-{
-    if (!m_disposed)
-        m_reloadTimer.start();
-}
+void BottomNavController::scheduleLibraryReload() { m_libraryLoader->scheduleReload(); }
 
-void BottomNavController::loadLibraries()
-{
-    if (m_disposed)
-        return;
-    ++m_libraryLoads;
-    loadControllerLibraries(this, ChromeServices::instance().librariesShared(),
-                            chrome::pref(UserPreferences::enableMultiServerLibraries));
-}
+void BottomNavController::loadLibraries() { m_libraryLoader->load(); }
+
+int BottomNavController::libraryLoads() const { return m_libraryLoader->loads(); }
 
 void BottomNavController::applyLibraries(const QList<NavLibrary> &libraries)
 {

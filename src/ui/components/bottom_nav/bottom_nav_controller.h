@@ -2,7 +2,8 @@
 
 #include "ui/components/bottom_nav/bottom_nav_model.h"
 #include "ui/components/chrome/chrome_services.h"
-#include "ui/components/chrome/nav_bar_state.h"
+#include "ui/components/chrome/nav_library_loader.h"
+#include "ui/components/chrome/nav_library_model.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -39,7 +40,7 @@ class BottomNavController : public QObject {
     Q_PROPERTY(QString seerrLabel READ seerrLabel NOTIFY changed)
 
 public:
-    static constexpr int kReloadDebounceMs = 300;
+    static constexpr int kReloadDebounceMs = NavLibraryLoader::kReloadDebounceMs;
 
     explicit BottomNavController(QObject *parent = nullptr);
     ~BottomNavController() override;
@@ -75,7 +76,7 @@ public:
 
     QString signature() const { return m_signature; }
     static QString computeSignature();
-    int libraryLoads() const { return m_libraryLoads; }
+    int libraryLoads() const;
     const QList<NavLibrary> &libraries() const { return m_libraries; }
 
     Q_INVOKABLE void scheduleLibraryReload();
@@ -95,12 +96,11 @@ private:
     bool m_multiServer = false;
     bool m_hubOpen = false;
     bool m_disposed = false;
-    int m_libraryLoads = 0;
     QString m_userName;
     QString m_avatarUrl;
     QList<NavLibrary> m_libraries;
     NavLibraryModel *m_navLibraries;
-    QTimer m_reloadTimer;
+    NavLibraryLoader *m_libraryLoader;
     QList<QMetaObject::Connection> m_connections;
 };
 

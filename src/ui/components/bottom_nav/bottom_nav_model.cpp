@@ -201,19 +201,6 @@ QString bottomNavHubActionIcon(BottomNavHubAction action)
     return {};
 }
 
-QString bottomNavLibraryIcon(const QString &collectionType)
-{
-    const QString type = collectionType.toLower();
-    if (type == QLatin1String("movies")) return QStringLiteral("movie");
-    if (type == QLatin1String("tvshows")) return QStringLiteral("tv");
-    if (type == QLatin1String("music")) return QStringLiteral("music_note");
-    if (type == QLatin1String("books") || type == QLatin1String("audiobooks")) return QStringLiteral("menu_book");
-    if (type == QLatin1String("livetv")) return QStringLiteral("live_tv");
-    if (type == QLatin1String("homevideos") || type == QLatin1String("photos")) return QStringLiteral("photo_library");
-    if (type == QLatin1String("boxsets")) return QStringLiteral("collections_bookmark");
-    return QStringLiteral("video_library");
-}
-
 double BottomNavMetrics::heightFor(pref::BottomNavbarStyle style, bool miniPlayer, double bottomInset)
 {
     const double gap = bottomInset > 0 ? bottomInset : 12;

@@ -73,7 +73,6 @@ QString bottomNavTabLabelKey(pref::BottomNavTab tab);
 QString bottomNavHubActionLabelKey(BottomNavHubAction action);
 QString bottomNavTabIcon(pref::BottomNavTab tab, bool selected);
 QString bottomNavHubActionIcon(BottomNavHubAction action);
-QString bottomNavLibraryIcon(const QString &collectionType);
 
 // The space the bar covers above the bottom edge.
 struct BottomNavMetrics {

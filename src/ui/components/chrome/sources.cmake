@@ -7,7 +7,14 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/chrome/navigation_chrome.h ui/components/chrome/navigation_chrome.cpp
   ui/components/chrome/overlay_sheets.h ui/components/chrome/overlay_sheets.cpp
   ui/components/chrome/now_playing_state.h ui/components/chrome/now_playing_state.cpp
+  ui/components/chrome/chrome_focus_search.h ui/components/chrome/chrome_focus_search.cpp
+  ui/components/chrome/nav_entries.h ui/components/chrome/nav_entries.cpp
+  ui/components/chrome/nav_entries_model.h ui/components/chrome/nav_entries_model.cpp
+  ui/components/chrome/nav_library_model.h ui/components/chrome/nav_library_model.cpp
+  ui/components/chrome/nav_library_loader.h ui/components/chrome/nav_library_loader.cpp
   ui/components/chrome/nav_bar_state.h ui/components/chrome/nav_bar_state.cpp
+  ui/components/chrome/top_toolbar_state.h ui/components/chrome/top_toolbar_state.cpp
+  ui/components/chrome/left_sidebar_state.h ui/components/chrome/left_sidebar_state.cpp
   ui/components/chrome/account_dialog_state.h ui/components/chrome/account_dialog_state.cpp
   ui/components/chrome/app_notices.h ui/components/chrome/app_notices.cpp
   ui/components/chrome/quick_return_state.h ui/components/chrome/quick_return_state.cpp

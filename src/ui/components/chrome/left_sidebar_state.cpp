@@ -1,0 +1,195 @@
+#include "ui/components/chrome/left_sidebar_state.h"
+
+#include "design/app_color_scheme.h"
+#include "design/theme_registry.h"
+#include "design/theme_spec.h"
+#include "preference/preference_enums.h"
+#include "ui/components/chrome/chrome_focus_search.h"
+#include "ui/components/chrome/chrome_format.h"
+#include "ui/components/chrome/chrome_prefs.h"
+#include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/chrome/now_playing_state.h"
+#include "util/focus/focus_traversal.h"
+
+#include <QQuickWindow>
+#include <QtQml/qqml.h>
+
+#include <algorithm>
+
+namespace tarvo {
+
+LeftSidebarState::LeftSidebarState(QObject *parent) : NavBarState(parent)
+{
+    m_labelsTimer.setSingleShot(true);
+    connect(&m_labelsTimer, &QTimer::timeout, this, [this] {
+        if (m_expanded && !m_labelsShown) {
+            m_labelsShown = true;
+            emit expansionChanged();
+        }
+    });
+    m_gateTimer.setSingleShot(true);
+    m_gateTimer.setInterval(kGateMs);
+    connect(&m_gateTimer, &QTimer::timeout, this, [this] {
+        m_gateOpen = true;
+        emit gateChanged();
+        if (m_focused && !m_expanded)
+            expand();
+    });
+    m_focusInTimer.setSingleShot(true);
+    m_focusInTimer.setInterval(0);
+    connect(&m_focusInTimer, &QTimer::timeout, this, [this] {
+        QQuickItem *focus = m_scope && m_scope->window() ? m_scope->window()->activeFocusItem() : nullptr;
+        if (focus && focus != m_scope && isInsideBar(focus))
+            return;
+        emit focusHomeRequested();
+    });
+}
+
+LeftSidebarState::~LeftSidebarState()
+{
+    if (m_focused)
+        NavigationChrome::instance().setSidebarFocused(false);
+}
+
+bool LeftSidebarState::tvLayout() const
+{
+    return NavigationChrome::instance().isTV();
+}
+
+void LeftSidebarState::start()
+{
+    if (m_started)
+        return;
+    NavBarState::start();
+    armFocusGate();
+}
+
+void LeftSidebarState::setLibrariesOpen(bool open)
+{
+    if (open == m_librariesOpen)
+        return;
+    m_librariesOpen = open;
+    emit expansionChanged();
+}
+
+void LeftSidebarState::setNavigationAway(bool away)
+{
+    if (away == m_navigationAway)
+        return;
+    m_navigationAway = away;
+    emit gateChanged();
+}
+
+void LeftSidebarState::armFocusGate()
+{
+    if (m_gateOpen) {
+        m_gateOpen = false;
+        emit gateChanged();
+    }
+    m_gateTimer.start();
+}
+
+void LeftSidebarState::expand()
+{
+    if (m_expanded)
+        return;
+    m_expanded = true;
+    emit expansionChanged();
+    m_labelsTimer.start(tvLayout() ? kLabelsTvMs : kLabelsMs);
+}
+
+void LeftSidebarState::collapse()
+{
+    if (!m_expanded)
+        return;
+    m_labelsTimer.stop();
+    m_expanded = false;
+    m_labelsShown = false;
+    m_librariesOpen = false;
+    emit expansionChanged();
+}
+
+void LeftSidebarState::scopeFocusChanged(bool inside)
+{
+    if (inside && !m_focused) {
+        if (m_navigationAway) {
+            setNavigationAway(false);
+            m_focusInTimer.stop();
+            QPointer<LeftSidebarState> self = this;
+            QTimer::singleShot(0, this, [self] {
+                if (self)
+                    self->exitToContent();
+            });
+        } else if (m_gateOpen) {
+            expand();
+            m_focusInTimer.start();
+        }
+    } else if (!inside && m_focused && m_gateOpen) {
+        collapse();
+    }
+    setFocused(inside);
+    NavigationChrome::instance().setSidebarFocused(inside);
+}
+
+void LeftSidebarState::exitToContent()
+{
+    collapse();
+    restoreFocusOutside();
+}
+
+bool LeftSidebarState::laidOut(QQuickItem *item) const
+{
+    return item && item->window() && FocusTraversal::canTakeFocus(item) && item->width() > 0 && item->height() > 0;
+}
+
+void LeftSidebarState::restoreFocusOutside()
+{
+    if (NavigationChrome::instance().focusDetailsPlayButton())
+        return;
+    if (laidOut(m_previousFocus) && !isInsideBar(m_previousFocus) && !chrome::isAncestorOf(m_previousFocus, m_scope)) {
+        m_previousFocus->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_contentItem && m_contentItem->window() && m_contentItem->width() > 0) {
+        QQuickItem *first = FocusTraversal::firstFocusable(m_contentItem);
+        (first ? first : m_contentItem.data())->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_scope && m_scope->window()) {
+        if (QQuickItem *focus = m_scope->window()->activeFocusItem()) {
+            if (QQuickItem *next = focus->nextItemInFocusChain(true))
+                next->forceActiveFocus(Qt::TabFocusReason);
+        }
+    }
+}
+
+void LeftSidebarState::focusNavbar()
+{
+    if (!NavigationChrome::instance().isPhone())
+        expand();
+    emit focusHomeRequested();
+}
+
+void LeftSidebarState::focusAvatar()
+{
+    if (tvLayout()) {
+        emit focusProfileRequested();
+        return;
+    }
+    // The profile entry takes focus only on TV.
+    expand();
+    QPointer<LeftSidebarState> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            emit self->focusHomeRequested();
+    });
+}
+
+void LeftSidebarState::entryChosen()
+{
+    if (NavigationChrome::instance().isPhone())
+        collapse();
+}
+
+
+} // namespace tarvo

@@ -1,0 +1,150 @@
+#include "ui/components/chrome/nav_entries.h"
+
+#include "design/app_color_scheme.h"
+#include "design/theme_registry.h"
+#include "design/theme_spec.h"
+#include "preference/preference_enums.h"
+#include "ui/components/chrome/chrome_prefs.h"
+#include "ui/components/chrome/navigation_chrome.h"
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace NavSlots {
+
+bool downloadsOffered(bool tv)
+{
+    return chrome::pref(UserPreferences::showDownloadsButton) && !tv;
+}
+
+bool hasSavedMedia()
+{
+    const ChromeSavedMediaSource &presence = ChromeServices::instance().savedMedia();
+    return presence.registered() && (presence.saved() || presence.running());
+}
+
+bool friendsOffered()
+{
+    return chrome::pref(UserPreferences::showFriendsButton);
+}
+
+bool friendsAvailable()
+{
+    return ChromeServices::instance().social().socialAvailable();
+}
+
+bool messagesShown()
+{
+    return chrome::pref(UserPreferences::showServerMessagesButton)
+           && !ChromeServices::instance().messages().messages().isEmpty();
+}
+
+} // namespace NavSlots
+
+NavEntryInputs NavEntryInputs::current(bool tv, const QList<NavLibrary> &libraries)
+{
+    ChromeServices &services = ChromeServices::instance();
+    NavEntryInputs in;
+    in.tv = tv;
+    in.kidsMode = chrome::pref(UserPreferences::kidsModeEnabled);
+    in.showShuffle = chrome::pref(UserPreferences::showShuffleButton);
+    in.showGenres = chrome::pref(UserPreferences::showGenresButton);
+    in.showFavorites = chrome::pref(UserPreferences::showFavoritesButton);
+    in.showLiveTvPref = chrome::pref(UserPreferences::showLiveTvButton);
+    in.folderView = chrome::pref(UserPreferences::enableFolderView);
+    in.syncPlayEnabled = chrome::pref(UserPreferences::syncPlayEnabled);
+    in.showSyncPlay = chrome::pref(UserPreferences::showSyncPlayButton);
+    in.showSeerr = chrome::pref(UserPreferences::showSeerrButton);
+    in.seerrAvailable = services.plugin().seerrAvailable();
+    in.seerrLabel = services.plugin().seerrLabel();
+    in.showLibraries = chrome::pref(UserPreferences::showLibrariesInToolbar);
+    in.showDownloads = chrome::pref(UserPreferences::showDownloadsButton);
+    in.hasSavedMedia = NavSlots::hasSavedMedia();
+    in.showFriends = NavSlots::friendsOffered();
+    in.friendsAvailable = NavSlots::friendsAvailable();
+    in.friendsBadge = services.social().socialBadgeCount();
+    in.showMessages = chrome::pref(UserPreferences::showServerMessagesButton);
+    in.messageCount = static_cast<int>(services.messages().messages().size());
+    in.unreadMessages = services.messages().unreadCount();
+    in.libraries = libraries;
+    return in;
+}
+
+bool NavEntryInputs::liveTvShown() const
+{
+    if (kidsMode || !showLiveTvPref)
+        return false;
+    return std::any_of(libraries.begin(), libraries.end(), isLiveTvNavLibrary);
+}
+
+QList<NavLibrary> NavEntryInputs::navLibraries() const
+{
+    return navLibrariesFor(libraries, liveTvShown(), kidsMode);
+}
+
+static NavEntry makeNavEntry(const QString &key, const QString &icon, const QString &labelKey, const QString &labelText,
+                          const QString &route)
+{
+    NavEntry e;
+    e.key = key;
+    e.icon = icon;
+    e.labelKey = labelKey;
+    e.labelText = labelText;
+    e.route = route;
+    return e;
+}
+
+QList<NavEntry> buildNavEntries(const NavEntryInputs &in)
+{
+    QList<NavEntry> out;
+    auto add = [&out](NavEntry entry) { out.append(std::move(entry)); };
+    add(makeNavEntry(QStringLiteral("home"), QStringLiteral("live_tv_outlined"), QString(), QStringLiteral("TarvoTV"), QStringLiteral("/home")));
+    add(makeNavEntry(QStringLiteral("search"), QStringLiteral("search"), QStringLiteral("search"), QString(), QStringLiteral("/search")));
+    if (in.showShuffle)
+        add(makeNavEntry(QStringLiteral("shuffle"), QStringLiteral("shuffle"), QStringLiteral("shuffle"), QString(), QString()));
+    if (in.showGenres)
+        add(makeNavEntry(QStringLiteral("genres"), QStringLiteral("genres"), QStringLiteral("detailMetadataGenres"), QString(), QStringLiteral("/genres")));
+    if (in.showFavorites)
+        add(makeNavEntry(QStringLiteral("favorites"), QStringLiteral("favorite"), QStringLiteral("favorites"), QString(), QStringLiteral("/favorites")));
+    if (in.liveTvShown())
+        add(makeNavEntry(QStringLiteral("liveTv"), QStringLiteral("live_tv"), QStringLiteral("adminDrawerLiveTv"), QString(), QStringLiteral("/live-tv/guide")));
+    if (in.folderView)
+        add(makeNavEntry(QStringLiteral("folders"), QStringLiteral("folder"), QStringLiteral("folders"), QString(), QStringLiteral("/folders")));
+    if (!in.kidsMode && in.syncPlayEnabled && in.showSyncPlay)
+        add(makeNavEntry(QStringLiteral("syncPlay"), QStringLiteral("groups"), QString(), QStringLiteral("SyncPlay"), QString()));
+    if (!in.kidsMode && in.showSeerr && in.seerrAvailable)
+        add(makeNavEntry(QStringLiteral("seerr"), QStringLiteral("seerr"), QString(), in.seerrLabel, QStringLiteral("/seerr/discover")));
+    if (!in.kidsMode && in.showLibraries && !in.navLibraries().isEmpty())
+        add(makeNavEntry(QStringLiteral("libraries"), QStringLiteral("video_library"), QStringLiteral("adminDrawerLibraries"), QString(), QString()));
+    if (in.showDownloads && !in.tv) {
+        NavEntry downloads = makeNavEntry(QStringLiteral("downloads"), QStringLiteral("download_for_offline"), QStringLiteral("savedMedia"), QString(), QString());
+        downloads.visible = in.hasSavedMedia;
+        add(downloads);
+    }
+    if (in.showFriends && in.friendsAvailable) {
+        NavEntry friends = makeNavEntry(QStringLiteral("friends"), QStringLiteral("people"), QStringLiteral("friends"), QString(), QString());
+        friends.badge = in.friendsBadge;
+        add(friends);
+    }
+    if (in.showMessages) {
+        NavEntry messages = makeNavEntry(QStringLiteral("messages"), QStringLiteral("info_outline"), QStringLiteral("serverMessages"), QString(), QString());
+        messages.visible = in.messageCount > 0;
+        messages.badge = in.unreadMessages;
+        add(messages);
+    }
+    add(makeNavEntry(QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("settings"), QString(), QString()));
+
+    // The slot counter advances only when the theme gave a colour.
+    int slot = 0;
+    for (NavEntry &entry : out) {
+        if (const auto color = AppColorScheme::navColorForSlot(slot)) {
+            entry.colorSlot = slot;
+            entry.color = *color;
+            ++slot;
+        }
+    }
+    return out;
+}
+
+} // namespace tarvo

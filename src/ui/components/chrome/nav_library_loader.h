@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/components/chrome/chrome_services.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+namespace tarvo {
+
+// Loads the libraries a navigation bar offers from the chrome's library
+// source (every signed-in server's when the multi-server setting is on): on
+// request, or once 300 ms after the last of several reload requests. A failed
+// load leaves the bar's libraries as they were.
+class NavLibraryLoader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReloadDebounceMs = 300;
+
+    explicit NavLibraryLoader(QObject *parent = nullptr);
+
+    void load();
+    void scheduleReload();
+    // No further loads; a load under way reports nothing.
+    void stop();
+    bool stopped() const { return m_stopped; }
+    int loads() const { return m_loads; }
+
+signals:
+    void loaded(const QList<tarvo::NavLibrary> &libraries);
+
+private:
+    QTimer m_reloadTimer;
+    int m_loads = 0;
+    bool m_stopped = false;
+};
+
+} // namespace tarvo
