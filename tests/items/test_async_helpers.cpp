@@ -1,6 +1,7 @@
 // The asynchronous item helpers: bounded fan-out, progressive batches, subtitle
 // polling, HDR switching, and the helpers that ask a server (against a Jellyfin
 // client whose transport answers in-process).
+#include "fakes/fake_http_adapter.h"
 #include "data/models/media_segment.h"
 #include "data/downloads/download_helpers.h"
 #include "data/catalogue/parental_filter.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakes/fake_http_adapter.h"
 #include "server_core/device_info.h"
 #include "server_core/http_client.h"
 #include "server_core/media_server_client.h"

@@ -1,6 +1,7 @@
 // Every request of the SyncPlay, games and administration bindings, and every
 // route the fake administration server and games plugin add, checked against
 // the servers' published API descriptions: method, path template and query keys.
+#include "fakes/fake_http_adapter.h"
 #include "api_catalog.h"
 #include "client_fixture.h"
 #include "conformance_check.h"

@@ -1,6 +1,7 @@
 // Administration records and answer readers, the candidate-endpoint and
 // plugin-version fallbacks attempt by attempt, and what the Emby client offers
 // in place of administration and SyncPlay.
+#include "fakes/fake_http_adapter.h"
 #include "client_fixture.h"
 
 #include "server_core/api/admin_api_keys_api.h"

@@ -1,6 +1,7 @@
 // Both client kinds over the in-process adapter: the client family, request
 // logging, playback, images, live TV, users, views, user data, sign-in,
 // sessions and display preferences.
+#include "fakes/fake_http_adapter.h"
 #include "client_fixture.h"
 
 #include "api/emby_apis.h" // the Emby views cache, looked at directly

@@ -2,6 +2,7 @@
 // the loopback fake plugin, the URLs handed to the emulator page with their
 // token query (and kept out of logs and cache keys), artwork request
 // cancellation, the record readers and download file names.
+#include "fakes/fake_http_adapter.h"
 #include "client_fixture.h"
 
 #include "server_core/api/image_api.h"

@@ -1,5 +1,6 @@
 // Client identity, authorization header, user agent, server kind detection and
 // the probe's order and base-URL rules (over the in-process adapter).
+#include "fakes/fake_http_adapter.h"
 #include "server_core/authorization.h"
 #include "server_core/device_info.h"
 #include "server_core/http_client.h"

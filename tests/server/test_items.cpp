@@ -1,6 +1,7 @@
 // The items sub-interface of both kinds: query building, the Jellyfin
 // progress and search requests, list shapes, the genre cache, extras and
 // segments, edits with fallback forms, and filter values.
+#include "fakes/fake_http_adapter.h"
 #include "client_fixture.h"
 
 #include "server_core/api/items_api.h"

@@ -1,5 +1,6 @@
 // The SyncPlay requests and the server clock against the loopback fake
 // Jellyfin server, and the answer shapes the readers accept.
+#include "fakes/fake_http_adapter.h"
 #include "client_fixture.h"
 
 #include "server_core/api/syncplay_api.h"

@@ -1,5 +1,6 @@
 // Transport: interceptor chain, slot limiter, dead-connection retry, redirect
 // follower, JSON decoding and request options, over the in-process adapter.
+#include "fakes/fake_http_adapter.h"
 #include "server_core/http_client.h"
 #include "server_core/secret_masking.h"
 #include "server_core/server_log.h"

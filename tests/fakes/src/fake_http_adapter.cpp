@@ -1,4 +1,4 @@
-#include "server_core/http_adapter.h"
+#include "fakes/fake_http_adapter.h"
 
 #include "network/one_shot_event.h"
 
