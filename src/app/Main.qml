@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import TarvoTV
+import TarvoTV.App
 import TarvoTV.Design
 
 // The one top-level window: the routed page inside the application-wide layers,

@@ -236,7 +236,7 @@ void TarvoApplication::runRootWindow()
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/app/Main.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)

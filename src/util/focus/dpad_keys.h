@@ -12,6 +12,7 @@
 
 class QKeyEvent;
 class QQuickWindow;
+Q_MOC_INCLUDE(<QQuickWindow>)
 class QQmlEngine;
 class QJSEngine;
 
