@@ -37,7 +37,6 @@ void registerOfflineStorage(ServiceRegistry &r)
 namespace {
 
 const char kDeviceIdKey[] = "device_id";
-const char kClientName[] = "TarvoTV for Windows";
 
 QString storedDeviceId(const PreferenceStore &store)
 {
@@ -63,7 +62,7 @@ void registerDeviceInfo(ServiceRegistry &r, const QString &deviceId)
     auto info = std::make_shared<DeviceInfo>();
     info->deviceId = deviceId;
     info->deviceName = PlatformInfo::deviceName();
-    info->clientName = QString::fromLatin1(kClientName);
+    info->clientName = PlatformInfo::clientName();
     info->version = version;
     r.registerSingleton(info);
 }

@@ -21,12 +21,26 @@ DistributionChannel AppDistribution::channelFrom(const QString &buildChannel)
         {"ios_signed", DistributionChannel::IosSigned},
         {"ios_unsigned", DistributionChannel::IosUnsigned},
     };
-    const QString key = buildChannel.trimmed().toLower();
+    QString key = buildChannel.trimmed().toLower();
+    // The build names its channel after the application ("tarvotv-linux").
+    if (key.startsWith(QLatin1String("tarvotv-")))
+        key = key.mid(8);
     for (const auto &[name, value] : names) {
         if (key == QLatin1String(name))
             return value;
     }
+    return platformChannel();
+}
+
+DistributionChannel AppDistribution::platformChannel()
+{
+#if defined(Q_OS_WIN)
     return DistributionChannel::Windows;
+#elif defined(Q_OS_MACOS)
+    return DistributionChannel::MacosDmg;
+#else
+    return DistributionChannel::Linux;
+#endif
 }
 
 DistributionChannel AppDistribution::channel()
@@ -34,7 +48,7 @@ DistributionChannel AppDistribution::channel()
 #ifdef TARVO_DISTRIBUTION_CHANNEL
     return channelFrom(QStringLiteral(TARVO_DISTRIBUTION_CHANNEL));
 #else
-    return DistributionChannel::Windows;
+    return platformChannel();
 #endif
 }
 

@@ -13,7 +13,11 @@ enum class DistributionChannel {
 
 // How this build was distributed, fixed when it was built.
 namespace AppDistribution {
+// The channel a build names (a "tarvotv-" prefix is ignored); the platform's
+// own channel for an unknown name.
 DistributionChannel channelFrom(const QString &buildChannel);
+// The channel of the platform this build runs on: Windows, macOS or Linux.
+DistributionChannel platformChannel();
 DistributionChannel channel();
 bool supportsInAppUpdates(DistributionChannel channel);
 inline bool supportsInAppUpdates() { return supportsInAppUpdates(channel()); }

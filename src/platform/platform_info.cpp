@@ -29,8 +29,30 @@ QString PlatformInfo::deviceNameFrom(const QString &computerName, const QString 
             parts.append(part);
     }
     const QString joined = parts.join(QLatin1Char(' '));
-    return joined.isEmpty() ? QStringLiteral("Windows PC") : joined;
+    return joined.isEmpty() ? fallbackDeviceName() : joined;
 }
+
+QString PlatformInfo::platformName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#else
+    return QStringLiteral("Linux");
+#endif
+}
+
+QString PlatformInfo::fallbackDeviceName()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("Mac");
+#else
+    return platformName() + QStringLiteral(" PC");
+#endif
+}
+
+QString PlatformInfo::clientName() { return QStringLiteral("TarvoTV for ") + platformName(); }
 
 QString PlatformInfo::deviceName()
 {

@@ -15,9 +15,17 @@ namespace PlatformInfo {
 std::optional<std::int64_t> availableDiskSpaceBytes(const QString &path);
 
 // Computer name and operating-system product name, each trimmed and joined by
-// one space, empty parts left out; "Windows PC" when both are empty.
+// one space, empty parts left out; the fallback device name when both are
+// empty.
 QString deviceName();
 QString deviceNameFrom(const QString &computerName, const QString &productName);
+
+// The operating system the client runs on: "Linux", "Windows" or "macOS".
+QString platformName();
+// "Linux PC" on Linux ("Windows PC", "Mac" elsewhere).
+QString fallbackDeviceName();
+// How the client names itself to servers: "TarvoTV for Linux" on Linux.
+QString clientName();
 
 // The application's version, trimmed; "0.1.0" when empty.
 QString applicationVersion();

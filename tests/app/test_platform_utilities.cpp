@@ -45,7 +45,10 @@ private slots:
         QCOMPARE(AppDistribution::channelFrom(QStringLiteral(" MSStore ")), DistributionChannel::MicrosoftStore);
         QCOMPARE(AppDistribution::channelFrom(QStringLiteral("linux_aur")), DistributionChannel::LinuxAur);
         QCOMPARE(AppDistribution::channelFrom(QStringLiteral("tarvotv-windows")), DistributionChannel::Windows);
-        QCOMPARE(AppDistribution::channel(), DistributionChannel::Windows);
+        QCOMPARE(AppDistribution::channelFrom(QStringLiteral("tarvotv-linux")), DistributionChannel::Linux);
+        // An unknown name is the platform's own channel; this build's is Linux's.
+        QCOMPARE(AppDistribution::channelFrom(QStringLiteral("sideloaded")), DistributionChannel::Linux);
+        QCOMPARE(AppDistribution::channel(), DistributionChannel::Linux);
         QVERIFY(AppDistribution::supportsInAppUpdates(DistributionChannel::Windows));
         QVERIFY(!AppDistribution::supportsInAppUpdates(DistributionChannel::MicrosoftStore));
     }
@@ -77,7 +80,7 @@ private slots:
     {
         QCOMPARE(PlatformInfo::deviceNameFrom(QStringLiteral(" den "), QStringLiteral(" Linux ")), QStringLiteral("den Linux"));
         QCOMPARE(PlatformInfo::deviceNameFrom(QString(), QStringLiteral("Product")), QStringLiteral("Product"));
-        QCOMPARE(PlatformInfo::deviceNameFrom(QStringLiteral("  "), QString()), QStringLiteral("Windows PC"));
+        QCOMPARE(PlatformInfo::deviceNameFrom(QStringLiteral("  "), QString()), QStringLiteral("Linux PC"));
         QCOMPARE(PlatformInfo::applicationVersionFrom(QStringLiteral(" 2.0.1 ")), QStringLiteral("2.0.1"));
         QCOMPARE(PlatformInfo::applicationVersionFrom(QString()), QStringLiteral("0.1.0"));
     }

@@ -162,7 +162,7 @@ private slots:
         QVERIFY(registry.isCreated<UserPreferences>());
         const QString deviceId = registry.get<DeviceInfo>()->deviceId;
         QVERIFY(!QUuid::fromString(deviceId).isNull());
-        QCOMPARE(registry.get<DeviceInfo>()->clientName, QStringLiteral("TarvoTV for Windows"));
+        QCOMPARE(registry.get<DeviceInfo>()->clientName, QStringLiteral("TarvoTV for Linux"));
         // Created eagerly: offline storage and the playback engine; the rest
         // waits for its first use.
         QVERIFY(created.contains(QStringLiteral("OfflineCatalog")));
