@@ -53,14 +53,6 @@ json view(const QString &id, const QString &name, const QString &type = QStringL
     return json{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"CollectionType", type.toStdString()}};
 }
 
-QStringList names(const AggregatedItemList &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out << i.name();
-    return out;
-}
-
 } // namespace
 
 class TestSingleServer : public QObject {

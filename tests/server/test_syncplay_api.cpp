@@ -21,8 +21,6 @@ using nlohmann::json;
 
 namespace {
 
-json j(const char *text) { return json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString()); }
-
 struct Live {
     Live()
         : admin(startServer(server))

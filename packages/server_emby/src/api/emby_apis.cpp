@@ -22,12 +22,6 @@ QCoro::Task<T> refuse()
     throw UnsupportedOperationError(kQuickConnectUnsupported);
     co_return T();
 }
-
-QCoro::Task<void> refuseVoid()
-{
-    throw UnsupportedOperationError(kQuickConnectUnsupported);
-    co_return;
-}
 } // namespace
 
 // ---- authentication ----
