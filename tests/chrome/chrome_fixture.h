@@ -9,10 +9,13 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QCoroTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace tarvo::test {
 
@@ -21,6 +24,12 @@ public:
     QList<NavLibrary> libraries;
     bool fail = false;
     int loads = 0;
+    // With hold on, each load answers the libraries of its start only once
+    // release(n) lets the n-th held load go, in whatever order the test picks.
+    bool hold = false;
+    int answered = 0;
+    std::vector<std::shared_ptr<QTimer>> held;
+
     QCoro::Task<QList<NavLibrary>> loadLibraries(bool multiServer) override
     {
         Q_UNUSED(multiServer)
@@ -28,8 +37,18 @@ public:
         if (fail)
             throw std::runtime_error("views unavailable");
         QList<NavLibrary> copy = libraries;
+        if (hold) {
+            // An active timer, so the wait really waits; release() restarts it at zero.
+            auto gate = std::make_shared<QTimer>();
+            gate->setSingleShot(true);
+            gate->start(std::chrono::hours(1));
+            held.push_back(gate);
+            co_await qCoro(gate.get()).waitForTimeout();
+        }
+        ++answered;
         co_return copy;
     }
+    void release(size_t n) { held.at(n)->start(0); }
 };
 
 class FakeSession : public ChromeAccountSession {

@@ -193,8 +193,8 @@ private slots:
         emit f.libraries->changed();
         emit f.libraries->changed();
         emit f.libraries->changed();
-        QTest::qWait(BottomNavController::kReloadDebounceMs + 150);
-        QCOMPARE(controller.libraryLoads(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.libraryLoads(), 2, 10000);
+        QVERIFY(!controller.libraryReloadScheduled());
 
         // A failed load keeps the list; the same ids do not notify.
         f.libraries->libraries = {library(QStringLiteral("a"))};
@@ -202,13 +202,49 @@ private slots:
         QTRY_COMPARE(controller.libraries().size(), 1);
         changed.clear();
         f.libraries->libraries = {{QStringLiteral("a"), QStringLiteral("renamed"), QStringLiteral("movies"), {}}};
+        const int answered = f.libraries->answered;
         controller.loadLibraries();
-        QTest::qWait(20);
+        QTRY_COMPARE(f.libraries->answered, answered + 1);
         QCOMPARE(changed.count(), 0);
         f.libraries->fail = true;
+        const int loads = f.libraries->loads;
         controller.loadLibraries();
-        QTest::qWait(20);
+        QTRY_COMPARE(f.libraries->loads, loads + 1);
         QCOMPARE(controller.libraries().size(), 1);
+    }
+
+    void libraryLoadsLeaveOnlyTheNewestAnswer()
+    {
+        ChromeFixture f(NavigationChrome::Phone);
+        f.libraries->hold = true;
+        f.libraries->libraries = {library(QStringLiteral("old"))};
+        BottomNavController controller; // first load, held
+        f.libraries->libraries = {library(QStringLiteral("new"))};
+        controller.loadLibraries();
+        QCOMPARE(f.libraries->held.size(), size_t(2));
+
+        // The newer load answers first, the older one last: the newer result stays.
+        f.libraries->release(1);
+        QTRY_COMPARE(controller.libraries().value(0).id, QStringLiteral("new"));
+        QSignalSpy changed(&controller, &BottomNavController::changed);
+        f.libraries->release(0);
+        QTRY_COMPARE(f.libraries->answered, 2);
+        QCOMPARE(controller.libraries().value(0).id, QStringLiteral("new"));
+        QCOMPARE(changed.count(), 0);
+
+        // Disposed while a load waits: its answer writes nothing.
+        f.libraries->libraries = {library(QStringLiteral("late"))};
+        controller.loadLibraries();
+        controller.dispose();
+        f.libraries->release(2);
+        QTRY_COMPARE(f.libraries->answered, 3);
+        QCOMPARE(controller.libraries().value(0).id, QStringLiteral("new"));
+
+        // Destroyed while its load waits: the answer finds nobody and nothing breaks.
+        auto *doomed = new BottomNavController;
+        delete doomed;
+        f.libraries->release(3);
+        QTRY_COMPARE(f.libraries->answered, 4);
     }
 
     void barStateSlidesFromThePreviousItemAndResolvesTaps()

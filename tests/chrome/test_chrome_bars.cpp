@@ -169,7 +169,7 @@ private slots:
         sidebar.collapse();
         sidebar.expand();
         sidebar.collapse();
-        QTest::qWait(LeftSidebarState::kLabelsMs + 50);
+        QVERIFY(!sidebar.labelsPending());
         QVERIFY(!sidebar.labelsShown());
         // Coming back after an entry navigated: sent on to the content, not expanded.
         sidebar.scopeFocusChanged(false);
@@ -233,18 +233,42 @@ private slots:
         emit f.libraries->changed();
         f.set(UserPreferences::showGenresButton, false);
         emit f.plugin->changed();
-        QTest::qWait(NavBarState::kReloadDebounceMs + 150);
-        QCOMPARE(f.libraries->loads, loads + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.libraries->loads, loads + 1, 10000);
+        QVERIFY(!toolbar.libraryReloadScheduled());
         QCOMPARE(changed.count(), 0); // same ids
 
         f.libraries->fail = true;
         toolbar.loadLibraries();
-        QTest::qWait(20);
+        QTRY_COMPARE(f.libraries->loads, loads + 2);
         QCOMPARE(toolbar.allLibraries().size(), 2);
         f.libraries->fail = false;
         f.libraries->libraries = {library(QStringLiteral("a"))};
         toolbar.loadLibraries();
         QTRY_COMPARE(changed.count(), 1);
+    }
+
+    void toolbarLibraryLoadsLeaveOnlyTheNewestAnswer()
+    {
+        ChromeFixture f;
+        f.libraries->hold = true;
+        f.libraries->libraries = {library(QStringLiteral("old"))};
+        auto toolbar = std::make_unique<TopToolbarState>();
+        toolbar->start(); // first load, held
+        f.libraries->libraries = {library(QStringLiteral("new")), library(QStringLiteral("more"))};
+        toolbar->loadLibraries();
+
+        f.libraries->release(1);
+        QTRY_COMPARE(toolbar->allLibraries().size(), 2);
+        f.libraries->release(0);
+        QTRY_COMPARE(f.libraries->answered, 2);
+        QCOMPARE(toolbar->allLibraries().value(0).id, QStringLiteral("new"));
+        QCOMPARE(toolbar->libraries()->rowCount(), 2);
+
+        // Destroyed while its load waits: no crash, no write.
+        toolbar->loadLibraries();
+        toolbar.reset();
+        f.libraries->release(2);
+        QTRY_COMPARE(f.libraries->answered, 3);
     }
 
     void entriesFollowPreferencesAndSlots()

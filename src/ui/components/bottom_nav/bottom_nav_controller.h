@@ -77,6 +77,7 @@ public:
     QString signature() const { return m_signature; }
     static QString computeSignature();
     int libraryLoads() const;
+    bool libraryReloadScheduled() const { return m_libraryLoader->reloadScheduled(); }
     const QList<NavLibrary> &libraries() const { return m_libraries; }
 
     Q_INVOKABLE void scheduleLibraryReload();

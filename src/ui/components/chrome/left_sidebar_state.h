@@ -30,6 +30,8 @@ public:
 
     bool expanded() const { return m_expanded; }
     bool labelsShown() const { return m_labelsShown; }
+    // The labels' delay is running.
+    bool labelsPending() const { return m_labelsTimer.isActive(); }
     bool librariesOpen() const { return m_librariesOpen; }
     void setLibrariesOpen(bool open);
     bool gateOpen() const { return m_gateOpen; }

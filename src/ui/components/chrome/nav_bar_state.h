@@ -76,6 +76,7 @@ public:
     double uiScale() const;
     QQuickItem *previousFocus() const { return m_previousFocus; }
     int libraryLoads() const;
+    bool libraryReloadScheduled() const { return m_libraryLoader->reloadScheduled(); }
 
     Q_INVOKABLE void updateClock();
     Q_INVOKABLE void scheduleLibrariesReload();

@@ -3,33 +3,10 @@
 #include "ui/components/chrome/chrome_prefs.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChrome)
 
 namespace tarvo {
-
-namespace {
-
-void reportLoaded(const QPointer<NavLibraryLoader> &self, const QList<NavLibrary> &libraries)
-{
-    if (self && !self->stopped())
-        emit self->loaded(libraries);
-}
-
-QCoro::Task<> loadInto(QPointer<NavLibraryLoader> self, std::shared_ptr<ChromeLibrarySource> source, bool multiServer)
-{
-    try {
-        const QList<NavLibrary> libraries = co_await source->loadLibraries(multiServer);
-        reportLoaded(self, libraries);
-    } catch (const std::exception &error) {
-        qCDebug(lcChrome) << "[Chrome] libraries kept after a failed load:" << error.what();
-    } catch (...) {
-        qCDebug(lcChrome) << "[Chrome] libraries kept after a failed load";
-    }
-}
-
-} // namespace
 
 NavLibraryLoader::NavLibraryLoader(QObject *parent) : QObject(parent)
 {
@@ -43,8 +20,23 @@ void NavLibraryLoader::load()
     if (m_stopped)
         return;
     ++m_loads;
-    loadInto(this, ChromeServices::instance().librariesShared(),
-             chrome::pref(UserPreferences::enableMultiServerLibraries));
+    run();
+}
+
+QCoro::Task<> NavLibraryLoader::run()
+{
+    const FlowTicket ticket = m_generation.start(this);
+    const std::shared_ptr<ChromeLibrarySource> source = ChromeServices::instance().librariesShared();
+    QList<NavLibrary> libraries;
+    try {
+        libraries = co_await source->loadLibraries(chrome::pref(UserPreferences::enableMultiServerLibraries));
+    } catch (const std::exception &error) {
+        qCDebug(lcChrome) << "[Chrome] libraries kept after a failed load:" << error.what();
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    emit loaded(libraries);
 }
 
 void NavLibraryLoader::scheduleReload()
@@ -57,6 +49,7 @@ void NavLibraryLoader::stop()
 {
     m_stopped = true;
     m_reloadTimer.stop();
+    m_generation.cancel();
 }
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/chrome/chrome_services.h"
+#include "util/async/flow_guard.h"
 
 #include <QList>
 #include <QObject>
@@ -11,7 +12,8 @@ namespace tarvo {
 // Loads the libraries a navigation bar offers from the chrome's library
 // source (every signed-in server's when the multi-server setting is on): on
 // request, or once 300 ms after the last of several reload requests. A failed
-// load leaves the bar's libraries as they were.
+// load leaves the bar's libraries as they were; only the newest load reports,
+// so an older one that answers last changes nothing.
 class NavLibraryLoader : public QObject {
     Q_OBJECT
 public:
@@ -25,12 +27,16 @@ public:
     void stop();
     bool stopped() const { return m_stopped; }
     int loads() const { return m_loads; }
+    bool reloadScheduled() const { return m_reloadTimer.isActive(); }
 
 signals:
     void loaded(const QList<tarvo::NavLibrary> &libraries);
 
 private:
+    QCoro::Task<> run();
+
     QTimer m_reloadTimer;
+    FlowGeneration m_generation;
     int m_loads = 0;
     bool m_stopped = false;
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+// Guards for the member coroutines that carry a user flow (a load, a sign-in,
+// a server add). A flow takes a ticket when it starts and asks it after every
+// co_await whether it may still write: the owner must be alive and no newer
+// flow of the same kind may have started since. A superseded or abandoned
+// flow then changes nothing.
+//
+//     QCoro::Task<> Model::load()
+//     {
+//         const FlowTicket ticket = m_loads.start(this);
+//         auto rows = co_await m_source->rows();
+//         if (!ticket)
+//             co_return;
+//         setRows(rows);
+//     }
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace tarvo {
+
+class FlowTicket {
+public:
+    FlowTicket() = default;
+
+    // The owner lives and no newer flow of this kind started.
+    bool valid() const { return m_owner && m_current && *m_current == m_generation; }
+    explicit operator bool() const { return valid(); }
+
+private:
+    friend class FlowGeneration;
+    FlowTicket(QObject *owner, std::shared_ptr<const quint64> current, quint64 generation)
+        : m_owner(owner), m_current(std::move(current)), m_generation(generation)
+    {
+    }
+
+    QPointer<QObject> m_owner;
+    std::shared_ptr<const quint64> m_current;
+    quint64 m_generation = 0;
+};
+
+// The generation counter of one kind of flow; a member of the flow's owner.
+class FlowGeneration {
+public:
+    // Starts a flow: every earlier ticket of this counter turns stale.
+    FlowTicket start(QObject *owner)
+    {
+        ++*m_current;
+        return FlowTicket(owner, m_current, *m_current);
+    }
+    // A ticket of the flow under way, for a part of it that starts later on
+    // its own (a timer's tick): stale once the flow is superseded or cancelled.
+    FlowTicket join(QObject *owner) const { return FlowTicket(owner, m_current, *m_current); }
+    // Abandons the flow under way (its ticket turns stale) without starting one.
+    void cancel() { ++*m_current; }
+
+    // A ticket that only watches the owner's lifetime, for flows that may
+    // overlap (two removals of different rows).
+    static FlowTicket ownerOnly(QObject *owner) { return FlowGeneration().start(owner); }
+
+private:
+    std::shared_ptr<quint64> m_current = std::make_shared<quint64>(0);
+};
+
+} // namespace tarvo
