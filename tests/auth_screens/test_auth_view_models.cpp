@@ -207,11 +207,11 @@ private slots:
         QTRY_COMPARE(lastLocation(navigate), "/login?serverId=" + server.id + "&username=demo");
         awaitTask(s.env.prefs->set(AuthenticationPreferences::alwaysAuthenticate, false));
 
-        // A user with a PIN: without a prompt to prove it, nothing happens.
+        // A user with a PIN: without a prompt to prove it, the answer is "cancelled"
+        // at once and nothing happens.
         awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
         const int before = navigate.size();
         vm.chooseUser(0);
-        QTest::qWait(50);
         QCOMPARE(navigate.size(), before);
     }
 
@@ -242,7 +242,7 @@ private slots:
         if (location.contains("%1"))
             location = location.arg(server.id);
         if (location.isEmpty()) {
-            QTest::qWait(50);
+            // The prompt answered at once; the flow ended with it.
             QCOMPARE(navigate.size(), 0);
         } else {
             QTRY_COMPARE(lastLocation(navigate), location);
@@ -304,7 +304,8 @@ private slots:
         QVERIFY(vm.polling());
         const QString code = vm.displayCode().remove(' ');
         vm.pollQuickConnect();
-        QTest::qWait(100);
+        QVERIFY(vm.checkingQuickConnect());
+        QTRY_VERIFY(!vm.checkingQuickConnect());
         QCOMPARE(navigate.size(), 0);
         QVERIFY(fake.approveQuickConnect(code, fake.demoUserId()));
         vm.pollQuickConnect();
@@ -370,7 +371,7 @@ private slots:
         QTRY_COMPARE(consent.size(), 1);
         QCOMPARE(consent[0][0].toString().toLower(), QString::fromLatin1(certificate->sha256Hex()).toLower());
         vm.certificateConsent(false, "demo", "demo");
-        QTest::qWait(50);
+        QVERIFY(!vm.busy());
         QVERIFY(vm.certificatePrompt());
 
         vm.askToTrustCertificate();

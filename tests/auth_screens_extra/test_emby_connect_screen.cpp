@@ -124,7 +124,7 @@ private slots:
     {
         ConnectScreenWorld w;
         QVERIFY(w.start());
-        QSignalSpy changed(&w.vm, &EmbyConnectViewModel::changed);
+        QSignalSpy changed(&w.vm, &EmbyConnectViewModel::phaseChanged);
         w.vm.signIn("   ", kPassword);
         QCOMPARE(w.vm.phase(), EmbyConnectViewModel::Credentials);
         QVERIFY(changed.isEmpty());

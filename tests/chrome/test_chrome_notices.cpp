@@ -171,8 +171,7 @@ private slots:
         dialog.switchAccount(0); // the active one just closes
         QCOMPARE(closed.count(), 1);
         f.session->pin = ChromePinOutcome::Cancelled;
-        dialog.switchAccount(1);
-        QTest::qWait(10);
+        dialog.switchAccount(1); // the fake prompt answers at once
         QCOMPARE(go.count(), 0);
         f.session->pin = ChromePinOutcome::Verified;
         f.session->switchOk = false;

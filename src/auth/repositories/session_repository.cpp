@@ -136,9 +136,9 @@ QCoro::Task<bool> SessionRepository::withToken(QString serverId, QString userId,
     client->setUserId(userId);
     user->accessToken = *token;
     if (!validateToken)
-        co_return co_await afterValidation(client, *user, userName, password, std::shared_ptr<json>());
+        co_return co_await openValidatedSession(client, *user, userName, password, std::shared_ptr<json>());
     const std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
-    co_return co_await afterValidation(client, *user, userName, password, fetched);
+    co_return co_await openValidatedSession(client, *user, userName, password, fetched);
 }
 
 QCoro::Task<std::shared_ptr<json>> SessionRepository::fetchCurrentUser(std::shared_ptr<MediaServerClient> client)
@@ -169,7 +169,7 @@ std::shared_ptr<json> SessionRepository::currentUserDocument(const ServerUser &f
     return document;
 }
 
-QCoro::Task<bool> SessionRepository::afterValidation(std::shared_ptr<MediaServerClient> client, PrivateUser user,
+QCoro::Task<bool> SessionRepository::openValidatedSession(std::shared_ptr<MediaServerClient> client, PrivateUser user,
                                                      std::optional<QString> userName, std::optional<QString> password,
                                                      std::shared_ptr<json> currentUser)
 {

@@ -96,7 +96,7 @@ private:
                                 std::optional<QString> userName, std::optional<QString> password, bool validateToken);
     QCoro::Task<std::shared_ptr<nlohmann::json>> fetchCurrentUser(std::shared_ptr<MediaServerClient> client);
     static std::shared_ptr<nlohmann::json> currentUserDocument(const ServerUser &fetched);
-    QCoro::Task<bool> afterValidation(std::shared_ptr<MediaServerClient> client, PrivateUser user,
+    QCoro::Task<bool> openValidatedSession(std::shared_ptr<MediaServerClient> client, PrivateUser user,
                                       std::optional<QString> userName, std::optional<QString> password,
                                       std::shared_ptr<nlohmann::json> currentUser);
     QCoro::Task<void> applyServerUser(PrivateUser user, std::shared_ptr<nlohmann::json> document);

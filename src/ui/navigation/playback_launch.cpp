@@ -165,7 +165,7 @@ public:
 
 namespace playback_launch_detail {
 
-QCoro::Task<bool> afterSuccess(std::shared_ptr<PlaybackLaunchRun> run)
+QCoro::Task<bool> awaitPlayerClosed(std::shared_ptr<PlaybackLaunchRun> run)
 {
     if (run->manager.isExternalPlaybackPending()) {
         run->closePlayerPage();
@@ -198,7 +198,7 @@ QCoro::Task<bool> launchVideo(std::shared_ptr<PlaybackLaunchRun> run, PlaybackSt
             run->failed();
             co_return false;
         }
-        const bool ran = co_await afterSuccess(run);
+        const bool ran = co_await awaitPlayerClosed(run);
         co_return ran;
     } catch (const PlaybackLaunchCanceledException &) {
         run->canceled();

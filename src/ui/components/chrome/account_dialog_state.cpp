@@ -80,86 +80,10 @@ QString quickConnectErrorMessage(std::optional<int> status, const QByteArray &bo
 
 namespace {
 
-void acctApplyServers(const QPointer<AccountDialogState> &self, const std::shared_ptr<ChromeAccountSession> &session,
-                  const QList<ChromeStoredServer> &servers)
-{
-    if (!self)
-        return;
-    self->applyAccounts(orderStoredAccounts(servers, [&session](const QString &id) { return session->usersFor(id); }));
-}
-
-QCoro::Task<> acctLoadAccountsTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
-{
-    try {
-        acctApplyServers(self, session, co_await session->loadStoredServers());
-    } catch (const std::exception &error) {
-        qCWarning(lcChrome) << "[Chrome] stored accounts could not be read:" << error.what();
-    }
-}
-
-void acctAfterPin(const QPointer<AccountDialogState> &self, int index, ChromePinOutcome outcome)
-{
-    if (self)
-        self->finishPin(index, outcome);
-}
-
-QCoro::Task<> acctPinTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
-                      QString serverId, QString userId)
-{
-    try {
-        acctAfterPin(self, index, co_await session->confirmPin(serverId, userId));
-    } catch (...) {
-        acctAfterPin(self, index, ChromePinOutcome::Cancelled);
-    }
-}
-
-void acctAfterSwitch(const QPointer<AccountDialogState> &self, int index, bool switched)
-{
-    if (self)
-        self->finishSwitch(index, switched);
-}
-
-QCoro::Task<> acctSwitchTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session, int index,
-                         QString serverId, QString userId)
-{
-    try {
-        acctAfterSwitch(self, index, co_await session->switchSession(serverId, userId));
-    } catch (...) {
-        acctAfterSwitch(self, index, false);
-    }
-}
-
-void acctAfterSignOut(const QPointer<AccountDialogState> &self)
-{
-    if (self)
-        self->finishSignOut();
-}
-
-QCoro::Task<> acctSignOutTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
-{
-    try {
-        co_await session->destroyCurrentSession();
-    } catch (const std::exception &error) {
-        qCWarning(lcChrome) << "[Chrome] sign-out failed:" << error.what();
-    }
-    acctAfterSignOut(self);
-}
-
 QCoro::Task<> acctDeleteServers(std::shared_ptr<ChromeAccountSession> session, QList<ChromeStoredServer> servers)
 {
     while (!servers.isEmpty())
         co_await session->deleteServer(servers.takeFirst().id);
-}
-
-QCoro::Task<> acctSignOutAllTask(QPointer<AccountDialogState> self, std::shared_ptr<ChromeAccountSession> session)
-{
-    try {
-        co_await session->destroyCurrentSession();
-        co_await acctDeleteServers(session, co_await session->loadStoredServers());
-    } catch (const std::exception &error) {
-        qCWarning(lcChrome) << "[Chrome] sign-out of all users failed:" << error.what();
-    }
-    acctAfterSignOut(self);
 }
 
 } // namespace
@@ -213,15 +137,23 @@ int AccountDialogState::activeIndex() const
     return m_accounts.isEmpty() ? -1 : 0;
 }
 
-void AccountDialogState::loadAccounts()
-{
-    acctLoadAccountsTask(this, ChromeServices::instance().sessionShared());
-}
+void AccountDialogState::loadAccounts() { readAccounts(); }
 
-void AccountDialogState::applyAccounts(const QList<StoredAccount> &accounts)
+QCoro::Task<> AccountDialogState::readAccounts()
 {
+    const FlowTicket ticket = m_loadFlow.start(this);
+    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    QList<ChromeStoredServer> servers;
+    try {
+        servers = co_await session->loadStoredServers();
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] stored accounts could not be read:" << error.what();
+        co_return;
+    }
+    if (!ticket)
+        co_return;
     beginResetModel();
-    m_accounts = accounts;
+    m_accounts = orderStoredAccounts(servers, [&session](const QString &id) { return session->usersFor(id); });
     m_loaded = true;
     endResetModel();
     emit accountsChanged();
@@ -258,40 +190,43 @@ void AccountDialogState::switchAccount(int index)
         emit closeRequested();
         return;
     }
-    acctPinTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
+    switchTo(account);
 }
 
-void AccountDialogState::finishPin(int index, ChromePinOutcome outcome)
+QCoro::Task<> AccountDialogState::switchTo(StoredAccount account)
 {
-    if (index < 0 || index >= m_accounts.size())
-        return;
-    const StoredAccount account = m_accounts.at(index);
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    ChromePinOutcome outcome = ChromePinOutcome::Cancelled;
+    try {
+        outcome = co_await session->confirmPin(account.server.id, account.user.id);
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] PIN prompt failed:" << error.what();
+    }
+    if (!ticket)
+        co_return;
     switch (outcome) {
     case ChromePinOutcome::Cancelled:
-        return;
+        co_return;
     case ChromePinOutcome::Forgotten:
         emit closeAndGo(loginRoute(account.server.id, account.user.name));
-        return;
+        co_return;
     case ChromePinOutcome::Verified:
         break;
     }
     if (m_busy)
-        return;
+        co_return;
     setBusy(true);
-    acctSwitchTask(this, ChromeServices::instance().sessionShared(), index, account.server.id, account.user.id);
-}
-
-void AccountDialogState::finishSwitch(int index, bool switched)
-{
+    bool switched = false;
+    try {
+        switched = co_await session->switchSession(account.server.id, account.user.id);
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] account switch failed:" << error.what();
+    }
+    if (!ticket)
+        co_return;
     setBusy(false);
-    if (switched) {
-        emit closeAndGo(QStringLiteral("/?bootstrap=1"));
-        return;
-    }
-    if (index >= 0 && index < m_accounts.size()) {
-        const StoredAccount &account = m_accounts.at(index);
-        emit closeAndGo(loginRoute(account.server.id, account.user.name));
-    }
+    emit closeAndGo(switched ? QStringLiteral("/?bootstrap=1") : loginRoute(account.server.id, account.user.name));
 }
 
 void AccountDialogState::signOutCurrent()
@@ -299,7 +234,7 @@ void AccountDialogState::signOutCurrent()
     if (m_busy)
         return;
     setBusy(true);
-    acctSignOutTask(this, ChromeServices::instance().sessionShared());
+    signOut(false);
 }
 
 void AccountDialogState::signOutAll()
@@ -307,42 +242,32 @@ void AccountDialogState::signOutAll()
     if (m_busy)
         return;
     setBusy(true);
-    acctSignOutAllTask(this, ChromeServices::instance().sessionShared());
+    signOut(true);
 }
 
-void AccountDialogState::finishSignOut()
+QCoro::Task<> AccountDialogState::signOut(bool everyone)
 {
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    try {
+        co_await session->destroyCurrentSession();
+        if (everyone)
+            co_await acctDeleteServers(session, co_await session->loadStoredServers());
+    } catch (const std::exception &error) {
+        qCWarning(lcChrome) << "[Chrome] sign-out failed:" << error.what();
+    }
     // Busy stays set: the dialog closes.
-    emit closeAndGo(QStringLiteral("/server-select"));
+    if (ticket)
+        emit closeAndGo(QStringLiteral("/server-select"));
 }
 
 // ---- Quick Connect ------------------------------------------------------------------------------
 
 namespace {
 
-void acctQuickConnectDone(const QPointer<QuickConnectAuthorizer> &self, const QString &message)
-{
-    if (self)
-        self->finish(message);
-}
-
 QString acctAuthorizedMessage(bool ok)
 {
     return ok ? QStringLiteral("Quick Connect request authorized.") : QStringLiteral("Quick Connect code is invalid or expired.");
-}
-
-QCoro::Task<> acctQuickConnectTask(QPointer<QuickConnectAuthorizer> self, std::shared_ptr<ChromeAccountSession> session,
-                               QString code)
-{
-    try {
-        acctQuickConnectDone(self, acctAuthorizedMessage(co_await session->authorizeQuickConnect(code)));
-    } catch (const HttpClientException &error) {
-        acctQuickConnectDone(self, quickConnectErrorMessage(error.statusCode(), error.responseBody().value_or(QByteArray())));
-    } catch (const std::domain_error &) {
-        acctQuickConnectDone(self, QStringLiteral("Quick Connect is not supported on this server."));
-    } catch (...) {
-        acctQuickConnectDone(self, QStringLiteral("Failed to authorize Quick Connect code."));
-    }
 }
 
 } // namespace
@@ -358,11 +283,25 @@ void QuickConnectAuthorizer::authorize(const QString &code)
         return;
     m_running = true;
     emit runningChanged();
-    acctQuickConnectTask(this, ChromeServices::instance().sessionShared(), digits);
+    run(digits);
 }
 
-void QuickConnectAuthorizer::finish(const QString &message)
+QCoro::Task<> QuickConnectAuthorizer::run(QString digits)
 {
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    QString message;
+    try {
+        message = acctAuthorizedMessage(co_await session->authorizeQuickConnect(digits));
+    } catch (const HttpClientException &error) {
+        message = quickConnectErrorMessage(error.statusCode(), error.responseBody().value_or(QByteArray()));
+    } catch (const std::domain_error &) {
+        message = QStringLiteral("Quick Connect is not supported on this server.");
+    } catch (const std::exception &) {
+        message = QStringLiteral("Failed to authorize Quick Connect code.");
+    }
+    if (!ticket)
+        co_return;
     m_running = false;
     emit runningChanged();
     emit finished(message);

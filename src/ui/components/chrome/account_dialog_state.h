@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/chrome/chrome_services.h"
+#include "util/async/flow_guard.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -70,12 +71,6 @@ public:
     // "/login?serverId=<id>&username=<encoded name>".
     static QString loginRoute(const QString &serverId, const QString &userName);
 
-    // Steps after the awaited session calls (public for the coroutines).
-    void applyAccounts(const QList<StoredAccount> &accounts);
-    void finishSwitch(int index, bool switched);
-    void finishPin(int index, ChromePinOutcome outcome);
-    void finishSignOut();
-
 signals:
     void accountsChanged();
     void busyChanged();
@@ -85,12 +80,18 @@ signals:
     void closeRequested();
 
 private:
+    // The flows; each stops where the dialog went away or a newer load started.
+    QCoro::Task<> readAccounts();
+    QCoro::Task<> switchTo(StoredAccount account);
+    QCoro::Task<> signOut(bool everyone);
+
     void setBusy(bool busy);
     bool isActive(const StoredAccount &account) const;
 
     QList<StoredAccount> m_accounts;
     bool m_busy = false;
     bool m_loaded = false;
+    FlowGeneration m_loadFlow;
 };
 
 // The Quick Connect authorization of another device's code.
@@ -104,7 +105,6 @@ public:
     bool running() const { return m_running; }
     // Digits only; nothing happens for an empty code.
     Q_INVOKABLE void authorize(const QString &code);
-    void finish(const QString &message);
 
 signals:
     void runningChanged();
@@ -112,6 +112,8 @@ signals:
     void finished(const QString &message);
 
 private:
+    QCoro::Task<> run(QString digits);
+
     bool m_running = false;
 };
 

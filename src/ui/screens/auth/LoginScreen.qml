@@ -20,7 +20,7 @@ FocusScope {
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)
         // Quick Connect mode asks for no field: its toggle takes the focus.
-        onChanged: {
+        onLoadingChanged: {
             if (!loading && !page.initialFocusDone) {
                 page.initialFocusDone = true
                 if (quickConnectSelected)

@@ -16,7 +16,7 @@ FocusScope {
         id: vm
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)
-        onChanged: if (!loading && users.length > 0) Qt.callLater(page.focusFirst)
+        onLoadingChanged: if (!loading && users.length > 0) Qt.callLater(page.focusFirst)
     }
 
     function focusFirst() {

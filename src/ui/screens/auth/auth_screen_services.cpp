@@ -4,7 +4,7 @@
 
 #include <typed_preference_store/preference_store.h>
 
-#include <QPointer>
+#include <QDebug>
 
 namespace tarvo {
 
@@ -14,18 +14,20 @@ std::optional<AuthScreenServices> &installedAuthScreenServices()
     static std::optional<AuthScreenServices> services;
     return services;
 }
-QCoro::Task<void> authAskPin(std::function<QCoro::Task<AuthScreenServices::PinAnswer>(QString, bool)> prompt,
-                             QString userId, bool offerForgot, QPointer<QObject> guard,
-                             std::function<void(bool, bool)> done)
+QCoro::Task<AuthScreenServices::PinAnswer> authNoPinPrompt()
+{
+    co_return AuthScreenServices::PinAnswer::cancelled;
+}
+QCoro::Task<AuthScreenServices::PinAnswer>
+authAskPin(std::function<QCoro::Task<AuthScreenServices::PinAnswer>(QString, bool)> prompt, QString userId,
+           bool offerForgot)
 {
     try {
-        const AuthScreenServices::PinAnswer answer = co_await prompt(std::move(userId), offerForgot);
-        if (guard)
-            done(answer == AuthScreenServices::PinAnswer::verified, answer == AuthScreenServices::PinAnswer::forgotten);
-    } catch (const std::exception &) {
-        if (guard)
-            done(false, false);
+        co_return co_await prompt(std::move(userId), offerForgot);
+    } catch (const std::exception &error) {
+        qWarning() << "PIN prompt failed:" << error.what();
     }
+    co_return AuthScreenServices::PinAnswer::cancelled;
 }
 QCoro::Task<AuthScreenServices::PinAnswer> authPromptUserPin(std::shared_ptr<PreferenceStore> preferences,
                                                             QString userId, bool offerForgot)
@@ -40,15 +42,11 @@ QCoro::Task<AuthScreenServices::PinAnswer> authPromptUserPin(std::shared_ptr<Pre
 }
 } // namespace
 
-void AuthScreenServices::askPin(const QString &userId, bool offerForgot, QObject *guard,
-                                std::function<void(bool, bool)> done) const
+QCoro::Task<AuthScreenServices::PinAnswer> AuthScreenServices::askPin(QString userId, bool offerForgot) const
 {
-    if (!pinPrompt) {
-        // Without a prompt nobody can prove the PIN: the answer is no.
-        done(false, false);
-        return;
-    }
-    authAskPin(pinPrompt, userId, offerForgot, guard, std::move(done));
+    if (!pinPrompt)
+        return authNoPinPrompt();
+    return authAskPin(pinPrompt, std::move(userId), offerForgot);
 }
 
 void AuthScreenServices::install(std::optional<AuthScreenServices> services)

@@ -52,9 +52,10 @@ struct AuthScreenServices {
     static std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)>
     storedPinPrompt(std::shared_ptr<PreferenceStore> preferences);
     static void install(std::optional<AuthScreenServices> services);
-    // Asks the PIN through pinPrompt; then calls done(verified, forgotten)
-    // unless `guard` has gone meanwhile.
-    void askPin(const QString &userId, bool offerForgot, QObject *guard, std::function<void(bool, bool)> done) const;
+    // Asks the PIN through pinPrompt. Without a prompt nobody can prove the
+    // PIN, and a prompt that fails proves nothing either: both answer
+    // "cancelled". The prompt is copied, so the caller may go meanwhile.
+    QCoro::Task<PinAnswer> askPin(QString userId, bool offerForgot) const;
 };
 
 } // namespace tarvo

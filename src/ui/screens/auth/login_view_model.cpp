@@ -13,8 +13,6 @@
 #include "ui/screens/auth/auth_routes.h"
 #include "util/pin/pin_code_util.h"
 
-#include <QPointer>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -31,124 +29,6 @@ QString loginJsonText(const nlohmann::json &reply, const char *key)
         return {};
     return QString::fromStdString(it->get<std::string>());
 }
-
-QCoro::Task<void> loginLoadServers(QPointer<LoginViewModel> self, std::shared_ptr<ServerRepository> servers)
-{
-    try {
-        co_await servers->loadStoredServers();
-    } catch (const std::exception &) {
-        // Looked up below; an unknown server leaves the screen.
-    }
-    if (self)
-        self->afterServersLoaded();
-}
-
-QCoro::Task<void> loginAuthenticate(QPointer<LoginViewModel> self, std::shared_ptr<AuthRepository> auth,
-                                    std::shared_ptr<MediaServerClient> client, QString username, QString password,
-                                    QString serverId)
-{
-    try {
-        const LoginState state = co_await auth->authenticate(std::move(client), username, password, std::move(serverId));
-        if (self)
-            self->applyLoginState(state, username, password);
-    } catch (const std::exception &) {
-        if (self)
-            self->failLogin(currentAppLocalizations().loginFailed());
-    }
-}
-
-QCoro::Task<void> loginPasswordSwitch(QPointer<LoginViewModel> self, std::shared_ptr<SessionRepository> sessions,
-                                      QString serverId, QString userId, QString username, QString password)
-{
-    try {
-        const bool switched = co_await sessions->switchCurrentSession(std::move(serverId), userId, username, password);
-        if (self)
-            self->afterPasswordSwitch(switched, userId);
-    } catch (const std::exception &) {
-        if (self)
-            self->failLogin(currentAppLocalizations().loginFailed());
-    }
-}
-
-QCoro::Task<void> loginStartQuickConnect(QPointer<LoginViewModel> self, std::shared_ptr<MediaServerClient> client,
-                                         bool isInitial)
-{
-    try {
-        const nlohmann::json reply = co_await client->authApi().initiateQuickConnect();
-        if (self)
-            self->applyQuickConnectStart(loginJsonText(reply, "Code"), loginJsonText(reply, "Secret"));
-    } catch (...) {
-        if (self)
-            self->failQuickConnectStart(std::current_exception(), isInitial);
-    }
-}
-
-QCoro::Task<void> loginCheckQuickConnect(QPointer<LoginViewModel> self, std::shared_ptr<MediaServerClient> client,
-                                         QString secret)
-{
-    try {
-        const nlohmann::json reply = co_await client->authApi().checkQuickConnect(std::move(secret));
-        const bool approved = reply.is_object() && reply.contains("Authenticated") &&
-                              reply["Authenticated"].is_boolean() && reply["Authenticated"].get<bool>();
-        if (self)
-            self->afterQuickConnectCheck(approved);
-    } catch (const std::exception &) {
-        // A failed poll is retried on the next tick.
-        if (self)
-            self->endPoll();
-    }
-}
-
-QCoro::Task<void> loginQuickConnectSignIn(QPointer<LoginViewModel> self, std::shared_ptr<AuthRepository> auth,
-                                          std::shared_ptr<MediaServerClient> client, QString secret, QString serverId)
-{
-    try {
-        const LoginState state =
-            co_await auth->authenticateWithQuickConnect(std::move(client), std::move(secret), std::move(serverId));
-        if (self)
-            self->afterQuickConnectSignIn(state);
-    } catch (const std::exception &) {
-        if (self)
-            self->afterQuickConnectSignIn(LoginState::of(LoginState::Kind::ServerUnavailable));
-    }
-}
-
-QCoro::Task<void> loginQuickConnectSwitch(QPointer<LoginViewModel> self, std::shared_ptr<SessionRepository> sessions,
-                                          QString serverId, QString userId)
-{
-    try {
-        co_await sessions->switchCurrentSession(std::move(serverId), userId);
-    } catch (const std::exception &) {
-        // The switch's answer is not examined: the PIN step follows either way.
-    }
-    if (self)
-        self->afterQuickConnectSwitch(userId);
-}
-
-QCoro::Task<void> loginFetchCertificate(QPointer<LoginViewModel> self, QString address)
-{
-    try {
-        const QByteArray sha = co_await ServerRepository::fetchCertificateSha256(std::move(address));
-        if (self)
-            self->applyCertificateFingerprint(QString::fromLatin1(sha));
-    } catch (const std::exception &) {
-        if (self)
-            self->applyCertificateFingerprint(QString());
-    }
-}
-
-QCoro::Task<void> loginPinCertificate(QPointer<LoginViewModel> self, std::shared_ptr<ServerRepository> servers,
-                                      QString address, QByteArray fingerprint, QString username, QString password)
-{
-    try {
-        const std::optional<Server> server = co_await servers->addServer(std::move(address), std::move(fingerprint));
-        if (self)
-            self->afterCertificatePinned(server ? server->id : QString(), username, password);
-    } catch (const std::exception &) {
-        if (self)
-            self->afterCertificatePinned(QString(), username, password);
-    }
-}
 } // namespace
 
 LoginViewModel::LoginViewModel(QObject *parent) : LoginViewModel(AuthScreenServices::current(), parent) {}
@@ -163,6 +43,38 @@ LoginViewModel::LoginViewModel(AuthScreenServices services, QObject *parent)
 LoginViewModel::~LoginViewModel() = default;
 
 QString LoginViewModel::displayCode() const { return auth_routes::formatQuickConnectCode(m_code); }
+
+void LoginViewModel::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void LoginViewModel::setError(const QString &text)
+{
+    if (text == m_error)
+        return;
+    m_error = text;
+    emit errorTextChanged();
+}
+
+void LoginViewModel::setCertificatePrompt(bool shown)
+{
+    if (shown == m_certificatePrompt)
+        return;
+    m_certificatePrompt = shown;
+    emit certificatePromptChanged();
+}
+
+void LoginViewModel::setQuickConnectSelected(bool selected)
+{
+    if (selected == m_quickConnectSelected)
+        return;
+    m_quickConnectSelected = selected;
+    emit quickConnectSelectedChanged();
+}
 
 void LoginViewModel::init(const QString &serverId, const QVariant &username, bool hasPassword)
 {
@@ -179,32 +91,50 @@ void LoginViewModel::init(const QString &serverId, const QVariant &username, boo
         for (const PrivateUser &u : users)
             m_recent.append(u.name);
     }
-    emit changed();
-    if (!m_services.servers) {
-        afterServersLoaded();
-        return;
-    }
-    loginLoadServers(this, m_services.servers);
+    emit routeInputsChanged();
+    m_signInFlow.cancel();
+    m_certificateFlow.cancel();
+    cancelQuickConnect();
+    openServer();
 }
 
-void LoginViewModel::afterServersLoaded()
+QCoro::Task<> LoginViewModel::openServer()
 {
-    const auto server =
-        (m_serverId.isEmpty() || !m_services.servers) ? std::nullopt : m_services.servers->getServer(m_serverId);
+    const FlowTicket ticket = m_screenFlow.start(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    if (servers) {
+        try {
+            co_await servers->loadStoredServers();
+        } catch (const std::exception &) {
+            // Looked up below; an unknown server leaves the screen.
+        }
+        if (!ticket)
+            co_return;
+    }
+    const auto server = (m_serverId.isEmpty() || !servers) ? std::nullopt : servers->getServer(m_serverId);
     if (!server || !m_services.clients) {
         emit navigate(QStringLiteral("/server-select"));
-        return;
+        co_return;
     }
-    m_client = m_services.clients->getClient(server->address, server->id, server->serverType,
-                                             server->pinnedCertificateSha256.toLatin1());
-    m_server = server;
+    useServer(*server);
     m_quickConnectOffered = server->serverType == ServerType::jellyfin;
+    // Both settle before the view hears of either: it picks the first focus from them.
+    const bool selectionChanged = m_quickConnectSelected != m_quickConnectOffered;
     m_quickConnectSelected = m_quickConnectOffered;
-    emit changed();
+    emit serverChanged();
+    if (selectionChanged)
+        emit quickConnectSelectedChanged();
     if (m_quickConnectOffered)
         startQuickConnect(true);
     else
         focusCredentialEntry();
+}
+
+void LoginViewModel::useServer(const Server &server)
+{
+    m_client = m_services.clients->getClient(server.address, server.id, server.serverType,
+                                             server.pinnedCertificateSha256.toLatin1());
+    m_server = server;
 }
 
 void LoginViewModel::focusCredentialEntry()
@@ -224,93 +154,99 @@ void LoginViewModel::login(const QString &username, const QString &password)
     const QString name = username.trimmed();
     if (name.isEmpty() || !m_server || !m_client || !m_services.auth)
         return;
-    m_busy = true;
-    m_error.clear();
-    m_certificatePrompt = false;
-    emit changed();
+    setBusy(true);
+    setError(QString());
+    setCertificatePrompt(false);
     // The password goes exactly as typed.
-    loginAuthenticate(this, m_services.auth, m_client, name, password, m_serverId);
+    signIn(name, password);
 }
 
-void LoginViewModel::applyLoginState(const LoginState &state, const QString &username, const QString &password)
+QCoro::Task<> LoginViewModel::signIn(QString username, QString password)
 {
+    const FlowTicket ticket = m_signInFlow.start(this);
+    const std::shared_ptr<AuthRepository> auth = m_services.auth;
+    const std::shared_ptr<SessionRepository> sessions = m_services.sessions;
+    const QString serverId = m_serverId;
+    std::optional<LoginState> state;
+    try {
+        state = co_await auth->authenticate(m_client, username, password, serverId);
+    } catch (const std::exception &) {
+    }
+    if (!ticket)
+        co_return;
     const auto l10n = currentAppLocalizations();
-    switch (state.kind) {
+    if (!state) {
+        failLogin(l10n.loginFailed());
+        co_return;
+    }
+    switch (state->kind) {
     case LoginState::Kind::Authenticated:
-        if (!m_services.sessions) {
-            failLogin(l10n.loginFailed());
-            return;
-        }
-        loginPasswordSwitch(this, m_services.sessions, m_serverId, state.userId, username, password);
-        return;
+        break;
     case LoginState::Kind::ApiClientError:
-        failLogin(state.message.isEmpty() ? l10n.loginFailed() : state.message);
-        return;
+        failLogin(state->message.isEmpty() ? l10n.loginFailed() : state->message);
+        co_return;
     case LoginState::Kind::ServerUnavailable:
         failLogin(l10n.serverUnavailable());
-        return;
+        co_return;
     case LoginState::Kind::UntrustedCertificate:
         showUntrustedCertificate();
-        return;
+        co_return;
     }
-    failLogin(l10n.loginFailed());
-}
-
-void LoginViewModel::afterPasswordSwitch(bool switched, const QString &userId)
-{
+    if (!sessions) {
+        failLogin(l10n.loginFailed());
+        co_return;
+    }
+    bool switched = false;
+    try {
+        switched = co_await sessions->switchCurrentSession(serverId, state->userId, username, password);
+    } catch (const std::exception &) {
+    }
+    if (!ticket)
+        co_return;
     if (!switched) {
         failLogin(currentAppLocalizations().loginFailed());
-        return;
+        co_return;
     }
-    afterSignedIn(userId, true);
+    co_await finishSignIn(ticket, state->userId, true);
 }
 
-void LoginViewModel::afterSignedIn(const QString &userId, bool passwordPath)
+QCoro::Task<> LoginViewModel::finishSignIn(FlowTicket ticket, QString userId, bool passwordPath)
 {
-    if (m_services.preferences && PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
-        m_pinPasswordPath = passwordPath;
-        m_waitingForPin = true;
-        m_services.askPin(userId, true, this, [this](bool verified, bool forgot) { pinFinished(verified, forgot); });
-        return;
-    }
-    emit navigate(QStringLiteral("/home"));
-}
-
-void LoginViewModel::pinFinished(bool verified, bool forgotPin)
-{
-    if (!m_waitingForPin)
-        return;
-    m_waitingForPin = false;
-    if (forgotPin) {
-        emit navigate(QStringLiteral("/server-select"));
-        return;
-    }
-    if (verified) {
+    if (!m_services.preferences || !PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
         emit navigate(QStringLiteral("/home"));
-        return;
+        co_return;
     }
-    if (m_pinPasswordPath) {
-        m_busy = false;
-        emit changed();
+    const AuthScreenServices::PinAnswer answer = co_await m_services.askPin(userId, true);
+    if (!ticket)
+        co_return;
+    switch (answer) {
+    case AuthScreenServices::PinAnswer::forgotten:
+        emit navigate(QStringLiteral("/server-select"));
+        co_return;
+    case AuthScreenServices::PinAnswer::verified:
+        emit navigate(QStringLiteral("/home"));
+        co_return;
+    case AuthScreenServices::PinAnswer::cancelled:
+        break;
     }
+    if (passwordPath)
+        setBusy(false);
     // The session just made stays; a fresh sign-in page for the server.
     emit navigate(auth_routes::loginRoute(m_serverId));
 }
 
 void LoginViewModel::failLogin(const QString &text)
 {
-    m_busy = false;
-    m_error = text;
-    emit changed();
+    setBusy(false);
+    setError(text);
     emit focusRequested(m_hasPassword ? QStringLiteral("password") : QStringLiteral("signIn"));
 }
 
 void LoginViewModel::showUntrustedCertificate()
 {
-    m_busy = false;
-    m_certificatePrompt = true;
-    m_error = currentAppLocalizations().untrustedServerCertificate();
-    emit changed();
+    setBusy(false);
+    setCertificatePrompt(true);
+    setError(currentAppLocalizations().untrustedServerCertificate());
     emit focusRequested(QStringLiteral("allowSelfSigned"));
 }
 
@@ -318,24 +254,40 @@ void LoginViewModel::startQuickConnect(bool isInitial)
 {
     if (!m_client || m_quickConnectStarting)
         return;
-    m_quickConnectStarting = true;
-    loginStartQuickConnect(this, m_client, isInitial);
+    requestQuickConnectCode(isInitial);
 }
 
-void LoginViewModel::applyQuickConnectStart(const QString &code, const QString &secret)
+QCoro::Task<> LoginViewModel::requestQuickConnectCode(bool isInitial)
 {
+    const FlowTicket ticket = m_quickConnectFlow.start(this);
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    m_quickConnectStarting = true;
+    nlohmann::json reply;
+    std::exception_ptr error;
+    try {
+        reply = co_await client->authApi().initiateQuickConnect();
+    } catch (const std::exception &) {
+        error = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
     m_quickConnectStarting = false;
+    if (error) {
+        showQuickConnectFailure(error, isInitial);
+        co_return;
+    }
+    const QString code = loginJsonText(reply, "Code");
+    const QString secret = loginJsonText(reply, "Secret");
     if (code.isEmpty() || secret.isEmpty())
-        return;
+        co_return;
     m_code = code;
     m_secret = secret;
-    emit changed();
+    emit codeChanged();
     m_pollTimer.start();
 }
 
-void LoginViewModel::failQuickConnectStart(std::exception_ptr error, bool isInitial)
+void LoginViewModel::showQuickConnectFailure(std::exception_ptr error, bool isInitial)
 {
-    m_quickConnectStarting = false;
     const auto l10n = currentAppLocalizations();
     try {
         std::rethrow_exception(error);
@@ -355,19 +307,16 @@ void LoginViewModel::failQuickConnectStart(std::exception_ptr error, bool isInit
             message = QStringLiteral("unknown error");
         const bool disabled = e.statusCode() == 401 || message.toLower().contains(QStringLiteral("disabled"));
         if (disabled) {
-            m_error = QStringLiteral("QuickConnect is disabled");
-            emit changed();
+            setError(QStringLiteral("QuickConnect is disabled"));
             if (isInitial)
                 selectPassword();
             return;
         }
         const QString kind = HttpClientException::kindName(e.kind());
         const QString status = e.statusCode() ? QString::number(*e.statusCode()) + QStringLiteral(", ") + kind : kind;
-        m_error = l10n.quickConnectUnavailableWithStatus(status, message);
-        emit changed();
-    } catch (...) {
-        m_error = l10n.quickConnectUnavailable(describeError(std::current_exception(), l10n));
-        emit changed();
+        setError(l10n.quickConnectUnavailableWithStatus(status, message));
+    } catch (const std::exception &) {
+        setError(l10n.quickConnectUnavailable(describeError(std::current_exception(), l10n)));
     }
 }
 
@@ -377,59 +326,88 @@ void LoginViewModel::pollQuickConnect()
     // signs in once.
     if (!m_client || m_secret.isEmpty() || m_pollOutstanding)
         return;
-    m_pollOutstanding = true;
-    loginCheckQuickConnect(this, m_client, m_secret);
+    checkQuickConnect();
 }
 
-void LoginViewModel::afterQuickConnectCheck(bool approved)
+QCoro::Task<> LoginViewModel::checkQuickConnect()
 {
-    m_pollOutstanding = false;
-    if (!approved || m_secret.isEmpty() || !m_services.auth)
-        return;
+    const FlowTicket ticket = m_quickConnectFlow.join(this);
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const std::shared_ptr<AuthRepository> auth = m_services.auth;
+    const std::shared_ptr<SessionRepository> sessions = m_services.sessions;
     const QString secret = m_secret;
-    stopQuickConnect();
-    loginQuickConnectSignIn(this, m_services.auth, m_client, secret, m_serverId);
-}
-
-void LoginViewModel::afterQuickConnectSignIn(const LoginState &state)
-{
-    if (state.isAuthenticated()) {
-        if (!m_services.sessions) {
-            afterQuickConnectSwitch(state.userId);
-            return;
-        }
-        loginQuickConnectSwitch(this, m_services.sessions, m_serverId, state.userId);
-        return;
+    const QString serverId = m_serverId;
+    m_pollOutstanding = true;
+    bool approved = false;
+    try {
+        const nlohmann::json reply = co_await client->authApi().checkQuickConnect(secret);
+        approved = reply.is_object() && reply.contains("Authenticated") && reply["Authenticated"].is_boolean() &&
+                   reply["Authenticated"].get<bool>();
+    } catch (const std::exception &) {
+        // A failed poll is retried on the next tick.
     }
-    // Treated as the password path treats the same answers.
-    const auto l10n = currentAppLocalizations();
-    if (state.kind == LoginState::Kind::UntrustedCertificate)
-        showUntrustedCertificate();
-    else if (state.kind == LoginState::Kind::ServerUnavailable)
-        m_error = l10n.serverUnavailable();
-    else
-        m_error = state.message.isEmpty() ? l10n.loginFailed() : state.message;
-    emit changed();
+    if (!ticket)
+        co_return;
+    m_pollOutstanding = false;
+    if (!approved || !auth)
+        co_return;
+    stopPolling();
+
+    LoginState state = LoginState::of(LoginState::Kind::ServerUnavailable);
+    try {
+        state = co_await auth->authenticateWithQuickConnect(client, secret, serverId);
+    } catch (const std::exception &) {
+    }
+    if (!ticket)
+        co_return;
+    if (!state.isAuthenticated()) {
+        // Treated as the password path treats the same answers.
+        const auto l10n = currentAppLocalizations();
+        if (state.kind == LoginState::Kind::UntrustedCertificate)
+            showUntrustedCertificate();
+        else if (state.kind == LoginState::Kind::ServerUnavailable)
+            setError(l10n.serverUnavailable());
+        else
+            setError(state.message.isEmpty() ? l10n.loginFailed() : state.message);
+        co_return;
+    }
+    if (sessions) {
+        try {
+            co_await sessions->switchCurrentSession(serverId, state.userId);
+        } catch (const std::exception &) {
+            // The switch's answer is not examined: the PIN step follows either way.
+        }
+        if (!ticket)
+            co_return;
+    }
+    co_await finishSignIn(ticket, state.userId, false);
 }
 
-void LoginViewModel::afterQuickConnectSwitch(const QString &userId) { afterSignedIn(userId, false); }
-
-void LoginViewModel::stopQuickConnect()
+void LoginViewModel::stopPolling()
 {
     m_pollTimer.stop();
+    if (m_code.isEmpty() && m_secret.isEmpty())
+        return;
     m_code.clear();
     m_secret.clear();
-    emit changed();
+    emit codeChanged();
+}
+
+void LoginViewModel::cancelQuickConnect()
+{
+    m_quickConnectFlow.cancel();
+    m_quickConnectStarting = false;
+    m_pollOutstanding = false;
+    stopPolling();
 }
 
 void LoginViewModel::selectQuickConnect()
 {
     if (m_quickConnectSelected || !m_quickConnectOffered)
         return;
-    m_quickConnectSelected = true;
-    m_error.clear();
-    m_certificatePrompt = false;
-    emit changed();
+    setQuickConnectSelected(true);
+    setError(QString());
+    setCertificatePrompt(false);
     if (!m_pollTimer.isActive())
         startQuickConnect(false);
 }
@@ -438,11 +416,10 @@ void LoginViewModel::selectPassword()
 {
     if (!m_quickConnectSelected)
         return;
-    stopQuickConnect();
-    m_quickConnectSelected = false;
-    m_error.clear();
-    m_certificatePrompt = false;
-    emit changed();
+    cancelQuickConnect();
+    setQuickConnectSelected(false);
+    setError(QString());
+    setCertificatePrompt(false);
     focusCredentialEntry();
 }
 
@@ -450,14 +427,22 @@ void LoginViewModel::askToTrustCertificate()
 {
     if (!m_server)
         return;
-    loginFetchCertificate(this, m_server->address);
+    fetchCertificate();
 }
 
-void LoginViewModel::applyCertificateFingerprint(const QString &fingerprint)
+QCoro::Task<> LoginViewModel::fetchCertificate()
 {
+    const FlowTicket ticket = m_certificateFlow.start(this);
+    QString fingerprint;
+    try {
+        fingerprint = QString::fromLatin1(co_await ServerRepository::fetchCertificateSha256(m_server->address));
+    } catch (const std::exception &) {
+    }
+    if (!ticket)
+        co_return;
     if (fingerprint.isEmpty()) {
         failLogin(currentAppLocalizations().unableToConnectToServer());
-        return;
+        co_return;
     }
     m_pendingFingerprint = fingerprint;
     emit certificateConsentRequested(fingerprint);
@@ -469,31 +454,36 @@ void LoginViewModel::certificateConsent(bool yes, const QString &username, const
     m_pendingFingerprint.clear();
     if (!yes || fingerprint.isEmpty() || !m_server || !m_services.servers)
         return;
-    m_busy = !m_quickConnectSelected;
-    emit changed();
-    loginPinCertificate(this, m_services.servers, m_server->address, fingerprint.toLatin1(), username, password);
+    setBusy(!m_quickConnectSelected);
+    trustCertificate(fingerprint.toLatin1(), username, password);
 }
 
-void LoginViewModel::afterCertificatePinned(const QString &serverId, const QString &username, const QString &password)
+QCoro::Task<> LoginViewModel::trustCertificate(QByteArray fingerprint, QString username, QString password)
 {
-    m_busy = false;
+    const FlowTicket ticket = m_certificateFlow.start(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    std::optional<Server> added;
+    try {
+        added = co_await servers->addServer(m_server->address, fingerprint);
+    } catch (const std::exception &) {
+    }
+    if (!ticket)
+        co_return;
+    setBusy(false);
     // The stored record of this endpoint, as the repository keeps it now.
-    const auto server =
-        !serverId.isEmpty() && m_services.servers ? m_services.servers->getServer(serverId) : std::nullopt;
+    const auto server = added && !added->id.isEmpty() ? servers->getServer(added->id) : std::nullopt;
     if (!server || !m_services.clients) {
         failLogin(currentAppLocalizations().unableToConnectToServer());
-        return;
+        co_return;
     }
     // The old client still refuses the certificate: make one with the pin.
     m_services.clients->removeClient(m_serverId);
     m_services.clients->removeClient(server->id);
     m_serverId = server->id;
-    m_client = m_services.clients->getClient(server->address, server->id, server->serverType,
-                                             server->pinnedCertificateSha256.toLatin1());
-    m_server = server;
-    m_error.clear();
-    m_certificatePrompt = false;
-    emit changed();
+    useServer(*server);
+    emit serverChanged();
+    setError(QString());
+    setCertificatePrompt(false);
     if (m_quickConnectSelected)
         startQuickConnect(false);
     else

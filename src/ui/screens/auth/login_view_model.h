@@ -3,6 +3,7 @@
 #include "auth/models/login_state.h"
 #include "auth/models/server.h"
 #include "ui/screens/auth/auth_screen_services.h"
+#include "util/async/flow_guard.h"
 
 #include <QObject>
 #include <QString>
@@ -22,19 +23,19 @@ class MediaServerClient;
 class LoginViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
-    Q_PROPERTY(bool hasUsername READ hasUsername NOTIFY changed)
-    Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY changed)
-    Q_PROPERTY(QString initialUsername READ initialUsername NOTIFY changed)
-    Q_PROPERTY(QStringList recentUsernames READ recentUsernames NOTIFY changed)
-    Q_PROPERTY(bool quickConnectOffered READ quickConnectOffered NOTIFY changed)
-    Q_PROPERTY(bool quickConnectSelected READ quickConnectSelected NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(bool certificatePrompt READ certificatePrompt NOTIFY changed)
-    Q_PROPERTY(QString code READ displayCode NOTIFY changed)
-    Q_PROPERTY(bool hasCode READ hasCode NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY serverChanged)
+    Q_PROPERTY(QString serverName READ serverName NOTIFY serverChanged)
+    Q_PROPERTY(bool quickConnectOffered READ quickConnectOffered NOTIFY serverChanged)
+    Q_PROPERTY(bool hasUsername READ hasUsername NOTIFY routeInputsChanged)
+    Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY routeInputsChanged)
+    Q_PROPERTY(QString initialUsername READ initialUsername NOTIFY routeInputsChanged)
+    Q_PROPERTY(QStringList recentUsernames READ recentUsernames NOTIFY routeInputsChanged)
+    Q_PROPERTY(bool quickConnectSelected READ quickConnectSelected NOTIFY quickConnectSelectedChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool certificatePrompt READ certificatePrompt NOTIFY certificatePromptChanged)
+    Q_PROPERTY(QString code READ displayCode NOTIFY codeChanged)
+    Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged)
 
 public:
     static constexpr int kPollIntervalMs = 5000;
@@ -57,6 +58,8 @@ public:
     QString displayCode() const;
     bool hasCode() const { return !m_code.isEmpty(); }
     bool polling() const { return m_pollTimer.isActive(); }
+    // A Quick Connect check is out.
+    bool checkingQuickConnect() const { return m_pollOutstanding; }
 
     // The route's inputs: server id, user name (null: none) and has-password.
     Q_INVOKABLE void init(const QString &serverId, const QVariant &username, bool hasPassword);
@@ -68,37 +71,45 @@ public:
     Q_INVOKABLE void askToTrustCertificate();
     // The user's answer; yes pins the certificate to this server and retries.
     Q_INVOKABLE void certificateConsent(bool yes, const QString &username, const QString &password);
-    Q_INVOKABLE void pinFinished(bool verified, bool forgotPin);
     Q_INVOKABLE void navigateBack();
     Q_INVOKABLE void pollQuickConnect();
 
-    // Steps after the awaited calls (public for the coroutines).
-    void afterServersLoaded();
-    void applyLoginState(const LoginState &state, const QString &username, const QString &password);
-    void afterPasswordSwitch(bool switched, const QString &userId);
-    void failLogin(const QString &text);
-    void applyQuickConnectStart(const QString &code, const QString &secret);
-    void failQuickConnectStart(std::exception_ptr error, bool isInitial);
-    void afterQuickConnectCheck(bool approved);
-    void afterQuickConnectSignIn(const LoginState &state);
-    void afterQuickConnectSwitch(const QString &userId);
-    void applyCertificateFingerprint(const QString &fingerprint);
-    void afterCertificatePinned(const QString &serverId, const QString &username, const QString &password);
-    void endPoll() { m_pollOutstanding = false; }
-
 signals:
-    void changed();
+    void serverChanged();
+    void routeInputsChanged();
+    void quickConnectSelectedChanged();
+    void busyChanged();
+    void errorTextChanged();
+    void certificatePromptChanged();
+    void codeChanged();
     void navigate(const QString &location);
     // "username", "password", "signIn" or "allowSelfSigned".
     void focusRequested(const QString &target);
     void certificateConsentRequested(const QString &fingerprint);
 
 private:
+    // The flows; each runs top to bottom and stops where its ticket went stale.
+    QCoro::Task<> openServer();
+    QCoro::Task<> signIn(QString username, QString password);
+    QCoro::Task<> requestQuickConnectCode(bool isInitial);
+    QCoro::Task<> checkQuickConnect();
+    QCoro::Task<> fetchCertificate();
+    QCoro::Task<> trustCertificate(QByteArray fingerprint, QString username, QString password);
+    // The PIN step after a session was made, then "/home".
+    QCoro::Task<> finishSignIn(FlowTicket ticket, QString userId, bool passwordPath);
+
+    void useServer(const Server &server);
     void startQuickConnect(bool isInitial);
-    void stopQuickConnect();
+    void stopPolling();
+    void cancelQuickConnect();
+    void showQuickConnectFailure(std::exception_ptr error, bool isInitial);
+    void failLogin(const QString &text);
     void showUntrustedCertificate();
     void focusCredentialEntry();
-    void afterSignedIn(const QString &userId, bool passwordPath);
+    void setBusy(bool busy);
+    void setError(const QString &text);
+    void setCertificatePrompt(bool shown);
+    void setQuickConnectSelected(bool selected);
 
     AuthScreenServices m_services;
     QString m_serverId;
@@ -117,9 +128,11 @@ private:
     bool m_quickConnectStarting = false;
     QString m_code;
     QString m_secret;
-    bool m_pinPasswordPath = false;
-    bool m_waitingForPin = false;
     QString m_pendingFingerprint;
+    FlowGeneration m_screenFlow;
+    FlowGeneration m_signInFlow;
+    FlowGeneration m_quickConnectFlow;
+    FlowGeneration m_certificateFlow;
 };
 
 } // namespace tarvo

@@ -13,58 +13,6 @@
 
 namespace tarvo {
 
-namespace {
-QCoro::Task<void> serverSelectLoad(QPointer<ServerSelectViewModel> self, std::shared_ptr<ServerRepository> servers)
-{
-    try {
-        co_await servers->loadStoredServers();
-    } catch (const std::exception &) {
-        // An unreadable store shows no saved servers.
-    }
-    if (self)
-        self->applyServers();
-}
-
-QCoro::Task<void> serverSelectAdd(QPointer<ServerSelectViewModel> self, std::shared_ptr<ServerRepository> servers,
-                                  QString address, QByteArray fingerprint)
-{
-    // The outcome arrives through the repository's addition states.
-    try {
-        co_await servers->addServer(std::move(address), std::move(fingerprint));
-    } catch (const std::exception &) {
-        if (self)
-            self->finishAddError();
-    }
-}
-
-QCoro::Task<void> serverSelectDialogAdd(QPointer<ServerSelectViewModel> self,
-                                        std::shared_ptr<ServerRepository> servers, QString address,
-                                        QByteArray fingerprint)
-{
-    try {
-        const std::optional<Server> added = co_await servers->addServer(std::move(address), std::move(fingerprint));
-        if (self)
-            self->finishDialogSubmit(added.has_value());
-    } catch (const std::exception &) {
-        if (self)
-            self->finishAddError();
-    }
-}
-
-QCoro::Task<void> serverSelectDelete(QPointer<ServerSelectViewModel> self, std::shared_ptr<ServerRepository> servers,
-                                     QString id)
-{
-    try {
-        co_await servers->deleteServer(std::move(id));
-    } catch (const std::exception &) {
-        // The list is redrawn only after a removal that went through.
-        co_return;
-    }
-    if (self)
-        self->applyServers();
-}
-} // namespace
-
 ServerSelectViewModel::ServerSelectViewModel(QObject *parent)
     : ServerSelectViewModel(AuthScreenServices::current(), parent)
 {
@@ -139,12 +87,24 @@ void ServerSelectViewModel::setDialogOpen(bool open)
 
 void ServerSelectViewModel::start()
 {
-    if (m_services.servers)
-        serverSelectLoad(this, m_services.servers);
+    loadServers();
     startDiscovery();
 }
 
-void ServerSelectViewModel::applyServers() { emit savedServersChanged(); }
+QCoro::Task<> ServerSelectViewModel::loadServers()
+{
+    const FlowTicket ticket = m_loadFlow.start(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    if (!servers)
+        co_return;
+    try {
+        co_await servers->loadStoredServers();
+    } catch (const std::exception &) {
+        // An unreadable store shows no saved servers.
+    }
+    if (ticket)
+        emit savedServersChanged();
+}
 
 void ServerSelectViewModel::startDiscovery()
 {
@@ -197,14 +157,21 @@ void ServerSelectViewModel::connectToDiscovered(int index)
     m_connecting = true;
     m_error.clear();
     emit stateChanged();
-    beginAdd(m_discovered.at(index).toMap().value(QStringLiteral("address")).toString(), {});
+    addFromList(m_discovered.at(index).toMap().value(QStringLiteral("address")).toString(), {});
 }
 
-void ServerSelectViewModel::beginAdd(const QString &address, const QString &fingerprint)
+QCoro::Task<> ServerSelectViewModel::addFromList(QString address, QByteArray fingerprint)
 {
-    if (!m_services.servers)
-        return;
-    serverSelectAdd(this, m_services.servers, address, fingerprint.toLatin1());
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    if (!servers)
+        co_return;
+    try {
+        co_await servers->addServer(std::move(address), std::move(fingerprint));
+    } catch (const std::exception &) {
+        if (ticket)
+            finishAddError();
+    }
 }
 
 std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFromFailure() const
@@ -256,7 +223,7 @@ void ServerSelectViewModel::submitAddress(const QString &address)
     m_dialogError.clear();
     m_dialogPending.reset();
     emit dialogChanged();
-    serverSelectDialogAdd(this, m_services.servers, trimmed, {});
+    addFromDialog(trimmed, {});
 }
 
 QString ServerSelectViewModel::takeStartAddress()
@@ -264,17 +231,27 @@ QString ServerSelectViewModel::takeStartAddress()
     return m_services.startAddress ? m_services.startAddress->take() : QString();
 }
 
-void ServerSelectViewModel::finishDialogSubmit(bool added)
+QCoro::Task<> ServerSelectViewModel::addFromDialog(QString address, QByteArray fingerprint)
 {
-    if (!m_dialogOpen) {
-        m_dialogConnecting = false;
-        return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    std::optional<Server> added;
+    try {
+        added = co_await servers->addServer(std::move(address), std::move(fingerprint));
+    } catch (const std::exception &) {
+        if (ticket)
+            finishAddError();
+        co_return;
     }
+    if (!ticket)
+        co_return;
     m_dialogConnecting = false;
+    if (!m_dialogOpen)
+        co_return;
     if (added) {
         emit dialogChanged();
         emit dialogCloseRequested();
-        return;
+        co_return;
     }
     const auto l10n = currentAppLocalizations();
     m_dialogPending = pendingFromFailure();
@@ -309,7 +286,7 @@ void ServerSelectViewModel::retryWithTrustedCertificate(bool fromDialog)
         m_dialogError.clear();
         m_dialogPending.reset();
         emit dialogChanged();
-        serverSelectDialogAdd(this, m_services.servers, pending.address, pending.fingerprint.toLatin1());
+        addFromDialog(pending.address, pending.fingerprint.toLatin1());
         return;
     }
     if (!m_pending || m_connecting)
@@ -319,13 +296,25 @@ void ServerSelectViewModel::retryWithTrustedCertificate(bool fromDialog)
     m_error.clear();
     m_pending.reset();
     emit stateChanged();
-    beginAdd(pending.address, pending.fingerprint);
+    addFromList(pending.address, pending.fingerprint.toLatin1());
 }
 
-void ServerSelectViewModel::deleteServer(const QString &serverId)
+void ServerSelectViewModel::deleteServer(const QString &serverId) { removeServer(serverId); }
+
+QCoro::Task<> ServerSelectViewModel::removeServer(QString id)
 {
-    if (m_services.servers)
-        serverSelectDelete(this, m_services.servers, serverId);
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    if (!servers)
+        co_return;
+    try {
+        co_await servers->deleteServer(std::move(id));
+    } catch (const std::exception &) {
+        // The list is redrawn only after a removal that went through.
+        co_return;
+    }
+    if (ticket)
+        emit savedServersChanged();
 }
 
 QString ServerSelectViewModel::serverName(const QString &serverId) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/screens/auth/auth_screen_services.h"
+#include "util/async/flow_guard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,12 +71,6 @@ public:
     Q_INVOKABLE QString serverName(const QString &serverId) const;
     Q_INVOKABLE void openEmbyConnect();
 
-    // Steps after the awaited calls (public for the coroutines).
-    void applyServers();
-    void applyAdditionState(const ServerAdditionState &state);
-    void finishDialogSubmit(bool added);
-    void finishAddError();
-
     struct Pending {
         QString address;
         QString fingerprint;
@@ -93,9 +88,17 @@ signals:
     void dialogFocusRequested(const QString &control);
 
 private:
+    // The flows; each stops where its owner went away.
+    QCoro::Task<> loadServers();
+    // The outcome of a list add arrives through the repository's addition states.
+    QCoro::Task<> addFromList(QString address, QByteArray fingerprint);
+    QCoro::Task<> addFromDialog(QString address, QByteArray fingerprint);
+    QCoro::Task<> removeServer(QString id);
+
+    void applyAdditionState(const ServerAdditionState &state);
+    void finishAddError();
     void startDiscovery();
     void addDiscovered(const QString &id, const QString &name, const QString &address, int type);
-    void beginAdd(const QString &address, const QString &fingerprint);
     std::optional<Pending> pendingFromFailure() const;
 
     AuthScreenServices m_services;
@@ -110,6 +113,7 @@ private:
     std::optional<Pending> m_dialogPending;
     QPointer<ServerDiscoveryRun> m_run;
     std::shared_ptr<void> m_discoveryService;
+    FlowGeneration m_loadFlow;
 };
 
 } // namespace tarvo

@@ -11,66 +11,10 @@
 #include "ui/screens/auth/auth_routes.h"
 #include "util/pin/pin_code_util.h"
 
-#include <QPointer>
 #include <QSet>
 #include <QVariantMap>
 
 namespace tarvo {
-
-namespace {
-QCoro::Task<void> serverUsersLoadServers(QPointer<ServerUsersViewModel> self, std::shared_ptr<ServerRepository> servers)
-{
-    try {
-        co_await servers->loadStoredServers();
-        if (self)
-            self->afterServersLoaded();
-    } catch (const std::exception &) {
-        if (self)
-            self->failLoading();
-    }
-}
-
-QCoro::Task<void> serverUsersFetchPublic(QPointer<ServerUsersViewModel> self,
-                                         std::shared_ptr<ServerUserRepository> users, Server server)
-{
-    try {
-        const QList<PublicUser> found = co_await users->getPublicServerUsers(std::move(server));
-        if (self)
-            self->applyUsers(found);
-    } catch (const std::exception &) {
-        if (self)
-            self->failLoading();
-    }
-}
-
-QCoro::Task<void> serverUsersSwitch(QPointer<ServerUsersViewModel> self, std::shared_ptr<SessionRepository> sessions,
-                                    QString serverId, QString userId, int index)
-{
-    try {
-        const bool switched = co_await sessions->switchCurrentSession(std::move(serverId), std::move(userId));
-        if (self)
-            self->afterSwitch(index, switched);
-    } catch (const std::exception &) {
-        if (self)
-            self->afterSwitch(index, false);
-    }
-}
-
-QCoro::Task<void> serverUsersPasswordless(QPointer<ServerUsersViewModel> self, std::shared_ptr<AuthRepository> auth,
-                                          std::shared_ptr<MediaServerClient> client, QString userName,
-                                          QString serverId, int index)
-{
-    try {
-        const LoginState state = co_await auth->authenticate(std::move(client), std::move(userName), QString(),
-                                                             std::move(serverId));
-        if (self)
-            self->afterPasswordless(index, state.isAuthenticated() ? state.userId : QString());
-    } catch (const std::exception &) {
-        if (self)
-            self->afterPasswordless(index, QString());
-    }
-}
-} // namespace
 
 QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const QList<PublicUser> &publicUsers)
 {
@@ -126,31 +70,57 @@ QVariantList ServerUsersViewModel::users() const
 void ServerUsersViewModel::load(const QString &serverId)
 {
     m_serverId = serverId;
-    m_loading = true;
-    emit changed();
-    if (!m_services.servers) {
-        failLoading();
-        return;
+    if (!m_loading) {
+        m_loading = true;
+        emit loadingChanged();
     }
-    serverUsersLoadServers(this, m_services.servers);
+    m_choiceFlow.cancel();
+    loadUsers();
 }
 
-void ServerUsersViewModel::afterServersLoaded()
+QCoro::Task<> ServerUsersViewModel::loadUsers()
 {
-    const auto server = m_serverId.isEmpty() ? std::nullopt : m_services.servers->getServer(m_serverId);
+    const FlowTicket ticket = m_loadFlow.start(this);
+    const std::shared_ptr<ServerRepository> servers = m_services.servers;
+    const std::shared_ptr<ServerUserRepository> serverUsers = m_services.serverUsers;
+    if (!servers) {
+        failLoading();
+        co_return;
+    }
+    try {
+        co_await servers->loadStoredServers();
+    } catch (const std::exception &) {
+        if (ticket)
+            failLoading();
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    const auto server = m_serverId.isEmpty() ? std::nullopt : servers->getServer(m_serverId);
     if (!server) {
         emit navigate(QStringLiteral("/server-select"));
-        return;
+        co_return;
     }
     m_server = server;
-    if (!m_services.serverUsers) {
-        applyUsers({});
-        return;
+    emit serverChanged();
+    if (!serverUsers) {
+        showUsers({});
+        co_return;
     }
-    serverUsersFetchPublic(this, m_services.serverUsers, *server);
+    QList<PublicUser> found;
+    try {
+        found = co_await serverUsers->getPublicServerUsers(*server);
+    } catch (const std::exception &) {
+        if (ticket)
+            failLoading();
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    showUsers(found);
 }
 
-void ServerUsersViewModel::applyUsers(const QList<PublicUser> &publicUsers)
+void ServerUsersViewModel::showUsers(const QList<PublicUser> &publicUsers)
 {
     const QList<PrivateUser> stored =
         m_services.serverUsers ? m_services.serverUsers->getStoredServerUsers(m_serverId) : QList<PrivateUser>();
@@ -159,93 +129,97 @@ void ServerUsersViewModel::applyUsers(const QList<PublicUser> &publicUsers)
         emit navigate(auth_routes::loginRoute(m_serverId));
         return;
     }
+    // Users first: the view focuses the first card once loading ends.
+    emit usersChanged();
+    if (!m_error.isEmpty()) {
+        m_error.clear();
+        emit errorMessageChanged();
+    }
     m_loading = false;
-    m_error.clear();
-    emit changed();
+    emit loadingChanged();
 }
 
 void ServerUsersViewModel::failLoading()
 {
-    m_loading = false;
     m_server.reset();
     m_users.clear();
     m_error = currentAppLocalizations().unableToConnectToServer();
-    emit changed();
+    emit serverChanged();
+    emit usersChanged();
+    emit errorMessageChanged();
+    m_loading = false;
+    emit loadingChanged();
 }
 
-QString ServerUsersViewModel::loginRouteFor(int index) const
+QString ServerUsersViewModel::loginRouteFor(const MergedServerUser &user) const
 {
-    const MergedServerUser &u = m_users.at(index);
-    return auth_routes::userLoginRoute(m_serverId, u.name, u.hasPassword);
+    return auth_routes::userLoginRoute(m_serverId, user.name, user.hasPassword);
 }
 
 void ServerUsersViewModel::chooseUser(int index)
 {
     if (!m_server || index < 0 || index >= m_users.size())
         return;
-    const QString userId = m_users.at(index).id;
-    if (m_services.preferences && PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
-        m_pinIndex = index;
-        m_services.askPin(userId, true, this, [this](bool verified, bool forgot) { pinFinished(verified, forgot); });
-        return;
-    }
-    continueChoice(index);
-}
-
-void ServerUsersViewModel::pinFinished(bool verified, bool forgotPin)
-{
-    const int index = m_pinIndex;
-    m_pinIndex = -1;
-    if (index < 0 || index >= m_users.size())
-        return;
-    if (forgotPin) {
-        emit navigate(loginRouteFor(index));
-        return;
-    }
-    if (verified)
-        continueChoice(index);
-}
-
-void ServerUsersViewModel::continueChoice(int index)
-{
     const MergedServerUser user = m_users.at(index);
-    if (m_services.authPreferences && m_services.authPreferences->shouldAlwaysAuthenticate()) {
-        emit navigate(loginRouteFor(index));
-        return;
-    }
-    if (user.stored) {
-        if (!m_services.sessions) {
-            emit navigate(loginRouteFor(index));
-            return;
+    signInAs(user, loginRouteFor(user));
+}
+
+QCoro::Task<> ServerUsersViewModel::signInAs(MergedServerUser user, QString loginRoute)
+{
+    const FlowTicket ticket = m_choiceFlow.start(this);
+    const Server server = *m_server;
+    const QString serverId = m_serverId;
+    const AuthScreenServices services = m_services;
+
+    if (services.preferences && PinCodeUtil(*services.preferences, QStringLiteral("user"), user.id).isPinEnabled()) {
+        const AuthScreenServices::PinAnswer answer = co_await services.askPin(user.id, true);
+        if (!ticket)
+            co_return;
+        if (answer == AuthScreenServices::PinAnswer::forgotten) {
+            emit navigate(loginRoute);
+            co_return;
         }
-        serverUsersSwitch(this, m_services.sessions, m_serverId, user.id, index);
-        return;
+        if (answer != AuthScreenServices::PinAnswer::verified)
+            co_return;
     }
-    if (user.hasPassword || !m_services.clients || !m_services.auth) {
-        emit navigate(loginRouteFor(index));
-        return;
+    if (services.authPreferences && services.authPreferences->shouldAlwaysAuthenticate()) {
+        emit navigate(loginRoute);
+        co_return;
     }
-    auto client = m_services.clients->getClient(m_server->address, m_server->id, m_server->serverType,
-                                                m_server->pinnedCertificateSha256.toLatin1());
-    serverUsersPasswordless(this, m_services.auth, client, user.name, m_serverId, index);
-}
-
-void ServerUsersViewModel::afterSwitch(int index, bool switched)
-{
-    if (switched)
-        emit navigate(QStringLiteral("/home"));
-    else if (index >= 0 && index < m_users.size())
-        emit navigate(loginRouteFor(index));
-}
-
-void ServerUsersViewModel::afterPasswordless(int index, const QString &authenticatedUserId)
-{
-    if (authenticatedUserId.isEmpty() || !m_services.sessions) {
-        if (index >= 0 && index < m_users.size())
-            emit navigate(loginRouteFor(index));
-        return;
+    QString userId = user.id;
+    if (!user.stored) {
+        // A public user without a password signs in with an empty one.
+        if (user.hasPassword || !services.clients || !services.auth) {
+            emit navigate(loginRoute);
+            co_return;
+        }
+        auto client = services.clients->getClient(server.address, server.id, server.serverType,
+                                                  server.pinnedCertificateSha256.toLatin1());
+        std::optional<LoginState> state;
+        try {
+            state = co_await services.auth->authenticate(std::move(client), user.name, QString(), serverId);
+        } catch (const std::exception &) {
+        }
+        if (!ticket)
+            co_return;
+        if (!state || !state->isAuthenticated()) {
+            emit navigate(loginRoute);
+            co_return;
+        }
+        userId = state->userId;
     }
-    serverUsersSwitch(this, m_services.sessions, m_serverId, authenticatedUserId, index);
+    if (!services.sessions) {
+        emit navigate(loginRoute);
+        co_return;
+    }
+    bool switched = false;
+    try {
+        switched = co_await services.sessions->switchCurrentSession(serverId, userId);
+    } catch (const std::exception &) {
+    }
+    if (!ticket)
+        co_return;
+    emit navigate(switched ? QStringLiteral("/home") : loginRoute);
 }
 
 void ServerUsersViewModel::addUser() { emit navigate(auth_routes::loginRoute(m_serverId)); }

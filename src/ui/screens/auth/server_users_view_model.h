@@ -2,6 +2,7 @@
 
 #include "auth/models/server.h"
 #include "ui/screens/auth/auth_screen_services.h"
+#include "util/async/flow_guard.h"
 
 #include <QObject>
 #include <QString>
@@ -29,12 +30,12 @@ QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const
 class ServerUsersViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
-    Q_PROPERTY(QString loginDisclaimer READ loginDisclaimer NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(QVariantList users READ users NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY serverChanged)
+    Q_PROPERTY(QString serverName READ serverName NOTIFY serverChanged)
+    Q_PROPERTY(QString loginDisclaimer READ loginDisclaimer NOTIFY serverChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QVariantList users READ users NOTIFY usersChanged)
 
 public:
     explicit ServerUsersViewModel(QObject *parent = nullptr);
@@ -51,24 +52,24 @@ public:
 
     Q_INVOKABLE void load(const QString &serverId);
     Q_INVOKABLE void chooseUser(int index);
-    Q_INVOKABLE void pinFinished(bool verified, bool forgotPin);
     Q_INVOKABLE void addUser();
     Q_INVOKABLE void selectServer();
 
-    // Steps after the awaited calls (public for the coroutines).
-    void afterServersLoaded();
-    void applyUsers(const QList<PublicUser> &publicUsers);
-    void failLoading();
-    void afterSwitch(int index, bool switched);
-    void afterPasswordless(int index, const QString &authenticatedUserId);
-
 signals:
-    void changed();
+    void loadingChanged();
+    void serverChanged();
+    void errorMessageChanged();
+    void usersChanged();
     void navigate(const QString &location);
 
 private:
-    void continueChoice(int index);
-    QString loginRouteFor(int index) const;
+    // The flows; each runs top to bottom and stops where its ticket went stale.
+    QCoro::Task<> loadUsers();
+    QCoro::Task<> signInAs(MergedServerUser user, QString loginRoute);
+
+    void showUsers(const QList<PublicUser> &publicUsers);
+    void failLoading();
+    QString loginRouteFor(const MergedServerUser &user) const;
 
     AuthScreenServices m_services;
     QString m_serverId;
@@ -76,7 +77,8 @@ private:
     QString m_error;
     std::optional<Server> m_server;
     QList<MergedServerUser> m_users;
-    int m_pinIndex = -1;
+    FlowGeneration m_loadFlow;
+    FlowGeneration m_choiceFlow;
 };
 
 } // namespace tarvo

@@ -9,52 +9,8 @@
 #include "ui/screens/auth/start_server_address.h"
 #include "util/pin/pin_code_util.h"
 
-#include <QPointer>
 
 namespace tarvo {
-
-namespace {
-QCoro::Task<void> startupLoadServers(QPointer<StartupViewModel> self, std::shared_ptr<ServerRepository> servers)
-{
-    try {
-        co_await servers->loadStoredServers();
-    } catch (const std::exception &) {
-        // A store that cannot be read leaves no servers; the decision goes on.
-    }
-    if (self)
-        self->afterServersLoaded();
-}
-
-QCoro::Task<void> startupRestore(QPointer<StartupViewModel> self, std::shared_ptr<SessionRepository> sessions)
-{
-    try {
-        const bool restored = co_await sessions->restoreSession();
-        if (self)
-            self->afterRestore(restored);
-    } catch (const std::exception &) {
-        if (self)
-            self->afterRestore(false);
-    }
-}
-
-QCoro::Task<void> startupSettle(QPointer<StartupViewModel> self, std::shared_ptr<ConnectivityService> connectivity,
-                                bool hasClient)
-{
-    if (connectivity) {
-        if (!connectivity->isOnline())
-            co_await connectivity->waitForOnline(std::chrono::milliseconds(5000));
-        if (connectivity->isOnline() && hasClient) {
-            try {
-                co_await connectivity->recheckNow();
-            } catch (const std::exception &) {
-                // The home screen finds out about the server itself.
-            }
-        }
-    }
-    if (self)
-        self->afterSettle();
-}
-} // namespace
 
 StartupViewModel::StartupViewModel(QObject *parent) : StartupViewModel(AuthScreenServices::current(), parent) {}
 
@@ -100,11 +56,7 @@ void StartupViewModel::sessionReady()
     m_proceeded = true;
     m_sessionWait.stop();
     disconnect(m_stateConnection);
-    if (!m_services.servers) {
-        afterServersLoaded();
-        return;
-    }
-    startupLoadServers(this, m_services.servers);
+    decide();
 }
 
 bool StartupViewModel::pinEnabledFor(const QString &userId) const
@@ -114,22 +66,33 @@ bool StartupViewModel::pinEnabledFor(const QString &userId) const
     return PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled();
 }
 
-void StartupViewModel::afterServersLoaded()
+QCoro::Task<> StartupViewModel::decide()
 {
+    const FlowTicket ticket = m_flow.start(this);
+    const AuthScreenServices services = m_services;
+    if (services.servers) {
+        try {
+            co_await services.servers->loadStoredServers();
+        } catch (const std::exception &) {
+            // A store that cannot be read leaves no servers; the decision goes on.
+        }
+        if (!ticket)
+            co_return;
+    }
     // A server address given at start is connected to by server selection,
     // without restoring another session first.
-    if (m_services.startAddress && m_services.startAddress->pending()) {
+    if (services.startAddress && services.startAddress->pending()) {
         emit navigate(QStringLiteral("/server-select"));
-        return;
+        co_return;
     }
-    auto sessions = m_services.sessions;
+    const auto sessions = services.sessions;
     if (m_bootstrap && sessions && sessions->currentUserId()) {
-        settleThenHome();
-        return;
+        co_await settleThenHome(ticket);
+        co_return;
     }
     QString targetUserId;
     bool alwaysAuthenticate = false;
-    if (auto prefs = m_services.authPreferences) {
+    if (auto prefs = services.authPreferences) {
         m_targetServerId = prefs->savedLastServerId();
         switch (prefs->loginBehavior()) {
         case pref::UserSelectBehavior::lastUser:
@@ -147,35 +110,38 @@ void StartupViewModel::afterServersLoaded()
         }
         alwaysAuthenticate = prefs->shouldAlwaysAuthenticate();
     }
-    const bool targetPin = pinEnabledFor(targetUserId);
-    if (alwaysAuthenticate || targetPin || !sessions) {
-        afterRestore(false);
-        return;
+    bool restored = false;
+    if (!alwaysAuthenticate && !pinEnabledFor(targetUserId) && sessions) {
+        try {
+            restored = co_await sessions->restoreSession();
+        } catch (const std::exception &) {
+        }
+        if (!ticket)
+            co_return;
     }
-    startupRestore(this, sessions);
-}
-
-void StartupViewModel::afterRestore(bool restored)
-{
-    auto sessions = m_services.sessions;
     const bool hasUser = restored && sessions && sessions->currentUserId();
-    const bool storageFailed = m_services.credentials && m_services.credentials->consumeSecureStorageUnavailable();
+    const bool storageFailed = services.credentials && services.credentials->consumeSecureStorageUnavailable();
     if (!hasUser) {
         if (storageFailed) {
             m_waitingForWarning = true;
             emit secureStorageWarningRequested();
-            return;
+            co_return;
         }
         routeWithoutSession();
-        return;
+        co_return;
     }
     const QString userId = *sessions->currentUserId();
-    if (!pinEnabledFor(userId)) {
-        settleThenHome();
-        return;
+    if (pinEnabledFor(userId)) {
+        const AuthScreenServices::PinAnswer answer = co_await services.askPin(userId, true);
+        if (!ticket)
+            co_return;
+        // The restored session stays; only the way into it is refused.
+        if (answer != AuthScreenServices::PinAnswer::verified) {
+            emit navigate(QStringLiteral("/server-select"));
+            co_return;
+        }
     }
-    m_waitingForPin = true;
-    m_services.askPin(userId, true, this, [this](bool verified, bool) { pinFinished(verified); });
+    co_await settleThenHome(ticket);
 }
 
 void StartupViewModel::secureStorageWarningClosed()
@@ -194,25 +160,24 @@ void StartupViewModel::routeWithoutSession()
         emit navigate(QStringLiteral("/server-select"));
 }
 
-void StartupViewModel::pinFinished(bool verified)
-{
-    if (!m_waitingForPin)
-        return;
-    m_waitingForPin = false;
-    // The restored session stays; only the way into it is refused.
-    if (!verified) {
-        emit navigate(QStringLiteral("/server-select"));
-        return;
-    }
-    settleThenHome();
-}
-
-void StartupViewModel::settleThenHome()
+QCoro::Task<> StartupViewModel::settleThenHome(FlowTicket ticket)
 {
     const bool hasClient = m_services.clients && m_services.clients->activeClientOrNull() != nullptr;
-    startupSettle(this, m_services.connectivity, hasClient);
+    const std::shared_ptr<ConnectivityService> connectivity = m_services.connectivity;
+    if (connectivity) {
+        if (!connectivity->isOnline())
+            co_await connectivity->waitForOnline(std::chrono::milliseconds(5000));
+        if (connectivity->isOnline() && hasClient) {
+            try {
+                co_await connectivity->recheckNow();
+            } catch (const std::exception &) {
+                // The home screen finds out about the server itself.
+            }
+        }
+        if (!ticket)
+            co_return;
+    }
+    emit navigate(QStringLiteral("/home"));
 }
-
-void StartupViewModel::afterSettle() { emit navigate(QStringLiteral("/home")); }
 
 } // namespace tarvo

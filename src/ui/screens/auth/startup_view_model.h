@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/screens/auth/auth_screen_services.h"
+#include "util/async/flow_guard.h"
 
 #include <QObject>
 #include <QString>
@@ -11,8 +12,8 @@ namespace tarvo {
 
 // Decides where the application goes from "/": the restored session's home,
 // the last server's user picker or server selection. Asks the view for the
-// keyring warning and the PIN prompt through signals and continues when the
-// view answers.
+// keyring warning through a signal and continues when the view answers; the
+// PIN prompt is awaited.
 class StartupViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,12 +31,6 @@ public:
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void secureStorageWarningClosed();
-    Q_INVOKABLE void pinFinished(bool verified);
-
-    // Steps after the awaited calls (public for the coroutines).
-    void afterServersLoaded();
-    void afterRestore(bool restored);
-    void afterSettle();
 
 signals:
     void bootstrapChanged();
@@ -44,8 +39,11 @@ signals:
 
 private:
     void sessionReady();
+    // The decision, top to bottom: stored servers, the session to restore,
+    // its PIN, then home once the network settled.
+    QCoro::Task<> decide();
+    QCoro::Task<> settleThenHome(FlowTicket ticket);
     void routeWithoutSession();
-    void settleThenHome();
     bool pinEnabledFor(const QString &userId) const;
 
     AuthScreenServices m_services;
@@ -53,10 +51,10 @@ private:
     bool m_started = false;
     bool m_proceeded = false;
     bool m_waitingForWarning = false;
-    bool m_waitingForPin = false;
     QString m_targetServerId;
     QTimer m_sessionWait;
     QMetaObject::Connection m_stateConnection;
+    FlowGeneration m_flow;
 };
 
 } // namespace tarvo

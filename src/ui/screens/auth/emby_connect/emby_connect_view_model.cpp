@@ -7,64 +7,12 @@
 
 #include <typed_preference_store/preference_store.h>
 
-#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 
 namespace tarvo {
 
 namespace {
-
-void embyConnectAfterSignIn(const QPointer<EmbyConnectViewModel> &self, int generation,
-                            const EmbyConnectAuthResult &result)
-{
-    if (self)
-        self->signInFinished(generation, result);
-}
-
-void embyConnectSignInError(const QPointer<EmbyConnectViewModel> &self, int generation, std::exception_ptr error)
-{
-    if (self)
-        self->signInFailed(generation, error);
-}
-
-QCoro::Task<void> embyConnectSignInTask(QPointer<EmbyConnectViewModel> self, int generation,
-                                        std::shared_ptr<EmbyConnectRepository> repository, QString accountName,
-                                        QString password)
-{
-    try {
-        const EmbyConnectAuthResult result = co_await repository->authenticateAndLoadServers(accountName, password);
-        embyConnectAfterSignIn(self, generation, result);
-    } catch (...) {
-        embyConnectSignInError(self, generation, std::current_exception());
-    }
-}
-
-void embyConnectAfterConnect(const QPointer<EmbyConnectViewModel> &self, int generation, const QString &serverName,
-                             const EmbyConnectConnectionResult &result)
-{
-    if (self)
-        self->connectionFinished(generation, serverName, result);
-}
-
-void embyConnectConnectError(const QPointer<EmbyConnectViewModel> &self, int generation, const QString &serverName,
-                             std::exception_ptr error)
-{
-    if (self)
-        self->connectionFailed(generation, serverName, error);
-}
-
-QCoro::Task<void> embyConnectConnectTask(QPointer<EmbyConnectViewModel> self, int generation,
-                                         std::shared_ptr<EmbyConnectRepository> repository, QString accountName,
-                                         EmbyConnectServer server, EmbyConnectAuthSession session, QString serverName)
-{
-    try {
-        const EmbyConnectConnectionResult result = co_await repository->connectToServer(accountName, server, session);
-        embyConnectAfterConnect(self, generation, serverName, result);
-    } catch (...) {
-        embyConnectConnectError(self, generation, serverName, std::current_exception());
-    }
-}
 
 bool embyConnectIsVerified(PinPromptOutcome outcome) { return outcome == PinPromptOutcome::verified; }
 
@@ -127,9 +75,14 @@ QVariantList EmbyConnectViewModel::servers() const
 
 void EmbyConnectViewModel::setPhase(Phase phase, const QString &error)
 {
-    m_phase = phase;
-    m_errorText = error;
-    emit changed();
+    if (phase != m_phase) {
+        m_phase = phase;
+        emit phaseChanged();
+    }
+    if (error != m_errorText) {
+        m_errorText = error;
+        emit errorTextChanged();
+    }
 }
 
 void EmbyConnectViewModel::signIn(const QString &accountName, const QString &password)
@@ -145,31 +98,35 @@ void EmbyConnectViewModel::signIn(const QString &accountName, const QString &pas
     }
     m_accountName = name;
     setPhase(Authenticating, QString());
-    embyConnectSignInTask(this, ++m_generation, m_repository, name, password);
+    authenticate(name, password);
 }
 
-void EmbyConnectViewModel::signInFinished(int generation, const EmbyConnectAuthResult &result)
+QCoro::Task<> EmbyConnectViewModel::authenticate(QString accountName, QString password)
 {
-    if (generation != m_generation)
-        return;
+    const FlowTicket ticket = m_flow.start(this);
+    const std::shared_ptr<EmbyConnectRepository> repository = m_repository;
+    EmbyConnectAuthResult result;
+    try {
+        result = co_await repository->authenticateAndLoadServers(accountName, password);
+    } catch (const std::exception &) {
+        if (ticket)
+            setPhase(Credentials, describeError(std::current_exception(), currentAppLocalizations()));
+        co_return;
+    }
+    if (!ticket)
+        co_return;
     if (!result.session || result.session->servers.isEmpty()) {
         setPhase(Credentials, messageForFailure(result.failure, std::nullopt, currentAppLocalizations()));
-        return;
+        co_return;
     }
     m_session = result.session;
+    emit serversChanged();
     if (m_session->servers.size() == 1) {
         m_phase = ServerList;
         connectToServer(0);
-        return;
+        co_return;
     }
     setPhase(ServerList, QString());
-}
-
-void EmbyConnectViewModel::signInFailed(int generation, std::exception_ptr error)
-{
-    if (generation != m_generation)
-        return;
-    setPhase(Credentials, describeError(error, currentAppLocalizations()));
 }
 
 void EmbyConnectViewModel::connectToServer(int index)
@@ -181,32 +138,34 @@ void EmbyConnectViewModel::connectToServer(int index)
     const EmbyConnectServer server = m_session->servers.at(index);
     setPhase(ConnectingToServer, QString());
     installPinPrompt();
-    embyConnectConnectTask(this, ++m_generation, m_repository, m_accountName, server, *m_session, server.name);
+    connectTo(server);
 }
 
-void EmbyConnectViewModel::connectionFinished(int generation, const QString &serverName,
-                                              const EmbyConnectConnectionResult &result)
+QCoro::Task<> EmbyConnectViewModel::connectTo(EmbyConnectServer server)
 {
-    if (generation != m_generation)
-        return;
+    const FlowTicket ticket = m_flow.start(this);
+    const std::shared_ptr<EmbyConnectRepository> repository = m_repository;
+    const EmbyConnectAuthSession session = *m_session;
+    EmbyConnectConnectionResult result;
+    try {
+        result = co_await repository->connectToServer(m_accountName, server, session);
+    } catch (const std::exception &) {
+        if (ticket)
+            setPhase(ServerList, describeError(std::current_exception(), currentAppLocalizations()));
+        co_return;
+    }
+    if (!ticket)
+        co_return;
     if (!result.success) {
-        setPhase(ServerList, messageForFailure(result.failure, serverName, currentAppLocalizations()));
-        return;
+        setPhase(ServerList, messageForFailure(result.failure, server.name, currentAppLocalizations()));
+        co_return;
     }
     if (result.success->sessionActive) {
         emit navigationRequested(QStringLiteral("/home"));
-        return;
+        co_return;
     }
     emit navigationRequested(QStringLiteral("/server?serverId=")
                              + QString::fromLatin1(QUrl::toPercentEncoding(result.success->serverId)));
-}
-
-void EmbyConnectViewModel::connectionFailed(int generation, const QString &serverName, std::exception_ptr error)
-{
-    Q_UNUSED(serverName)
-    if (generation != m_generation)
-        return;
-    setPhase(ServerList, describeError(error, currentAppLocalizations()));
 }
 
 void EmbyConnectViewModel::resetAfterError()

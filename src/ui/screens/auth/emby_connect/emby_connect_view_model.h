@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/repositories/emby_connect_repository.h"
+#include "util/async/flow_guard.h"
 
 #include <QObject>
 #include <QString>
@@ -23,9 +24,9 @@ class PreferenceStore;
 class EmbyConnectViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Phase phase READ phase NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    Q_PROPERTY(QVariantList servers READ servers NOTIFY changed)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(QVariantList servers READ servers NOTIFY serversChanged)
 
 public:
     enum Phase { Credentials, Authenticating, ServerList, ConnectingToServer };
@@ -54,19 +55,20 @@ public:
     static QString messageForFailure(const std::optional<EmbyConnectFailure> &failure,
                                      const std::optional<QString> &fallbackTarget, const AppLocalizations &l10n);
 
-    // Ends of the awaited steps, for the coroutines that ran them.
-    void signInFinished(int generation, const EmbyConnectAuthResult &result);
-    void signInFailed(int generation, std::exception_ptr error);
-    void connectionFinished(int generation, const QString &serverName, const EmbyConnectConnectionResult &result);
-    void connectionFailed(int generation, const QString &serverName, std::exception_ptr error);
     PreferenceStore *pinStore() const { return m_pinStore.get(); }
 
 signals:
-    void changed();
+    void phaseChanged();
+    void errorTextChanged();
+    void serversChanged();
     // Replace the current location (the router's go).
     void navigationRequested(const QString &location);
 
 private:
+    // The flows; a newer one (or the owner's end) leaves an older one's answer unused.
+    QCoro::Task<> authenticate(QString accountName, QString password);
+    QCoro::Task<> connectTo(EmbyConnectServer server);
+
     void ensureServices();
     void installPinPrompt();
     void setPhase(Phase phase, const QString &error);
@@ -78,7 +80,7 @@ private:
     QString m_errorText;
     QString m_accountName;
     std::optional<EmbyConnectAuthSession> m_session;
-    int m_generation = 0;
+    FlowGeneration m_flow;
 };
 
 } // namespace tarvo

@@ -4,7 +4,6 @@
 #include "util/pin/pin_code_util.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 
 namespace tarvo {
 
@@ -31,22 +30,6 @@ QCoro::Task<std::chrono::milliseconds> pinEntryRegisterFailure(PinCodeUtil lock)
 QCoro::Task<void> pinEntryStorePin(PinCodeUtil lock, QString pin)
 {
     co_await lock.setPin(pin);
-}
-
-QCoro::Task<void> pinEntryAwaitFailure(QPointer<PinEntryState> self, int generation,
-                                       std::function<QCoro::Task<std::chrono::milliseconds>()> counter)
-{
-    const std::chrono::milliseconds lockout = co_await counter();
-    if (self)
-        self->failedAttemptCounted(generation, lockout);
-}
-
-QCoro::Task<void> pinEntryAwaitStore(QPointer<PinEntryState> self, int generation,
-                                     std::function<QCoro::Task<void>(const QString &)> store, QString pin)
-{
-    co_await store(pin);
-    if (self)
-        self->pinStored(generation);
 }
 
 } // namespace
@@ -116,7 +99,7 @@ QString PinEntryState::errorMessage() const
 
 void PinEntryState::start()
 {
-    ++m_generation;
+    m_entryFlow.cancel();
     m_entered.clear();
     m_firstPin.reset();
     m_confirming = false;
@@ -225,10 +208,10 @@ void PinEntryState::completeEntry()
         if (m_callbacks.onFailedAttempt) {
             m_busy = true;
             emit changed();
-            pinEntryAwaitFailure(this, m_generation, m_callbacks.onFailedAttempt);
+            countFailedAttempt();
             return;
         }
-        failedAttemptCounted(m_generation, std::chrono::milliseconds{0});
+        showFailedAttempt(std::chrono::milliseconds{0});
         return;
     }
     if (!m_confirming) {
@@ -245,7 +228,7 @@ void PinEntryState::completeEntry()
         }
         m_busy = true;
         emit changed();
-        pinEntryAwaitStore(this, m_generation, m_callbacks.onPinSet, entry);
+        storePin(entry);
         return;
     }
     setMessage(Message::Mismatch);
@@ -255,10 +238,17 @@ void PinEntryState::completeEntry()
     emit changed();
 }
 
-void PinEntryState::failedAttemptCounted(int generation, std::chrono::milliseconds lockout)
+QCoro::Task<> PinEntryState::countFailedAttempt()
 {
-    if (generation != m_generation || !m_open)
-        return;
+    const FlowTicket ticket = m_entryFlow.start(this);
+    const auto counter = m_callbacks.onFailedAttempt;
+    const std::chrono::milliseconds lockout = co_await counter();
+    if (ticket && m_open)
+        showFailedAttempt(lockout);
+}
+
+void PinEntryState::showFailedAttempt(std::chrono::milliseconds lockout)
+{
     m_busy = false;
     if (lockout.count() > 0)
         setMessage(Message::TryAgain, lockout);
@@ -268,10 +258,13 @@ void PinEntryState::failedAttemptCounted(int generation, std::chrono::millisecon
     emit changed();
 }
 
-void PinEntryState::pinStored(int generation)
+QCoro::Task<> PinEntryState::storePin(QString pin)
 {
-    if (generation != m_generation || !m_open)
-        return;
+    const FlowTicket ticket = m_entryFlow.start(this);
+    const auto store = m_callbacks.onPinSet;
+    co_await store(pin);
+    if (!ticket || !m_open)
+        co_return;
     m_busy = false;
     finish(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/async/flow_guard.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -94,10 +96,6 @@ public:
     static QString formatWait(std::chrono::milliseconds wait);
     static int digitOfKey(int key, const QString &text);
 
-    // Ends of awaited callbacks, for the coroutines that ran them.
-    void failedAttemptCounted(int generation, std::chrono::milliseconds lockout);
-    void pinStored(int generation);
-
 signals:
     void changed();
     // Once per start: true when verified or set.
@@ -109,6 +107,10 @@ private:
     bool acceptPress();
     void enterDigit(int digit);
     void completeEntry();
+    // Awaits the callbacks; an entry started again or closed meanwhile drops their answer.
+    QCoro::Task<> countFailedAttempt();
+    QCoro::Task<> storePin(QString pin);
+    void showFailedAttempt(std::chrono::milliseconds lockout);
     void setMessage(Message message, std::chrono::milliseconds wait = {});
     void finish(bool result);
 
@@ -124,7 +126,7 @@ private:
     Message m_message = Message::None;
     std::chrono::milliseconds m_wait{0};
     std::optional<qint64> m_lastPress;
-    int m_generation = 0;
+    FlowGeneration m_entryFlow;
 };
 
 } // namespace tarvo
