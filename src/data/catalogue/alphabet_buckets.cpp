@@ -6,12 +6,10 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 QString alphabetSortKey(const AggregatedItem &item)
 {
     const Json *sortName = item.raw("SortName");
-    const QString base = isNullish(sortName) ? item.name() : *text(sortName, "SortName");
+    const QString base = jsonread::isNullish(sortName) ? item.name() : *jsonread::text(sortName, "SortName");
     return foldAccents(base.trimmed()).toUpper();
 }
 

@@ -9,11 +9,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 void addUnique(QStringList &list, const QString &value)
 {
@@ -40,13 +36,13 @@ ChannelFacets ChannelFacets::fromChannel(const QString &channelName, const Json 
 {
     ChannelFacets f;
     for (std::string_view key : {"Tags", "Genres"}) {
-        const Json *list = find(raw, key);
+        const Json *list = jsonread::find(raw, key);
         if (!list || !list->is_array())
             continue;
         for (const auto &e : *list) {
             if (!e.is_string())
                 continue;
-            for (const QString &piece : toQString(e.get_ref<const std::string &>()).split(QLatin1Char(';'))) {
+            for (const QString &piece : jsonread::toQString(e.get_ref<const std::string &>()).split(QLatin1Char(';'))) {
                 const QString t = piece.trimmed();
                 if (!t.isEmpty())
                     addUnique(f.tags, t);

@@ -8,16 +8,12 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 constexpr int kGenreBackdropWidth = 960;
 
 // Integers as they are, other numbers truncated, integer texts parsed; 0 otherwise.
-std::int64_t asInt(const Json *value) { return toInt(value).value_or(0); }
+std::int64_t asInt(const Json *value) { return jsonread::toInt(value).value_or(0); }
 
 const char *countKeyOf(const QString &kind)
 {
@@ -34,7 +30,7 @@ const char *countKeyOf(const QString &kind)
 
 bool hasValue(const Json &obj, const char *key)
 {
-    const Json *v = find(obj, key);
+    const Json *v = jsonread::find(obj, key);
     return v && !v->is_null();
 }
 
@@ -50,16 +46,16 @@ std::optional<QString> nonEmpty(std::optional<QString> text)
 QStringList backdropTags(const Json &item)
 {
     QStringList out;
-    if (const Json *tags = list(find(item, "BackdropImageTags"), "BackdropImageTags"))
+    if (const Json *tags = jsonread::list(jsonread::find(item, "BackdropImageTags"), "BackdropImageTags"))
         for (const Json &tag : *tags)
             if (tag.is_string() && !tag.get_ref<const std::string &>().empty())
-                out.append(toQString(tag.get_ref<const std::string &>()));
+                out.append(jsonread::toQString(tag.get_ref<const std::string &>()));
     return out;
 }
 
-QString itemIdOf(const Json &item) { return idText(find(item, "Id")).value_or(QString()); }
+QString itemIdOf(const Json &item) { return jsonread::idText(jsonread::find(item, "Id")).value_or(QString()); }
 
-std::optional<QString> primaryTagOf(const Json &item) { return nonEmpty(text(find(item, "PrimaryImageTag"), "PrimaryImageTag")); }
+std::optional<QString> primaryTagOf(const Json &item) { return nonEmpty(jsonread::text(jsonread::find(item, "PrimaryImageTag"), "PrimaryImageTag")); }
 
 } // namespace
 
@@ -104,9 +100,9 @@ std::int64_t browsableGenreCount(const Json &genre, const QStringList &kinds)
         if (!key || !hasValue(genre, key))
             continue;
         reported = true;
-        sum += asInt(find(genre, key));
+        sum += asInt(jsonread::find(genre, key));
     }
-    return reported ? sum : asInt(find(genre, "ChildCount"));
+    return reported ? sum : asInt(jsonread::find(genre, "ChildCount"));
 }
 
 bool mayHaveBrowsableItems(const Json &genre, const QStringList &kinds)
@@ -123,8 +119,8 @@ Json mergeGenreWithRepresentativeItem(const Json *artworkItem, const Json &genre
     if (!representativeId.isEmpty()) {
         std::optional<QString> tag = primaryTagOf(representative);
         if (!tag)
-            if (const Json *primary = path(representative, "ImageTags", "Primary"); primary && primary->is_string())
-                tag = nonEmpty(str(primary));
+            if (const Json *primary = jsonread::path(representative, "ImageTags", "Primary"); primary && primary->is_string())
+                tag = nonEmpty(jsonread::str(primary));
         if (tag) {
             merged["PrimaryImageItemId"] = representativeId.toStdString();
             merged["PrimaryImageTag"] = tag->toStdString();
@@ -134,11 +130,11 @@ Json mergeGenreWithRepresentativeItem(const Json *artworkItem, const Json &genre
     const QString sourceId = itemIdOf(source);
     if (sourceId.isEmpty())
         return merged;
-    if (const Json *thumb = path(source, "ImageTags", "Thumb"); thumb && thumb->is_string() && !thumb->get_ref<const std::string &>().empty()) {
+    if (const Json *thumb = jsonread::path(source, "ImageTags", "Thumb"); thumb && thumb->is_string() && !thumb->get_ref<const std::string &>().empty()) {
         merged["ParentThumbItemId"] = sourceId.toStdString();
         merged["ParentThumbImageTag"] = *thumb;
     }
-    if (const Json *tags = find(source, "BackdropImageTags"); tags && tags->is_array()) {
+    if (const Json *tags = jsonread::find(source, "BackdropImageTags"); tags && tags->is_array()) {
         Json kept = Json::array();
         for (const Json &tag : *tags)
             if (tag.is_string() && !tag.get_ref<const std::string &>().empty())
@@ -153,8 +149,8 @@ Json mergeGenreWithRepresentativeItem(const Json *artworkItem, const Json &genre
 
 std::int64_t genrePageCount(const Json &answer)
 {
-    const std::int64_t total = asInt(find(answer, "TotalRecordCount"));
-    const Json *items = list(find(answer, "Items"), "Items");
+    const std::int64_t total = asInt(jsonread::find(answer, "TotalRecordCount"));
+    const Json *items = jsonread::list(jsonread::find(answer, "Items"), "Items");
     if (!items)
         return std::max<std::int64_t>(total, 0);
     return std::max<std::int64_t>(total, std::int64_t(items->size()));
@@ -188,7 +184,7 @@ GenreArtwork resolveGenreFallbackArtwork(const QSet<QString> &usedItemIds, const
     if (!cardItem)
         for (const Json *item : ordered) {
             const auto tag = primaryTagOf(*item);
-            const auto aspect = real(find(*item, "PrimaryImageAspectRatio"), "PrimaryImageAspectRatio");
+            const auto aspect = jsonread::real(jsonread::find(*item, "PrimaryImageAspectRatio"), "PrimaryImageAspectRatio");
             if (tag && aspect && *aspect >= 1.0) {
                 cardItem = item;
                 cardUrl = images.getPrimaryImageUrl(itemIdOf(*item), cardImageWidth, std::nullopt, tag);

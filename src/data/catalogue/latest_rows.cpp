@@ -10,18 +10,14 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 bool isEpisodeOrSeason(std::string_view type) { return type == "Episode" || type == "Season"; }
 
 // The non-empty text of a strictly read tag, else absent.
 std::optional<QString> nonEmptyText(const Json *value, std::string_view what)
 {
-    auto t = text(value, what);
+    auto t = jsonread::text(value, what);
     if (!t || t->isEmpty())
         return std::nullopt;
     return t;
@@ -53,19 +49,19 @@ std::optional<AggregatedItem> seriesCardForLatestTvItem(const AggregatedItem &it
     const std::string sid = seriesId->toStdString();
     const Json &source = item.rawData();
 
-    std::optional<QString> primaryTag = text(find(source, "SeriesPrimaryImageTag"), "SeriesPrimaryImageTag");
+    std::optional<QString> primaryTag = jsonread::text(jsonread::find(source, "SeriesPrimaryImageTag"), "SeriesPrimaryImageTag");
     if (!primaryTag && type == QLatin1String("Season"))
-        primaryTag = text(find(source, "ParentPrimaryImageTag"), "ParentPrimaryImageTag");
+        primaryTag = jsonread::text(jsonread::find(source, "ParentPrimaryImageTag"), "ParentPrimaryImageTag");
     if (primaryTag && primaryTag->isEmpty())
         primaryTag.reset();
     std::optional<QString> thumbTag;
-    if (idText(find(source, "ParentThumbItemId")) == *seriesId)
-        thumbTag = nonEmptyText(find(source, "ParentThumbImageTag"), "ParentThumbImageTag");
+    if (jsonread::idText(jsonread::find(source, "ParentThumbItemId")) == *seriesId)
+        thumbTag = nonEmptyText(jsonread::find(source, "ParentThumbImageTag"), "ParentThumbImageTag");
     QStringList backdrops;
-    if (idText(find(source, "ParentBackdropItemId")) == *seriesId)
-        if (const Json *tags = find(source, "ParentBackdropImageTags"); tags && tags->is_array())
+    if (jsonread::idText(jsonread::find(source, "ParentBackdropItemId")) == *seriesId)
+        if (const Json *tags = jsonread::find(source, "ParentBackdropImageTags"); tags && tags->is_array())
             for (const Json &tag : *tags)
-                if (auto t = idText(&tag))
+                if (auto t = jsonread::idText(&tag))
                     backdrops.append(*t);
 
     Json raw = source;
@@ -82,7 +78,7 @@ std::optional<AggregatedItem> seriesCardForLatestTvItem(const AggregatedItem &it
             list.push_back(t.toStdString());
         raw["BackdropImageTags"] = std::move(list);
     }
-    const Json *sourceTags = object(find(source, "ImageTags"), "ImageTags");
+    const Json *sourceTags = jsonread::object(jsonread::find(source, "ImageTags"), "ImageTags");
     Json imageTags = sourceTags ? *sourceTags : Json::object();
     if (primaryTag)
         imageTags["Primary"] = primaryTag->toStdString();
@@ -168,8 +164,6 @@ std::optional<QDateTime> nextUpDateCutoff(qint64 maxDays, const QDateTime &now)
 
 namespace {
 
-TARVO_JSONREAD_IN_SCOPE
-
 ItemsQuery seriesHistoryQuery()
 {
     ItemsQuery q;
@@ -194,17 +188,17 @@ ItemsQuery seriesByIdQuery(const QStringList &ids)
 
 std::optional<QString> lastPlayedText(const Json &entry)
 {
-    const Json *userData = object(find(entry, "UserData"), "UserData");
+    const Json *userData = jsonread::object(jsonread::find(entry, "UserData"), "UserData");
     if (!userData)
         return std::nullopt;
-    return nonEmptyText(find(*userData, "LastPlayedDate"), "LastPlayedDate");
+    return nonEmptyText(jsonread::find(*userData, "LastPlayedDate"), "LastPlayedDate");
 }
 
 SeriesLastPlayed historyFromAnswer(const Json &answer)
 {
     SeriesLastPlayed history;
-    for (const Json &entry : listOfMaps(find(answer, "Items"))) {
-        const auto seriesId = idText(find(entry, "SeriesId"));
+    for (const Json &entry : jsonread::listOfMaps(jsonread::find(answer, "Items"))) {
+        const auto seriesId = jsonread::idText(jsonread::find(entry, "SeriesId"));
         if (!seriesId || seriesId->isEmpty() || history.contains(*seriesId))
             continue;
         if (auto date = lastPlayedText(entry))
@@ -226,7 +220,7 @@ std::optional<std::int64_t> parsedDate(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    return parseIsoMicros(text->toStdString());
+    return jsonread::parseIsoMicros(text->toStdString());
 }
 
 } // namespace
@@ -250,7 +244,7 @@ QStringList nextUpSeriesIds(const AggregatedItemList &items)
 {
     QStringList ids;
     for (const AggregatedItem &item : items) {
-        const auto id = idText(item.raw("SeriesId"));
+        const auto id = jsonread::idText(item.raw("SeriesId"));
         if (id && !id->isEmpty() && !ids.contains(*id))
             ids.append(*id);
     }
@@ -259,8 +253,8 @@ QStringList nextUpSeriesIds(const AggregatedItemList &items)
 
 void addSeriesPlayDates(SeriesLastPlayed &history, const Json &answer)
 {
-    for (const Json &entry : listOfMaps(find(answer, "Items"))) {
-        const auto id = idText(find(entry, "Id"));
+    for (const Json &entry : jsonread::listOfMaps(jsonread::find(answer, "Items"))) {
+        const auto id = jsonread::idText(jsonread::find(entry, "Id"));
         if (!id || id->isEmpty())
             continue;
         if (auto date = lastPlayedText(entry))
@@ -273,12 +267,12 @@ AggregatedItemList withSeriesLastPlayedDates(const AggregatedItemList &items, co
     AggregatedItemList out;
     out.reserve(items.size());
     for (const AggregatedItem &item : items) {
-        const auto seriesId = idText(item.raw("SeriesId"));
+        const auto seriesId = jsonread::idText(item.raw("SeriesId"));
         std::optional<std::int64_t> seriesDate;
         if (seriesId)
             if (auto it = history.constFind(*seriesId); it != history.constEnd())
                 seriesDate = parsedDate(*it);
-        const auto created = parsedDate(text(item.raw("DateCreated"), "DateCreated"));
+        const auto created = parsedDate(jsonread::text(item.raw("DateCreated"), "DateCreated"));
         std::optional<std::int64_t> chosen = seriesDate;
         if (created && (!chosen || *created > *chosen))
             chosen = created;
@@ -286,9 +280,9 @@ AggregatedItemList withSeriesLastPlayedDates(const AggregatedItemList &items, co
             out.push_back(item);
             continue;
         }
-        const Json *userData = object(item.raw("UserData"), "UserData");
+        const Json *userData = jsonread::object(item.raw("UserData"), "UserData");
         Json patched = userData ? *userData : Json::object();
-        patched["LastPlayedDate"] = formatIsoUtcMicros(*chosen).toStdString();
+        patched["LastPlayedDate"] = jsonread::formatIsoUtcMicros(*chosen).toStdString();
         out.push_back(item.withUserData(std::move(patched)));
     }
     return out;

@@ -12,11 +12,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 const QHash<QString, int> &severityTable()
 {
@@ -118,7 +114,7 @@ bool ParentalFilter::isBlockedRating(const std::optional<QString> &rating) const
     return isKnownSeverity(severity) && m_lowest && severity >= *m_lowest;
 }
 
-bool ParentalFilter::isBlockedRaw(const Json &raw) const { return isBlockedRating(idText(find(raw, "OfficialRating"))); }
+bool ParentalFilter::isBlockedRaw(const Json &raw) const { return isBlockedRating(jsonread::idText(jsonread::find(raw, "OfficialRating"))); }
 
 size_t qHash(const ParentalFilter &filter, size_t seed)
 {
@@ -170,7 +166,7 @@ AggregatedItemList withoutUnratedOrBlockedItems(const AggregatedItemList &items,
         return items;
     AggregatedItemList out;
     for (const auto &item : items) {
-        const QString rating = str(item.raw("OfficialRating")).trimmed();
+        const QString rating = jsonread::str(item.raw("OfficialRating")).trimmed();
         if (!rating.isEmpty() && !filter.isBlockedRating(rating))
             out.push_back(item);
     }

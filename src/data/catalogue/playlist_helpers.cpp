@@ -11,11 +11,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 const QString kMixed = QStringLiteral("Mixed");
 const QString kUnknown = QStringLiteral("Unknown");
@@ -25,7 +21,7 @@ bool isPlaylist(const AggregatedItem &item) { return item.type() == QLatin1Strin
 // The playlist's declared type when it is one of the four the servers declare.
 QString ownCategory(const AggregatedItem &item)
 {
-    const QString mediaType = text(item.raw("MediaType"), "MediaType").value_or(QString());
+    const QString mediaType = jsonread::text(item.raw("MediaType"), "MediaType").value_or(QString());
     for (const char *known : {"Video", "Audio", "Book", "Photo"})
         if (mediaType == QLatin1String(known))
             return mediaType;
@@ -37,7 +33,7 @@ QString orMixed(const QString &category) { return category == kUnknown ? kMixed 
 // The category of a playlist's entries; raises on entries of the wrong types.
 QString categoryOfEntries(const Json &answer)
 {
-    const std::vector<Json> entries = listOfMaps(find(answer, "Items"));
+    const std::vector<Json> entries = jsonread::listOfMaps(jsonread::find(answer, "Items"));
     if (entries.empty())
         return kMixed;
     QSet<QString> categories;
@@ -59,7 +55,7 @@ QString categoryOfEntries(const Json &answer)
 
 QString resolveItemMediaType(const Json &raw)
 {
-    const QString type = text(find(raw, "Type"), "Type").value_or(QString());
+    const QString type = jsonread::text(jsonread::find(raw, "Type"), "Type").value_or(QString());
     if (type == QLatin1String("MusicVideo"))
         return type;
     for (const char *video : {"Movie", "Episode", "Video", "Trailer", "Clip"})
@@ -68,7 +64,7 @@ QString resolveItemMediaType(const Json &raw)
     for (const char *same : {"AudioBook", "Audio", "Book", "Photo"})
         if (type == QLatin1String(same))
             return type;
-    const QString mediaType = text(find(raw, "MediaType"), "MediaType").value_or(QString());
+    const QString mediaType = jsonread::text(jsonread::find(raw, "MediaType"), "MediaType").value_or(QString());
     for (const char *same : {"Video", "Audio", "Book", "Photo"})
         if (mediaType == QLatin1String(same))
             return mediaType;
@@ -85,7 +81,7 @@ bool isPlaylistNonEmpty(const AggregatedItem &item, bool whenUnknown)
 
 bool hasPlaylistEntryId(const AggregatedItem &item)
 {
-    const auto id = idText(item.raw("PlaylistItemId"));
+    const auto id = jsonread::idText(item.raw("PlaylistItemId"));
     return id && !id->isEmpty();
 }
 

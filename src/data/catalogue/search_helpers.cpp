@@ -9,8 +9,6 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 bool isVodLibrary(const QString &name)
 {
     static const QRegularExpression vod(QStringLiteral("(^|[^a-z0-9])vod([^a-z0-9]|$)"), QRegularExpression::CaseInsensitiveOption);
@@ -35,8 +33,6 @@ QString searchIdentityTitle(const QString &title)
 }
 
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 QMap<QString, QString> identifierMap(const AggregatedItem &item)
 {
@@ -103,7 +99,7 @@ AggregatedItemList preferLocalSearchResults(const AggregatedItemList &items)
     out.reserve(groups.size());
     for (const auto &group : groups) {
         auto local = std::find_if(group.begin(), group.end(),
-                                  [](const AggregatedItem *m) { return strView(m->raw("TarvoSource")) == "local"; });
+                                  [](const AggregatedItem *m) { return jsonread::strView(m->raw("TarvoSource")) == "local"; });
         out.push_back(local != group.end() ? **local : *group.front());
     }
     return out;
@@ -122,11 +118,11 @@ AggregatedItemList matchSearchChannels(const AggregatedItemList &channels, const
     };
     std::vector<Ranked> ranked;
     for (const auto &channel : channels) {
-        const QString number = idText(channel.raw("ChannelNumber")).value_or(QString());
+        const QString number = jsonread::idText(channel.raw("ChannelNumber")).value_or(QString());
         const QString name = channel.name();
         const QString lowered = name.toLower();
         const Json *program = channel.raw("CurrentProgram");
-        const QString programName = program && program->is_object() ? str(find(*program, "Name")).toLower() : QString();
+        const QString programName = program && program->is_object() ? jsonread::str(jsonread::find(*program, "Name")).toLower() : QString();
         int rank = 5;
         if (number == query)
             rank = 0;

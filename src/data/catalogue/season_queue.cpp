@@ -6,41 +6,37 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
 
-TARVO_JSONREAD_IN_SCOPE
-
-QString lowerTrimmed(const Json *v) { return str(v).trimmed().toLower(); }
-bool isEpisode(const Json &raw) { return lowerTrimmed(find(raw, "Type")) == QLatin1String("episode"); }
-bool isPreroll(const Json &raw) { return isTrue(find(raw, "__velkoraIsPreroll")); }
-std::optional<std::int64_t> seasonNumberOf(const Json &raw) { return toInt(find(raw, "ParentIndexNumber")); }
+QString lowerTrimmed(const Json *v) { return jsonread::str(v).trimmed().toLower(); }
+bool isEpisode(const Json &raw) { return lowerTrimmed(jsonread::find(raw, "Type")) == QLatin1String("episode"); }
+bool isPreroll(const Json &raw) { return jsonread::isTrue(jsonread::find(raw, "__velkoraIsPreroll")); }
+std::optional<std::int64_t> seasonNumberOf(const Json &raw) { return jsonread::toInt(jsonread::find(raw, "ParentIndexNumber")); }
 bool isSpecialRaw(const Json &raw) { return seasonNumberOf(raw) == 0; }
 
 } // namespace
 
 bool isEligibleNextEpisodeCandidateRaw(const Json &raw, const QDateTime &now)
 {
-    if (str(find(raw, "LocationType")).toLower() == QLatin1String("virtual") || isTrue(find(raw, "IsVirtualItem"))
-        || isTrue(find(raw, "IsMissing")) || isTrue(find(raw, "IsPlaceholder")))
+    if (jsonread::str(jsonread::find(raw, "LocationType")).toLower() == QLatin1String("virtual") || jsonread::isTrue(jsonread::find(raw, "IsVirtualItem"))
+        || jsonread::isTrue(jsonread::find(raw, "IsMissing")) || jsonread::isTrue(jsonread::find(raw, "IsPlaceholder")))
         return false;
-    const std::string_view premiere = strView(find(raw, "PremiereDate"));
+    const std::string_view premiere = jsonread::strView(jsonread::find(raw, "PremiereDate"));
     if (!premiere.empty()) {
-        if (auto us = parseIsoMicros(premiere); us && *us > (now.toMSecsSinceEpoch() + 300'000) * 1000)
+        if (auto us = jsonread::parseIsoMicros(premiere); us && *us > (now.toMSecsSinceEpoch() + 300'000) * 1000)
             return false;
     }
-    const Json *sources = find(raw, "MediaSources");
+    const Json *sources = jsonread::find(raw, "MediaSources");
     if (sources && (!sources->is_array() || sources->empty()))
         return false;
-    if (auto ticks = toInt(find(raw, "RunTimeTicks")))
+    if (auto ticks = jsonread::toInt(jsonread::find(raw, "RunTimeTicks")))
         return *ticks >= 1;
     if (sources) {
         bool known = false;
         for (const auto &source : *sources) {
             if (!source.is_object())
                 continue;
-            if (auto t = toInt(find(source, "RunTimeTicks"))) {
+            if (auto t = jsonread::toInt(jsonread::find(source, "RunTimeTicks"))) {
                 if (*t > 0)
                     return true;
                 known = true;
@@ -70,7 +66,7 @@ AggregatedItemList orderSeasonEpisodes(const AggregatedItemList &episodes)
         const auto sa = seasonNumberOf(a.rawData()).value_or(0), sb = seasonNumberOf(b.rawData()).value_or(0);
         if (sa != sb)
             return sa < sb;
-        const auto ea = toInt(a.raw("IndexNumber")).value_or(0), eb = toInt(b.raw("IndexNumber")).value_or(0);
+        const auto ea = jsonread::toInt(a.raw("IndexNumber")).value_or(0), eb = jsonread::toInt(b.raw("IndexNumber")).value_or(0);
         if (ea != eb)
             return ea < eb;
         return a.id() < b.id();
@@ -92,12 +88,12 @@ bool isSeasonFinale(const AggregatedItem &current, const AggregatedItemList &epi
     }
     if (isSpecialEpisode(current))
         return false;
-    const auto number = toInt(current.raw("IndexNumber"));
+    const auto number = jsonread::toInt(current.raw("IndexNumber"));
     if (!number)
         return false;
     std::optional<std::int64_t> highest;
     for (const auto &e : episodes)
-        if (auto n = toInt(e.raw("IndexNumber")))
+        if (auto n = jsonread::toInt(e.raw("IndexNumber")))
             highest = std::max(highest.value_or(*n), *n);
     return highest && *number >= *highest;
 }
@@ -113,11 +109,11 @@ bool isSeasonScopedEpisodeQueue(const AggregatedItemList &queue, const QString &
         seen = true;
         if (!isEpisode(raw))
             return false;
-        if (idText(find(raw, "SeriesId")) != seriesId)
+        if (jsonread::idText(jsonread::find(raw, "SeriesId")) != seriesId)
             return false;
         if (isSpecialRaw(raw))
             continue;
-        const QString ownSeason = idText(find(raw, "SeasonId")).value_or(QString());
+        const QString ownSeason = jsonread::idText(jsonread::find(raw, "SeasonId")).value_or(QString());
         if (!ownSeason.isEmpty()) {
             if (ownSeason != seasonId)
                 return false;
@@ -134,7 +130,7 @@ std::optional<QueueSeason> resolveQueueSeason(const AggregatedItemList &queue)
         const Json &raw = entry.rawData();
         if (isPreroll(raw) || !isEpisode(raw) || isSpecialRaw(raw))
             continue;
-        const QString season = idText(find(raw, "SeasonId")).value_or(QString());
+        const QString season = jsonread::idText(jsonread::find(raw, "SeasonId")).value_or(QString());
         const auto number = seasonNumberOf(raw);
         if (!season.isEmpty() && number)
             return QueueSeason{season, *number};
@@ -152,10 +148,10 @@ std::optional<QString> seasonContextParam(const std::optional<QString> &context,
 std::optional<AggregatedItem> savedSeriesEpisode(const AggregatedItemList &episodes)
 {
     for (const auto &e : episodes) {
-        const Json *userData = find(e.rawData(), "UserData");
-        if (isTrue(find(userData, "Played")))
+        const Json *userData = jsonread::find(e.rawData(), "UserData");
+        if (jsonread::isTrue(jsonread::find(userData, "Played")))
             continue;
-        if (auto ticks = toInt(find(userData, "PlaybackPositionTicks")); ticks && *ticks / 10 > 0)
+        if (auto ticks = jsonread::toInt(jsonread::find(userData, "PlaybackPositionTicks")); ticks && *ticks / 10 > 0)
             return e;
     }
     return std::nullopt;

@@ -13,11 +13,9 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 bool isTrailerFeature(const AggregatedItem &item)
 {
-    return strView(item.raw("ExtraType")) == "Trailer" || strView(item.raw("Type")) == "Trailer";
+    return jsonread::strView(item.raw("ExtraType")) == "Trailer" || jsonread::strView(item.raw("Type")) == "Trailer";
 }
 
 bool hasTrailer(const AggregatedItem &item, const AggregatedItemList &features)

@@ -12,11 +12,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 const Json *firstSource(const AggregatedItem &item)
 {
@@ -49,7 +45,7 @@ std::optional<std::chrono::microseconds> runtimeForEstimate(const AggregatedItem
     if (auto runtime = item.runtime(); runtime && runtime->count() >= 1000)
         return runtime;
     if (const Json *source = firstSource(item)) {
-        const std::int64_t ticks = integerOnly(find(*source, "RunTimeTicks"), 0);
+        const std::int64_t ticks = integerOnly(jsonread::find(*source, "RunTimeTicks"), 0);
         if (ticks > 0)
             return std::chrono::microseconds(ticks / 10);
     }
@@ -59,7 +55,7 @@ std::optional<std::chrono::microseconds> runtimeForEstimate(const AggregatedItem
 std::int64_t sourceSizeBytes(const AggregatedItem &item)
 {
     const Json *source = firstSource(item);
-    return source ? integerOnly(find(*source, "Size"), 0) : 0;
+    return source ? integerOnly(jsonread::find(*source, "Size"), 0) : 0;
 }
 
 std::optional<std::int64_t> estimateTranscodedSizeBytes(const AggregatedItem &item, DownloadQuality quality)

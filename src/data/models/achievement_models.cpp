@@ -7,70 +7,20 @@
 
 namespace tarvo {
 
-using jsonread::find;
-
-namespace achievementread {
-
-QString text(const Json &o, std::string_view key) { return jsonread::str(find(o, key)); }
-
-std::optional<QString> optText(const Json &o, std::string_view key)
-{
-    const QString t = text(o, key);
-    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
-}
-
-std::int64_t asInt(const Json *v)
-{
-    if (!v || v->is_boolean())
-        return 0;
-    return jsonread::toIntRounded(v).value_or(0);
-}
-
-double asDouble(const Json *v)
-{
-    if (v && v->is_string()) {
-        bool ok = false;
-        const double d = jsonread::str(v).trimmed().toDouble(&ok);
-        return ok ? d : 0.0;
-    }
-    return v && v->is_number() ? v->get<double>() : 0.0;
-}
-
-bool flag(const Json &o, std::string_view key) { return jsonread::isTrue(find(o, key)); }
-
-bool flagOnByDefault(const Json &o, std::string_view key)
-{
-    const Json *v = find(o, key);
-    return !(v && v->is_boolean() && !v->get<bool>());
-}
-
-std::optional<QDateTime> asDate(const Json *v)
-{
-    if (!v || !v->is_string() || v->get_ref<const std::string &>().empty())
-        return std::nullopt;
-    auto dt = jsonread::parseIsoDateTime(std::string_view(v->get_ref<const std::string &>()));
-    if (!dt)
-        return std::nullopt;
-    return dt->toLocalTime();
-}
-
-} // namespace achievementread
-
-using namespace achievementread;
 
 AchievementBadge AchievementBadge::fromJson(const Json &o)
 {
     AchievementBadge b;
-    b.id = text(o, "Id");
-    b.title = text(o, "Title");
-    b.description = text(o, "Description");
-    b.icon = text(o, "Icon");
-    b.category = text(o, "Category");
-    b.rarity = text(o, "Rarity");
-    b.unlocked = flag(o, "Unlocked");
-    b.unlockedAt = asDate(find(o, "UnlockedAt"));
-    b.currentValue = asInt(find(o, "CurrentValue"));
-    b.targetValue = asInt(find(o, "TargetValue"));
+    b.id = jsonread::str(o, "Id");
+    b.title = jsonread::str(o, "Title");
+    b.description = jsonread::str(o, "Description");
+    b.icon = jsonread::str(o, "Icon");
+    b.category = jsonread::str(o, "Category");
+    b.rarity = jsonread::str(o, "Rarity");
+    b.unlocked = jsonread::isTrue(jsonread::find(o, "Unlocked"));
+    b.unlockedAt = jsonread::localDate(jsonread::find(o, "UnlockedAt"));
+    b.currentValue = jsonread::toIntRounded(jsonread::find(o, "CurrentValue")).value_or(0);
+    b.targetValue = jsonread::toIntRounded(jsonread::find(o, "TargetValue")).value_or(0);
     return b;
 }
 
@@ -89,20 +39,6 @@ bool AchievementBadge::isSecret() const { return !unlocked && title.trimmed() ==
 bool AchievementBadge::descriptionHidden() const { return !unlocked && description.trimmed() == QLatin1String("???"); }
 
 namespace {
-
-// Unity batches merge anonymous namespaces; keep these readers visible in this one.
-using achievementread::asDate;
-using achievementread::asDouble;
-using achievementread::asInt;
-using achievementread::flag;
-using achievementread::flagOnByDefault;
-using achievementread::mapList;
-using achievementread::optText;
-using achievementread::text;
-using jsonread::find;
-using jsonread::isNullish;
-using jsonread::str;
-using jsonread::toQString;
 
 double progressOf(bool done, std::int64_t current, std::int64_t target)
 {
@@ -136,46 +72,46 @@ bool rarityAdmitted(const QString &badgeRarity, const QString &minimumRarity)
 
 AchievementSummary AchievementSummary::fromJson(const Json &o)
 {
-    return {asInt(find(o, "Unlocked")), asInt(find(o, "Total")), asDouble(find(o, "Percentage")),
-            asInt(find(o, "CurrentWatchStreak")), asInt(find(o, "BestWatchStreak"))};
+    return {jsonread::toIntRounded(jsonread::find(o, "Unlocked")).value_or(0), jsonread::toIntRounded(jsonread::find(o, "Total")).value_or(0), jsonread::toNumber(jsonread::find(o, "Percentage")).value_or(0.0),
+            jsonread::toIntRounded(jsonread::find(o, "CurrentWatchStreak")).value_or(0), jsonread::toIntRounded(jsonread::find(o, "BestWatchStreak")).value_or(0)};
 }
 
-RankTier RankTier::fromJson(const Json &o) { return {text(o, "Name"), text(o, "Color"), text(o, "Icon"), asInt(find(o, "MinScore"))}; }
+RankTier RankTier::fromJson(const Json &o) { return {jsonread::str(o, "Name"), jsonread::str(o, "Color"), jsonread::str(o, "Icon"), jsonread::toIntRounded(jsonread::find(o, "MinScore")).value_or(0)}; }
 
 AchievementRank AchievementRank::fromJson(const Json &o)
 {
     AchievementRank r;
-    r.score = asInt(find(o, "Score"));
-    if (const Json *t = find(o, "Tier"); t && t->is_object())
+    r.score = jsonread::toIntRounded(jsonread::find(o, "Score")).value_or(0);
+    if (const Json *t = jsonread::find(o, "Tier"); t && t->is_object())
         r.tier = RankTier::fromJson(*t);
-    if (const Json *n = find(o, "NextTier"); n && n->is_object())
+    if (const Json *n = jsonread::find(o, "NextTier"); n && n->is_object())
         r.nextTier = RankTier::fromJson(*n);
-    r.progressToNext = asInt(find(o, "ProgressToNext"));
+    r.progressToNext = jsonread::toIntRounded(jsonread::find(o, "ProgressToNext")).value_or(0);
     return r;
 }
 
 AchievementQuest AchievementQuest::fromJson(const Json &o)
 {
     AchievementQuest q;
-    q.id = text(o, "Id");
-    q.title = text(o, "Title");
-    q.description = text(o, "Description");
-    q.icon = text(o, "Icon");
-    q.reward = asInt(find(o, "Reward"));
-    q.target = asInt(find(o, "Target"));
-    q.current = asInt(find(o, "Current"));
-    q.completed = flag(o, "Completed");
+    q.id = jsonread::str(o, "Id");
+    q.title = jsonread::str(o, "Title");
+    q.description = jsonread::str(o, "Description");
+    q.icon = jsonread::str(o, "Icon");
+    q.reward = jsonread::toIntRounded(jsonread::find(o, "Reward")).value_or(0);
+    q.target = jsonread::toIntRounded(jsonread::find(o, "Target")).value_or(0);
+    q.current = jsonread::toIntRounded(jsonread::find(o, "Current")).value_or(0);
+    q.completed = jsonread::isTrue(jsonread::find(o, "Completed"));
     return q;
 }
 
 double AchievementQuest::progress() const { return progressOf(completed, current, target); }
 
-std::vector<AchievementQuest> AchievementQuests::parseList(const Json *value) { return mapList<AchievementQuest>(value); }
+std::vector<AchievementQuest> AchievementQuests::parseList(const Json *value) { return jsonread::records<AchievementQuest>(value); }
 
 AchievementQuests AchievementQuests::fromJson(const Json &o)
 {
     auto rerolls = [&o](std::string_view key) -> std::int64_t {
-        const Json *v = find(o, key);
+        const Json *v = jsonread::find(o, key);
         if (jsonread::isNullish(v))
             return 0;
         if (!v->is_number())
@@ -183,8 +119,8 @@ AchievementQuests AchievementQuests::fromJson(const Json &o)
         return jsonread::toInt(v).value_or(0);
     };
     AchievementQuests q;
-    q.daily = parseList(find(o, "Daily"));
-    q.weekly = parseList(find(o, "Weekly"));
+    q.daily = parseList(jsonread::find(o, "Daily"));
+    q.weekly = parseList(jsonread::find(o, "Weekly"));
     q.dailyRerollsLeft = rerolls("DailyRerollsRemaining");
     q.weeklyRerollsLeft = rerolls("WeeklyRerollsRemaining");
     return q;
@@ -200,31 +136,31 @@ AchievementQuests AchievementQuests::copyWith(const Changes &c) const
     return q;
 }
 
-RecapCount RecapCount::fromJson(const Json &o) { return {text(o, "Name"), asInt(find(o, "Count"))}; }
+RecapCount RecapCount::fromJson(const Json &o) { return {jsonread::str(o, "Name"), jsonread::toIntRounded(jsonread::find(o, "Count")).value_or(0)}; }
 
 AchievementRecap AchievementRecap::fromJson(const Json &o)
 {
     AchievementRecap r;
-    r.moviesWatched = asInt(find(o, "MoviesWatched"));
-    r.episodesWatched = asInt(find(o, "EpisodesWatched"));
-    r.daysWatched = asInt(find(o, "DaysWatched"));
-    r.badgesUnlocked = asInt(find(o, "BadgesUnlocked"));
-    r.topGenres = mapList<RecapCount>(find(o, "TopGenres"));
-    r.topDirectors = mapList<RecapCount>(find(o, "TopDirectors"));
-    r.topActors = mapList<RecapCount>(find(o, "TopActors"));
+    r.moviesWatched = jsonread::toIntRounded(jsonread::find(o, "MoviesWatched")).value_or(0);
+    r.episodesWatched = jsonread::toIntRounded(jsonread::find(o, "EpisodesWatched")).value_or(0);
+    r.daysWatched = jsonread::toIntRounded(jsonread::find(o, "DaysWatched")).value_or(0);
+    r.badgesUnlocked = jsonread::toIntRounded(jsonread::find(o, "BadgesUnlocked")).value_or(0);
+    r.topGenres = jsonread::records<RecapCount>(jsonread::find(o, "TopGenres"));
+    r.topDirectors = jsonread::records<RecapCount>(jsonread::find(o, "TopDirectors"));
+    r.topActors = jsonread::records<RecapCount>(jsonread::find(o, "TopActors"));
     return r;
 }
 
 ServerStats ServerStats::fromJson(const Json &o)
 {
     ServerStats s;
-    s.totalUsers = asInt(find(o, "TotalUsers"));
-    s.totalBadgesUnlocked = asInt(find(o, "TotalBadgesUnlocked"));
-    s.totalItemsWatched = asInt(find(o, "TotalItemsWatched"));
-    s.totalMoviesWatched = asInt(find(o, "TotalMoviesWatched"));
-    s.totalSeriesCompleted = asInt(find(o, "TotalSeriesCompleted"));
-    s.totalAchievementScore = asInt(find(o, "TotalAchievementScore"));
-    s.mostCommonBadge = text(o, "MostCommonBadge");
+    s.totalUsers = jsonread::toIntRounded(jsonread::find(o, "TotalUsers")).value_or(0);
+    s.totalBadgesUnlocked = jsonread::toIntRounded(jsonread::find(o, "TotalBadgesUnlocked")).value_or(0);
+    s.totalItemsWatched = jsonread::toIntRounded(jsonread::find(o, "TotalItemsWatched")).value_or(0);
+    s.totalMoviesWatched = jsonread::toIntRounded(jsonread::find(o, "TotalMoviesWatched")).value_or(0);
+    s.totalSeriesCompleted = jsonread::toIntRounded(jsonread::find(o, "TotalSeriesCompleted")).value_or(0);
+    s.totalAchievementScore = jsonread::toIntRounded(jsonread::find(o, "TotalAchievementScore")).value_or(0);
+    s.mostCommonBadge = jsonread::str(o, "MostCommonBadge");
     return s;
 }
 
@@ -256,70 +192,70 @@ QMap<std::int64_t, std::int64_t> AchievementStats::parseWatchClock(const Json *o
 LeaderboardEntry LeaderboardEntry::fromJson(const Json &o)
 {
     auto optInt = [&o](std::string_view key) -> std::optional<std::int64_t> {
-        const Json *v = find(o, key);
+        const Json *v = jsonread::find(o, key);
         if (!v)
             return std::nullopt;
-        return asInt(v);
+        return jsonread::toIntRounded(v).value_or(0);
     };
     LeaderboardEntry e;
-    e.userName = text(o, "UserName");
+    e.userName = jsonread::str(o, "UserName");
     e.score = optInt("Score");
     e.unlocked = optInt("Unlocked");
     e.total = optInt("Total");
     e.value = optInt("Value");
-    e.customTitle = optText(o, "CustomTitle");
+    e.customTitle = jsonread::nonEmptyStr(o, "CustomTitle");
     return e;
 }
 
 ChaseItem ChaseItem::fromJson(const Json &o)
 {
-    return {text(o, "Id"), text(o, "Name"), text(o, "Type"), asInt(find(o, "Year")), asInt(find(o, "RunTimeMinutes"))};
+    return {jsonread::str(o, "Id"), jsonread::str(o, "Name"), jsonread::str(o, "Type"), jsonread::toIntRounded(jsonread::find(o, "Year")).value_or(0), jsonread::toIntRounded(jsonread::find(o, "RunTimeMinutes")).value_or(0)};
 }
 
 BadgeChase BadgeChase::fromJson(const Json &o)
 {
     BadgeChase c;
-    if (const Json *p = find(o, "Progress"); p && p->is_object()) {
-        c.progressCurrent = asInt(find(*p, "Current"));
-        c.progressTarget = asInt(find(*p, "Target"));
+    if (const Json *p = jsonread::find(o, "Progress"); p && p->is_object()) {
+        c.progressCurrent = jsonread::toIntRounded(jsonread::find(*p, "Current")).value_or(0);
+        c.progressTarget = jsonread::toIntRounded(jsonread::find(*p, "Target")).value_or(0);
     }
-    c.items = mapList<ChaseItem>(find(o, "Items"));
+    c.items = jsonread::records<ChaseItem>(jsonread::find(o, "Items"));
     return c;
 }
 
 PowerUpSlot PowerUpSlot::fromJson(const Json &o)
 {
-    return {text(o, "Type"), text(o, "Icon"), asInt(find(o, "Count")), flag(o, "Active")};
+    return {jsonread::str(o, "Type"), jsonread::str(o, "Icon"), jsonread::toIntRounded(jsonread::find(o, "Count")).value_or(0), jsonread::isTrue(jsonread::find(o, "Active"))};
 }
 
-std::vector<PowerUpSlot> PowerUpState::parseSlots(const Json *value) { return mapList<PowerUpSlot>(value); }
+std::vector<PowerUpSlot> PowerUpState::parseSlots(const Json *value) { return jsonread::records<PowerUpSlot>(value); }
 
-PowerUpState PowerUpState::fromJson(const Json &o) { return {asInt(find(o, "ScoreBank")), parseSlots(find(o, "Inventory"))}; }
+PowerUpState PowerUpState::fromJson(const Json &o) { return {jsonread::toIntRounded(jsonread::find(o, "ScoreBank")).value_or(0), parseSlots(jsonread::find(o, "Inventory"))}; }
 
 ShopPowerUp ShopPowerUp::fromJson(const Json &o)
 {
-    return {text(o, "Id"), text(o, "Type"), asInt(find(o, "BundleSize")), asInt(find(o, "PriceScore"))};
+    return {jsonread::str(o, "Id"), jsonread::str(o, "Type"), jsonread::toIntRounded(jsonread::find(o, "BundleSize")).value_or(0), jsonread::toIntRounded(jsonread::find(o, "PriceScore")).value_or(0)};
 }
 
-std::vector<ShopPowerUp> ShopPowerUp::parseCatalog(const Json &o) { return mapList<ShopPowerUp>(find(o, "PowerUps")); }
+std::vector<ShopPowerUp> ShopPowerUp::parseCatalog(const Json &o) { return jsonread::records<ShopPowerUp>(jsonread::find(o, "PowerUps")); }
 
 ActivityEntry ActivityEntry::fromJson(const Json &o)
 {
-    return {asDate(find(o, "At")), text(o, "UserName"), text(o, "Title"), text(o, "Rarity"), text(o, "Icon")};
+    return {jsonread::localDate(jsonread::find(o, "At")), jsonread::str(o, "UserName"), jsonread::str(o, "Title"), jsonread::str(o, "Rarity"), jsonread::str(o, "Icon")};
 }
 
-std::vector<ActivityEntry> ActivityEntry::parseFeed(const Json &o) { return mapList<ActivityEntry>(find(o, "Entries")); }
+std::vector<ActivityEntry> ActivityEntry::parseFeed(const Json &o) { return jsonread::records<ActivityEntry>(jsonread::find(o, "Entries")); }
 
 PublicProfile PublicProfile::fromJson(const Json &o)
 {
     PublicProfile p;
-    p.unlocked = asInt(find(o, "Unlocked"));
-    p.total = asInt(find(o, "Total"));
-    p.score = asInt(find(o, "Score"));
-    p.bestWatchStreak = asInt(find(o, "BestWatchStreak"));
-    p.percentage = asDouble(find(o, "Percentage"));
-    p.equipped = mapList<AchievementBadge>(find(o, "Equipped"));
-    p.customTitle = optText(o, "CustomTitle");
+    p.unlocked = jsonread::toIntRounded(jsonread::find(o, "Unlocked")).value_or(0);
+    p.total = jsonread::toIntRounded(jsonread::find(o, "Total")).value_or(0);
+    p.score = jsonread::toIntRounded(jsonread::find(o, "Score")).value_or(0);
+    p.bestWatchStreak = jsonread::toIntRounded(jsonread::find(o, "BestWatchStreak")).value_or(0);
+    p.percentage = jsonread::toNumber(jsonread::find(o, "Percentage")).value_or(0.0);
+    p.equipped = jsonread::records<AchievementBadge>(jsonread::find(o, "Equipped"));
+    p.customTitle = jsonread::nonEmptyStr(o, "CustomTitle");
     return p;
 }
 
@@ -335,25 +271,25 @@ Cosmetic Cosmetic::fromJson(const Json &o, CosmeticKind kind)
         {"avatar-owl", "owl"},                {"avatar-popcorn", "fastfood"},  {"avatar-unicorn", "auto_fix_high"},
         {"title-archivist", "archive"},       {"title-tastemaker", "trending_up"}};
     Cosmetic c;
-    c.id = text(o, "Id");
+    c.id = jsonread::str(o, "Id");
     c.kind = kind;
-    c.displayName = text(o, "DisplayName");
-    c.previewIcon = icons.contains(c.id) ? icons.value(c.id) : text(o, "PreviewIcon");
-    c.priceScore = asInt(find(o, "PriceScore"));
-    c.milestoneScore = asInt(find(o, "MilestoneScore"));
+    c.displayName = jsonread::str(o, "DisplayName");
+    c.previewIcon = icons.contains(c.id) ? icons.value(c.id) : jsonread::str(o, "PreviewIcon");
+    c.priceScore = jsonread::toIntRounded(jsonread::find(o, "PriceScore")).value_or(0);
+    c.milestoneScore = jsonread::toIntRounded(jsonread::find(o, "MilestoneScore")).value_or(0);
     return c;
 }
 
 std::vector<Cosmetic> Cosmetic::parseCatalog(const Json &o)
 {
     std::vector<Cosmetic> out;
-    const Json *list = find(o, "Cosmetics");
+    const Json *list = jsonread::find(o, "Cosmetics");
     if (!list || !list->is_array())
         return out;
     for (const auto &e : *list) {
         if (!e.is_object())
             continue;
-        const QString kind = text(e, "Kind");
+        const QString kind = jsonread::str(e, "Kind");
         for (auto k : {CosmeticKind::avatar, CosmeticKind::rankTitle})
             if (kind == cosmeticKindWireName(k))
                 out.push_back(fromJson(e, k));
@@ -368,14 +304,14 @@ CosmeticLoadout CosmeticLoadout::from(const std::vector<Cosmetic> &catalogue, co
         (c.kind == CosmeticKind::avatar ? l.avatars : l.rankTitles).push_back(c);
     if (!user || !user->is_object())
         return l;
-    if (const Json *owned = find(*user, "Owned"); owned && owned->is_array())
+    if (const Json *owned = jsonread::find(*user, "Owned"); owned && owned->is_array())
         for (const auto &e : *owned)
             if (e.is_string())
                 l.owned.insert(jsonread::toQString(e.get_ref<const std::string &>()));
-    l.equippedAvatarId = optText(*user, "EquippedAvatarId");
-    l.equippedTitleId = optText(*user, "EquippedCustomTitleId");
-    l.lifetimeScore = asInt(find(*user, "LifetimeScore"));
-    l.scoreBank = asInt(find(*user, "ScoreBank"));
+    l.equippedAvatarId = jsonread::nonEmptyStr(*user, "EquippedAvatarId");
+    l.equippedTitleId = jsonread::nonEmptyStr(*user, "EquippedCustomTitleId");
+    l.lifetimeScore = jsonread::toIntRounded(jsonread::find(*user, "LifetimeScore")).value_or(0);
+    l.scoreBank = jsonread::toIntRounded(jsonread::find(*user, "ScoreBank")).value_or(0);
     return l;
 }
 
@@ -424,12 +360,12 @@ CosmeticLoadout CosmeticLoadout::wearing(CosmeticKind kind, const std::optional<
 UnlockToastSettings UnlockToastSettings::fromJson(const Json &o)
 {
     UnlockToastSettings s;
-    s.enableUnlockToasts = flagOnByDefault(o, "EnableUnlockToasts");
-    s.minimumToastRarity = text(o, "MinimumToastRarity").trimmed().toLower();
+    s.enableUnlockToasts = jsonread::flagOr(jsonread::find(o, "EnableUnlockToasts"), true);
+    s.minimumToastRarity = jsonread::str(o, "MinimumToastRarity").trimmed().toLower();
     if (s.minimumToastRarity.isEmpty())
         s.minimumToastRarity = QStringLiteral("all");
-    s.grouped = text(o, "UnlockToastGrouping") != QLatin1String("individual");
-    s.muteToastsDuringPlayback = flag(o, "MuteToastsDuringPlayback");
+    s.grouped = jsonread::str(o, "UnlockToastGrouping") != QLatin1String("individual");
+    s.muteToastsDuringPlayback = jsonread::isTrue(jsonread::find(o, "MuteToastsDuringPlayback"));
     return s;
 }
 

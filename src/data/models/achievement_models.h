@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -11,28 +11,6 @@
 #include <vector>
 
 namespace tarvo {
-
-// Tolerant readers shared by the achievements plugin's records.
-namespace achievementread {
-QString text(const Json &o, std::string_view key);
-std::optional<QString> optText(const Json &o, std::string_view key);
-std::int64_t asInt(const Json *v);
-double asDouble(const Json *v);
-bool flag(const Json &o, std::string_view key);
-bool flagOnByDefault(const Json &o, std::string_view key);
-std::optional<QDateTime> asDate(const Json *v);
-template <class R, class J = Json>
-std::vector<R> mapList(const J *v)
-{
-    std::vector<R> out;
-    if (!v || !v->is_array())
-        return out;
-    for (const auto &e : *v)
-        if (e.is_object())
-            out.push_back(R::fromJson(e));
-    return out;
-}
-} // namespace achievementread
 
 struct AchievementBadge {
     QString id, title, description, icon, category, rarity;

@@ -7,11 +7,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 std::string lower(std::string_view s)
 {
@@ -36,12 +32,12 @@ std::optional<std::string> extensionOf(std::string_view text)
 
 bool isKind(const Json &stream, std::string_view kind)
 {
-    return strView(find(stream, "Type")) == kind;
+    return jsonread::strView(jsonread::find(stream, "Type")) == kind;
 }
 
 std::optional<QString> textOf(const Json *obj, std::string_view key)
 {
-    return text(find(obj, key), key);
+    return jsonread::text(jsonread::find(obj, key), key);
 }
 
 } // namespace
@@ -68,14 +64,14 @@ AggregatedItem AggregatedItem::fromOffline(const QString &itemId, const QString 
 
 AggregatedItem AggregatedItem::fromServer(const QString &serverId, Json rawData)
 {
-    QString id = idText(find(rawData, "Id")).value_or(QString());
+    QString id = jsonread::idText(jsonread::find(rawData, "Id")).value_or(QString());
     return AggregatedItem(std::move(id), serverId, std::move(rawData));
 }
 
 AggregatedItem AggregatedItem::fromJson(const Json &json)
 {
-    const Json *raw = find(json, "rawData");
-    return AggregatedItem(str(find(json, "id")), str(find(json, "serverId")),
+    const Json *raw = jsonread::find(json, "rawData");
+    return AggregatedItem(jsonread::str(jsonread::find(json, "id")), jsonread::str(jsonread::find(json, "serverId")),
                           raw && raw->is_object() ? *raw : Json::object());
 }
 
@@ -100,40 +96,40 @@ AggregatedItem AggregatedItem::withUserData(Json userData) const
     return withRawData(std::move(copy));
 }
 
-const Json *AggregatedItem::raw(std::string_view key) const { return find(*m_raw, key); }
-std::string_view AggregatedItem::rawType() const { return strView(raw("Type")); }
+const Json *AggregatedItem::raw(std::string_view key) const { return jsonread::find(*m_raw, key); }
+std::string_view AggregatedItem::rawType() const { return jsonread::strView(raw("Type")); }
 
 // ---- identity, kind, texts ----
 
-std::optional<QString> AggregatedItem::type() const { return text(raw("Type"), "Type"); }
-QString AggregatedItem::name() const { return text(raw("Name"), "Name").value_or(QString()); }
-std::optional<QString> AggregatedItem::overview() const { return text(raw("Overview"), "Overview"); }
+std::optional<QString> AggregatedItem::type() const { return jsonread::text(raw("Type"), "Type"); }
+QString AggregatedItem::name() const { return jsonread::text(raw("Name"), "Name").value_or(QString()); }
+std::optional<QString> AggregatedItem::overview() const { return jsonread::text(raw("Overview"), "Overview"); }
 
 std::optional<QString> AggregatedItem::tagline() const
 {
-    const Json *l = list(raw("Taglines"), "Taglines");
+    const Json *l = jsonread::list(raw("Taglines"), "Taglines");
     if (!l || l->empty())
         return std::nullopt;
-    return text(&l->front(), "Taglines");
+    return jsonread::text(&l->front(), "Taglines");
 }
 
-std::optional<QString> AggregatedItem::officialRating() const { return text(raw("OfficialRating"), "OfficialRating"); }
-bool AggregatedItem::canDelete() const { return truth(raw("CanDelete"), false, "CanDelete"); }
+std::optional<QString> AggregatedItem::officialRating() const { return jsonread::text(raw("OfficialRating"), "OfficialRating"); }
+bool AggregatedItem::canDelete() const { return jsonread::truth(raw("CanDelete"), false, "CanDelete"); }
 
 bool AggregatedItem::isFolder() const
 {
-    if (isTrue(raw("IsFolder")))
+    if (jsonread::isTrue(raw("IsFolder")))
         return true;
-    auto c = toInt(raw("ChildCount"));
+    auto c = jsonread::toInt(raw("ChildCount"));
     return c && *c >= 1;
 }
 
 QString AggregatedItem::displayTitle() const
 {
     if (rawType() == "Episode") {
-        const QString series = text(raw("SeriesName"), "SeriesName").value_or(QString());
-        const auto season = toInt(raw("ParentIndexNumber"));
-        const auto episode = toInt(raw("IndexNumber"));
+        const QString series = jsonread::text(raw("SeriesName"), "SeriesName").value_or(QString());
+        const auto season = jsonread::toInt(raw("ParentIndexNumber"));
+        const auto episode = jsonread::toInt(raw("IndexNumber"));
         if (!series.isEmpty() && season && episode)
             return QStringLiteral("%1 - S%2:E%3 - %4").arg(series).arg(*season).arg(*episode).arg(name());
     }
@@ -142,13 +138,13 @@ QString AggregatedItem::displayTitle() const
 
 std::optional<QString> AggregatedItem::subtitle() const
 {
-    if (auto s = text(raw("Subtitle"), "Subtitle"); s && !s->isEmpty())
+    if (auto s = jsonread::text(raw("Subtitle"), "Subtitle"); s && !s->isEmpty())
         return s;
     const std::string_view t = rawType();
     if (t == "Episode") {
-        const auto season = toInt(raw("ParentIndexNumber"));
-        const auto episode = toInt(raw("IndexNumber"));
-        const QString series = text(raw("SeriesName"), "SeriesName").value_or(QString()).trimmed();
+        const auto season = jsonread::toInt(raw("ParentIndexNumber"));
+        const auto episode = jsonread::toInt(raw("IndexNumber"));
+        const QString series = jsonread::text(raw("SeriesName"), "SeriesName").value_or(QString()).trimmed();
         std::optional<QString> code;
         if (season && episode)
             code = QStringLiteral("S%1:E%2").arg(*season).arg(*episode);
@@ -159,7 +155,7 @@ std::optional<QString> AggregatedItem::subtitle() const
         if (!series.isEmpty())
             return series;
     }
-    const auto year = toInt(raw("ProductionYear"));
+    const auto year = jsonread::toInt(raw("ProductionYear"));
     if (t != "MusicAlbum" && t != "Audio") {
         const auto resolution = videoResolution();
         if (!year && !resolution)
@@ -168,11 +164,11 @@ std::optional<QString> AggregatedItem::subtitle() const
             return QString::number(*year) + QStringLiteral("  \u2022 ") + *resolution;
         return year ? QString::number(*year) : *resolution;
     }
-    QString artist = text(raw("AlbumArtist"), "AlbumArtist").value_or(QString()).trimmed();
+    QString artist = jsonread::text(raw("AlbumArtist"), "AlbumArtist").value_or(QString()).trimmed();
     if (artist.isEmpty()) {
         const auto albumArtistList = albumArtists();
         if (!albumArtistList.empty()) {
-            artist = text(find(albumArtistList.front(), "Name"), "Name").value_or(QString()).trimmed();
+            artist = jsonread::text(jsonread::find(albumArtistList.front(), "Name"), "Name").value_or(QString()).trimmed();
         } else {
             const QStringList a = artists();
             if (!a.isEmpty())
@@ -191,53 +187,53 @@ bool AggregatedItem::isAudioLike() const
     const std::string_view t = rawType();
     if (t == "Audio" || t == "AudioBook")
         return true;
-    return strView(raw("MediaType")) == "Audio";
+    return jsonread::strView(raw("MediaType")) == "Audio";
 }
 
 bool AggregatedItem::isAudiobook() const
 {
-    const std::string t = lower(strView(raw("Type")));
-    const std::string mediaType = lower(strView(raw("MediaType")));
+    const std::string t = lower(jsonread::strView(raw("Type")));
+    const std::string mediaType = lower(jsonread::strView(raw("MediaType")));
     if (t == "audiobook")
         return true;
     if (isComic())
         return false;
     if (t == "book" && mediaType != "audio")
         return false;
-    const std::string collection = lower(strView(raw("CollectionType")));
+    const std::string collection = lower(jsonread::strView(raw("CollectionType")));
     if (collection == "audiobooks" || collection == "books")
         return true;
-    const std::string parentCollection = lower(strView(raw("ParentCollectionType")));
+    const std::string parentCollection = lower(jsonread::strView(raw("ParentCollectionType")));
     if (parentCollection == "audiobooks" || parentCollection == "books")
         return true;
     if (mediaType != "audio")
         return false;
-    const Json *chaptersList = list(raw("Chapters"), "Chapters");
+    const Json *chaptersList = jsonread::list(raw("Chapters"), "Chapters");
     if (!chaptersList || chaptersList->empty())
         return false;
-    return toInt(raw("RunTimeTicks")).value_or(0) > 18'000'000'000LL;
+    return jsonread::toInt(raw("RunTimeTicks")).value_or(0) > 18'000'000'000LL;
 }
 
 bool AggregatedItem::isComic() const
 {
-    if (lower(strView(raw("Type"))) == "comic")
+    if (lower(jsonread::strView(raw("Type"))) == "comic")
         return true;
-    if (isComicContainer(lower(strView(raw("Container")))))
+    if (isComicContainer(lower(jsonread::strView(raw("Container")))))
         return true;
     if (const Json *sources = raw("MediaSources"); sources && sources->is_array()) {
         for (const auto &source : *sources) {
             if (!source.is_object())
                 continue;
-            if (isComicContainer(lower(strView(find(source, "Container")))))
+            if (isComicContainer(lower(jsonread::strView(jsonread::find(source, "Container")))))
                 return true;
-            const Json *pathValue = find(source, "Path");
-            std::string_view file = isNullish(pathValue) ? strView(find(source, "Name")) : strView(pathValue);
+            const Json *pathValue = jsonread::find(source, "Path");
+            std::string_view file = jsonread::isNullish(pathValue) ? jsonread::strView(jsonread::find(source, "Name")) : jsonread::strView(pathValue);
             if (auto ext = extensionOf(file); ext && isComicContainer(lower(*ext)))
                 return true;
         }
     }
     for (std::string_view key : {"Path", "FileName", "FilePath", "Name"}) {
-        const std::string_view value = strView(raw(key));
+        const std::string_view value = jsonread::strView(raw(key));
         if (value.empty())
             continue;
         if (auto ext = extensionOf(value)) {
@@ -253,13 +249,13 @@ bool AggregatedItem::isComic() const
 
 // ---- numbers and dates ----
 
-std::optional<std::int64_t> AggregatedItem::productionYear() const { return toInt(raw("ProductionYear")); }
-std::optional<double> AggregatedItem::communityRating() const { return real(raw("CommunityRating"), "CommunityRating"); }
-std::optional<std::int64_t> AggregatedItem::criticRating() const { return toInt(raw("CriticRating")); }
-std::optional<QDateTime> AggregatedItem::premiereDate() const { return date(raw("PremiereDate"), "PremiereDate"); }
-std::optional<QDateTime> AggregatedItem::endDate() const { return date(raw("EndDate"), "EndDate"); }
-std::optional<QDateTime> AggregatedItem::dateCreated() const { return date(raw("DateCreated"), "DateCreated"); }
-std::optional<std::int64_t> AggregatedItem::runTimeTicks() const { return toInt(raw("RunTimeTicks")); }
+std::optional<std::int64_t> AggregatedItem::productionYear() const { return jsonread::toInt(raw("ProductionYear")); }
+std::optional<double> AggregatedItem::communityRating() const { return jsonread::real(raw("CommunityRating"), "CommunityRating"); }
+std::optional<std::int64_t> AggregatedItem::criticRating() const { return jsonread::toInt(raw("CriticRating")); }
+std::optional<QDateTime> AggregatedItem::premiereDate() const { return jsonread::date(raw("PremiereDate"), "PremiereDate"); }
+std::optional<QDateTime> AggregatedItem::endDate() const { return jsonread::date(raw("EndDate"), "EndDate"); }
+std::optional<QDateTime> AggregatedItem::dateCreated() const { return jsonread::date(raw("DateCreated"), "DateCreated"); }
+std::optional<std::int64_t> AggregatedItem::runTimeTicks() const { return jsonread::toInt(raw("RunTimeTicks")); }
 
 std::optional<Micros> AggregatedItem::runtime() const
 {
@@ -267,24 +263,24 @@ std::optional<Micros> AggregatedItem::runtime() const
     return t ? std::optional<Micros>(ticksToMicros(*t)) : std::nullopt;
 }
 
-std::optional<std::int64_t> AggregatedItem::indexNumber() const { return toInt(raw("IndexNumber")); }
-std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const { return toInt(raw("ParentIndexNumber")); }
-std::optional<std::int64_t> AggregatedItem::childCount() const { return toInt(raw("ChildCount")); }
-std::optional<std::int64_t> AggregatedItem::recursiveItemCount() const { return toInt(raw("RecursiveItemCount")); }
-std::int64_t AggregatedItem::localTrailerCount() const { return toInt(raw("LocalTrailerCount")).value_or(0); }
+std::optional<std::int64_t> AggregatedItem::indexNumber() const { return jsonread::toInt(raw("IndexNumber")); }
+std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const { return jsonread::toInt(raw("ParentIndexNumber")); }
+std::optional<std::int64_t> AggregatedItem::childCount() const { return jsonread::toInt(raw("ChildCount")); }
+std::optional<std::int64_t> AggregatedItem::recursiveItemCount() const { return jsonread::toInt(raw("RecursiveItemCount")); }
+std::int64_t AggregatedItem::localTrailerCount() const { return jsonread::toInt(raw("LocalTrailerCount")).value_or(0); }
 std::optional<double> AggregatedItem::primaryImageAspectRatio() const
 {
-    return real(raw("PrimaryImageAspectRatio"), "PrimaryImageAspectRatio");
+    return jsonread::real(raw("PrimaryImageAspectRatio"), "PrimaryImageAspectRatio");
 }
 
 // ---- user data ----
 
-const Json *AggregatedItem::userData() const { return object(raw("UserData"), "UserData"); }
-bool AggregatedItem::isPlayed() const { return truth(find(userData(), "Played"), false, "Played"); }
-bool AggregatedItem::isFavorite() const { return truth(find(userData(), "IsFavorite"), false, "IsFavorite"); }
+const Json *AggregatedItem::userData() const { return jsonread::object(raw("UserData"), "UserData"); }
+bool AggregatedItem::isPlayed() const { return jsonread::truth(jsonread::find(userData(), "Played"), false, "Played"); }
+bool AggregatedItem::isFavorite() const { return jsonread::truth(jsonread::find(userData(), "IsFavorite"), false, "IsFavorite"); }
 std::optional<std::int64_t> AggregatedItem::playbackPositionTicks() const
 {
-    return toInt(find(userData(), "PlaybackPositionTicks"));
+    return jsonread::toInt(jsonread::find(userData(), "PlaybackPositionTicks"));
 }
 
 std::optional<Micros> AggregatedItem::playbackPosition() const
@@ -295,71 +291,71 @@ std::optional<Micros> AggregatedItem::playbackPosition() const
 
 std::optional<double> AggregatedItem::playedPercentage() const
 {
-    return real(find(userData(), "PlayedPercentage"), "PlayedPercentage");
+    return jsonread::real(jsonread::find(userData(), "PlayedPercentage"), "PlayedPercentage");
 }
-std::optional<std::int64_t> AggregatedItem::unplayedItemCount() const { return toInt(find(userData(), "UnplayedItemCount")); }
-std::optional<QDateTime> AggregatedItem::lastPlayedDate() const { return date(find(userData(), "LastPlayedDate"), "LastPlayedDate"); }
-std::optional<double> AggregatedItem::personalRating() const { return real(find(userData(), "Rating"), "Rating"); }
-std::optional<bool> AggregatedItem::personalRatingLikes() const { return optTruth(find(userData(), "Likes"), "Likes"); }
+std::optional<std::int64_t> AggregatedItem::unplayedItemCount() const { return jsonread::toInt(jsonread::find(userData(), "UnplayedItemCount")); }
+std::optional<QDateTime> AggregatedItem::lastPlayedDate() const { return jsonread::date(jsonread::find(userData(), "LastPlayedDate"), "LastPlayedDate"); }
+std::optional<double> AggregatedItem::personalRating() const { return jsonread::real(jsonread::find(userData(), "Rating"), "Rating"); }
+std::optional<bool> AggregatedItem::personalRatingLikes() const { return jsonread::optTruth(jsonread::find(userData(), "Likes"), "Likes"); }
 
 // ---- links ----
 
-std::optional<QString> AggregatedItem::seriesId() const { return idText(raw("SeriesId")); }
-std::optional<QString> AggregatedItem::seriesName() const { return text(raw("SeriesName"), "SeriesName"); }
-std::optional<QString> AggregatedItem::seasonId() const { return idText(raw("SeasonId")); }
-std::optional<QString> AggregatedItem::parentId() const { return idText(raw("ParentId")); }
-std::optional<QString> AggregatedItem::channelId() const { return idText(raw("ChannelId")); }
-std::optional<QString> AggregatedItem::albumId() const { return idText(raw("AlbumId")); }
-std::optional<QString> AggregatedItem::album() const { return text(raw("Album"), "Album"); }
-std::optional<QString> AggregatedItem::albumArtist() const { return text(raw("AlbumArtist"), "AlbumArtist"); }
-QStringList AggregatedItem::artists() const { return listOfStrings(raw("Artists")); }
-std::vector<Json> AggregatedItem::albumArtists() const { return listOfMaps(raw("AlbumArtists")); }
-std::optional<QString> AggregatedItem::parentBackdropItemId() const { return idText(raw("ParentBackdropItemId")); }
-std::optional<QString> AggregatedItem::parentThumbItemId() const { return idText(raw("ParentThumbItemId")); }
-std::optional<QString> AggregatedItem::parentPrimaryImageItemId() const { return idText(raw("ParentPrimaryImageItemId")); }
-std::optional<QString> AggregatedItem::primaryImageItemId() const { return idText(raw("PrimaryImageItemId")); }
+std::optional<QString> AggregatedItem::seriesId() const { return jsonread::idText(raw("SeriesId")); }
+std::optional<QString> AggregatedItem::seriesName() const { return jsonread::text(raw("SeriesName"), "SeriesName"); }
+std::optional<QString> AggregatedItem::seasonId() const { return jsonread::idText(raw("SeasonId")); }
+std::optional<QString> AggregatedItem::parentId() const { return jsonread::idText(raw("ParentId")); }
+std::optional<QString> AggregatedItem::channelId() const { return jsonread::idText(raw("ChannelId")); }
+std::optional<QString> AggregatedItem::albumId() const { return jsonread::idText(raw("AlbumId")); }
+std::optional<QString> AggregatedItem::album() const { return jsonread::text(raw("Album"), "Album"); }
+std::optional<QString> AggregatedItem::albumArtist() const { return jsonread::text(raw("AlbumArtist"), "AlbumArtist"); }
+QStringList AggregatedItem::artists() const { return jsonread::listOfStrings(raw("Artists")); }
+std::vector<Json> AggregatedItem::albumArtists() const { return jsonread::listOfMaps(raw("AlbumArtists")); }
+std::optional<QString> AggregatedItem::parentBackdropItemId() const { return jsonread::idText(raw("ParentBackdropItemId")); }
+std::optional<QString> AggregatedItem::parentThumbItemId() const { return jsonread::idText(raw("ParentThumbItemId")); }
+std::optional<QString> AggregatedItem::parentPrimaryImageItemId() const { return jsonread::idText(raw("ParentPrimaryImageItemId")); }
+std::optional<QString> AggregatedItem::primaryImageItemId() const { return jsonread::idText(raw("PrimaryImageItemId")); }
 
 // ---- image tags ----
 
 std::optional<QString> AggregatedItem::imageTag(std::string_view key) const
 {
-    return text(find(object(raw("ImageTags"), "ImageTags"), key), key);
+    return jsonread::text(jsonread::find(jsonread::object(raw("ImageTags"), "ImageTags"), key), key);
 }
 
 std::optional<QString> AggregatedItem::primaryImageTag() const { return imageTag("Primary"); }
 std::optional<QString> AggregatedItem::thumbImageTag() const { return imageTag("Thumb"); }
 std::optional<QString> AggregatedItem::logoImageTag() const { return imageTag("Logo"); }
 std::optional<QString> AggregatedItem::bannerImageTag() const { return imageTag("Banner"); }
-std::optional<QString> AggregatedItem::primaryImageTagField() const { return text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
-QStringList AggregatedItem::backdropImageTags() const { return listOfStrings(raw("BackdropImageTags")); }
-QStringList AggregatedItem::parentBackdropImageTags() const { return listOfStrings(raw("ParentBackdropImageTags")); }
-std::optional<QString> AggregatedItem::parentThumbImageTag() const { return text(raw("ParentThumbImageTag"), "ParentThumbImageTag"); }
-std::optional<QString> AggregatedItem::parentPrimaryImageTag() const { return text(raw("ParentPrimaryImageTag"), "ParentPrimaryImageTag"); }
-std::optional<QString> AggregatedItem::seriesPrimaryImageTag() const { return text(raw("SeriesPrimaryImageTag"), "SeriesPrimaryImageTag"); }
-std::optional<QString> AggregatedItem::seriesThumbImageTag() const { return text(raw("SeriesThumbImageTag"), "SeriesThumbImageTag"); }
-std::optional<QString> AggregatedItem::seriesLogoImageTag() const { return text(raw("ParentLogoImageTag"), "ParentLogoImageTag"); }
-std::optional<QString> AggregatedItem::albumPrimaryImageTag() const { return text(raw("AlbumPrimaryImageTag"), "AlbumPrimaryImageTag"); }
+std::optional<QString> AggregatedItem::primaryImageTagField() const { return jsonread::text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
+QStringList AggregatedItem::backdropImageTags() const { return jsonread::listOfStrings(raw("BackdropImageTags")); }
+QStringList AggregatedItem::parentBackdropImageTags() const { return jsonread::listOfStrings(raw("ParentBackdropImageTags")); }
+std::optional<QString> AggregatedItem::parentThumbImageTag() const { return jsonread::text(raw("ParentThumbImageTag"), "ParentThumbImageTag"); }
+std::optional<QString> AggregatedItem::parentPrimaryImageTag() const { return jsonread::text(raw("ParentPrimaryImageTag"), "ParentPrimaryImageTag"); }
+std::optional<QString> AggregatedItem::seriesPrimaryImageTag() const { return jsonread::text(raw("SeriesPrimaryImageTag"), "SeriesPrimaryImageTag"); }
+std::optional<QString> AggregatedItem::seriesThumbImageTag() const { return jsonread::text(raw("SeriesThumbImageTag"), "SeriesThumbImageTag"); }
+std::optional<QString> AggregatedItem::seriesLogoImageTag() const { return jsonread::text(raw("ParentLogoImageTag"), "ParentLogoImageTag"); }
+std::optional<QString> AggregatedItem::albumPrimaryImageTag() const { return jsonread::text(raw("AlbumPrimaryImageTag"), "AlbumPrimaryImageTag"); }
 
 // ---- lists and ids ----
 
-std::vector<Json> AggregatedItem::mediaSources() const { return listOfMaps(raw("MediaSources")); }
-std::vector<Json> AggregatedItem::mediaStreams() const { return listOfMaps(raw("MediaStreams")); }
-std::vector<Json> AggregatedItem::chapters() const { return listOfMaps(raw("Chapters")); }
-std::vector<Json> AggregatedItem::people() const { return listOfMaps(raw("People")); }
-std::vector<Json> AggregatedItem::studios() const { return listOfMaps(raw("Studios")); }
-std::vector<Json> AggregatedItem::remoteTrailers() const { return listOfMaps(raw("RemoteTrailers")); }
-QStringList AggregatedItem::productionLocations() const { return listOfStrings(raw("ProductionLocations")); }
+std::vector<Json> AggregatedItem::mediaSources() const { return jsonread::listOfMaps(raw("MediaSources")); }
+std::vector<Json> AggregatedItem::mediaStreams() const { return jsonread::listOfMaps(raw("MediaStreams")); }
+std::vector<Json> AggregatedItem::chapters() const { return jsonread::listOfMaps(raw("Chapters")); }
+std::vector<Json> AggregatedItem::people() const { return jsonread::listOfMaps(raw("People")); }
+std::vector<Json> AggregatedItem::studios() const { return jsonread::listOfMaps(raw("Studios")); }
+std::vector<Json> AggregatedItem::remoteTrailers() const { return jsonread::listOfMaps(raw("RemoteTrailers")); }
+QStringList AggregatedItem::productionLocations() const { return jsonread::listOfStrings(raw("ProductionLocations")); }
 
 QMap<QString, QString> AggregatedItem::providerIds() const
 {
     QMap<QString, QString> out;
-    const Json *ids = object(raw("ProviderIds"), "ProviderIds");
+    const Json *ids = jsonread::object(raw("ProviderIds"), "ProviderIds");
     if (!ids)
         return out;
     for (auto it = ids->begin(); it != ids->end(); ++it) {
         if (it.value().is_null())
             continue;
-        out.insert(toQString(it.key()), *idText(&it.value()));
+        out.insert(jsonread::toQString(it.key()), *jsonread::idText(&it.value()));
     }
     return out;
 }
@@ -382,8 +378,8 @@ std::optional<QString> AggregatedItem::imdbId() const
     return std::nullopt;
 }
 
-std::optional<QString> AggregatedItem::seerrMediaType() const { return text(raw("SeerrMediaType"), "SeerrMediaType"); }
-std::optional<std::int64_t> AggregatedItem::seerrStatus() const { return toInt(raw("SeerrStatus")); }
+std::optional<QString> AggregatedItem::seerrMediaType() const { return jsonread::text(raw("SeerrMediaType"), "SeerrMediaType"); }
+std::optional<std::int64_t> AggregatedItem::seerrStatus() const { return jsonread::toInt(raw("SeerrStatus")); }
 
 // ---- media facts ----
 
@@ -396,7 +392,7 @@ const Json *AggregatedItem::defaultAudioStream() const
     for (const auto &s : *streams) {
         if (!s.is_object() || !isKind(s, "Audio"))
             continue;
-        if (isTrue(find(s, "IsDefault")))
+        if (jsonread::isTrue(jsonread::find(s, "IsDefault")))
             return &s;
         if (!first)
             first = &s;
@@ -417,7 +413,7 @@ const Json *AggregatedItem::firstVideoStream() const
 
 std::optional<QString> AggregatedItem::audioCodec() const { return textOf(defaultAudioStream(), "Codec"); }
 std::optional<QString> AggregatedItem::audioProfile() const { return textOf(defaultAudioStream(), "Profile"); }
-std::optional<std::int64_t> AggregatedItem::audioChannels() const { return toInt(find(defaultAudioStream(), "Channels")); }
+std::optional<std::int64_t> AggregatedItem::audioChannels() const { return jsonread::toInt(jsonread::find(defaultAudioStream(), "Channels")); }
 
 std::optional<QString> AggregatedItem::channelLayout() const
 {
@@ -433,18 +429,18 @@ std::optional<QString> AggregatedItem::channelLayout() const
     }
 }
 
-std::optional<std::int64_t> AggregatedItem::audioSampleRateHz() const { return toInt(find(defaultAudioStream(), "SampleRate")); }
-std::optional<std::int64_t> AggregatedItem::audioBitDepth() const { return toInt(find(defaultAudioStream(), "BitDepth")); }
+std::optional<std::int64_t> AggregatedItem::audioSampleRateHz() const { return jsonread::toInt(jsonread::find(defaultAudioStream(), "SampleRate")); }
+std::optional<std::int64_t> AggregatedItem::audioBitDepth() const { return jsonread::toInt(jsonread::find(defaultAudioStream(), "BitDepth")); }
 
 std::optional<std::int64_t> AggregatedItem::audioBitRate() const
 {
-    if (auto b = toInt(find(defaultAudioStream(), "BitRate")); b && *b > 0)
+    if (auto b = jsonread::toInt(jsonread::find(defaultAudioStream(), "BitRate")); b && *b > 0)
         return b;
     if (const Json *sources = raw("MediaSources"); sources && sources->is_array()) {
         for (const auto &source : *sources) {
             if (!source.is_object())
                 continue;
-            if (auto b = toInt(find(source, "Bitrate")); b && *b > 0)
+            if (auto b = jsonread::toInt(jsonread::find(source, "Bitrate")); b && *b > 0)
                 return b;
         }
     }
@@ -485,11 +481,11 @@ std::optional<QString> AggregatedItem::videoResolution() const
     const Json *video = firstVideoStream();
     if (!video)
         return std::nullopt;
-    const auto w = toInt(find(*video, "Width"));
-    const auto h = toInt(find(*video, "Height"));
+    const auto w = jsonread::toInt(jsonread::find(*video, "Width"));
+    const auto h = jsonread::toInt(jsonread::find(*video, "Height"));
     if (!w || !h)
         return std::nullopt;
-    const QString scan = isTrue(find(*video, "IsInterlaced")) ? QStringLiteral("i") : QStringLiteral("p");
+    const QString scan = jsonread::isTrue(jsonread::find(*video, "IsInterlaced")) ? QStringLiteral("i") : QStringLiteral("p");
     if (*w >= 7600 || *h >= 4300)
         return QStringLiteral("8K");
     if (*w >= 3800 || *h >= 2000)
@@ -508,17 +504,17 @@ std::optional<QString> AggregatedItem::videoResolution() const
 std::optional<std::int64_t> AggregatedItem::sourceVideoWidth() const
 {
     if (const Json *video = firstVideoStream())
-        return toInt(find(*video, "Width"));
+        return jsonread::toInt(jsonread::find(*video, "Width"));
     if (const Json *sources = raw("MediaSources"); sources && sources->is_array()) {
         for (const auto &source : *sources) {
             if (!source.is_object())
                 continue;
-            const Json *streams = find(source, "MediaStreams");
+            const Json *streams = jsonread::find(source, "MediaStreams");
             if (!streams || !streams->is_array())
                 continue;
             for (const auto &s : *streams)
                 if (s.is_object() && isKind(s, "Video"))
-                    return toInt(find(s, "Width"));
+                    return jsonread::toInt(jsonread::find(s, "Width"));
         }
     }
     return std::nullopt;
@@ -533,7 +529,7 @@ std::optional<QString> AggregatedItem::hdrType() const
         if (!s.is_object() || !isKind(s, "Video"))
             continue;
         for (std::string_view key : {"VideoRangeType", "VideoRange"}) {
-            auto v = text(find(s, key), key);
+            auto v = jsonread::text(jsonread::find(s, key), key);
             if (v && *v != QLatin1String("SDR"))
                 return v;
         }

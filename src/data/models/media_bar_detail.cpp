@@ -6,8 +6,6 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 GalleryDetail GalleryDetail::fromItem(const AggregatedItem &item)
 {
     GalleryDetail detail;
@@ -17,11 +15,11 @@ GalleryDetail GalleryDetail::fromItem(const AggregatedItem &item)
     for (const auto &person : *people) {
         if (!person.is_object())
             continue;
-        const QString name = str(find(person, "Name")).trimmed();
+        const QString name = jsonread::str(jsonread::find(person, "Name")).trimmed();
         if (name.isEmpty())
             continue;
-        const std::string_view type = strView(find(person, "Type"));
-        const std::string_view role = strView(find(person, "Role"));
+        const std::string_view type = jsonread::strView(jsonread::find(person, "Type"));
+        const std::string_view role = jsonread::strView(jsonread::find(person, "Role"));
         if (type == "Director" && !detail.director) {
             detail.director = name;
             continue;

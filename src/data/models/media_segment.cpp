@@ -11,8 +11,6 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 MediaSegmentType mediaSegmentTypeFromServerString(const std::optional<QString> &text)
 {
     if (!text)
@@ -48,11 +46,11 @@ QString mediaSegmentTypeName(MediaSegmentType type) { return mediaSegmentTypeDis
 MediaSegment MediaSegment::fromJson(const Json &json)
 {
     MediaSegment s;
-    s.id = idText(find(json, "Id")).value_or(QString());
-    s.type = mediaSegmentTypeFromServerString(isString(find(json, "Type")) ? std::optional<QString>(str(find(json, "Type")))
+    s.id = jsonread::idText(jsonread::find(json, "Id")).value_or(QString());
+    s.type = mediaSegmentTypeFromServerString(jsonread::isString(jsonread::find(json, "Type")) ? std::optional<QString>(jsonread::str(jsonread::find(json, "Type")))
                                                                             : std::nullopt);
-    s.start = std::chrono::microseconds(toInt(find(json, "StartTicks")).value_or(0) / 10);
-    s.end = std::chrono::microseconds(toInt(find(json, "EndTicks")).value_or(0) / 10);
+    s.start = std::chrono::microseconds(jsonread::toInt(jsonread::find(json, "StartTicks")).value_or(0) / 10);
+    s.end = std::chrono::microseconds(jsonread::toInt(jsonread::find(json, "EndTicks")).value_or(0) / 10);
     return s;
 }
 
@@ -103,15 +101,13 @@ QString withMediaSegmentAction(const QString &text, MediaSegmentType type, Media
 
 namespace {
 
-TARVO_JSONREAD_IN_SCOPE
-
 ChapterEntry chapterEntry(const Json &chapter, std::size_t i)
 {
     ChapterEntry e;
-    e.title = str(find(chapter, "Name")).trimmed();
+    e.title = jsonread::str(jsonread::find(chapter, "Name")).trimmed();
     if (e.title.isEmpty())
         e.title = QStringLiteral("Chapter %1").arg(i + 1);
-    e.startMs = toInt(find(chapter, "StartPositionTicks")).value_or(0) / 10'000;
+    e.startMs = jsonread::toInt(jsonread::find(chapter, "StartPositionTicks")).value_or(0) / 10'000;
     return e;
 }
 
@@ -129,7 +125,7 @@ std::vector<ChapterEntry> chaptersForItem(const AggregatedItem &item)
 std::vector<ChapterEntry> chaptersForRaw(const Json &raw)
 {
     std::vector<ChapterEntry> out;
-    const Json *chapters = find(raw, "Chapters");
+    const Json *chapters = jsonread::find(raw, "Chapters");
     if (!chapters || !chapters->is_array())
         return out;
     for (std::size_t i = 0; i < chapters->size(); ++i)

@@ -10,11 +10,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 constexpr std::array<const char *, 5> kThemes = {"original", "paper", "quiet", "calm", "night"};
 constexpr std::array<const char *, 4> kFonts = {"system", "serif", "sans", "mono"};
@@ -24,7 +20,7 @@ constexpr std::array<const char *, 3> kMargins = {"narrow", "normal", "wide"};
 template <class E, std::size_t N>
 E enumFrom(const Json *v, const std::array<const char *, N> &names, E fallback)
 {
-    if (isNullish(v))
+    if (jsonread::isNullish(v))
         return fallback;
     const std::string text = v->is_string() ? v->get<std::string>() : v->dump();
     for (std::size_t i = 0; i < N; ++i)
@@ -35,12 +31,12 @@ E enumFrom(const Json *v, const std::array<const char *, N> &names, E fallback)
 
 double realFrom(const Json *v, double fallback)
 {
-    if (isNullish(v))
+    if (jsonread::isNullish(v))
         return fallback;
     if (v->is_number())
         return v->get<double>();
     bool ok = false;
-    const QString text = v->is_string() ? str(v) : QString::fromStdString(v->dump());
+    const QString text = v->is_string() ? jsonread::str(v) : QString::fromStdString(v->dump());
     const double d = text.trimmed().toDouble(&ok);
     return ok ? d : fallback;
 }
@@ -50,15 +46,15 @@ double realFrom(const Json *v, double fallback)
 ReaderSettings ReaderSettings::fromJson(const Json &o)
 {
     ReaderSettings s;
-    s.pageTheme = enumFrom(find(o, "pageTheme"), kThemes, s.pageTheme);
-    s.fontFamily = enumFrom(find(o, "fontFamily"), kFonts, s.fontFamily);
-    s.fontScale = realFrom(find(o, "fontScale"), 1.0);
-    s.lineSpacing = enumFrom(find(o, "lineSpacing"), kSpacings, s.lineSpacing);
-    s.margin = enumFrom(find(o, "margin"), kMargins, s.margin);
-    s.justify = isTrue(find(o, "justify"));
-    s.bold = isTrue(find(o, "bold"));
-    s.brightness = realFrom(find(o, "brightness"), 1.0);
-    s.warmth = realFrom(find(o, "warmth"), 0.0);
+    s.pageTheme = enumFrom(jsonread::find(o, "pageTheme"), kThemes, s.pageTheme);
+    s.fontFamily = enumFrom(jsonread::find(o, "fontFamily"), kFonts, s.fontFamily);
+    s.fontScale = realFrom(jsonread::find(o, "fontScale"), 1.0);
+    s.lineSpacing = enumFrom(jsonread::find(o, "lineSpacing"), kSpacings, s.lineSpacing);
+    s.margin = enumFrom(jsonread::find(o, "margin"), kMargins, s.margin);
+    s.justify = jsonread::isTrue(jsonread::find(o, "justify"));
+    s.bold = jsonread::isTrue(jsonread::find(o, "bold"));
+    s.brightness = realFrom(jsonread::find(o, "brightness"), 1.0);
+    s.warmth = realFrom(jsonread::find(o, "warmth"), 0.0);
     return s;
 }
 

@@ -8,16 +8,12 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 std::optional<int> streamIndex(const Json &stream)
 {
-    const Json *v = find(stream, "Index");
-    if (isNullish(v))
+    const Json *v = jsonread::find(stream, "Index");
+    if (jsonread::isNullish(v))
         return std::nullopt;
     if (!v->is_number_integer())
         throw ItemDataError("Stream \"Index\" is not an integer");
@@ -27,7 +23,7 @@ std::optional<int> streamIndex(const Json &stream)
 QString streamTitle(const Json &stream)
 {
     for (std::string_view key : {"Title", "DisplayTitle", "Name"})
-        if (auto t = text(find(stream, key), key))
+        if (auto t = jsonread::text(jsonread::find(stream, key), key))
             return normalizeTrackTitle(*t);
     return {};
 }
@@ -78,13 +74,13 @@ SeriesTrackPreference SeriesTrackPreference::fromRawString(const QString &stored
 
 std::optional<SeriesTrackPreference> SeriesTrackPreference::fromJson(const Json &object)
 {
-    const Json *language = find(object, "language");
-    const Json *title = find(object, "title");
-    const Json *relative = find(object, "relativeIndex");
-    if ((!isNullish(language) && !language->is_string()) || (!isNullish(title) && !title->is_string())
-        || (!isNullish(relative) && !relative->is_number_integer()))
+    const Json *language = jsonread::find(object, "language");
+    const Json *title = jsonread::find(object, "title");
+    const Json *relative = jsonread::find(object, "relativeIndex");
+    if ((!jsonread::isNullish(language) && !language->is_string()) || (!jsonread::isNullish(title) && !title->is_string())
+        || (!jsonread::isNullish(relative) && !relative->is_number_integer()))
         return std::nullopt;
-    return SeriesTrackPreference(str(language), str(title), isNullish(relative) ? 0 : int(relative->get<std::int64_t>()));
+    return SeriesTrackPreference(jsonread::str(language), jsonread::str(title), jsonread::isNullish(relative) ? 0 : int(relative->get<std::int64_t>()));
 }
 
 Json SeriesTrackPreference::toJson() const
@@ -123,7 +119,7 @@ SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, con
     const Json *chosen = nullptr;
     std::size_t chosenPos = 0;
     for (std::size_t i = 0; i < streams.size(); ++i) {
-        const Json *v = find(streams[i], "Index");
+        const Json *v = jsonread::find(streams[i], "Index");
         if (v && v->is_number_integer() && v->get<std::int64_t>() == chosenIndex) {
             chosen = &streams[i];
             chosenPos = i;
@@ -132,14 +128,14 @@ SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, con
     }
     if (!chosen)
         return {};
-    const QString language = text(find(*chosen, "Language"), "Language").value_or(QString());
+    const QString language = jsonread::text(jsonread::find(*chosen, "Language"), "Language").value_or(QString());
     const QString title = streamTitle(*chosen);
     int relative = 0;
     if (!language.isEmpty()) {
         const QString n = normalizeLanguage(language);
         const QString t = toIso3Language(n);
         for (std::size_t i = 0; i < chosenPos; ++i)
-            if (languageMatchesPreferred(text(find(streams[i], "Language"), "Language").value_or(QString()), n, t))
+            if (languageMatchesPreferred(jsonread::text(jsonread::find(streams[i], "Language"), "Language").value_or(QString()), n, t))
                 ++relative;
     }
     return SeriesTrackPreference(language, title, relative);
@@ -154,7 +150,7 @@ std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference
     const QString t = normalizeTrackTitle(preference.title());
     std::vector<const Json *> indexed;
     for (const auto &s : streams)
-        if (!isNullish(find(s, "Index")))
+        if (!jsonread::isNullish(jsonread::find(s, "Index")))
             indexed.push_back(&s);
     if (preference.language().isEmpty()) {
         if (auto m = titleMatch(indexed, t, true))
@@ -165,7 +161,7 @@ std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference
     const QString iso3 = toIso3Language(n);
     std::vector<const Json *> sameLanguage;
     for (const Json *s : indexed)
-        if (languageMatchesPreferred(text(find(*s, "Language"), "Language").value_or(QString()), n, iso3))
+        if (languageMatchesPreferred(jsonread::text(jsonread::find(*s, "Language"), "Language").value_or(QString()), n, iso3))
             sameLanguage.push_back(s);
     if (sameLanguage.empty())
         return std::nullopt;

@@ -10,11 +10,7 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 constexpr std::array<const char *, 21> kRowTypes = {
     "resume", "resumeAudio", "nextUp", "latestMedia", "recentlyReleased", "favorites", "collections", "genres",
     "studios", "libraryTiles", "libraryTilesSmall", "playlists", "audioArtists", "audioAlbums", "audioPlaylists",
@@ -48,57 +44,57 @@ HomeRow HomeRow::copyWith(const Changes &c) const
 AggregatedLibrary AggregatedLibrary::fromUserView(const Json &view, const QString &serverId)
 {
     AggregatedLibrary l;
-    l.id = idText(find(view, "Id")).value_or(QString());
-    l.name = idText(find(view, "Name")).value_or(QString());
-    l.collectionType = idText(find(view, "CollectionType")).value_or(QString());
+    l.id = jsonread::idText(jsonread::find(view, "Id")).value_or(QString());
+    l.name = jsonread::idText(jsonread::find(view, "Name")).value_or(QString());
+    l.collectionType = jsonread::idText(jsonread::find(view, "CollectionType")).value_or(QString());
     l.serverId = serverId;
-    if (const Json *r = find(view, "PrimaryImageAspectRatio"); r && r->is_number())
+    if (const Json *r = jsonread::find(view, "PrimaryImageAspectRatio"); r && r->is_number())
         l.primaryImageAspectRatio = r->get<double>();
-    if (const Json *tags = find(view, "ImageTags"); tags && tags->is_object())
+    if (const Json *tags = jsonread::find(view, "ImageTags"); tags && tags->is_object())
         l.imageTags = *tags;
-    if (const Json *b = find(view, "BackdropImageTags"); b && b->is_array())
-        l.backdropImageTags = listOfStrings(b);
+    if (const Json *b = jsonread::find(view, "BackdropImageTags"); b && b->is_array())
+        l.backdropImageTags = jsonread::listOfStrings(b);
     return l;
 }
 
 MediaBarSlideItem MediaBarSlideItem::fromItemData(const Json &raw)
 {
     MediaBarSlideItem s;
-    s.id = idText(find(raw, "Id")).value_or(QString());
-    s.serverId = idText(find(raw, "ServerId")).value_or(QString());
-    s.name = str(find(raw, "Name"));
-    if (isString(find(raw, "Overview")))
-        s.overview = str(find(raw, "Overview"));
-    if (isString(find(raw, "OfficialRating")))
-        s.officialRating = str(find(raw, "OfficialRating"));
-    s.productionYear = toInt(find(raw, "ProductionYear"));
-    s.genres = listOfStrings(find(raw, "Genres")).mid(0, 3);
-    if (auto ticks = toInt(find(raw, "RunTimeTicks")))
+    s.id = jsonread::idText(jsonread::find(raw, "Id")).value_or(QString());
+    s.serverId = jsonread::idText(jsonread::find(raw, "ServerId")).value_or(QString());
+    s.name = jsonread::str(jsonread::find(raw, "Name"));
+    if (jsonread::isString(jsonread::find(raw, "Overview")))
+        s.overview = jsonread::str(jsonread::find(raw, "Overview"));
+    if (jsonread::isString(jsonread::find(raw, "OfficialRating")))
+        s.officialRating = jsonread::str(jsonread::find(raw, "OfficialRating"));
+    s.productionYear = jsonread::toInt(jsonread::find(raw, "ProductionYear"));
+    s.genres = jsonread::listOfStrings(jsonread::find(raw, "Genres")).mid(0, 3);
+    if (auto ticks = jsonread::toInt(jsonread::find(raw, "RunTimeTicks")))
         s.runtime = std::chrono::microseconds(*ticks / 10);
-    if (const Json *r = find(raw, "CommunityRating"); r && r->is_number())
+    if (const Json *r = jsonread::find(raw, "CommunityRating"); r && r->is_number())
         s.communityRating = r->get<double>();
-    s.criticRating = toInt(find(raw, "CriticRating"));
-    const Json *ids = find(raw, "ProviderIds");
-    if (auto tmdb = idText(find(ids, "Tmdb")))
+    s.criticRating = jsonread::toInt(jsonread::find(raw, "CriticRating"));
+    const Json *ids = jsonread::find(raw, "ProviderIds");
+    if (auto tmdb = jsonread::idText(jsonread::find(ids, "Tmdb")))
         s.tmdbId = tmdb;
     else
-        s.tmdbId = idText(find(ids, "tmdb"));
-    if (isString(find(raw, "Type")))
-        s.type = str(find(raw, "Type"));
-    s.remoteTrailers = listOfMaps(find(raw, "RemoteTrailers"));
+        s.tmdbId = jsonread::idText(jsonread::find(ids, "tmdb"));
+    if (jsonread::isString(jsonread::find(raw, "Type")))
+        s.type = jsonread::str(jsonread::find(raw, "Type"));
+    s.remoteTrailers = jsonread::listOfMaps(jsonread::find(raw, "RemoteTrailers"));
     return s;
 }
 
 MediaBarSlideItem MediaBarSlideItem::fromItemData(const Json &raw, const ImageApi &images)
 {
     MediaBarSlideItem s = fromItemData(raw);
-    const QStringList backdrops = listOfStrings(find(raw, "BackdropImageTags"));
+    const QStringList backdrops = jsonread::listOfStrings(jsonread::find(raw, "BackdropImageTags"));
     if (!backdrops.isEmpty())
         s.backdropUrl = images.getBackdropImageUrl(s.id, 1280, 0, backdrops.first());
-    const Json *tags = find(raw, "ImageTags");
-    if (auto logo = idText(find(tags, "Logo")))
+    const Json *tags = jsonread::find(raw, "ImageTags");
+    if (auto logo = jsonread::idText(jsonread::find(tags, "Logo")))
         s.logoUrl = images.getLogoImageUrl(s.id, 600, logo);
-    s.posterUrl = images.getPrimaryImageUrl(s.id, 600, std::nullopt, idText(find(tags, "Primary")));
+    s.posterUrl = images.getPrimaryImageUrl(s.id, 600, std::nullopt, jsonread::idText(jsonread::find(tags, "Primary")));
     return s;
 }
 
@@ -145,20 +141,20 @@ bool UpcomingEpisodeInfo::hasAired(const QDateTime &now) const
 LyricLine LyricLine::fromJson(const Json &json)
 {
     LyricLine line;
-    const Json *start = find(json, "Start");
-    if (!isNullish(start)) {
+    const Json *start = jsonread::find(json, "Start");
+    if (!jsonread::isNullish(start)) {
         if (!start->is_number_integer())
             throw ItemDataError("Lyric \"Start\" is not an integer");
         line.start = std::chrono::microseconds(start->get<std::int64_t>() / 10);
     }
-    line.text = jsonread::text(find(json, "Text"), "Text").value_or(QString());
+    line.text = jsonread::text(jsonread::find(json, "Text"), "Text").value_or(QString());
     return line;
 }
 
 LyricsData LyricsData::fromJson(const Json &json)
 {
     LyricsData data;
-    if (const Json *lines = list(find(json, "Lyrics"), "Lyrics")) {
+    if (const Json *lines = jsonread::list(jsonread::find(json, "Lyrics"), "Lyrics")) {
         for (const auto &e : *lines) {
             if (!e.is_object())
                 throw ItemDataError("Lyric line is not an object");
@@ -188,13 +184,13 @@ std::optional<QString> webLink(const std::optional<QString> &text)
 std::optional<ServerMessage> ServerMessage::fromJson(const Json &json)
 {
     auto lookup = [&json](const char *key) -> QString {
-        const Json *v = find(json, key);
-        if (isNullish(v)) {
+        const Json *v = jsonread::find(json, key);
+        if (jsonread::isNullish(v)) {
             std::string upper(key);
             upper[0] = char(std::toupper(static_cast<unsigned char>(upper[0])));
-            v = find(json, upper);
+            v = jsonread::find(json, upper);
         }
-        return str(v);
+        return jsonread::str(v);
     };
     ServerMessage m;
     m.id = lookup("id").trimmed();
@@ -213,7 +209,7 @@ std::optional<ServerMessage> ServerMessage::fromJson(const Json &json)
         m.actionLabel = label;
     m.actionUrl = webLink(lookup("actionUrl"));
     if (const QString created = lookup("createdUtc"); !created.trimmed().isEmpty())
-        if (auto dt = parseIsoDateTime(created.trimmed()))
+        if (auto dt = jsonread::parseIsoDateTime(created.trimmed()))
             m.createdUtc = dt->toUTC();
     return m;
 }

@@ -4,31 +4,14 @@
 
 namespace tarvo {
 
-using namespace achievementread;
-using jsonread::find;
-
 namespace {
-
-// Unity batches merge anonymous namespaces; keep these readers visible in this one.
-using achievementread::asDate;
-using achievementread::asDouble;
-using achievementread::asInt;
-using achievementread::flag;
-using achievementread::flagOnByDefault;
-using achievementread::mapList;
-using achievementread::optText;
-using achievementread::text;
-using jsonread::find;
-using jsonread::isNullish;
-using jsonread::str;
-using jsonread::toQString;
 
 QString userKey(const QString &id) { return QString(id).remove(QLatin1Char('-')).toLower(); }
 
 QString eitherKey(const Json &o, std::string_view upper, std::string_view lower)
 {
-    const Json *v = find(o, upper);
-    return jsonread::isNullish(v) ? text(o, lower) : jsonread::str(v);
+    const Json *v = jsonread::find(o, upper);
+    return jsonread::isNullish(v) ? jsonread::str(o, lower) : jsonread::str(v);
 }
 
 QStringList textList(const Json *v)
@@ -49,8 +32,8 @@ SocialUser SocialUser::fromJson(const Json &o) { return {eitherKey(o, "UserId", 
 
 SocialPrivacy SocialPrivacy::fromJson(const Json &o)
 {
-    return {flag(o, "AppearOffline"), flag(o, "HideNowPlaying"), flag(o, "HideLastWatched"),
-            flagOnByDefault(o, "MessageNotifications")};
+    return {jsonread::isTrue(jsonread::find(o, "AppearOffline")), jsonread::isTrue(jsonread::find(o, "HideNowPlaying")), jsonread::isTrue(jsonread::find(o, "HideLastWatched")),
+            jsonread::flagOr(jsonread::find(o, "MessageNotifications"), true)};
 }
 
 SocialPrivacy SocialPrivacy::copyWith(const Changes &c) const
@@ -73,7 +56,7 @@ Json SocialPrivacy::applyTo(const Json &object) const
     return copy;
 }
 
-FriendMedia FriendMedia::fromJson(const Json &o) { return {text(o, "Id"), text(o, "Name"), optText(o, "SeriesName")}; }
+FriendMedia FriendMedia::fromJson(const Json &o) { return {jsonread::str(o, "Id"), jsonread::str(o, "Name"), jsonread::nonEmptyStr(o, "SeriesName")}; }
 
 std::optional<FriendMedia> FriendMedia::maybe(const Json *value)
 {
@@ -85,20 +68,20 @@ std::optional<FriendMedia> FriendMedia::maybe(const Json *value)
 Friend Friend::fromJson(const Json &o)
 {
     Friend f;
-    f.userId = text(o, "UserId");
-    f.userName = text(o, "UserName");
-    f.online = flag(o, "Online");
-    f.lastSeen = asDate(find(o, "LastSeen"));
-    f.equipped = mapList<AchievementBadge>(find(o, "Equipped"));
-    f.nowPlaying = FriendMedia::maybe(find(o, "NowPlaying"));
-    f.lastWatched = FriendMedia::maybe(find(o, "LastWatched"));
+    f.userId = jsonread::str(o, "UserId");
+    f.userName = jsonread::str(o, "UserName");
+    f.online = jsonread::isTrue(jsonread::find(o, "Online"));
+    f.lastSeen = jsonread::localDate(jsonread::find(o, "LastSeen"));
+    f.equipped = jsonread::records<AchievementBadge>(jsonread::find(o, "Equipped"));
+    f.nowPlaying = FriendMedia::maybe(jsonread::find(o, "NowPlaying"));
+    f.lastWatched = FriendMedia::maybe(jsonread::find(o, "LastWatched"));
     return f;
 }
 
 FriendsList FriendsList::fromJson(const Json &o)
 {
-    return {mapList<Friend>(find(o, "Friends")), mapList<SocialUser>(find(o, "Incoming")),
-            mapList<SocialUser>(find(o, "Outgoing")), flag(o, "SimpleMode")};
+    return {jsonread::records<Friend>(jsonread::find(o, "Friends")), jsonread::records<SocialUser>(jsonread::find(o, "Incoming")),
+            jsonread::records<SocialUser>(jsonread::find(o, "Outgoing")), jsonread::isTrue(jsonread::find(o, "SimpleMode"))};
 }
 
 bool FriendsList::isPending(const QString &id) const
@@ -118,16 +101,16 @@ bool FriendsList::isFriend(const QString &id) const
 ChatThread ChatThread::fromJson(const Json &o)
 {
     ChatThread t;
-    t.conversationId = text(o, "conversationId");
-    t.isGroup = text(o, "type") == QLatin1String("group");
-    t.otherUserName = text(o, "otherUserName");
-    t.otherUserId = text(o, "otherUserId");
-    t.participants = mapList<SocialUser>(find(o, "participants"));
-    t.lastMessage = text(o, "lastMessage");
-    t.lastFromMe = flag(o, "lastFromMe");
-    t.lastAt = asDate(find(o, "lastAt"));
-    t.unreadCount = asInt(find(o, "unreadCount"));
-    t.hasAttachment = flag(o, "hasAttachment");
+    t.conversationId = jsonread::str(o, "conversationId");
+    t.isGroup = jsonread::str(o, "type") == QLatin1String("group");
+    t.otherUserName = jsonread::str(o, "otherUserName");
+    t.otherUserId = jsonread::str(o, "otherUserId");
+    t.participants = jsonread::records<SocialUser>(jsonread::find(o, "participants"));
+    t.lastMessage = jsonread::str(o, "lastMessage");
+    t.lastFromMe = jsonread::isTrue(jsonread::find(o, "lastFromMe"));
+    t.lastAt = jsonread::localDate(jsonread::find(o, "lastAt"));
+    t.unreadCount = jsonread::toIntRounded(jsonread::find(o, "unreadCount")).value_or(0);
+    t.hasAttachment = jsonread::isTrue(jsonread::find(o, "hasAttachment"));
     return t;
 }
 
@@ -138,8 +121,8 @@ bool ChatThread::lastIsPhoto() const
 
 ChatConversation ChatConversation::fromJson(const Json &o)
 {
-    return {text(o, "id"), text(o, "createdByUserId"), optText(o, "title"), textList(find(o, "participantIds")),
-            textList(find(o, "adminIds"))};
+    return {jsonread::str(o, "id"), jsonread::str(o, "createdByUserId"), jsonread::nonEmptyStr(o, "title"), textList(jsonread::find(o, "participantIds")),
+            textList(jsonread::find(o, "adminIds"))};
 }
 
 bool ChatConversation::isOwner(const QString &id) const { return sameUserId(createdByUserId, id); }
@@ -152,15 +135,15 @@ bool ChatConversation::isAdmin(const QString &id) const
 ChatMessage ChatMessage::fromJson(const Json &o)
 {
     ChatMessage m;
-    m.id = achievementread::text(o, "id");
-    m.fromUserId = achievementread::text(o, "fromUserId");
-    m.fromUserName = achievementread::text(o, "fromUserName");
-    m.text = achievementread::text(o, "text");
-    m.sentAt = asDate(find(o, "sentAt"));
-    m.editedAt = asDate(find(o, "editedAt"));
-    m.readAt = asDate(find(o, "readAt"));
-    m.attachmentId = optText(o, "attachmentId");
-    if (const Json *readBy = find(o, "readBy"); readBy && readBy->is_object())
+    m.id = jsonread::str(o, "id");
+    m.fromUserId = jsonread::str(o, "fromUserId");
+    m.fromUserName = jsonread::str(o, "fromUserName");
+    m.text = jsonread::str(o, "text");
+    m.sentAt = jsonread::localDate(jsonread::find(o, "sentAt"));
+    m.editedAt = jsonread::localDate(jsonread::find(o, "editedAt"));
+    m.readAt = jsonread::localDate(jsonread::find(o, "readAt"));
+    m.attachmentId = jsonread::nonEmptyStr(o, "attachmentId");
+    if (const Json *readBy = jsonread::find(o, "readBy"); readBy && readBy->is_object())
         for (auto it = readBy->begin(); it != readBy->end(); ++it)
             m.readBy.insert(jsonread::toQString(it.key()));
     return m;

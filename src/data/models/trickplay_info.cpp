@@ -7,13 +7,9 @@
 #include <set>
 
 namespace tarvo {
-
-using namespace jsonread;
 using std::chrono::microseconds;
 
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 std::int64_t wholeMs(microseconds d) { return d.count() / 1000; }
 
@@ -31,7 +27,7 @@ std::int64_t numberAsInt(const Json *v)
 {
     if (!v || !v->is_number())
         return 0;
-    return toInt(v).value_or(0);
+    return jsonread::toInt(v).value_or(0);
 }
 
 std::int64_t lastSheetIndex(const TrickplayInfo &info, microseconds duration)
@@ -44,12 +40,12 @@ std::int64_t lastSheetIndex(const TrickplayInfo &info, microseconds duration)
 
 std::optional<TrickplayInfo> TrickplayInfo::fromItemData(const Json &raw, const std::optional<QString> &mediaSourceId)
 {
-    const Json *trickplay = find(raw, "Trickplay");
+    const Json *trickplay = jsonread::find(raw, "Trickplay");
     if (!trickplay || !trickplay->is_object() || trickplay->empty())
         return std::nullopt;
     const Json *source = nullptr;
     if (mediaSourceId) {
-        const Json *byId = find(*trickplay, mediaSourceId->toStdString());
+        const Json *byId = jsonread::find(*trickplay, mediaSourceId->toStdString());
         if (byId && byId->is_object())
             source = byId;
     }
@@ -61,11 +57,11 @@ std::optional<TrickplayInfo> TrickplayInfo::fromItemData(const Json &raw, const 
     if (!resolution.is_object())
         return std::nullopt;
     TrickplayInfo info;
-    info.width = numberAsInt(find(resolution, "Width"));
-    info.height = numberAsInt(find(resolution, "Height"));
-    info.tileWidth = numberAsInt(find(resolution, "TileWidth"));
-    info.tileHeight = numberAsInt(find(resolution, "TileHeight"));
-    info.interval = numberAsInt(find(resolution, "Interval"));
+    info.width = numberAsInt(jsonread::find(resolution, "Width"));
+    info.height = numberAsInt(jsonread::find(resolution, "Height"));
+    info.tileWidth = numberAsInt(jsonread::find(resolution, "TileWidth"));
+    info.tileHeight = numberAsInt(jsonread::find(resolution, "TileHeight"));
+    info.interval = numberAsInt(jsonread::find(resolution, "Interval"));
     return info;
 }
 

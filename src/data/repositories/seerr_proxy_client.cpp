@@ -1,6 +1,6 @@
 #include "data/repositories/seerr_proxy_client.h"
 
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 #include "data/repositories/repository_support.h"
 
 #include "server_core/errors.h"

@@ -1,6 +1,6 @@
 #include "data/repositories/seerr_repository.h"
 
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 #include "data/repositories/repository_support.h"
 #include "data/services/user_data_sync.h"
 

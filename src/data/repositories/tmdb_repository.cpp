@@ -1,6 +1,6 @@
 #include "data/repositories/tmdb_repository.h"
 
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 #include "data/repositories/plugin_http.h"
 #include "data/repositories/repository_support.h"
 

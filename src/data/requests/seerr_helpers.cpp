@@ -10,14 +10,10 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
 
-TARVO_JSONREAD_IN_SCOPE
-
-QString textOr(const Json &o, std::string_view key) { return str(find(o, key)); }
-bool hasText(const Json &o, std::string_view key) { return !strView(find(o, key)).empty(); }
+QString textOr(const Json &o, std::string_view key) { return jsonread::str(jsonread::find(o, key)); }
+bool hasText(const Json &o, std::string_view key) { return !jsonread::strView(jsonread::find(o, key)).empty(); }
 
 QString creditDate(const Json &c)
 {
@@ -29,7 +25,7 @@ QString creditDate(const Json &c)
 
 QString seerrCreditTitle(const Json &c)
 {
-    if (isString(find(c, "title")))
+    if (jsonread::isString(jsonread::find(c, "title")))
         return textOr(c, "title");
     return textOr(c, "name");
 }
@@ -72,7 +68,7 @@ std::vector<Json> sortSeerrCredits(const std::vector<Json> &credits, const QStri
         const QString date = creditDate(c);
         std::optional<std::int64_t> parsed;
         if (!date.isEmpty())
-            parsed = parseIsoMicros(date.toStdString());
+            parsed = jsonread::parseIsoMicros(date.toStdString());
         keyed.push_back({c, seerrCreditTitle(c).toLower(), date, parsed});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed &a, const Keyed &b) {
@@ -99,7 +95,7 @@ std::vector<Json> groupSeerrCredits(const std::vector<Json> &credits, bool crew)
     std::vector<std::vector<const Json *>> groups;
     QHash<QString, std::size_t> byId;
     for (const auto &c : credits) {
-        const QString id = idText(find(c, "id")).value_or(QString());
+        const QString id = jsonread::idText(jsonread::find(c, "id")).value_or(QString());
         auto it = byId.find(id);
         if (it == byId.end()) {
             it = byId.insert(id, groups.size());

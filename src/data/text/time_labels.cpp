@@ -5,8 +5,6 @@
 #include <nlohmann/json.hpp>
 
 namespace tarvo {
-
-using namespace jsonread;
 using std::chrono::microseconds;
 
 QString formatPlaybackDuration(microseconds duration)
@@ -46,9 +44,9 @@ QString videoRangeLabel(const Json &stream)
 {
     QString value;
     for (std::string_view key : {"VideoRangeType", "ExtendedVideoType", "VideoRange"}) {
-        const Json *v = find(stream, key);
-        if (isString(v) && !str(v).trimmed().isEmpty()) {
-            value = str(v);
+        const Json *v = jsonread::find(stream, key);
+        if (jsonread::isString(v) && !jsonread::str(v).trimmed().isEmpty()) {
+            value = jsonread::str(v);
             break;
         }
     }
@@ -79,7 +77,7 @@ bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<Agg
         return false;
     bool movie = false, tv = false;
     for (const auto &item : items) {
-        const QString kind = str(item.raw("SeerrMediaType")).toLower();
+        const QString kind = jsonread::str(item.raw("SeerrMediaType")).toLower();
         movie = movie || kind == QLatin1String("movie");
         tv = tv || kind == QLatin1String("tv");
         if (movie && tv)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "preference/preference_enum_types.h"
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 
 #include <QDateTime>
 #include <QString>

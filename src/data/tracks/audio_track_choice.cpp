@@ -11,16 +11,12 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 std::optional<int> strictInt(const Json &stream, std::string_view key)
 {
-    const Json *v = find(stream, key);
-    if (isNullish(v))
+    const Json *v = jsonread::find(stream, key);
+    if (jsonread::isNullish(v))
         return std::nullopt;
     if (!v->is_number_integer())
         throw ItemDataError(std::string("Audio stream \"") + std::string(key) + "\" is not an integer");
@@ -35,14 +31,14 @@ bool matchesLanguage(const Json &s, const QString &language)
     if (trimmed.isEmpty() || trimmed.toLower() == QLatin1String("auto"))
         return false;
     const QString n = normalizeLanguage(trimmed);
-    return languageMatchesPreferred(text(find(s, "Language"), "Language").value_or(QString()), n, toIso3Language(n));
+    return languageMatchesPreferred(jsonread::text(jsonread::find(s, "Language"), "Language").value_or(QString()), n, toIso3Language(n));
 }
 
 std::optional<QString> trackTitle(const Json &s)
 {
-    if (auto t = text(find(s, "Title"), "Title"); t && !t->isEmpty())
+    if (auto t = jsonread::text(jsonread::find(s, "Title"), "Title"); t && !t->isEmpty())
         return t;
-    return text(find(s, "DisplayTitle"), "DisplayTitle");
+    return jsonread::text(jsonread::find(s, "DisplayTitle"), "DisplayTitle");
 }
 
 } // namespace
@@ -51,21 +47,21 @@ bool isCommentaryAudioStream(const Json &stream)
 {
     static const QRegularExpression re(
         QStringLiteral("\\b(commentary|director\\s*commentary|commentaries|directors\\s*commentary)\\b"));
-    return isTrue(find(stream, "IsCommentary")) || re.match(streamTitleText(stream)).hasMatch();
+    return jsonread::isTrue(jsonread::find(stream, "IsCommentary")) || re.match(streamTitleText(stream)).hasMatch();
 }
 
 bool isAudioDescriptionAudioStream(const Json &stream)
 {
     static const QRegularExpression re(QStringLiteral(
         "\\b(audio\\s+description|descriptive\\s+audio|visual\\s+description|descriptive|description|ad)\\b"));
-    return isTrue(find(stream, "IsAudioDescription")) || re.match(streamTitleText(stream)).hasMatch();
+    return jsonread::isTrue(jsonread::find(stream, "IsAudioDescription")) || re.match(streamTitleText(stream)).hasMatch();
 }
 
 std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in)
 {
     std::vector<const Json *> a;
     for (const auto &s : in.streams)
-        if (strView(find(s, "Type")) == "Audio")
+        if (jsonread::strView(jsonread::find(s, "Type")) == "Audio")
             a.push_back(&s);
     if (a.empty())
         return std::nullopt;
@@ -92,7 +88,7 @@ std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in)
             if (dx != dy)
                 return dx;
         }
-        const bool defX = isTrue(find(*x, "IsDefault")), defY = isTrue(find(*y, "IsDefault"));
+        const bool defX = jsonread::isTrue(jsonread::find(*x, "IsDefault")), defY = jsonread::isTrue(jsonread::find(*y, "IsDefault"));
         if (in.preferDefaultAudioTrack && defX != defY)
             return defX;
         const int cx = strictInt(*x, "Channels").value_or(0), cy = strictInt(*y, "Channels").value_or(0);
@@ -109,7 +105,7 @@ std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in)
     if (in.preferDefaultAudioTrack) {
         std::vector<const Json *> defaults;
         for (const Json *s : a)
-            if (isTrue(find(*s, "IsDefault")))
+            if (jsonread::isTrue(jsonread::find(*s, "IsDefault")))
                 defaults.push_back(s);
         if (!defaults.empty())
             return best(defaults);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 
 #include <QString>
 

@@ -8,8 +8,6 @@ namespace tarvo {
 
 namespace {
 
-TARVO_JSONREAD_IN_SCOPE
-
 bool isTrueValue(const Json &value) { return value.is_boolean() && value.get<bool>(); }
 
 bool flag(const Json &state, const char *key)

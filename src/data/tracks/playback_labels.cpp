@@ -70,8 +70,6 @@ QString transcodeReasonLabel(const QString &code, const AppLocalizations &l10n)
 }
 
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 QString mbps(std::int64_t bps) { return QStringLiteral("%1 Mbps").arg(double(bps) / 1'000'000.0, 0, 'f', 1); }
 } // namespace
 
@@ -169,16 +167,15 @@ std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceP
                                                              const QStringList &transcodeReasons,
                                                              const DirectPlayFailureResolver &resolver)
 {
-    using namespace jsonread;
     DirectPlayFailureInputs inputs;
     inputs.selectedAudioStreamIndex = audioStreamIndex;
-    if (const Json *container = find(mediaSourceSummary, "Container"); isString(container))
-        inputs.container = str(container);
+    if (const Json *container = jsonread::find(mediaSourceSummary, "Container"); jsonread::isString(container))
+        inputs.container = jsonread::str(container);
     inputs.deviceProfile = deviceProfile;
     inputs.maxStreamingBitrate = maxStreamingBitrate;
-    inputs.mediaStreams = listOfMaps(find(mediaSourceSummary, "MediaStreams"));
+    inputs.mediaStreams = jsonread::listOfMaps(jsonread::find(mediaSourceSummary, "MediaStreams"));
     inputs.transcodeReasons = transcodeReasons;
-    inputs.sourceBitrate = toInt(find(mediaSourceSummary, "Bitrate"));
+    inputs.sourceBitrate = jsonread::toInt(jsonread::find(mediaSourceSummary, "Bitrate"));
     inputs.selectedSubtitleStreamIndex = subtitleStreamIndex;
     std::vector<DirectPlayReasonItem> items;
     if (!resolver)

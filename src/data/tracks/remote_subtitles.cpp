@@ -13,25 +13,21 @@
 #include <QRegularExpression>
 
 namespace tarvo {
-
-using namespace jsonread;
 using std::chrono::milliseconds;
 
 namespace {
 
-TARVO_JSONREAD_IN_SCOPE
-
 std::optional<QString> firstLanguage(const std::vector<Json> &streams)
 {
     for (const Json &stream : streams) {
-        const QString language = text(find(stream, "Language"), "Language").value_or(QString()).trimmed();
+        const QString language = jsonread::text(jsonread::find(stream, "Language"), "Language").value_or(QString()).trimmed();
         if (!language.isEmpty())
             return language;
     }
     return std::nullopt;
 }
 
-QString trimmedText(const Json &obj, std::string_view key) { return text(find(obj, key), key).value_or(QString()).trimmed(); }
+QString trimmedText(const Json &obj, std::string_view key) { return jsonread::text(jsonread::find(obj, key), key).value_or(QString()).trimmed(); }
 
 // The explanation in a failed answer: the first present of the message keys of
 // a JSON object (only a text counts), or a plain-text body.
@@ -42,14 +38,14 @@ std::optional<QString> remoteFailureDetail(const QByteArray &body)
     if (decoded.is_discarded()) {
         detail = QString::fromUtf8(body);
     } else if (decoded.is_string()) {
-        detail = toQString(decoded.get_ref<const std::string &>());
+        detail = jsonread::toQString(decoded.get_ref<const std::string &>());
     } else if (decoded.is_object()) {
         for (const char *key : {"message", "Message", "error", "Error"}) {
-            const Json *value = find(decoded, key);
+            const Json *value = jsonread::find(decoded, key);
             if (!value || value->is_null())
                 continue;
             if (value->is_string())
-                detail = toQString(value->get_ref<const std::string &>());
+                detail = jsonread::toQString(value->get_ref<const std::string &>());
             break;
         }
     }
@@ -103,15 +99,15 @@ QString remoteSubtitleLanguage(const UserPreferences &preferences, const std::ve
 QStringList remoteSubtitleFlags(const Json &result, const AppLocalizations &l10n)
 {
     QStringList flags;
-    if (isTrue(find(result, "AiTranslated")))
+    if (jsonread::isTrue(jsonread::find(result, "AiTranslated")))
         flags.append(l10n.aiTranslated());
-    if (isTrue(find(result, "MachineTranslated")))
+    if (jsonread::isTrue(jsonread::find(result, "MachineTranslated")))
         flags.append(l10n.machineTranslated());
-    if (isTrue(find(result, "HearingImpaired")))
+    if (jsonread::isTrue(jsonread::find(result, "HearingImpaired")))
         flags.append(l10n.hearingImpaired());
-    if (isTrue(find(result, "Forced")))
+    if (jsonread::isTrue(jsonread::find(result, "Forced")))
         flags.append(l10n.forced());
-    if (isTrue(find(result, "IsHashMatch")))
+    if (jsonread::isTrue(jsonread::find(result, "IsHashMatch")))
         flags.append(l10n.perfectMatch());
     return flags;
 }
@@ -129,19 +125,19 @@ QString remoteSubtitleFrameRateText(double frameRate)
 QString remoteSubtitleDetails(const Json &result, const AppLocalizations &l10n)
 {
     QStringList parts;
-    const Json *iso3 = find(result, "ThreeLetterISOLanguageName");
-    const QString language = isNullish(iso3) ? trimmedText(result, "Language") : trimmedText(result, "ThreeLetterISOLanguageName");
+    const Json *iso3 = jsonread::find(result, "ThreeLetterISOLanguageName");
+    const QString language = jsonread::isNullish(iso3) ? trimmedText(result, "Language") : trimmedText(result, "ThreeLetterISOLanguageName");
     if (!language.isEmpty())
         parts.append(language.toUpper());
     if (const QString provider = trimmedText(result, "ProviderName"); !provider.isEmpty())
         parts.append(provider);
     if (const QString format = trimmedText(result, "Format"); !format.isEmpty())
         parts.append(format.toUpper());
-    if (const auto rating = real(find(result, "CommunityRating"), "CommunityRating"))
+    if (const auto rating = jsonread::real(jsonread::find(result, "CommunityRating"), "CommunityRating"))
         parts.append(QString::number(*rating, 'f', 1) + QStringLiteral("★"));
-    if (const auto downloads = real(find(result, "DownloadCount"), "DownloadCount"))
+    if (const auto downloads = jsonread::real(jsonread::find(result, "DownloadCount"), "DownloadCount"))
         parts.append(l10n.downloadsCount(int(*downloads)));
-    if (const auto frameRate = real(find(result, "FrameRate"), "FrameRate"); frameRate && *frameRate > 0)
+    if (const auto frameRate = jsonread::real(jsonread::find(result, "FrameRate"), "FrameRate"); frameRate && *frameRate > 0)
         parts.append(l10n.framerateFps(remoteSubtitleFrameRateText(*frameRate)));
     return parts.join(QStringLiteral(" | "));
 }
@@ -228,8 +224,8 @@ QCoro::Task<std::optional<Json>> pollForSubtitleAppearance(SubtitleProbe probe, 
 std::optional<Json> findNewSubtitleStream(const std::vector<Json> &streams, const QSet<int> &knownSubtitleIndexes)
 {
     for (const Json &stream : streams) {
-        const Json *type = find(stream, "Type");
-        const Json *index = find(stream, "Index");
+        const Json *type = jsonread::find(stream, "Type");
+        const Json *index = jsonread::find(stream, "Index");
         if (!type || !type->is_string() || type->get_ref<const std::string &>() != "Subtitle")
             continue;
         if (!index || !index->is_number_integer())

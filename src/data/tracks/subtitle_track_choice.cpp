@@ -10,15 +10,11 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 namespace {
-
-TARVO_JSONREAD_IN_SCOPE
 
 QString lowerTrim(const std::optional<QString> &v) { return v ? v->trimmed().toLower() : QString(); }
 
-QString languageOf(const Json &stream) { return text(find(stream, "Language"), "Language").value_or(QString()); }
+QString languageOf(const Json &stream) { return jsonread::text(jsonread::find(stream, "Language"), "Language").value_or(QString()); }
 
 struct LanguageTest {
     QString normalized;
@@ -38,7 +34,7 @@ struct LanguageTest {
 
 int formatPriority(const Json &stream, bool pgsDirectPlay, bool assDirectPlay)
 {
-    const QString codec = lowerTrim(text(find(stream, "Codec"), "Codec"));
+    const QString codec = lowerTrim(jsonread::text(jsonread::find(stream, "Codec"), "Codec"));
     static const QStringList pictures = {QStringLiteral("pgs"), QStringLiteral("pgssub"), QStringLiteral("hdmv_pgs_subtitle"),
                                          QStringLiteral("dvdsub"), QStringLiteral("vobsub")};
     if (pgsDirectPlay && pictures.contains(codec))
@@ -50,7 +46,7 @@ int formatPriority(const Json &stream, bool pgsDirectPlay, bool assDirectPlay)
 
 int returnedIndex(const Json &stream)
 {
-    const Json *v = find(stream, "Index");
+    const Json *v = jsonread::find(stream, "Index");
     if (!v || !v->is_number_integer())
         throw ItemDataError("Subtitle stream \"Index\" is not an integer");
     return int(v->get<std::int64_t>());
@@ -62,27 +58,27 @@ QString streamTitleText(const Json &stream)
 {
     QStringList parts;
     for (std::string_view key : {"DisplayTitle", "Title", "Name"})
-        if (auto t = text(find(stream, key), key))
+        if (auto t = jsonread::text(jsonread::find(stream, key), key))
             parts.push_back(t->toLower());
     return parts.join(QLatin1Char(' '));
 }
 
 bool isExternalSubtitleStream(const Json &stream)
 {
-    return isTrue(find(stream, "IsExternal"))
-           || lowerTrim(text(find(stream, "DeliveryMethod"), "DeliveryMethod")) == QLatin1String("external");
+    return jsonread::isTrue(jsonread::find(stream, "IsExternal"))
+           || lowerTrim(jsonread::text(jsonread::find(stream, "DeliveryMethod"), "DeliveryMethod")) == QLatin1String("external");
 }
 
 bool isSdhSubtitleStream(const Json &stream)
 {
     static const QRegularExpression sdh(QStringLiteral("\\b(sdh|cc|hoh|hearing\\s*impaired|closed\\s*caption)\\b"));
-    return isTrue(find(stream, "IsHearingImpaired")) || sdh.match(streamTitleText(stream)).hasMatch();
+    return jsonread::isTrue(jsonread::find(stream, "IsHearingImpaired")) || sdh.match(streamTitleText(stream)).hasMatch();
 }
 
 bool isSpecialSubtitleStream(const Json &stream)
 {
     static const QRegularExpression special(QStringLiteral("\\b(commentary|commentaries|jump\\s*scare)\\b"));
-    return isTrue(find(stream, "IsCommentary")) || special.match(streamTitleText(stream)).hasMatch();
+    return jsonread::isTrue(jsonread::find(stream, "IsCommentary")) || special.match(streamTitleText(stream)).hasMatch();
 }
 
 int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in)
@@ -120,10 +116,10 @@ int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in)
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < streams.size(); ++i) {
         const Json &s = streams[i];
-        if (isNullish(find(s, "Index")))
+        if (jsonread::isNullish(jsonread::find(s, "Index")))
             continue;
-        const bool forced = isTrue(find(s, "IsForced"));
-        const bool isDefault = isTrue(find(s, "IsDefault"));
+        const bool forced = jsonread::isTrue(jsonread::find(s, "IsForced"));
+        const bool isDefault = jsonread::isTrue(jsonread::find(s, "IsDefault"));
         const bool eng = english.matches(s);
         if (in.mode == SubtitleMode::forced && !forced)
             continue;
@@ -186,15 +182,15 @@ int computeSubtitleDialogSelectedIndex(const std::vector<Json> &sorted, std::opt
 {
     if (!effectiveIndex) {
         for (std::size_t i = 0; i < sorted.size(); ++i)
-            if (isTrue(find(sorted[i], "IsDefault")))
+            if (jsonread::isTrue(jsonread::find(sorted[i], "IsDefault")))
                 return int(i) + 1;
         return 0;
     }
     if (*effectiveIndex == -1)
         return 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const auto idx = toInt(find(sorted[i], "Index"));
-        const Json *v = find(sorted[i], "Index");
+        const auto idx = jsonread::toInt(jsonread::find(sorted[i], "Index"));
+        const Json *v = jsonread::find(sorted[i], "Index");
         if (v && v->is_number_integer() && idx == *effectiveIndex)
             return int(i) + 1;
     }

@@ -8,8 +8,6 @@
 
 namespace tarvo {
 
-using namespace jsonread;
-
 std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const std::vector<Json> &audioStreams,
                                          std::optional<int> pickedIndex, const std::optional<QString> &seriesId,
                                          const TrackHighlightContext &context)
@@ -60,9 +58,9 @@ int highlightedSubtitleIndex(std::optional<int> audioIndex, std::optional<int> r
     std::optional<QString> audioLanguage;
     if (audioIndex) {
         for (const auto &s : audioStreams) {
-            const Json *v = find(s, "Index");
+            const Json *v = jsonread::find(s, "Index");
             if (v && v->is_number_integer() && v->get<std::int64_t>() == *audioIndex) {
-                audioLanguage = text(find(s, "Language"), "Language");
+                audioLanguage = jsonread::text(jsonread::find(s, "Language"), "Language");
                 break;
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/json_readers.h"
+#include "server_core/json_readers.h"
 #include "data/models/playback_track_memory.h"
 #include "data/models/series_track_preference.h"
 #include "data/tracks/subtitle_track_choice.h"

@@ -30,6 +30,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value of the wrong JSON type where a reader demands one type (a number
+// under "Name", a text under "UserData").
+class ItemDataError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 // Any other failure with a message for the caller.
 class GeneralError : public std::runtime_error {
 public:

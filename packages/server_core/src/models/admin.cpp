@@ -228,7 +228,7 @@ VirtualFolderInfo VirtualFolderInfo::fromJson(const json &json)
             break;
         }
     }
-    v.locations = jsonread::textListLenient(json, "Locations");
+    v.locations = jsonread::stringsOnly(json, "Locations");
     if (const auto *options = jsonread::object(json, "LibraryOptions"))
         v.libraryOptions = *options;
     return v;
@@ -248,7 +248,7 @@ RepositoryInfo RepositoryInfo::fromJson(const json &json)
     RepositoryInfo r;
     r.name = jsonread::text(json, "Name").value_or(QString());
     r.url = jsonread::text(json, "Url").value_or(QString());
-    r.enabled = jsonread::flag(json, "Enabled").value_or(true);
+    r.enabled = jsonread::optTruth(json, "Enabled").value_or(true);
     return r;
 }
 
@@ -316,8 +316,8 @@ PluginInfo PluginInfo::fromJson(const json &json)
     p.version = version ? jsonread::textForm(*version) : QString();
     p.description = jsonread::text(json, "Description").value_or(QString());
     p.id = jsonread::text(json, "Id").value_or(QString());
-    p.canUninstall = jsonread::flag(json, "CanUninstall").value_or(false);
-    p.hasImage = jsonread::flag(json, "HasImage").value_or(false);
+    p.canUninstall = jsonread::optTruth(json, "CanUninstall").value_or(false);
+    p.hasImage = jsonread::optTruth(json, "HasImage").value_or(false);
     p.status = parsePluginStatus(jsonread::text(json, "Status"));
     jsonread::text(json, "ConfigurationFileName");
     return p;

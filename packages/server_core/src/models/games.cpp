@@ -186,7 +186,7 @@ GameDetail GameDetail::fromJson(const json &json)
     g.year = strictInteger(json, "year");
     g.players = strictInteger(json, "players");
     g.overview = jsonread::text(json, "overview");
-    g.rating = jsonread::number(json, "rating");
+    g.rating = jsonread::real(json, "rating");
     return g;
 }
 

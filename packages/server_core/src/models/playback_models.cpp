@@ -137,10 +137,10 @@ PlaybackMediaSource PlaybackMediaSource::fromJson(const nlohmann::json &json)
     s.bitrate = jsonread::integer(json, "Bitrate");
     s.path = jsonread::text(json, "Path");
     s.protocol = jsonread::text(json, "Protocol");
-    s.isRemote = jsonread::flag(json, "IsRemote").value_or(false);
-    s.supportsDirectPlay = jsonread::flag(json, "SupportsDirectPlay").value_or(false);
-    s.supportsDirectStream = jsonread::flag(json, "SupportsDirectStream").value_or(false);
-    s.supportsTranscoding = jsonread::flag(json, "SupportsTranscoding").value_or(false);
+    s.isRemote = jsonread::optTruth(json, "IsRemote").value_or(false);
+    s.supportsDirectPlay = jsonread::optTruth(json, "SupportsDirectPlay").value_or(false);
+    s.supportsDirectStream = jsonread::optTruth(json, "SupportsDirectStream").value_or(false);
+    s.supportsTranscoding = jsonread::optTruth(json, "SupportsTranscoding").value_or(false);
     s.transcodingUrl = jsonread::text(json, "TranscodingUrl");
     s.directStreamUrl = jsonread::text(json, "DirectStreamUrl");
     s.liveStreamId = jsonread::text(json, "LiveStreamId");

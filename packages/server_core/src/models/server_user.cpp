@@ -71,7 +71,7 @@ UserPolicy UserPolicy::fromJson(const nlohmann::json &json)
     jsonread::requireObject(json, "Policy");
     UserPolicy p;
     for (const auto &f : kPolicyFlags) {
-        if (auto v = jsonread::flag(json, f.key))
+        if (auto v = jsonread::optTruth(json, f.key))
             p.*(f.member) = *v;
     }
     p.remoteClientBitrateLimit = jsonread::integer(json, "RemoteClientBitrateLimit");
@@ -286,7 +286,7 @@ ServerUser ServerUser::fromJson(const nlohmann::json &json)
     u.id = jsonread::text(json, "Id").value_or(QString());
     u.name = jsonread::text(json, "Name");
     u.primaryImageTag = jsonread::text(json, "PrimaryImageTag");
-    u.hasPassword = jsonread::flag(json, "HasPassword").value_or(false);
+    u.hasPassword = jsonread::optTruth(json, "HasPassword").value_or(false);
     jsonread::text(json, "ServerId");
     auto policy = json.find("Policy");
     if (policy != json.end() && policy->is_object())

@@ -222,7 +222,7 @@ SyncPlayPlayQueueUpdate SyncPlayPlayQueueUpdate::fromJson(const nlohmann::json &
     }
     u.playingItemIndex = truncatedNumber(json, "PlayingItemIndex").value_or(-1);
     u.startPositionTicks = truncatedNumber(json, "StartPositionTicks").value_or(0);
-    u.isPlaying = jsonread::flag(json, "IsPlaying").value_or(false);
+    u.isPlaying = jsonread::optTruth(json, "IsPlaying").value_or(false);
     u.shuffleMode = syncPlayShuffleModeFromString(jsonread::text(json, "ShuffleMode"));
     u.repeatMode = syncPlayRepeatModeFromString(jsonread::text(json, "RepeatMode"));
     return u;
