@@ -44,12 +44,12 @@ Rectangle {
                         key: "hardware_decoding"
                         title: "Hardware decoding"
                         subtitle: "Decode video on the graphics card"
-                        icon: "\u2699"
+                        icon: "settings"
                     }
                     EnumPreferenceTile {
                         key: "pref_subtitle_mode"
                         title: "Subtitle mode"
-                        icon: "\u2263"
+                        icon: "subtitles"
                         labelFor: value => ({ flagged: "Default", always: "Always", foreign: "Foreign audio",
                                               forced: "Forced only", none: "None" })[value]
                     }
@@ -57,7 +57,7 @@ Rectangle {
                         objectName: "volumeTile"
                         key: "themeMusicVolume"
                         title: "Theme music volume"
-                        icon: "\u266B"
+                        icon: "music_note"
                         minimum: 0
                         maximum: 100
                         divisions: 20
@@ -67,7 +67,7 @@ Rectangle {
                         objectName: "mediaBarTile"
                         key: "mediaBarMode"
                         title: "Media bar style"
-                        icon: "\u25A4"
+                        icon: "view_agenda"
                         options: [{ value: "velkora", label: "Velkora" }, { value: "gallery", label: "Gallery" },
                                   { value: "banner", label: "Banner" }, { value: "off", label: "Off" }]
                     }
@@ -75,7 +75,7 @@ Rectangle {
                         objectName: "skipTile"
                         key: "skipForwardLength"
                         title: "Skip forward"
-                        icon: "\u23E9"
+                        icon: "fast_forward"
                         options: [{ value: 10000, label: "10 s" }, { value: 30000, label: "30 s" },
                                   { value: 60000, label: "1 min", pickerLabel: "One minute" }]
                     }
@@ -83,9 +83,9 @@ Rectangle {
                     ButtonLayoutList {
                         objectName: "metadataList"
                         layout: "detailMetadata"
-                        entries: [{ id: "year", title: "Year", icon: "\u231A" },
-                                  { id: "genres", title: "Genres", icon: "\u2606" },
-                                  { id: "status", title: "Status", icon: "\u2139", toggleable: false }]
+                        entries: [{ id: "year", title: "Year", icon: "event" },
+                                  { id: "genres", title: "Genres", icon: "category" },
+                                  { id: "status", title: "Status", icon: "info", toggleable: false }]
                     }
                 }
             }

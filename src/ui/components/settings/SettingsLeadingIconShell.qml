@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 
 // The 44 x 44 leading graphic of a settings tile.
 Rectangle {
@@ -14,10 +15,10 @@ Rectangle {
     radius: FocusTheme.appleStyleActive ? 10 : 22
     color: Qt.rgba(tint.r, tint.g, tint.b, focused ? 0.22 : 0.1)
 
-    Text {
+    SfSymbol {
         anchors.centerIn: parent
-        text: shell.icon
-        font.pixelSize: 20
+        icon: shell.icon
+        size: 20
         color: shell.tint
     }
 }
