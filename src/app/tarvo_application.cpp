@@ -32,6 +32,7 @@
 #include "platform/scroll_sensitivity.h"
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
+#include "util/focus/focus_system.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -127,6 +128,7 @@ void TarvoApplication::configureImageDiskCache() {}
 QCoro::Task<> TarvoApplication::configureDependencies()
 {
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
+    m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }
 
@@ -234,7 +236,9 @@ void TarvoApplication::runRootWindow()
     shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
     GlobalShortcutScope::instance().setHooks(std::move(shortcutHooks));
 
+    auto focus = m_registry.get<FocusSystem>();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    focus->provideTo(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
     const auto roots = m_engine->rootObjects();
@@ -283,7 +287,7 @@ void TarvoApplication::runRootWindow()
         [] { return NavigationChrome::instance().focusRoots(); });
     connect(&AppDialogs::instance(), &AppDialogs::closeAppRequested, this,
             [this] { AppExit::closeApp(m_window); });
-    attachNavigationToWindow(m_window);
+    attachNavigationToWindow(m_window, focus->keyFilter());
     m_deepLinks = new DeepLinkService(AppRouter::instance(), nullptr, this);
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))

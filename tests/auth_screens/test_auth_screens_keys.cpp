@@ -9,6 +9,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/navigation/navigation_environment.h"
+#include "util/focus/focus_system.h"
 #include "util/focus/global_key_filter.h"
 #include "util/device/platform_detection.h"
 
@@ -59,6 +60,7 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
 class TestAuthScreensKeys : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<FocusSystem> m_focus;
     std::unique_ptr<ScreenEnv> m_env;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
@@ -73,6 +75,7 @@ class TestAuthScreensKeys : public QObject {
         environment.currentUserId = [sessions]() -> std::optional<QString> { return sessions->currentUserId(); };
         AppRouter::instance().setEnvironment(environment);
         m_engine = std::make_unique<QQmlEngine>();
+        m_focus->provideTo(m_engine.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine.get());
         component.setData(kScene, QUrl(QStringLiteral("qrc:/test/AuthScene.qml")));
@@ -86,7 +89,7 @@ class TestAuthScreensKeys : public QObject {
     {
         m_window.reset();
         m_engine.reset();
-        GlobalKeyFilter::instance()->resetPressedKeys();
+        m_focus->keyFilter().resetPressedKeys();
     }
 
     QString path() const { return AppRouter::instance().path(); }
@@ -192,7 +195,7 @@ private slots:
         m_shots = qEnvironmentVariable("AUTH_SCREENS_SHOTS");
         if (qEnvironmentVariable("AUTH_SCREENS_LAYOUT") == QLatin1String("tv"))
             PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
-        GlobalKeyFilter::instance();
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
     }
 
     void cleanup() { closeWindow(); AuthScreenServices::install(std::nullopt); m_env.reset(); }

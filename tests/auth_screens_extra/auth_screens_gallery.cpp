@@ -7,6 +7,7 @@
 
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
+#include "util/focus/focus_system.h"
 #include "util/focus/input_mode_tracker.h"
 #include "util/device/platform_detection.h"
 
@@ -38,7 +39,8 @@ int main(int argc, char *argv[])
     PlatformDetection::setInterfaceLayout(layout == QLatin1String("tv")      ? InterfaceLayout::tv
                                           : layout == QLatin1String("phone") ? InterfaceLayout::phone
                                                                              : InterfaceLayout::desktop);
-    InputModeTracker::instance()->attach();
+    FocusSystem focus(&app);
+    focus.inputMode().attach();
 
     test::AuthScreensWorld world;
     if (!world.start())
@@ -47,6 +49,7 @@ int main(int argc, char *argv[])
         world.linkTwoServers();
 
     QQmlEngine engine;
+    focus.provideTo(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(AUTH_TEST_DATA "/AuthScene.qml")));
     QObject *root = component.create();

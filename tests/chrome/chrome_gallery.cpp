@@ -8,6 +8,7 @@
 #include "design/theme_registry.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "util/focus/focus_system.h"
 #include "util/focus/input_mode_tracker.h"
 #include "util/device/platform_detection.h"
 
@@ -48,9 +49,11 @@ int main(int argc, char *argv[])
 
     test::ChromeSamples samples;
     samples.install(parser.value(QStringLiteral("position")), parser.value(QStringLiteral("bar")));
-    InputModeTracker::instance()->attach();
+    FocusSystem focus(&app);
+    focus.inputMode().attach();
 
     QQmlEngine engine;
+    focus.provideTo(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(CHROME_TEST_DATA "/ChromeScene.qml")));
     QObject *root = component.create();

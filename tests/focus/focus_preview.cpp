@@ -10,6 +10,7 @@
 
 #ifdef FOCUS_PREVIEW_APP
 #include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 #endif
@@ -20,10 +21,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() < 2)
         return 2;
-#ifdef FOCUS_PREVIEW_APP
-    tarvo::FocusSystem::install();
-#endif
     QQuickView view;
+#ifdef FOCUS_PREVIEW_APP
+    tarvo::FocusSystem focus(&app);
+    focus.inputMode().attach();
+    focus.provideTo(view.engine());
+#endif
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setSource(QUrl::fromLocalFile(args.at(1)));
     if (view.status() != QQuickView::Ready)

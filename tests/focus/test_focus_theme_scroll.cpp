@@ -3,7 +3,9 @@
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_scroll.h"
+#include "util/qml/qml_singletons.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -18,6 +20,8 @@ using namespace tarvo;
 class TestFocusThemeScroll : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<FocusEnvironment> m_environment;
+    std::unique_ptr<FocusTheme> m_theme;
     std::unique_ptr<QQuickView> m_view;
     QQuickItem *prop(const char *name) const { return m_view->rootObject()->property(name).value<QQuickItem *>(); }
     static double x(QQuickItem *f) { return f->property("contentX").toDouble(); }
@@ -33,15 +37,53 @@ class TestFocusThemeScroll : public QObject {
 private slots:
     void init()
     {
+        m_environment = std::make_unique<FocusEnvironment>(nullptr);
+        m_theme = std::make_unique<FocusTheme>(*m_environment);
         m_view = std::make_unique<QQuickView>();
+        provideQmlSingleton(m_view->engine(), m_environment.get());
+        provideQmlSingleton(m_view->engine(), m_theme.get());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setSource(QUrl::fromLocalFile(QStringLiteral(FOCUS_TEST_DATA "/ScrollScene.qml")));
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        FocusEnvironment::instance()->setNavigationDurationProvider({});
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_view.reset();
+        m_theme.reset();
+        m_environment.reset();
+    }
+
+    // QML and C++ reach the same object of a QML singleton: the provided one,
+    // else one made once for the engine from the engine's other singletons.
+    void engineSingletons()
+    {
+        const QByteArray scene = "import QtQml\nimport TarvoTV\nimport TarvoTV.Core\n"
+                                 "QtObject { property var env: FocusEnvironment; property var theme: FocusTheme }";
+        const auto read = [&scene](QQmlEngine *engine, const char *name) {
+            QQmlComponent component(engine);
+            component.setData(scene, QUrl(QStringLiteral("qrc:/test/Singletons.qml")));
+            std::unique_ptr<QObject> object(component.create());
+            return object ? object->property(name).value<QObject *>() : nullptr;
+        };
+        QQmlEngine *provided = m_view->engine();
+        QCOMPARE(read(provided, "env"), m_environment.get());
+        QCOMPARE(qmlSingleton<FocusTheme>(provided), m_theme.get());
+
+        QQmlEngine other;
+        other.addImportPath(QStringLiteral("qrc:/"));
+        auto *theme = qmlSingleton<FocusTheme>(&other); // before QML asks
+        QVERIFY(theme && theme != m_theme.get());
+        QCOMPARE(read(&other, "theme"), theme);
+        auto *environment = qmlSingleton<FocusEnvironment>(&other);
+        QCOMPARE(read(&other, "env"), environment);
+        QSignalSpy themeChanges(theme, &FocusTheme::changed);
+        environment->setCardFocusExpansion(false); // the made theme follows the engine's environment
+        QCOMPARE(themeChanges.count(), 1);
+        m_environment->setCardFocusExpansion(false);
+        QCOMPARE(themeChanges.count(), 1);
+    }
 
     void scrollListToIndex()
     {
@@ -57,13 +99,15 @@ private slots:
 
     void navigationDuration()
     {
-        QCOMPARE(FocusScroll::navigationAnimationDuration(), 150);
+        QQuickItem *list = prop("list");
+        QCOMPARE(FocusScroll::navigationAnimationDuration(list), 150);
         int speed = 90;
-        FocusEnvironment::instance()->setNavigationDurationProvider([&speed] { return speed; });
-        QCOMPARE(FocusScroll::navigationAnimationDuration(), 90);
+        m_environment->setNavigationDurationProvider([&speed] { return speed; });
+        QCOMPARE(FocusScroll::navigationAnimationDuration(list), 90); // the engine's environment
         speed = 400; // read anew on every call
-        QCOMPARE(FocusScroll::navigationAnimationDuration(), 400);
-        FocusEnvironment::instance()->setNavigationDurationProvider({});
+        QCOMPARE(FocusScroll::navigationAnimationDuration(list), 400);
+        QCOMPARE(FocusScroll::navigationAnimationDuration(nullptr), 150); // outside an engine
+        m_environment->setNavigationDurationProvider({});
     }
 
     void stepScrollWithinBounds()
@@ -123,7 +167,7 @@ private slots:
 
     void focusDecoration()
     {
-        auto *theme = FocusTheme::instance();
+        auto *theme = m_theme.get();
         theme->isPixel = false;
         theme->focusGlow = {};
         QVariantMap d = theme->focusDecoration(true, 8, QVariant(), QVariant(), false);
@@ -143,8 +187,8 @@ private slots:
 
     void colours()
     {
-        auto *theme = FocusTheme::instance();
-        auto *environment = FocusEnvironment::instance();
+        auto *theme = m_theme.get();
+        auto *environment = m_environment.get();
         environment->setPhoneOverride(false);
         environment->setGlassLookActive(true);
         QCOMPARE(theme->resolveColor(QColor(Qt::green)), QColor(Qt::green));
@@ -163,35 +207,35 @@ private slots:
         QCOMPARE(FocusTheme::pressedScale(17, 200, 50), 1.085);
         QCOMPARE(FocusTheme::pressedScale(17, 20, 20), 1.3);
         QCOMPARE(FocusTheme::pressedScale(17, 0, 0), 1.0);
-        auto *environment = FocusEnvironment::instance();
+        auto *environment = m_environment.get();
         environment->setGlassLookActive(true);
-        QVERIFY(FocusTheme::instance()->pressEffectLive(17));
-        QVERIFY(!FocusTheme::instance()->pressEffectLive(0));
+        QVERIFY(m_theme->pressEffectLive(17));
+        QVERIFY(!m_theme->pressEffectLive(0));
         environment->setAnimationsDisabled(true);
-        QVERIFY(!FocusTheme::instance()->pressEffectLive(17));
+        QVERIFY(!m_theme->pressEffectLive(17));
         environment->setAnimationsDisabled(false);
         environment->setGlassLookActive(false);
-        QVERIFY(!FocusTheme::instance()->pressEffectLive(17));
+        QVERIFY(!m_theme->pressEffectLive(17));
     }
 
     void focusStateMixin()
     {
-        FocusStateMixin mixin;
+        FocusStateMixin mixin(*m_theme, *m_environment);
         QVERIFY(!mixin.isFocused() && !mixin.isHovered());
         QSignalSpy rebuilds(&mixin, &FocusStateMixin::stateChanged);
         mixin.setFocused(true);
         mixin.setFocused(true);
         QCOMPARE(rebuilds.count(), 2); // no comparison with the old value
-        QCOMPARE(FocusStateMixin::focusColor(), QColor(Qt::white));
-        QVERIFY(FocusStateMixin::cardFocusExpansion());
-        auto *theme = FocusTheme::instance();
+        QCOMPARE(mixin.focusColor(), QColor(Qt::white));
+        QVERIFY(mixin.cardFocusExpansion());
+        auto *theme = m_theme.get();
         theme->themeId = QStringLiteral("neon_pulse");
         theme->focusBorderColor = QColor(Qt::magenta);
-        FocusEnvironment::instance()->setFocusColor(QColor(Qt::yellow));
-        QCOMPARE(FocusStateMixin::focusColor(), QColor(Qt::magenta));
+        m_environment->setFocusColor(QColor(Qt::yellow));
+        QCOMPARE(mixin.focusColor(), QColor(Qt::magenta));
         theme->themeId = QStringLiteral("glass");
-        QCOMPARE(FocusStateMixin::focusColor(), QColor(Qt::yellow));
-        FocusEnvironment::instance()->setFocusColor(QColor(Qt::white));
+        QCOMPARE(mixin.focusColor(), QColor(Qt::yellow));
+        m_environment->setFocusColor(QColor(Qt::white));
         theme->focusBorderColor = QColor(Qt::white);
         theme->themeId.clear();
     }

@@ -2,6 +2,7 @@
 #include "ui/components/focus/hub_focus_memory.h"
 #include "ui/components/focus/request_initial_focus.h"
 #include "util/focus/dpad_keys.h"
+#include "util/focus/focus_system.h"
 #include "util/focus/global_key_filter.h"
 
 #include <QQmlEngine>
@@ -17,11 +18,13 @@ using namespace tarvo;
 class TestFocusWidgets : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<FocusSystem> m_focus;
     std::unique_ptr<QQuickView> m_view;
 
     void load(const char *scene)
     {
         m_view = std::make_unique<QQuickView>();
+        m_focus->provideTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setSource(QUrl::fromLocalFile(QStringLiteral(FOCUS_TEST_DATA "/") + QLatin1String(scene)));
         QVERIFY2(m_view->status() == QQuickView::Ready,
@@ -61,7 +64,7 @@ class TestFocusWidgets : public QObject {
 private slots:
     void initTestCase()
     {
-        GlobalKeyFilter::instance();
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
         SelectKeyUpSuppressor::reset();
     }
     void cleanup() { m_view.reset(); }

@@ -4,6 +4,7 @@
 #include "util/focus/gamepad/gamepad_key_synthesizer.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
 #include "util/focus/gamepad/sdl_gamepad_source.h"
+#include "util/focus/global_key_filter.h"
 
 #include <SDL.h>
 
@@ -56,7 +57,18 @@ GamepadEvent axis(GamepadAxis a, double value, const QString &id = QStringLitera
     return GamepadEvent::axisEvent(id, a, value);
 }
 
+// What a scope works with: a key filter, a focus environment outside TV and
+// a suppressor.
+struct FocusParts {
+    GlobalKeyFilter keys;
+    FocusEnvironment environment{nullptr};
+    GamepadSuppressor suppressor{nullptr};
+    FocusParts() { environment.setTvOverride(false); }
+    GamepadNavigationScope::Collaborators collaborators() { return {keys, environment, suppressor}; }
+};
+
 struct ScopeFixture {
+    FocusParts parts;
     ManualScheduler clock;
     Recorder recorder;
     FakeSource source;
@@ -67,7 +79,7 @@ struct ScopeFixture {
     ScopeFixture()
     {
         recorder.clock = &clock;
-        scope = std::make_unique<GamepadNavigationScope>(&source, recorder.sink(), &clock);
+        scope = std::make_unique<GamepadNavigationScope>(parts.collaborators(), &source, recorder.sink(), &clock);
         scope->setDuplicateClock([this] { return nowUs; });
         scope->setScrollHandler([this](int dx, int dy) { scrolls.append({dx, dy}); });
         scope->setEnabled(true);
@@ -87,13 +99,6 @@ class TestGamepad : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        FocusEnvironment::instance()->setTvOverride(false);
-        while (GamepadSuppressor::instance()->suppressed())
-            GamepadSuppressor::instance()->pop();
-    }
-
     void synthesizerPairsKeys()
     {
         Recorder recorder;
@@ -204,17 +209,18 @@ private slots:
 
     void offByDefaultAndOnTv()
     {
+        FocusParts parts;
         ManualScheduler clock;
         Recorder recorder;
         FakeSource source;
-        GamepadNavigationScope scope(&source, recorder.sink(), &clock);
+        GamepadNavigationScope scope(parts.collaborators(), &source, recorder.sink(), &clock);
         QVERIFY(!scope.isListening());
         QVERIFY(!source.running);
         source.send(button(GamepadButton::A, true));
         QVERIFY(recorder.events.isEmpty());
 
-        FocusEnvironment::instance()->setTvOverride(true);
-        QVERIFY(!GamepadNavigationScope::isSupported());
+        parts.environment.setTvOverride(true);
+        QVERIFY(!scope.isSupported());
         QSignalSpy platform(&scope, &GamepadNavigationScope::platformStateChanged);
         scope.setEnabled(true);
         QCOMPARE(platform.count(), 1); // the platform hook is still told
@@ -319,13 +325,13 @@ private slots:
     {
         ScopeFixture f;
         f.send(button(GamepadButton::DpadDown, true));
-        QCOMPARE(GamepadSuppressor::instance()->push(), 0);
+        QCOMPARE(f.parts.suppressor.push(), 0);
         QCOMPARE(f.recorder.events.join(','), QStringLiteral("down:Down@0,up:Down@0"));
         f.send(button(GamepadButton::A, true));
         QCOMPARE(f.recorder.events.size(), 2);
-        GamepadSuppressor::instance()->pop();
-        GamepadSuppressor::instance()->pop(); // at 0 stays 0
-        QCOMPARE(GamepadSuppressor::instance()->depth(), 0);
+        f.parts.suppressor.pop();
+        f.parts.suppressor.pop(); // at 0 stays 0
+        QCOMPARE(f.parts.suppressor.depth(), 0);
         f.send(button(GamepadButton::A, true));
         QCOMPARE(f.recorder.events.last(), QStringLiteral("down:Select@0"));
     }

@@ -1,5 +1,6 @@
 #include "util/focus/focus_environment.h"
 #include "util/focus/gamepad/gamepad_key_synthesizer.h"
+#include "util/focus/focus_system.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -13,14 +14,15 @@ using namespace tarvo;
 class TestKeyFilterInputMode : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<FocusSystem> m_focus;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem *m_item = nullptr;
 
 private slots:
     void init()
     {
-        FocusEnvironment::instance()->setTvOverride(false);
-        InputModeTracker::instance()->detach();
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
+        m_focus->environment().setTvOverride(false);
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(400, 300);
         m_item = new QQuickItem(m_window->contentItem());
@@ -31,27 +33,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_VERIFY(m_window->isActive());
         m_item->forceActiveFocus();
-        GlobalKeyFilter::instance()->resetPressedKeys();
     }
     void cleanup()
     {
-        InputModeTracker::instance()->detach();
-        FocusEnvironment::instance()->setTvOverride(std::nullopt);
         m_window.reset();
+        m_focus.reset();
     }
 
     void fallbackOutsideTracker()
     {
-        auto *tracker = InputModeTracker::instance();
+        auto *tracker = &m_focus->inputMode();
         QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
         QVERIFY(!tracker->pointerIsLive());
-        FocusEnvironment::instance()->setTvOverride(true);
+        m_focus->environment().setTvOverride(true);
         QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
     }
 
     void desktopTransitions()
     {
-        auto *tracker = InputModeTracker::instance();
+        auto *tracker = &m_focus->inputMode();
         tracker->attach();
         QCOMPARE(tracker->mode(), InputModeTracker::Pointer);
         QVERIFY(!tracker->showFocusVisuals(true));
@@ -87,8 +87,8 @@ private slots:
 
     void tvStaysInKeyboardMode()
     {
-        FocusEnvironment::instance()->setTvOverride(true);
-        auto *tracker = InputModeTracker::instance();
+        m_focus->environment().setTvOverride(true);
+        auto *tracker = &m_focus->inputMode();
         tracker->attach();
         QCOMPARE(tracker->mode(), InputModeTracker::Keyboard);
         QSignalSpy modeChanges(tracker, &InputModeTracker::modeChanged);
@@ -100,7 +100,7 @@ private slots:
 
     void handlerOrderAndStages()
     {
-        auto *filter = GlobalKeyFilter::instance();
+        auto *filter = &m_focus->keyFilter();
         QStringList seen;
         const int a = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 10, [&](const DpadKeyInput &in) {
             seen << QStringLiteral("late");
@@ -135,31 +135,32 @@ private slots:
         other->setPosition(QPointF(200, 0));
         other->setSize(QSizeF(100, 50));
         other->setActiveFocusOnTab(true);
-        InputModeTracker::instance()->attach();
+        m_focus->inputMode().attach();
         QTest::mouseMove(m_window.get(), QPoint(5, 5));
-        QCOMPARE(InputModeTracker::instance()->mode(), InputModeTracker::Pointer);
+        QCOMPARE(m_focus->inputMode().mode(), InputModeTracker::Pointer);
 
         quint32 seenScanCode = 0;
-        const int probe = GlobalKeyFilter::instance()->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 0,
+        const int probe = m_focus->keyFilter().addHandler(GlobalKeyFilter::Stage::BeforeDelivery, 0,
                                                                   [&](const DpadKeyInput &in) {
                                                                       seenScanCode = in.scanCode;
                                                                       return false;
                                                                   });
-        GamepadKeySynthesizer pad;
+        GamepadKeySynthesizer pad(GamepadKeySynthesizer::kDefaultBase,
+                                  GamepadKeySynthesizer::applicationSink(m_focus->keyFilter()));
         QVERIFY(pad.tap(GamepadNavKey::Right)); // traversal handled it
         QVERIFY(other->hasActiveFocus());
         QVERIFY(GamepadKeySynthesizer::isSynthetic(seenScanCode));
-        QCOMPARE(InputModeTracker::instance()->mode(), InputModeTracker::Keyboard);
+        QCOMPARE(m_focus->inputMode().mode(), InputModeTracker::Keyboard);
 
-        auto remote = GamepadKeySynthesizer::remote();
+        auto remote = GamepadKeySynthesizer::remote(GamepadKeySynthesizer::applicationSink(m_focus->keyFilter()));
         QVERIFY(!remote.tap(GamepadNavKey::Back)); // nothing handles Escape here
         QCOMPARE(seenScanCode, GamepadKeySynthesizer::kRemoteBase + quint32(GamepadNavKey::Back));
-        GlobalKeyFilter::instance()->removeHandler(probe);
+        m_focus->keyFilter().removeHandler(probe);
     }
 
     void runAfterBackKeyUp()
     {
-        auto *filter = GlobalKeyFilter::instance();
+        auto *filter = &m_focus->keyFilter();
         int ran = 0;
         filter->runAfterBackKeyUp([&] { ++ran; });
         QCOMPARE(ran, 1); // no back key held: at once

@@ -2,6 +2,7 @@
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/global_shortcut_scope.h"
+#include "util/focus/global_key_filter.h"
 #include "ui/navigation/route_observers.h"
 
 #include <QGuiApplication>
@@ -227,10 +228,12 @@ Item {
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         FrameScheduler::setWindow(window);
+        GlobalKeyFilter keys;
+        keys.installOn(QCoreApplication::instance());
         BackChain chain;
         GlobalShortcutScope scope(*m_router, chain);
         QSignalSpy exitPrompt(&scope, &GlobalShortcutScope::exitPromptRequested);
-        scope.install(window);
+        scope.install(window, keys);
 
         m_router->go("/home");
         m_router->push("/search");

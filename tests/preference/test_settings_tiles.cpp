@@ -4,6 +4,7 @@
 #include "ui/components/settings/button_layout_list_model.h"
 #include "ui/components/settings/preference_binding.h"
 #include "ui/components/settings/settings_tiles.h"
+#include "util/focus/focus_system.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -30,6 +31,7 @@ class SettingsTilesTest : public QObject {
 
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<UserPreferences> m_prefs;
+    std::unique_ptr<FocusSystem> m_focus;
     std::unique_ptr<QQuickView> m_view;
 
     void openPreferences(const QByteArray &json = "{}")
@@ -85,6 +87,7 @@ class SettingsTilesTest : public QObject {
     bool showScene(QSize size)
     {
         m_view = std::make_unique<QQuickView>();
+        m_focus->provideTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(size);
@@ -112,7 +115,7 @@ class SettingsTilesTest : public QObject {
 private slots:
     // Directional traversal between tiles comes from the application's key
     // filter, as in the running application.
-    void initTestCase() { GlobalKeyFilter::instance(); }
+    void initTestCase() { m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance()); }
 
     void cleanup()
     {
@@ -240,8 +243,8 @@ private slots:
         openPreferences();
         QVERIFY(showScene({1280, 800}));
         QTRY_VERIFY(m_view->isActive());
-        InputModeTracker::instance()->attach();
-        InputModeTracker::instance()->keyUsed();
+        m_focus->inputMode().attach();
+        m_focus->inputMode().keyUsed();
 
         QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
         QTRY_VERIFY(SettingsTiles::instance()->panelOpen());

@@ -9,6 +9,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/overlay_sheets.h"
 #include "util/focus/dpad_keys.h"
+#include "util/focus/focus_system.h"
 
 #include <custom_tv_text_field/tv_text_field_state.h>
 
@@ -49,7 +50,12 @@ GamepadNavKey remoteNavKey(RemoteKey key)
 } // namespace
 
 AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
-    : m_registry(registry), m_keys(GamepadKeySynthesizer::remote(&GamepadKeySynthesizer::deliverToApplication))
+    : m_registry(registry)
+    , m_keys(GamepadKeySynthesizer::remote([&registry](const SyntheticKey &key) {
+        // Headless runs have no focus system and no window to receive keys.
+        auto focus = registry.maybeGet<FocusSystem>();
+        return focus && GamepadKeySynthesizer::deliverToApplication(focus->keyFilter(), key);
+    }))
 {
 }
 

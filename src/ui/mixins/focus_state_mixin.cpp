@@ -2,14 +2,36 @@
 
 #include "ui/components/focus/focus_theme.h"
 #include "util/focus/focus_environment.h"
+#include "util/qml/qml_singletons.h"
+
+#include <QQmlEngine>
 
 namespace tarvo {
 
 FocusStateMixin::FocusStateMixin(QObject *parent)
     : QObject(parent)
 {
-    connect(FocusTheme::instance(), &FocusTheme::changed, this, &FocusStateMixin::styleChanged);
-    connect(FocusEnvironment::instance(), &FocusEnvironment::changed, this, &FocusStateMixin::styleChanged);
+}
+
+FocusStateMixin::FocusStateMixin(const FocusTheme &theme, const FocusEnvironment &environment, QObject *parent)
+    : QObject(parent)
+{
+    attach(&theme, &environment);
+}
+
+void FocusStateMixin::classBegin()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!m_theme && engine)
+        attach(qmlSingleton<FocusTheme>(engine), qmlSingleton<FocusEnvironment>(engine));
+}
+
+void FocusStateMixin::attach(const FocusTheme *theme, const FocusEnvironment *environment)
+{
+    m_theme = theme;
+    m_environment = environment;
+    connect(theme, &FocusTheme::changed, this, &FocusStateMixin::styleChanged);
+    connect(environment, &FocusEnvironment::changed, this, &FocusStateMixin::styleChanged);
 }
 
 void FocusStateMixin::setFocused(bool value)
@@ -24,17 +46,16 @@ void FocusStateMixin::setHovered(bool value)
     emit stateChanged();
 }
 
-QColor FocusStateMixin::focusColor()
+QColor FocusStateMixin::focusColor() const
 {
-    const auto *theme = FocusTheme::instance();
-    if (theme->themeId == QLatin1String("neon_pulse"))
-        return theme->focusBorderColor;
-    return FocusEnvironment::instance()->focusColor();
+    if (m_theme && m_theme->themeId == QLatin1String("neon_pulse"))
+        return m_theme->focusBorderColor;
+    return m_environment ? m_environment->focusColor() : QColor(Qt::white);
 }
 
-bool FocusStateMixin::cardFocusExpansion()
+bool FocusStateMixin::cardFocusExpansion() const
 {
-    return FocusEnvironment::instance()->cardFocusExpansion();
+    return !m_environment || m_environment->cardFocusExpansion();
 }
 
 } // namespace tarvo

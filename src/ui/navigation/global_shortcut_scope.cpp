@@ -83,21 +83,27 @@ GlobalShortcutScope::GlobalShortcutScope(AppRouter &router, BackChain &chain, QO
 
 GlobalShortcutScope::~GlobalShortcutScope()
 {
-    if (GlobalKeyFilter *filter = GlobalKeyFilter::instance()) {
-        filter->removeHandler(m_keyHandler);
-        filter->removeHandler(m_unhandledKeyHandler);
+    if (m_keys) {
+        m_keys->removeHandler(m_keyHandler);
+        m_keys->removeHandler(m_unhandledKeyHandler);
     }
 }
 
-void GlobalShortcutScope::install(QQuickWindow *window)
+void GlobalShortcutScope::install(QQuickWindow *window, GlobalKeyFilter &keys)
 {
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = window;
     if (window)
         window->installEventFilter(this);
-    GlobalKeyFilter *filter = GlobalKeyFilter::instance();
-    if (filter && !m_keyHandler) {
+    if (m_keys && m_keys != &keys) {
+        m_keys->removeHandler(m_keyHandler);
+        m_keys->removeHandler(m_unhandledKeyHandler);
+        m_keyHandler = m_unhandledKeyHandler = 0;
+    }
+    m_keys = &keys;
+    GlobalKeyFilter *filter = m_keys;
+    if (!m_keyHandler) {
         m_keyHandler = filter->addHandler(GlobalKeyFilter::Stage::BeforeDelivery,
                                           global_shortcut_detail::kKeyHandlerOrder, [this](const DpadKeyInput &input) {
                                               return handleKey(global_shortcut_detail::toKeyInput(input));

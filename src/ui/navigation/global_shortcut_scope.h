@@ -16,6 +16,8 @@ class QQuickWindow;
 
 namespace tarvo {
 
+class GlobalKeyFilter;
+
 class AppRouter;
 
 struct KeyInput {
@@ -88,7 +90,7 @@ public:
 
     // Sees every key event before the focus system (through the application
     // key filter) and the window's pointer presses.
-    void install(QQuickWindow *window);
+    void install(QQuickWindow *window, GlobalKeyFilter &keys);
 
     // The hardware key handler; true when handled (the event is then consumed).
     bool handleKey(const KeyInput &key);
@@ -152,6 +154,7 @@ private:
     bool m_exitPromptShowing = false;
     bool m_shortcutsShowing = false;
     QPointer<QQuickWindow> m_window;
+    GlobalKeyFilter *m_keys = nullptr;
     int m_keyHandler = 0;
     int m_unhandledKeyHandler = 0;
 };

@@ -12,11 +12,11 @@
 
 namespace tarvo {
 
-void attachNavigationToWindow(QQuickWindow *window)
+void attachNavigationToWindow(QQuickWindow *window, GlobalKeyFilter &keys)
 {
     FrameScheduler::setWindow(window);
     GlobalShortcutScope &scope = GlobalShortcutScope::instance();
-    scope.install(window);
+    scope.install(window, keys);
     static const int keyboardStage =
         BackChain::instance().add(BackChain::Stage::OnScreenKeyboard, [](const BackRequest &) {
             return TvTextFieldRegistry::instance()->closeTopKeyboard() ? BackAnswer::Handled : BackAnswer::Pass;

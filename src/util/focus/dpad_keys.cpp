@@ -240,10 +240,15 @@ bool DpadKeysQml::consumeIfEdge(QObject *keyEvent, bool released, bool atLeftEdg
     return input && tarvo::consumeIfEdge(*input, atLeftEdge, atRightEdge) == KeyResult::Handled;
 }
 
+DpadKeysQml *DpadKeysQml::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new DpadKeysQml(*GlobalKeyFilter::of(engine));
+}
+
 void DpadKeysQml::runAfterBackKeyUp(const QJSValue &action) const
 {
     QJSValue callback = action;
-    GlobalKeyFilter::instance()->runAfterBackKeyUp([callback]() mutable {
+    m_keys.runAfterBackKeyUp([callback]() mutable {
         if (callback.isCallable())
             callback.call();
     });

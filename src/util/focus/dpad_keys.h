@@ -18,6 +18,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class GlobalKeyFilter;
+
 using KeyPhase = TvInput::KeyPhase;
 
 enum class KeyResult { Ignored, Handled };
@@ -99,10 +101,12 @@ class DpadKeysQml : public QObject {
     QML_SINGLETON
 
 public:
-    explicit DpadKeysQml(QObject *parent = nullptr)
+    explicit DpadKeysQml(GlobalKeyFilter &keys, QObject *parent = nullptr)
         : QObject(parent)
+        , m_keys(keys)
     {
     }
+    static DpadKeysQml *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE bool isUpKey(int key) const { return DpadKeys::isUpKey(key); }
     Q_INVOKABLE bool isDownKey(int key) const { return DpadKeys::isDownKey(key); }
@@ -124,6 +128,9 @@ public:
     {
         return tarvo::activateFocusedTarget(window) == KeyResult::Handled;
     }
+
+private:
+    GlobalKeyFilter &m_keys;
 };
 
 } // namespace tarvo

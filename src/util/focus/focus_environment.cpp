@@ -2,6 +2,7 @@
 
 #include "util/focus/focus_texts.h"
 #include "util/device/platform_detection.h"
+#include "util/qml/qml_singletons.h"
 
 #include <QJSEngine>
 
@@ -12,17 +13,9 @@ FocusEnvironment::FocusEnvironment(QObject *parent)
 {
 }
 
-FocusEnvironment *FocusEnvironment::instance()
+FocusEnvironment *FocusEnvironment::create(QQmlEngine *engine, QJSEngine *)
 {
-    static FocusEnvironment *environment = new FocusEnvironment;
-    return environment;
-}
-
-FocusEnvironment *FocusEnvironment::create(QQmlEngine *, QJSEngine *)
-{
-    auto *environment = instance();
-    QJSEngine::setObjectOwnership(environment, QJSEngine::CppOwnership);
-    return environment;
+    return qmlSingletonFor<FocusEnvironment>(engine, [] { return new FocusEnvironment(nullptr); });
 }
 
 bool FocusEnvironment::isTV() const

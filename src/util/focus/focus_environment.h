@@ -32,8 +32,11 @@ class FocusEnvironment : public QObject {
 public:
     static constexpr int kDefaultNavigationDurationMs = 150;
 
-    static FocusEnvironment *instance();
-    static FocusEnvironment *create(QQmlEngine *, QJSEngine *);
+    // No default argument: a default-constructible type would be made by QML
+    // itself, not through create().
+    explicit FocusEnvironment(QObject *parent);
+    // The engine's environment: the one the application provided, else its own.
+    static FocusEnvironment *create(QQmlEngine *engine, QJSEngine *);
 
     // TV and phone follow PlatformDetection unless overridden (tests, previews).
     bool isTV() const;
@@ -66,8 +69,6 @@ signals:
     void changed();
 
 private:
-    explicit FocusEnvironment(QObject *parent = nullptr);
-
     std::optional<bool> m_tvOverride;
     std::optional<bool> m_phoneOverride;
     QColor m_focusColor = QColor::fromRgba(0xFFFFFFFF);

@@ -1,6 +1,9 @@
 #include "util/focus/focus_scroll.h"
 
 #include "util/focus/focus_environment.h"
+#include "util/qml/qml_singletons.h"
+
+#include <QQmlEngine>
 
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -50,9 +53,10 @@ void finishRunning(QQuickItem *flickable, FocusScroll::Axis axis)
 
 } // namespace
 
-int FocusScroll::navigationAnimationDuration()
+int FocusScroll::navigationAnimationDuration(const QObject *context)
 {
-    return FocusEnvironment::instance()->navigationAnimationDuration();
+    const FocusEnvironment *environment = context ? qmlSingleton<FocusEnvironment>(qmlEngine(context)) : nullptr;
+    return environment ? environment->navigationAnimationDuration() : FocusEnvironment::kDefaultNavigationDurationMs;
 }
 
 bool FocusScroll::isFlickable(const QQuickItem *item)
@@ -137,7 +141,7 @@ void FocusScroll::scrollListToIndex(QQuickItem *flickable, int index, double ite
     const double start = minExtent(flickable, along);
     const double target =
         start + std::clamp(index * itemExtent + leadingPadding, 0.0, maxExtent(flickable, along) - start);
-    animateTo(flickable, along, target, navigationAnimationDuration(), QEasingCurve::OutQuad);
+    animateTo(flickable, along, target, navigationAnimationDuration(flickable), QEasingCurve::OutQuad);
 }
 
 void FocusScroll::ensureVisible(QQuickItem *item, double alignment, Policy policy, int durationMs,
@@ -190,7 +194,7 @@ void FocusScroll::focusItemAndEnsureVisible(const QList<QQuickItem *> &items, in
     if ((mounted && !mounted()) || index < 0 || index >= items.size())
         return;
     QPointer<QQuickItem> item = items.at(index);
-    const int duration = navigationAnimationDuration();
+    const int duration = navigationAnimationDuration(item);
     QTimer::singleShot(0, [item, duration, mounted] {
         if (!item || (mounted && !mounted()))
             return;
@@ -311,6 +315,16 @@ bool FocusScrollQml::arrowScroll(QQuickItem *flickable, QObject *keyEvent, bool 
     input.phase = released ? KeyPhase::Up
                            : (keyEvent->property("isAutoRepeat").toBool() ? KeyPhase::Repeat : KeyPhase::Down);
     return FocusScroll::arrowScrollHandler(flickable, input) == KeyResult::Handled;
+}
+
+FocusScrollQml *FocusScrollQml::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new FocusScrollQml(*qmlSingleton<FocusEnvironment>(engine));
+}
+
+int FocusScrollQml::navigationAnimationDuration() const
+{
+    return m_environment.navigationAnimationDuration();
 }
 
 } // namespace tarvo

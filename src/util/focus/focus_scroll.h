@@ -9,9 +9,13 @@
 
 #include <functional>
 
+class QJSEngine;
+class QQmlEngine;
 class QQuickItem;
 
 namespace tarvo {
+
+class FocusEnvironment;
 
 // Focus-following scrolling over Qt Quick Flickables, with shared curves,
 // alignments and durations. Alignment 0 puts an item at the viewport's
@@ -21,7 +25,9 @@ public:
     enum class Policy { Explicit, KeepVisibleAtStart, KeepVisibleAtEnd, Minimal };
     enum class Axis { Vertical, Horizontal };
 
-    static int navigationAnimationDuration();
+    // The duration of the focus environment of the engine that made `context`;
+    // the default without one.
+    static int navigationAnimationDuration(const QObject *context);
 
     // The Flickable around an item, or null.
     static QQuickItem *nearestFlickable(QQuickItem *item);
@@ -63,11 +69,13 @@ class FocusScrollQml : public QObject {
     QML_SINGLETON
 
 public:
-    explicit FocusScrollQml(QObject *parent = nullptr)
+    explicit FocusScrollQml(const FocusEnvironment &environment, QObject *parent = nullptr)
         : QObject(parent)
+        , m_environment(environment)
     {
     }
-    Q_INVOKABLE int navigationAnimationDuration() const { return FocusScroll::navigationAnimationDuration(); }
+    static FocusScrollQml *create(QQmlEngine *engine, QJSEngine *);
+    Q_INVOKABLE int navigationAnimationDuration() const;
     Q_INVOKABLE void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0);
     Q_INVOKABLE void focusItemAndEnsureVisible(const QVariantList &items, int index, const QJSValue &mounted);
     Q_INVOKABLE void scrollFocusIntoView(QQuickItem *item) { FocusScroll::scrollFocusIntoView(item); }
@@ -78,6 +86,9 @@ public:
     Q_INVOKABLE void revealInNearestScrollable(QQuickItem *item) { FocusScroll::revealInNearestScrollable(item); }
     Q_INVOKABLE void ensureVisible(QQuickItem *item, double alignment, int durationMs);
     Q_INVOKABLE bool arrowScroll(QQuickItem *flickable, QObject *keyEvent, bool released);
+
+private:
+    const FocusEnvironment &m_environment;
 };
 
 } // namespace tarvo

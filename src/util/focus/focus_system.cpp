@@ -1,29 +1,37 @@
 #include "util/focus/focus_system.h"
 
+#include "util/focus/focus_environment.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
+#include "util/qml/qml_singletons.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+namespace tarvo {
 
-namespace tarvo::FocusSystem {
-
-namespace {
-QPointer<GamepadNavigationScope> g_scope;
-}
-
-void install()
+FocusSystem::FocusSystem(QCoreApplication *application)
+    : m_keys(std::make_unique<GlobalKeyFilter>())
+    , m_environment(std::make_unique<FocusEnvironment>(nullptr))
+    , m_inputMode(std::make_unique<InputModeTracker>(*m_keys, *m_environment))
+    , m_suppressor(std::make_unique<GamepadSuppressor>(nullptr))
+    , m_gamepad(std::make_unique<GamepadNavigationScope>(
+          GamepadNavigationScope::Collaborators{*m_keys, *m_environment, *m_suppressor}))
 {
-    GlobalKeyFilter::instance();
-    InputModeTracker::instance()->attach();
-    if (!g_scope)
-        g_scope = new GamepadNavigationScope(nullptr, {}, nullptr, QCoreApplication::instance());
+    m_keys->installOn(application);
 }
 
-GamepadNavigationScope *gamepadScope()
+FocusSystem::~FocusSystem()
 {
-    return g_scope;
+    // The scope and the tracker take their key handlers off the filter first.
+    m_gamepad.reset();
+    m_inputMode->detach();
 }
 
-} // namespace tarvo::FocusSystem
+void FocusSystem::provideTo(QQmlEngine *engine) const
+{
+    provideQmlSingleton(engine, m_keys.get());
+    provideQmlSingleton(engine, m_environment.get());
+    provideQmlSingleton(engine, m_inputMode.get());
+    provideQmlSingleton(engine, m_suppressor.get());
+}
+
+} // namespace tarvo

@@ -1,19 +1,48 @@
 #pragma once
 
-class QGuiApplication;
+#include <memory>
+
+class QCoreApplication;
+class QQmlEngine;
 
 namespace tarvo {
 
+class FocusEnvironment;
 class GamepadNavigationScope;
+class GamepadSuppressor;
+class GlobalKeyFilter;
+class InputModeTracker;
 
-// Installs the application-wide focus machinery: the key filter with
-// directional traversal, the input-mode tracker and the gamepad scope. The
-// application root calls it once after the QGuiApplication exists; the
-// gamepad scope then follows the `gamepadNavigationEnabled` preference
-// through GamepadNavigationScope::setEnabled.
-namespace FocusSystem {
-void install();
-GamepadNavigationScope *gamepadScope();
-} // namespace FocusSystem
+// The application-wide focus machinery: the key filter with directional
+// traversal, the focus environment, the input-mode tracker, the gamepad
+// suppressor and the gamepad scope. The composition root builds one after the
+// QGuiApplication exists and hands its parts to the engine and to the classes
+// that need them; the gamepad scope then follows the `gamepadNavigationEnabled`
+// preference through GamepadNavigationScope::setEnabled.
+class FocusSystem {
+public:
+    // The key filter is installed on `application` when one is given.
+    explicit FocusSystem(QCoreApplication *application);
+    ~FocusSystem();
+    FocusSystem(const FocusSystem &) = delete;
+    FocusSystem &operator=(const FocusSystem &) = delete;
+
+    GlobalKeyFilter &keyFilter() const { return *m_keys; }
+    FocusEnvironment &environment() const { return *m_environment; }
+    InputModeTracker &inputMode() const { return *m_inputMode; }
+    GamepadSuppressor &gamepadSuppressor() const { return *m_suppressor; }
+    GamepadNavigationScope &gamepadScope() const { return *m_gamepad; }
+
+    // Makes these the engine's QML singletons (FocusEnvironment,
+    // InputModeTracker, GamepadSuppressor) and the key filter its QML helpers use.
+    void provideTo(QQmlEngine *engine) const;
+
+private:
+    std::unique_ptr<GlobalKeyFilter> m_keys;
+    std::unique_ptr<FocusEnvironment> m_environment;
+    std::unique_ptr<InputModeTracker> m_inputMode;
+    std::unique_ptr<GamepadSuppressor> m_suppressor;
+    std::unique_ptr<GamepadNavigationScope> m_gamepad;
+};
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "util/focus/global_key_filter.h"
 
 #include "util/focus/focus_traversal.h"
+#include "util/qml/qml_singletons.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,20 +18,19 @@ GlobalKeyFilter::GlobalKeyFilter(QObject *parent)
 {
 }
 
-GlobalKeyFilter *GlobalKeyFilter::instance()
+void GlobalKeyFilter::installOn(QCoreApplication *application)
 {
-    static QPointer<GlobalKeyFilter> filter;
-    static QPointer<QCoreApplication> installedOn;
-    if (!filter)
-        filter = new GlobalKeyFilter(QCoreApplication::instance());
-    // Asked for before the application existed: install once it does.
-    if (QCoreApplication::instance() && installedOn != QCoreApplication::instance()) {
-        installedOn = QCoreApplication::instance();
-        if (!filter->parent())
-            filter->setParent(installedOn);
-        installedOn->installEventFilter(filter);
-    }
-    return filter;
+    if (application)
+        application->installEventFilter(this);
+}
+
+GlobalKeyFilter *GlobalKeyFilter::of(QQmlEngine *engine)
+{
+    return qmlSingletonFor<GlobalKeyFilter>(engine, [] {
+        auto *filter = new GlobalKeyFilter;
+        filter->installOn(QCoreApplication::instance());
+        return filter;
+    });
 }
 
 int GlobalKeyFilter::addHandler(Stage stage, int order, Handler handler)

@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QCoreApplication;
 class QKeyEvent;
+class QQmlEngine;
 class QQuickItem;
 class QWindow;
 
@@ -27,8 +29,13 @@ public:
     using Handler = std::function<bool(const DpadKeyInput &)>;
     enum class Stage { BeforeDelivery, Unhandled };
 
-    // Created on first use and installed on the running application.
-    static GlobalKeyFilter *instance();
+    explicit GlobalKeyFilter(QObject *parent = nullptr);
+
+    // Starts filtering the application's key events.
+    void installOn(QCoreApplication *application);
+    // The engine's filter: the one the application provided, else one made
+    // for the engine and installed on the running application.
+    static GlobalKeyFilter *of(QQmlEngine *engine);
 
     int addHandler(Stage stage, int order, Handler handler);
     void removeHandler(int id);
@@ -62,7 +69,6 @@ private:
         Handler handler;
     };
 
-    explicit GlobalKeyFilter(QObject *parent = nullptr);
     bool runBefore(const DpadKeyInput &input);
     bool runUnhandled(QWindow *window, const DpadKeyInput &input);
 

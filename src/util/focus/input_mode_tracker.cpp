@@ -2,6 +2,7 @@
 
 #include "util/focus/focus_environment.h"
 #include "util/focus/global_key_filter.h"
+#include "util/qml/qml_singletons.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -13,27 +14,23 @@
 
 namespace tarvo {
 
-InputModeTracker::InputModeTracker(QObject *parent)
+InputModeTracker::InputModeTracker(GlobalKeyFilter &keys, const FocusEnvironment &environment, QObject *parent)
     : QObject(parent)
+    , m_keys(keys)
+    , m_environment(environment)
 {
 }
 
-InputModeTracker *InputModeTracker::instance()
+InputModeTracker *InputModeTracker::create(QQmlEngine *engine, QJSEngine *)
 {
-    static InputModeTracker *tracker = new InputModeTracker;
-    return tracker;
+    return qmlSingletonFor<InputModeTracker>(engine, [engine] {
+        return new InputModeTracker(*GlobalKeyFilter::of(engine), *qmlSingleton<FocusEnvironment>(engine));
+    });
 }
 
-InputModeTracker *InputModeTracker::create(QQmlEngine *, QJSEngine *)
+InputModeTracker::Mode InputModeTracker::fallbackMode() const
 {
-    auto *tracker = instance();
-    QJSEngine::setObjectOwnership(tracker, QJSEngine::CppOwnership);
-    return tracker;
-}
-
-InputModeTracker::Mode InputModeTracker::fallbackMode()
-{
-    return FocusEnvironment::instance()->isTV() ? Keyboard : Pointer;
+    return m_environment.isTV() ? Keyboard : Pointer;
 }
 
 void InputModeTracker::attach()
@@ -43,7 +40,7 @@ void InputModeTracker::attach()
     const Mode before = mode();
     m_attached = true;
     m_mode = fallbackMode();
-    m_keyHandler = GlobalKeyFilter::instance()->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, INT_MIN + 1,
+    m_keyHandler = m_keys.addHandler(GlobalKeyFilter::Stage::BeforeDelivery, INT_MIN + 1,
                                                            [this](const DpadKeyInput &input) {
                                                                if (input.phase != KeyPhase::Up)
                                                                    keyUsed();
@@ -61,7 +58,7 @@ void InputModeTracker::detach()
         return;
     const Mode before = mode();
     const bool live = pointerIsLive();
-    GlobalKeyFilter::instance()->removeHandler(m_keyHandler);
+    m_keys.removeHandler(m_keyHandler);
     m_keyHandler = 0;
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
@@ -97,7 +94,7 @@ void InputModeTracker::switchTo(Mode mode)
 {
     if (!m_attached)
         return;
-    if (mode == Pointer && FocusEnvironment::instance()->isTV())
+    if (mode == Pointer && m_environment.isTV())
         return;
     if (mode == m_mode)
         return;

@@ -9,6 +9,9 @@ class QJSEngine;
 
 namespace tarvo {
 
+class FocusEnvironment;
+class GlobalKeyFilter;
+
 // Which kind of input was used last, keys (keyboard, remote, gamepad) or a
 // pointer (mouse, touch, wheel). Focus visuals are drawn only in keyboard
 // mode. On TV the mode stays keyboard. Also keeps the position of the last
@@ -27,8 +30,8 @@ public:
     enum Mode { Keyboard, Pointer };
     Q_ENUM(Mode)
 
-    static InputModeTracker *instance();
-    static InputModeTracker *create(QQmlEngine *, QJSEngine *);
+    InputModeTracker(GlobalKeyFilter &keys, const FocusEnvironment &environment, QObject *parent = nullptr);
+    static InputModeTracker *create(QQmlEngine *engine, QJSEngine *);
 
     // Starts watching the application's key and pointer events.
     void attach();
@@ -40,7 +43,7 @@ public:
     bool pointerIsLive() const { return m_attached && m_pointerLive; }
     bool hasLastPointerDown() const { return m_hasPointerDown; }
     QPointF lastPointerDownPosition() const { return m_pointerDown; }
-    static Mode fallbackMode();
+    Mode fallbackMode() const;
 
     Q_INVOKABLE bool showFocusVisuals(bool focused) const { return focused && keyboardMode(); }
 
@@ -58,10 +61,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit InputModeTracker(QObject *parent = nullptr);
     void switchTo(Mode mode);
     void setPointerLive(bool live);
 
+    GlobalKeyFilter &m_keys;
+    const FocusEnvironment &m_environment;
     bool m_attached = false;
     Mode m_mode = Pointer;
     bool m_pointerLive = false;

@@ -1,6 +1,7 @@
 #include "ui/components/focus/focus_theme.h"
 
 #include "util/focus/focus_environment.h"
+#include "util/qml/qml_singletons.h"
 
 #include <QJSEngine>
 
@@ -8,28 +9,21 @@
 
 namespace tarvo {
 
-FocusTheme::FocusTheme(QObject *parent)
+FocusTheme::FocusTheme(const FocusEnvironment &environment, QObject *parent)
     : QObject(parent)
+    , m_environment(environment)
 {
-    connect(FocusEnvironment::instance(), &FocusEnvironment::changed, this, &FocusTheme::changed);
+    connect(&environment, &FocusEnvironment::changed, this, &FocusTheme::changed);
 }
 
-FocusTheme *FocusTheme::instance()
+FocusTheme *FocusTheme::create(QQmlEngine *engine, QJSEngine *)
 {
-    static FocusTheme *theme = new FocusTheme;
-    return theme;
-}
-
-FocusTheme *FocusTheme::create(QQmlEngine *, QJSEngine *)
-{
-    auto *theme = instance();
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
+    return qmlSingletonFor<FocusTheme>(engine, [engine] { return new FocusTheme(*qmlSingleton<FocusEnvironment>(engine)); });
 }
 
 bool FocusTheme::appleStyleActive() const
 {
-    const auto *environment = FocusEnvironment::instance();
+    const auto *environment = &m_environment;
     return environment->glassLookActive() && !(environment->isPhone() && !environment->isTV());
 }
 
@@ -87,7 +81,7 @@ double FocusTheme::pressedScale(double growth, double width, double height)
 
 bool FocusTheme::pressEffectLive(double growth) const
 {
-    const auto *environment = FocusEnvironment::instance();
+    const auto *environment = &m_environment;
     return growth != 0.0 && !environment->animationsDisabled() && environment->glassLookActive();
 }
 

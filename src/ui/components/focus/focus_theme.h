@@ -11,6 +11,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class FocusEnvironment;
+
 // The active theme's focus tokens and the focus decoration built from them.
 // The application copies the tokens in whenever the theme changes; the
 // defaults are a white 2 px ring without glow.
@@ -31,8 +33,8 @@ class FocusTheme : public QObject {
     Q_PROPERTY(bool appleStyleActive READ appleStyleActive NOTIFY changed)
 
 public:
-    static FocusTheme *instance();
-    static FocusTheme *create(QQmlEngine *, QJSEngine *);
+    explicit FocusTheme(const FocusEnvironment &environment, QObject *parent = nullptr);
+    static FocusTheme *create(QQmlEngine *engine, QJSEngine *);
 
     QString themeId;
     QColor focusBorderColor = QColor::fromRgba(0xFFFFFFFF);
@@ -67,7 +69,7 @@ signals:
     void changed();
 
 private:
-    explicit FocusTheme(QObject *parent = nullptr);
+    const FocusEnvironment &m_environment;
 };
 
 } // namespace tarvo

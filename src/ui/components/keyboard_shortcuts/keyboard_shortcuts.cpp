@@ -2,6 +2,9 @@
 
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_texts.h"
+#include "util/qml/qml_singletons.h"
+
+#include <QQmlEngine>
 
 #include <QKeySequence>
 
@@ -105,11 +108,6 @@ QString KeyboardShortcuts::keyBindingLabel(const KeyBinding &binding)
 bool KeyboardShortcuts::isShowShortcutsKey(int key, bool shiftHeld)
 {
     return key == Qt::Key_Question || key == Qt::Key_F1 || (key == Qt::Key_Slash && shiftHeld);
-}
-
-QList<KeyboardShortcutSection> KeyboardShortcuts::sections(KeyboardShortcutContext context)
-{
-    return sections(context, FocusEnvironment::instance()->isDesktop(), playerKeyBindings());
 }
 
 QList<KeyboardShortcutSection> KeyboardShortcuts::sections(KeyboardShortcutContext context, bool desktop,
@@ -217,7 +215,12 @@ QString KeyboardShortcutsModel::title() const
 QVariantList KeyboardShortcutsModel::sections() const
 {
     QVariantList out;
-    const auto sections = KeyboardShortcuts::sections(KeyboardShortcutContext(m_context));
+    // The desktop layout of the engine's focus environment; outside an engine
+    // an environment's own answer.
+    const FocusEnvironment *environment = qmlSingleton<FocusEnvironment>(qmlEngine(this));
+    const bool desktop = environment ? environment->isDesktop() : FocusEnvironment(nullptr).isDesktop();
+    const auto sections = KeyboardShortcuts::sections(KeyboardShortcutContext(m_context), desktop,
+                                                      KeyboardShortcuts::playerKeyBindings());
     for (const auto &section : sections) {
         QVariantList groups;
         for (const auto &group : section.groups) {

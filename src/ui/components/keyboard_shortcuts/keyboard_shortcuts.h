@@ -46,7 +46,6 @@ public:
 
     static QList<KeyboardShortcutSection> sections(KeyboardShortcutContext context, bool desktop,
                                                    const PlayerKeyBindings &bindings);
-    static QList<KeyboardShortcutSection> sections(KeyboardShortcutContext context = KeyboardShortcutContext::Settings);
     static QString keyBindingLabel(const KeyBinding &binding);
     // "?", F1, or "/" while Shift is held.
     static bool isShowShortcutsKey(int key, bool shiftHeld);

@@ -9,7 +9,7 @@ namespace tarvo {
 
 GamepadKeySynthesizer::GamepadKeySynthesizer(quint32 baseId, Sink sink)
     : m_base(baseId)
-    , m_sink(sink ? std::move(sink) : Sink(&GamepadKeySynthesizer::deliverToApplication))
+    , m_sink(std::move(sink))
 {
     m_clock.start();
 }
@@ -34,13 +34,18 @@ bool GamepadKeySynthesizer::isSynthetic(quint32 physicalKey)
         || (physicalKey >= kRemoteBase && physicalKey <= kRemoteBase + 6);
 }
 
-bool GamepadKeySynthesizer::deliverToApplication(const SyntheticKey &key)
+GamepadKeySynthesizer::Sink GamepadKeySynthesizer::applicationSink(GlobalKeyFilter &keys)
+{
+    return [&keys](const SyntheticKey &key) { return deliverToApplication(keys, key); };
+}
+
+bool GamepadKeySynthesizer::deliverToApplication(GlobalKeyFilter &keys, const SyntheticKey &key)
 {
     const QEvent::Type type = key.phase == KeyPhase::Up ? QEvent::KeyRelease : QEvent::KeyPress;
     QKeyEvent event(type, key.logicalKey, Qt::NoModifier, key.physicalKey, 0, 0, QString(),
                     key.phase == KeyPhase::Repeat);
     event.setTimestamp(quint64(key.timestampUs / 1000));
-    return GlobalKeyFilter::instance()->deliver(&event);
+    return keys.deliver(&event);
 }
 
 bool GamepadKeySynthesizer::emitKey(GamepadNavKey key, KeyPhase phase)
@@ -50,7 +55,7 @@ bool GamepadKeySynthesizer::emitKey(GamepadNavKey key, KeyPhase phase)
     event.physicalKey = m_base + quint32(key);
     event.phase = phase;
     event.timestampUs = m_clock.nsecsElapsed() / 1000;
-    return m_sink(event);
+    return m_sink && m_sink(event);
 }
 
 bool GamepadKeySynthesizer::press(GamepadNavKey key)

@@ -10,6 +10,7 @@
 
 namespace tarvo {
 
+class GlobalKeyFilter;
 class RepeatScheduler;
 
 enum class GamepadNavKey { Up, Down, Left, Right, Select, Back, ContextMenu };
@@ -33,8 +34,8 @@ public:
     static constexpr quint32 kDefaultBase = 0xFF00001;
     static constexpr quint32 kRemoteBase = 0xFF00101;
 
-    explicit GamepadKeySynthesizer(quint32 baseId = kDefaultBase, Sink sink = {});
-    static GamepadKeySynthesizer remote(Sink sink = {}) { return GamepadKeySynthesizer(kRemoteBase, std::move(sink)); }
+    GamepadKeySynthesizer(quint32 baseId, Sink sink);
+    static GamepadKeySynthesizer remote(Sink sink) { return GamepadKeySynthesizer(kRemoteBase, std::move(sink)); }
 
     bool press(GamepadNavKey key);
     bool repeat(GamepadNavKey key);
@@ -46,8 +47,9 @@ public:
 
     static bool isSynthetic(quint32 physicalKey);
     static int logicalKeyFor(GamepadNavKey key);
-    // Sends the event as a QKeyEvent to the focused window.
-    static bool deliverToApplication(const SyntheticKey &key);
+    // Sends the event as a QKeyEvent to the focused window through the filter.
+    static bool deliverToApplication(GlobalKeyFilter &keys, const SyntheticKey &key);
+    static Sink applicationSink(GlobalKeyFilter &keys);
 
 private:
     bool emitKey(GamepadNavKey key, KeyPhase phase);

@@ -3,6 +3,7 @@
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_scroll.h"
 #include "util/focus/global_key_filter.h"
+#include "util/qml/qml_singletons.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -14,17 +15,9 @@
 
 namespace tarvo {
 
-GamepadSuppressor *GamepadSuppressor::instance()
+GamepadSuppressor *GamepadSuppressor::create(QQmlEngine *engine, QJSEngine *)
 {
-    static GamepadSuppressor *suppressor = new GamepadSuppressor;
-    return suppressor;
-}
-
-GamepadSuppressor *GamepadSuppressor::create(QQmlEngine *, QJSEngine *)
-{
-    auto *suppressor = instance();
-    QJSEngine::setObjectOwnership(suppressor, QJSEngine::CppOwnership);
-    return suppressor;
+    return qmlSingletonFor<GamepadSuppressor>(engine, [] { return new GamepadSuppressor(nullptr); });
 }
 
 int GamepadSuppressor::push()
@@ -61,8 +54,9 @@ bool GamepadAxisGate::admit(const QString &gamepadId, GamepadAxis axis, double v
     return m_seenAtRest.contains(key);
 }
 
-GamepadDuplicateGuard::GamepadDuplicateGuard(Clock clock)
-    : m_clock(std::move(clock))
+GamepadDuplicateGuard::GamepadDuplicateGuard(GlobalKeyFilter &keys, Clock clock)
+    : m_keys(&keys)
+    , m_clock(std::move(clock))
 {
     if (!m_clock) {
         m_clock = [] {
@@ -80,7 +74,7 @@ void GamepadDuplicateGuard::start()
 {
     if (m_handlerId)
         return;
-    m_handlerId = GlobalKeyFilter::instance()->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, INT_MIN + 2,
+    m_handlerId = m_keys->addHandler(GlobalKeyFilter::Stage::BeforeDelivery, INT_MIN + 2,
                                                           [this](const DpadKeyInput &input) {
                                                               noteKey(input);
                                                               return false;
@@ -90,7 +84,7 @@ void GamepadDuplicateGuard::start()
 void GamepadDuplicateGuard::stop()
 {
     if (m_handlerId)
-        GlobalKeyFilter::instance()->removeHandler(m_handlerId);
+        m_keys->removeHandler(m_handlerId);
     m_handlerId = 0;
     m_lastRealKeyUs.clear();
 }
@@ -150,12 +144,16 @@ void GamepadScrollRepeater::stop()
     m_zones.clear();
 }
 
-GamepadNavigationScope::GamepadNavigationScope(GamepadEventSource *source, GamepadKeySynthesizer::Sink sink,
-                                               RepeatScheduler *scheduler, QObject *parent)
+GamepadNavigationScope::GamepadNavigationScope(Collaborators collaborators, GamepadEventSource *source,
+                                               GamepadKeySynthesizer::Sink sink, RepeatScheduler *scheduler,
+                                               QObject *parent)
     : QObject(parent)
+    , m_collaborators(collaborators)
     , m_source(source)
-    , m_synthesizer(GamepadKeySynthesizer::kDefaultBase, std::move(sink))
+    , m_synthesizer(GamepadKeySynthesizer::kDefaultBase,
+                    sink ? std::move(sink) : GamepadKeySynthesizer::applicationSink(collaborators.keys))
     , m_repeater(&m_synthesizer, scheduler)
+    , m_guard(collaborators.keys)
     , m_scheduler(scheduler ? scheduler : RepeatScheduler::qtTimers())
 {
 }
@@ -165,9 +163,9 @@ GamepadNavigationScope::~GamepadNavigationScope()
     stopListening();
 }
 
-bool GamepadNavigationScope::isSupported()
+bool GamepadNavigationScope::isSupported() const
 {
-    return !FocusEnvironment::instance()->isTV();
+    return !m_collaborators.environment.isTV();
 }
 
 void GamepadNavigationScope::setEnabled(bool enabled)
@@ -180,7 +178,7 @@ void GamepadNavigationScope::apply(bool enabled)
 {
     m_enabled = enabled;
     emit platformStateChanged(enabled); // the platform hook; nothing to do on the desktop
-    if (FocusEnvironment::instance()->isTV())
+    if (m_collaborators.environment.isTV())
         return;
     if (enabled)
         startListening();
@@ -196,8 +194,8 @@ void GamepadNavigationScope::startListening()
         m_source = GamepadEventSource::shared();
     m_listening = true;
     m_guard.start();
-    m_suppressorConnection = connect(GamepadSuppressor::instance(), &GamepadSuppressor::depthChanged, this, [this] {
-        if (GamepadSuppressor::instance()->suppressed())
+    m_suppressorConnection = connect(&m_collaborators.suppressor, &GamepadSuppressor::depthChanged, this, [this] {
+        if (m_collaborators.suppressor.suppressed())
             releaseEverything();
     });
     m_eventConnection = connect(m_source, &GamepadEventSource::gamepadEvent, this, &GamepadNavigationScope::onGamepadEvent);
@@ -241,7 +239,7 @@ std::optional<GamepadNavKey> GamepadNavigationScope::navKeyForButton(GamepadButt
 
 void GamepadNavigationScope::onGamepadEvent(const GamepadEvent &event)
 {
-    if (GamepadSuppressor::instance()->suppressed())
+    if (m_collaborators.suppressor.suppressed())
         return;
     if (!event.isAxis) {
         const auto key = navKeyForButton(event.button);

@@ -20,6 +20,9 @@ class QJSEngine;
 
 namespace tarvo {
 
+class FocusEnvironment;
+class GlobalKeyFilter;
+
 // Screens that read the gamepad themselves push while they are open;
 // gamepad navigation pauses while the depth is above 0.
 class GamepadSuppressor : public QObject {
@@ -30,8 +33,12 @@ class GamepadSuppressor : public QObject {
     Q_PROPERTY(bool suppressed READ suppressed NOTIFY depthChanged)
 
 public:
-    static GamepadSuppressor *instance();
-    static GamepadSuppressor *create(QQmlEngine *, QJSEngine *);
+    // No default argument: QML makes it through create().
+    explicit GamepadSuppressor(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    static GamepadSuppressor *create(QQmlEngine *engine, QJSEngine *);
 
     Q_INVOKABLE int push();
     Q_INVOKABLE void pop();
@@ -42,10 +49,6 @@ signals:
     void depthChanged();
 
 private:
-    explicit GamepadSuppressor(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
     int m_depth = 0;
 };
 
@@ -69,7 +72,7 @@ public:
     static constexpr qint64 kWindowUs = 50000;
     using Clock = std::function<qint64()>; // microseconds
 
-    explicit GamepadDuplicateGuard(Clock clock = {});
+    explicit GamepadDuplicateGuard(GlobalKeyFilter &keys, Clock clock = {});
     void start();
     void stop();
     bool isStarted() const { return m_handlerId != 0; }
@@ -77,6 +80,7 @@ public:
     bool shouldDrop(int logicalKey) const;
 
 private:
+    GlobalKeyFilter *m_keys;
     Clock m_clock;
     QHash<int, qint64> m_lastRealKeyUs;
     int m_handlerId = 0;
@@ -111,12 +115,20 @@ class GamepadNavigationScope : public QObject {
 public:
     using ScrollHandler = std::function<void(int dx, int dy)>;
 
-    explicit GamepadNavigationScope(GamepadEventSource *source = nullptr, GamepadKeySynthesizer::Sink sink = {},
-                                    RepeatScheduler *scheduler = nullptr, QObject *parent = nullptr);
+    struct Collaborators {
+        GlobalKeyFilter &keys;
+        const FocusEnvironment &environment;
+        GamepadSuppressor &suppressor;
+    };
+
+    // Without a sink the keys go to the application through the key filter.
+    explicit GamepadNavigationScope(Collaborators collaborators, GamepadEventSource *source = nullptr,
+                                    GamepadKeySynthesizer::Sink sink = {}, RepeatScheduler *scheduler = nullptr,
+                                    QObject *parent = nullptr);
     ~GamepadNavigationScope() override;
 
-    static bool isSupported();
-    static bool isConfigurable() { return isSupported(); }
+    bool isSupported() const;
+    bool isConfigurable() const { return isSupported(); }
 
     // The preference value; applied when it differs from the applied one.
     void setEnabled(bool enabled);
@@ -126,7 +138,10 @@ public:
 
     void onGamepadEvent(const GamepadEvent &event);
     void setScrollHandler(ScrollHandler handler) { m_scroll = std::move(handler); }
-    void setDuplicateClock(GamepadDuplicateGuard::Clock clock) { m_guard = GamepadDuplicateGuard(std::move(clock)); }
+    void setDuplicateClock(GamepadDuplicateGuard::Clock clock)
+    {
+        m_guard = GamepadDuplicateGuard(m_collaborators.keys, std::move(clock));
+    }
     GamepadDuplicateGuard &duplicateGuard() { return m_guard; }
     GamepadKeyRepeater &repeater() { return m_repeater; }
 
@@ -143,6 +158,7 @@ private:
     void press(GamepadNavKey key);
     void fireScroll(GamepadAxis axis, int zone);
 
+    Collaborators m_collaborators;
     QPointer<GamepadEventSource> m_source;
     GamepadKeySynthesizer m_synthesizer;
     GamepadKeyRepeater m_repeater;
