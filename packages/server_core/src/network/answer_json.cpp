@@ -290,6 +290,9 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
     std::string_view text(begin, std::size_t(end - begin));
     // nlohmann's reader takes a NUL byte for the end of the text.
     text = text.substr(0, text.find('\0'));
+    // nlohmann skips one byte-order mark itself: it gets the text with the
+    // mark, so a second mark is refused on both paths.
+    const std::string_view withMark = text;
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
         text.remove_prefix(3);
 
@@ -314,7 +317,7 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
     // The numbers simdjson does not read as nlohmann does (integers beyond 64
     // bits, "-0") are left to nlohmann.
     try {
-        parseWithNlohmann(text, out);
+        parseWithNlohmann(withMark, out);
         return std::nullopt;
     } catch (const TooDeep &) {
         out = nullptr;
