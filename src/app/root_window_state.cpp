@@ -24,8 +24,9 @@ RootWindowState *RootWindowState::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-void RootWindowState::attach(UserPreferences *preferences)
+void RootWindowState::attach(UserPreferences *preferences, L10n *l10n)
 {
+    m_l10n = l10n;
     if (m_preferences)
         disconnect(m_preferences, nullptr, this, nullptr);
     m_preferences = preferences;
@@ -48,7 +49,8 @@ void RootWindowState::syncFromPreferences()
     if (language != m_languageOverride) {
         m_languageOverride = language;
         setLanguageOverride(language);
-        L10n::instance()->refresh();
+        if (m_l10n)
+            m_l10n->refresh();
     }
     if (changedAny)
         emit changed();

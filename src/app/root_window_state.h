@@ -9,6 +9,7 @@ class QQmlEngine;
 
 namespace tarvo {
 
+class L10n;
 class UserPreferences;
 
 // What the root window derives from the preferences and the active theme: the
@@ -28,8 +29,9 @@ public:
     static RootWindowState *instance();
     static RootWindowState *create(QQmlEngine *, QJSEngine *);
 
-    // Follows the preferences from now on (language, desktop scale).
-    void attach(UserPreferences *preferences);
+    // Follows the preferences from now on (desktop scale, and the language,
+    // which `l10n` takes up).
+    void attach(UserPreferences *preferences, L10n *l10n);
 
     double textScale() const;
     bool isTV() const;
@@ -52,6 +54,7 @@ private:
     void syncFromPreferences();
 
     UserPreferences *m_preferences = nullptr;
+    L10n *m_l10n = nullptr;
     double m_desktopScale = 1.0;
     bool m_pixelTheme = false;
     bool m_firstFrameShown = false;

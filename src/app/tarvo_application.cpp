@@ -4,6 +4,7 @@
 #include "app/lifecycle_observers.h"
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
+#include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
 #include "di/auth_screen_wiring.h"
 #include "design/store_themes.h"
@@ -17,6 +18,7 @@
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/components/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
@@ -34,6 +36,8 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QDir>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -48,7 +52,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 namespace tarvo {
 
 TarvoApplication::TarvoApplication(ApplicationOptions options, QObject *parent)
-    : QObject(parent), m_options(options), m_startup(*this), m_registry(ServiceRegistry::instance())
+    : QObject(parent)
+    , m_options(options)
+    , m_startup(*this)
+    , m_registryOwner(std::make_unique<ServiceRegistry>())
+    , m_registry(*m_registryOwner)
 {
 }
 
@@ -129,6 +137,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
 {
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
+    m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }
 
@@ -219,7 +228,8 @@ void TarvoApplication::runRootWindow()
 {
     auto preferences = m_registry.get<UserPreferences>();
     preferences->loadSecrets();
-    RootWindowState::instance()->attach(preferences.get());
+    m_l10n = std::make_unique<L10n>(nullptr);
+    RootWindowState::instance()->attach(preferences.get(), m_l10n.get());
     m_themeBinding = std::make_unique<ThemeBinding>(preferences);
     RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme());
     connect(m_themeBinding.get(), &ThemeBinding::themeChanged, this,
@@ -239,6 +249,8 @@ void TarvoApplication::runRootWindow()
     auto focus = m_registry.get<FocusSystem>();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
+    provideQmlSingleton(m_engine.get(), m_l10n.get());
+    provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
     const auto roots = m_engine->rootObjects();

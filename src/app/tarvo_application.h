@@ -21,6 +21,7 @@ class CrashCapture;
 class LifecycleObservers;
 class ServiceRegistry;
 class DeepLinkService;
+class L10n;
 class ThemeBinding;
 class WindowGeometryKeeper;
 
@@ -42,6 +43,8 @@ public:
     QCoro::Task<> start();
     QQuickWindow *rootWindow() const { return m_window; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    // The services the composition root registered.
+    ServiceRegistry &registry() const { return m_registry; }
 
     // Hands an application link to the deep-link service; links that arrive
     // before the window exists wait for it.
@@ -89,7 +92,10 @@ private:
 
     ApplicationOptions m_options;
     AppStartup m_startup;
+    std::unique_ptr<ServiceRegistry> m_registryOwner;
     ServiceRegistry &m_registry;
+    // Outlives the engine, whose QML reads it.
+    std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

@@ -10,7 +10,7 @@ AppStateProviders::AppStateProviders(QObject *parent) : QObject(parent) {}
 
 AppStateProviders *AppStateProviders::instance()
 {
-    static AppStateProviders *providers = new AppStateProviders();
+    static AppStateProviders *providers = new AppStateProviders(nullptr);
     return providers;
 }
 

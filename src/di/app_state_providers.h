@@ -29,7 +29,10 @@ class AppStateProviders : public QObject {
 public:
     static AppStateProviders *instance();
     static AppStateProviders *create(QQmlEngine *, QJSEngine *);
-    explicit AppStateProviders(QObject *parent = nullptr);
+    // No default argument: a default-constructible singleton would be made by
+    // QML itself instead of through create(), and QML would never see the
+    // values fed here.
+    explicit AppStateProviders(QObject *parent);
 
     void attachPreferences(UserPreferences *preferences);
 

@@ -3,6 +3,7 @@
 #include "auth/services/server_discovery_service.h"
 #include "di/pending_services.h"
 #include "util/services/service_registry.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
 #include "ui/screens/auth/start_server_address.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -34,7 +35,7 @@ AuthScreenServices authScreenServicesFrom(ServiceRegistry &r)
         });
         return discovery;
     };
-    s.pinPrompt = AuthScreenServices::storedPinPrompt(s.preferences);
+    s.pinPrompt = AuthScreenServices::storedPinPrompt(s.preferences, r.get<PinPrompts>());
     s.version = QCoreApplication::applicationVersion();
     return s;
 }

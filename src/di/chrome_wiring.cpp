@@ -9,6 +9,7 @@
 #include "util/services/service_registry.h"
 #include "ui/components/chrome/adapters/chrome_adapters.h"
 #include "ui/components/chrome/chrome_services.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
 
 #include <typed_preference_store/preference_store.h>
 #include <server_core/media_server_client.h>
@@ -31,10 +32,11 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
         parts.activeClient = activeClient;
         std::shared_ptr<PreferenceStore> pinStore = parts.pinStore;
         auto session = std::make_shared<ChromeSessionAdapter>(std::move(parts));
-        if (pinStore) {
-            session->setPinPrompt([pinStore](QString serverId, QString userId) {
+        std::shared_ptr<PinPrompts> prompts = registry.maybeGet<PinPrompts>();
+        if (pinStore && prompts) {
+            session->setPinPrompt([pinStore, prompts](QString serverId, QString userId) {
                 Q_UNUSED(serverId)
-                return ChromeSessionAdapter::askUserPin(pinStore, userId);
+                return ChromeSessionAdapter::askUserPin(prompts, pinStore, userId);
             });
         }
         services.setSession(session);

@@ -1,5 +1,7 @@
 #include "l10n/l10n_qml.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QVariantHash>
@@ -32,20 +34,9 @@ L10n::L10n(QObject *parent)
 {
 }
 
-L10n *L10n::instance()
+L10n *L10n::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    static L10n *single = [] {
-        auto *object = new L10n(QCoreApplication::instance());
-        return object;
-    }();
-    return single;
-}
-
-L10n *L10n::create(QQmlEngine *, QJSEngine *)
-{
-    L10n *object = instance();
-    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    return object;
+    return qmlSingletonFor<L10n>(qmlEngine, [] { return new L10n(nullptr); });
 }
 
 void L10n::setCatalogue(const AppLocalizations &catalogue)

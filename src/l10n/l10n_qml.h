@@ -42,8 +42,10 @@ class L10n : public QObject
     Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
 
 public:
-    // The process-wide instance (UI thread), created on first use with currentAppLocalizations().
-    static L10n *instance();
+    // Starts with currentAppLocalizations(). No default argument: QML makes
+    // the singleton through create().
+    explicit L10n(QObject *parent);
+    // The engine's catalogue object: the one the application provided, else its own.
     static L10n *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     AppLocalizations catalogue() const { return m_catalogue; }
@@ -59,8 +61,6 @@ signals:
     void changed();
 
 private:
-    explicit L10n(QObject *parent = nullptr);
-
     AppLocalizations m_catalogue;
     L10nTexts *m_texts = nullptr;
 };

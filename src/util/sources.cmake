@@ -15,6 +15,3 @@ list(APPEND TARVO_APP_SOURCES
   util/pin/pin_code_util.h util/pin/pin_code_util.cpp
   util/async/flow_guard.h
 )
-list(APPEND TARVO_APP_SOURCES
-  util/qml/qml_singletons.h util/qml/qml_singletons.cpp
-)

@@ -11,7 +11,7 @@ class AppStateTest : public QObject {
 private slots:
     void beforeSignInThereIsNoUserAndNoAdministrator()
     {
-        AppStateProviders state;
+        AppStateProviders state(nullptr);
         QVERIFY(!state.hasCurrentUser());
         QVERIFY(!state.isAdmin());
         state.setCurrentUser({{"Id", "u1"}, {"isAdministrator", true}});
@@ -22,7 +22,7 @@ private slots:
 
     void connectivityValuesMoveTogether()
     {
-        AppStateProviders state;
+        AppStateProviders state(nullptr);
         QSignalSpy spy(&state, &AppStateProviders::connectivityChanged);
         state.setConnectivity(false, true);
         QVERIFY(!state.isOnline());

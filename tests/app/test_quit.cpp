@@ -73,7 +73,7 @@ int runChild(int argc, char *argv[], const QByteArray &mode)
 {
     return runApplication(argc, argv, [mode](TarvoApplication &application) {
         QObject::connect(&application, &TarvoApplication::firstFrameRecorded, &application, [mode, &application] {
-            auto store = ServiceRegistry::instance().get<PreferenceStore>();
+            auto store = application.registry().get<PreferenceStore>();
             auto *timer = new QTimer(&application);
             timer->setInterval(1);
             auto count = std::make_shared<int>(0);

@@ -8,6 +8,7 @@
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "util/focus/focus_system.h"
+#include <qml_singletons/qml_singletons.h>
 #include "util/focus/input_mode_tracker.h"
 #include "util/device/platform_detection.h"
 
@@ -72,8 +73,8 @@ int main(int argc, char *argv[])
 
     if (show.startsWith(QLatin1String("pin"))) {
         root->setProperty("screen", QStringLiteral("emby_connect/EmbyConnectScreen"));
-        QTimer::singleShot(400, &pin, [&pin, show] {
-            PinPrompts::instance().show(&pin);
+        QTimer::singleShot(400, &pin, [&pin, &engine, show] {
+            qmlSingleton<PinPrompts>(&engine)->show(&pin);
             const QString digits = show == QLatin1String("pin-error") ? QStringLiteral("1234") : QStringLiteral("12");
             for (const QChar c : digits)
                 pin.handleKey(Qt::Key_0 + (c.unicode() - '0'), QString(c), 0);

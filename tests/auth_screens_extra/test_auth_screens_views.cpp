@@ -8,6 +8,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <qml_singletons/qml_singletons.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -91,7 +92,7 @@ private slots:
         QSignalSpy finished(&state, &PinEntryState::finished);
 
         // Key 1 has focus; arrows walk the keypad, Return presses the key.
-        PinPrompts::instance().show(&state);
+        qmlSingleton<PinPrompts>(m_engine.get())->show(&state);
         QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->objectName() == "pinKey_1");
         QTest::keyClick(window, Qt::Key_Right);
         QCOMPARE(window->activeFocusItem()->objectName(), QString("pinKey_2"));
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(verified, QStringList({"2580"}));
 
         // Backspace of the keyboard closes with false; it deletes nothing.
-        PinPrompts::instance().show(&state);
+        qmlSingleton<PinPrompts>(m_engine.get())->show(&state);
         QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem()->objectName() == "pinKey_1");
         QTest::keyClick(window, Qt::Key_1);
         QTest::keyClick(window, Qt::Key_Backspace);

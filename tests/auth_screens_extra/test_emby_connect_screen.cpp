@@ -40,6 +40,7 @@ const char *const kPassword = kWorldPassword;
 // The shared world with no server linked to the account yet, and the screen's
 // view model over it.
 struct ConnectScreenWorld : AuthScreensWorld {
+    PinPrompts prompts{nullptr};
     EmbyConnectViewModel vm;
     QStringList locations;
 
@@ -48,7 +49,7 @@ struct ConnectScreenWorld : AuthScreensWorld {
         if (!AuthScreensWorld::start())
             return false;
         connect.setLinkedServers({});
-        vm.setServices(repository, prefs);
+        vm.setServices(repository, prefs, &prompts);
         QObject::connect(&vm, &EmbyConnectViewModel::navigationRequested, &vm,
                          [this](const QString &location) { locations << location; });
         return true;
@@ -204,7 +205,7 @@ private slots:
 
         QString answer;
         int asked = 0;
-        const auto host = connect(&PinPrompts::instance(), &PinPrompts::requested, this, [&](PinEntryState *state) {
+        const auto host = connect(&w.prompts, &PinPrompts::requested, this, [&](PinEntryState *state) {
             ++asked;
             QVERIFY(!state->forgotAvailable());
             QTimer::singleShot(0, state, [state, &answer] {
@@ -228,7 +229,7 @@ private slots:
         // A second screen, the right PIN this time.
         answer = "2468";
         EmbyConnectViewModel again;
-        again.setServices(w.repository, w.prefs);
+        again.setServices(w.repository, w.prefs, &w.prompts);
         QSignalSpy navigated(&again, &EmbyConnectViewModel::navigationRequested);
         again.signIn("amy@example.org", kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(navigated.size(), 1, 20000);

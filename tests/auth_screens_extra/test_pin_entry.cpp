@@ -267,14 +267,15 @@ private slots:
     void promptsWithAndWithoutHost()
     {
         LockFixture f;
+        PinPrompts prompts(nullptr);
         test::awaitTask(f.lock("user", "u1").setPin("1111"));
-        QVERIFY(!PinPrompts::instance().hasHost());
-        QCOMPARE(test::awaitTask(PinPrompts::instance().verifyUserLock(*f.prefs, "u1", true)),
+        QVERIFY(!prompts.hasHost());
+        QCOMPARE(test::awaitTask(prompts.verifyUserLock(*f.prefs, "u1", true)),
                  PinPromptOutcome::cancelled);
 
         QString typed = "1111";
         bool forgot = false;
-        const auto connection = connect(&PinPrompts::instance(), &PinPrompts::requested, this,
+        const auto connection = connect(&prompts, &PinPrompts::requested, this,
                                         [&](PinEntryState *state) {
                                             QVERIFY(state->isOpen());
                                             QVERIFY(state->forgotAvailable());
@@ -285,10 +286,10 @@ private slots:
                                                     typeKeys(*state, typed);
                                             });
                                         });
-        QCOMPARE(test::awaitTask(PinPrompts::instance().verifyUserLock(*f.prefs, "u1", true)),
+        QCOMPARE(test::awaitTask(prompts.verifyUserLock(*f.prefs, "u1", true)),
                  PinPromptOutcome::verified);
         forgot = true;
-        QCOMPARE(test::awaitTask(PinPrompts::instance().verifyUserLock(*f.prefs, "u1", true)),
+        QCOMPARE(test::awaitTask(prompts.verifyUserLock(*f.prefs, "u1", true)),
                  PinPromptOutcome::forgotten);
         disconnect(connection);
     }

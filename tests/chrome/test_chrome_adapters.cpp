@@ -2,6 +2,7 @@
 // loopback fake servers.
 
 #include "di/chrome_wiring.h"
+#include "ui/screens/auth/pin/pin_prompts.h"
 #include "data/services/user_data_sync.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/adapters/chrome_adapters.h"
@@ -244,6 +245,7 @@ private slots:
         registry.registerSingleton<UserRepository>(env.users);
         registry.registerSingleton<PreferenceStore>(env.prefs);
         registry.registerSingleton<MediaServerClient>(env.hooks->active);
+        registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
         registerUserViewsRepository(registry);
         ChromeServices &services = ChromeServices::instance();
         installChromeAdapters(registry, services);

@@ -3,7 +3,7 @@
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_scroll.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -4,6 +4,7 @@
 #include "l10n/l10n_qml.h"
 
 #include <QQmlComponent>
+#include <qml_singletons/qml_singletons.h>
 #include <QQmlEngine>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -218,9 +219,10 @@ private slots:
 
     void qmlSingleton()
     {
-        L10n *l10nObject = L10n::instance();
+        auto l10nObject = std::make_unique<L10n>(nullptr);
         l10nObject->setCatalogue(l10n("en"));
         QQmlEngine engine;
+        provideQmlSingleton(&engine, l10nObject.get());
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData("import QtQml\nimport TarvoTV.L10n\nQtObject {\n"

@@ -5,6 +5,7 @@
 #include "ui/components/settings/preference_binding.h"
 #include "ui/components/settings/settings_tiles.h"
 #include "util/focus/focus_system.h"
+#include <qml_singletons/qml_singletons.h>
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -247,7 +248,7 @@ private slots:
         m_focus->inputMode().keyUsed();
 
         QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
-        QTRY_VERIFY(SettingsTiles::instance()->panelOpen());
+        QTRY_VERIFY(qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
         QTRY_COMPARE(focusedTile(), QStringLiteral("hardwareDecodingTile"));
 
         key(Qt::Key_Return);
@@ -277,7 +278,7 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE(focusedTile(), QStringLiteral("EnumPreferenceTile_pref_subtitle_mode"));
         QCOMPARE(stored(QStringLiteral("pref_subtitle_mode")), QStringLiteral("foreign"));
-        QVERIFY(SettingsTiles::instance()->panelOpen()); // the back key closed only the picker
+        QVERIFY(qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen()); // the back key closed only the picker
 
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedTile(), QStringLiteral("volumeTile"));
@@ -312,11 +313,11 @@ private slots:
         QCOMPARE(stored(QStringLiteral("crop_black_bars")), QStringLiteral("true"));
         key(Qt::Key_Escape);
         QTRY_COMPARE(focusedTile(), QStringLiteral("skipTile"));
-        QVERIFY(SettingsTiles::instance()->panelOpen());
+        QVERIFY(qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
 
         // The first page's back key closes the panel, once.
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!SettingsTiles::instance()->panelOpen());
+        QTRY_VERIFY(!qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
     }
 
     // The panel's background: see-through and blurred under the Apple TV
@@ -353,7 +354,7 @@ private slots:
         QVERIFY(showScene(size));
         QTRY_VERIFY(m_view->isActive());
         QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
-        QTRY_VERIFY(SettingsTiles::instance()->panelOpen());
+        QTRY_VERIFY(qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
         QTRY_COMPARE(focusedTile(), QStringLiteral("hardwareDecodingTile"));
         QTest::qWait(400); // slid in, blur settled
         const QImage shot = m_view->grabWindow();
@@ -370,7 +371,7 @@ private slots:
         else
             QCOMPARE(a, b);
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!SettingsTiles::instance()->panelOpen());
+        QTRY_VERIFY(!qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "ui/components/focus/focus_theme.h"
 #include "util/focus/focus_environment.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQmlEngine>
 

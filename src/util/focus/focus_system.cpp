@@ -4,7 +4,7 @@
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 namespace tarvo {
 

@@ -1,7 +1,7 @@
 #include "util/focus/global_key_filter.h"
 
 #include "util/focus/focus_traversal.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "util/focus/focus_environment.h"
 #include "util/focus/global_key_filter.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -8,12 +8,6 @@
 
 namespace tarvo {
 
-ServiceRegistry &ServiceRegistry::instance()
-{
-    static ServiceRegistry registry;
-    return registry;
-}
-
 std::string ServiceRegistry::readableTypeName(const std::type_info &type)
 {
     int status = 0;

@@ -20,15 +20,18 @@ public:
     using std::logic_error::logic_error;
 };
 
-// The process-wide service registry: singletons, lazy singletons created on
-// first request, asynchronous lazy singletons, and disposers that run when a
-// registration is removed. Keyed by type; lives on the UI thread.
+// A service registry: singletons, lazy singletons created on first request,
+// asynchronous lazy singletons, and disposers that run when a registration is
+// removed. Keyed by type; lives on the UI thread. The composition root owns
+// the application's registry; nothing below it reads one.
 class ServiceRegistry {
 public:
     template <class T>
     using Disposer = std::function<void(T &)>;
 
-    static ServiceRegistry &instance();
+    ServiceRegistry() = default;
+    ServiceRegistry(const ServiceRegistry &) = delete;
+    ServiceRegistry &operator=(const ServiceRegistry &) = delete;
 
     template <class T>
     void registerSingleton(std::shared_ptr<T> service, Disposer<T> disposer = {})

@@ -2,7 +2,7 @@
 
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_texts.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQmlEngine>
 

@@ -1,5 +1,7 @@
 #include "ui/components/settings/settings_tiles.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,17 +12,9 @@
 
 namespace tarvo {
 
-SettingsTiles *SettingsTiles::instance()
+SettingsTiles *SettingsTiles::create(QQmlEngine *engine, QJSEngine *)
 {
-    static SettingsTiles *tiles = new SettingsTiles;
-    return tiles;
-}
-
-SettingsTiles *SettingsTiles::create(QQmlEngine *, QJSEngine *)
-{
-    SettingsTiles *tiles = instance();
-    QQmlEngine::setObjectOwnership(tiles, QQmlEngine::CppOwnership);
-    return tiles;
+    return qmlSingletonFor<SettingsTiles>(engine, [] { return new SettingsTiles(nullptr); });
 }
 
 void SettingsTiles::setPanelOpen(bool open)

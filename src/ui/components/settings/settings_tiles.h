@@ -28,8 +28,10 @@ class SettingsTiles : public QObject {
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
-    static SettingsTiles *instance();
-    static SettingsTiles *create(QQmlEngine *, QJSEngine *);
+    // No default argument: QML makes the singleton through create().
+    explicit SettingsTiles(QObject *parent) : QObject(parent) {}
+    // One per engine: the application's, else the engine's own.
+    static SettingsTiles *create(QQmlEngine *engine, QJSEngine *);
 
     bool panelOpen() const { return m_panelOpen; }
     void setPanelOpen(bool open);
@@ -71,8 +73,6 @@ signals:
     void panelOpenChanged();
 
 private:
-    // Private, so that QML uses create() and shares the one instance.
-    explicit SettingsTiles(QObject *parent = nullptr) : QObject(parent) {}
     bool m_panelOpen = false;
     QPointer<QObject> m_activePanel;
 };

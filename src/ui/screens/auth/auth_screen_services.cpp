@@ -30,10 +30,10 @@ authAskPin(std::function<QCoro::Task<AuthScreenServices::PinAnswer>(QString, boo
     co_return AuthScreenServices::PinAnswer::cancelled;
 }
 QCoro::Task<AuthScreenServices::PinAnswer> authPromptUserPin(std::shared_ptr<PreferenceStore> preferences,
-                                                            QString userId, bool offerForgot)
+                                                            std::shared_ptr<PinPrompts> prompts, QString userId,
+                                                            bool offerForgot)
 {
-    const PinPromptOutcome outcome =
-        co_await PinPrompts::instance().verifyUserLock(*preferences, std::move(userId), offerForgot);
+    const PinPromptOutcome outcome = co_await prompts->verifyUserLock(*preferences, std::move(userId), offerForgot);
     if (outcome == PinPromptOutcome::verified)
         co_return AuthScreenServices::PinAnswer::verified;
     if (outcome == PinPromptOutcome::forgotten)
@@ -62,10 +62,10 @@ AuthScreenServices AuthScreenServices::current()
 }
 
 std::function<QCoro::Task<AuthScreenServices::PinAnswer>(QString, bool)>
-AuthScreenServices::storedPinPrompt(std::shared_ptr<PreferenceStore> preferences)
+AuthScreenServices::storedPinPrompt(std::shared_ptr<PreferenceStore> preferences, std::shared_ptr<PinPrompts> prompts)
 {
-    return [preferences](QString userId, bool offerForgot) {
-        return authPromptUserPin(preferences, std::move(userId), offerForgot);
+    return [preferences, prompts](QString userId, bool offerForgot) {
+        return authPromptUserPin(preferences, prompts, std::move(userId), offerForgot);
     };
 }
 

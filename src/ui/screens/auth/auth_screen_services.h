@@ -9,6 +9,8 @@
 
 namespace tarvo {
 
+class PinPrompts;
+
 class AuthRepository;
 class AuthenticationPreferences;
 class AuthenticationStore;
@@ -50,7 +52,7 @@ struct AuthScreenServices {
     static AuthScreenServices current();
     // The PIN prompt of the lock screens over the preference store.
     static std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)>
-    storedPinPrompt(std::shared_ptr<PreferenceStore> preferences);
+    storedPinPrompt(std::shared_ptr<PreferenceStore> preferences, std::shared_ptr<PinPrompts> prompts);
     static void install(std::optional<AuthScreenServices> services);
     // Asks the PIN through pinPrompt. Without a prompt nobody can prove the
     // PIN, and a prompt that fails proves nothing either: both answer

@@ -3,7 +3,7 @@
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_scroll.h"
 #include "util/focus/global_key_filter.h"
-#include "util/qml/qml_singletons.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QGuiApplication>
 #include <QJSEngine>

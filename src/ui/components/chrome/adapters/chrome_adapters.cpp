@@ -78,9 +78,10 @@ ChromePinOutcome chromePinOutcomeOf(PinPromptOutcome outcome)
 }
 
 // The sign-in PIN dialog in verify mode, with its forgotten-PIN action.
-QCoro::Task<ChromePinOutcome> chromeAskUserPin(std::shared_ptr<PreferenceStore> store, QString userId)
+QCoro::Task<ChromePinOutcome> chromeAskUserPin(std::shared_ptr<PinPrompts> prompts, std::shared_ptr<PreferenceStore> store,
+                                               QString userId)
 {
-    const PinPromptOutcome outcome = co_await PinPrompts::instance().verifyUserLock(*store, userId, true);
+    const PinPromptOutcome outcome = co_await prompts->verifyUserLock(*store, userId, true);
     co_return chromePinOutcomeOf(outcome);
 }
 
@@ -323,9 +324,10 @@ QCoro::Task<QList<NavLibrary>> ChromeLibraryAdapter::loadLibraries(bool multiSer
     co_return result;
 }
 
-QCoro::Task<ChromePinOutcome> ChromeSessionAdapter::askUserPin(std::shared_ptr<PreferenceStore> store, QString userId)
+QCoro::Task<ChromePinOutcome> ChromeSessionAdapter::askUserPin(std::shared_ptr<PinPrompts> prompts,
+                                                               std::shared_ptr<PreferenceStore> store, QString userId)
 {
-    return chromeAskUserPin(std::move(store), std::move(userId));
+    return chromeAskUserPin(std::move(prompts), std::move(store), std::move(userId));
 }
 
 } // namespace tarvo

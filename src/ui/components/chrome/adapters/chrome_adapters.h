@@ -18,6 +18,8 @@
 
 namespace tarvo {
 
+class PinPrompts;
+
 class AuthenticationStore;
 class MediaServerClient;
 class MultiServerRepository;
@@ -50,7 +52,8 @@ public:
     // answer is Forgotten, which sends the menu to that user's sign-in page.
     void setPinPrompt(PinPrompt prompt) { m_pinPrompt = std::move(prompt); }
     // The application's sign-in PIN dialog in verify mode, with its forgotten-PIN action.
-    static QCoro::Task<ChromePinOutcome> askUserPin(std::shared_ptr<PreferenceStore> store, QString userId);
+    static QCoro::Task<ChromePinOutcome> askUserPin(std::shared_ptr<PinPrompts> prompts,
+                                                    std::shared_ptr<PreferenceStore> store, QString userId);
 
     QString currentUserId() const override;
     QString currentUserName() const override;

@@ -7,6 +7,10 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <qml_singletons/qml_singletons.h>
+
+#include <QPointer>
+#include <QQmlEngine>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -17,11 +21,12 @@ namespace {
 bool embyConnectIsVerified(PinPromptOutcome outcome) { return outcome == PinPromptOutcome::verified; }
 
 // The sign-in PIN of a stored user, asked before the session opens.
-QCoro::Task<bool> embyConnectAskPin(std::shared_ptr<PreferenceStore> store, QString userId)
+QCoro::Task<bool> embyConnectAskPin(QPointer<PinPrompts> prompts, std::shared_ptr<PreferenceStore> store,
+                                    QString userId)
 {
-    if (!store)
+    if (!store || !prompts)
         co_return false;
-    const PinPromptOutcome outcome = co_await PinPrompts::instance().verifyUserLock(*store, userId, false);
+    const PinPromptOutcome outcome = co_await prompts->verifyUserLock(*store, userId, false);
     co_return embyConnectIsVerified(outcome);
 }
 
@@ -32,10 +37,11 @@ EmbyConnectViewModel::EmbyConnectViewModel(QObject *parent) : QObject(parent) {}
 EmbyConnectViewModel::~EmbyConnectViewModel() = default;
 
 void EmbyConnectViewModel::setServices(std::shared_ptr<EmbyConnectRepository> repository,
-                                       std::shared_ptr<PreferenceStore> pinStore)
+                                       std::shared_ptr<PreferenceStore> pinStore, PinPrompts *prompts)
 {
     m_repository = std::move(repository);
     m_pinStore = std::move(pinStore);
+    m_prompts = prompts;
     m_servicesResolved = true;
 }
 
@@ -51,9 +57,12 @@ void EmbyConnectViewModel::ensureServices()
 
 void EmbyConnectViewModel::installPinPrompt()
 {
-    // The prompt holds only the store, so it stays valid after this screen goes.
+    // The prompt holds only the store and the engine's PIN prompts (guarded),
+    // so it stays valid after this screen goes.
     std::shared_ptr<PreferenceStore> store = m_pinStore;
-    m_repository->setPinPrompt([store](PrivateUser user) { return embyConnectAskPin(store, user.id); });
+    QPointer<PinPrompts> prompts = m_prompts ? m_prompts.data() : qmlSingleton<PinPrompts>(qmlEngine(this));
+    m_repository->setPinPrompt(
+        [store, prompts](PrivateUser user) { return embyConnectAskPin(prompts, store, user.id); });
 }
 
 QVariantList EmbyConnectViewModel::servers() const

@@ -4,6 +4,7 @@
 #include "util/async/flow_guard.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace tarvo {
+
+class PinPrompts;
 
 class AppLocalizations;
 class PreferenceStore;
@@ -36,7 +39,9 @@ public:
     ~EmbyConnectViewModel() override;
 
     // Tests give their own services; otherwise the installed sign-in services are used.
-    void setServices(std::shared_ptr<EmbyConnectRepository> repository, std::shared_ptr<PreferenceStore> pinStore);
+    // Without `prompts` the PIN prompts of the engine that made this view model.
+    void setServices(std::shared_ptr<EmbyConnectRepository> repository, std::shared_ptr<PreferenceStore> pinStore,
+                     PinPrompts *prompts = nullptr);
 
     Phase phase() const { return m_phase; }
     QString errorText() const { return m_errorText; }
@@ -75,6 +80,7 @@ private:
 
     std::shared_ptr<EmbyConnectRepository> m_repository;
     std::shared_ptr<PreferenceStore> m_pinStore;
+    QPointer<PinPrompts> m_prompts;
     bool m_servicesResolved = false;
     Phase m_phase = Credentials;
     QString m_errorText;

@@ -3,8 +3,11 @@
 #include "ui/screens/auth/pin/pin_entry_state.h"
 #include "util/pin/pin_code_util.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QJSEngine>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QQmlEngine>
 #include <qcorosignal.h>
 
@@ -23,10 +26,10 @@ bool pinPromptBegin(PinPrompts &prompts, PinEntryState *state)
     return true;
 }
 
-QCoro::Task<PinPromptOutcome> pinPromptUserLock(std::shared_ptr<PinEntryState> state,
+QCoro::Task<PinPromptOutcome> pinPromptUserLock(QPointer<PinPrompts> prompts, std::shared_ptr<PinEntryState> state,
                                                 std::shared_ptr<bool> forgotten)
 {
-    const bool verified = co_await PinPrompts::instance().show(state.get());
+    const bool verified = prompts && co_await prompts->show(state.get());
     if (verified)
         co_return PinPromptOutcome::verified;
     if (*forgotten)
@@ -38,16 +41,9 @@ QCoro::Task<PinPromptOutcome> pinPromptUserLock(std::shared_ptr<PinEntryState> s
 
 PinPrompts::PinPrompts(QObject *parent) : QObject(parent) {}
 
-PinPrompts &PinPrompts::instance()
+PinPrompts *PinPrompts::create(QQmlEngine *engine, QJSEngine *)
 {
-    static PinPrompts *prompts = new PinPrompts;
-    return *prompts;
-}
-
-PinPrompts *PinPrompts::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+    return qmlSingletonFor<PinPrompts>(engine, [] { return new PinPrompts(nullptr); });
 }
 
 bool PinPrompts::hasHost() const
@@ -76,7 +72,7 @@ QCoro::Task<PinPromptOutcome> PinPrompts::verifyUserLock(PreferenceStore &store,
     if (offerForgot)
         callbacks.onForgotPin = [forgotten] { *forgotten = true; };
     auto state = std::make_shared<PinEntryState>(PinEntryState::Verify, std::move(callbacks));
-    return pinPromptUserLock(std::move(state), std::move(forgotten));
+    return pinPromptUserLock(this, std::move(state), std::move(forgotten));
 }
 
 } // namespace tarvo

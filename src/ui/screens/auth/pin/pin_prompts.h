@@ -24,8 +24,10 @@ class PinPrompts : public QObject {
     QML_SINGLETON
 
 public:
-    static PinPrompts &instance();
-    static PinPrompts *create(QQmlEngine *, QJSEngine *);
+    // No default argument: QML makes the singleton through create().
+    explicit PinPrompts(QObject *parent);
+    // The engine's prompts: the application's, else the engine's own.
+    static PinPrompts *create(QQmlEngine *engine, QJSEngine *);
 
     bool hasHost() const;
     // Starts `state` and shows it; true when the PIN was verified or set.
@@ -39,9 +41,6 @@ signals:
     // For the dialog host: open the dialog over `state` and close it when
     // the state stops being open.
     void requested(tarvo::PinEntryState *state);
-
-private:
-    explicit PinPrompts(QObject *parent = nullptr);
 };
 
 } // namespace tarvo

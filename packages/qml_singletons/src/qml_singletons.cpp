@@ -1,4 +1,4 @@
-#include "util/qml/qml_singletons.h"
+#include "qml_singletons/qml_singletons.h"
 
 #include <QHash>
 #include <QJSEngine>
