@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <deque>
@@ -103,7 +104,8 @@ private:
     std::optional<QString> finishUpload(std::optional<QString> name);
     QDateTime now() const;
 
-    UserPreferences *m_preferences;
+    // May go before this service (the registry's order of destruction).
+    QPointer<UserPreferences> m_preferences;
     MediaServerClientFactory *m_factory;
     DeviceInfo m_device;
     Hooks m_hooks;
