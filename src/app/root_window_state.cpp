@@ -31,7 +31,8 @@ void RootWindowState::attach(UserPreferences *preferences, L10n *l10n)
         disconnect(m_preferences, nullptr, this, nullptr);
     m_preferences = preferences;
     if (m_preferences)
-        connect(m_preferences, &UserPreferences::changed, this, &RootWindowState::syncFromPreferences);
+        m_preferences->watch(this, [this] { syncFromPreferences(); }, PreferenceDeclarations::desktopUiScale,
+                             PreferenceDeclarations::languageOverride);
     syncFromPreferences();
 }
 

@@ -156,7 +156,7 @@ void TarvoApplication::bindScrollSensitivity()
             double(preferences->get(PreferenceDeclarations::desktopScrollSensitivity)) / 100.0);
     };
     apply();
-    connect(preferences.get(), &UserPreferences::changed, this, apply);
+    preferences->watch(this, apply, PreferenceDeclarations::desktopScrollSensitivity);
 }
 
 void TarvoApplication::attachLifecycleObservers()

@@ -26,7 +26,7 @@ void AppStateProviders::attachPreferences(UserPreferences *preferences)
         disconnect(m_preferences, nullptr, this, nullptr);
     m_preferences = preferences;
     if (m_preferences)
-        connect(m_preferences, &UserPreferences::changed, this, &AppStateProviders::readPreferences);
+        m_preferences->watch(this, [this] { readPreferences(); }, PreferenceDeclarations::kidsModeEnabled);
     readPreferences();
 }
 

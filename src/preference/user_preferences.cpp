@@ -9,6 +9,7 @@
 #include <QStringBuilder>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPreferences, "tarvotv.preference")
 
@@ -245,25 +246,25 @@ QCoro::Task<void> UserPreferences::write(const QString &key, PreferenceValue val
     try {
         if (key == subtitleMode.key() && std::holds_alternative<QString>(value)) {
             QCoro::Task<void> language = keepSubtitleLanguageInStep(std::get<QString>(value));
-            return awaitThenNotify(std::move(language), startStoreWrite(key, value));
+            return awaitThenNotify(key, std::move(language), startStoreWrite(key, value));
         }
-        return awaitThenNotify(startStoreWrite(key, value));
+        return awaitThenNotify(key, startStoreWrite(key, value));
     } catch (...) {
         return user_preferences_detail::failed(std::current_exception());
     }
 }
 
-QCoro::Task<void> UserPreferences::awaitThenNotify(QCoro::Task<void> write)
+QCoro::Task<void> UserPreferences::awaitThenNotify(QString key, QCoro::Task<void> write)
 {
     co_await write;
-    notifyListeners();
+    notifyListeners(key);
 }
 
-QCoro::Task<void> UserPreferences::awaitThenNotify(QCoro::Task<void> first, QCoro::Task<void> second)
+QCoro::Task<void> UserPreferences::awaitThenNotify(QString key, QCoro::Task<void> first, QCoro::Task<void> second)
 {
     co_await first;
     co_await second;
-    notifyListeners();
+    notifyListeners(key);
 }
 
 QCoro::Task<void> UserPreferences::startStoreWrite(const QString &key, const PreferenceValue &value)
@@ -312,31 +313,41 @@ QCoro::Task<void> UserPreferences::removeBoth(QString scopedKey, QString bareKey
             co_await m_store.remove(scopedKey);
         co_await m_store.remove(bareKey);
     }
-    notifyListeners();
+    notifyListeners(bareKey);
 }
 
 QCoro::Task<void> UserPreferences::writeAndNotify(QString key, PreferenceValue value)
 {
     co_await m_store.setValue(key, value);
-    notifyListeners();
+    notifyListeners(key);
 }
 
 QCoro::Task<void> UserPreferences::removeAndNotify(QString key)
 {
     co_await m_store.remove(key);
-    notifyListeners();
+    notifyListeners(key);
 }
 
 // ---- notification --------------------------------------------------------
 
-void UserPreferences::notifyListeners()
+void UserPreferences::notifyListeners(const QString &key)
 {
     if (m_batching) {
-        m_notificationPending = true;
+        m_pendingKeys.insert(key);
         return;
     }
     ++m_revision;
+    emit keysChanged(QSet<QString>{key});
     emit changed();
+}
+
+QMetaObject::Connection UserPreferences::watchKeys(QObject *context, QSet<QString> keys, std::function<void()> fn)
+{
+    return connect(this, &UserPreferences::keysChanged, context,
+                   [keys = std::move(keys), fn = std::move(fn)](const QSet<QString> &changed) {
+                       if (changed.intersects(keys))
+                           fn();
+                   });
 }
 
 QCoro::Task<void> UserPreferences::batchNotifications(std::function<QCoro::Task<void>()> action)
@@ -352,9 +363,11 @@ QCoro::Task<void> UserPreferences::batchNotifications(std::function<QCoro::Task<
 void UserPreferences::endBatch(std::exception_ptr failure)
 {
     m_batching = false;
-    if (m_notificationPending) {
-        m_notificationPending = false;
-        notifyListeners();
+    if (!m_pendingKeys.isEmpty()) {
+        const QSet<QString> keys = std::exchange(m_pendingKeys, {});
+        ++m_revision;
+        emit keysChanged(keys);
+        emit changed();
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -602,6 +615,16 @@ QString UserPreferences::readSecret(const QString &key) const
     return QString();
 }
 
+QString UserPreferences::declaredSecretKey(const QString &key)
+{
+    // A profile's access key is the declared key with the profile's suffix.
+    for (const QString &declared : {tmdbApiKey.key(), mdblistApiKey.key()}) {
+        if (key == declared || key.startsWith(declared + QLatin1Char('_')))
+            return declared;
+    }
+    return key;
+}
+
 void UserPreferences::requestSecret(const QString &key) const
 {
     if (m_secretLoads.contains(key))
@@ -622,7 +645,7 @@ void UserPreferences::secretLoaded(const QString &key, const std::optional<QStri
     if (!m_secretCache.contains(key)) {
         m_secretCache.insert(key, value);
         if (value)
-            notifyListeners();
+            notifyListeners(declaredSecretKey(key));
     }
     if (m_secretLoads.isEmpty())
         emit secretLoadsSettled();

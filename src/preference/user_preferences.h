@@ -41,7 +41,9 @@ struct HiddenRowCandidate {
 // Most settings are kept per profile (server id and user id of the signed-in
 // user, read from the store at every access); a value stored before scoping, or
 // while nobody was signed in, is still found under the bare key. Every write
-// notifies once (changed()); batchNotifications() folds several into one.
+// notifies the key it wrote (keysChanged(), then changed()); watch() calls a
+// consumer only for the keys it shows. batchNotifications() folds the writes
+// of an action into one notification of all their keys.
 // The two user-entered access keys live in the credential store, not in the
 // preference file.
 class UserPreferences : public QObject, public PreferenceDeclarations {
@@ -95,7 +97,17 @@ public:
     // Runs the action; the notifications of its writes become one at its end
     // (also when it fails). Nested batches notify once, at the outer end.
     QCoro::Task<void> batchNotifications(std::function<QCoro::Task<void>()> action);
-    void notifyListeners();
+    // Notifies a change of the (declared, unscoped) key.
+    void notifyListeners(const QString &key);
+
+    // Calls `fn` after a write or removal of one of the preferences (once for
+    // a batch); the connection ends with `context`.
+    template <class... P>
+    QMetaObject::Connection watch(QObject *context, std::function<void()> fn, const P &...preferences)
+    {
+        return watchKeys(context, QSet<QString>{preferences.key()...}, std::move(fn));
+    }
+    QMetaObject::Connection watchKeys(QObject *context, QSet<QString> keys, std::function<void()> fn);
     QCoro::Task<void> flushPendingWrites();
 
     // "<serverId>_<userId>" of the signed-in profile, absent when none.
@@ -228,6 +240,9 @@ public:
     Q_INVOKABLE void reset(const QString &key);
 
 signals:
+    // The keys of one write, or of every write of a batch.
+    void keysChanged(const QSet<QString> &keys);
+    // After keysChanged(): something changed.
     void changed();
     void secretLoadsSettled();
 
@@ -238,8 +253,8 @@ private:
     // The key a write uses.
     QString writeKey(const QString &key) const;
     QCoro::Task<void> write(const QString &key, PreferenceValue value);
-    QCoro::Task<void> awaitThenNotify(QCoro::Task<void> write);
-    QCoro::Task<void> awaitThenNotify(QCoro::Task<void> first, QCoro::Task<void> second);
+    QCoro::Task<void> awaitThenNotify(QString key, QCoro::Task<void> write);
+    QCoro::Task<void> awaitThenNotify(QString key, QCoro::Task<void> first, QCoro::Task<void> second);
     QCoro::Task<void> startStoreWrite(const QString &key, const PreferenceValue &value);
     QCoro::Task<void> keepSubtitleLanguageInStep(QString newMode);
     QCoro::Task<void> removeBoth(QString scopedKey, QString bareKey);
@@ -262,6 +277,7 @@ private:
 
     std::optional<QString> cachedSecret(const QString &key) const;
     QString readSecret(const QString &key) const;
+    static QString declaredSecretKey(const QString &key);
     void requestSecret(const QString &key) const;
     QCoro::Task<void> loadSecret(QString key);
     void secretLoaded(const QString &key, const std::optional<QString> &value);
@@ -294,7 +310,7 @@ private:
     PreferenceStore &m_store;
     std::shared_ptr<SecretStore> m_secrets;
     bool m_batching = false;
-    bool m_notificationPending = false;
+    QSet<QString> m_pendingKeys;
     int m_revision = 0;
     // The profile suffix as of a store revision.
     mutable quint64 m_suffixRevision = 0;

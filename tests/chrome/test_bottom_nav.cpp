@@ -3,6 +3,7 @@
 #include "ui/components/bottom_nav/bottom_nav_controller.h"
 #include "ui/components/bottom_nav/bottom_nav_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -153,6 +154,7 @@ private slots:
         ChromeFixture f(NavigationChrome::Phone);
         f.libraries->libraries = {library(QStringLiteral("m")), library(QStringLiteral("tv"), QStringLiteral("LiveTV"))};
         BottomNavController controller;
+        QAbstractItemModelTester tester(controller.navLibrariesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(controller.libraries().size(), 2);
         // Live TV keeps its library in the sheet while its button is off.
         QCOMPARE(controller.navLibraries().size(), 2);

@@ -255,6 +255,44 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    // Watchers hear the declared key of each write (a profile's write too),
+    // once per write or batch, and nothing of other keys.
+    void watchersHearOnlyTheirKeys()
+    {
+        StoreFixture f(withProfile(""));
+        auto prefs = open(f);
+        QSignalSpy keys(prefs.get(), &UserPreferences::keysChanged);
+        int poster = 0;
+        int player = 0;
+        auto context = std::make_unique<QObject>();
+        prefs->watch(context.get(), [&] { ++poster; }, D::posterSize);
+        prefs->watch(context.get(), [&] { ++player; }, D::cropBlackBars, D::playerVolume);
+
+        QCoro::waitFor(prefs->set(D::posterSize, PosterSize::large)); // kept per profile
+        QCOMPARE(keys.count(), 1);
+        QCOMPARE(keys.at(0).at(0).value<QSet<QString>>(), QSet<QString>{D::posterSize.key()});
+        QCOMPARE(poster, 1);
+        QCOMPARE(player, 0);
+
+        UserPreferences *p = prefs.get();
+        QCoro::waitFor(prefs->batchNotifications([p]() -> QCoro::Task<void> {
+            co_await p->set(D::cropBlackBars, true);
+            co_await p->set(D::playerVolume, 50.0);
+            co_await p->set(D::hardwareDecoding, true);
+        }));
+        QCOMPARE(keys.count(), 2);
+        QCOMPARE(keys.at(1).at(0).value<QSet<QString>>(),
+                 (QSet<QString>{D::cropBlackBars.key(), D::playerVolume.key(), D::hardwareDecoding.key()}));
+        QCOMPARE(player, 1);
+        QCOMPARE(poster, 1);
+
+        QCoro::waitFor(prefs->removePreference(D::posterSize));
+        QCOMPARE(poster, 2);
+        context.reset();
+        QCoro::waitFor(prefs->set(D::posterSize, PosterSize::small));
+        QCOMPARE(poster, 2);
+    }
+
     void nestedBatchesNotifyOnceAtTheOuterEnd()
     {
         StoreFixture f;

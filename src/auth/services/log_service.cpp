@@ -145,7 +145,7 @@ LogService::LogService(UserPreferences *preferences, MediaServerClientFactory *f
       m_hooks(std::move(hooks))
 {
     if (m_preferences)
-        connect(m_preferences, &UserPreferences::changed, this, &LogService::syncFromPreferences);
+        m_preferences->watch(this, [this] { syncFromPreferences(); }, UserPreferences::diagnosticLoggingEnabled);
     syncFromPreferences();
 }
 

@@ -24,7 +24,7 @@ CrashReportService::CrashReportService(UserPreferences *preferences, MediaServer
 {
     m_lastEnabled = crashReportsEnabled();
     if (m_preferences)
-        connect(m_preferences, &UserPreferences::changed, this, &CrashReportService::onPreferencesChanged);
+        m_preferences->watch(this, [this] { onPreferencesChanged(); }, UserPreferences::crashReportsEnabled);
 }
 
 QDateTime CrashReportService::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }

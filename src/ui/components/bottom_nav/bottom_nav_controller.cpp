@@ -25,11 +25,6 @@ std::optional<BottomNavTab> bottomNavTabFromName(const QString &name)
     return enumFromName<BottomNavTab>(name);
 }
 
-QString bottomNavBoolText(bool v)
-{
-    return v ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 BottomNavController::BottomNavController(QObject *parent)
@@ -39,8 +34,13 @@ BottomNavController::BottomNavController(QObject *parent)
 {
     ChromeServices &services = ChromeServices::instance();
     connect(m_libraryLoader, &NavLibraryLoader::loaded, this, &BottomNavController::applyLibraries);
-    if (UserPreferences *prefs = services.preferences())
-        m_connections.append(connect(prefs, &UserPreferences::changed, this, &BottomNavController::onPreferencesChanged));
+    if (UserPreferences *prefs = services.preferences()) {
+        using UP = UserPreferences;
+        QSet<QString> shown = NavEntryInputs::preferenceKeys();
+        shown.unite({UP::bottomNavbarStyle.key(), UP::bottomNavbarTabs.key(), UP::navbarColor.key(),
+                     UP::navbarOpacity.key(), UP::enableMultiServerLibraries.key()});
+        m_connections.append(prefs->watchKeys(this, shown, [this] { onPreferencesChanged(); }));
+    }
     m_connections.append(connect(&services.libraries(), &ChromeLibrarySource::changed, this,
                                  &BottomNavController::scheduleLibraryReload));
     m_connections.append(connect(&services.plugin(), &ChromePluginSource::changed, this,
@@ -53,7 +53,6 @@ BottomNavController::BottomNavController(QObject *parent)
         loadUser();
         emit changed();
     }));
-    m_signature = computeSignature();
     m_multiServer = chrome::pref(UserPreferences::enableMultiServerLibraries);
     loadUser();
     loadLibraries();
@@ -75,41 +74,10 @@ void BottomNavController::dispose()
     m_libraryLoader->stop();
 }
 
-QString BottomNavController::computeSignature()
-{
-    using UP = UserPreferences;
-    const QStringList values{
-        enumName(chrome::pref(UP::bottomNavbarStyle)),
-        chrome::pref(UP::bottomNavbarTabs),
-        bottomNavBoolText(chrome::pref(UP::kidsModeEnabled)),
-        bottomNavBoolText(chrome::pref(UP::showLibrariesInToolbar)),
-        bottomNavBoolText(chrome::pref(UP::showFavoritesButton)),
-        bottomNavBoolText(chrome::pref(UP::showGenresButton)),
-        bottomNavBoolText(chrome::pref(UP::showLiveTvButton)),
-        bottomNavBoolText(chrome::pref(UP::showSeerrButton)),
-        bottomNavBoolText(chrome::pref(UP::enableFolderView)),
-        bottomNavBoolText(chrome::pref(UP::showShuffleButton)),
-        bottomNavBoolText(chrome::pref(UP::syncPlayEnabled)),
-        bottomNavBoolText(chrome::pref(UP::showSyncPlayButton)),
-        bottomNavBoolText(chrome::pref(UP::showServerMessagesButton)),
-        bottomNavBoolText(chrome::pref(UP::showFriendsButton)),
-        bottomNavBoolText(chrome::pref(UP::showDownloadsButton)),
-        bottomNavBoolText(chrome::pref(UP::enableMultiServerLibraries)),
-        chrome::pref(UP::navbarColor),
-        QString::number(chrome::pref(UP::navbarOpacity)),
-        bottomNavBoolText(ChromeServices::instance().plugin().seerrAvailable()),
-    };
-    return values.join(QLatin1Char('|'));
-}
-
 void BottomNavController::onPreferencesChanged()
 {
     if (m_disposed)
         return;
-    const QString signature = computeSignature();
-    if (signature == m_signature)
-        return;
-    m_signature = signature;
     const bool multi = chrome::pref(UserPreferences::enableMultiServerLibraries);
     if (multi != m_multiServer) {
         m_multiServer = multi;
@@ -328,7 +296,7 @@ BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent)
 {
     connect(&ThemeRegistry::instance(), &ThemeRegistry::activeChanged, this, &BottomNavTheme::changed);
     if (UserPreferences *prefs = ChromeServices::instance().preferences())
-        connect(prefs, &UserPreferences::changed, this, &BottomNavTheme::changed);
+        prefs->watch(this, [this] { emit changed(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
 }
 
 static QColor bottomNavCompose(const QColor &source, const QColor &destination)

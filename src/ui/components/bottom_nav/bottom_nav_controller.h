@@ -18,9 +18,9 @@ namespace tarvo {
 
 // The bottom navigation's observable state: the bar items and hub tiles
 // computed from the preferences and services, the libraries of the libraries
-// sheet, the user's name and avatar, and the hub's optional rows. Unrelated
-// preference changes are filtered out by a signature of the 19 values the
-// bar depends on; library reloads are debounced by 300 ms.
+// sheet, the user's name and avatar, and the hub's optional rows. It listens
+// to the preferences the bar shows and no others; library reloads are
+// debounced by 300 ms.
 class BottomNavController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -74,8 +74,6 @@ public:
     Q_INVOKABLE bool tabMatchesRoute(const QString &tab, const QString &location) const;
     Q_INVOKABLE QString tabRoute(const QString &tab) const;
 
-    QString signature() const { return m_signature; }
-    static QString computeSignature();
     int libraryLoads() const;
     bool libraryReloadScheduled() const { return m_libraryLoader->reloadScheduled(); }
     const QList<NavLibrary> &libraries() const { return m_libraries; }
@@ -93,7 +91,6 @@ private:
     void loadUser();
     QVariantMap itemVariant(const BottomNavBarItem &item) const;
 
-    QString m_signature;
     bool m_multiServer = false;
     bool m_hubOpen = false;
     bool m_disposed = false;

@@ -54,9 +54,17 @@ void NavBarState::start()
     loadUserImage();
     m_connections.append(connect(&services.session(), &ChromeAccountSession::currentUserChanged, this,
                                  &NavBarState::loadUserImage));
-    if (UserPreferences *prefs = services.preferences())
-        m_connections.append(connect(prefs, &UserPreferences::changed, this, &NavBarState::onPrefsChanged));
-    m_connections.append(connect(&services.plugin(), &ChromePluginSource::changed, this, &NavBarState::onPrefsChanged));
+    if (UserPreferences *prefs = services.preferences()) {
+        using UP = UserPreferences;
+        m_connections.append(prefs->watch(this, [this] { updateClock(); emit entriesChanged(); },
+                                          UP::use24HourClock, UP::clockBehavior));
+        m_connections.append(prefs->watch(this, [this] { scheduleLibrariesReload(); }, UP::enableMultiServerLibraries));
+        QSet<QString> shown = NavEntryInputs::preferenceKeys();
+        shown.unite({UP::navbarAlwaysExpanded.key(), UP::navbarColor.key(), UP::navbarOpacity.key(),
+                     UP::focusColor.key(), UP::desktopUiScale.key()});
+        m_connections.append(prefs->watchKeys(this, shown, [this] { refreshEntries(); }));
+    }
+    m_connections.append(connect(&services.plugin(), &ChromePluginSource::changed, this, &NavBarState::onPluginChanged));
     m_connections.append(connect(&services.libraries(), &ChromeLibrarySource::changed, this,
                                  &NavBarState::scheduleLibrariesReload));
     m_connections.append(connect(&services.social(), &ChromeSocialSource::changed, this, &NavBarState::onSocialChanged));
@@ -181,9 +189,8 @@ void NavBarState::loadUserImage()
     emit userChanged();
 }
 
-void NavBarState::onPrefsChanged()
+void NavBarState::onPluginChanged()
 {
-    updateClock();
     scheduleLibrariesReload();
     refreshEntries();
 }

@@ -109,7 +109,7 @@ signals:
 protected:
     virtual bool tvLayout() const;
     void setFocused(bool focused);
-    void onPrefsChanged();
+    void onPluginChanged();
     void onSocialChanged();
     void onFocusItemChanged();
 

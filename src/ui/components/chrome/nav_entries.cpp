@@ -42,6 +42,16 @@ bool messagesShown()
 
 } // namespace NavSlots
 
+QSet<QString> NavEntryInputs::preferenceKeys()
+{
+    using UP = UserPreferences;
+    return {UP::kidsModeEnabled.key(),       UP::showShuffleButton.key(),     UP::showGenresButton.key(),
+            UP::showFavoritesButton.key(),   UP::showLiveTvButton.key(),      UP::enableFolderView.key(),
+            UP::syncPlayEnabled.key(),       UP::showSyncPlayButton.key(),    UP::showSeerrButton.key(),
+            UP::showLibrariesInToolbar.key(), UP::showDownloadsButton.key(),  UP::showServerMessagesButton.key(),
+            UP::showFriendsButton.key()};
+}
+
 NavEntryInputs NavEntryInputs::current(bool tv, const QList<NavLibrary> &libraries)
 {
     ChromeServices &services = ChromeServices::instance();

@@ -60,6 +60,8 @@ struct NavEntryInputs {
     QList<NavLibrary> libraries;
 
     static NavEntryInputs current(bool tv, const QList<NavLibrary> &libraries);
+    // The preference keys current() and the slots read.
+    static QSet<QString> preferenceKeys();
     bool liveTvShown() const;
     QList<NavLibrary> navLibraries() const;
 };

@@ -315,7 +315,7 @@ void NavigationLayoutState::start()
     m_bottomStyle = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
 
     if (UserPreferences *prefs = ChromeServices::instance().preferences())
-        m_connections.append(connect(prefs, &UserPreferences::changed, this, &NavigationLayoutState::onPrefsChanged));
+        m_connections.append(prefs->watch(this, [this] { onBottomStyleChanged(); }, UserPreferences::bottomNavbarStyle));
     m_connections.append(connect(&chrome, &NavigationChrome::positionNotified, this,
                                  &NavigationLayoutState::onPositionNotified));
     if (qApp)
@@ -374,7 +374,7 @@ void NavigationLayoutState::onApplicationStateChanged(Qt::ApplicationState state
         refreshPosition();
 }
 
-void NavigationLayoutState::onPrefsChanged()
+void NavigationLayoutState::onBottomStyleChanged()
 {
     const int style = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
     if (style == m_bottomStyle)

@@ -240,7 +240,7 @@ signals:
 
 private:
     void onPositionNotified();
-    void onPrefsChanged();
+    void onBottomStyleChanged();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void setPosition(int position);
     void setCollapsed(bool collapsed);
