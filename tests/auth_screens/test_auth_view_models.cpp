@@ -290,6 +290,27 @@ private slots:
         QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
     }
 
+    // The sign-in flow outlives its screen: the answer arrives after the view
+    // model went, and no session is switched on its behalf.
+    void signInAbandonedWithItsScreenChangesNothing()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        auto vm = std::make_unique<LoginViewModel>(s.services(), nullptr);
+        vm->init(server.id, QString("demo"), true);
+        QTRY_VERIFY(!vm->loading());
+        vm->selectPassword();
+        fake.http().setLatency(200);
+        vm->login("demo", "demo");
+        QVERIFY(vm->busy());
+        vm.reset();
+        // The repository stores the answer; the flow ends right after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.env.store->getUsers(server.id).isEmpty(), 10000);
+        QVERIFY(!s.sessions->currentUserId());
+    }
+
     void quickConnectSignIn()
     {
         FakeMediaServer fake;

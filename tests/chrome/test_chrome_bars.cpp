@@ -7,6 +7,7 @@
 #include "ui/components/chrome/quick_return_state.h"
 #include "ui/navigation/back_handling.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -279,6 +280,8 @@ private slots:
         f.set(UserPreferences::showServerMessagesButton, true);
         f.saved->isSaved = true;
         TopToolbarState toolbar;
+        QAbstractItemModelTester entriesTester(toolbar.entries(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester librariesTester(toolbar.libraries(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         toolbar.start();
         QTRY_COMPARE(toolbar.allLibraries().size(), 2);
         // TV: never downloads; messages hidden without messages.

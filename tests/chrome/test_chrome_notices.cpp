@@ -5,6 +5,7 @@
 #include "ui/components/chrome/chrome_format.h"
 #include "ui/components/chrome/now_playing_state.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,11 +16,35 @@ class TestChromeNotices : public QObject {
     Q_OBJECT
 
 private slots:
+    void serverMessagesFollowTheSource()
+    {
+        ChromeFixture f;
+        ServerMessagesModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ChromeServerMessage first;
+        first.id = QStringLiteral("m1");
+        first.title = QStringLiteral("Maintenance");
+        ChromeServerMessage second;
+        second.id = QStringLiteral("m2");
+        second.title = QStringLiteral("Welcome");
+        f.messages->list = {first, second};
+        emit f.messages->changed();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1).data(ServerMessagesModel::TitleRole).toString(), QStringLiteral("Welcome"));
+        QVERIFY(!model.index(0).data(ServerMessagesModel::ReadRole).toBool());
+        f.messages->markRead(QStringLiteral("m1"));
+        QVERIFY(model.index(0).data(ServerMessagesModel::ReadRole).toBool());
+        f.messages->list.clear();
+        emit f.messages->changed();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
     void floatingNotificationsEachKeepTheirOwnTimer()
     {
         ChromeFixture f;
         FloatingNotifications &cards = FloatingNotifications::instance();
         cards.clear();
+        QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
         int taps = 0;
         const int first = cards.show(QStringLiteral("Unlocked"), QString(), QString(), [&] { ++taps; });
         const int second = cards.show(QStringLiteral("Chat"), QStringLiteral("Hello"), QString());
@@ -154,6 +179,7 @@ private slots:
                                                    {QStringLiteral("u1"), QStringLiteral("B & C"), QStringLiteral("t"), now, QStringLiteral("tag")}};
         f.session->users[QStringLiteral("s2")] = {{QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("sec"), now, {}}};
         AccountDialogState dialog;
+        QAbstractItemModelTester tester(&dialog, QAbstractItemModelTester::FailureReportingMode::QtTest);
         dialog.loadAccounts();
         QTRY_VERIFY(dialog.loaded());
         QCOMPARE(dialog.count(), 3);

@@ -183,6 +183,7 @@ private slots:
     {
         openPreferences("{\"hiddenDetailMetadataDesktop\":\"b\"}");
         ButtonLayoutListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setLayoutName(QStringLiteral("detailMetadata"));
         model.setEntries({QVariantMap{{"id", "a"}, {"title", "A"}}, QVariantMap{{"id", "b"}, {"title", "B"}},
                           QVariantMap{{"id", "c"}, {"title", "C"}}});
