@@ -223,6 +223,10 @@ private slots:
                                                << QStringList{"k"};
         QTest::newRow("integer beyond 64 bits skipped") << QByteArray("{\"big\":9223372036854775808,\"k\":1}")
                                                         << QStringList{"k"};
+        QTest::newRow("integer beyond any 64 bits skipped")
+            << QByteArray("{\"big\":123456789012345678901234,\"k\":1}") << QStringList{"k"};
+        QTest::newRow("nesting at the limit") << QByteArray("{\"a\":" + QByteArray(64, '[') + QByteArray(64, ']') + ",\"k\":1}")
+                                              << QStringList{"k"};
         QTest::newRow("empty object") << QByteArray("{}") << QStringList{};
         QTest::newRow("empty file") << QByteArray("") << QStringList{"<unreadable>"};
         QTest::newRow("trailing comma") << QByteArray("{\"a\":1,}") << QStringList{"<unreadable>"};

@@ -7,9 +7,11 @@
 #include <QStringEncoder>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tarvo {
 
@@ -188,7 +190,100 @@ nlohmann::ordered_json toJson(const PreferenceValue &value)
 
 } // namespace
 
+namespace {
+
+// The usual file (a flat object of texts, numbers, flags and lists of texts)
+// read through simdjson's document parser, which opens the store in about half
+// the time of nlohmann's event parser. It gives the same values and skips as
+// the event parser, and answers nothing for anything the two could judge
+// differently (any parse error, nesting at the limit, integers beyond 64 bits,
+// numbers out of range), which then goes to the event parser.
+std::optional<LoadedPreferences> decodeWithDocumentParser(const QByteArray &bytes)
+{
+    // The depth limit is stricter than the event reader's, so every file
+    // refused for depth here reaches the event reader.
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser p;
+        // Grows with larger files, keeping the depth limit.
+        [[maybe_unused]] const simdjson::error_code allocated = p.allocate(1 << 16, kMaxDepth);
+        return p;
+    }();
+    if (parser.max_depth() > std::size_t(kMaxDepth))
+        return std::nullopt; // the allocation failed
+    const simdjson::padded_string text(bytes.constData(), std::size_t(bytes.size()));
+    simdjson::dom::object root;
+    if (parser.parse(text).get_object().get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    LoadedPreferences loaded;
+    loaded.values.reserve(bytes.size() / 24);
+    int skipped = 0;
+    for (const simdjson::dom::key_value_pair field : root) {
+        const QString key = QString::fromUtf8(field.key.data(), qsizetype(field.key.size()));
+        const simdjson::dom::element value = field.value;
+        switch (value.type()) {
+        case simdjson::dom::element_type::BOOL:
+            loaded.values.insert(key, PreferenceValue(bool(value.get_bool().value_unsafe())));
+            break;
+        case simdjson::dom::element_type::INT64:
+            loaded.values.insert(key, PreferenceValue(qint64(value.get_int64().value_unsafe())));
+            break;
+        case simdjson::dom::element_type::UINT64:
+            ++skipped; // beyond 64 bits signed: not a value the store writes
+            break;
+        case simdjson::dom::element_type::DOUBLE: {
+            const double real = value.get_double().value_unsafe();
+            // A whole number this large may have been written without a
+            // fraction; only the event parser still sees the text.
+            if (!std::isfinite(real) || std::fabs(real) >= 9.2e18)
+                return std::nullopt;
+            loaded.values.insert(key, PreferenceValue(real));
+            break;
+        }
+        case simdjson::dom::element_type::STRING: {
+            const std::string_view v = value.get_string().value_unsafe();
+            loaded.values.insert(key, PreferenceValue(QString::fromUtf8(v.data(), qsizetype(v.size()))));
+            break;
+        }
+        case simdjson::dom::element_type::ARRAY: {
+            const simdjson::dom::array entries = value.get_array().value_unsafe();
+            QStringList list;
+            list.reserve(qsizetype(entries.size()));
+            bool texts = true;
+            for (const simdjson::dom::element entry : entries) {
+                std::string_view v;
+                if (entry.get_string().get(v) != simdjson::SUCCESS) {
+                    texts = false;
+                    break;
+                }
+                list.append(QString::fromUtf8(v.data(), qsizetype(v.size())));
+            }
+            if (texts)
+                loaded.values.insert(key, PreferenceValue(std::move(list)));
+            else
+                ++skipped;
+            break;
+        }
+        case simdjson::dom::element_type::OBJECT:
+        case simdjson::dom::element_type::NULL_VALUE:
+            ++skipped;
+            break;
+        }
+    }
+    if (skipped > 0)
+        loaded.warning = QStringLiteral("%1 entries of an unknown kind were skipped").arg(skipped);
+    return loaded;
+}
+
+} // namespace
+
 LoadedPreferences decodePreferenceValues(const QByteArray &bytes)
+{
+    if (std::optional<LoadedPreferences> loaded = decodeWithDocumentParser(bytes))
+        return std::move(*loaded);
+    return decodePreferenceValuesWithEventParser(bytes);
+}
+
+LoadedPreferences decodePreferenceValuesWithEventParser(const QByteArray &bytes)
 {
     LoadedPreferences loaded;
     loaded.values.reserve(bytes.size() / 24);

@@ -18,6 +18,9 @@ LoadedPreferences loadPreferenceFile(const QString &path);
 // (integers without and real numbers with a fraction or exponent).
 QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values);
 LoadedPreferences decodePreferenceValues(const QByteArray &bytes);
+// The same through nlohmann's event parser alone, which decodePreferenceValues
+// falls back on for files out of the ordinary.
+LoadedPreferences decodePreferenceValuesWithEventParser(const QByteArray &bytes);
 // Replaces the file atomically; answers an error text, empty on success. Safe to
 // run on a worker thread.
 QString writePreferenceFile(const QString &path, const QByteArray &bytes);
