@@ -7,6 +7,8 @@ import TarvoTV.Design
 FocusScope {
     id: button
     property string text
+    // An optional icon of the icon font before the label.
+    property string icon
     property var pressAction: null
     property color accent: Theme.colors.accent
     property color textColor: Theme.colors.onSurface
@@ -19,7 +21,7 @@ FocusScope {
     property int fontSize: 17
 
     activeFocusOnTab: enabled
-    implicitWidth: label.implicitWidth + 36
+    implicitWidth: content.implicitWidth + 36
     implicitHeight: Math.max(minHeight, label.implicitHeight + 28)
     // Focus shows whichever way it came (keys, pointer or code).
     readonly property bool lit: activeFocus || mouse.containsMouse
@@ -53,16 +55,31 @@ FocusScope {
         radius: Theme.radius(8)
         ringColor: button.focusColor
     }
-    Text {
-        id: label
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, button.width - 24)
-        text: button.text
-        elide: Text.ElideRight
-        font.pixelSize: button.fontSize
-        font.weight: Font.Medium
-        color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.45)
+    Row {
+        id: content
+        readonly property color color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.45)
              : button.destructive ? "#C62828" : button.lit && !button.filled ? button.accent : button.textColor
+        anchors.centerIn: parent
+        spacing: 8
+        SfSymbol {
+            id: leading
+            visible: button.icon.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            icon: button.icon
+            size: button.fontSize + 3
+            color: content.color
+        }
+        Text {
+            id: label
+            visible: button.text.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, button.width - 24 - (leading.visible ? leading.width + content.spacing : 0))
+            text: button.text
+            elide: Text.ElideRight
+            font.pixelSize: button.fontSize
+            font.weight: Font.Medium
+            color: content.color
+        }
     }
     MouseArea { id: mouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: button.activate() }
 }

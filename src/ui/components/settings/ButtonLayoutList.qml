@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TarvoTV
+import TarvoTV.Design
 
 // Shows, hides and reorders the entries of a button layout. On TV each row is
 // one focus stop: select toggles, left and right move the entry within its
@@ -88,7 +89,12 @@ Column {
                     RoundButton {
                         visible: rowsModel.reorderable
                         objectName: "moveUp " + row.entryId
-                        text: "\u25B2"
+                        contentItem: SfSymbol {
+                            icon: "keyboard_arrow_up"
+                            size: 20
+                            color: parent.palette.buttonText
+                            opacity: parent.enabled ? 1 : 0.35
+                        }
                         enabled: !row.first
                         focusPolicy: list.tvMode ? Qt.NoFocus : Qt.StrongFocus
                         ToolTip.text: FocusEnvironment.text("moveUp", "Move up")
@@ -98,7 +104,12 @@ Column {
                     RoundButton {
                         visible: rowsModel.reorderable
                         objectName: "moveDown " + row.entryId
-                        text: "\u25BC"
+                        contentItem: SfSymbol {
+                            icon: "keyboard_arrow_down"
+                            size: 20
+                            color: parent.palette.buttonText
+                            opacity: parent.enabled ? 1 : 0.35
+                        }
                         enabled: !row.last
                         focusPolicy: list.tvMode ? Qt.NoFocus : Qt.StrongFocus
                         ToolTip.text: FocusEnvironment.text("moveDown", "Move down")
@@ -111,30 +122,13 @@ Column {
                         checked: row.shown
                         focused: row.focusVisible
                     }
-                    // A small padlock: this entry always shows.
-                    Item {
+                    // A padlock: this entry always shows.
+                    SfSymbol {
                         visible: !row.toggleable
                         anchors.verticalCenter: parent.verticalCenter
-                        implicitWidth: 22
-                        implicitHeight: 22
-                        Rectangle {
-                            x: 6
-                            y: 2
-                            width: 10
-                            height: 12
-                            radius: 5
-                            color: "transparent"
-                            border.width: 2
-                            border.color: tileRow.textColor
-                        }
-                        Rectangle {
-                            x: 3
-                            y: 9
-                            width: 16
-                            height: 12
-                            radius: 2
-                            color: tileRow.textColor
-                        }
+                        icon: "lock"
+                        size: 20
+                        color: tileRow.textColor
                     }
                 }
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TarvoTV
+import TarvoTV.Design
 
 // The option dialog of the picker tiles: one row per value with its label, an
 // optional second line and a check mark at the current value. Focus starts on
@@ -124,10 +125,10 @@ Popup {
                     title: dialog.labelOf(option.modelData)
                     subtitle: dialog.subtitleOf(option.modelData)
                     focused: option.focusVisible
-                    Label {
-                        text: option.modelData === dialog.current ? "\u2713" : ""
-                        font.pixelSize: 18
-                        font.bold: true
+                    SfSymbol {
+                        visible: option.modelData === dialog.current
+                        icon: "check"
+                        size: 20
                         color: option.focusVisible && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.accent
                     }
                 }

@@ -90,7 +90,7 @@ FocusScope {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36; minHeight: 36
-                    text: "\u2039"
+                    icon: "chevron_left"
                     textColor: page.foreground
                     FocusTraversal.skip: true
                     activeFocusOnTab: false
@@ -167,7 +167,7 @@ FocusScope {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36; minHeight: 36
-                    text: "\u203A"
+                    icon: "chevron_right"
                     textColor: page.foreground
                     FocusTraversal.skip: true
                     activeFocusOnTab: false

@@ -121,7 +121,8 @@ FocusScope {
                     visible: vm.hasPendingSelfSigned
                     enabled: !vm.connecting
                     width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
-                    text: "\u26E8  " + L10n.tr.settingsAllowSelfSignedCerts
+                    icon: "security"
+                    text: L10n.tr.settingsAllowSelfSignedCerts
                     textColor: page.foreground
                     fontSize: 15
                     minHeight: 48
@@ -136,7 +137,8 @@ FocusScope {
                     focus: vm.savedServers.length === 0
                     enabled: !vm.connecting
                     width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
-                    text: "+  " + L10n.tr.addServer
+                    icon: "add"
+                    text: L10n.tr.addServer
                     textColor: page.foreground
                     fontSize: 15
                     minHeight: 48
