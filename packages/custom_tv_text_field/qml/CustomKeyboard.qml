@@ -96,6 +96,7 @@ FocusScope {
                     Text {
                         id: chipLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: parent.modelData
                         font.pixelSize: 13
                         font.weight: Font.DemiBold

@@ -185,6 +185,7 @@ Item {
                 id: prefix
                 visible: field.prefixIcon.length > 0
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: field.prefixIcon
                 color: field.prefixIconColor
                 font.pixelSize: 18
@@ -209,6 +210,7 @@ Item {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: field.text.length === 0
+                        textFormat: Text.PlainText
                         text: field.hintText
                         color: field.hintColor
                         font.pixelSize: field.hintPixelSize
@@ -216,6 +218,7 @@ Item {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: text.length > 0
+                        textFormat: Text.PlainText
                         text: line.shown.substring(0, line.caretAt)
                         color: field.textColor
                         font.pixelSize: field.textPixelSize
@@ -243,6 +246,7 @@ Item {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: text.length > 0
+                        textFormat: Text.PlainText
                         text: line.shown.substring(line.caretAt)
                         color: field.textColor
                         font.pixelSize: field.textPixelSize
@@ -273,6 +277,7 @@ Item {
         anchors.top: box.bottom
         anchors.topMargin: 6
         x: 4
+        textFormat: Text.PlainText
         text: logic.errorText
         color: "#FFFF5252"
         font.pixelSize: 12

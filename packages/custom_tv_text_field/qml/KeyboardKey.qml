@@ -64,6 +64,7 @@ Rectangle {
                 return key.theme.accentColor
             return key.contentColor
         }
+        textFormat: Text.PlainText
         text: {
             switch (key.label) {
             case "BACKSPACE": return "\u232B"
@@ -144,6 +145,7 @@ Rectangle {
                     Text {
                         id: cellText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: parent.modelData
                         font.pixelSize: 18
                         font.bold: true

@@ -37,6 +37,7 @@ Window {
                 TarvoBrand { brandHeight: 48 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: Theme.displayName + "  (" + Theme.id + ", idiom " + Theme.idiom + ", tier " + Theme.glassTier + ")"
                     color: Theme.text.titleLarge.color
                     font.pixelSize: Theme.text.titleLarge.size
@@ -85,7 +86,7 @@ Window {
                         color: Theme.colors.surface
                         shadow: true
                         padding: 14
-                        Text { text: "glassPane " + modelData; color: "white"; font.pixelSize: 14 }
+                        Text { textFormat: Text.PlainText; text: "glassPane " + modelData; color: "white"; font.pixelSize: 14 }
                     }
                 }
                 PixelBorder {
@@ -124,7 +125,7 @@ Window {
                         color: Theme.navColorForSlot(index) || Theme.colors.buttonNormal
                         border.color: Theme.borders.chipBorder.color
                         border.width: Theme.borders.chipBorder.width
-                        Text { anchors.centerIn: parent; text: index; color: Theme.readableOnFocusFill(parent.color) }
+                        Text { anchors.centerIn: parent; textFormat: Text.PlainText; text: index; color: Theme.readableOnFocusFill(parent.color) }
                     }
                 }
                 Repeater {

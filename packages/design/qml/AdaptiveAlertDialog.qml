@@ -23,6 +23,7 @@ Dialog {
     }
     header: Text {
         visible: root.titleText !== ""
+        textFormat: Text.PlainText
         text: root.titleText
         padding: 20
         bottomPadding: 0
@@ -37,6 +38,7 @@ Dialog {
         Text {
             width: parent.width
             visible: root.message !== ""
+            textFormat: Text.PlainText
             text: root.message
             wrapMode: Text.Wrap
             font.pixelSize: 14

@@ -26,6 +26,7 @@ AbstractButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.text
         font.pixelSize: 14
         font.weight: root.apple ? Font.Normal : Font.DemiBold

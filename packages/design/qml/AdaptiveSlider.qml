@@ -54,7 +54,7 @@ Slider {
             height: tip.implicitHeight + 6
             radius: 4
             color: Theme.toolkit.sliderActive
-            Text { id: tip; anchors.centerIn: parent; text: root.label; color: Theme.colors.onAccent; font.pixelSize: 12 }
+            Text { id: tip; anchors.centerIn: parent; textFormat: Text.PlainText; text: root.label; color: Theme.colors.onAccent; font.pixelSize: 12 }
         }
     }
 }

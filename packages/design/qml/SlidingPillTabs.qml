@@ -184,6 +184,7 @@ FocusScope {
                             Text {
                                 id: label
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: parent.modelData
                                 font.pixelSize: 13
                                 font.weight: parent.index === root.selectedIndex ? Font.DemiBold : Font.Medium

@@ -37,6 +37,7 @@ GlassSurface {
             width: Math.max(0, row.width - tile.width - trailingRow.width - 24)
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.title
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -47,6 +48,7 @@ GlassSurface {
             Text {
                 width: parent.width
                 visible: root.subtitle !== ""
+                textFormat: Text.PlainText
                 text: root.subtitle
                 font.pixelSize: 12
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.6)

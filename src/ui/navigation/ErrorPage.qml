@@ -29,6 +29,7 @@ Rectangle {
             color: "#a0a0b0"
             font.pixelSize: 16
             wrapMode: Text.WrapAnywhere
+            textFormat: Text.PlainText
             text: page.route ? page.route.error : ""
         }
         Button {

@@ -21,6 +21,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             color: "#e8e8f0"
             font.pixelSize: 32
+            textFormat: Text.PlainText
             text: page.screenName
         }
         Text {
@@ -30,6 +31,7 @@ Rectangle {
             color: "#a0a0b0"
             font.pixelSize: 18
             wrapMode: Text.WrapAnywhere
+            textFormat: Text.PlainText
             text: page.route ? page.route.location : ""
         }
         Text {
@@ -38,6 +40,7 @@ Rectangle {
             color: "#707080"
             font.pixelSize: 14
             wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
             text: page.route ? JSON.stringify(page.route.args) : ""
         }
     }

@@ -58,6 +58,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: playing.name
                 elide: Text.ElideRight
                 color: root.theme ? root.theme.foreground : "white"
@@ -68,6 +69,7 @@ Item {
                 width: parent.width
                 visible: text !== ""
                 topPadding: 3
+                textFormat: Text.PlainText
                 text: playing.artistLine
                 elide: Text.ElideRight
                 color: root.theme ? Theme.withOpacity(root.theme.foreground, 0.6) : "white"

@@ -25,6 +25,7 @@ Item {
         Text {
             anchors.centerIn: parent
             visible: image.status !== Image.Ready
+            textFormat: Text.PlainText
             text: ChromeFormat.initialOf(root.name)
             color: root.foreground
             font.pixelSize: root.size * 0.46

@@ -41,11 +41,12 @@ Column {
         Column {
             width: hub.inner - 52 - 28 - accountButton.width
             anchors.verticalCenter: parent.verticalCenter
-            Text { width: parent.width; text: hub.controller ? hub.controller.userName : ""; color: hub.fg; font.pixelSize: 20; font.weight: Font.ExtraBold; elide: Text.ElideRight }
+            Text { width: parent.width; textFormat: Text.PlainText; text: hub.controller ? hub.controller.userName : ""; color: hub.fg; font.pixelSize: 20; font.weight: Font.ExtraBold; elide: Text.ElideRight }
             Text {
                 width: parent.width
                 visible: text !== ""
                 topPadding: 4
+                textFormat: Text.PlainText
                 text: hub.controller ? hub.controller.serverName : ""
                 color: Theme.withOpacity(hub.fg, 0.6); font.pixelSize: 13; font.weight: Font.Medium; elide: Text.ElideRight
             }
@@ -98,6 +99,7 @@ Column {
                         id: tileLabel
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: tile.modelData.labelText ? tile.modelData.labelText : (L10n.tr[tile.modelData.labelKey] || tile.modelData.labelKey)
                         color: hub.fg; font.pixelSize: 13; font.weight: Font.Bold
                         maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
@@ -133,7 +135,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 16
                         ChromeIcon { icon: modelData.icon; size: 22; color: Theme.withOpacity(hub.fg, 0.8); anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: modelData.label; color: hub.fg; font.pixelSize: 15; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
+                        Text { textFormat: Text.PlainText; text: modelData.label; color: hub.fg; font.pixelSize: 15; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
                     }
                     Rectangle {
                         visible: modelData.count >= 1
@@ -141,7 +143,7 @@ Column {
                         anchors.verticalCenter: parent.verticalCenter
                         height: 22; width: Math.max(22, countText.implicitWidth + 12); radius: 11
                         color: "#E03B36"
-                        Text { id: countText; anchors.centerIn: parent; text: ChromeFormat.badgeText(modelData.count); color: "white"; font.pixelSize: 11; font.weight: Font.ExtraBold }
+                        Text { id: countText; anchors.centerIn: parent; textFormat: Text.PlainText; text: ChromeFormat.badgeText(modelData.count); color: "white"; font.pixelSize: 11; font.weight: Font.ExtraBold }
                     }
                     ChromeIcon {
                         visible: modelData.count < 1

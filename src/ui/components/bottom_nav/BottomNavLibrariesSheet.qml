@@ -43,7 +43,7 @@ Column {
                         color: sheet.theme ? Theme.withOpacity(sheet.theme.accent, 0.16) : "transparent"
                         ChromeIcon { anchors.centerIn: parent; icon: libraryRow.icon; size: 20; color: sheet.theme ? sheet.theme.activeColor(0, true) : "white" }
                     }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: name; color: sheet.fg; font.pixelSize: 15; font.weight: Font.DemiBold; elide: Text.ElideRight; width: sheet.width - 100 }
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: name; color: sheet.fg; font.pixelSize: 15; font.weight: Font.DemiBold; elide: Text.ElideRight; width: sheet.width - 100 }
                 }
                 MouseArea { id: area; anchors.fill: parent; onClicked: sheet.libraryChosen(sheet.libraries.get(index)) }
             }

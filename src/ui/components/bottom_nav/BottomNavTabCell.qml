@@ -49,6 +49,7 @@ Item {
             visible: cell.showLabel
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, cell.width - 4)
+            textFormat: Text.PlainText
             text: cell.label
             color: cell.color
             font.pixelSize: 11

@@ -72,6 +72,7 @@ FocusScope {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: card.title
             color: Theme.colors.onSurface
             font.pixelSize: 20
@@ -83,6 +84,7 @@ FocusScope {
             visible: !card.addCard
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: card.subtitle
             color: Theme.withOpacity(Theme.colors.onSurface, 0.45)
             font.pixelSize: 14

@@ -24,7 +24,7 @@ Item {
         id: banners
         width: parent.width
         z: 900
-        OfflineBanner { width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
+        OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
     FloatingNotificationHost { z: 950 }
     SnackBarHost { z: 960 }
@@ -50,8 +50,8 @@ Item {
             Column {
                 id: alertColumn
                 x: 24; y: 24; width: parent.width - 48; spacing: 12
-                Text { width: parent.width; text: alertDialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
-                Text { width: parent.width; text: alertDialog.message; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 14; wrapMode: Text.WordWrap }
+                Text { width: parent.width; textFormat: Text.PlainText; text: alertDialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
+                Text { width: parent.width; textFormat: Text.PlainText; text: alertDialog.message; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 14; wrapMode: Text.WordWrap }
                 ChromeButton { id: okButton; anchors.right: parent.right; text: alertDialog.okLabel; minHeight: 40; fontSize: 15; pressAction: () => alertDialog.close() }
             }
         }

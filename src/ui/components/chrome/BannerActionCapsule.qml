@@ -12,6 +12,6 @@ Rectangle {
     implicitHeight: text.implicitHeight + 14
     radius: Theme.isPixel ? 0 : height / 2
     color: Theme.withOpacity(tone, area.pressed ? 0.24 : 0.14)
-    Text { id: text; anchors.centerIn: parent; text: capsule.label; color: capsule.tone; font.pixelSize: 13; font.weight: Font.DemiBold }
+    Text { id: text; anchors.centerIn: parent; textFormat: Text.PlainText; text: capsule.label; color: capsule.tone; font.pixelSize: 13; font.weight: Font.DemiBold }
     MouseArea { id: area; anchors.fill: parent; onClicked: capsule.tapped() }
 }

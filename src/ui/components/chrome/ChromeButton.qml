@@ -74,6 +74,7 @@ FocusScope {
             visible: button.text.length > 0
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, button.width - 24 - (leading.visible ? leading.width + content.spacing : 0))
+            textFormat: Text.PlainText
             text: button.text
             elide: Text.ElideRight
             font.pixelSize: button.fontSize

@@ -27,6 +27,7 @@ FocusScope {
     Text {
         id: label
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: button.text
         font.pixelSize: 18
         font.weight: Font.Medium

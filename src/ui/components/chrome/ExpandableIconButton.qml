@@ -97,6 +97,7 @@ FocusScope {
         Text {
             visible: root.expanded
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.label
             color: root.contentColor
             font.pixelSize: root.isPhone || root.isTV ? 14 : 16

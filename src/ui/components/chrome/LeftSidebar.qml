@@ -161,6 +161,7 @@ FocusScope {
                         Text {
                             anchors.centerIn: parent
                             visible: profileImage.status !== Image.Ready
+                            textFormat: Text.PlainText
                             text: barState.userInitial
                             color: "white"; font.pixelSize: 18; font.weight: Font.DemiBold
                         }
@@ -170,6 +171,7 @@ FocusScope {
                         visible: barState.labelsShown
                         anchors.verticalCenter: parent.verticalCenter
                         width: 180
+                        textFormat: Text.PlainText
                         text: barState.userName
                         color: profile.tvFocus ? "black" : Qt.rgba(1, 1, 1, 0.9)
                         font.pixelSize: 14; font.weight: Font.DemiBold
@@ -257,6 +259,7 @@ FocusScope {
             Text {
                 anchors.centerIn: parent
                 visible: barState.clockShown && barState.labelsShown
+                textFormat: Text.PlainText
                 text: barState.currentTime
                 color: Qt.rgba(1, 1, 1, 0.5)
                 font.pixelSize: 13

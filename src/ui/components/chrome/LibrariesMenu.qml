@@ -96,6 +96,7 @@ Popup {
                 x: 20
                 width: parent.width - 40
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: entry.name
                 elide: Text.ElideRight
                 font.pixelSize: 15

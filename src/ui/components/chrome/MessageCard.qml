@@ -63,6 +63,7 @@ FocusScope {
                 Row {
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: card.title !== "" ? card.title : L10n.tr.serverMessages
                         color: Theme.colors.onSurface; font.pixelSize: 15; font.weight: Font.DemiBold
                     }
@@ -71,6 +72,7 @@ FocusScope {
                 Text {
                     visible: card.dateText !== ""
                     topPadding: 2
+                    textFormat: Text.PlainText
                     text: card.dateText
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.5); font.pixelSize: 11
                 }
@@ -79,6 +81,7 @@ FocusScope {
                     topPadding: 6
                     width: parent.width
                     text: card.expanded ? card.body : card.plainBody
+                    // rich text reviewed: the expanded body is Markdown with its images removed (bodyWithoutImages)
                     textFormat: card.expanded ? Text.MarkdownText : Text.PlainText
                     wrapMode: Text.WordWrap
                     maximumLineCount: card.expanded ? 1000 : 2

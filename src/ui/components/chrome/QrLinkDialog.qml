@@ -21,7 +21,7 @@ FocusRestoringDialog {
             x: 24; y: 24
             width: parent.width - 48
             spacing: 0
-            Text { width: parent.width; text: dialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; elide: Text.ElideRight }
+            Text { width: parent.width; textFormat: Text.PlainText; text: dialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; elide: Text.ElideRight }
             Item { width: 1; height: 8 }
             Rectangle {
                 objectName: "qrFrame"
@@ -50,6 +50,7 @@ FocusRestoringDialog {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WrapAnywhere
+                textFormat: Text.PlainText
                 text: dialog.address
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.54)
                 font.pixelSize: 11

@@ -68,6 +68,7 @@ FocusScope {
                 visible: item.showLabel
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, item.width - 110)
+                textFormat: Text.PlainText
                 text: item.label
                 color: item.foreground
                 font.pixelSize: item.libraryChild ? (item.isTV ? 13 : 15) : (item.isTV ? 14 : 16)

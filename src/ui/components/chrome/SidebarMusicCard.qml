@@ -38,8 +38,8 @@ FocusScope {
                 Column {
                     width: column.width - 58
                     anchors.verticalCenter: parent.verticalCenter
-                    Text { width: parent.width; text: playing.name; color: Theme.colors.onSurface; font.pixelSize: 13; font.weight: Font.Bold; elide: Text.ElideRight }
-                    Text { width: parent.width; visible: text !== ""; text: playing.artistLine; color: Theme.withOpacity(Theme.colors.onSurface, 0.6); font.pixelSize: 11; elide: Text.ElideRight }
+                    Text { width: parent.width; textFormat: Text.PlainText; text: playing.name; color: Theme.colors.onSurface; font.pixelSize: 13; font.weight: Font.Bold; elide: Text.ElideRight }
+                    Text { width: parent.width; visible: text !== ""; textFormat: Text.PlainText; text: playing.artistLine; color: Theme.withOpacity(Theme.colors.onSurface, 0.6); font.pixelSize: 11; elide: Text.ElideRight }
                 }
                 MouseArea { width: 1; height: 1 }
             }

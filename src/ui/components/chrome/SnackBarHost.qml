@@ -20,7 +20,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 16
         BusyIndicatorDot { visible: SnackBarQueue.busy }
-        Text { text: SnackBarQueue.text; color: Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500); wrapMode: Text.WordWrap }
+        Text { textFormat: Text.PlainText; text: SnackBarQueue.text; color: Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500); wrapMode: Text.WordWrap }
     }
     component BusyIndicatorDot: Rectangle {
         width: 16; height: 16; radius: 8

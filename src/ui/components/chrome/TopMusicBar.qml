@@ -62,6 +62,7 @@ FocusScope {
                 x: 8
                 width: parent.width - 16
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: playing.titleLine
                 color: Theme.colors.onSurface
                 font.pixelSize: 13

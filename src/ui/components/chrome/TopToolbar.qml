@@ -120,6 +120,7 @@ FocusScope {
                     Text {
                         anchors.centerIn: parent
                         visible: avatarImage.status !== Image.Ready
+                        textFormat: Text.PlainText
                         text: barState.userInitial
                         color: avatar.lit && toolbar.isTV ? "black" : "white"
                         font.pixelSize: toolbar.isPhone ? 18 : 22
@@ -221,6 +222,7 @@ FocusScope {
                 visible: barState.clockShown
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
+                textFormat: Text.PlainText
                 text: barState.currentTime
                 font.pixelSize: 22
                 font.weight: Font.Medium

@@ -24,6 +24,7 @@ Item {
         Text {
             id: label
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: ChromeFormat.badgeText(root.count)
             color: "white"
             font.pixelSize: 10

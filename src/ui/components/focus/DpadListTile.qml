@@ -62,6 +62,7 @@ FocusScope {
         Text {
             visible: root.leading.length > 0
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.leading
             font.pixelSize: 20
             color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
@@ -72,6 +73,7 @@ FocusScope {
             width: parent.width - (root.leading.length > 0 ? 36 : 0) - (trailingText.visible ? trailingText.width + 16 : 0)
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.title
                 font.pixelSize: 16
                 color: FocusTheme.onSurface
@@ -80,6 +82,7 @@ FocusScope {
             Text {
                 visible: root.subtitle.length > 0
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.subtitle
                 font.pixelSize: 13
                 color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.7)
@@ -90,6 +93,7 @@ FocusScope {
             id: trailingText
             visible: root.trailing.length > 0
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.trailing
             font.pixelSize: 18
             color: FocusTheme.onSurface

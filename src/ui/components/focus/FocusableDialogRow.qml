@@ -65,6 +65,7 @@ FocusScope {
         spacing: 16
         Text {
             visible: root.icon.length > 0
+            textFormat: Text.PlainText
             text: root.icon
             font.pixelSize: 20
             color: root.foreground
@@ -72,6 +73,7 @@ FocusScope {
         Text {
             id: labelText
             width: parent.width - (root.icon.length > 0 ? 36 : 0)
+            textFormat: Text.PlainText
             text: root.label
             font.pixelSize: 16
             elide: Text.ElideRight

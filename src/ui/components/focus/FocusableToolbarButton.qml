@@ -65,6 +65,7 @@ FocusScope {
 
     Text {
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.icon
         font.pixelSize: root.iconSize
         color: {
@@ -97,6 +98,7 @@ FocusScope {
         Text {
             id: tip
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.tooltip
             color: "white"
             font.pixelSize: 12

@@ -47,6 +47,7 @@ FocusScope {
             width: parent.width - 40
             topPadding: 12
             bottomPadding: 8
+            textFormat: Text.PlainText
             text: menuModel.item.name || ""
             font.pixelSize: 18
             font.weight: Font.Medium
@@ -81,6 +82,7 @@ FocusScope {
                         color: FocusTheme.onSurface
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: row.modelData.label
                         font.pixelSize: 16
                         color: FocusTheme.onSurface

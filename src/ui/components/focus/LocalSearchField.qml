@@ -120,6 +120,7 @@ FocusScope {
             Text {
                 visible: input.text.length === 0
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.hintText
                 color: root.hint
                 font.pixelSize: 17

@@ -42,8 +42,8 @@ Column {
                     }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { text: section.modelData.title; font.pixelSize: 16; font.bold: true; color: root.textColor }
-                        Text { text: section.modelData.scope; font.pixelSize: 12; color: root.secondaryColor }
+                        Text { textFormat: Text.PlainText; text: section.modelData.title; font.pixelSize: 16; font.bold: true; color: root.textColor }
+                        Text { textFormat: Text.PlainText; text: section.modelData.scope; font.pixelSize: 12; color: root.secondaryColor }
                     }
                 }
             }
@@ -68,6 +68,7 @@ Column {
                                 id: description
                                 y: shortcut.topGap
                                 width: parent.width * 3 / 5
+                                textFormat: Text.PlainText
                                 text: shortcut.modelData.description
                                 font.pixelSize: 13
                                 color: root.textColor
@@ -94,6 +95,7 @@ Column {
                                         Text {
                                             id: chipText
                                             anchors.centerIn: parent
+                                            textFormat: Text.PlainText
                                             text: parent.modelData
                                             font.pixelSize: 12
                                             font.weight: Font.DemiBold

@@ -33,6 +33,7 @@ T.Popup {
         focus: true
         Text {
             id: heading
+            textFormat: Text.PlainText
             text: shortcuts.title
             font.pixelSize: 20
             font.bold: true

@@ -82,6 +82,7 @@ Popup {
         Label {
             id: header
             width: parent.width
+            textFormat: Text.PlainText
             text: dialog.title
             font.pixelSize: 18
             font.bold: true

@@ -17,6 +17,7 @@ Item {
         x: 16
         y: 20
         width: parent.width - 32
+        textFormat: Text.PlainText
         text: header.title
         font.pixelSize: 12
         font.weight: Font.Bold

@@ -21,6 +21,7 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width - 20
         horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
         text: bubble.label
         font.pixelSize: 11
         font.bold: true

@@ -50,6 +50,7 @@ Item {
         spacing: 2
         Label {
             width: parent.width
+            textFormat: Text.PlainText
             text: row.title
             font.pixelSize: 14
             font.weight: Font.DemiBold
@@ -59,6 +60,7 @@ Item {
         Label {
             visible: row.subtitle.length > 0
             width: parent.width
+            textFormat: Text.PlainText
             text: row.subtitle
             font.pixelSize: 12
             color: Qt.rgba(row.textColor.r, row.textColor.g, row.textColor.b, 0.72)

@@ -67,6 +67,7 @@ TvFocusHighlight {
         subtitle: tile.subtitle
         focused: tile.focusVisible
         Label {
+            textFormat: Text.PlainText
             text: tile.valueText(tile.currentValue)
             font.pixelSize: 14
             font.bold: true

@@ -84,6 +84,7 @@ FocusRestoringDialog {
                 objectName: "addServerError"
                 width: parent.width
                 visible: text.length > 0
+                textFormat: Text.PlainText
                 text: dialog.vm.dialogError
                 color: dialog.errorColor
                 font.pixelSize: 13

@@ -34,6 +34,7 @@ FocusRestoringDialog {
             spacing: 16
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: dialog.title
                 color: Theme.colors.onSurface
                 font.pixelSize: 20
@@ -42,6 +43,7 @@ FocusRestoringDialog {
             }
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: dialog.message
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
                 font.pixelSize: 14

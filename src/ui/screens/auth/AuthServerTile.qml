@@ -43,6 +43,7 @@ FocusableWrapper {
             spacing: 2
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: tile.title
                 color: tile.foreground
                 font.pixelSize: 16
@@ -51,6 +52,7 @@ FocusableWrapper {
             }
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: tile.detail
                 color: Theme.withOpacity(tile.foreground, 0.6)
                 font.pixelSize: 12

@@ -49,6 +49,7 @@ FocusScope {
         width: parent.width
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             text: root.label
             visible: root.label.length > 0
             color: Theme.withOpacity(root.foreground, 0.7)

@@ -96,6 +96,7 @@ FocusScope {
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 text: L10n.tr.format("connectingToServer", [vm.serverName])
                 color: Theme.withOpacity(page.foreground, 0.5)
                 font.pixelSize: 13
@@ -185,6 +186,7 @@ FocusScope {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 LayoutMirroring.enabled: false
+                textFormat: Text.PlainText
                 text: vm.code
                 color: Theme.colors.accent
                 font.pixelSize: 48
@@ -214,6 +216,7 @@ FocusScope {
                 objectName: "loginError"
                 width: parent.width
                 visible: text.length > 0
+                textFormat: Text.PlainText
                 text: vm.errorText
                 color: page.errorColor
                 font.pixelSize: 14

@@ -34,6 +34,7 @@ FocusScope {
     Text {
         anchors.centerIn: parent
         visible: !vm.loading && !vm.loaded
+        textFormat: Text.PlainText
         text: vm.errorMessage.length > 0 ? vm.errorMessage : L10n.tr.unableToConnectToServer
         color: "white"
         font.pixelSize: 16
@@ -60,6 +61,7 @@ FocusScope {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: vm.serverName
                 color: Theme.withOpacity(page.foreground, 0.6)
                 font.pixelSize: 13
@@ -76,6 +78,7 @@ FocusScope {
                 width: parent.width
                 visible: vm.loginDisclaimer.length > 0
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: vm.loginDisclaimer
                 color: Theme.withOpacity(page.foreground, 0.7)
                 font.pixelSize: 12
@@ -154,6 +157,7 @@ FocusScope {
                             Text {
                                 width: 110
                                 horizontalAlignment: Text.AlignHCenter
+                                textFormat: Text.PlainText
                                 text: modelData.name
                                 elide: Text.ElideRight
                                 color: card.activeFocus ? Theme.colors.accent : page.foreground

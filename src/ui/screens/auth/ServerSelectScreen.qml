@@ -39,6 +39,7 @@ FocusScope {
                 Text {
                     topPadding: 16
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: vm.versionLabel
                     color: Theme.withOpacity(page.foreground, 0.5)
                     font.pixelSize: 12
@@ -104,6 +105,7 @@ FocusScope {
                 objectName: "serverSelectError"
                 width: parent.width
                 visible: text.length > 0
+                textFormat: Text.PlainText
                 text: vm.errorMessage
                 color: page.errorColor
                 font.pixelSize: 14

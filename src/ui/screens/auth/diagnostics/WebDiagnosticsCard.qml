@@ -32,6 +32,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.title
                 color: card.foreground
                 font.pixelSize: 17

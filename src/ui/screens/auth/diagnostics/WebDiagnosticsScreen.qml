@@ -80,12 +80,13 @@ FocusScope {
                 icon: "error"
                 title: vm.failureTitle
                 tint: page.errorTone
-                Text { width: parent.width; wrapMode: Text.WordWrap; text: vm.failureBody; color: page.foreground; font.pixelSize: 14 }
+                Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.PlainText; text: vm.failureBody; color: page.foreground; font.pixelSize: 14 }
                 Text {
                     objectName: "targetLine"
                     width: parent.width
                     wrapMode: Text.WrapAnywhere
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: vm.targetLine
                     color: page.foreground
                     font.pixelSize: 14
@@ -95,6 +96,7 @@ FocusScope {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: vm.detailLine
                     color: page.foreground
                     font.pixelSize: 14
@@ -110,6 +112,7 @@ FocusScope {
                     Text {
                         width: parent.width
                         wrapMode: Text.WrapAnywhere
+                        // rich text reviewed: both values pass escapeHtml
                         textFormat: Text.StyledText
                         text: "<b>" + page.escapeHtml(modelData.label) + "</b>: " + page.escapeHtml(modelData.value)
                         color: page.foreground
@@ -139,7 +142,7 @@ FocusScope {
                 Repeater {
                     model: [L10n.tr.webDiagnosticsCorsChecklistItem1, L10n.tr.webDiagnosticsCorsChecklistItem2,
                             L10n.tr.webDiagnosticsCorsChecklistItem3, L10n.tr.webDiagnosticsCorsChecklistItem4]
-                    Text { width: parent.width; wrapMode: Text.WordWrap; text: modelData; color: page.foreground; font.pixelSize: 14 }
+                    Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.PlainText; text: modelData; color: page.foreground; font.pixelSize: 14 }
                 }
             }
 

@@ -59,6 +59,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: button.text
             font.pixelSize: 16
             font.weight: Font.DemiBold

@@ -126,6 +126,7 @@ FocusScope {
                 visible: text !== ""
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
                 text: credentials.visible ? vm.errorText : ""
                 color: Theme.semantic.statusRequested
                 font.pixelSize: 14
@@ -208,6 +209,7 @@ FocusScope {
                 width: parent.width
                 visible: text !== ""
                 wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
                 text: serverList.visible ? vm.errorText : ""
                 color: Theme.semantic.statusRequested
                 font.pixelSize: 14

@@ -47,6 +47,7 @@ FocusScope {
             spacing: 2
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: tile.name
                 elide: Text.ElideRight
                 color: tile.foreground
@@ -55,6 +56,7 @@ FocusScope {
             }
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: tile.address
                 elide: Text.ElideRight
                 color: Theme.withOpacity(tile.foreground, 0.5)

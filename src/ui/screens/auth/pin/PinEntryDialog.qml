@@ -119,6 +119,7 @@ FocusRestoringDialog {
                 objectName: "pinTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: dialog.entry ? dialog.entry.title : ""
                 color: Theme.colors.onSurface
                 font.pixelSize: 22
@@ -129,6 +130,7 @@ FocusRestoringDialog {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
                 text: dialog.entry ? dialog.entry.subtitle : ""
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                 font.pixelSize: 15
@@ -155,6 +157,7 @@ FocusRestoringDialog {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 visible: text !== ""
+                textFormat: Text.PlainText
                 text: dialog.entry ? dialog.entry.errorMessage : ""
                 color: dialog.errorColor
                 font.pixelSize: 14

@@ -42,6 +42,7 @@ FocusScope {
     Text {
         anchors.centerIn: parent
         visible: key.glyph === ""
+        textFormat: Text.PlainText
         text: key.label
         font.pixelSize: 26
         font.weight: Font.Medium
