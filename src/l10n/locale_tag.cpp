@@ -81,7 +81,11 @@ LocaleTag LocaleTag::fromQLocale(const QLocale &locale)
 {
     LocaleTag result;
     result.language = QLocale::languageToCode(locale.language());
-    if (locale.script() != QLocale::AnyScript)
+    // Qt fills in the script it takes as likely for the language and
+    // territory (zh_TW becomes Traditional Chinese). Only a script the locale
+    // names beyond that counts: a zh_TW system is "zh" + "TW" to the lookup.
+    const QLocale::Script implied = QLocale(locale.language(), locale.territory()).script();
+    if (locale.script() != QLocale::AnyScript && locale.script() != implied)
         result.script = QLocale::scriptToCode(locale.script());
     if (locale.territory() != QLocale::AnyTerritory)
         result.country = QLocale::territoryToCode(locale.territory());

@@ -186,8 +186,18 @@ private slots:
         QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "en_GB";
         QTest::newRow("es_MX") << QLocale(QLocale::Spanish, QLocale::Mexico) << "es_MX";
         QTest::newRow("es_419") << QLocale(QLocale::Spanish, QLocale::LatinAmerica) << "es_419";
-        QTest::newRow("zh_Hant_TW") << QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan) << "zh_Hant";
+        // The script Qt implies for the territory is not the locale's own:
+        // zh_TW and zh_HK take the language rule.
+        QTest::newRow("zh_TW") << QLocale(QStringLiteral("zh_TW")) << "zh";
+        QTest::newRow("zh_HK") << QLocale(QLocale::Chinese, QLocale::HongKong) << "zh";
+        QTest::newRow("sr_Latn_RS, script not implied") << QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)
+                                                        << "sr";
         QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << "zh";
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "pt_BR";
+        QTest::newRow("pt_AO") << QLocale(QLocale::Portuguese, QLocale::Angola) << "pt";
+        QTest::newRow("sr_RS") << QLocale(QLocale::Serbian, QLocale::Serbia) << "sr";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "en";
+        QTest::newRow("unsupported nn_NO gives English") << QLocale(QLocale::NorwegianNynorsk, QLocale::Norway) << "en";
         QTest::newRow("yue_HK") << QLocale(QLocale::Cantonese, QLocale::HongKong) << "yue_HK";
         QTest::newRow("C") << QLocale::c() << "en";
     }
