@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/models/aggregated_item.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+
+namespace tarvo {
+
+class PreferenceStore;
+
+// What the home screen's progress row hands over for keeping.
+struct ProgressSnapshot {
+    AggregatedItemList items;
+    bool hasMore = false;
+};
+
+// The persisted snapshot of the home screen's progress row: one JSON text
+// under "tarvotv_progress_v1" holding the caller's cache key, the time of
+// writing, the has-more flag and at most 60 items reduced to the values the
+// row draws. Writes and invalidations of the whole process run one after the
+// other, in the order they were asked for.
+class ProgressCacheStore {
+public:
+    static constexpr int kMaxItems = 60;
+    static constexpr qsizetype kMaxLength = 524'288;
+    static QString storageKey() { return QStringLiteral("tarvotv_progress_v1"); }
+
+    using Clock = std::function<qint64()>; // milliseconds since the epoch
+
+    explicit ProgressCacheStore(PreferenceStore &store, Clock now = {});
+
+    // Stores the snapshot under `key`; a text longer than kMaxLength is not
+    // stored and any earlier snapshot stays.
+    QCoro::Task<void> write(QString key, ProgressSnapshot snapshot);
+    // Removes the stored snapshot when it was written under `key`.
+    QCoro::Task<void> invalidate(QString key);
+
+    // The stored text for a snapshot written at `atMs`.
+    static QString encode(const QString &key, const ProgressSnapshot &snapshot, qint64 atMs);
+
+private:
+    QCoro::Task<void> writeNow(QString key, ProgressSnapshot snapshot);
+    QCoro::Task<void> invalidateNow(QString key);
+
+    PreferenceStore &m_store;
+    Clock m_now;
+};
+
+} // namespace tarvo
