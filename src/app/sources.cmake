@@ -1,6 +1,7 @@
 list(APPEND TARVO_APP_SOURCES
   app/app_startup.h app/app_startup.cpp
   app/application_main.h app/application_main.cpp
+  app/application_wiring.h app/application_wiring.cpp
   app/crash_capture.h app/crash_capture.cpp
   app/lifecycle_observers.h app/lifecycle_observers.cpp
   app/log_message_masking.h app/log_message_masking.cpp

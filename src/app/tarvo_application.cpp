@@ -1,5 +1,7 @@
 #include "app/tarvo_application.h"
 
+#include "app/adapters/session_deep_link_sessions.h"
+#include "app/application_wiring.h"
 #include "app/crash_capture.h"
 #include "app/lifecycle_observers.h"
 #include "app/root_window_state.h"
@@ -12,6 +14,7 @@
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_shell.h"
@@ -299,8 +302,14 @@ void TarvoApplication::runRootWindow()
         [] { return NavigationChrome::instance().focusRoots(); });
     connect(&AppDialogs::instance(), &AppDialogs::closeAppRequested, this,
             [this] { AppExit::closeApp(m_window); });
+    AppRouter::instance().setEnvironment(navigationEnvironmentFrom(m_registry));
+    m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), ConnectivityListener::instance(), this);
+    m_wiring->attachWindow(m_window);
     attachNavigationToWindow(m_window, focus->keyFilter());
-    m_deepLinks = new DeepLinkService(AppRouter::instance(), nullptr, this);
+    m_deepLinkSessions = new SessionDeepLinkSessions(*m_registry.get<SessionRepository>(), *m_registry.get<ServerRepository>(),
+                                                     *m_registry.get<AuthenticationStore>(),
+                                                     *m_registry.get<AuthenticationPreferences>(), this);
+    m_deepLinks = new DeepLinkService(AppRouter::instance(), m_deepLinkSessions, this);
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))
         m_deepLinks->handleIncomingLink(link);
@@ -344,6 +353,11 @@ void TarvoApplication::shutdown()
     if (auto store = m_registry.maybeGet<PreferenceStore>())
         store->flushBlocking();
     m_engine.reset();
+    // Links and state wiring hold on to session services: they go first.
+    delete std::exchange(m_deepLinks, nullptr);
+    delete std::exchange(m_deepLinkSessions, nullptr);
+    delete std::exchange(m_wiring, nullptr);
+    AppRouter::instance().setEnvironment(NavigationEnvironment{});
     // The chrome's sources hold the session services; drop them before the registry goes.
     ChromeServices::instance().reset();
     AuthScreenServices::install(std::nullopt);

@@ -17,7 +17,9 @@ class QQuickWindow;
 
 namespace tarvo {
 
+class ApplicationWiring;
 class CrashCapture;
+class SessionDeepLinkSessions;
 class LifecycleObservers;
 class ServiceRegistry;
 class DeepLinkService;
@@ -105,6 +107,8 @@ private:
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;
+    ApplicationWiring *m_wiring = nullptr;
+    SessionDeepLinkSessions *m_deepLinkSessions = nullptr;
     DeepLinkService *m_deepLinks = nullptr;
     QStringList m_pendingLinks;
     std::atomic<bool> m_pageContentSynced{false};

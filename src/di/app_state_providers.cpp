@@ -6,6 +6,14 @@
 
 namespace tarvo {
 
+void ActiveServerClientProvider::set(std::shared_ptr<MediaServerClient> client)
+{
+    if (client == m_client)
+        return;
+    m_client = std::move(client);
+    emit changed();
+}
+
 AppStateProviders::AppStateProviders(QObject *parent) : QObject(parent) {}
 
 AppStateProviders *AppStateProviders::instance()

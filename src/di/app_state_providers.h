@@ -4,12 +4,33 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class QJSEngine;
 class QQmlEngine;
 
 namespace tarvo {
 
+class MediaServerClient;
 class UserPreferences;
+
+// The active server's client, for the services that follow it rather than
+// ask the registry at each use: none until a session makes a client active,
+// then the client of every later switch (the foreground ones only).
+class ActiveServerClientProvider : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    std::shared_ptr<MediaServerClient> current() const { return m_client; }
+    void set(std::shared_ptr<MediaServerClient> client);
+
+signals:
+    void changed();
+
+private:
+    std::shared_ptr<MediaServerClient> m_client;
+};
 
 // Application-wide values that screens watch: kids mode, the current user and
 // whether that user administers the server, connectivity and the offline sync

@@ -3,6 +3,7 @@
 #include "di/modules/app_module.h"
 #include "di/modules/module_helpers.h"
 #include "di/modules/playback_module.h"
+#include "di/modules/repository_module.h"
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
 #include "util/services/service_registry.h"
@@ -114,7 +115,14 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     ConnectivityService::Hooks connectivityHooks;
     connectivityHooks.activeClient = [&r] { return r.maybeGet<MediaServerClient>(); };
     connectivityHooks.syncService = [&r] { return r.maybeGet<SyncService>(); };
-    auto connectivity = std::make_shared<ConnectivityService>(nullptr, std::move(connectivityHooks));
+    // The regained server's socket reconnects at once (unless it sleeps).
+    connectivityHooks.networkRegained = [&r] {
+        if (r.isRegistered<SessionRepository>())
+            r.get<SessionRepository>()->onNetworkRegained();
+    };
+    // A server whose certificate the user confirmed is probed with that pin.
+    connectivityHooks.pinnedCertificate = [&r] { return registration_detail::sessionCertificatePin(r); };
+    auto connectivity = std::make_shared<ConnectivityService>(options.networkMonitor, std::move(connectivityHooks));
     connectivity->initialize();
     r.registerSingleton(connectivity);
 

@@ -10,12 +10,15 @@
 
 namespace tarvo {
 
+class NetworkMonitor;
 class PreferenceStore;
 class ServiceRegistry;
 
 struct DependencyOptions {
     // The preference file; empty means the default location.
     QString preferenceFile;
+    // The machine's network connections; empty means the system's.
+    std::shared_ptr<NetworkMonitor> networkMonitor;
 };
 
 // Builds the process-wide service registry, module by module, before the

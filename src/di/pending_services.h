@@ -86,7 +86,6 @@ TARVO_PENDING_SERVICE(CastService)
 TARVO_PENDING_SERVICE(PluginSyncService)
 TARVO_PENDING_SERVICE(AchievementsService)
 TARVO_PENDING_SERVICE(ServerMessagesService)
-TARVO_PENDING_SERVICE(SeerrPreferences)
 TARVO_PENDING_SERVICE(ExternalPlayerService)
 class ThemeStoreService final : public PendingService {
 public:
@@ -124,6 +123,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"
 #include "data/services/sync_service.h"
+#include "preference/seerr_preferences.h"
 #include "auth/services/headless_session_bootstrap.h"
 
 // The repositories that replaced their placeholders.

@@ -3,6 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   platform/app_distribution.h platform/app_distribution.cpp
   platform/load_metrics.h platform/load_metrics.cpp
   platform/app_exit.h platform/app_exit.cpp
+  platform/external_url.h platform/external_url.cpp
   platform/remote_activation.h platform/remote_activation.cpp
   platform/web_diagnostics.h platform/web_diagnostics.cpp
 )

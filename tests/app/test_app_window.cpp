@@ -32,6 +32,9 @@ private slots:
         AppRouter &router = AppRouter::instance();
         // The start-up screen decides once its splash is drawn; let it leave first.
         QTRY_VERIFY_WITH_TIMEOUT(router.path() != QStringLiteral("/"), 15000);
+        // Back and forward are the subject here, not the sign-in guard: the
+        // pages open without a session.
+        router.setRedirect([](const QString &) { return std::nullopt; });
         router.go(QStringLiteral("/home"));
         router.push(QStringLiteral("/search"));
         QCOMPARE(router.path(), QStringLiteral("/search"));
@@ -46,6 +49,7 @@ private slots:
         QTest::qWait(250);
         QTest::mouseClick(window, Qt::ForwardButton, Qt::NoModifier, QPoint(100, 100));
         QTRY_COMPARE(router.path(), QStringLiteral("/search"));
+        router.setRedirect({});
         application.shutdown();
     }
 };

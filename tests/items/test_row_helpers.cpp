@@ -315,7 +315,6 @@ TEST(Trailers, LinksAndOrigin)
     EXPECT_FALSE(unresolvedTrailerPlaybackUrl(QStringLiteral("https://youtu.be/dQw4w9WgXcQ")));
     EXPECT_EQ(youtubeEmbedOrigin(QStringLiteral("  Com.Example.App ")), QStringLiteral("https://com.example.app"));
     EXPECT_THROW(youtubeEmbedOrigin(QStringLiteral("nodots")), std::invalid_argument);
-    EXPECT_FALSE(launchTrailerExternally(QStringLiteral("not a url at all %%")));
 }
 
 TEST(SeasonalCountry, Params)

@@ -21,8 +21,6 @@ public:
     bool kids = false;
     bool switchAnswer = true;
     bool switchThrows = false;
-    bool pinAnswer = false;
-    int pinQuestions = 0;
     QStringList switches;
 
     std::optional<QString> currentUserId() const override { return user; }
@@ -51,11 +49,6 @@ public:
             emit sessionStateChanged();
         }
         co_return switchAnswer;
-    }
-    QCoro::Task<bool> confirmPin(const QString &, const QString &) override
-    {
-        ++pinQuestions;
-        co_return pinAnswer;
     }
 };
 
@@ -173,8 +166,7 @@ private slots:
         QTest::newRow("allowed") << "" << true;
         QTest::newRow("kids mode") << "kids" << false;
         QTest::newRow("always authenticate") << "always" << false;
-        QTest::newRow("pin without prompt") << "pin" << false;
-        QTest::newRow("pin confirmed") << "pin-ok" << true;
+        QTest::newRow("pin") << "pin" << false;
         QTest::newRow("user on two servers") << "two-servers" << false;
         QTest::newRow("switch refused") << "refused" << false;
         QTest::newRow("switch fails") << "throws" << false;
@@ -191,7 +183,6 @@ private slots:
         f.sessions.always = setting == QLatin1String("always");
         if (setting.startsWith(QLatin1String("pin")))
             f.sessions.pins << QStringLiteral("u2");
-        f.sessions.pinAnswer = setting == QLatin1String("pin-ok");
         f.sessions.switchAnswer = setting != QLatin1String("refused");
         f.sessions.switchThrows = setting == QLatin1String("throws");
         QString link = QStringLiteral("/item/X?serverId=S&userId=u2");
@@ -203,7 +194,6 @@ private slots:
         f.navigator.navigateWhenReady(link);
         QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
         QCOMPARE(f.sessions.user, std::optional<QString>(switched ? QStringLiteral("u2") : QStringLiteral("u1")));
-        QCOMPARE(f.sessions.pinQuestions, setting.startsWith(QLatin1String("pin")) ? 1 : 0);
     }
 
     void linkForTheSignedInUserDoesNotSwitch()
@@ -251,16 +241,29 @@ private slots:
         QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
     }
 
+    // Before any session, a link never signs in a user behind a PIN, nor
+    // moves a device in kids mode into another profile: it waits for home.
+    void pinnedUserWithPinWaitsForHome_data()
+    {
+        QTest::addColumn<bool>("pin");
+        QTest::addColumn<bool>("kids");
+        QTest::newRow("pin") << true << false;
+        QTest::newRow("kids mode") << false << true;
+    }
+
     void pinnedUserWithPinWaitsForHome()
     {
+        QFETCH(bool, pin);
+        QFETCH(bool, kids);
         Fixture f;
         f.sessions.usersByServer = {{"S", {"u2"}}};
-        f.sessions.pins << QStringLiteral("u2");
+        if (pin)
+            f.sessions.pins << QStringLiteral("u2");
+        f.sessions.kids = kids;
         f.router.go("/server-select");
         f.navigator.navigateWhenReady("/item/X?serverId=S&userId=u2");
         QTest::qWait(60);
         QVERIFY(f.sessions.switches.isEmpty());
-        QCOMPARE(f.sessions.pinQuestions, 1);
         QCOMPARE(f.navigator.pendingCount(), 1);
     }
 

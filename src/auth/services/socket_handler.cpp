@@ -268,11 +268,14 @@ void ServerWebSocketClient::dropAndReconnect()
 {
     m_keepAlive->stop();
     m_keepAliveInterval.reset();
+    const bool wasOpen = m_open;
     m_open = false;
     closeQuietly();
     if (m_disposed)
         return;
     scheduleReconnect();
+    if (wasOpen)
+        emit connectionLost();
 }
 
 void ServerWebSocketClient::scheduleReconnect()
@@ -329,6 +332,7 @@ void SocketHandler::connectTo(std::shared_ptr<MediaServerClient> client, QByteAr
     m_client->setNetworkLog(m_log);
     connect(m_client.get(), &ServerWebSocketClient::messageReceived, this, &SocketHandler::events);
     connect(m_client.get(), &ServerWebSocketClient::connected, this, &SocketHandler::connections);
+    connect(m_client.get(), &ServerWebSocketClient::connectionLost, this, &SocketHandler::connectionLost);
     m_client->connectToServer();
 }
 

@@ -82,6 +82,8 @@ public:
 signals:
     void messageReceived(const tarvo::ServerWebSocketMessage &message);
     void connected();
+    // An open connection ended (closed or failed); a reconnect follows.
+    void connectionLost();
 
 private:
     void onOpened();
@@ -139,6 +141,8 @@ signals:
     void events(const tarvo::ServerWebSocketMessage &message);
     // One per established connection (first connect and every reconnect).
     void connections();
+    // An established connection was lost (not a deliberate disconnect).
+    void connectionLost();
 
 private:
     ClientFactory m_factory;

@@ -1,10 +1,10 @@
 #include "data/catalogue/trailer_helpers.h"
 
+#include "platform/external_url.h"
 #include "preference/user_preferences.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -60,16 +60,9 @@ bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailer
     return effectiveDetailTrailersExternal;
 }
 
-bool launchTrailerExternally(const QString &address)
+QCoro::Task<bool> launchTrailerExternally(QString address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return false;
-    try {
-        return QDesktopServices::openUrl(url);
-    } catch (...) {
-        return false;
-    }
+    co_return co_await external_url::open(std::move(address));
 }
 
 bool canAutoFallbackToYouTube(bool kidsModeEnabled) { return !kidsModeEnabled; }

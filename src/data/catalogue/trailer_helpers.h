@@ -2,6 +2,7 @@
 
 #include "data/models/aggregated_item.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +24,10 @@ bool hasTrailer(const AggregatedItem &item, const AggregatedItemList &specialFea
 std::optional<QString> youtubeTrailerId(const QString &address, const YouTubeHosts &hosts = {});
 // effectiveDetailTrailersExternal: false in kids mode, else the user's setting.
 bool opensTrailersExternally(const QString &address, bool effectiveDetailTrailersExternal);
-// Hands the address to the system's default handler; false on any failure.
-bool launchTrailerExternally(const QString &address);
+// Hands the address to the system's default handler: only http and https
+// addresses with a host; false on any failure, a refusal or no answer within
+// 5 seconds (the reason is logged).
+QCoro::Task<bool> launchTrailerExternally(QString address);
 bool canAutoFallbackToYouTube(bool kidsModeEnabled);
 // The same with the settings (kids mode and "pref_detail_trailers_external").
 bool opensTrailersExternally(const QString &address, const UserPreferences &preferences);

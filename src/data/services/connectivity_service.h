@@ -65,6 +65,9 @@ public:
     ~ConnectivityService() override;
 
     void initialize();
+    // Whether the application is in the foreground or playing; replays wait
+    // for onAppResumed() while it answers false.
+    void setForegroundCheck(std::function<bool()> check) { m_hooks.foregroundOrPlaying = std::move(check); }
     bool isOnline() const { return m_online; }
     bool isServerReachable() const { return m_reachable; }
     bool isServerUsable() const { return m_online && m_reachable; }
@@ -72,6 +75,8 @@ public:
     bool isInitialized() const { return m_initialized; }
     int retryAttempt() const { return m_retryAttempt; }
     bool isReplayRunning() const { return m_replayRunning; }
+    // A replay became due while the application was in the background.
+    bool isReplayDeferred() const { return m_replayDeferred; }
 
     void onServerClientReady(const QString &serverId);
     void onAppResumed();

@@ -77,7 +77,13 @@ void registerAppModule(ServiceRegistry &r)
     registerLazyDefault<PluginSyncService>(r);
     registerLazyDefault<AchievementsService>(r, true);
     registerLazyDefault<ServerMessagesService>(r, true);
-    registerLazyDefault<SeerrPreferences>(r);
+    r.registerLazySingleton<SeerrPreferences>([&r] {
+        // Keyed by the signed-in user at every read and write.
+        return std::make_shared<SeerrPreferences>(*r.get<PreferenceStore>(), [&r] {
+            auto sessions = r.isRegistered<SessionRepository>() ? r.get<SessionRepository>() : nullptr;
+            return sessions ? sessions->currentUserId().value_or(QString()) : QString();
+        });
+    });
     r.registerLazySingleton<SyncService>(
         [&r] { return std::make_shared<SyncService>(nullptr, r.get<PendingRatingStore>()); });
     registerLazyDefault<ExternalPlayerService>(r);

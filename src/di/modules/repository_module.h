@@ -2,9 +2,17 @@
 
 #include "util/services/service_registry.h"
 
+#include <QByteArray>
+
 #include <functional>
 
 namespace tarvo {
+
+namespace registration_detail {
+// The certificate fingerprint (hex SHA-256) the user confirmed for the
+// session's server; empty when none.
+QByteArray sessionCertificatePin(ServiceRegistry &registry);
+} // namespace registration_detail
 
 // Whether self is the instance the registry hands out for T (true when T is no
 // longer registered at all, so a repository built outside it keeps working).

@@ -4,6 +4,7 @@
 #include "app/adapters/app_session_hooks.h"
 #include "data/remote/remote_command_handler.h"
 #include "data/services/user_data_sync.h"
+#include "di/app_state_providers.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 
@@ -25,6 +26,8 @@ void registerServerModule(ServiceRegistry &r)
     registerLazyDefaultIfAbsent<SeerrNotificationService>(r);
     registerLazyDefaultIfAbsent<PushMessagingService>(r);
     registerLazyDefaultIfAbsent<ServerTranscodeCapabilities>(r);
+    if (!r.isRegistered<ActiveServerClientProvider>())
+        r.registerSingleton(std::make_shared<ActiveServerClientProvider>());
 }
 
 void registerAuthModule(ServiceRegistry &r)
@@ -82,6 +85,8 @@ void setActiveServerClient(ServiceRegistry &r, std::shared_ptr<MediaServerClient
     r.registerSingleton<MediaServerClient>(client);
     if (background)
         return;
+    if (auto provider = r.maybeGet<ActiveServerClientProvider>())
+        provider->set(client);
     if (auto connectivity = r.maybeGet<ConnectivityService>()) {
         auto factory = r.maybeGet<MediaServerClientFactory>();
         connectivity->onServerClientReady(factory ? factory->serverIdOf(*client) : client->baseUrl());

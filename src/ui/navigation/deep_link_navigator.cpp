@@ -13,11 +13,6 @@
 
 namespace tarvo {
 
-QCoro::Task<bool> DeepLinkSessions::confirmPin(const QString &, const QString &)
-{
-    co_return false;
-}
-
 namespace deep_link_detail {
 
 // Logging stays out of coroutine bodies (the category macros do not belong in
@@ -210,11 +205,22 @@ void DeepLinkNavigator::navigateWhenReady(const QString &location)
 DeepLinkNavigator::SwitchPermission DeepLinkNavigator::switchPermission(const QString &userId) const
 {
     try {
-        if (m_sessions->alwaysAuthenticate())
+        // A user behind a PIN, or a device that always asks, is never
+        // switched to silently: the link opens for the current user.
+        if (m_sessions->alwaysAuthenticate() || m_sessions->pinEnabled(userId))
             return SwitchPermission::Blocked;
-        return m_sessions->pinEnabled(userId) ? SwitchPermission::NeedsPin : SwitchPermission::Allowed;
+        return SwitchPermission::Allowed;
     } catch (...) {
         return SwitchPermission::Blocked;
+    }
+}
+
+bool DeepLinkNavigator::kidsModeOn() const
+{
+    try {
+        return m_sessions->kidsMode();
+    } catch (...) {
+        return true; // unknown counts as on: no silent switch
     }
 }
 
@@ -271,7 +277,7 @@ QCoro::Task<bool> DeepLinkNavigator::pinUserIfRequested(QString location)
     const std::optional<QString> pinned = queryValue(location, QStringLiteral("userId"));
     if (!pinned || !m_sessions)
         co_return false;
-    if (switchPermission(*pinned) == SwitchPermission::Blocked)
+    if (switchPermission(*pinned) == SwitchPermission::Blocked || kidsModeOn())
         co_return false;
     if (!co_await startupSettled())
         co_return false;
@@ -282,7 +288,8 @@ QCoro::Task<bool> DeepLinkNavigator::pinUserIfRequested(QString location)
         resolveServerIdForUser(*pinned, queryValue(location, QStringLiteral("serverId")));
     if (!server)
         co_return false;
-    if (switchPermission(*pinned) == SwitchPermission::NeedsPin && !co_await m_sessions->confirmPin(*server, *pinned))
+    // Kids mode may have been turned on while the start-up settled.
+    if (switchPermission(*pinned) == SwitchPermission::Blocked || kidsModeOn())
         co_return false;
     if (!co_await trySwitch(*server, *pinned))
         co_return false;
@@ -306,17 +313,7 @@ QCoro::Task<> DeepLinkNavigator::switchUserAndNavigate(QString location, QString
         goTo(location);
         co_return;
     }
-    bool kids = true;
-    try {
-        kids = m_sessions->kidsMode();
-    } catch (...) {
-    }
-    const SwitchPermission permission = switchPermission(userId);
-    if (permission == SwitchPermission::Blocked || kids) {
-        goTo(location);
-        co_return;
-    }
-    if (permission == SwitchPermission::NeedsPin && !co_await m_sessions->confirmPin(*server, userId)) {
+    if (switchPermission(userId) == SwitchPermission::Blocked || kidsModeOn()) {
         goTo(location);
         co_return;
     }

@@ -36,9 +36,6 @@ public:
     virtual bool kidsMode() const = 0;
     virtual QCoro::Task<> loadStoredServers() = 0;
     virtual QCoro::Task<bool> switchCurrentSession(const QString &serverId, const QString &userId) = 0;
-    // Asks for the user's PIN before a link switches to that user; true when
-    // it was entered correctly. Without a PIN prompt the switch is refused.
-    virtual QCoro::Task<bool> confirmPin(const QString &serverId, const QString &userId);
 
 signals:
     // Emitted whenever the session state or the signed-in user changes.
@@ -75,13 +72,14 @@ signals:
 
 private:
     friend class PendingDeepLink;
-    enum class SwitchPermission { Allowed, Blocked, NeedsPin };
+    enum class SwitchPermission { Allowed, Blocked };
 
     static std::optional<QString> queryValue(const QString &location, const QString &key);
     bool signedIn() const;
     std::optional<QString> currentUserId() const;
     QString currentPath() const;
     SwitchPermission switchPermission(const QString &userId) const;
+    bool kidsModeOn() const;
     std::optional<QString> resolveServerIdForUser(const QString &userId, const std::optional<QString> &requested) const;
 
     QCoro::Task<bool> startupSettled();

@@ -162,6 +162,16 @@ void FakeHttpServer::close()
         m_server->close();
 }
 
+void FakeHttpServer::stop()
+{
+    if (!m_server)
+        return;
+    m_server->close();
+    const auto sockets = m_server->findChildren<QTcpSocket *>();
+    for (QTcpSocket *socket : sockets)
+        socket->abort();
+}
+
 quint16 FakeHttpServer::port() const { return m_server ? m_server->serverPort() : 0; }
 
 QString FakeHttpServer::origin() const

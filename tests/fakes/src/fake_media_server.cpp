@@ -191,6 +191,8 @@ FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent
     }
     if (m_options.flavour == FakeFlavour::emby)
         m_state->library["ServerName"] = "TarvoTV Demo (Emby)";
+    if (!m_options.serverName.isEmpty())
+        m_state->library["ServerName"] = s(m_options.serverName);
     auto &items = m_state->items();
     for (std::size_t i = 0; i < items.size(); ++i)
         m_state->index[items[i]["Id"].get<std::string>()] = i;
@@ -348,6 +350,10 @@ void FakeMediaServer::installRoutes()
         return info;
     };
     open("GET", QStringLiteral("/System/Info/Public"), [publicInfo](const FakeRequest &) { return FakeResponse::json(publicInfo()); });
+    // The reachability probe's route.
+    open("GET", QStringLiteral("/System/Ping"), [productInfo](const FakeRequest &) {
+        return FakeResponse::json(productInfo["ProductName"]);
+    });
     authed("GET", QStringLiteral("/System/Info"), [publicInfo](const FakeRequest &, const QString &) {
         json info = publicInfo();
         info["OperatingSystemDisplayName"] = "Linux";

@@ -1,5 +1,6 @@
 #include "ui/components/chrome/app_notices.h"
 
+#include "platform/external_url.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/components/chrome/chrome_format.h"
@@ -9,7 +10,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <QDesktopServices>
 #include <QJSEngine>
 #include <QPointer>
 #include <QUrl>
@@ -20,7 +20,7 @@ namespace tarvo {
 
 AppDialogs::AppDialogs()
 {
-    m_launcher = [](const QString &address) { QDesktopServices::openUrl(QUrl(address)); };
+    m_launcher = [](const QString &address) { external_url::open(address); };
 }
 
 AppDialogs &AppDialogs::instance()

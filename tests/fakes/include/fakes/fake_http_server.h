@@ -77,6 +77,9 @@ public:
     bool listen(quint16 port = 0);
     bool listenTls(const QSslCertificate &certificate, const QSslKey &key, quint16 port = 0);
     void close();
+    // Stops listening and drops every open connection, as a server that went
+    // away would; listen() on the same port brings it back.
+    void stop();
     quint16 port() const;
     bool isTls() const { return m_tls; }
     QString origin() const; // "http://127.0.0.1:<port>" or "https://..."

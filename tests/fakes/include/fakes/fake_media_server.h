@@ -23,6 +23,8 @@ struct FakeMediaServerOptions {
     // The sign-in of the demo user.
     QString userName = QStringLiteral("demo");
     QString password = QStringLiteral("demo");
+    // The name the server gives itself; empty keeps the library's.
+    QString serverName;
 };
 
 // A playback report the server received.

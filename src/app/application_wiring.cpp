@@ -1,0 +1,161 @@
+#include "app/application_wiring.h"
+
+#include "auth/repositories/auth_repository.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/services/socket_handler.h"
+#include "data/services/connectivity_service.h"
+#include "data/services/sync_service.h"
+#include "di/app_state_providers.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/connectivity_listener.h"
+#include "util/services/service_registry.h"
+
+#include <QWindow>
+
+namespace tarvo {
+
+namespace {
+
+bool windowShowing(const QWindow *window)
+{
+    return window->isVisible() && window->visibility() != QWindow::Minimized
+        && window->visibility() != QWindow::Hidden;
+}
+
+QString syncStateName(SyncState state)
+{
+    switch (state) {
+    case SyncState::idle: return QStringLiteral("idle");
+    case SyncState::syncing: return QStringLiteral("syncing");
+    case SyncState::done: return QStringLiteral("done");
+    case SyncState::error: return QStringLiteral("error");
+    }
+    return QStringLiteral("idle");
+}
+
+} // namespace
+
+NavigationEnvironment navigationEnvironmentFrom(ServiceRegistry &registry)
+{
+    ServiceRegistry *r = &registry;
+    NavigationEnvironment env;
+    env.currentUserId = [r]() -> std::optional<QString> {
+        if (!r->isRegistered<SessionRepository>())
+            return std::nullopt;
+        return r->get<SessionRepository>()->currentUserId();
+    };
+    env.currentUserIsAdministrator = [r] {
+        if (!r->isRegistered<UserRepository>())
+            return false;
+        const std::optional<PrivateUser> &user = r->get<UserRepository>()->currentUser();
+        return user && user->isAdministrator.value_or(false);
+    };
+    env.kidsMode = [r] {
+        return r->isRegistered<UserPreferences>()
+            && r->get<UserPreferences>()->get(PreferenceDeclarations::kidsModeEnabled);
+    };
+    env.networkUp = [r] {
+        return !r->isRegistered<ConnectivityService>() || r->get<ConnectivityService>()->isOnline();
+    };
+    env.activeServerReachable = [r] {
+        return !r->isRegistered<ConnectivityService>() || r->get<ConnectivityService>()->isServerReachable();
+    };
+    return env;
+}
+
+ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProviders &state,
+                                     ConnectivityListener &listener, QObject *parent)
+    : QObject(parent), m_registry(registry), m_state(state), m_listener(listener)
+{
+    if (auto users = m_registry.maybeGet<UserRepository>())
+        connect(users.get(), &UserRepository::currentUserChanged, this, &ApplicationWiring::publishUser);
+    publishUser();
+
+    ConnectivityListenerHooks hooks;
+    if (auto connectivity = m_registry.maybeGet<ConnectivityService>()) {
+        connect(connectivity.get(), &ConnectivityService::changed, this, &ApplicationWiring::publishConnectivity);
+        std::weak_ptr<ConnectivityService> weak = connectivity;
+        hooks.connectivityAppResumed = [weak] {
+            if (auto c = weak.lock())
+                c->onAppResumed();
+        };
+        if (auto socket = m_registry.maybeGet<SocketHandler>()) {
+            connect(socket.get(), &SocketHandler::connectionLost, this, [weak] {
+                if (auto c = weak.lock())
+                    c->probe();
+            });
+            // A socket that is back while the server counts as unreachable
+            // means the server answers again: no need to wait for the retry.
+            connect(socket.get(), &SocketHandler::connections, this, [weak] {
+                if (auto c = weak.lock(); c && !c->isServerReachable())
+                    c->probe();
+            });
+        }
+    }
+    m_listener.setHooks(std::move(hooks));
+    // The first values are a baseline: they show no notice.
+    publishConnectivity();
+
+    if (auto sync = m_registry.maybeGet<SyncService>())
+        connect(sync.get(), &SyncService::stateChanged, this, &ApplicationWiring::publishSyncState);
+    publishSyncState();
+}
+
+void ApplicationWiring::publishUser()
+{
+    auto users = m_registry.maybeGet<UserRepository>();
+    const std::optional<PrivateUser> user = users ? users->currentUser() : std::nullopt;
+    QVariantMap map;
+    if (user) {
+        map.insert(QStringLiteral("id"), user->id);
+        map.insert(QStringLiteral("name"), user->name);
+        map.insert(QStringLiteral("serverId"), user->serverId);
+        map.insert(QStringLiteral("isAdministrator"), user->isAdministrator.value_or(false));
+    }
+    m_state.setCurrentUser(map);
+}
+
+void ApplicationWiring::publishConnectivity()
+{
+    auto connectivity = m_registry.maybeGet<ConnectivityService>();
+    const bool online = !connectivity || connectivity->isOnline();
+    const bool reachable = !connectivity || connectivity->isServerReachable();
+    m_state.setConnectivity(online, reachable);
+    m_listener.setOnline(online);
+    m_listener.setActiveServerReachable(online && reachable);
+}
+
+void ApplicationWiring::publishSyncState()
+{
+    auto sync = m_registry.maybeGet<SyncService>();
+    m_state.setSyncState(syncStateName(sync ? sync->state() : SyncState::idle));
+}
+
+void ApplicationWiring::attachWindow(QWindow *window)
+{
+    m_window = window;
+    auto connectivity = m_registry.maybeGet<ConnectivityService>();
+    if (!window || !connectivity)
+        return;
+    // The desktop has no background state of its own: a hidden or minimised
+    // window is the application in the background.
+    QPointer<QWindow> guarded = window;
+    connectivity->setForegroundCheck([guarded] { return !guarded || windowShowing(guarded); });
+    m_windowHidden = !windowShowing(window);
+    connect(window, &QWindow::visibilityChanged, this, &ApplicationWiring::windowVisibilityChanged);
+}
+
+void ApplicationWiring::windowVisibilityChanged()
+{
+    if (!m_window)
+        return;
+    const bool hidden = !windowShowing(m_window);
+    const bool shownAgain = m_windowHidden && !hidden;
+    m_windowHidden = hidden;
+    if (!shownAgain)
+        return;
+    if (auto connectivity = m_registry.maybeGet<ConnectivityService>())
+        connectivity->onAppResumed();
+}
+
+} // namespace tarvo

@@ -1,0 +1,99 @@
+#include "platform/external_url.h"
+
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <qcorosignal.h>
+
+#include <atomic>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcExternalUrl, "tarvotv.platform.links")
+
+namespace tarvo::external_url {
+
+namespace {
+
+// Ends with the opener's answer, or with false when the limit passes first.
+class AnswerRace : public QObject {
+    Q_OBJECT
+public:
+    void finish(bool answer)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        emit done(answer);
+    }
+
+signals:
+    void done(bool answer);
+
+private:
+    bool m_done = false;
+};
+
+void logRefusal(const QString &reason) { qCWarning(lcExternalUrl).noquote() << "Link not opened:" << reason; }
+
+} // namespace
+
+QString refusalReason(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("empty address");
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return QStringLiteral("not a valid address");
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return scheme.isEmpty() ? QStringLiteral("no scheme") : QStringLiteral("scheme \"%1\" is not http or https").arg(scheme);
+    if (url.host().isEmpty())
+        return QStringLiteral("no host");
+    return {};
+}
+
+QCoro::Task<bool> open(QString address, Opener opener, std::chrono::milliseconds limit)
+{
+    const QString reason = refusalReason(address);
+    if (!reason.isEmpty()) {
+        logRefusal(reason);
+        co_return false;
+    }
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!opener)
+        opener = [](const QUrl &u) { return QDesktopServices::openUrl(u); };
+
+    // The desktop's handler may block (a portal or a slow launcher): it runs
+    // on a thread of its own, and the answer counts only within the limit.
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    QThread *worker = QThread::create([opener, url, answer] {
+        try {
+            answer->store(opener(url));
+        } catch (...) {
+            answer->store(false);
+        }
+    });
+    AnswerRace race;
+    QObject::connect(worker, &QThread::finished, &race, [&race, answer] { race.finish(answer->load()); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    QObject::connect(&limitTimer, &QTimer::timeout, &race, [&race] { race.finish(false); });
+    worker->start();
+    limitTimer.start(limit);
+    const bool opened = co_await qCoro(&race, &AnswerRace::done);
+    if (!opened) {
+        if (limitTimer.isActive())
+            logRefusal(QStringLiteral("the desktop refused the address"));
+        else
+            logRefusal(QStringLiteral("the desktop gave no answer within %1 ms").arg(limit.count()));
+    }
+    co_return opened;
+}
+
+} // namespace tarvo::external_url
+
+#include "external_url.moc"

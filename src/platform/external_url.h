@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+
+namespace tarvo {
+
+// Addresses handed to the desktop (trailers, links shown to the user). Only
+// web addresses leave the application: http or https with a host. Anything
+// else (file:, javascript:, custom schemes, a bare path) is refused with a
+// logged reason, since the desktop's handler would open local files or
+// start other programs.
+namespace external_url {
+
+inline constexpr std::chrono::milliseconds kAnswerLimit{5000};
+
+// Why the address may not be opened; empty when it may.
+QString refusalReason(const QString &address);
+
+// Runs on a worker thread; answers whether the desktop took the address.
+using Opener = std::function<bool(const QUrl &)>;
+
+// Hands the address to the desktop's default handler (QDesktopServices
+// unless `opener` is given). False when refused, when the handler fails, or
+// when it has not answered within `limit`; never throws.
+QCoro::Task<bool> open(QString address, Opener opener = {}, std::chrono::milliseconds limit = kAnswerLimit);
+
+} // namespace external_url
+} // namespace tarvo

@@ -1,0 +1,282 @@
+// The whole application as main composes it, against the loopback fake
+// server (with its realtime socket) and a network that the test can take
+// away: signed-out guards, sign-in by keys, a link that arrives before
+// sign-in, administrator pages, the server going away and coming back, and
+// the network going away and coming back. The server calls itself by a name
+// full of markup, which every screen must show as the literal text.
+// One application per process: the test functions run in order on it.
+// With TARVO_E2E_SHOTS=<folder> the banner and notices are saved as PNGs.
+#include "app/static_qml_plugins.h"
+#include "app/tarvo_application.h"
+#include "data/services/connectivity_service.h"
+#include "di/app_state_providers.h"
+#include "server_core/media_server_client.h"
+#include "util/services/service_registry.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/route_observers.h"
+
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// Text.PlainText
+constexpr int kPlainTextFormat = Qt::PlainText;
+const QString kHostileName = QStringLiteral("<img src=http://127.0.0.1:1/x>Evil");
+
+// The machine's network as the test sets it.
+class SwitchableNetwork : public NetworkMonitor {
+public:
+    QList<ConnectionKind> current() override { return m_kinds; }
+    void set(QList<ConnectionKind> kinds)
+    {
+        m_kinds = std::move(kinds);
+        emit changed(m_kinds);
+    }
+
+private:
+    QList<ConnectionKind> m_kinds{ConnectionKind::ethernet};
+};
+
+// Text and Label items (QQuickText and what derives from it).
+void collectTexts(QQuickItem *item, const QString &needle, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->inherits("QQuickText") && item->property("text").toString().contains(needle))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectTexts(child, needle, out);
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AppEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::shared_ptr<SwitchableNetwork> m_network = std::make_shared<SwitchableNetwork>();
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_itemId;
+
+    AppRouter &router() { return AppRouter::instance(); }
+    QString path() { return router().path(); }
+    bool onSignIn()
+    {
+        return path() == QLatin1String("/server") || path() == QLatin1String("/server-select")
+            || path() == QLatin1String("/login");
+    }
+    QString focusedName() const
+    {
+        QQuickItem *focused = m_window->activeFocusItem();
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentItem();
+        return focused ? focused->objectName() : QString();
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(m_window, k);
+    }
+    bool bannerShown()
+    {
+        QQuickItem *banner = findItem(m_window->contentItem(), QStringLiteral("offlineBanner"));
+        return banner && banner->isVisible() && banner->height() > 0;
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            m_window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    // Every visible text that shows the hostile name shows it as typed.
+    void verifyHostileNameIsLiteral(const char *screen)
+    {
+        QList<QQuickItem *> texts;
+        QTRY_VERIFY2_WITH_TIMEOUT((texts.clear(), collectTexts(m_window->contentItem(), QStringLiteral("Evil"), texts),
+                                   !texts.isEmpty()),
+                                  screen, 10000);
+        for (QQuickItem *text : std::as_const(texts)) {
+            const QString shown = text->property("text").toString();
+            QVERIFY2(text->property("textFormat").toInt() == kPlainTextFormat,
+                     qPrintable(QString::fromLatin1(screen) + QStringLiteral(": ") + shown));
+            QVERIFY(shown.contains(QStringLiteral("<img")));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        FakeMediaServerOptions serverOptions;
+        serverOptions.serverName = kHostileName;
+        m_server = std::make_unique<FakeMediaServer>(serverOptions);
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_itemId = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!m_itemId.isEmpty());
+
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.dependencies.networkMonitor = m_network;
+        options.serverAddress = m_server->origin();
+        m_app = std::make_unique<TarvoApplication>(options);
+        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
+        m_app->start();
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
+        m_window = m_app->rootWindow();
+        QVERIFY(m_window);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // The server given at start opens its user picker; the guarded home page
+    // sends a signed-out user back to sign-in.
+    void signedOutHomeLandsOnSignIn()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/server"), 20000);
+        verifyHostileNameIsLiteral("user screen");
+        QVERIFY(!AppStateProviders::instance()->hasCurrentUser());
+
+        router().go(QStringLiteral("/home"));
+        QVERIFY(path() != QLatin1String("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(onSignIn(), 20000);
+        QVERIFY(path() != QLatin1String("/home"));
+        if (path() == QLatin1String("/server-select")) {
+            QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
+            verifyHostileNameIsLiteral("server screen");
+            key(Qt::Key_Return);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/server"), 15000);
+    }
+
+    // A link that arrives while nobody is signed in waits, and opens once the
+    // user signed in by keys reaches home.
+    void deepLinkBeforeSignInOpensAfterIt()
+    {
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + m_itemId);
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
+        QVERIFY(onSignIn());
+
+        key(Qt::Key_Right); // the guest, who has no password
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/item/") + m_itemId, 20000);
+        QCOMPARE(AppStateProviders::instance()->currentUser().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("guest"));
+        auto active = ServiceRegistry::instance().get<ActiveServerClientProvider>()->current();
+        QVERIFY(active);
+        QCOMPARE(active->baseUrl(), m_server->origin());
+    }
+
+    void ordinaryUserIsRefusedAdministration()
+    {
+        QVERIFY(!AppStateProviders::instance()->isAdmin());
+        router().go(QStringLiteral("/admin/users"));
+        QCOMPARE(path(), QStringLiteral("/home"));
+        router().go(QStringLiteral("/item/") + m_itemId);
+        QCOMPARE(path(), QStringLiteral("/item/") + m_itemId);
+        router().go(QStringLiteral("/home"));
+    }
+
+    // The server going away shows the banner; its return hides it and asks
+    // home to refresh.
+    void serverGoneAndBack()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        HomeRefreshBus &bus = HomeRefreshBus::instance();
+        const int refreshes = bus.counter();
+        const quint16 port = m_server->http().port();
+
+        m_server->http().stop();
+        m_socket->closeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!AppStateProviders::instance()->activeServerReachable(), 20000);
+        QVERIFY(AppStateProviders::instance()->isOnline());
+        QTRY_VERIFY(bannerShown());
+        shot(QStringLiteral("server-unreachable-banner"));
+        QTRY_VERIFY(bus.counter() > refreshes || bus.pending());
+        // Pages that need the server are refused meanwhile.
+        router().go(QStringLiteral("/admin"));
+        QCOMPARE(path(), QStringLiteral("/home"));
+
+        const int beforeReturn = bus.counter();
+        bus.consumePending();
+        QVERIFY(m_server->http().listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->activeServerReachable(), 45000);
+        QTRY_VERIFY(!bannerShown());
+        QTRY_VERIFY(bus.counter() > beforeReturn || bus.pending());
+    }
+
+    // Losing the network says so once; regaining it clears that notice and
+    // says the device is back.
+    void networkGoneAndBack()
+    {
+        SnackBarQueue &snacks = SnackBarQueue::instance();
+        m_network->set({ConnectionKind::none});
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("You are offline."), 10000);
+        QVERIFY(!AppStateProviders::instance()->isOnline());
+        QTRY_VERIFY(bannerShown());
+        shot(QStringLiteral("offline-notice-and-banner"));
+
+        m_network->set({ConnectionKind::ethernet});
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("Back online. Syncing progress..."), 10000);
+        shot(QStringLiteral("online-notice"));
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->activeServerReachable(), 20000);
+    }
+
+    // The server's return while the window is hidden leaves the offline
+    // replay for the moment the window is shown again.
+    void replayWaitsForTheHiddenWindow()
+    {
+        auto connectivity = ServiceRegistry::instance().get<ConnectivityService>();
+        QSignalSpy replays(connectivity.get(), &ConnectivityService::replayFinished);
+        m_window->hide();
+        QTRY_VERIFY(!m_window->isVisible());
+        m_network->set({ConnectionKind::none});
+        QTRY_VERIFY(!connectivity->isServerReachable());
+        m_network->set({ConnectionKind::wifi});
+        QTRY_VERIFY_WITH_TIMEOUT(connectivity->isReplayDeferred(), 20000);
+        QCOMPARE(replays.count(), 0);
+
+        m_window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(replays.count(), 1, 20000);
+        QVERIFY(!connectivity->isReplayDeferred());
+        m_window->requestActivate();
+    }
+};
+
+QTEST_MAIN(AppEndToEndTest)
+#include "test_app_e2e.moc"

@@ -1,0 +1,92 @@
+// Addresses handed to the desktop: only http and https with a host reach the
+// handler; everything else, a failing handler and a handler that does not
+// answer within the limit give false with the reason logged.
+#include "platform/external_url.h"
+
+#include "await_task.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+using namespace tarvo;
+using tarvo::test::awaitTask;
+
+class TestExternalUrl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyWebAddressesReachTheDesktop_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("refusal"); // empty: handed over
+
+        QTest::newRow("https") << "https://www.example.org/trailer.mp4" << "";
+        QTest::newRow("http with port and query") << "http://127.0.0.1:8096/Videos/1?x=1" << "";
+        QTest::newRow("upper-case scheme") << "HTTPS://example.org/" << "";
+        QTest::newRow("surrounding blanks") << "  https://example.org/  " << "";
+        QTest::newRow("local file") << "file:///etc/passwd" << "scheme \"file\"";
+        QTest::newRow("script") << "javascript:alert(1)" << "scheme \"javascript\"";
+        QTest::newRow("own link scheme") << "tarvotv://play?id=1" << "scheme \"tarvotv\"";
+        QTest::newRow("mail") << "mailto:someone@example.org" << "scheme \"mailto\"";
+        QTest::newRow("ftp") << "ftp://example.org/file" << "scheme \"ftp\"";
+        QTest::newRow("no scheme") << "//example.org/path" << "no scheme";
+        QTest::newRow("bare path") << "/home/user/movie.mkv" << "no scheme";
+        QTest::newRow("no host") << "https:///path" << "no host";
+        QTest::newRow("empty") << "   " << "empty address";
+        QTest::newRow("not an address") << "http://exa mple.org/%%" << "not a valid address";
+    }
+
+    void onlyWebAddressesReachTheDesktop()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, refusal);
+        QCOMPARE(external_url::refusalReason(address).left(refusal.size()), refusal);
+
+        std::atomic<int> calls{0};
+        QString handed;
+        auto opener = [&](const QUrl &url) {
+            ++calls;
+            handed = url.toString();
+            return true;
+        };
+        if (!refusal.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Link not opened: ") + QRegularExpression::escape(refusal)));
+        const bool opened = awaitTask(external_url::open(address, opener));
+        QCOMPARE(opened, refusal.isEmpty());
+        QCOMPARE(calls.load(), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty())
+            QCOMPARE(QUrl(handed), QUrl(address.trimmed()));
+    }
+
+    void handlerFailureAndSilenceGiveFalse()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Link not opened: the desktop refused the address");
+        QVERIFY(!awaitTask(external_url::open(QStringLiteral("https://example.org/"), [](const QUrl &) { return false; })));
+
+        QTest::ignoreMessage(QtWarningMsg, "Link not opened: the desktop refused the address");
+        QVERIFY(!awaitTask(external_url::open(QStringLiteral("https://example.org/"), [](const QUrl &) -> bool {
+            throw std::runtime_error("no handler");
+        })));
+
+        // A handler that hangs past the limit: false once the limit passes.
+        QTest::ignoreMessage(QtWarningMsg, "Link not opened: the desktop gave no answer within 100 ms");
+        QElapsedTimer clock;
+        clock.start();
+        const bool opened = awaitTask(external_url::open(
+            QStringLiteral("https://example.org/"),
+            [](const QUrl &) {
+                QThread::msleep(1500);
+                return true;
+            },
+            std::chrono::milliseconds(100)));
+        QVERIFY(!opened);
+        QVERIFY(clock.elapsed() < 1400);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExternalUrl)
+#include "test_external_url.moc"
