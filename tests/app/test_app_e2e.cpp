@@ -197,7 +197,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/item/") + m_itemId, 20000);
         QCOMPARE(AppStateProviders::instance()->currentUser().value(QStringLiteral("name")).toString(),
                  QStringLiteral("guest"));
-        auto active = ServiceRegistry::instance().get<ActiveServerClientProvider>()->current();
+        auto active = m_app->registry().get<ActiveServerClientProvider>()->current();
         QVERIFY(active);
         QCOMPARE(active->baseUrl(), m_server->origin());
     }
@@ -261,7 +261,7 @@ private slots:
     // replay for the moment the window is shown again.
     void replayWaitsForTheHiddenWindow()
     {
-        auto connectivity = ServiceRegistry::instance().get<ConnectivityService>();
+        auto connectivity = m_app->registry().get<ConnectivityService>();
         QSignalSpy replays(connectivity.get(), &ConnectivityService::replayFinished);
         m_window->hide();
         QTRY_VERIFY(!m_window->isVisible());
