@@ -63,7 +63,9 @@ void WindowGeometryKeeper::setFullscreen(bool on)
 
 bool WindowGeometryKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close)
+    // The type first: while the window is destroyed it is no longer a
+    // QQuickWindow, and reading the pointer then would downcast a QWindow.
+    if (event->type() == QEvent::Close && watched == m_window)
         saveNow();
     return QObject::eventFilter(watched, event);
 }
