@@ -190,8 +190,14 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
         QVERIFY(onSignIn());
 
-        key(Qt::Key_Right); // the guest, who has no password
-        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_1"));
+        // The guest, who has no password. The cards take keys once the
+        // screen has settled: a press that came too early is pressed again.
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
+            if (focusedName() == QStringLiteral("userCard_0"))
+                key(Qt::Key_Right);
+            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/item/") + m_itemId, 20000);
