@@ -26,6 +26,8 @@
 #include "ui/components/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
 #include "ui/components/chrome/chrome_services.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/components/focus/request_initial_focus.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/settings/preference_binding.h"
 #include "platform/app_exit.h"
@@ -38,6 +40,8 @@
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
+
+#include <custom_tv_text_field/tv_text_field_state.h>
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -140,6 +144,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
 {
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
+    m_registry.registerSingleton(std::make_shared<ChromeSystem>());
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }
@@ -247,11 +252,21 @@ void TarvoApplication::runRootWindow()
     GlobalShortcutHooks shortcutHooks;
     shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
     shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
+    auto chrome = m_registry.get<ChromeSystem>();
+    TvTextFieldRegistry *textFields = &chrome->textFields();
+    shortcutHooks.textKeyboardVisible = [textFields] { return textFields->isKeyboardVisible(); };
     GlobalShortcutScope::instance().setHooks(std::move(shortcutHooks));
 
     auto focus = m_registry.get<FocusSystem>();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
+    chrome->provideTo(m_engine.get());
+    // A screen may pull the initial focus out of the bars while they hold it.
+    InitialFocusGate *gate = &chrome->initialFocusGate();
+    connect(&NavigationChrome::instance(), &NavigationChrome::toolbarFocusedChanged, gate,
+            [gate] { gate->setToolbarFocused(NavigationChrome::instance().toolbarFocused()); });
+    connect(&NavigationChrome::instance(), &NavigationChrome::sidebarFocusedChanged, gate,
+            [gate] { gate->setSidebarFocused(NavigationChrome::instance().sidebarFocused()); });
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -305,7 +320,7 @@ void TarvoApplication::runRootWindow()
     AppRouter::instance().setEnvironment(navigationEnvironmentFrom(m_registry));
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), ConnectivityListener::instance(), this);
     m_wiring->attachWindow(m_window);
-    attachNavigationToWindow(m_window, focus->keyFilter());
+    attachNavigationToWindow(m_window, focus->keyFilter(), chrome->textFields());
     m_deepLinkSessions = new SessionDeepLinkSessions(*m_registry.get<SessionRepository>(), *m_registry.get<ServerRepository>(),
                                                      *m_registry.get<AuthenticationStore>(),
                                                      *m_registry.get<AuthenticationPreferences>(), this);

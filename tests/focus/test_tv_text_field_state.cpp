@@ -10,10 +10,15 @@ using Type = TvInput::TextFieldType;
 class TestTvTextFieldState : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TvTextFieldRegistry> m_registry;
+
 private slots:
+    void init() { m_registry = std::make_unique<TvTextFieldRegistry>(nullptr); }
+    void cleanup() { m_registry.reset(); }
+
     void onScreenKeyboardFlow()
     {
-        TvTextFieldState field;
+        TvTextFieldState field(*m_registry);
         field.setPreferSystemIme(false);
         field.setText("abc");
         QSignalSpy overlay(&field, &TvTextFieldState::showOverlayRequested);
@@ -22,7 +27,7 @@ private slots:
         field.openKeyboard();
         QCOMPARE(overlay.count(), 1);
         QVERIFY(field.isKeyboardVisible());
-        QVERIFY(TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QVERIFY(m_registry->isKeyboardVisible());
         QCOMPARE(field.keyboardController()->text(), QStringLiteral("abc"));
         QCOMPARE(field.caretPosition(), 3);
 
@@ -36,16 +41,16 @@ private slots:
         QCOMPARE(submitted.count(), 1);
         QCOMPARE(submitted.first().first().toString(), QStringLiteral("abXc"));
         QVERIFY(!field.isKeyboardVisible());
-        QVERIFY(!TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QVERIFY(!m_registry->isKeyboardVisible());
         QCOMPARE(field.caretPosition(), 4);
         field.overlayClosed();
     }
 
     void closeTopKeyboardDoesNotSubmit()
     {
-        auto *registry = TvTextFieldRegistry::instance();
-        TvTextFieldState first;
-        TvTextFieldState second;
+        TvTextFieldRegistry *registry = m_registry.get();
+        TvTextFieldState first(*m_registry);
+        TvTextFieldState second(*m_registry);
         first.setPreferSystemIme(false);
         second.setPreferSystemIme(false);
         QSignalSpy firstSubmitted(&first, &TvTextFieldState::submitted);
@@ -63,7 +68,7 @@ private slots:
 
     void hostedInDialogClosesHostOnSubmitOnly()
     {
-        TvTextFieldState field;
+        TvTextFieldState field(*m_registry);
         field.setPreferSystemIme(false);
         field.setHostedInDialog(true);
         QSignalSpy closeHost(&field, &TvTextFieldState::closeHostDialogRequested);
@@ -77,7 +82,7 @@ private slots:
 
     void overlayGoneHidesWithoutSubmit()
     {
-        TvTextFieldState field;
+        TvTextFieldState field(*m_registry);
         field.setPreferSystemIme(false);
         QSignalSpy submitted(&field, &TvTextFieldState::submitted);
         QSignalSpy restore(&field, &TvTextFieldState::restoreFocusRequested);
@@ -90,7 +95,7 @@ private slots:
 
     void systemImePath()
     {
-        TvTextFieldState field;
+        TvTextFieldState field(*m_registry);
         QSignalSpy focusRequests(&field, &TvTextFieldState::systemInputFocusRequested);
         QSignalSpy released(&field, &TvTextFieldState::systemInputReleased);
         field.openKeyboard(); // preferSystemIme defaults to true
@@ -111,7 +116,7 @@ private slots:
 
     void imeKeyAndSubmit()
     {
-        TvTextFieldState field;
+        TvTextFieldState field(*m_registry);
         field.setPreferSystemIme(false);
         QSignalSpy submitted(&field, &TvTextFieldState::submitted);
         field.openKeyboard();
@@ -135,13 +140,13 @@ private slots:
 
     void disposalClearsVisibility()
     {
-        auto *field = new TvTextFieldState;
+        auto *field = new TvTextFieldState(*m_registry);
         field->setPreferSystemIme(false);
         field->openKeyboard();
-        QVERIFY(TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QVERIFY(m_registry->isKeyboardVisible());
         delete field;
-        QVERIFY(!TvTextFieldRegistry::instance()->isKeyboardVisible());
-        QVERIFY(!TvTextFieldRegistry::instance()->closeTopKeyboard());
+        QVERIFY(!m_registry->isKeyboardVisible());
+        QVERIFY(!m_registry->closeTopKeyboard());
     }
 
     void validation_data()
@@ -167,7 +172,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        TvTextFieldState field;
+        TvTextFieldState field(*m_registry);
         field.setTextFieldType(Type(type));
         field.setText(text);
         QCOMPARE(field.validate(), message.isEmpty() ? QString() : message);

@@ -1,4 +1,5 @@
 #include "custom_tv_text_field/tv_text_field_state.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,6 +11,7 @@ using namespace tarvo;
 class TestTvTextFieldView : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<TvTextFieldRegistry> m_keyboards;
     std::unique_ptr<QQuickView> m_view;
 
     QQuickItem *root() const { return m_view->rootObject(); }
@@ -30,7 +32,9 @@ class TestTvTextFieldView : public QObject {
 private slots:
     void init()
     {
+        m_keyboards = std::make_unique<TvTextFieldRegistry>(nullptr);
         m_view = std::make_unique<QQuickView>();
+        provideQmlSingleton(m_view->engine(), m_keyboards.get());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setSource(QUrl::fromLocalFile(QStringLiteral(FOCUS_TEST_DATA "/TextFieldScene.qml")));
         QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
@@ -40,7 +44,11 @@ private slots:
         QTRY_VERIFY(m_view->isActive());
         QCOMPARE(focused()->objectName(), QStringLiteral("host"));
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_view.reset();
+        m_keyboards.reset();
+    }
 
     void typeAndSubmitOnScreenKeyboard()
     {
@@ -69,7 +77,7 @@ private slots:
         QCOMPARE(root()->property("submittedText").toString(), QStringLiteral("h"));
         QTRY_VERIFY(!field()->property("isKeyboardVisible").toBool());
         QTRY_COMPARE(focused()->objectName(), QStringLiteral("host"));
-        QVERIFY(!TvTextFieldRegistry::instance()->isKeyboardVisible());
+        QVERIFY(!m_keyboards->isKeyboardVisible());
     }
 
     void escapeClosesWithoutSubmitting()
@@ -89,11 +97,11 @@ private slots:
     void closeTopKeyboardFromBackHandling()
     {
         key(Qt::Key_Return);
-        QTRY_VERIFY(TvTextFieldRegistry::instance()->isKeyboardVisible());
-        QVERIFY(TvTextFieldRegistry::instance()->closeTopKeyboard());
+        QTRY_VERIFY(m_keyboards->isKeyboardVisible());
+        QVERIFY(m_keyboards->closeTopKeyboard());
         QTRY_VERIFY(!field()->property("isKeyboardVisible").toBool());
         QTRY_COMPARE(focused()->objectName(), QStringLiteral("host"));
-        QVERIFY(!TvTextFieldRegistry::instance()->closeTopKeyboard());
+        QVERIFY(!m_keyboards->closeTopKeyboard());
     }
 
     void systemInputPathKeepsBackspaceInside()

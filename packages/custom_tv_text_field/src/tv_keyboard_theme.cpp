@@ -1,20 +1,12 @@
 #include "custom_tv_text_field/tv_keyboard_theme.h"
 
-#include <QJSEngine>
+#include <qml_singletons/qml_singletons.h>
 
 namespace tarvo {
 
-TvKeyboardTheme *TvKeyboardTheme::instance()
+TvKeyboardTheme *TvKeyboardTheme::create(QQmlEngine *engine, QJSEngine *)
 {
-    static TvKeyboardTheme *theme = new TvKeyboardTheme;
-    return theme;
-}
-
-TvKeyboardTheme *TvKeyboardTheme::create(QQmlEngine *, QJSEngine *)
-{
-    auto *theme = instance();
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
+    return qmlSingletonFor<TvKeyboardTheme>(engine, [] { return new TvKeyboardTheme(nullptr); });
 }
 
 } // namespace tarvo

@@ -2,7 +2,10 @@
 
 #include "custom_tv_text_field/keyboard_controller.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -29,13 +32,26 @@ TvTextFieldState::TvTextFieldState(QObject *parent)
             &TvTextFieldState::switchToSystemKeyboard);
 }
 
+TvTextFieldState::TvTextFieldState(TvTextFieldRegistry &registry, QObject *parent)
+    : TvTextFieldState(parent)
+{
+    m_registry = &registry;
+}
+
 TvTextFieldState::~TvTextFieldState()
 {
     disconnect(m_keyboard, nullptr, this, nullptr);
-    auto *registry = TvTextFieldRegistry::instance();
+    if (!m_registry)
+        return;
     if (isKeyboardVisible())
-        registry->setKeyboardVisible(false);
-    registry->forget(this);
+        m_registry->setKeyboardVisible(false);
+    m_registry->forget(this);
+}
+
+void TvTextFieldState::classBegin()
+{
+    if (!m_registry)
+        m_registry = qmlSingleton<TvTextFieldRegistry>(qmlEngine(this));
 }
 
 void TvTextFieldState::setText(const QString &text)
@@ -213,7 +229,8 @@ void TvTextFieldState::submitSystemIme(const QString &text)
 void TvTextFieldState::notifyVisibilityChanged()
 {
     const bool visible = isKeyboardVisible();
-    TvTextFieldRegistry::instance()->report(this, visible);
+    if (m_registry)
+        m_registry->report(this, visible);
     emit keyboardVisibilityChanged(visible);
 }
 
@@ -265,17 +282,9 @@ TvTextFieldRegistry::TvTextFieldRegistry(QObject *parent)
 {
 }
 
-TvTextFieldRegistry *TvTextFieldRegistry::instance()
+TvTextFieldRegistry *TvTextFieldRegistry::create(QQmlEngine *engine, QJSEngine *)
 {
-    static TvTextFieldRegistry *registry = new TvTextFieldRegistry;
-    return registry;
-}
-
-TvTextFieldRegistry *TvTextFieldRegistry::create(QQmlEngine *, QJSEngine *)
-{
-    auto *registry = instance();
-    QJSEngine::setObjectOwnership(registry, QJSEngine::CppOwnership);
-    return registry;
+    return qmlSingletonFor<TvTextFieldRegistry>(engine, [] { return new TvTextFieldRegistry(nullptr); });
 }
 
 void TvTextFieldRegistry::setKeyboardVisible(bool visible)

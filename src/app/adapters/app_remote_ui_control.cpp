@@ -7,6 +7,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/overlay_sheets.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_system.h"
@@ -97,8 +98,9 @@ QCoro::Task<void> AppRemoteUiControl::closeOverlays()
 
 bool AppRemoteUiControl::closeKeyboard()
 {
-    auto *keyboards = TvTextFieldRegistry::instance();
-    return keyboards && keyboards->closeTopKeyboard();
+    // Headless runs have no chrome.
+    auto chrome = m_registry.maybeGet<ChromeSystem>();
+    return chrome && chrome->textFields().closeTopKeyboard();
 }
 
 bool AppRemoteUiControl::tapKey(RemoteKey key) { return m_keys.tap(remoteNavKey(key)); }

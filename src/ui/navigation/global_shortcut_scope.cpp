@@ -6,7 +6,6 @@
 #include "ui/navigation/route_observers.h"
 #include "util/focus/global_key_filter.h"
 
-#include <custom_tv_text_field/tv_text_field_state.h>
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -129,7 +128,7 @@ bool GlobalShortcutScope::isEditingText() const
 {
     if (m_hooks.isEditingText)
         return m_hooks.isEditingText();
-    if (TvTextFieldRegistry::instance()->isKeyboardVisible())
+    if (m_hooks.textKeyboardVisible && m_hooks.textKeyboardVisible())
         return true;
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     return focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);

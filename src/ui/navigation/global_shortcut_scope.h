@@ -46,6 +46,9 @@ struct GlobalShortcutHooks {
     std::function<void(bool paused)> screensaverActivityPaused;
     // Whether a text field is being edited (including the TV keyboard being visible).
     std::function<bool()> isEditingText;
+    // Without isEditingText: whether a TV text field's keyboard is open (the
+    // focused item taking text input counts as editing too).
+    std::function<bool()> textKeyboardVisible;
     // Height the system keyboard covers at the bottom of the window.
     std::function<double()> bottomInset;
     std::function<void()> clearPrimaryFocus;

@@ -8,18 +8,22 @@
 #include <custom_tv_text_field/tv_text_field_state.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickWindow>
 
 namespace tarvo {
 
-void attachNavigationToWindow(QQuickWindow *window, GlobalKeyFilter &keys)
+void attachNavigationToWindow(QQuickWindow *window, GlobalKeyFilter &keys, TvTextFieldRegistry &keyboards)
 {
     FrameScheduler::setWindow(window);
     GlobalShortcutScope &scope = GlobalShortcutScope::instance();
     scope.install(window, keys);
+    // The stage is added once; it closes the keyboards of the window attached last.
+    static QPointer<TvTextFieldRegistry> backKeyboards;
+    backKeyboards = &keyboards;
     static const int keyboardStage =
         BackChain::instance().add(BackChain::Stage::OnScreenKeyboard, [](const BackRequest &) {
-            return TvTextFieldRegistry::instance()->closeTopKeyboard() ? BackAnswer::Handled : BackAnswer::Pass;
+            return backKeyboards && backKeyboards->closeTopKeyboard() ? BackAnswer::Handled : BackAnswer::Pass;
         });
     Q_UNUSED(keyboardStage)
     ConnectivityListener &listener = ConnectivityListener::instance();

@@ -10,8 +10,8 @@ class QJSEngine;
 namespace tarvo {
 
 // Colours and shapes of the on-screen keyboard and the field. The defaults
-// are a neutral dark look; the application copies the active theme's tokens
-// in here whenever the theme changes.
+// are a neutral dark look. One object per engine: provided by the
+// composition root, else made for the engine on first use.
 class TvKeyboardTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,8 +34,12 @@ class TvKeyboardTheme : public QObject {
     Q_PROPERTY(QString fontFamily MEMBER fontFamily NOTIFY changed)
 
 public:
-    static TvKeyboardTheme *instance();
-    static TvKeyboardTheme *create(QQmlEngine *, QJSEngine *);
+    // No default constructor: QML takes the engine's object through create().
+    explicit TvKeyboardTheme(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    static TvKeyboardTheme *create(QQmlEngine *engine, QJSEngine *);
 
     QColor panelColor = QColor::fromRgba(0xFF1C1C22);
     QColor panelBorder = QColor::fromRgba(0x33FFFFFF);
@@ -56,12 +60,6 @@ public:
 
 signals:
     void changed();
-
-private:
-    explicit TvKeyboardTheme(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
 };
 
 } // namespace tarvo

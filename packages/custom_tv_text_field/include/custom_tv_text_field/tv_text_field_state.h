@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,14 +15,16 @@ class QJSEngine;
 namespace tarvo {
 
 class KeyboardController;
+class TvTextFieldRegistry;
 
 // The logic behind one TV text field: which text-entry path is open (the
 // on-screen keyboard in its overlay, or the platform input method through a
 // hidden text input), the one-way text flow from the keyboard to the field,
 // submission, visibility reports and validation. The QML field draws and
 // moves focus as these signals say.
-class TvTextFieldState : public QObject {
+class TvTextFieldState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_MOC_INCLUDE("custom_tv_text_field/keyboard_controller.h")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -37,8 +40,13 @@ class TvTextFieldState : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
+    // QML: reports to the registry of the engine that makes it.
     explicit TvTextFieldState(QObject *parent = nullptr);
+    explicit TvTextFieldState(TvTextFieldRegistry &registry, QObject *parent = nullptr);
     ~TvTextFieldState() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -100,6 +108,7 @@ private:
     void requestSystemInputFocus();
     void notifyVisibilityChanged();
 
+    QPointer<TvTextFieldRegistry> m_registry;
     KeyboardController *m_keyboard = nullptr;
     QString m_text;
     bool m_preferSystemIme = true;
@@ -112,9 +121,10 @@ private:
     int m_imeRequestGeneration = 0;
 };
 
-// Process-wide record of open text entry shared by every TV text field: the
-// back handling closes the newest open keyboard first, and global shortcuts
-// stand aside while text is being edited.
+// The record of open text entry shared by the TV text fields of one
+// application: the back handling closes the newest open keyboard first, and
+// global shortcuts stand aside while text is being edited. The composition
+// root makes one and provides it to the engine.
 class TvTextFieldRegistry : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(TvKeyboardState)
@@ -122,8 +132,9 @@ class TvTextFieldRegistry : public QObject {
     Q_PROPERTY(bool isKeyboardVisible READ isKeyboardVisible WRITE setKeyboardVisible NOTIFY keyboardVisibleChanged)
 
 public:
-    static TvTextFieldRegistry *instance();
-    static TvTextFieldRegistry *create(QQmlEngine *, QJSEngine *);
+    // No default constructor: QML takes the engine's object through create().
+    explicit TvTextFieldRegistry(QObject *parent);
+    static TvTextFieldRegistry *create(QQmlEngine *engine, QJSEngine *);
 
     bool isKeyboardVisible() const { return m_visible; }
     void setKeyboardVisible(bool visible);
@@ -138,7 +149,6 @@ signals:
     void keyboardVisibleChanged();
 
 private:
-    explicit TvTextFieldRegistry(QObject *parent = nullptr);
     bool m_visible = false;
     QList<QPointer<TvTextFieldState>> m_open;
 };

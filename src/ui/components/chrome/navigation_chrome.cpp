@@ -1,7 +1,6 @@
 #include "ui/components/chrome/navigation_chrome.h"
 
 #include "ui/components/chrome/chrome_prefs.h"
-#include "ui/components/focus/request_initial_focus.h"
 #include "util/focus/focus_traversal.h"
 #include "util/device/platform_detection.h"
 
@@ -189,8 +188,6 @@ void NavigationChrome::setToolbarFocused(bool focused)
     if (focused == m_toolbarFocused)
         return;
     m_toolbarFocused = focused;
-    InitialFocusGate::instance()->toolbarFocused = focused;
-    emit InitialFocusGate::instance()->changed();
     emit toolbarFocusedChanged();
 }
 
@@ -199,8 +196,6 @@ void NavigationChrome::setSidebarFocused(bool focused)
     if (focused == m_sidebarFocused)
         return;
     m_sidebarFocused = focused;
-    InitialFocusGate::instance()->sidebarFocused = focused;
-    emit InitialFocusGate::instance()->changed();
     emit sidebarFocusedChanged();
 }
 

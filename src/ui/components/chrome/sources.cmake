@@ -2,6 +2,7 @@
 # focus-restoring dialogs, application dialogs and notices.
 list(APPEND TARVO_APP_SOURCES
   ui/components/chrome/chrome_services.h ui/components/chrome/chrome_services.cpp
+  ui/components/chrome/chrome_system.h ui/components/chrome/chrome_system.cpp
   ui/components/chrome/chrome_prefs.h
   ui/components/chrome/chrome_format.h ui/components/chrome/chrome_format.cpp
   ui/components/chrome/navigation_chrome.h ui/components/chrome/navigation_chrome.cpp

@@ -2,22 +2,32 @@
 
 #include "util/focus/focus_traversal.h"
 
-#include <QJSEngine>
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace tarvo {
 
-InitialFocusGate *InitialFocusGate::instance()
+InitialFocusGate *InitialFocusGate::create(QQmlEngine *engine, QJSEngine *)
 {
-    static InitialFocusGate *gate = new InitialFocusGate;
-    return gate;
+    return qmlSingletonFor<InitialFocusGate>(engine, [] { return new InitialFocusGate(nullptr); });
 }
 
-InitialFocusGate *InitialFocusGate::create(QQmlEngine *, QJSEngine *)
+void InitialFocusGate::setSidebarFocused(bool focused)
 {
-    auto *gate = instance();
-    QJSEngine::setObjectOwnership(gate, QJSEngine::CppOwnership);
-    return gate;
+    if (sidebarFocused == focused)
+        return;
+    sidebarFocused = focused;
+    emit changed();
+}
+
+void InitialFocusGate::setToolbarFocused(bool focused)
+{
+    if (toolbarFocused == focused)
+        return;
+    toolbarFocused = focused;
+    emit changed();
 }
 
 RequestInitialFocus::RequestInitialFocus(QQuickItem *parent)
@@ -27,6 +37,19 @@ RequestInitialFocus::RequestInitialFocus(QQuickItem *parent)
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, [this] { attempt(m_nextAttempt); });
+}
+
+RequestInitialFocus::RequestInitialFocus(const InitialFocusGate &gate, QQuickItem *parent)
+    : RequestInitialFocus(parent)
+{
+    m_gate = &gate;
+}
+
+void RequestInitialFocus::classBegin()
+{
+    QQuickItem::classBegin();
+    if (!m_gate)
+        m_gate = qmlSingleton<InitialFocusGate>(qmlEngine(this));
 }
 
 bool RequestInitialFocus::canClaimInitialFocus(QQuickItem *item)
@@ -63,8 +86,8 @@ void RequestInitialFocus::setFocusTarget(QQuickItem *target)
         return;
     if (!canClaimInitialFocus(this))
         return;
-    const auto *gate = InitialFocusGate::instance();
-    if (scopeHasFocus() && !gate->sidebarFocused && !gate->toolbarFocused)
+    const InitialFocusGate *gate = m_gate;
+    if (scopeHasFocus() && !(gate && (gate->sidebarFocused || gate->toolbarFocused)))
         return; // the user is already inside the content
     m_retry.stop();
     setDone(false);

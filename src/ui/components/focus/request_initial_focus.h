@@ -12,7 +12,8 @@ class QJSEngine;
 namespace tarvo {
 
 // Whether the navigation chrome (sidebar, top toolbar) holds focus; the chrome
-// sets these so that a new initial-focus target may pull focus out of it.
+// sets these so that a new initial-focus target may pull focus out of it. One
+// per engine, shared by the chrome and the screens' RequestInitialFocus items.
 class InitialFocusGate : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,19 +22,21 @@ class InitialFocusGate : public QObject {
     Q_PROPERTY(bool toolbarFocused MEMBER toolbarFocused NOTIFY changed)
 
 public:
-    static InitialFocusGate *instance();
-    static InitialFocusGate *create(QQmlEngine *, QJSEngine *);
+    // No default constructor: QML takes the engine's object through create().
+    explicit InitialFocusGate(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    static InitialFocusGate *create(QQmlEngine *engine, QJSEngine *);
+
+    void setSidebarFocused(bool focused);
+    void setToolbarFocused(bool focused);
+
     bool sidebarFocused = false;
     bool toolbarFocused = false;
 
 signals:
     void changed();
-
-private:
-    explicit InitialFocusGate(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
 };
 
 // Wraps a screen's content and keeps trying, after each frame and then every
@@ -49,7 +52,9 @@ public:
     static constexpr int kRetryMs = 50;
     static constexpr int kMaxAttempts = 60;
 
+    // QML: the gate of the engine that makes it.
     explicit RequestInitialFocus(QQuickItem *parent = nullptr);
+    RequestInitialFocus(const InitialFocusGate &gate, QQuickItem *parent = nullptr);
 
     QQuickItem *focusTarget() const { return m_target; }
     void setFocusTarget(QQuickItem *target);
@@ -67,6 +72,7 @@ signals:
     void doneChanged();
 
 protected:
+    void classBegin() override;
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
@@ -77,6 +83,7 @@ private:
     bool focusFirstDescendant();
     void setDone(bool done);
 
+    QPointer<const InitialFocusGate> m_gate;
     QPointer<QQuickItem> m_target;
     bool m_done = false;
     bool m_checkPending = false;
