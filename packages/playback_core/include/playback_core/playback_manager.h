@@ -1,0 +1,336 @@
+#pragma once
+
+#include "playback_core/playback_arbiter.h"
+#include "playback_core/queue_service.h"
+#include "playback_core/stream_resolution.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class PlaybackClock;
+class PlayerBackend;
+class PlayerState;
+
+enum class PlaybackBringupPhase {
+    idle,
+    preparing,
+    stoppingPrevious,
+    resolving,
+    opening,
+    waitingForReady,
+    seekingResume,
+    ready,
+    failed
+};
+// True for the six phases between idle and ready or failed.
+bool isInProgress(PlaybackBringupPhase phase);
+QString bringupPhaseName(PlaybackBringupPhase phase);
+
+// Where a start stands: one value per step, published on bringupStateChanged.
+struct PlaybackBringupState {
+    PlaybackBringupPhase phase = PlaybackBringupPhase::idle;
+    // The number of the start it belongs to, one higher per start.
+    std::optional<int> attempt;
+    QString itemId;
+    QString backendName;
+    // "directPlay", "directStream" or "transcode" once a stream was resolved.
+    QString playMethod;
+    // The failure text or code.
+    QString message;
+    bool operator==(const PlaybackBringupState &) const = default;
+};
+
+// A live stream being recovered after a stall.
+struct LiveRecoveryStatus {
+    int attempt = 1;
+    int budget = 3;
+};
+
+enum class TransportAction { resume, pause, seek, stop, next, previous };
+// Who asked for a transport action.
+enum class TransportOrigin { user, syncPlay, castHandoff, remote };
+
+enum class PlaybackStartupRecoveryDecision { retryWithTranscode, abortPlayback };
+struct PlaybackStartupFailureContext {
+    QueueEntry item;
+    StreamResolutionResult result;
+    QString message;
+};
+
+// Raised out of playItems when the startup-failure hook chose to abort.
+class StartupRecoveryAborted : public std::exception {
+public:
+    const char *what() const noexcept override { return "startupRecoveryAborted"; }
+};
+
+struct PlayOptions {
+    int startIndex = 0;
+    qint64 startPositionMs = 0;
+    std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
+    bool audioSelectionExplicit = false;
+    bool subtitleSelectionExplicit = false;
+    std::optional<QString> mediaSourceId;
+    bool enableDirectPlay = true;
+    bool enableDirectStream = true;
+    bool enableTranscoding = true;
+    bool autoPlay = true;
+};
+
+// The viewer's explicit track choices while the current list of items plays.
+struct RememberedTracks {
+    std::optional<QString> audioLanguage;
+    std::optional<int> audioIndex;
+    std::optional<QString> audioTitle;
+    std::optional<QString> subtitleLanguage;
+    bool subtitlesOff = false;
+};
+
+// The single playback engine of the process: plays a queue through the
+// active stream resolver, player backend and session reporter, and keeps the
+// observable player state. UI thread only.
+class PlaybackManager : public QObject {
+    Q_OBJECT
+public:
+    // Decisions the application makes for the manager. Each may be empty; a
+    // hook that throws is logged and treated as empty.
+    struct Hooks {
+        // An item played to within 5 s of its end.
+        std::function<void(const QueueEntry &)> trackCompleted;
+        // Where a positive start position really starts.
+        std::function<qint64(const QueueEntry &, qint64 positionMs)> resumeOffset;
+        std::function<void(const QString &)> diagnostics;
+        // Before an item other than a pre-roll starts; true refuses it.
+        std::function<QCoro::Task<bool>(QueueEntry)> contentRefusalAsync;
+        // When a queue is handed over; true drops the item.
+        std::function<bool(const QueueEntry &)> contentRefusalSync;
+        // True takes the new queue over (nothing is played here).
+        std::function<QCoro::Task<bool>(QList<QueueEntry>)> queueInterceptor;
+        // The audio and subtitle stream to start with; -1 turns subtitles off.
+        std::function<std::optional<int>(const nlohmann::json &audioStreams, std::optional<int> explicitIndex)>
+            defaultAudioStream;
+        std::function<std::optional<int>(const nlohmann::json &subtitleStreams, const nlohmann::json &audioStreams,
+                                         std::optional<int> explicitIndex)>
+            defaultSubtitleStream;
+        // The viewer picked a track of the current item (its streams of that type).
+        std::function<void(const QueueEntry &, const nlohmann::json &streams, int index)> audioChosen;
+        std::function<void(const QueueEntry &, const nlohmann::json &streams, int index)> subtitleChosen;
+        // Bits per second measured towards the active server.
+        std::function<std::optional<qint64>()> measuredBandwidth;
+        std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
+        // SyncPlay: true takes the action over.
+        std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> transportInterceptor;
+        // Entries to append when an episode queue runs out.
+        std::function<QCoro::Task<QList<QueueEntry>>(QueueEntry, QList<QueueEntry>)> nextSeasonItems;
+        // Makes the resolver follow the item's server.
+        std::function<QCoro::Task<void>(QueueEntry)> resolverConfigurator;
+        // The sentence shown for a failed start.
+        std::function<QString(std::exception_ptr)> describeError;
+        // The stored metadata of a downloaded item.
+        std::function<std::optional<nlohmann::json>(const QString &itemId)> offlineMetadata;
+    };
+
+    explicit PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *parent = nullptr);
+    ~PlaybackManager() override;
+
+    Hooks &hooks() { return m_hooks; }
+    void setBackend(std::shared_ptr<PlayerBackend> backend);
+    PlayerBackend *backend() const { return m_backend.get(); }
+    void setStreamResolver(std::shared_ptr<MediaStreamResolver> resolver, std::shared_ptr<PlayerService> reporter);
+    MediaStreamResolver *streamResolver() const { return m_resolver.get(); }
+    PlayerService *playerService() const { return m_reporter.get(); }
+    // Registers the manager as the main playback's audio owner.
+    void setAudioArbiter(std::shared_ptr<PlaybackArbiter> arbiter);
+
+    QueueService &queue() { return *m_queue; }
+    const QueueService &queue() const { return *m_queue; }
+    PlayerState &state() { return *m_state; }
+    const PlayerState &state() const { return *m_state; }
+    const PlaybackBringupState &bringupState() const { return m_bringup; }
+    const std::optional<StreamResolutionResult> &currentResolution() const { return m_resolution; }
+    std::optional<QueueEntry> currentItem() const { return m_queue->current(); }
+    std::optional<QueueEntry> lastStartedItem() const { return m_lastStarted; }
+    std::optional<nlohmann::json> currentOfflineMetadata() const;
+    std::optional<LiveRecoveryStatus> liveRecoveryStatus() const { return m_liveStatus; }
+
+    // Starts the entry at the start index; completes when that start ended
+    // ready or failed (or was refused). Raises StartupRecoveryAborted when the
+    // startup-failure hook aborted.
+    QCoro::Task<void> playItems(QList<QueueEntry> items, PlayOptions options = {});
+    QCoro::Task<void> playFromQueue(int index);
+    // Starts the queue's current entry after an external start was deferred.
+    QCoro::Task<void> startQueuedPlayback(qint64 startPositionMs);
+    QCoro::Task<void> configureResolverForItem(QueueEntry item);
+
+    QCoro::Task<void> pause(TransportOrigin origin = TransportOrigin::user);
+    QCoro::Task<void> resume(TransportOrigin origin = TransportOrigin::user);
+    QCoro::Task<void> seekTo(qint64 positionMs, TransportOrigin origin = TransportOrigin::user);
+    QCoro::Task<void> next(TransportOrigin origin = TransportOrigin::user);
+    QCoro::Task<void> nextInQueue(TransportOrigin origin = TransportOrigin::user);
+    QCoro::Task<void> previous(TransportOrigin origin = TransportOrigin::user);
+    // User-initiated stops are offered to the transport interceptor first.
+    QCoro::Task<void> stop(bool userInitiated = true, TransportOrigin origin = TransportOrigin::user);
+    QCoro::Task<void> setPlaybackSpeed(double speed);
+    void toggleShuffle();
+    void toggleRepeat();
+    void setChapterStarts(QList<qint64> startsMs) { m_chapters = std::move(startsMs); }
+
+    QCoro::Task<void> changeAudioTrack(int serverIndex);
+    QCoro::Task<void> changeSubtitleTrack(int serverIndex, bool refreshStreams = false);
+    QCoro::Task<void> disableSubtitles();
+    // A cap in Mbps, or none for automatic: the stream is resolved again at
+    // the current position, as a transcode when capped.
+    QCoro::Task<void> changeBitrate(std::optional<double> mbps);
+    std::optional<double> bitrateMbps() const { return m_bitrateMbps; }
+    std::optional<int> audioStreamIndex() const { return m_audioIndex; }
+    // The chosen subtitle index, else the engine's mapped one; -1 when off.
+    std::optional<int> subtitleStreamIndex() const;
+    const RememberedTracks &rememberedTracks() const { return m_remembered; }
+
+    // Owner of the volume (0 to 100).
+    void reportVolumeState(bool muted, int volume, bool reportImmediately = false);
+    int volume() const { return m_volume; }
+    bool muted() const { return m_muted; }
+
+    void setPendingItemOverrides(bool audioExplicit, std::optional<int> audioIndex, const QString &itemId,
+                                 std::optional<QString> mediaSourceId, bool subtitleExplicit,
+                                 std::optional<int> subtitleIndex);
+
+    void beginPlaybackPreparation();
+    void cancelPlaybackPreparation();
+    void skipExternalRoutingOnce() { m_skipExternalOnce = true; }
+    bool consumeSkipExternalRoutingOnce();
+    void forceExternalPlayerOnce() { m_forceExternalOnce = true; }
+    bool externalStartDeferred() const { return m_externalDeferred; }
+    qint64 consumeDeferredStartPosition();
+
+    void setAdvanceOnCompletion(bool advance) { m_advanceOnCompletion = advance; }
+    bool advanceOnCompletion() const { return m_advanceOnCompletion; }
+    // While set, the end of an item waits for the next-up prompt.
+    void setNextUpHold(bool hold) { m_nextUpHold = hold; }
+    bool nextUpHold() const { return m_nextUpHold; }
+
+    void markStreamsOutdated(const QString &itemId) { m_outdatedStreams = itemId; }
+    bool streamsOutdatedFor(const QString &itemId) const { return !itemId.isEmpty() && m_outdatedStreams == itemId; }
+
+    static constexpr qint64 kProgressIntervalMs = 5000;
+    static constexpr qint64 kTickMs = 200;
+    static constexpr qint64 kLiveCacheStallMs = 8000;
+    static constexpr qint64 kLivePositionStallMs = 10000;
+    static constexpr int kLiveRecoveryBudget = 3;
+
+signals:
+    void bringupStateChanged(const tarvo::PlaybackBringupState &state);
+    void backendChanged(tarvo::PlayerBackend *backend);
+    // A playback session ended: the queue ran out or playback was stopped.
+    void sessionEnded();
+    void volumeChanged(int volume);
+    void resolutionChanged();
+    void liveRecoveryStatusChanged(std::optional<tarvo::LiveRecoveryStatus> status);
+
+private:
+    struct Start;
+    class ArbiterOwner;
+
+    QCoro::Task<bool> startEntry(Start start);
+    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream);
+    QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
+    QCoro::Task<void> advanceAfterCompletion();
+    QCoro::Task<void> reResolve(qint64 positionMs, bool forceTranscode);
+    QCoro::Task<void> recoverLive(QString code);
+    QCoro::Task<void> lockSwitch();
+    void unlockSwitch();
+    QCoro::Task<void> reportProgress();
+
+    void publish(PlaybackBringupState state);
+    void publishPhase(PlaybackBringupPhase phase, const QString &message = {});
+    void setLiveStatus(std::optional<LiveRecoveryStatus> status);
+    void endSession();
+    void scheduleTick();
+    void onTick();
+    void onCompleted();
+    void diag(const QString &text);
+    QString describe(std::exception_ptr error) const;
+    StreamRequest baseRequest() const;
+
+    std::shared_ptr<PlaybackClock> m_clock;
+    std::unique_ptr<QueueService> m_queue;
+    std::unique_ptr<PlayerState> m_state;
+    std::shared_ptr<PlayerBackend> m_backend;
+    std::shared_ptr<MediaStreamResolver> m_resolver;
+    std::shared_ptr<PlayerService> m_reporter;
+    std::shared_ptr<PlaybackArbiter> m_arbiter;
+    std::shared_ptr<ArbiterOwner> m_arbiterOwner;
+    Hooks m_hooks;
+
+    PlaybackBringupState m_bringup;
+    int m_attempts = 0;
+    int m_startGeneration = 0;
+    std::optional<QueueEntry> m_lastStarted;
+    // The item on the engine, its resolution and whether its start was reported.
+    std::optional<QueueEntry> m_playing;
+    std::optional<StreamResolutionResult> m_resolution;
+    bool m_startReported = false;
+    bool m_itemUp = false;
+    bool m_sessionActive = false;
+    bool m_startupHookArmed = false;
+    bool m_viewerPaused = false;
+    class ReadyWaiter *m_waiter = nullptr;
+
+    std::optional<int> m_audioIndex;
+    std::optional<int> m_subtitleIndex;
+    RememberedTracks m_remembered;
+    struct PendingOverrides {
+        QString itemId;
+        bool audioExplicit = false;
+        std::optional<int> audioIndex;
+        std::optional<QString> mediaSourceId;
+        bool subtitleExplicit = false;
+        std::optional<int> subtitleIndex;
+    };
+    std::optional<PendingOverrides> m_pending;
+    std::optional<double> m_bitrateMbps;
+    QList<qint64> m_chapters;
+    QString m_outdatedStreams;
+
+    int m_volume = 100;
+    bool m_muted = false;
+    double m_audioDelay = 0;
+    double m_subtitleDelay = 0;
+
+    bool m_skipExternalOnce = false;
+    bool m_forceExternalOnce = false;
+    bool m_externalDeferred = false;
+    qint64 m_deferredStartMs = 0;
+    bool m_advanceOnCompletion = true;
+    bool m_nextUpHold = false;
+
+    std::shared_ptr<void> m_tick;
+    qint64 m_lastProgressAt = 0;
+    int m_reportsPaused = 0;
+    bool m_switchBusy = false;
+    class SwitchGate *m_switchGate = nullptr;
+
+    // Live recovery.
+    std::optional<LiveRecoveryStatus> m_liveStatus;
+    int m_liveAttempts = 0;
+    bool m_recovering = false;
+    qint64 m_bufferingSince = -1;
+    qint64 m_lastPosition = -1;
+    qint64 m_positionSince = -1;
+    qint64 m_healthySince = -1;
+
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+} // namespace tarvo

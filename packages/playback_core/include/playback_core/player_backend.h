@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace tarvo {
+
+// What the engine is asked to open.
+struct MediaOpenRequest {
+    QString url;
+    // Sent with every request for the stream (the authorization lives here,
+    // never in the URL).
+    QMap<QString, QString> headers;
+    qint64 startMs = 0;
+    // When false the engine reaches ready paused.
+    bool autoPlay = true;
+    bool isLive = false;
+};
+
+// The engine-facing half of a player: the playback manager drives one through
+// these calls and follows it by its signals. All calls and signals are on the
+// UI thread.
+//
+// Life of one item: open() → loaded() once the media is ready to play (at the
+// start position, playing when autoPlay) or failed(message) when it cannot be
+// opened → playingChanged/positionChanged/bufferingChanged while it runs →
+// completed() when it reached its end. stop() ends the item without completed().
+class PlayerBackend : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // A short name for diagnostics ("mpv", "fake").
+    virtual QString name() const = 0;
+    virtual void open(const MediaOpenRequest &request) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void seek(qint64 ms) = 0;
+    virtual void stop() = 0;
+    virtual void setSpeed(double speed) = 0;
+    // 0 to 100.
+    virtual void setVolume(int volume) = 0;
+    // Server stream indexes; -1 turns subtitles off.
+    virtual void setAudioTrack(int serverIndex) = 0;
+    virtual void setSubtitleTrack(int serverIndex) = 0;
+    // Repeats the current item by itself when the engine can.
+    virtual void setRepeatOne(bool) {}
+
+    virtual bool isPlaying() const = 0;
+    virtual qint64 positionMs() const = 0;
+    virtual qint64 durationMs() const = 0;
+    // The subtitle track the engine shows, as a server index, when it knows.
+    virtual std::optional<int> activeSubtitleServerIndex() const { return std::nullopt; }
+    // The device profile sent with playback-information requests; none when
+    // the engine has none.
+    virtual std::optional<nlohmann::json> deviceProfile() const { return std::nullopt; }
+    virtual qint64 maxSeekLatencyMs() const { return 8000; }
+    virtual qint64 typicalSeekLatencyMs() const { return 1500; }
+    // None counts as able.
+    virtual std::optional<bool> canChangeSpeed() const { return std::nullopt; }
+
+signals:
+    void loaded();
+    void failed(const QString &message);
+    void playingChanged(bool playing);
+    void positionChanged(qint64 ms);
+    void durationChanged(qint64 ms);
+    void bufferingChanged(bool buffering);
+    void completed();
+};
+
+} // namespace tarvo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tarvo {
+
+// The outcome of one open: loaded, failed, or abandoned by a newer start.
+class ReadyWaiter : public QObject {
+    Q_OBJECT
+public:
+    bool done = false;
+    bool ok = false;
+    QString message;
+
+    void finish(bool success, const QString &text)
+    {
+        if (done)
+            return;
+        done = true;
+        ok = success;
+        message = text;
+        emit finished();
+    }
+
+signals:
+    void finished();
+};
+
+// Wakes the waiters of the track-switch and re-resolve lock.
+class SwitchGate : public QObject {
+    Q_OBJECT
+signals:
+    void released();
+};
+
+} // namespace tarvo

@@ -1,0 +1,1285 @@
+#include "playback_core/playback_manager.h"
+
+#include "manager_support.h"
+#include "playback_core/playback_clock.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+
+#include <QCoroSignal>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPlayback, "tarvotv.playback")
+
+bool isInProgress(PlaybackBringupPhase phase)
+{
+    return phase != PlaybackBringupPhase::idle && phase != PlaybackBringupPhase::ready
+        && phase != PlaybackBringupPhase::failed;
+}
+
+QString bringupPhaseName(PlaybackBringupPhase phase)
+{
+    switch (phase) {
+    case PlaybackBringupPhase::idle: return QStringLiteral("idle");
+    case PlaybackBringupPhase::preparing: return QStringLiteral("preparing");
+    case PlaybackBringupPhase::stoppingPrevious: return QStringLiteral("stoppingPrevious");
+    case PlaybackBringupPhase::resolving: return QStringLiteral("resolving");
+    case PlaybackBringupPhase::opening: return QStringLiteral("opening");
+    case PlaybackBringupPhase::waitingForReady: return QStringLiteral("waitingForReady");
+    case PlaybackBringupPhase::seekingResume: return QStringLiteral("seekingResume");
+    case PlaybackBringupPhase::ready: return QStringLiteral("ready");
+    case PlaybackBringupPhase::failed: return QStringLiteral("failed");
+    }
+    return {};
+}
+
+namespace {
+
+nlohmann::json streamsOfType(const nlohmann::json &streams, const char *type)
+{
+    nlohmann::json out = nlohmann::json::array();
+    if (!streams.is_array())
+        return out;
+    for (const nlohmann::json &s : streams) {
+        if (!s.is_object())
+            continue;
+        const auto it = s.find("Type");
+        if (it != s.end() && it->is_string() && QString::fromStdString(it->get<std::string>()).toLower() == QLatin1String(type))
+            out.push_back(s);
+    }
+    return out;
+}
+
+const nlohmann::json *streamWithIndex(const nlohmann::json &streams, int index)
+{
+    if (!streams.is_array())
+        return nullptr;
+    for (const nlohmann::json &s : streams) {
+        const auto it = s.is_object() ? s.find("Index") : s.end();
+        if (it != s.end() && it->is_number_integer() && it->get<int>() == index)
+            return &s;
+    }
+    return nullptr;
+}
+
+std::optional<QString> streamText(const nlohmann::json *stream, const char *key)
+{
+    if (!stream)
+        return std::nullopt;
+    const auto it = stream->find(key);
+    if (it == stream->end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// Runs a step nobody waits for; its failure is logged.
+QCoro::Task<void> detached(QCoro::Task<void> task, const char *what)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << what << "failed:" << error.what();
+    }
+}
+
+} // namespace
+
+// The manager as the main playback's audio owner: a revocation pauses it.
+class PlaybackManager::ArbiterOwner : public AudioOwnable {
+public:
+    explicit ArbiterOwner(PlaybackManager *manager) : m_manager(manager) {}
+    AudioProducer audioProducerId() const override { return AudioProducer::mainPlayback; }
+    QCoro::Task<void> onAudioRevoked(RevokeReason) override
+    {
+        if (m_manager && m_manager->m_backend && m_manager->m_state->isPlaying())
+            m_manager->m_backend->pause();
+        co_return;
+    }
+    PlaybackManager *m_manager;
+};
+
+struct PlaybackManager::Start {
+    QueueEntry entry;
+    qint64 positionMs = 0;
+    PlayOptions options;
+    int generation = 0;
+};
+
+PlaybackManager::PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock ? std::move(clock) : systemPlaybackClock())
+    , m_queue(std::make_unique<QueueService>())
+    , m_state(std::make_unique<PlayerState>())
+{
+    m_switchGate = new SwitchGate;
+    m_switchGate->setParent(this);
+}
+
+PlaybackManager::~PlaybackManager()
+{
+    m_life.reset();
+    if (m_arbiterOwner)
+        m_arbiterOwner->m_manager = nullptr;
+    if (m_waiter)
+        m_waiter->finish(false, QStringLiteral("manager destroyed"));
+}
+
+void PlaybackManager::diag(const QString &text)
+{
+    qCDebug(lcPlayback) << text;
+    if (m_hooks.diagnostics) {
+        try {
+            m_hooks.diagnostics(text);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "diagnostics hook failed:" << error.what();
+        }
+    }
+}
+
+QString PlaybackManager::describe(std::exception_ptr error) const
+{
+    if (m_hooks.describeError) {
+        try {
+            return m_hooks.describeError(error);
+        } catch (const std::exception &e) {
+            qCWarning(lcPlayback) << "error description hook failed:" << e.what();
+        }
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void PlaybackManager::setBackend(std::shared_ptr<PlayerBackend> backend)
+{
+    if (backend == m_backend)
+        return;
+    if (m_backend)
+        m_backend->disconnect(this);
+    m_backend = std::move(backend);
+    if (m_backend) {
+        PlayerBackend *b = m_backend.get();
+        connect(b, &PlayerBackend::playingChanged, this, [this](bool playing) {
+            if (m_itemUp)
+                m_state->setPlaying(playing);
+        });
+        connect(b, &PlayerBackend::durationChanged, this, [this](qint64 ms) {
+            if (m_itemUp && !(m_playing && m_playing->isLive()))
+                m_state->setDuration(ms);
+        });
+        connect(b, &PlayerBackend::bufferingChanged, this, [this](bool buffering) {
+            // Before the item is up the start owns the flag.
+            if (m_itemUp)
+                m_state->setBuffering(buffering);
+        });
+        connect(b, &PlayerBackend::completed, this, &PlaybackManager::onCompleted);
+        b->setVolume(m_volume);
+    }
+    emit backendChanged(m_backend.get());
+}
+
+void PlaybackManager::setStreamResolver(std::shared_ptr<MediaStreamResolver> resolver,
+                                        std::shared_ptr<PlayerService> reporter)
+{
+    m_resolver = std::move(resolver);
+    m_reporter = std::move(reporter);
+}
+
+void PlaybackManager::setAudioArbiter(std::shared_ptr<PlaybackArbiter> arbiter)
+{
+    if (m_arbiter && m_arbiterOwner)
+        m_arbiter->unregisterOwner(m_arbiterOwner);
+    m_arbiter = std::move(arbiter);
+    if (!m_arbiterOwner)
+        m_arbiterOwner = std::make_shared<ArbiterOwner>(this);
+    if (m_arbiter)
+        m_arbiter->registerOwner(m_arbiterOwner);
+}
+
+std::optional<nlohmann::json> PlaybackManager::currentOfflineMetadata() const
+{
+    const std::optional<QueueEntry> entry = m_queue->current();
+    if (!entry || entry->kind() != QueueEntry::Kind::offlineId || !m_hooks.offlineMetadata)
+        return std::nullopt;
+    try {
+        return m_hooks.offlineMetadata(entry->id());
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << "offline metadata hook failed:" << error.what();
+        return std::nullopt;
+    }
+}
+
+void PlaybackManager::publish(PlaybackBringupState state)
+{
+    if (state == m_bringup)
+        return;
+    m_bringup = std::move(state);
+    emit bringupStateChanged(m_bringup);
+}
+
+void PlaybackManager::publishPhase(PlaybackBringupPhase phase, const QString &message)
+{
+    PlaybackBringupState s = m_bringup;
+    s.phase = phase;
+    s.message = message;
+    publish(std::move(s));
+}
+
+void PlaybackManager::beginPlaybackPreparation()
+{
+    publish(PlaybackBringupState{PlaybackBringupPhase::preparing, std::nullopt, {}, {}, {}, {}});
+}
+
+void PlaybackManager::cancelPlaybackPreparation()
+{
+    if (m_bringup.phase == PlaybackBringupPhase::preparing)
+        publish(PlaybackBringupState{});
+}
+
+bool PlaybackManager::consumeSkipExternalRoutingOnce()
+{
+    return std::exchange(m_skipExternalOnce, false);
+}
+
+qint64 PlaybackManager::consumeDeferredStartPosition()
+{
+    return std::exchange(m_deferredStartMs, 0);
+}
+
+void PlaybackManager::setPendingItemOverrides(bool audioExplicit, std::optional<int> audioIndex, const QString &itemId,
+                                              std::optional<QString> mediaSourceId, bool subtitleExplicit,
+                                              std::optional<int> subtitleIndex)
+{
+    if (itemId.trimmed().isEmpty()) {
+        m_pending.reset();
+        return;
+    }
+    if (mediaSourceId && mediaSourceId->isEmpty())
+        mediaSourceId.reset();
+    m_pending = PendingOverrides{itemId.trimmed(), audioExplicit, audioIndex, std::move(mediaSourceId),
+                                 subtitleExplicit, subtitleIndex};
+}
+
+void PlaybackManager::reportVolumeState(bool muted, int volume, bool reportImmediately)
+{
+    m_muted = muted;
+    volume = std::clamp(volume, 0, 100);
+    if (volume != m_volume) {
+        m_volume = volume;
+        if (m_backend)
+            m_backend->setVolume(volume);
+        emit volumeChanged(volume);
+    }
+    if (reportImmediately)
+        detached(reportProgress(), "progress report");
+}
+
+std::optional<int> PlaybackManager::subtitleStreamIndex() const
+{
+    if (m_remembered.subtitlesOff)
+        return -1;
+    if (m_subtitleIndex)
+        return m_subtitleIndex;
+    if (m_backend)
+        return m_backend->activeSubtitleServerIndex();
+    return std::nullopt;
+}
+
+StreamRequest PlaybackManager::baseRequest() const
+{
+    StreamRequest r;
+    r.deviceProfile = nlohmann::json::object();
+    if (m_backend) {
+        if (auto profile = m_backend->deviceProfile())
+            r.deviceProfile = std::move(*profile);
+    }
+    if (m_bitrateMbps) {
+        r.maxStreamingBitrate = qint64(*m_bitrateMbps * 1'000'000);
+    } else if (m_hooks.measuredBandwidth) {
+        try {
+            r.maxStreamingBitrate = m_hooks.measuredBandwidth();
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "bandwidth hook failed:" << error.what();
+        }
+    }
+    return r;
+}
+
+// ---- starting ----
+
+QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOptions options)
+{
+    // Before the first suspension: a new list forgets the old one's choices.
+    m_pending.reset();
+    m_remembered = {};
+    m_audioIndex.reset();
+    m_subtitleIndex.reset();
+    m_audioDelay = 0;
+    m_subtitleDelay = 0;
+    m_externalDeferred = false;
+    m_startupHookArmed = true;
+    setLiveStatus(std::nullopt);
+    m_liveAttempts = 0;
+    if (m_state->speed() != 1.0) {
+        if (m_backend)
+            m_backend->setSpeed(1.0);
+        m_state->setSpeed(1.0);
+    }
+    const int generation = ++m_startGeneration;
+    const std::weak_ptr<int> life = m_life;
+
+    if (items.isEmpty())
+        co_return;
+    int startIndex = std::clamp(options.startIndex, 0, int(items.size()) - 1);
+
+    // Items refused by the content gate leave the list; a refused start item cancels the start.
+    if (m_hooks.contentRefusalSync) {
+        QList<QueueEntry> kept;
+        int newStart = -1;
+        for (int i = 0; i < items.size(); ++i) {
+            bool refused = false;
+            if (!items[i].isPreroll()) {
+                try {
+                    refused = m_hooks.contentRefusalSync(items[i]);
+                } catch (const std::exception &error) {
+                    qCWarning(lcPlayback) << "content refusal hook failed:" << error.what();
+                }
+            }
+            if (refused) {
+                if (i == startIndex) {
+                    diag(QStringLiteral("start item refused by the content gate"));
+                    co_return;
+                }
+                continue;
+            }
+            if (i == startIndex)
+                newStart = int(kept.size());
+            kept.append(items[i]);
+        }
+        items = kept;
+        startIndex = newStart;
+    }
+
+    if (m_hooks.queueInterceptor) {
+        bool taken = false;
+        try {
+            taken = co_await m_hooks.queueInterceptor(items);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "queue interceptor failed:" << error.what();
+        }
+        if (life.expired() || generation != m_startGeneration)
+            co_return;
+        if (taken)
+            co_return;
+    }
+
+    if (std::exchange(m_forceExternalOnce, false) && !consumeSkipExternalRoutingOnce()) {
+        m_queue->setQueue(items, startIndex);
+        m_externalDeferred = true;
+        m_deferredStartMs = options.startPositionMs;
+        co_return;
+    }
+
+    publish(PlaybackBringupState{PlaybackBringupPhase::stoppingPrevious, std::nullopt, items[startIndex].id(),
+                                 m_backend ? m_backend->name() : QString(), {}, {}});
+    co_await stopCurrentItem(true);
+    if (life.expired() || generation != m_startGeneration)
+        co_return;
+
+    m_queue->setQueue(items, startIndex);
+    m_sessionActive = true;
+    Start start;
+    start.entry = *m_queue->current();
+    start.positionMs = options.startPositionMs;
+    start.options = options;
+    start.generation = generation;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::playFromQueue(int index)
+{
+    if (index < 0 || index >= m_queue->size())
+        co_return;
+    const int generation = ++m_startGeneration;
+    const std::weak_ptr<int> life = m_life;
+    co_await stopCurrentItem(true);
+    if (life.expired() || generation != m_startGeneration)
+        co_return;
+    m_queue->setCurrentIndex(index);
+    Start start;
+    start.entry = *m_queue->current();
+    start.generation = generation;
+    m_sessionActive = true;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::startQueuedPlayback(qint64 startPositionMs)
+{
+    m_externalDeferred = false;
+    m_deferredStartMs = 0;
+    const std::optional<QueueEntry> current = m_queue->current();
+    if (!current)
+        co_return;
+    Start start;
+    start.entry = *current;
+    start.positionMs = startPositionMs;
+    start.generation = ++m_startGeneration;
+    m_sessionActive = true;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
+{
+    if (!m_hooks.resolverConfigurator)
+        co_return;
+    try {
+        co_await m_hooks.resolverConfigurator(std::move(item));
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << "resolver configurator failed:" << error.what();
+    }
+}
+
+QCoro::Task<bool> PlaybackManager::startEntry(Start start)
+{
+    const std::weak_ptr<int> life = m_life;
+    const int generation = start.generation;
+    auto stale = [&]() { return life.expired() || generation != m_startGeneration; };
+    const QueueEntry entry = start.entry;
+    const bool preroll = entry.isPreroll();
+    const int attempt = ++m_attempts;
+    m_itemUp = false;
+    if (!preroll)
+        m_lastStarted = entry;
+
+    PlaybackBringupState base{PlaybackBringupPhase::resolving, attempt, entry.id(),
+                              m_backend ? m_backend->name() : QString(), {}, {}};
+
+    auto fail = [&](const QString &message) {
+        m_state->setBuffering(false);
+        PlaybackBringupState s = base;
+        s.phase = PlaybackBringupPhase::failed;
+        s.message = message;
+        publish(std::move(s));
+    };
+
+    if (!preroll && m_hooks.contentRefusalAsync) {
+        bool refused = false;
+        try {
+            refused = co_await m_hooks.contentRefusalAsync(entry);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "content refusal hook failed:" << error.what();
+        }
+        if (stale())
+            co_return false;
+        if (refused) {
+            diag(QStringLiteral("item refused by the content gate"));
+            publish(PlaybackBringupState{});
+            co_return false;
+        }
+    }
+    co_await configureResolverForItem(entry);
+    if (stale())
+        co_return false;
+
+    // Item overrides set for this item win over the call's choices.
+    PlayOptions options = start.options;
+    if (m_pending && m_pending->itemId == entry.id()) {
+        if (m_pending->audioIndex)
+            options.audioStreamIndex = m_pending->audioIndex;
+        if (m_pending->subtitleIndex)
+            options.subtitleStreamIndex = m_pending->subtitleIndex;
+        if (m_pending->mediaSourceId)
+            options.mediaSourceId = m_pending->mediaSourceId;
+        m_pending.reset();
+    }
+
+    qint64 position = std::max<qint64>(0, start.positionMs);
+    if (position > 0 && m_hooks.resumeOffset) {
+        try {
+            position = std::max<qint64>(0, m_hooks.resumeOffset(entry, position));
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "resume offset hook failed:" << error.what();
+        }
+    }
+    if (entry.isLive())
+        position = 0;
+
+    bool directPlay = options.enableDirectPlay;
+    bool directStream = options.enableDirectStream;
+    bool recoveryAllowed = true;
+    for (;;) {
+        publish(base);
+        const std::shared_ptr<MediaStreamResolver> resolver = m_resolver;
+        if (!resolver || !m_backend) {
+            fail(QStringLiteral("no player"));
+            co_return false;
+        }
+        // A live stream is closed before the next one is asked for.
+        if (m_resolution && m_resolution->liveStreamId && m_reporter) {
+            const QString liveId = *m_resolution->liveStreamId;
+            m_resolution.reset();
+            const std::shared_ptr<PlayerService> reporter = m_reporter;
+            try {
+                co_await reporter->closeLiveStream(liveId);
+            } catch (const std::exception &error) {
+                qCDebug(lcPlayback) << "closing the live stream failed:" << error.what();
+            }
+            if (stale())
+                co_return false;
+        }
+        StreamRequest request = baseRequest();
+        request.enableDirectPlay = directPlay;
+        request.enableDirectStream = directStream;
+        request.enableTranscoding = options.enableTranscoding;
+        request.audioStreamIndex = options.audioStreamIndex;
+        request.subtitleStreamIndex = options.subtitleStreamIndex;
+        request.mediaSourceId = options.mediaSourceId;
+        if (position > 0)
+            request.startTimeTicks = position * kTicksPerMs;
+
+        StreamResolutionResult result;
+        std::exception_ptr resolveError;
+        try {
+            result = co_await resolver->resolve(entry, request);
+        } catch (...) {
+            resolveError = std::current_exception();
+        }
+        if (stale())
+            co_return false;
+        if (resolveError) {
+            const QString message = describe(resolveError);
+            diag(QStringLiteral("stream resolution failed: %1").arg(message));
+            fail(message);
+            if (preroll)
+                co_await advanceAfterCompletion();
+            co_return false;
+        }
+
+        // Streams to start with.
+        const nlohmann::json audio = streamsOfType(result.mediaStreams, "audio");
+        const nlohmann::json subs = streamsOfType(result.mediaStreams, "subtitle");
+        std::optional<int> audioIndex = options.audioStreamIndex;
+        if (m_hooks.defaultAudioStream) {
+            try {
+                audioIndex = m_hooks.defaultAudioStream(audio, options.audioStreamIndex);
+            } catch (const std::exception &error) {
+                qCWarning(lcPlayback) << "default audio hook failed:" << error.what();
+            }
+        }
+        if (!audioIndex)
+            audioIndex = result.defaultAudioStreamIndex;
+        std::optional<int> subtitleIndex = options.subtitleStreamIndex;
+        if (m_hooks.defaultSubtitleStream) {
+            try {
+                subtitleIndex = m_hooks.defaultSubtitleStream(subs, audio, options.subtitleStreamIndex);
+            } catch (const std::exception &error) {
+                qCWarning(lcPlayback) << "default subtitle hook failed:" << error.what();
+            }
+        }
+        if (!subtitleIndex)
+            subtitleIndex = result.defaultSubtitleStreamIndex;
+        m_audioIndex = audioIndex;
+        m_subtitleIndex = subtitleIndex;
+
+        base.playMethod = streamPlayMethodName(result.playMethod);
+        base.phase = PlaybackBringupPhase::opening;
+        publish(base);
+        m_resolution = result;
+        m_playing = entry;
+        m_startReported = false;
+        emit resolutionChanged();
+
+        if (m_arbiter) {
+            co_await m_arbiter->acquire(AudioProducer::mainPlayback);
+            if (stale())
+                co_return false;
+        }
+
+        MediaOpenRequest open;
+        open.url = result.streamUrl;
+        open.headers = result.headers;
+        open.startMs = position;
+        open.autoPlay = options.autoPlay;
+        open.isLive = entry.isLive();
+        // Deleted later: its own signal resumes this frame, which may end here.
+        auto *waiter = new ReadyWaiter;
+        const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(
+            waiter, [](ReadyWaiter *w) { w->deleteLater(); });
+        m_waiter = waiter;
+        PlayerBackend *backend = m_backend.get();
+        connect(backend, &PlayerBackend::loaded, waiter, [waiter]() { waiter->finish(true, {}); });
+        connect(backend, &PlayerBackend::failed, waiter, [waiter](const QString &m) { waiter->finish(false, m); });
+        m_state->setBuffering(true);
+        m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
+        m_state->setPosition(position);
+        backend->open(open);
+        if (!waiter->done) {
+            base.phase = PlaybackBringupPhase::waitingForReady;
+            publish(base);
+            co_await qCoro(waiter, &ReadyWaiter::finished);
+        }
+        if (life.expired())
+            co_return false;
+        m_waiter = nullptr;
+        if (generation != m_startGeneration)
+            co_return false;
+
+        if (!waiter->ok) {
+            const QString message = waiter->message.isEmpty() ? QStringLiteral("the player could not open the stream")
+                                                              : waiter->message;
+            // A stream that was not a transcode may get one more chance as a transcode.
+            if (!preroll && recoveryAllowed && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
+                && options.enableTranscoding) {
+                recoveryAllowed = false;
+                PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;
+                // The hook is asked until the list's start item is up.
+                if (m_startupHookArmed && m_hooks.startupFailure) {
+                    try {
+                        PlaybackStartupFailureContext context;
+                        context.item = entry;
+                        context.result = result;
+                        context.message = message;
+                        QCoro::Task<PlaybackStartupRecoveryDecision> asked = m_hooks.startupFailure(std::move(context));
+                        decision = co_await std::move(asked);
+                    } catch (const std::exception &error) {
+                        qCWarning(lcPlayback) << "startup failure hook failed:" << error.what();
+                    }
+                    if (stale())
+                        co_return false;
+                }
+                if (decision == PlaybackStartupRecoveryDecision::abortPlayback) {
+                    m_resolution.reset();
+                    m_playing.reset();
+                    emit resolutionChanged();
+                    fail(QStringLiteral("startupRecoveryAborted"));
+                    throw StartupRecoveryAborted();
+                }
+                diag(QStringLiteral("start failed (%1); retrying as a transcode").arg(message));
+                directPlay = false;
+                directStream = false;
+                base.attempt = ++m_attempts;
+                base.phase = PlaybackBringupPhase::resolving;
+                base.playMethod.clear();
+                continue;
+            }
+            m_resolution.reset();
+            m_playing.reset();
+            emit resolutionChanged();
+            fail(message);
+            if (preroll)
+                co_await advanceAfterCompletion();
+            co_return false;
+        }
+        break;
+    }
+
+    if (position > 0) {
+        base.phase = PlaybackBringupPhase::seekingResume;
+        publish(base);
+    }
+    m_itemUp = true;
+    if (!preroll)
+        m_startupHookArmed = false;
+    m_externalDeferred = false;
+    m_state->setBuffering(false);
+    if (!entry.isLive() && m_backend->durationMs() > 0)
+        m_state->setDuration(m_backend->durationMs());
+    m_state->setPosition(position);
+    m_state->setPlaying(m_backend->isPlaying());
+    m_lastPosition = position;
+    m_positionSince = m_clock->nowMs();
+    m_bufferingSince = -1;
+    m_lastProgressAt = m_clock->nowMs();
+    scheduleTick();
+    base.phase = PlaybackBringupPhase::ready;
+    publish(base);
+
+    if (m_reporter && m_resolution) {
+        const std::shared_ptr<PlayerService> reporter = m_reporter;
+        try {
+            co_await reporter->onPlaybackStart(entry, *m_resolution, m_audioIndex, position * kTicksPerMs,
+                                               m_subtitleIndex);
+            if (!life.expired())
+                m_startReported = true;
+        } catch (...) {
+            if (!life.expired())
+                diag(QStringLiteral("start report failed: %1").arg(describe(std::current_exception())));
+        }
+    }
+    co_return true;
+}
+
+// ---- stopping and advancing ----
+
+QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream)
+{
+    const std::weak_ptr<int> life = m_life;
+    if (m_waiter)
+        m_waiter->finish(false, QStringLiteral("superseded"));
+    m_tick.reset();
+    const std::optional<QueueEntry> entry = std::exchange(m_playing, std::nullopt);
+    const std::optional<StreamResolutionResult> result = std::exchange(m_resolution, std::nullopt);
+    const bool reported = std::exchange(m_startReported, false);
+    const bool wasUp = std::exchange(m_itemUp, false);
+    const qint64 position = m_state->positionMs();
+    if (m_backend && (entry || wasUp))
+        m_backend->stop();
+    m_state->setPlaying(false);
+    m_state->setBuffering(false);
+    if (result)
+        emit resolutionChanged();
+    if (!entry || !result || !m_reporter)
+        co_return;
+    const std::shared_ptr<PlayerService> reporter = m_reporter;
+    if (reported) {
+        try {
+            co_await reporter->onPlaybackStop(*entry, *result, position, releaseLiveStream);
+        } catch (...) {
+            if (!life.expired())
+                diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));
+        }
+    } else if (result->liveStreamId && releaseLiveStream) {
+        try {
+            co_await reporter->closeLiveStream(*result->liveStreamId);
+        } catch (const std::exception &error) {
+            qCDebug(lcPlayback) << "closing the live stream failed:" << error.what();
+        }
+    }
+}
+
+void PlaybackManager::endSession()
+{
+    m_queue->clear();
+    m_state->reset();
+    if (std::exchange(m_sessionActive, false))
+        emit sessionEnded();
+}
+
+QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin origin)
+{
+    const std::weak_ptr<int> life = m_life;
+    if (userInitiated) {
+        const bool taken = co_await offerTransport(TransportAction::stop, std::nullopt, origin);
+        if (taken)
+            co_return;
+    }
+    if (life.expired())
+        co_return;
+    ++m_startGeneration;
+    if (m_recovering || m_liveStatus)
+        diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
+    m_recovering = false;
+    setLiveStatus(std::nullopt);
+    m_liveAttempts = 0;
+    m_externalDeferred = false;
+    co_await stopCurrentItem(true);
+    if (life.expired())
+        co_return;
+    endSession();
+    if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
+        publish(PlaybackBringupState{});
+}
+
+void PlaybackManager::onCompleted()
+{
+    if (!m_itemUp || !m_playing)
+        return;
+    const QueueEntry entry = *m_playing;
+    const qint64 duration = m_state->durationMs();
+    if (duration > 0)
+        m_state->setPosition(duration);
+    if (m_hooks.trackCompleted && (duration <= 0 || duration - m_state->positionMs() <= 5000)) {
+        try {
+            m_hooks.trackCompleted(entry);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "track completed hook failed:" << error.what();
+        }
+    }
+    if (m_nextUpHold && !entry.isPreroll()) {
+        diag(QStringLiteral("advance after completion suppressed: next-up prompt holds the queue"));
+        // The item is over: report it, keep the index and the session.
+        ++m_startGeneration;
+        detached(stopCurrentItem(true), "stop after completion");
+        return;
+    }
+    detached(advanceAfterCompletion(), "advance after completion");
+}
+
+QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
+{
+    const std::weak_ptr<int> life = m_life;
+    const int generation = ++m_startGeneration;
+    auto stale = [&]() { return life.expired() || generation != m_startGeneration; };
+    const std::optional<QueueEntry> current = m_queue->current();
+    const bool preroll = current && current->isPreroll();
+
+    co_await stopCurrentItem(true);
+    if (stale())
+        co_return;
+    if (!preroll && !m_advanceOnCompletion) {
+        endSession();
+        co_return;
+    }
+    if (!preroll && m_hooks.transportInterceptor) {
+        // Under SyncPlay the group decides what follows.
+        const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, TransportOrigin::user);
+        if (taken)
+            co_return;
+        if (stale())
+            co_return;
+    }
+    bool moved = m_queue->next();
+    if (!moved && current && m_hooks.nextSeasonItems) {
+        QList<QueueEntry> more;
+        try {
+            more = co_await m_hooks.nextSeasonItems(*current, m_queue->items());
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "next season provider failed:" << error.what();
+        }
+        if (stale())
+            co_return;
+        if (!more.isEmpty()) {
+            m_queue->addItems(more);
+            moved = m_queue->next();
+        }
+    }
+    if (!moved) {
+        endSession();
+        co_return;
+    }
+    Start start;
+    start.entry = *m_queue->current();
+    start.generation = generation;
+    co_await startEntry(std::move(start));
+}
+
+// ---- transport ----
+
+QCoro::Task<bool> PlaybackManager::offerTransport(TransportAction action, std::optional<qint64> position,
+                                                  TransportOrigin origin)
+{
+    if (!m_hooks.transportInterceptor || origin == TransportOrigin::syncPlay)
+        co_return false;
+    try {
+        const bool taken = co_await m_hooks.transportInterceptor(action, position, origin);
+        co_return taken;
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << "transport interceptor failed:" << error.what();
+        co_return false;
+    }
+}
+
+QCoro::Task<void> PlaybackManager::pause(TransportOrigin origin)
+{
+    m_viewerPaused = true;
+    const std::weak_ptr<int> life = m_life;
+    const bool taken = co_await offerTransport(TransportAction::pause, std::nullopt, origin);
+    if (taken || life.expired())
+        co_return;
+    if (m_backend)
+        m_backend->pause();
+}
+
+QCoro::Task<void> PlaybackManager::resume(TransportOrigin origin)
+{
+    m_viewerPaused = false;
+    const std::weak_ptr<int> life = m_life;
+    const bool taken = co_await offerTransport(TransportAction::resume, std::nullopt, origin);
+    if (taken || life.expired())
+        co_return;
+    if (m_backend)
+        m_backend->play();
+}
+
+QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin origin)
+{
+    const std::weak_ptr<int> life = m_life;
+    const bool taken = co_await offerTransport(TransportAction::seek, positionMs, origin);
+    if (taken || life.expired())
+        co_return;
+    if (!m_backend)
+        co_return;
+    positionMs = std::max<qint64>(0, positionMs);
+    m_backend->seek(positionMs);
+    m_state->setPosition(positionMs);
+    m_lastPosition = positionMs;
+    m_positionSince = m_clock->nowMs();
+}
+
+QCoro::Task<void> PlaybackManager::next(TransportOrigin origin)
+{
+    const std::weak_ptr<int> life = m_life;
+    const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, origin);
+    if (taken || life.expired())
+        co_return;
+    const qint64 position = m_state->positionMs();
+    for (qint64 chapter : m_chapters) {
+        if (chapter > position + 1000) {
+            co_await seekTo(chapter, TransportOrigin::syncPlay);
+            co_return;
+        }
+    }
+    co_await nextInQueue(TransportOrigin::syncPlay);
+}
+
+QCoro::Task<void> PlaybackManager::nextInQueue(TransportOrigin origin)
+{
+    const std::weak_ptr<int> life = m_life;
+    const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, origin);
+    if (taken || life.expired())
+        co_return;
+    const int generation = ++m_startGeneration;
+    if (!m_queue->hasNext())
+        co_return;
+    co_await stopCurrentItem(true);
+    if (life.expired() || generation != m_startGeneration)
+        co_return;
+    m_chapters.clear();
+    if (!m_queue->next())
+        co_return;
+    Start start;
+    start.entry = *m_queue->current();
+    start.generation = generation;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::previous(TransportOrigin origin)
+{
+    const std::weak_ptr<int> life = m_life;
+    const bool taken = co_await offerTransport(TransportAction::previous, std::nullopt, origin);
+    if (taken || life.expired())
+        co_return;
+    const qint64 position = m_state->positionMs();
+    for (auto it = m_chapters.crbegin(); it != m_chapters.crend(); ++it) {
+        if (*it < position - 3000) {
+            co_await seekTo(*it, TransportOrigin::syncPlay);
+            co_return;
+        }
+    }
+    if (position / 1000 > 3 || !m_queue->hasPrevious()) {
+        co_await seekTo(0, TransportOrigin::syncPlay);
+        co_return;
+    }
+    const int generation = ++m_startGeneration;
+    co_await stopCurrentItem(true);
+    if (life.expired() || generation != m_startGeneration)
+        co_return;
+    m_chapters.clear();
+    m_queue->previous();
+    Start start;
+    start.entry = *m_queue->current();
+    start.generation = generation;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::setPlaybackSpeed(double speed)
+{
+    if (m_backend)
+        m_backend->setSpeed(speed);
+    m_state->setSpeed(speed);
+    co_return;
+}
+
+void PlaybackManager::toggleShuffle() { m_queue->toggleShuffle(QRandomGenerator::global()->generate()); }
+
+void PlaybackManager::toggleRepeat()
+{
+    const RepeatMode mode = m_queue->cycleRepeat();
+    if (m_backend)
+        m_backend->setRepeatOne(mode == RepeatMode::repeatOne);
+}
+
+// ---- tracks and re-resolves, one at a time ----
+
+QCoro::Task<void> PlaybackManager::lockSwitch()
+{
+    const QPointer<SwitchGate> gate = m_switchGate;
+    while (m_switchBusy) {
+        co_await qCoro(gate.data(), &SwitchGate::released);
+        if (!gate)
+            co_return;
+    }
+    m_switchBusy = true;
+}
+
+void PlaybackManager::unlockSwitch()
+{
+    m_switchBusy = false;
+    emit m_switchGate->released();
+}
+
+QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex)
+{
+    const std::weak_ptr<int> life = m_life;
+    co_await lockSwitch();
+    if (life.expired())
+        co_return;
+    ++m_reportsPaused;
+    const nlohmann::json streams = m_resolution ? streamsOfType(m_resolution->mediaStreams, "audio") : nlohmann::json::array();
+    const nlohmann::json *chosen = streamWithIndex(streams, serverIndex);
+    m_remembered.audioIndex = serverIndex;
+    m_remembered.audioLanguage = streamText(chosen, "Language");
+    m_remembered.audioTitle = streamText(chosen, "DisplayTitle");
+    if (m_playing && m_hooks.audioChosen) {
+        try {
+            m_hooks.audioChosen(*m_playing, streams, serverIndex);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "audio choice hook failed:" << error.what();
+        }
+    }
+    m_audioIndex = serverIndex;
+    if (m_resolution && m_resolution->playMethod == StreamPlayMethod::transcode) {
+        co_await reResolve(m_state->positionMs(), false);
+    } else if (m_backend) {
+        m_backend->setAudioTrack(serverIndex);
+    }
+    if (life.expired())
+        co_return;
+    --m_reportsPaused;
+    unlockSwitch();
+}
+
+QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool refreshStreams)
+{
+    const std::weak_ptr<int> life = m_life;
+    co_await lockSwitch();
+    if (life.expired())
+        co_return;
+    ++m_reportsPaused;
+    const nlohmann::json streams = m_resolution ? streamsOfType(m_resolution->mediaStreams, "subtitle") : nlohmann::json::array();
+    m_remembered.subtitlesOff = false;
+    m_remembered.subtitleLanguage = streamText(streamWithIndex(streams, serverIndex), "Language");
+    if (m_playing && m_hooks.subtitleChosen) {
+        try {
+            m_hooks.subtitleChosen(*m_playing, streams, serverIndex);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "subtitle choice hook failed:" << error.what();
+        }
+    }
+    m_subtitleIndex = serverIndex;
+    if (refreshStreams || (m_resolution && m_resolution->playMethod == StreamPlayMethod::transcode)) {
+        co_await reResolve(m_state->positionMs(), false);
+    } else if (m_backend) {
+        m_backend->setSubtitleTrack(serverIndex);
+    }
+    if (life.expired())
+        co_return;
+    --m_reportsPaused;
+    unlockSwitch();
+}
+
+QCoro::Task<void> PlaybackManager::disableSubtitles()
+{
+    const std::weak_ptr<int> life = m_life;
+    co_await lockSwitch();
+    if (life.expired())
+        co_return;
+    m_remembered.subtitlesOff = true;
+    m_subtitleIndex = -1;
+    if (m_playing && m_hooks.subtitleChosen) {
+        try {
+            m_hooks.subtitleChosen(*m_playing, m_resolution ? streamsOfType(m_resolution->mediaStreams, "subtitle")
+                                                            : nlohmann::json::array(),
+                                   -1);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "subtitle choice hook failed:" << error.what();
+        }
+    }
+    if (m_backend)
+        m_backend->setSubtitleTrack(-1);
+    unlockSwitch();
+}
+
+QCoro::Task<void> PlaybackManager::changeBitrate(std::optional<double> mbps)
+{
+    const std::weak_ptr<int> life = m_life;
+    co_await lockSwitch();
+    if (life.expired())
+        co_return;
+    m_bitrateMbps = mbps;
+    if (m_playing) {
+        ++m_reportsPaused;
+        co_await reResolve(m_state->positionMs(), mbps.has_value());
+        if (life.expired())
+            co_return;
+        --m_reportsPaused;
+    }
+    unlockSwitch();
+}
+
+QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTranscode)
+{
+    const std::optional<QueueEntry> entry = m_queue->current();
+    if (!entry)
+        co_return;
+    const int generation = ++m_startGeneration;
+    const std::weak_ptr<int> life = m_life;
+    // The session goes on: the old stream is let go without a stop report.
+    const std::optional<StreamResolutionResult> old = m_resolution;
+    if (old && old->playMethod == StreamPlayMethod::transcode && m_reporter) {
+        try {
+            co_await m_reporter->stopTranscoding(*old);
+        } catch (const std::exception &error) {
+            qCDebug(lcPlayback) << "stopping the transcode failed:" << error.what();
+        }
+        if (life.expired() || generation != m_startGeneration)
+            co_return;
+    }
+    m_tick.reset();
+    m_itemUp = false;
+    if (m_backend)
+        m_backend->stop();
+    Start start;
+    start.entry = *entry;
+    start.positionMs = positionMs;
+    start.options.audioStreamIndex = m_audioIndex;
+    start.options.subtitleStreamIndex = m_subtitleIndex;
+    start.options.mediaSourceId = old ? std::optional<QString>(old->mediaSourceId) : std::nullopt;
+    if (forceTranscode) {
+        start.options.enableDirectPlay = false;
+        start.options.enableDirectStream = false;
+    }
+    start.generation = generation;
+    co_await startEntry(std::move(start));
+}
+
+// ---- progress and live recovery ----
+
+void PlaybackManager::scheduleTick()
+{
+    m_tick = m_clock->schedule(kTickMs, [this]() { onTick(); });
+}
+
+QCoro::Task<void> PlaybackManager::reportProgress()
+{
+    if (!m_playing || !m_resolution || !m_reporter || !m_startReported || m_reportsPaused > 0)
+        co_return;
+    m_lastProgressAt = m_clock->nowMs();
+    ProgressState s;
+    s.positionMs = m_state->positionMs();
+    s.isPaused = !m_state->isPlaying();
+    s.isMuted = m_muted;
+    s.volume = m_volume;
+    s.audioStreamIndex = m_audioIndex;
+    s.subtitleStreamIndex = subtitleStreamIndex();
+    const std::shared_ptr<PlayerService> reporter = m_reporter;
+    const std::weak_ptr<int> life = m_life;
+    try {
+        co_await reporter->onPlaybackProgress(*m_playing, *m_resolution, s);
+    } catch (...) {
+        if (!life.expired())
+            diag(QStringLiteral("progress report failed: %1").arg(describe(std::current_exception())));
+    }
+}
+
+void PlaybackManager::onTick()
+{
+    if (!m_itemUp || !m_backend)
+        return;
+    scheduleTick();
+    const qint64 now = m_clock->nowMs();
+    const bool playing = m_backend->isPlaying();
+    m_state->setPlaying(playing);
+    const qint64 position = m_backend->positionMs();
+    if (playing)
+        m_state->setPosition(position);
+
+    if (m_playing && m_playing->isLive() && !m_recovering) {
+        const bool buffering = m_state->isBuffering();
+        if (buffering) {
+            if (m_bufferingSince < 0)
+                m_bufferingSince = now;
+        } else {
+            m_bufferingSince = -1;
+        }
+        if (position != m_lastPosition || !playing) {
+            m_lastPosition = position;
+            m_positionSince = now;
+        }
+        if (m_bufferingSince >= 0 && now - m_bufferingSince >= kLiveCacheStallMs) {
+            detached(recoverLive(QStringLiteral("stream-starved")), "live recovery");
+            return;
+        }
+        if (playing && !buffering && now - m_positionSince >= kLivePositionStallMs) {
+            detached(recoverLive(QStringLiteral("live-stream-lost")), "live recovery");
+            return;
+        }
+        if (m_liveAttempts > 0 && m_healthySince >= 0 && now - m_healthySince >= 30000)
+            m_liveAttempts = 0;
+    }
+
+    if (now - m_lastProgressAt >= kProgressIntervalMs)
+        detached(reportProgress(), "progress report");
+}
+
+void PlaybackManager::setLiveStatus(std::optional<LiveRecoveryStatus> status)
+{
+    if (!status && !m_liveStatus)
+        return;
+    m_liveStatus = status;
+    emit liveRecoveryStatusChanged(status);
+}
+
+QCoro::Task<void> PlaybackManager::recoverLive(QString code)
+{
+    const std::optional<QueueEntry> entry = m_queue->current();
+    if (!entry)
+        co_return;
+    const std::weak_ptr<int> life = m_life;
+    m_recovering = true;
+    m_tick.reset();
+    for (;;) {
+        ++m_liveAttempts;
+        if (m_liveAttempts > kLiveRecoveryBudget) {
+            diag(QStringLiteral("live stream given up after %1 recoveries (%2)").arg(kLiveRecoveryBudget).arg(code));
+            m_recovering = false;
+            setLiveStatus(std::nullopt);
+            m_liveAttempts = 0;
+            PlaybackBringupState last = m_bringup;
+            ++m_startGeneration;
+            co_await stopCurrentItem(true);
+            if (life.expired())
+                co_return;
+            last.phase = PlaybackBringupPhase::failed;
+            last.message = code;
+            publish(std::move(last));
+            co_return;
+        }
+        setLiveStatus(LiveRecoveryStatus{m_liveAttempts, kLiveRecoveryBudget});
+        diag(QStringLiteral("live stream stalled (%1): recovery %2 of %3")
+                 .arg(code)
+                 .arg(m_liveAttempts)
+                 .arg(kLiveRecoveryBudget));
+        m_itemUp = false;
+        if (m_backend)
+            m_backend->stop();
+        Start start;
+        start.entry = *entry;
+        start.generation = ++m_startGeneration;
+        const int generation = start.generation;
+        const bool up = co_await startEntry(std::move(start));
+        if (life.expired() || generation != m_startGeneration) {
+            // Stopped or replaced meanwhile.
+            if (!life.expired())
+                m_recovering = false;
+            co_return;
+        }
+        if (up) {
+            m_recovering = false;
+            m_healthySince = m_clock->nowMs();
+            setLiveStatus(std::nullopt);
+            co_return;
+        }
+    }
+}
+
+} // namespace tarvo

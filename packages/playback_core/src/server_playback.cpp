@@ -1,0 +1,214 @@
+#include "playback_core/server_playback.h"
+
+#include "server_core/api/playback_api.h"
+#include "server_core/authorization.h"
+#include "server_core/device_info.h"
+#include "server_core/media_server_client.h"
+#include "server_core/models/playback_info.h"
+#include "server_core/secret_masking.h"
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcStreams, "tarvotv.playback.streams")
+
+namespace {
+
+PlayMethod toReportMethod(StreamPlayMethod method)
+{
+    switch (method) {
+    case StreamPlayMethod::directPlay: return PlayMethod::directPlay;
+    case StreamPlayMethod::directStream: return PlayMethod::directStream;
+    case StreamPlayMethod::transcode: return PlayMethod::transcode;
+    }
+    return PlayMethod::transcode;
+}
+
+QString errorCodeText(PlaybackErrorCode code)
+{
+    switch (code) {
+    case PlaybackErrorCode::noCompatibleStream: return QStringLiteral("NoCompatibleStream");
+    case PlaybackErrorCode::notAllowed: return QStringLiteral("NotAllowed");
+    case PlaybackErrorCode::rateLimitExceeded: return QStringLiteral("RateLimitExceeded");
+    case PlaybackErrorCode::unknown: break;
+    }
+    return QStringLiteral("Unknown");
+}
+
+// A server-relative address under the client's base, without any token.
+QString serverAddress(const QString &base, const QString &relative)
+{
+    if (relative.startsWith(QLatin1String("http://")) || relative.startsWith(QLatin1String("https://")))
+        return stripSecretsFromUrl(relative);
+    QString b = base;
+    while (b.endsWith(QLatin1Char('/')))
+        b.chop(1);
+    return stripSecretsFromUrl(b + (relative.startsWith(QLatin1Char('/')) ? relative : QLatin1Char('/') + relative));
+}
+
+QString jsonText(const nlohmann::json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+QList<ExternalSubtitle> externalSubtitles(const nlohmann::json &streams, const QString &base)
+{
+    QList<ExternalSubtitle> out;
+    if (!streams.is_array())
+        return out;
+    for (const nlohmann::json &s : streams) {
+        if (!s.is_object() || jsonText(s, "Type").toLower() != QLatin1String("subtitle"))
+            continue;
+        const QString delivery = jsonText(s, "DeliveryMethod");
+        const QString url = jsonText(s, "DeliveryUrl");
+        if (delivery != QLatin1String("External") || url.isEmpty())
+            continue;
+        ExternalSubtitle sub;
+        sub.url = serverAddress(base, url);
+        sub.title = jsonText(s, "DisplayTitle");
+        sub.language = jsonText(s, "Language");
+        sub.codec = jsonText(s, "Codec");
+        sub.isDefault = s.value("IsDefault", false);
+        sub.isForced = s.value("IsForced", false);
+        sub.index = s.value("Index", -1);
+        out.append(sub);
+    }
+    return out;
+}
+
+} // namespace
+
+ServerStreamResolver::ServerStreamResolver(std::shared_ptr<MediaServerClient> client, ServerPlaybackKind kind,
+                                           PlaybackInfoBodyBuilder bodyBuilder)
+    : m_client(std::move(client)), m_kind(std::move(kind)), m_bodyBuilder(std::move(bodyBuilder))
+{
+}
+
+QCoro::Task<StreamResolutionResult> ServerStreamResolver::resolve(QueueEntry item, StreamRequest request)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const QString itemId = extractItemId(item);
+    if (itemId.isEmpty())
+        throw StreamUnavailableError("the item has no id");
+    const nlohmann::ordered_json body = m_bodyBuilder(request);
+    const nlohmann::json answer = co_await client->playbackApi().getPlaybackInfo(
+        itemId, body, client->userId(), request.startTimeTicks, m_kind.waitForMediaProbe);
+    const PlaybackInfoResult info = PlaybackInfoResult::fromJson(answer);
+    if (info.errorCode) {
+        const QString code = errorCodeText(*info.errorCode);
+        throw StreamUnavailableError("the server refused playback: " + code.toStdString(), code);
+    }
+    if (info.mediaSources.empty())
+        throw StreamUnavailableError("the server offered no media source", QStringLiteral("NoMediaSources"));
+
+    const PlaybackMediaSource *source = &info.mediaSources.front();
+    if (request.mediaSourceId) {
+        for (const PlaybackMediaSource &s : info.mediaSources)
+            if (s.id == *request.mediaSourceId)
+                source = &s;
+    }
+
+    const QString base = client->baseUrl();
+    StreamResolutionResult r;
+    r.mediaSourceId = source->id;
+    r.playSessionId = info.playSessionId;
+    r.liveStreamId = source->liveStreamId;
+    if (request.enableDirectPlay && source->supportsDirectPlay) {
+        r.playMethod = StreamPlayMethod::directPlay;
+        r.streamUrl = client->playbackApi().getStreamUrl(itemId, source->id, source->liveStreamId);
+    } else if (request.enableDirectStream && source->supportsDirectStream) {
+        r.playMethod = StreamPlayMethod::directStream;
+        r.streamUrl = source->directStreamUrl ? serverAddress(base, *source->directStreamUrl)
+                                              : client->playbackApi().getStreamUrl(itemId, source->id, source->liveStreamId);
+    } else if (request.enableTranscoding && source->transcodingUrl && !source->transcodingUrl->isEmpty()) {
+        r.playMethod = StreamPlayMethod::transcode;
+        r.streamUrl = serverAddress(base, *source->transcodingUrl);
+    } else {
+        throw StreamUnavailableError("no allowed way to play the media source", QStringLiteral("NoCompatibleStream"));
+    }
+    r.headers.insert(QStringLiteral("Authorization"),
+                     buildServerAuthorizationHeader(client->deviceInfo(), m_kind.authScheme, client->accessToken()));
+    r.container = source->container;
+    r.mediaStreams = source->mediaStreams;
+    r.transcodingReasons = source->transcodingReasons;
+    r.defaultAudioStreamIndex = source->defaultAudioStreamIndex;
+    r.defaultSubtitleStreamIndex = source->defaultSubtitleStreamIndex;
+    r.mediaType = detectMediaType(r.mediaStreams, r.streamUrl);
+    r.normalizationGainDb = extractNormalizationGainDb(r.mediaStreams);
+    r.externalSubtitles = externalSubtitles(r.mediaStreams, base);
+    qCDebug(lcStreams) << "resolved" << itemId << streamPlayMethodName(r.playMethod) << maskSecretsInUrl(r.streamUrl);
+    co_return r;
+}
+
+ServerPlayerService::ServerPlayerService(std::shared_ptr<MediaServerClient> client) : m_client(std::move(client)) {}
+
+QCoro::Task<void> ServerPlayerService::onPlaybackStart(QueueEntry item, StreamResolutionResult result,
+                                                       std::optional<int> audioStreamIndex, std::int64_t startTicks,
+                                                       std::optional<int> subtitleStreamIndex)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    PlaybackStartReport report;
+    report.itemId = item.id();
+    report.mediaSourceId = result.mediaSourceId;
+    report.playSessionId = result.playSessionId;
+    report.audioStreamIndex = audioStreamIndex;
+    report.subtitleStreamIndex = subtitleStreamIndex;
+    report.playMethod = toReportMethod(result.playMethod);
+    report.positionTicks = startTicks;
+    co_await client->playbackApi().reportPlaybackStart(report.toJson());
+}
+
+QCoro::Task<void> ServerPlayerService::onPlaybackProgress(QueueEntry item, StreamResolutionResult result,
+                                                          ProgressState state)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    PlaybackProgressReport report;
+    report.itemId = item.id();
+    report.mediaSourceId = result.mediaSourceId;
+    report.playSessionId = result.playSessionId;
+    report.audioStreamIndex = state.audioStreamIndex;
+    report.subtitleStreamIndex = state.subtitleStreamIndex;
+    report.positionTicks = state.positionMs * kTicksPerMs;
+    report.isPaused = state.isPaused;
+    report.isMuted = state.isMuted;
+    report.volumeLevel = state.volume;
+    co_await client->playbackApi().reportPlaybackProgress(report.toJson());
+}
+
+QCoro::Task<void> ServerPlayerService::onPlaybackStop(QueueEntry item, StreamResolutionResult result,
+                                                      qint64 positionMs, bool releaseLiveStream)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    if (releaseLiveStream && result.liveStreamId) {
+        try {
+            co_await client->playbackApi().closeLiveStream(*result.liveStreamId);
+        } catch (const std::exception &error) {
+            qCDebug(lcStreams) << "closing the live stream failed:" << error.what();
+        }
+    }
+    // Audiobooks keep their place through their own resume service.
+    if (item.isAudiobook())
+        co_return;
+    PlaybackStopReport report;
+    report.itemId = item.id();
+    report.mediaSourceId = result.mediaSourceId;
+    report.playSessionId = result.playSessionId;
+    report.positionTicks = positionMs * kTicksPerMs;
+    co_await client->playbackApi().reportPlaybackStopped(report.toJson());
+}
+
+QCoro::Task<void> ServerPlayerService::stopTranscoding(StreamResolutionResult result)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    co_await client->playbackApi().stopActiveEncodings(client->deviceInfo().deviceId, result.playSessionId.value_or(QString()));
+}
+
+QCoro::Task<void> ServerPlayerService::closeLiveStream(QString liveStreamId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    co_await client->playbackApi().closeLiveStream(liveStreamId);
+}
+
+} // namespace tarvo

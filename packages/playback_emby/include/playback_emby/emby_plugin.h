@@ -1,0 +1,23 @@
+#pragma once
+
+#include "playback_core/stream_resolution.h"
+
+#include <memory>
+
+namespace tarvo {
+
+class MediaServerClient;
+
+// The playback pieces of an Emby server: its stream resolver and its reporter.
+class EmbyPlugin {
+public:
+    EmbyPlugin(std::shared_ptr<MediaServerClient> client, PlaybackInfoBodyBuilder bodyBuilder);
+    std::shared_ptr<MediaStreamResolver> createStreamResolver() const;
+    std::shared_ptr<PlayerService> createPlaySessionService() const;
+
+private:
+    std::shared_ptr<MediaServerClient> m_client;
+    PlaybackInfoBodyBuilder m_bodyBuilder;
+};
+
+} // namespace tarvo

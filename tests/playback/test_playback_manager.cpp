@@ -1,0 +1,639 @@
+// The playback manager against the loopback fake servers of both kinds, with
+// the real stream resolvers and reporters, a scripted engine and a fake clock:
+// bring-up phases, reports and their bodies, the startup-failure decisions,
+// the next-up hold, live recovery, stream formats and bad inputs.
+
+#include "data/models/direct_play.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "server_core/http_client_exception.h"
+#include "server_emby/emby_media_server_client.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
+#include "playback_emby/emby_plugin.h"
+#include "playback_jellyfin/jellyfin_plugin.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_player_backend.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
+
+namespace {
+
+const char *const kMovie = "65366fb2fb70eb1da56884f27e1a46bd";
+
+QString flavourName(FakeFlavour f) { return f == FakeFlavour::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"); }
+
+nlohmann::ordered_json requestBody(const StreamRequest &request)
+{
+    PlaybackInfoRequest body;
+    body.mediaSourceId = request.mediaSourceId;
+    body.startTimeTicks = request.startTimeTicks;
+    body.audioStreamIndex = request.audioStreamIndex;
+    body.subtitleStreamIndex = request.subtitleStreamIndex;
+    body.maxStreamingBitrate = request.maxStreamingBitrate;
+    body.deviceProfile = request.deviceProfile;
+    body.enableDirectPlay = request.enableDirectPlay;
+    body.enableDirectStream = request.enableDirectStream;
+    body.enableTranscoding = request.enableTranscoding;
+    return body.toJson();
+}
+
+// The resolver and reporter of the client's server kind.
+std::pair<std::shared_ptr<MediaStreamResolver>, std::shared_ptr<PlayerService>>
+createServerPlaybackPair(const std::shared_ptr<MediaServerClient> &client)
+{
+    if (client->serverType() == ServerType::emby) {
+        const EmbyPlugin plugin(client, &requestBody);
+        return {plugin.createStreamResolver(), plugin.createPlaySessionService()};
+    }
+    const JellyfinPlugin plugin(client, &requestBody);
+    return {plugin.createStreamResolver(), plugin.createPlaySessionService()};
+}
+
+// A resolver whose results claim to be downloaded files.
+class LocalFileResolver final : public MediaStreamResolver {
+public:
+    explicit LocalFileResolver(std::shared_ptr<MediaStreamResolver> inner) : m_inner(std::move(inner)) {}
+    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest request) override
+    {
+        StreamResolutionResult r = co_await m_inner->resolve(std::move(item), std::move(request));
+        r.isLocalFile = true;
+        co_return r;
+    }
+
+private:
+    std::shared_ptr<MediaStreamResolver> m_inner;
+};
+
+// One fake server of a kind, a signed-in client, and a manager over the
+// kind's resolver and reporter with a scripted engine and a fake clock.
+struct Rig {
+    explicit Rig(FakeFlavour flavour) : server(FakeMediaServerOptions{flavour})
+    {
+        if (!server.start())
+            qFatal("fake server did not start");
+        const DeviceInfo device{"dev-1", "Test PC", "TarvoTV", "0.1.0"};
+        if (flavour == FakeFlavour::emby)
+            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
+        else
+            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        backend = std::make_shared<FakePlayerBackend>(clock.get());
+        manager = std::make_unique<PlaybackManager>(clock);
+        manager->setBackend(backend);
+        auto [resolver, reporter] = createServerPlaybackPair(client);
+        manager->setStreamResolver(resolver, reporter);
+        QObject::connect(manager.get(), &PlaybackManager::bringupStateChanged, manager.get(),
+                         [this](const PlaybackBringupState &s) { phases << s; });
+        server.http().clearRequests();
+    }
+
+    QueueEntry item(const QString &id, json extra = json::object()) const
+    {
+        json raw = json::object();
+        for (const json &i : server.library()["Items"])
+            if (i.value("Id", "") == id.toStdString())
+                raw = i;
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            raw[it.key()] = it.value();
+        if (!raw.contains("Id"))
+            raw["Id"] = id.toStdString();
+        return QueueEntry::item(id, server.serverId(), std::make_shared<const json>(raw));
+    }
+
+    QStringList phaseNames() const
+    {
+        QStringList out;
+        for (const PlaybackBringupState &s : phases)
+            out << bringupPhaseName(s.phase) + (s.attempt ? QString::number(*s.attempt) : QString());
+        return out;
+    }
+
+    QList<FakePlaybackReport> reports(const QString &kind) const
+    {
+        QList<FakePlaybackReport> out;
+        for (const FakePlaybackReport &r : server.playbackReports())
+            if (r.kind == kind)
+                out << r;
+        return out;
+    }
+
+    QList<FakeRequest> infoRequests()
+    {
+        QList<FakeRequest> out;
+        for (const FakeRequest &r : server.http().requests())
+            if (r.path.endsWith(QLatin1String("/PlaybackInfo")))
+                out << r;
+        return out;
+    }
+
+    // Answers every playback-information request with one source.
+    void answerInfoWith(json source)
+    {
+        server.http().addFault({"POST", QRegularExpression(QStringLiteral("/PlaybackInfo$")),
+                                FakeResponse::json({{"MediaSources", json::array({source})}, {"PlaySessionId", "ps-1"}}), -1});
+    }
+
+    // Runs the event loop until the condition holds (or a generous limit passes).
+    static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10000); }
+
+    QString idOf(const char *type, int n = 0) const { return server.itemIds(QString::fromLatin1(type)).value(n); }
+
+    FakeMediaServer server;
+    std::shared_ptr<MediaServerClient> client;
+    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    std::shared_ptr<FakePlayerBackend> backend;
+    std::unique_ptr<PlaybackManager> manager;
+    QList<PlaybackBringupState> phases;
+};
+
+json transcodingSource(const QString &liveStreamId = {})
+{
+    json s = {{"Id", "src-1"},
+              {"Container", "mkv"},
+              {"SupportsDirectPlay", true},
+              {"SupportsDirectStream", true},
+              {"SupportsTranscoding", true},
+              {"TranscodingUrl", "/videos/x/master.m3u8?MediaSourceId=src-1&VideoCodec=h264&AudioCodec=aac"
+                                 "&VideoBitrate=4000000&AudioBitrate=192000&api_key=secret-token"},
+              {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "hevc"}},
+                                            {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}}})}};
+    if (!liveStreamId.isEmpty())
+        s["LiveStreamId"] = liveStreamId.toStdString();
+    return s;
+}
+
+QCoro::Task<void> playThenMark(PlaybackManager *manager, QList<QueueEntry> items, PlayOptions options, bool *done)
+{
+    co_await manager->playItems(std::move(items), options);
+    *done = true;
+}
+
+AppLocalizations english()
+{
+    return appLocalizationsForLocaleIndex(int(AppLocalizations::supportedLocales().indexOf(QStringLiteral("en"))));
+}
+
+} // namespace
+
+class TestPlaybackManager : public QObject {
+    Q_OBJECT
+
+    static void flavours()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::newRow("jellyfin") << FakeFlavour::jellyfin;
+        QTest::newRow("emby") << FakeFlavour::emby;
+    }
+
+private slots:
+    void bringupPhases_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<qint64>("startMs");
+        QTest::addColumn<QStringList>("expected");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            QTest::addRow("%s from the start", qPrintable(flavourName(f)))
+                << f << qint64(0)
+                << QStringList{"stoppingPrevious", "resolving1", "opening1", "waitingForReady1", "ready1"};
+            QTest::addRow("%s resumed", qPrintable(flavourName(f)))
+                << f << qint64(60000)
+                << QStringList{"stoppingPrevious", "resolving1", "opening1", "waitingForReady1", "seekingResume1", "ready1"};
+        }
+    }
+
+    void bringupPhases()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(qint64, startMs);
+        QFETCH(QStringList, expected);
+        Rig rig(flavour);
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        QSignalSpy queueChanged(&rig.manager->queue(), &QueueService::queueChanged);
+        bool done = false;
+        PlayOptions o;
+        o.startPositionMs = startMs;
+        playThenMark(rig.manager.get(), {rig.item(kMovie)}, o, &done);
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 1; }));
+        QVERIFY(!done);
+        QVERIFY(rig.manager->state().isBuffering());
+        rig.backend->finishLoading();
+        QVERIFY(Rig::waitFor([&] { return done; }));
+        QCOMPARE(rig.phaseNames(), expected);
+        QCOMPARE(rig.phases.last().playMethod, QStringLiteral("directPlay"));
+        QCOMPARE(rig.phases.last().itemId, QString::fromLatin1(kMovie));
+        QCOMPARE(rig.phases.last().backendName, QStringLiteral("fake"));
+        QVERIFY(!rig.manager->state().isBuffering());
+        QCOMPARE(queueChanged.count(), 1);
+
+        // The engine got a token-free address and the authorization as a header.
+        const MediaOpenRequest open = rig.backend->opens.first();
+        QVERIFY(open.url.startsWith(rig.server.baseUrl() + QStringLiteral("/Videos/") + kMovie + QStringLiteral("/stream")));
+        QVERIFY(!open.url.contains(QLatin1String("api_key"), Qt::CaseInsensitive));
+        QVERIFY(open.headers.value(QStringLiteral("Authorization")).contains(QLatin1String("Token=")));
+        QCOMPARE(open.startMs, startMs);
+        QCOMPARE(rig.manager->state().durationMs(), 6660000);
+
+        // The request body and the start report.
+        const json body = rig.infoRequests().first().json();
+        QCOMPARE(body.value("EnableDirectPlay", false), true);
+        QCOMPARE(body.value("AutoOpenLiveStream", false), true);
+        QCOMPARE(body.contains("StartTimeTicks"), startMs > 0);
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        const json start = json::parse(rig.reports("start").first().body.toStdString());
+        QCOMPARE(start.value("ItemId", ""), std::string(kMovie));
+        QCOMPARE(start.value("PlayMethod", ""), std::string("DirectPlay"));
+        QCOMPARE(start.value("PositionTicks", json()).get<qint64>(), startMs * 10000);
+        QVERIFY(!start.value("PlaySessionId", "").empty());
+    }
+
+    void refusedStartItem()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        const QueueEntry other = rig.item(rig.idOf("Movie", 1));
+        rig.manager->hooks().contentRefusalSync = [](const QueueEntry &e) { return e.id() == QLatin1String(kMovie); };
+        awaitTask(rig.manager->playItems({other, rig.item(kMovie)}, PlayOptions{1}));
+        QCOMPARE(rig.phases.size(), 0);
+        QCOMPARE(rig.backend->opens.size(), 0);
+        QCOMPARE(rig.manager->queue().size(), 0);
+        QCOMPARE(rig.infoRequests().size(), 0);
+
+        // A refused entry other than the start item leaves the list; the start item follows.
+        PlayOptions o;
+        o.startIndex = 1;
+        awaitTask(rig.manager->playItems({rig.item(kMovie), other}, o));
+        QCOMPARE(rig.manager->queue().size(), 1);
+        QCOMPARE(rig.manager->queue().currentIndex(), 0);
+        QCOMPARE(rig.phases.last().phase, PlaybackBringupPhase::ready);
+    }
+
+    void progressAndStop_data() { flavours(); }
+
+    void progressAndStop()
+    {
+        QFETCH(FakeFlavour, flavour);
+        Rig rig(flavour);
+        QSignalSpy ended(rig.manager.get(), &PlaybackManager::sessionEnded);
+        QSignalSpy positions(&rig.manager->state(), &PlayerState::positionChanged);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        rig.manager->reportVolumeState(true, 140);
+        QCOMPARE(rig.manager->volume(), 100);
+        rig.manager->reportVolumeState(false, 35);
+        QCOMPARE(rig.backend->volume(), 35);
+
+        positions.clear();
+        rig.clock->advance(4800);
+        QVERIFY(positions.count() >= 20); // every 200 ms while playing
+        QCOMPARE(rig.reports("progress").size(), 0);
+        rig.clock->advance(200);
+        QVERIFY(Rig::waitFor([&] { return rig.reports("progress").size() == 1; }));
+        rig.clock->advance(5000);
+        QVERIFY(Rig::waitFor([&] { return rig.reports("progress").size() == 2; }));
+        const json progress = json::parse(rig.reports("progress").last().body.toStdString());
+        QCOMPARE(progress.value("VolumeLevel", 0), 35);
+        QCOMPARE(progress.value("IsMuted", true), false);
+        QCOMPARE(progress.value("IsPaused", true), false);
+        QVERIFY(progress.value("PositionTicks", qint64(0)) >= qint64(9800) * 10000);
+
+        // A seek shows at once.
+        awaitTask(rig.manager->seekTo(120000));
+        QCOMPARE(rig.manager->state().positionMs(), 120000);
+
+        awaitTask(rig.manager->stop());
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        const json stopped = json::parse(rig.reports("stopped").first().body.toStdString());
+        QCOMPARE(stopped.value("PositionTicks", qint64(0)), qint64(120000) * 10000);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(rig.manager->queue().size(), 0);
+        QVERIFY(!rig.manager->currentResolution());
+        QVERIFY(!rig.manager->state().isPlaying());
+        // No more reports once stopped; a second stop ends no second session.
+        rig.clock->advance(20000);
+        awaitTask(rig.manager->stop());
+        QCOMPARE(rig.reports("progress").size(), 2);
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void startupFailureDecisions_data()
+    {
+        QTest::addColumn<QString>("hook");   // none, retry, abort, throws
+        QTest::addColumn<bool>("transcodingAllowed");
+        QTest::addColumn<bool>("startAsTranscode");
+        QTest::addColumn<bool>("localFile");
+        QTest::addColumn<int>("failures");   // opens that fail
+        QTest::addColumn<int>("opens");
+        QTest::addColumn<int>("hookCalls");
+        QTest::addColumn<QString>("finalPhase");
+        QTest::addColumn<bool>("aborted");
+
+        QTest::newRow("no hook retries as transcode") << "none" << true << false << false << 1 << 2 << 0 << "ready" << false;
+        QTest::newRow("hook retries") << "retry" << true << false << false << 1 << 2 << 1 << "ready" << false;
+        QTest::newRow("hook aborts") << "abort" << true << false << false << 1 << 1 << 1 << "failed" << true;
+        QTest::newRow("failing hook retries") << "throws" << true << false << false << 1 << 2 << 1 << "ready" << false;
+        QTest::newRow("retry fails as well") << "retry" << true << false << false << 2 << 2 << 1 << "failed" << false;
+        QTest::newRow("no transcoding allowed") << "retry" << false << false << false << 1 << 1 << 0 << "failed" << false;
+        QTest::newRow("already a transcode") << "retry" << true << true << false << 1 << 1 << 0 << "failed" << false;
+        QTest::newRow("local file") << "retry" << true << false << true << 1 << 1 << 0 << "failed" << false;
+    }
+
+    void startupFailureDecisions()
+    {
+        QFETCH(QString, hook);
+        QFETCH(bool, transcodingAllowed);
+        QFETCH(bool, startAsTranscode);
+        QFETCH(bool, localFile);
+        QFETCH(int, failures);
+        QFETCH(int, opens);
+        QFETCH(int, hookCalls);
+        QFETCH(QString, finalPhase);
+        QFETCH(bool, aborted);
+
+        Rig rig(FakeFlavour::jellyfin);
+        rig.answerInfoWith(transcodingSource());
+        if (localFile)
+            rig.manager->setStreamResolver(std::make_shared<LocalFileResolver>(createServerPlaybackPair(rig.client).first),
+                                           createServerPlaybackPair(rig.client).second);
+        for (int i = 0; i < failures; ++i)
+            rig.backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("decoder error"));
+        int calls = 0;
+        if (hook != QLatin1String("none")) {
+            rig.manager->hooks().startupFailure = [&](PlaybackStartupFailureContext context)
+                -> QCoro::Task<PlaybackStartupRecoveryDecision> {
+                ++calls;
+                if (context.result.playMethod == StreamPlayMethod::transcode || context.message != QLatin1String("decoder error"))
+                    qFatal("unexpected context");
+                if (hook == QLatin1String("throws"))
+                    throw std::runtime_error("hook broke");
+                co_return hook == QLatin1String("abort") ? PlaybackStartupRecoveryDecision::abortPlayback
+                                                         : PlaybackStartupRecoveryDecision::retryWithTranscode;
+            };
+        }
+        PlayOptions o;
+        o.enableTranscoding = transcodingAllowed;
+        o.enableDirectPlay = !startAsTranscode;
+        o.enableDirectStream = !startAsTranscode;
+        o.startPositionMs = 30000;
+        bool threw = false;
+        try {
+            awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
+        } catch (const StartupRecoveryAborted &) {
+            threw = true;
+        }
+        QCOMPARE(threw, aborted);
+        QCOMPARE(calls, hookCalls);
+        QCOMPARE(rig.backend->opens.size(), opens);
+        QCOMPARE(bringupPhaseName(rig.manager->bringupState().phase), finalPhase);
+        if (aborted)
+            QCOMPARE(rig.manager->bringupState().message, QStringLiteral("startupRecoveryAborted"));
+        if (opens == 2) {
+            // The same item at the same position, direct play and direct stream off.
+            const json retry = rig.infoRequests().last().json();
+            QCOMPARE(retry.value("EnableDirectPlay", true), false);
+            QCOMPARE(retry.value("EnableDirectStream", true), false);
+            QCOMPARE(rig.backend->opens.last().startMs, 30000);
+            QVERIFY(rig.backend->opens.last().url.contains(QLatin1String("master.m3u8")));
+            QVERIFY(!rig.backend->opens.last().url.contains(QLatin1String("secret-token")));
+            // Each attempt has its own number.
+            QCOMPARE(rig.manager->bringupState().attempt, 2);
+        }
+        // The play-method name stays on the final state.
+        QVERIFY(!rig.manager->bringupState().playMethod.isEmpty());
+        QCOMPARE(rig.reports("start").size(), finalPhase == QLatin1String("ready") ? 1 : 0);
+    }
+
+    void prerollDoesNotConsumeTheHook()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        rig.answerInfoWith(transcodingSource());
+        rig.backend->script(FakePlayerBackend::Outcome::fail); // the pre-roll
+        rig.backend->script(FakePlayerBackend::Outcome::fail); // the start item's first try
+        int calls = 0;
+        rig.manager->hooks().startupFailure = [&](PlaybackStartupFailureContext) -> QCoro::Task<PlaybackStartupRecoveryDecision> {
+            ++calls;
+            co_return PlaybackStartupRecoveryDecision::retryWithTranscode;
+        };
+        const QueueEntry preroll = rig.item(QStringLiteral("trailer-1"), {{"__velkoraIsPreroll", true}});
+        awaitTask(rig.manager->playItems({preroll, rig.item(kMovie)}));
+        QCOMPARE(calls, 1);
+        QCOMPARE(rig.manager->queue().currentIndex(), 1);
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(rig.manager->lastStartedItem()->id(), QString::fromLatin1(kMovie));
+    }
+
+    void nextUpHold_data()
+    {
+        QTest::addColumn<bool>("hold");
+        QTest::newRow("advances") << false;
+        QTest::newRow("held") << true;
+    }
+
+    void nextUpHold()
+    {
+        QFETCH(bool, hold);
+        Rig rig(FakeFlavour::emby);
+        QSignalSpy ended(rig.manager.get(), &PlaybackManager::sessionEnded);
+        const QStringList episodes = rig.server.itemIds(QStringLiteral("Episode"));
+        awaitTask(rig.manager->playItems({rig.item(episodes[0]), rig.item(episodes[1])}));
+        rig.manager->setNextUpHold(hold);
+        rig.backend->complete();
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        if (hold) {
+            QCOMPARE(rig.manager->queue().currentIndex(), 0);
+            QCOMPARE(rig.manager->queue().size(), 2);
+            QCOMPARE(rig.backend->opens.size(), 1);
+            QCOMPARE(ended.count(), 0);
+            QVERIFY(!rig.manager->currentResolution());
+            return;
+        }
+        QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::ready
+                                       && rig.backend->opens.size() == 2; }));
+        QCOMPARE(rig.manager->queue().currentIndex(), 1);
+        QCOMPARE(rig.manager->bringupState().itemId, episodes[1]);
+        QCOMPARE(ended.count(), 0);
+        // The end of the last entry ends the session once.
+        rig.backend->complete();
+        QVERIFY(Rig::waitFor([&] { return ended.count() == 1; }));
+        QCOMPARE(rig.manager->queue().size(), 0);
+    }
+
+    void liveRecovery_data()
+    {
+        QTest::addColumn<QString>("stall");
+        QTest::addColumn<qint64>("stallMs");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("position stall") << "position" << PlaybackManager::kLivePositionStallMs << "live-stream-lost";
+        QTest::newRow("cache stall") << "cache" << PlaybackManager::kLiveCacheStallMs << "stream-starved";
+    }
+
+    void liveRecovery()
+    {
+        QFETCH(QString, stall);
+        QFETCH(qint64, stallMs);
+        QFETCH(QString, code);
+        Rig rig(FakeFlavour::jellyfin);
+        rig.answerInfoWith(transcodingSource(QStringLiteral("live-1")));
+        QList<std::optional<LiveRecoveryStatus>> statuses;
+        connect(rig.manager.get(), &PlaybackManager::liveRecoveryStatusChanged, this,
+                [&](std::optional<LiveRecoveryStatus> s) { statuses << s; });
+        const QueueEntry channel = QueueEntry::itemMap({{"Id", kMovie}, {"Type", "TvChannel"}, {"RunTimeTicks", 100}});
+        awaitTask(rig.manager->playItems({channel}));
+        QCOMPARE(rig.manager->state().durationMs(), 0);
+
+        auto stallOnce = [&]() {
+            if (stall == QLatin1String("position"))
+                rig.backend->freezePosition(true);
+            else
+                rig.backend->setBufferingFlag(true);
+            rig.clock->advance(stallMs - 400);
+        };
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const int opens = rig.backend->opens.size();
+            stallOnce();
+            QCOMPARE(rig.backend->opens.size(), opens); // not yet
+            rig.clock->advance(800);
+            QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == opens + 1 && statuses.size() == attempt * 2; }));
+            QCOMPARE(statuses[attempt * 2 - 2]->attempt, attempt);
+            QCOMPARE(statuses[attempt * 2 - 2]->budget, 3);
+            QVERIFY(!statuses[attempt * 2 - 1]); // recovered: the status ends
+            rig.backend->freezePosition(false);
+            rig.backend->setBufferingFlag(false);
+        }
+        // The live stream was closed before each new resolve.
+        QStringList order;
+        for (const FakeRequest &r : rig.server.http().requests())
+            if (r.path.endsWith(QLatin1String("/PlaybackInfo")) || r.path.endsWith(QLatin1String("/LiveStreams/Close")))
+                order << (r.path.endsWith(QLatin1String("/Close")) ? QStringLiteral("close") : QStringLiteral("info"));
+        QCOMPARE(order, QStringList({"info", "close", "info", "close", "info", "close", "info"}));
+
+        // A fourth stall gives the channel up.
+        stallOnce();
+        rig.clock->advance(800);
+        QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::failed; }));
+        QCOMPARE(rig.manager->bringupState().message, code);
+        QCOMPARE(rig.backend->opens.size(), 4);
+        QVERIFY(!rig.manager->liveRecoveryStatus());
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+
+        // A viewer's stop abandons a recovery in progress.
+        rig.phases.clear();
+        awaitTask(rig.manager->playItems({channel}));
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        stallOnce();
+        rig.clock->advance(800);
+        QVERIFY(Rig::waitFor([&] { return rig.manager->liveRecoveryStatus().has_value(); }));
+        awaitTask(rig.manager->stop(false));
+        QVERIFY(!rig.manager->liveRecoveryStatus());
+        rig.backend->finishLoading();
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::idle);
+    }
+
+    void badInputs_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<QString>("fault"); // none, errorCode, malformed, status500
+        QTest::addColumn<QString>("message");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            const QByteArray n = flavourName(f).toLatin1();
+            QTest::addRow("%s unknown item", n.constData()) << f << "0000000000000000000000000000dead" << "none" << "Item not found";
+            QTest::addRow("%s no media sources", n.constData()) << f << "series" << "none" << "the server refused playback: NoCompatibleStream";
+            QTest::addRow("%s error code", n.constData()) << f << kMovie << "errorCode" << "the server refused playback: NotAllowed";
+            QTest::addRow("%s empty sources", n.constData()) << f << kMovie << "noSources" << "the server offered no media source";
+            QTest::addRow("%s malformed answer", n.constData()) << f << kMovie << "malformed" << "*";
+            QTest::addRow("%s server error", n.constData()) << f << kMovie << "status500" << "*";
+        }
+    }
+
+    void badInputs()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(QString, itemId);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        Rig rig(flavour);
+        if (itemId == QLatin1String("series"))
+            itemId = rig.idOf("Series");
+        const QRegularExpression info(QStringLiteral("/PlaybackInfo$"));
+        if (fault == QLatin1String("errorCode"))
+            rig.server.http().addFault({"POST", info, FakeResponse::json({{"ErrorCode", "NotAllowed"}}), -1});
+        else if (fault == QLatin1String("noSources"))
+            rig.server.http().addFault({"POST", info, FakeResponse::json({{"MediaSources", json::array()}}), -1});
+        else if (fault == QLatin1String("malformed"))
+            rig.server.http().addFault({"POST", info, FakeResponse::text("{\"MediaSources\": [", 200, "application/json"), -1});
+        else if (fault == QLatin1String("status500"))
+            rig.server.http().addFault({"POST", info, FakeResponse::text("boom", 500), -1});
+        const AppLocalizations l10n = english();
+        QString described;
+        rig.manager->hooks().describeError = [&](std::exception_ptr e) { return described = describeError(e, l10n); };
+
+        const QueueEntry other = rig.item(rig.idOf("Movie", 1));
+        awaitTask(rig.manager->playItems({other, rig.item(itemId)}, PlayOptions{1}));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::failed);
+        QVERIFY(!described.isEmpty());
+        QCOMPARE(rig.manager->bringupState().message, described);
+        if (message != QLatin1String("*"))
+            QCOMPARE(described, message);
+        // Nothing else moved: the queue as given, no engine, no report.
+        QCOMPARE(rig.manager->queue().size(), 2);
+        QCOMPARE(rig.manager->queue().currentIndex(), 1);
+        QCOMPARE(rig.backend->opens.size(), 0);
+        QVERIFY(rig.server.playbackReports().isEmpty());
+        QVERIFY(!rig.manager->currentResolution());
+        QVERIFY(rig.infoRequests().size() <= 3);
+    }
+
+    void deliveredFormat_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("expected"); // container|video|vbr|audio|abr|total, "none" when absent
+
+        QTest::newRow("direct play has none") << "http://h/Videos/1/stream?Static=true" << int(StreamPlayMethod::directPlay) << "none";
+        QTest::newRow("full transcode") << "http://h/master.m3u8?SegmentContainer=ts&VideoCodec=h264&VideoBitrate=4000000&AudioCodec=aac&AudioBitrate=192000"
+                                        << int(StreamPlayMethod::transcode) << "ts|h264|4000000|aac|192000|4192000";
+        QTest::newRow("keys in any case, container fallback") << "http://h/x?container=mp4&audiobitrate=128000"
+                                                              << int(StreamPlayMethod::transcode) << "mp4|-|-|-|128000|128000";
+        QTest::newRow("total from the cap") << "http://h/x?MaxStreamingBitrate=8000000" << int(StreamPlayMethod::transcode)
+                                            << "-|-|-|-|-|8000000";
+        QTest::newRow("cap below one is ignored") << "http://h/x?MaxStreamingBitrate=0" << int(StreamPlayMethod::transcode)
+                                                  << "-|-|-|-|-|-";
+    }
+
+    void deliveredFormat()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, method);
+        QFETCH(QString, expected);
+        StreamResolutionResult r;
+        r.streamUrl = url;
+        r.playMethod = StreamPlayMethod(method);
+        const std::optional<DeliveredFormat> f = r.deliveredFormat();
+        if (expected == QLatin1String("none")) {
+            QVERIFY(!f);
+            return;
+        }
+        QVERIFY(f);
+        auto t = [](const std::optional<QString> &v) { return v.value_or(QStringLiteral("-")); };
+        auto n = [](const std::optional<std::int64_t> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+        QCOMPARE(QStringList({t(f->container), t(f->videoCodec), n(f->videoBitrate), t(f->audioCodec), n(f->audioBitrate),
+                              n(f->totalBitrate)})
+                     .join(QLatin1Char('|')),
+                 expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaybackManager)
+#include "test_playback_manager.moc"
