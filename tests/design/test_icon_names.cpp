@@ -46,7 +46,7 @@ void collectQml(const QString &path, const QString &text, QList<Use> &uses)
 {
     // The bound expression ends at the first ';', ',' or '}' outside a text.
     static const QRegularExpression binding(
-        QStringLiteral("\\b(?:icon|selectedIcon|glyph)\\s*:\\s*((?:\"[^\"]*\"|[^;,}\"])*)"));
+        QStringLiteral("\\b(?:icon|selectedIcon|leadingIcon|trailingIcon|glyph)\\s*:\\s*((?:\"[^\"]*\"|[^;,}\"])*)"));
     static const QRegularExpression literal(QStringLiteral("\"([^\"]*)\""));
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
@@ -134,7 +134,8 @@ private slots:
         const auto used = [&uses](const char *name) {
             return std::any_of(uses.cbegin(), uses.cend(), [name](const Use &u) { return u.name == QLatin1String(name); });
         };
-        QVERIFY(used("lock") && used("video_library_outlined") && used("playlist_add") && used("skip_previous"));
+        QVERIFY(used("lock") && used("video_library_outlined") && used("playlist_add") && used("skip_previous")
+                && used("toggle_on"));
 
         QStringList missing;
         for (const Use &use : uses) {

@@ -16,7 +16,10 @@ Item {
     property real textPixelSize: 16
     property color hintColor: "#FF9E9E9E"
     property real hintPixelSize: textPixelSize
+    // The text drawn before the field's text, in its own font when one is
+    // given (an icon font's glyph).
     property string prefixIcon
+    property string prefixIconFontFamily
     property color prefixIconColor: textColor
     property real borderRadius: 0
     property color borderColor: TvKeyboardTheme.canvasColor
@@ -188,7 +191,8 @@ Item {
                 textFormat: Text.PlainText
                 text: field.prefixIcon
                 color: field.prefixIconColor
-                font.pixelSize: 18
+                font.family: field.prefixIconFontFamily.length > 0 ? field.prefixIconFontFamily : Qt.application.font.family
+                font.pixelSize: field.prefixIconFontFamily.length > 0 ? 20 : 18
             }
 
             Flickable {

@@ -2,8 +2,8 @@ import QtQuick
 import TarvoTV
 
 Rectangle {
-    width: 1280
-    height: 720
+    width: 1720
+    height: 900
     color: "#101014"
 
     Column {
@@ -13,8 +13,8 @@ Rectangle {
 
         Row {
             spacing: 16
-            FocusableToolbarButton { icon: "\u2302"; tooltip: "Home"; focus: true }
-            FocusableToolbarButton { icon: "\u2699"; variant: FocusableToolbarButton.Variant.Translucent }
+            FocusableToolbarButton { icon: "home"; tooltip: "Home"; focus: true }
+            FocusableToolbarButton { icon: "settings"; variant: FocusableToolbarButton.Variant.Translucent }
             FocusableButton {
                 width: 140; height: 44
                 pressAction: function() {}
@@ -34,19 +34,33 @@ Rectangle {
             Column {
                 width: parent.width
                 y: 10
-                FocusableDialogRow { icon: "\u25B6"; label: "Play from start" }
+                FocusableDialogRow { icon: "play_arrow"; label: "Play from start" }
                 FocusableDialogRow { label: "Cancel"; muted: true }
             }
         }
 
-        ItemContextMenu {
-            item: ({ id: "m1", serverId: "s1", name: "Heat", type: "Movie", inProgress: true, playbackPositionTicks: 10 })
-            rights: ({ userServerId: "s1", isAdministrator: true, serverIsJellyfin: true })
+        Row {
+            spacing: 20
+            ItemContextMenu {
+                item: ({ id: "m1", serverId: "s1", name: "Heat", type: "Movie", inProgress: true, playbackPositionTicks: 10 })
+                rights: ({ userServerId: "s1", isAdministrator: true, serverIsJellyfin: true })
+            }
+            Column {
+                width: 300
+                DpadSwitchListTile { icon: "notifications_active"; title: "Unlock notifications"; value: true }
+                DpadSwitchListTile { icon: "visibility"; title: "Show ratings"; value: false }
+                DpadRadioGroup {
+                    width: parent.width
+                    groupValue: "b"
+                    DpadRadioListTile { value: "a"; title: "Small" }
+                    DpadRadioListTile { value: "b"; title: "Large" }
+                }
+            }
         }
     }
 
     Rectangle {
-        x: 560; y: 30; width: 680; height: 660; radius: 16; color: "#141418"
+        x: 1000; y: 30; width: 680; height: 840; radius: 16; color: "#141418"
         Flickable {
             anchors.fill: parent; anchors.margins: 20; clip: true
             contentHeight: shortcuts.height

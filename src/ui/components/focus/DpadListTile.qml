@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 
 // A list tile that the select keys activate (on key-down, while enabled) and
 // a tap activates; on TV it shows the settings-tile focus highlight.
@@ -7,10 +8,11 @@ FocusScope {
     id: root
 
     property bool autofocus: false
-    property string leading
+    // Icon names of the leading and trailing glyphs; none when empty.
+    property string leadingIcon
     property string title
     property string subtitle
-    property string trailing
+    property string trailingIcon
     property real contentPadding: 16
     property real tvPadding: 0
     property bool settingsIcon: false
@@ -59,18 +61,17 @@ FocusScope {
         anchors.rightMargin: root.contentPadding
         spacing: 16
         opacity: root.enabled ? 1.0 : 0.5
-        Text {
-            visible: root.leading.length > 0
+        SfSymbol {
+            visible: root.leadingIcon.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            text: root.leading
-            font.pixelSize: 20
+            icon: root.leadingIcon
+            size: 20
             color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
         }
         Column {
             id: column
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - (root.leading.length > 0 ? 36 : 0) - (trailingText.visible ? trailingText.width + 16 : 0)
+            width: parent.width - (root.leadingIcon.length > 0 ? 36 : 0) - (trailingGlyph.visible ? trailingGlyph.width + 16 : 0)
             Text {
                 width: parent.width
                 textFormat: Text.PlainText
@@ -89,13 +90,12 @@ FocusScope {
                 wrapMode: Text.WordWrap
             }
         }
-        Text {
-            id: trailingText
-            visible: root.trailing.length > 0
+        SfSymbol {
+            id: trailingGlyph
+            visible: root.trailingIcon.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            text: root.trailing
-            font.pixelSize: 18
+            icon: root.trailingIcon
+            size: 24
             color: FocusTheme.onSurface
         }
     }

@@ -16,7 +16,7 @@ DpadListTile {
     }
     readonly property bool selected: group !== null && group.groupValue === value
 
-    trailing: selected ? "\u2713" : ""
+    trailingIcon: selected ? "check" : ""
     tapAction: function() {
         if (tile.group && typeof tile.group.changeAction === "function")
             tile.group.changeAction(tile.value)

@@ -9,8 +9,8 @@ DpadListTile {
     property bool value: false
     property var changeAction: null
 
-    leading: icon
-    trailing: value ? "\u25C9" : "\u25CB"
+    leadingIcon: icon
+    trailingIcon: value ? "toggle_on" : "toggle_off"
     autofocus: false
     tapAction: typeof changeAction === "function" ? function() { tile.changeAction(!tile.value) } : null
 }

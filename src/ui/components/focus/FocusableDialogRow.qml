@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 
 // A full-width row of a dialog's list. The action runs once per press of a
 // select key: on release, or after 500 ms while held; a release whose press
@@ -63,11 +64,11 @@ FocusScope {
         x: 24
         width: parent.width - 48
         spacing: 16
-        Text {
+        SfSymbol {
             visible: root.icon.length > 0
-            textFormat: Text.PlainText
-            text: root.icon
-            font.pixelSize: 20
+            anchors.verticalCenter: parent.verticalCenter
+            icon: root.icon
+            size: 20
             color: root.foreground
         }
         Text {

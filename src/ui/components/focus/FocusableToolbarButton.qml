@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 
 // Square icon button of headers and toolbars. The invert look turns into an
 // onSurface box with a black icon when focused; hovering shows only the ring,
@@ -63,11 +64,10 @@ FocusScope {
         }
     }
 
-    Text {
+    SfSymbol {
         anchors.centerIn: parent
-        textFormat: Text.PlainText
-        text: root.icon
-        font.pixelSize: root.iconSize
+        icon: root.icon
+        size: root.iconSize
         color: {
             const c = root.onSurface
             if (root.variant === FocusableToolbarButton.Variant.Translucent)

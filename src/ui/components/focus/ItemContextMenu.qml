@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 
 // The item context menu sheet: the item's name and one focusable row per
 // action. Choosing a row asks the host to close the sheet, then runs the
@@ -75,10 +76,10 @@ FocusScope {
                     x: 20
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 16
-                    Text {
-                        width: 22
-                        text: row.modelData.icon === "play_arrow" ? "\u25B6" : "\u2022"
-                        font.pixelSize: 18
+                    SfSymbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: row.modelData.icon
+                        size: 22
                         color: FocusTheme.onSurface
                     }
                     Text {

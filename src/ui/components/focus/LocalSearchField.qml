@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 import TarvoTV.TvTextField
 
 // The filter box above a list filtered in place. Reports each change of its
@@ -66,7 +67,8 @@ FocusScope {
         textColor: root.content
         textPixelSize: 17
         hintColor: root.hint
-        prefixIcon: "\u2315"
+        prefixIcon: Theme.iconText("search")
+        prefixIconFontFamily: Theme.iconFontFamily
         borderRadius: 24
         borderColor: "transparent"
         focusedBorderColor: root.focusColor
@@ -89,12 +91,12 @@ FocusScope {
         border.width: 2
         border.color: input.activeFocus ? root.focusColor : "transparent"
 
-        Text {
+        SfSymbol {
             id: glyph
             x: 14
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u2315"
-            font.pixelSize: 18
+            icon: "search"
+            size: 20
             color: root.content
         }
         TextInput {
@@ -126,14 +128,14 @@ FocusScope {
                 font.pixelSize: 17
             }
         }
-        Text {
+        SfSymbol {
             id: clear
             visible: root.text.length > 0
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u2715"
-            font.pixelSize: 16
+            icon: "close"
+            size: 18
             color: root.content
             Accessible.name: FocusEnvironment.text("clear", "Clear")
             MouseArea {

@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.Design
 
 // The keyboard shortcut reference: per section a header, then one row per
 // shortcut with its description and key chips.
@@ -33,11 +34,10 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
                     Rectangle { width: 4; height: 34; radius: 2; color: root.primary }
-                    Text {
+                    SfSymbol {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: section.modelData.icon === "apps" ? "\u2637"
-                              : section.modelData.icon === "menu_book" ? "\u2630" : "\u25B6"
-                        font.pixelSize: 22
+                        icon: section.modelData.icon
+                        size: 22
                         color: root.primary
                     }
                     Column {
