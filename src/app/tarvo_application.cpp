@@ -27,7 +27,6 @@
 #include "di/chrome_wiring.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/chrome_system.h"
-#include "ui/components/focus/request_initial_focus.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/settings/preference_binding.h"
 #include "platform/app_exit.h"
@@ -245,14 +244,16 @@ void TarvoApplication::runRootWindow()
     AppStateProviders::instance()->attachPreferences(preferences.get());
     AuthScreenServices::install(authScreenServicesFrom(m_registry));
     PreferenceBinding::setPreferences(preferences.get());
-    ChromeServices::instance().setPreferences(preferences.get());
+    auto chrome = m_registry.get<ChromeSystem>();
+    chrome->services().setPreferences(preferences.get());
     // The toolbar, sidebar and bottom bar bind to the sources present when they are built.
-    installChromeAdapters(m_registry, ChromeServices::instance());
+    installChromeAdapters(m_registry, chrome->services());
+    chrome->dialogs().attach(GlobalShortcutScope::instance());
+    chrome->dialogs().attach(ConnectivityListener::instance());
 
     GlobalShortcutHooks shortcutHooks;
     shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
     shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
-    auto chrome = m_registry.get<ChromeSystem>();
     TvTextFieldRegistry *textFields = &chrome->textFields();
     shortcutHooks.textKeyboardVisible = [textFields] { return textFields->isKeyboardVisible(); };
     GlobalShortcutScope::instance().setHooks(std::move(shortcutHooks));
@@ -261,12 +262,6 @@ void TarvoApplication::runRootWindow()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
     chrome->provideTo(m_engine.get());
-    // A screen may pull the initial focus out of the bars while they hold it.
-    InitialFocusGate *gate = &chrome->initialFocusGate();
-    connect(&NavigationChrome::instance(), &NavigationChrome::toolbarFocusedChanged, gate,
-            [gate] { gate->setToolbarFocused(NavigationChrome::instance().toolbarFocused()); });
-    connect(&NavigationChrome::instance(), &NavigationChrome::sidebarFocusedChanged, gate,
-            [gate] { gate->setSidebarFocused(NavigationChrome::instance().sidebarFocused()); });
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -313,10 +308,10 @@ void TarvoApplication::runRootWindow()
     m_firstFrameFallback.setInterval(3000);
     connect(&m_firstFrameFallback, &QTimer::timeout, this, [this] { firstContentFrameShown(); });
     focusRouteObserverOf(AppRouter::instance())->setIsTv([] { return PlatformDetection::isTV(); });
+    NavigationChrome *navigation = &chrome->navigation();
     focusRouteObserverOf(AppRouter::instance())->setChromeFocusRoots(
-        [] { return NavigationChrome::instance().focusRoots(); });
-    connect(&AppDialogs::instance(), &AppDialogs::closeAppRequested, this,
-            [this] { AppExit::closeApp(m_window); });
+        [navigation] { return navigation->focusRoots(); });
+    connect(&chrome->dialogs(), &AppDialogs::closeAppRequested, this, [this] { AppExit::closeApp(m_window); });
     AppRouter::instance().setEnvironment(navigationEnvironmentFrom(m_registry));
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), ConnectivityListener::instance(), this);
     m_wiring->attachWindow(m_window);
@@ -374,7 +369,8 @@ void TarvoApplication::shutdown()
     delete std::exchange(m_wiring, nullptr);
     AppRouter::instance().setEnvironment(NavigationEnvironment{});
     // The chrome's sources hold the session services; drop them before the registry goes.
-    ChromeServices::instance().reset();
+    if (auto chrome = m_registry.maybeGet<ChromeSystem>())
+        chrome->services().reset();
     AuthScreenServices::install(std::nullopt);
     PreferenceBinding::setPreferences(nullptr);
     m_registry.reset();

@@ -13,6 +13,7 @@
 #include "server_core/media_server_client.h"
 #include "util/services/service_registry.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_observers.h"
 
@@ -250,7 +251,7 @@ private slots:
     // says the device is back.
     void networkGoneAndBack()
     {
-        SnackBarQueue &snacks = SnackBarQueue::instance();
+        SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
         m_network->set({ConnectionKind::none});
         QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), QStringLiteral("You are offline."), 10000);
         QVERIFY(!AppStateProviders::instance()->isOnline());

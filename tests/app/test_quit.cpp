@@ -8,6 +8,7 @@
 #include "app/tarvo_application.h"
 #include "util/services/service_registry.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -86,7 +87,7 @@ int runChild(int argc, char *argv[], const QByteArray &mode)
                 if (n < 20 || mode != "dialog")
                     return;
                 timer->stop();
-                AppDialogs::instance().showExitConfirmation();
+                application.registry().get<ChromeSystem>()->dialogs().showExitConfirmation();
                 QQuickWindow *window = application.rootWindow();
                 auto *press = new QTimer(&application);
                 press->setInterval(20);

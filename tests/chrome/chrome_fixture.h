@@ -4,8 +4,11 @@
 
 #include "await_task.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_services.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/chrome/overlay_sheets.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -151,7 +154,7 @@ public:
     }
 };
 
-// Installs fresh preferences and fake sources; restores the defaults at the end.
+// Fresh preferences and fake sources in chrome objects of the test's own.
 struct ChromeFixture {
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> store;
@@ -163,30 +166,28 @@ struct ChromeFixture {
     std::shared_ptr<FakeSaved> saved = std::make_shared<FakeSaved>();
     std::shared_ptr<FakePlugin> plugin = std::make_shared<FakePlugin>();
     std::shared_ptr<FakePlayback> playback = std::make_shared<FakePlayback>();
+    ChromeSystem system;
+    ChromeServices &services = system.services();
+    NavigationChrome &chrome = system.navigation();
 
     explicit ChromeFixture(int formFactor = NavigationChrome::Desktop)
     {
         store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
         store->initBlocking();
         prefs = std::make_unique<UserPreferences>(*store);
-        ChromeServices &s = ChromeServices::instance();
-        s.reset();
-        s.setPreferences(prefs.get());
-        s.setLibraries(libraries);
-        s.setSession(session);
-        s.setMessages(messages);
-        s.setSocial(social);
-        s.setSavedMedia(saved);
-        s.setPlugin(plugin);
-        s.setPlayback(playback);
-        NavigationChrome::instance().resetForTesting();
-        NavigationChrome::instance().setFormFactor(formFactor);
+        services.setPreferences(prefs.get());
+        services.setLibraries(libraries);
+        services.setSession(session);
+        services.setMessages(messages);
+        services.setSocial(social);
+        services.setSavedMedia(saved);
+        services.setPlugin(plugin);
+        services.setPlayback(playback);
+        chrome.setFormFactor(formFactor);
     }
-    ~ChromeFixture()
-    {
-        ChromeServices::instance().reset();
-        NavigationChrome::instance().resetForTesting();
-    }
+
+    // The engine's chrome singletons are these.
+    void provideTo(QQmlEngine *engine) const { system.provideTo(engine); }
 
     template <class P, class V>
     void set(const P &preference, V value)

@@ -41,19 +41,20 @@ int main(int argc, char *argv[])
     PlatformDetection::setInterfaceLayout(layout == QLatin1String("tv") ? InterfaceLayout::tv
                                           : layout == QLatin1String("phone") ? InterfaceLayout::phone
                                                                               : InterfaceLayout::desktop);
-    NavigationChrome::instance().setFormFactor(layout == QLatin1String("tv") ? NavigationChrome::Tv
-                                               : layout == QLatin1String("phone") ? NavigationChrome::Phone
-                                                                                   : NavigationChrome::Desktop);
     registerBundledStoreThemes(ThemeRegistry::instance());
     ThemeRegistry::instance().setActiveById(parser.value(QStringLiteral("theme")));
 
     test::ChromeSamples samples;
-    samples.install(parser.value(QStringLiteral("position")), parser.value(QStringLiteral("bar")));
+    samples.install(layout == QLatin1String("tv") ? NavigationChrome::Tv
+                    : layout == QLatin1String("phone") ? NavigationChrome::Phone
+                                                        : NavigationChrome::Desktop,
+                    parser.value(QStringLiteral("position")), parser.value(QStringLiteral("bar")));
     FocusSystem focus(&app);
     focus.inputMode().attach();
 
     QQmlEngine engine;
     focus.provideTo(&engine);
+    samples.fixture->provideTo(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(CHROME_TEST_DATA "/ChromeScene.qml")));
     QObject *root = component.create();
@@ -70,17 +71,18 @@ int main(int argc, char *argv[])
             window->resize(1920, 1080);
     }
     const QString open = parser.value(QStringLiteral("open"));
-    QTimer::singleShot(600, root, [open, root] {
+    AppDialogs &dialogs = samples.fixture->system.dialogs();
+    QTimer::singleShot(600, root, [open, root, &dialogs] {
         if (open == QLatin1String("account"))
-            AppDialogs::instance().showAccountMenu();
+            dialogs.showAccountMenu();
         else if (open == QLatin1String("exit"))
-            AppDialogs::instance().showExitConfirmation();
+            dialogs.showExitConfirmation();
         else if (open == QLatin1String("messages"))
-            AppDialogs::instance().showServerMessages();
+            dialogs.showServerMessages();
         else if (open == QLatin1String("hub"))
             QMetaObject::invokeMethod(root, "openHub");
         else if (open == QLatin1String("qr"))
-            AppDialogs::instance().showQrOrLaunch(QStringLiteral("Support upstream project"), AppDialogs::supportAddress());
+            dialogs.showQrOrLaunch(QStringLiteral("Support upstream project"), AppDialogs::supportAddress());
     });
     return app.exec();
 }

@@ -10,9 +10,9 @@ namespace tarvo::test {
 struct ChromeSamples {
     std::unique_ptr<ChromeFixture> fixture;
 
-    void install(const QString &position, const QString &style)
+    void install(int formFactor, const QString &position, const QString &style)
     {
-        fixture = std::make_unique<ChromeFixture>(NavigationChrome::instance().formFactor());
+        fixture = std::make_unique<ChromeFixture>(formFactor);
         ChromeFixture &f = *fixture;
         f.libraries->libraries = {{QStringLiteral("m"), QStringLiteral("Movies"), QStringLiteral("movies"), QStringLiteral("s1")},
                                   {QStringLiteral("t"), QStringLiteral("Shows"), QStringLiteral("tvshows"), QStringLiteral("s1")},

@@ -153,7 +153,7 @@ private slots:
     {
         ChromeFixture f(NavigationChrome::Phone);
         f.libraries->libraries = {library(QStringLiteral("m")), library(QStringLiteral("tv"), QStringLiteral("LiveTV"))};
-        BottomNavController controller;
+        BottomNavController controller(f.services, f.chrome);
         QAbstractItemModelTester tester(controller.navLibrariesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(controller.libraries().size(), 2);
         // Live TV keeps its library in the sheet while its button is off.
@@ -183,7 +183,7 @@ private slots:
     void controllerFiltersPreferencesAndDebouncesLibraries()
     {
         ChromeFixture f(NavigationChrome::Phone);
-        BottomNavController controller;
+        BottomNavController controller(f.services, f.chrome);
         QTRY_COMPARE(controller.libraryLoads(), 1);
         QSignalSpy changed(&controller, &BottomNavController::changed);
         f.set(UserPreferences::use24HourClock, true);
@@ -220,7 +220,7 @@ private slots:
         ChromeFixture f(NavigationChrome::Phone);
         f.libraries->hold = true;
         f.libraries->libraries = {library(QStringLiteral("old"))};
-        BottomNavController controller; // first load, held
+        BottomNavController controller(f.services, f.chrome); // first load, held
         f.libraries->libraries = {library(QStringLiteral("new"))};
         controller.loadLibraries();
         QCOMPARE(f.libraries->held.size(), size_t(2));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(controller.libraries().value(0).id, QStringLiteral("new"));
 
         // Destroyed while its load waits: the answer finds nobody and nothing breaks.
-        auto *doomed = new BottomNavController;
+        auto *doomed = new BottomNavController(f.services, f.chrome);
         delete doomed;
         f.libraries->release(3);
         QTRY_COMPARE(f.libraries->answered, 4);
@@ -254,11 +254,11 @@ private slots:
         ChromeFixture f(NavigationChrome::Phone);
         BottomNavBarState::resetLastActiveId();
         {
-            BottomNavBarState home;
+            BottomNavBarState home(f.services, f.chrome);
             home.setLocation(QStringLiteral("/home"));
             QCOMPARE(home.selectedIndex(), 0);
         }
-        BottomNavBarState favorites;
+        BottomNavBarState favorites(f.services, f.chrome);
         QSignalSpy selection(&favorites, &BottomNavBarState::selectionChanged);
         favorites.setLocation(QStringLiteral("/favorites"));
         // The first frame shows home, then slides to favorites.

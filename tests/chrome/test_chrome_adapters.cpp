@@ -247,7 +247,7 @@ private slots:
         registry.registerSingleton<MediaServerClient>(env.hooks->active);
         registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
         registerUserViewsRepository(registry);
-        ChromeServices &services = ChromeServices::instance();
+        ChromeServices services(nullptr);
         installChromeAdapters(registry, services);
 
         QCOMPARE(services.session().currentUserId(), env.fake.demoUserId());

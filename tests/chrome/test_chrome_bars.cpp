@@ -50,11 +50,11 @@ private slots:
         QFETCH(int, laidOut);
         ChromeFixture f(formFactor);
         f.set(UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(stored));
-        NavigationLayoutState layout;
+        NavigationLayoutState layout(f.services, f.chrome);
         layout.start();
         QCOMPARE(layout.position(), laidOut);
         QCOMPARE(int(f.prefs->get(UserPreferences::navbarPosition)), laidOut);
-        const QVariantList available = NavigationChrome::instance().availableNavbarPositionsVariant();
+        const QVariantList available = f.chrome.availableNavbarPositionsVariant();
         QCOMPARE(available.size(), formFactor == NavigationChrome::Phone ? 3 : 2);
     }
 
@@ -62,10 +62,10 @@ private slots:
     {
         ChromeFixture f(NavigationChrome::Tv);
         f.set(UserPreferences::navbarPosition, pref::NavbarPosition::left);
-        NavigationLayoutState layout;
+        NavigationLayoutState layout(f.services, f.chrome);
         layout.start();
         QSignalSpy moved(&layout, &NavigationLayoutState::positionChanged);
-        NavigationChrome &chrome = NavigationChrome::instance();
+        NavigationChrome &chrome = f.chrome;
         chrome.setPositionRequest(int(NavigationChrome::Bottom));
         QCOMPARE(chrome.positionRequest().value_or(-1), int(NavigationChrome::Top));
         QCOMPARE(layout.position(), int(NavigationChrome::Top));
@@ -85,7 +85,7 @@ private slots:
     {
         ChromeFixture f(NavigationChrome::Phone);
         f.set(UserPreferences::bottomNavbarStyle, pref::BottomNavbarStyle::split);
-        NavigationLayoutState layout;
+        NavigationLayoutState layout(f.services, f.chrome);
         layout.start();
         layout.setUserScrolling(true);
         layout.bottomScrolled(200, 0, 100, 40); // short page
@@ -121,13 +121,13 @@ private slots:
     void barCallbacksFollowTheTopPage()
     {
         ChromeFixture f;
-        NavigationChrome &chrome = NavigationChrome::instance();
+        NavigationChrome &chrome = f.chrome;
         QVERIFY(!chrome.focusNavbar());
-        auto lower = std::make_unique<NavbarFocusBinding>();
+        auto lower = std::make_unique<NavbarFocusBinding>(f.chrome);
         lower->install();
         QSignalSpy lowerFocus(lower.get(), &NavbarFocusBinding::focusBarRequested);
         {
-            NavbarFocusBinding upper;
+            NavbarFocusBinding upper(f.chrome);
             upper.install();
             QSignalSpy upperFocus(&upper, &NavbarFocusBinding::focusBarRequested);
             QVERIFY(chrome.focusNavbar());
@@ -148,13 +148,13 @@ private slots:
     void sidebarFocusGate()
     {
         ChromeFixture f(NavigationChrome::Desktop);
-        LeftSidebarState sidebar;
+        LeftSidebarState sidebar(f.services, f.chrome);
         sidebar.start();
         QSignalSpy home(&sidebar, &LeftSidebarState::focusHomeRequested);
         // A page placing its first focus in the sidebar does not open it at once.
         sidebar.scopeFocusChanged(true);
         QVERIFY(!sidebar.expanded());
-        QVERIFY(NavigationChrome::instance().sidebarFocused());
+        QVERIFY(f.chrome.sidebarFocused());
         QTRY_VERIFY_WITH_TIMEOUT(sidebar.gateOpen(), 1000);
         QVERIFY(sidebar.expanded());
         QTRY_VERIFY(sidebar.labelsShown());
@@ -182,21 +182,21 @@ private slots:
 
     void sidebarCallbacksPerFormFactor()
     {
-        ChromeFixture phone(NavigationChrome::Phone);
+        ChromeFixture f(NavigationChrome::Phone);
         {
-            LeftSidebarState sidebar;
+            LeftSidebarState sidebar(f.services, f.chrome);
             sidebar.focusNavbar();
             QVERIFY(!sidebar.expanded());
         }
-        NavigationChrome::instance().setFormFactor(NavigationChrome::Tv);
-        LeftSidebarState tv;
+        f.chrome.setFormFactor(NavigationChrome::Tv);
+        LeftSidebarState tv(f.services, f.chrome);
         QSignalSpy profile(&tv, &LeftSidebarState::focusProfileRequested);
         tv.focusNavbar();
         QVERIFY(tv.expanded());
         tv.focusAvatar();
         QCOMPARE(profile.count(), 1);
-        NavigationChrome::instance().setFormFactor(NavigationChrome::Desktop);
-        LeftSidebarState desktop;
+        f.chrome.setFormFactor(NavigationChrome::Desktop);
+        LeftSidebarState desktop(f.services, f.chrome);
         QSignalSpy home(&desktop, &LeftSidebarState::focusHomeRequested);
         desktop.focusAvatar();
         QVERIFY(desktop.expanded());
@@ -216,7 +216,7 @@ private slots:
 
         ChromeFixture f(NavigationChrome::Tv);
         f.playback->item = NowPlayingItem{QStringLiteral("t"), {}, QStringLiteral("Song"), QStringLiteral("Audio")};
-        TopToolbarState toolbar;
+        TopToolbarState toolbar(f.services, f.chrome);
         QCOMPARE(toolbar.height(), 95.0 + 64.0);
         f.playback->item->type = QStringLiteral("Movie");
         QCOMPARE(toolbar.height(), 95.0);
@@ -226,7 +226,7 @@ private slots:
     {
         ChromeFixture f;
         f.libraries->libraries = {library(QStringLiteral("a")), library(QStringLiteral("b"))};
-        TopToolbarState toolbar;
+        TopToolbarState toolbar(f.services, f.chrome);
         toolbar.start();
         QTRY_COMPARE(toolbar.allLibraries().size(), 2);
         QSignalSpy changed(&toolbar, &NavBarState::librariesChanged);
@@ -253,7 +253,7 @@ private slots:
         ChromeFixture f;
         f.libraries->hold = true;
         f.libraries->libraries = {library(QStringLiteral("old"))};
-        auto toolbar = std::make_unique<TopToolbarState>();
+        auto toolbar = std::make_unique<TopToolbarState>(f.services, f.chrome);
         toolbar->start(); // first load, held
         f.libraries->libraries = {library(QStringLiteral("new")), library(QStringLiteral("more"))};
         toolbar->loadLibraries();
@@ -279,7 +279,7 @@ private slots:
         f.set(UserPreferences::showDownloadsButton, true);
         f.set(UserPreferences::showServerMessagesButton, true);
         f.saved->isSaved = true;
-        TopToolbarState toolbar;
+        TopToolbarState toolbar(f.services, f.chrome);
         QAbstractItemModelTester entriesTester(toolbar.entries(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester librariesTester(toolbar.libraries(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         toolbar.start();
@@ -314,14 +314,14 @@ private slots:
     {
         ChromeFixture f(NavigationChrome::Desktop);
         {
-            QuickReturnState desktop;
+            QuickReturnState desktop(f.chrome);
             desktop.setOffset(500);
             QVERIFY(desktop.scrolledAway());
             QVERIFY(!desktop.hookRegistered());
         }
 
-        NavigationChrome::instance().setFormFactor(NavigationChrome::Tv);
-        QuickReturnState tv;
+        f.chrome.setFormFactor(NavigationChrome::Tv);
+        QuickReturnState tv(f.chrome);
         QSignalSpy returned(&tv, &QuickReturnState::returnRequested);
         tv.setOffset(20);
         QVERIFY(!tv.scrolledAway());

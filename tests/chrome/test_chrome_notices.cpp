@@ -19,7 +19,7 @@ private slots:
     void serverMessagesFollowTheSource()
     {
         ChromeFixture f;
-        ServerMessagesModel model;
+        ServerMessagesModel model(f.services);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         ChromeServerMessage first;
         first.id = QStringLiteral("m1");
@@ -42,8 +42,7 @@ private slots:
     void floatingNotificationsEachKeepTheirOwnTimer()
     {
         ChromeFixture f;
-        FloatingNotifications &cards = FloatingNotifications::instance();
-        cards.clear();
+        FloatingNotifications &cards = f.system.notifications();
         QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
         int taps = 0;
         const int first = cards.show(QStringLiteral("Unlocked"), QString(), QString(), [&] { ++taps; });
@@ -63,18 +62,16 @@ private slots:
         cards.clear();
 
         // On TV cards cannot be tapped; they leave on their timer.
-        NavigationChrome::instance().setFormFactor(NavigationChrome::Tv);
+        f.chrome.setFormFactor(NavigationChrome::Tv);
         const int tv = cards.show(QStringLiteral("Unlocked"), QString(), QString(), [&] { ++taps; });
         cards.tap(tv);
         QCOMPARE(taps, 1);
         QVERIFY(!cards.isLeaving(tv));
-        cards.clear();
     }
 
     void snackBarsQueueInOrder()
     {
-        SnackBarQueue &bars = SnackBarQueue::instance();
-        bars.clear();
+        SnackBarQueue bars(nullptr);
         const int a = bars.show(QStringLiteral("Back online"), 60);
         bars.show(QStringLiteral("Download failed"), 60);
         const int c = bars.show(QStringLiteral("third"), 60);
@@ -93,7 +90,7 @@ private slots:
     void offlineBannerShowsPerChange()
     {
         ChromeFixture f;
-        OfflineBannerState banner;
+        OfflineBannerState banner(f.chrome);
         QVERIFY(!banner.shown());
         banner.setServerReachable(false);
         QVERIFY(banner.shown());
@@ -119,15 +116,14 @@ private slots:
     void exitAndMessagesDialogsAreSingletons()
     {
         ChromeFixture f;
-        AppDialogs &dialogs = AppDialogs::instance();
-        dialogs.resetForTesting();
+        AppDialogs &dialogs = f.system.dialogs();
         QSignalSpy requested(&dialogs, &AppDialogs::exitConfirmationRequested);
         QSignalSpy quit(&dialogs, &AppDialogs::closeAppRequested);
         QVERIFY(dialogs.showExitConfirmation());
         QVERIFY(!dialogs.showExitConfirmation());
         QCOMPARE(requested.count(), 1);
 
-        NavbarFocusBinding bar;
+        NavbarFocusBinding bar(f.chrome);
         bar.install();
         QSignalSpy avatar(&bar, &NavbarFocusBinding::focusAvatarRequested);
         dialogs.exitConfirmationClosed(false);
@@ -148,7 +144,7 @@ private slots:
         QSignalSpy qr(&dialogs, &AppDialogs::qrRequested);
         dialogs.showQrOrLaunch(QStringLiteral("Link"), QStringLiteral("https://example.org"));
         QCOMPARE(launched.size(), 1);
-        NavigationChrome::instance().setFormFactor(NavigationChrome::Tv);
+        f.chrome.setFormFactor(NavigationChrome::Tv);
         dialogs.showQrOrLaunch(QStringLiteral("Link"), QStringLiteral("https://example.org"));
         QCOMPARE(launched.size(), 1);
         QCOMPARE(qr.count(), 1);
@@ -178,7 +174,7 @@ private slots:
         f.session->users[QStringLiteral("s1")] = {{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("t"), now.addDays(-1), {}},
                                                    {QStringLiteral("u1"), QStringLiteral("B & C"), QStringLiteral("t"), now, QStringLiteral("tag")}};
         f.session->users[QStringLiteral("s2")] = {{QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("sec"), now, {}}};
-        AccountDialogState dialog;
+        AccountDialogState dialog(f.services);
         QAbstractItemModelTester tester(&dialog, QAbstractItemModelTester::FailureReportingMode::QtTest);
         dialog.loadAccounts();
         QTRY_VERIFY(dialog.loaded());
@@ -245,7 +241,7 @@ private slots:
     void quickConnectAuthorizer()
     {
         ChromeFixture f;
-        QuickConnectAuthorizer authorizer;
+        QuickConnectAuthorizer authorizer(f.services);
         QSignalSpy done(&authorizer, &QuickConnectAuthorizer::finished);
         QString seen;
         f.session->quickConnect = [&](const QString &code) {
@@ -258,7 +254,7 @@ private slots:
         QTRY_COMPARE(done.count(), 1);
         QCOMPARE(seen, QStringLiteral("1234"));
         QCOMPARE(done.value(0).value(0).toString(), QStringLiteral("Quick Connect code is invalid or expired."));
-        ChromeServices::instance().setSession(std::make_shared<ChromeAccountSession>());
+        f.services.setSession(std::make_shared<ChromeAccountSession>());
         authorizer.authorize(QStringLiteral("1"));
         QTRY_COMPARE(done.count(), 2);
         QCOMPARE(done.value(1).value(0).toString(), QStringLiteral("Quick Connect is not supported on this server."));
@@ -269,7 +265,7 @@ private slots:
         ChromeFixture f;
         f.playback->item = NowPlayingItem{QStringLiteral("t1"), {}, QStringLiteral("Song"), QStringLiteral("Audio"), {},
                                           {QStringLiteral("A"), QStringLiteral("B")}};
-        NowPlayingState state;
+        NowPlayingState state(f.services);
         QVERIFY(state.visible());
         QCOMPARE(state.titleLine(), QStringLiteral("Song - A, B"));
         state.dismiss();

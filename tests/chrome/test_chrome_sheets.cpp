@@ -58,12 +58,7 @@ class TestChromeSheets : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        for (OverlaySheetState *sheet : OverlaySheetController::instance().openSheets())
-            sheet->dispose();
-        DialogBackSuppressor::reset();
-    }
+    void cleanup() { DialogBackSuppressor::reset(); }
 
     void backClosesTheSheetBeforeInlineHandlersAndRestoresFocus()
     {
@@ -79,7 +74,7 @@ private slots:
             return BackAnswer::Handled;
         });
 
-        OverlaySheetController &sheets = OverlaySheetController::instance();
+        OverlaySheetController sheets(nullptr);
         sheets.setFocusProvider([&] { return scene.window.activeFocusItem(); });
         OverlaySheetState *sheet = sheets.show(nullptr, {});
         QSignalSpy finished(sheet, &OverlaySheetState::finished);
@@ -103,7 +98,6 @@ private slots:
         QVERIFY(scope.handleKey(backKey()));
         QCOMPARE(inline_, 1);
         BackChain::instance().remove(inlineId);
-        sheets.setFocusProvider({});
     }
 
     void closeAllSheetsRestoresNoFocus()
@@ -111,7 +105,7 @@ private slots:
         Scene scene;
         QVERIFY(scene.exposed);
         scene.page->forceActiveFocus();
-        OverlaySheetController &sheets = OverlaySheetController::instance();
+        OverlaySheetController sheets(nullptr);
         sheets.setFocusProvider([&] { return scene.window.activeFocusItem(); });
         OverlaySheetState *first = sheets.show(nullptr, {});
         first->start();
@@ -133,7 +127,6 @@ private slots:
         QVERIFY(done);
         QCOMPARE(firstResult.value(0).value(0).toString(), QStringLiteral("kept"));
         QCOMPARE(scene.window.activeFocusItem(), scene.dialogButton);
-        sheets.setFocusProvider({});
     }
 
     void anchoredPlacement()

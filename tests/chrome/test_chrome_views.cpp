@@ -43,11 +43,15 @@ private:
     std::unique_ptr<QObject> m_root;
     test::ChromeSamples m_samples;
 
+    NavigationChrome &chrome() const { return m_samples.fixture->chrome; }
+    AppDialogs &dialogs() const { return m_samples.fixture->system.dialogs(); }
+    OverlaySheetController &sheets() const { return m_samples.fixture->system.sheets(); }
+
     QQuickWindow *load(int formFactor, const QString &position, const QString &style)
     {
-        NavigationChrome::instance().setFormFactor(formFactor);
-        m_samples.install(position, style);
+        m_samples.install(formFactor, position, style);
         m_engine = std::make_unique<QQmlEngine>();
+        m_samples.fixture->provideTo(m_engine.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(CHROME_TEST_DATA "/ChromeScene.qml")));
         m_root.reset(component.create());
@@ -64,12 +68,9 @@ private:
 private slots:
     void cleanup()
     {
-        for (OverlaySheetState *sheet : OverlaySheetController::instance().openSheets())
-            sheet->dispose();
         m_root.reset();
         m_engine.reset();
         m_samples.fixture.reset();
-        AppDialogs::instance().resetForTesting();
     }
 
     void arrangements_data()
@@ -105,7 +106,7 @@ private slots:
         if (bar == QLatin1String("TopToolbarScope")) {
             QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_libraries")));
             QVERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_messages")));
-            QVERIFY(NavigationChrome::instance().hasNavbar());
+            QVERIFY(chrome().hasNavbar());
         }
     }
 
@@ -115,10 +116,10 @@ private slots:
         QVERIFY(window);
         window->requestActivate();
         QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_search")));
-        QVERIFY(NavigationChrome::instance().focusNavbar());
+        QVERIFY(chrome().focusNavbar());
         QQuickItem *home = findByName(window->contentItem(), QStringLiteral("toolbar_home"));
         QTRY_VERIFY(home && home->hasActiveFocus());
-        QVERIFY(NavigationChrome::instance().toolbarFocused());
+        QVERIFY(chrome().toolbarFocused());
         auto *toolbar = findByName(window->contentItem(), QStringLiteral("TopToolbarScope"));
         auto *state = toolbar->property("navState").value<TopToolbarState *>();
         QVERIFY(state);
@@ -133,11 +134,11 @@ private slots:
         QVERIFY(!home->hasActiveFocus());
         // Down leaves for the page's first control and the toolbar lets go.
         state->restoreFocusBelowToolbar();
-        QTRY_VERIFY(!NavigationChrome::instance().toolbarFocused());
+        QTRY_VERIFY(!chrome().toolbarFocused());
         QQuickItem *focus = window->activeFocusItem();
-        QVERIFY(focus && !NavigationChrome::instance().isInsideChrome(focus));
+        QVERIFY(focus && !chrome().isInsideChrome(focus));
         // Back up through the bar's callback; the remembered page focus is kept.
-        QVERIFY(NavigationChrome::instance().focusNavbar());
+        QVERIFY(chrome().focusNavbar());
         QTRY_VERIFY(home->hasActiveFocus());
         QCOMPARE(state->previousFocus(), focus);
         state->restoreFocusBelowToolbar();
@@ -153,7 +154,7 @@ private slots:
         QTRY_VERIFY(sidebar);
         auto *state = sidebar->property("navState").value<LeftSidebarState *>();
         QTRY_VERIFY_WITH_TIMEOUT(state->gateOpen(), 1500);
-        QVERIFY(NavigationChrome::instance().focusNavbar());
+        QVERIFY(chrome().focusNavbar());
         QVERIFY(state->expanded());
         QQuickItem *home = findByName(window->contentItem(), QStringLiteral("sidebar-home"));
         QTRY_VERIFY(home && home->hasActiveFocus());
@@ -161,7 +162,7 @@ private slots:
         QTRY_COMPARE(sidebar->width(), 280.0);
         state->exitToContent();
         QVERIFY(!state->expanded());
-        QTRY_VERIFY(!NavigationChrome::instance().sidebarFocused());
+        QTRY_VERIFY(!chrome().sidebarFocused());
     }
 
     void accountMenuAndExitSheetOpen()
@@ -172,17 +173,17 @@ private slots:
         QVERIFY(chrome);
         QObject *account = chrome->property("accountDialog").value<QObject *>();
         QVERIFY(account);
-        AppDialogs::instance().showAccountMenu();
+        dialogs().showAccountMenu();
         QTRY_VERIFY(account->property("opened").toBool());
         QMetaObject::invokeMethod(account, "close");
         QTRY_VERIFY(!account->property("visible").toBool());
 
-        QVERIFY(AppDialogs::instance().showExitConfirmation());
-        QTRY_VERIFY(OverlaySheetController::instance().hasOpenSheet());
+        QVERIFY(dialogs().showExitConfirmation());
+        QTRY_VERIFY(sheets().hasOpenSheet());
         QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("ExitDialogCancel")));
-        QVERIFY(OverlaySheetController::instance().closeTopSheet());
-        QTRY_VERIFY(!OverlaySheetController::instance().hasOpenSheet());
-        QVERIFY(!AppDialogs::instance().exitConfirmationOpen());
+        QVERIFY(sheets().closeTopSheet());
+        QTRY_VERIFY(!sheets().hasOpenSheet());
+        QVERIFY(!dialogs().exitConfirmationOpen());
     }
 
     void accountMenuFitsAPhone()
@@ -190,7 +191,7 @@ private slots:
         QQuickWindow *window = load(NavigationChrome::Phone, QStringLiteral("bottom"), QStringLiteral("dock"));
         QVERIFY(window);
         window->resize(412, 915);
-        AppDialogs::instance().showAccountMenu();
+        dialogs().showAccountMenu();
         QQuickItem *panel = nullptr;
         QTRY_VERIFY((panel = findByName(window->contentItem(), QStringLiteral("accountPanel"))) && panel->isVisible());
         QTRY_COMPARE(panel->width(), 412.0 - 48);
@@ -203,8 +204,8 @@ private slots:
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
         QVERIFY(window);
         QStringList launched;
-        AppDialogs::instance().setLauncher([&launched](const QString &address) { launched << address; });
-        AppDialogs::instance().showQrOrLaunch(QStringLiteral("Support"), QStringLiteral("https://example.org"));
+        dialogs().setLauncher([&launched](const QString &address) { launched << address; });
+        dialogs().showQrOrLaunch(QStringLiteral("Support"), QStringLiteral("https://example.org"));
         QQuickItem *code = nullptr;
         QTRY_VERIFY((code = findByName(window->contentItem(), QStringLiteral("qrCode"))) && code->isVisible());
         QVERIFY(code->property("valid").toBool());
@@ -218,7 +219,7 @@ private slots:
         QTRY_VERIFY(open->hasActiveFocus());
         QMetaObject::invokeMethod(open, "activate");
         QTRY_COMPARE(launched, QStringList({QStringLiteral("https://example.org")}));
-        AppDialogs::instance().setLauncher([](const QString &) {});
+        dialogs().setLauncher([](const QString &) {});
     }
 };
 

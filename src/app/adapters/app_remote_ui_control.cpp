@@ -86,13 +86,14 @@ QCoro::Task<void> AppRemoteUiControl::closeOverlays()
         if (answer != BackAnswer::Handled)
             break;
     }
-    auto &sheets = OverlaySheetController::instance();
-    if (!sheets.hasOpenSheet())
+    // Headless runs have no chrome.
+    auto chrome = m_registry.maybeGet<ChromeSystem>();
+    if (!chrome || !chrome->sheets().hasOpenSheet())
         co_return;
     auto closed = std::make_shared<QPromise<void>>();
     closed->start();
     QFuture<void> future = closed->future();
-    sheets.closeAllSheets([closed] { closed->finish(); });
+    chrome->sheets().closeAllSheets([closed] { closed->finish(); });
     co_await future;
 }
 
@@ -119,7 +120,8 @@ bool AppRemoteUiControl::popRoute()
 
 void AppRemoteUiControl::showFloatingNotification(const QString &title, const QString &text)
 {
-    FloatingNotifications::instance().show(title, text, QString());
+    if (auto chrome = m_registry.maybeGet<ChromeSystem>())
+        chrome->notifications().show(title, text, QString());
 }
 
 QString AppRemoteUiControl::defaultMessageTitle() const

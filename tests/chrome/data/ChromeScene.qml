@@ -53,6 +53,5 @@ Window {
     AppChrome {
         id: chrome
         anchors.fill: parent
-        attachShared: false
     }
 }

@@ -9,6 +9,9 @@
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/chrome/now_playing_state.h"
 
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
 #include <QStringList>
 #include <QtQml/qqml.h>
 
@@ -27,12 +30,13 @@ std::optional<BottomNavTab> bottomNavTabFromName(const QString &name)
 
 } // namespace
 
-BottomNavController::BottomNavController(QObject *parent)
+BottomNavController::BottomNavController(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
     : QObject(parent)
+    , m_services(services)
+    , m_chrome(chrome)
     , m_navLibraries(new NavLibraryModel(this))
-    , m_libraryLoader(new NavLibraryLoader(this))
+    , m_libraryLoader(new NavLibraryLoader(services, this))
 {
-    ChromeServices &services = ChromeServices::instance();
     connect(m_libraryLoader, &NavLibraryLoader::loaded, this, &BottomNavController::applyLibraries);
     if (UserPreferences *prefs = services.preferences()) {
         using UP = UserPreferences;
@@ -53,7 +57,7 @@ BottomNavController::BottomNavController(QObject *parent)
         loadUser();
         emit changed();
     }));
-    m_multiServer = chrome::pref(UserPreferences::enableMultiServerLibraries);
+    m_multiServer = chrome::pref(m_services, UserPreferences::enableMultiServerLibraries);
     loadUser();
     loadLibraries();
 }
@@ -78,7 +82,7 @@ void BottomNavController::onPreferencesChanged()
 {
     if (m_disposed)
         return;
-    const bool multi = chrome::pref(UserPreferences::enableMultiServerLibraries);
+    const bool multi = chrome::pref(m_services, UserPreferences::enableMultiServerLibraries);
     if (multi != m_multiServer) {
         m_multiServer = multi;
         scheduleLibraryReload();
@@ -89,7 +93,7 @@ void BottomNavController::onPreferencesChanged()
 
 void BottomNavController::loadUser()
 {
-    const ChromeAccountSession &session = ChromeServices::instance().session();
+    const ChromeAccountSession &session = m_services.session();
     const bool hasUser = !session.currentUserId().isEmpty();
     m_userName = hasUser ? session.currentUserName() : QString();
     m_avatarUrl = hasUser ? session.currentUserImageUrl() : QString();
@@ -112,26 +116,26 @@ void BottomNavController::applyLibraries(const QList<NavLibrary> &libraries)
 
 pref::BottomNavbarStyle BottomNavController::style() const
 {
-    return chrome::pref(UserPreferences::bottomNavbarStyle);
+    return chrome::pref(m_services, UserPreferences::bottomNavbarStyle);
 }
 
 BottomNavTabGates BottomNavController::gates() const
 {
     BottomNavTabGates g;
-    g.kidsMode = chrome::pref(UserPreferences::kidsModeEnabled);
-    g.showLibraries = chrome::pref(UserPreferences::showLibrariesInToolbar);
-    g.showFavorites = chrome::pref(UserPreferences::showFavoritesButton);
-    g.showGenres = chrome::pref(UserPreferences::showGenresButton);
-    g.showLiveTv = chrome::pref(UserPreferences::showLiveTvButton);
-    g.showSeerr = chrome::pref(UserPreferences::showSeerrButton);
-    g.seerrAvailable = ChromeServices::instance().plugin().seerrAvailable();
-    g.folderView = chrome::pref(UserPreferences::enableFolderView);
+    g.kidsMode = chrome::pref(m_services, UserPreferences::kidsModeEnabled);
+    g.showLibraries = chrome::pref(m_services, UserPreferences::showLibrariesInToolbar);
+    g.showFavorites = chrome::pref(m_services, UserPreferences::showFavoritesButton);
+    g.showGenres = chrome::pref(m_services, UserPreferences::showGenresButton);
+    g.showLiveTv = chrome::pref(m_services, UserPreferences::showLiveTvButton);
+    g.showSeerr = chrome::pref(m_services, UserPreferences::showSeerrButton);
+    g.seerrAvailable = m_services.plugin().seerrAvailable();
+    g.folderView = chrome::pref(m_services, UserPreferences::enableFolderView);
     return g;
 }
 
 bool BottomNavController::kidsMode() const
 {
-    return chrome::pref(UserPreferences::kidsModeEnabled);
+    return chrome::pref(m_services, UserPreferences::kidsModeEnabled);
 }
 
 bool BottomNavController::isAvailable(BottomNavTab tab) const
@@ -147,13 +151,13 @@ QList<NavLibrary> BottomNavController::navLibraries() const
 {
     const bool kids = kidsMode();
     const bool hasLiveTv = std::any_of(m_libraries.begin(), m_libraries.end(), isLiveTvNavLibrary);
-    const bool liveTvOwnPlace = !kids && chrome::pref(UserPreferences::showLiveTvButton) && hasLiveTv;
+    const bool liveTvOwnPlace = !kids && chrome::pref(m_services, UserPreferences::showLiveTvButton) && hasLiveTv;
     return navLibrariesFor(m_libraries, liveTvOwnPlace, kids);
 }
 
 QList<BottomNavBarItem> BottomNavController::barItems() const
 {
-    return resolveBarItems(gates(), chrome::pref(UserPreferences::bottomNavbarTabs),
+    return resolveBarItems(gates(), chrome::pref(m_services, UserPreferences::bottomNavbarTabs),
                            style() == pref::BottomNavbarStyle::split,
                            [this](BottomNavTab tab) { return isAvailable(tab); });
 }
@@ -164,18 +168,18 @@ QList<BottomNavHubTile> BottomNavController::hubTiles() const
     if (style() == pref::BottomNavbarStyle::split)
         excluded.insert(BottomNavTab::search);
     HubTileOffers offers;
-    offers.saved = NavSlots::downloadsOffered(NavigationChrome::instance().isTV()) && NavSlots::hasSavedMedia();
-    offers.shuffle = chrome::pref(UserPreferences::showShuffleButton);
-    offers.syncPlay = !kidsMode() && chrome::pref(UserPreferences::syncPlayEnabled)
-                      && chrome::pref(UserPreferences::showSyncPlayButton);
-    offers.quickConnect = ChromeServices::instance().session().activeServerKind() == ChromeServerKind::Jellyfin;
+    offers.saved = NavSlots::downloadsOffered(m_services, m_chrome.isTV()) && NavSlots::hasSavedMedia(m_services);
+    offers.shuffle = chrome::pref(m_services, UserPreferences::showShuffleButton);
+    offers.syncPlay = !kidsMode() && chrome::pref(m_services, UserPreferences::syncPlayEnabled)
+                      && chrome::pref(m_services, UserPreferences::showSyncPlayButton);
+    offers.quickConnect = m_services.session().activeServerKind() == ChromeServerKind::Jellyfin;
     return resolveHubTiles(excluded, barItems(), gates(), [this](BottomNavTab tab) { return isAvailable(tab); },
                            offers);
 }
 
 QString BottomNavController::seerrLabel() const
 {
-    const QString label = ChromeServices::instance().plugin().seerrLabel().trimmed();
+    const QString label = m_services.plugin().seerrLabel().trimmed();
     return label.isEmpty() ? QStringLiteral("Seerr") : label;
 }
 
@@ -236,27 +240,27 @@ QVariantList BottomNavController::hubTilesVariant() const
 
 QString BottomNavController::serverName() const
 {
-    return ChromeServices::instance().session().activeServerName();
+    return m_services.session().activeServerName();
 }
 
 bool BottomNavController::messagesVisible() const
 {
-    return NavSlots::messagesShown();
+    return NavSlots::messagesShown(m_services);
 }
 
 int BottomNavController::unreadMessages() const
 {
-    return messagesVisible() ? ChromeServices::instance().messages().unreadCount() : 0;
+    return messagesVisible() ? m_services.messages().unreadCount() : 0;
 }
 
 bool BottomNavController::friendsVisible() const
 {
-    return NavSlots::friendsOffered() && NavSlots::friendsAvailable();
+    return NavSlots::friendsOffered(m_services) && NavSlots::friendsAvailable(m_services);
 }
 
 int BottomNavController::friendsBadge() const
 {
-    return friendsVisible() ? ChromeServices::instance().social().socialBadgeCount() : 0;
+    return friendsVisible() ? m_services.social().socialBadgeCount() : 0;
 }
 
 void BottomNavController::setHubOpen(bool open)
@@ -295,7 +299,22 @@ QString BottomNavController::tabRoute(const QString &tab) const
 BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent)
 {
     connect(&ThemeRegistry::instance(), &ThemeRegistry::activeChanged, this, &BottomNavTheme::changed);
-    if (UserPreferences *prefs = ChromeServices::instance().preferences())
+}
+
+BottomNavTheme::BottomNavTheme(const ChromeServices &services, QObject *parent)
+    : BottomNavTheme(parent)
+{
+    m_services = &services;
+    if (UserPreferences *prefs = services.preferences())
+        prefs->watch(this, [this] { emit changed(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
+}
+
+void BottomNavTheme::classBegin()
+{
+    if (m_services)
+        return;
+    m_services = qmlSingleton<ChromeServices>(qmlEngine(this));
+    if (UserPreferences *prefs = m_services->preferences())
         prefs->watch(this, [this] { emit changed(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
 }
 
@@ -333,8 +352,8 @@ QColor BottomNavTheme::surface() const
     if (bottomNavTransparent())
         tint = bottomNavOpacity(AppColorScheme::background(), 0.82);
     else
-        tint = bottomNavOpacity(OverlayColorPalette::resolveColor(chrome::pref(UserPreferences::navbarColor)),
-                       tintOpacity(chrome::pref(UserPreferences::navbarOpacity)));
+        tint = bottomNavOpacity(OverlayColorPalette::resolveColor(chrome::pref(*m_services, UserPreferences::navbarColor)),
+                                tintOpacity(chrome::pref(*m_services, UserPreferences::navbarOpacity)));
     return bottomNavCompose(tint, AppColorScheme::surface());
 }
 
@@ -481,15 +500,30 @@ static QString &bottomNavLastActive()
 QString BottomNavBarState::lastActiveId() { return bottomNavLastActive(); }
 void BottomNavBarState::resetLastActiveId() { bottomNavLastActive().clear(); }
 
-BottomNavBarState::BottomNavBarState(QObject *parent)
+BottomNavBarState::BottomNavBarState(QObject *parent) : QObject(parent) {}
+
+BottomNavBarState::BottomNavBarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
     : QObject(parent)
-    , m_controller(new BottomNavController(this))
 {
+    attach(services, chrome);
+}
+
+void BottomNavBarState::classBegin()
+{
+    if (m_controller)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    attach(*qmlSingleton<ChromeServices>(engine), *qmlSingleton<NavigationChrome>(engine));
+}
+
+void BottomNavBarState::attach(ChromeServices &services, NavigationChrome &chrome)
+{
+    m_controller = new BottomNavController(services, chrome, this);
     connect(m_controller, &BottomNavController::changed, this, [this] {
         recompute();
         emit heightChanged();
     });
-    auto &playback = ChromeServices::instance().playback();
+    auto &playback = services.playback();
     connect(&playback, &ChromePlaybackSource::queueChanged, this, &BottomNavBarState::heightChanged);
     connect(&playback, &ChromePlaybackSource::playingChanged, this, &BottomNavBarState::heightChanged);
 }
@@ -513,7 +547,7 @@ void BottomNavBarState::setBottomPadding(double padding)
 
 double BottomNavBarState::heightValue() const
 {
-    return BottomNavMetrics::heightFor(m_controller->style(), NowPlayingState::currentHasTrack(), m_bottomPadding);
+    return BottomNavMetrics::heightFor(m_controller->style(), NowPlayingState::currentHasTrack(m_controller->services()), m_bottomPadding);
 }
 
 bool BottomNavBarState::searchSelected() const

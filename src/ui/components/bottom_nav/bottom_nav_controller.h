@@ -9,12 +9,15 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
+
+class NavigationChrome;
 
 // The bottom navigation's observable state: the bar items and hub tiles
 // computed from the preferences and services, the libraries of the libraries
@@ -24,6 +27,7 @@ namespace tarvo {
 class BottomNavController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by BottomNavBarState")
     Q_PROPERTY(int style READ styleIndex NOTIFY changed)
     Q_PROPERTY(QVariantList barItems READ barItemsVariant NOTIFY changed)
     Q_PROPERTY(QVariantList hubTiles READ hubTilesVariant NOTIFY changed)
@@ -42,7 +46,7 @@ class BottomNavController : public QObject {
 public:
     static constexpr int kReloadDebounceMs = NavLibraryLoader::kReloadDebounceMs;
 
-    explicit BottomNavController(QObject *parent = nullptr);
+    BottomNavController(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
     ~BottomNavController() override;
 
     pref::BottomNavbarStyle style() const;
@@ -76,6 +80,7 @@ public:
 
     int libraryLoads() const;
     bool libraryReloadScheduled() const { return m_libraryLoader->reloadScheduled(); }
+    ChromeServices &services() const { return m_services; }
     const QList<NavLibrary> &libraries() const { return m_libraries; }
 
     Q_INVOKABLE void scheduleLibraryReload();
@@ -91,6 +96,8 @@ private:
     void loadUser();
     QVariantMap itemVariant(const BottomNavBarItem &item) const;
 
+    ChromeServices &m_services;
+    NavigationChrome &m_chrome;
     bool m_multiServer = false;
     bool m_hubOpen = false;
     bool m_disposed = false;
@@ -103,8 +110,9 @@ private:
 };
 
 // The bar theme of the active theme spec and preferences.
-class BottomNavTheme : public QObject {
+class BottomNavTheme : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QColor surface READ surface NOTIFY changed)
     Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
@@ -118,7 +126,12 @@ class BottomNavTheme : public QObject {
     Q_PROPERTY(bool preview MEMBER m_preview NOTIFY changed)
 
 public:
+    // QML: the services of the engine that makes it.
     explicit BottomNavTheme(QObject *parent = nullptr);
+    explicit BottomNavTheme(const ChromeServices &services, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     QColor surface() const;
     QColor foreground() const;
@@ -141,6 +154,7 @@ signals:
     void changed();
 
 private:
+    const ChromeServices *m_services = nullptr;
     bool m_preview = false;
 };
 
@@ -201,8 +215,9 @@ public:
 
 // The per-bar choice of the selected item, with the slide from the item that
 // was active on the previously built bar.
-class BottomNavBarState : public QObject {
+class BottomNavBarState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(tarvo::BottomNavController *controller READ controller CONSTANT)
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
@@ -212,7 +227,12 @@ class BottomNavBarState : public QObject {
     Q_PROPERTY(double bottomPadding READ bottomPadding WRITE setBottomPadding NOTIFY heightChanged)
 
 public:
+    // QML: the services and chrome of the engine that makes it.
     explicit BottomNavBarState(QObject *parent = nullptr);
+    BottomNavBarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     BottomNavController *controller() const { return m_controller; }
     QString location() const { return m_location; }
@@ -244,9 +264,10 @@ public slots:
     void tapSearch();
 
 private:
+    void attach(ChromeServices &services, NavigationChrome &chrome);
     void recompute();
 
-    BottomNavController *m_controller;
+    BottomNavController *m_controller = nullptr;
     QString m_location;
     int m_shownIndex = -1;
     bool m_slideSynced = false;

@@ -11,12 +11,8 @@ Item {
     id: chrome
     property bool online: true
     property bool serverReachable: true
-    // Listen to the shared back handling and connectivity notices.
-    property bool attachShared: true
     readonly property alias accountDialog: accountDialog
     readonly property alias messagesDialog: messagesDialog
-
-    Component.onCompleted: if (attachShared) AppDialogs.attachShared()
 
     OverlaySheetHost { }
 

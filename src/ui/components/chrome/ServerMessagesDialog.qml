@@ -48,7 +48,7 @@ FocusRestoringDialog {
                     Repeater {
                         id: cards
                         model: inbox
-                        delegate: MessageCard { width: parent.width; onMarkRead: id => inbox.markReadShared(id) }
+                        delegate: MessageCard { width: parent.width; onMarkRead: id => inbox.markRead(id) }
                     }
                 }
                 Item {

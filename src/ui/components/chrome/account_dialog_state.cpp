@@ -2,12 +2,14 @@
 
 #include "l10n/app_localizations.h"
 
+#include <qml_singletons/qml_singletons.h>
 #include <server_core/http_client_exception.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QUrl>
 
 #include <algorithm>
@@ -92,6 +94,18 @@ QCoro::Task<> acctDeleteServers(std::shared_ptr<ChromeAccountSession> session, Q
 
 AccountDialogState::AccountDialogState(QObject *parent) : QAbstractListModel(parent) {}
 
+AccountDialogState::AccountDialogState(ChromeServices &services, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_services(&services)
+{
+}
+
+void AccountDialogState::classBegin()
+{
+    if (!m_services)
+        m_services = qmlSingleton<ChromeServices>(qmlEngine(this));
+}
+
 AccountDialogState::~AccountDialogState() = default;
 
 int AccountDialogState::rowCount(const QModelIndex &parent) const
@@ -123,7 +137,9 @@ QHash<int, QByteArray> AccountDialogState::roleNames() const
 
 bool AccountDialogState::isActive(const StoredAccount &account) const
 {
-    const ChromeAccountSession &session = ChromeServices::instance().session();
+    if (!m_services)
+        return false;
+    const ChromeAccountSession &session = m_services->session();
     return !session.currentServerId().isEmpty() && account.server.id == session.currentServerId()
            && account.user.id == session.currentUserId();
 }
@@ -142,7 +158,7 @@ void AccountDialogState::loadAccounts() { readAccounts(); }
 QCoro::Task<> AccountDialogState::readAccounts()
 {
     const FlowTicket ticket = m_loadFlow.start(this);
-    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
     QList<ChromeStoredServer> servers;
     try {
         servers = co_await session->loadStoredServers();
@@ -175,7 +191,7 @@ QString AccountDialogState::loginRoute(const QString &serverId, const QString &u
 
 QString AccountDialogState::addUserRoute() const
 {
-    const QString serverId = ChromeServices::instance().session().currentServerId();
+    const QString serverId = m_services ? m_services->session().currentServerId() : QString();
     if (serverId.isEmpty())
         return QStringLiteral("/server-select");
     return QStringLiteral("/server?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(serverId));
@@ -196,7 +212,7 @@ void AccountDialogState::switchAccount(int index)
 QCoro::Task<> AccountDialogState::switchTo(StoredAccount account)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
     ChromePinOutcome outcome = ChromePinOutcome::Cancelled;
     try {
         outcome = co_await session->confirmPin(account.server.id, account.user.id);
@@ -248,7 +264,7 @@ void AccountDialogState::signOutAll()
 QCoro::Task<> AccountDialogState::signOut(bool everyone)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
     try {
         co_await session->destroyCurrentSession();
         if (everyone)
@@ -286,10 +302,24 @@ void QuickConnectAuthorizer::authorize(const QString &code)
     run(digits);
 }
 
+QuickConnectAuthorizer::QuickConnectAuthorizer(QObject *parent) : QObject(parent) {}
+
+QuickConnectAuthorizer::QuickConnectAuthorizer(ChromeServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(&services)
+{
+}
+
+void QuickConnectAuthorizer::classBegin()
+{
+    if (!m_services)
+        m_services = qmlSingleton<ChromeServices>(qmlEngine(this));
+}
+
 QCoro::Task<> QuickConnectAuthorizer::run(QString digits)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<ChromeAccountSession> session = ChromeServices::instance().sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
     QString message;
     try {
         message = acctAuthorizedMessage(co_await session->authorizeQuickConnect(digits));

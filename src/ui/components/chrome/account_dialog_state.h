@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -31,8 +33,9 @@ QString quickConnectErrorMessage(std::optional<int> status, const QByteArray &bo
 // The account menu: the stored-account list, which account is active, the
 // busy flag of a running switch or sign-out, and the actions. Navigation
 // outcomes are reported by signals; the dialog closes itself on them.
-class AccountDialogState : public QAbstractListModel {
+class AccountDialogState : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int count READ count NOTIFY accountsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -47,8 +50,13 @@ public:
     enum Result { NoResult, QuickConnect };
     Q_ENUM(Result)
 
+    // QML: the services of the engine that makes it.
     explicit AccountDialogState(QObject *parent = nullptr);
+    explicit AccountDialogState(ChromeServices &services, QObject *parent = nullptr);
     ~AccountDialogState() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -88,6 +96,7 @@ private:
     void setBusy(bool busy);
     bool isActive(const StoredAccount &account) const;
 
+    QPointer<ChromeServices> m_services;
     QList<StoredAccount> m_accounts;
     bool m_busy = false;
     bool m_loaded = false;
@@ -95,13 +104,20 @@ private:
 };
 
 // The Quick Connect authorization of another device's code.
-class QuickConnectAuthorizer : public QObject {
+class QuickConnectAuthorizer : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
 public:
-    using QObject::QObject;
+    // QML: the services of the engine that makes it.
+    explicit QuickConnectAuthorizer(QObject *parent = nullptr);
+    explicit QuickConnectAuthorizer(ChromeServices &services, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
+
     bool running() const { return m_running; }
     // Digits only; nothing happens for an empty code.
     Q_INVOKABLE void authorize(const QString &code);
@@ -114,6 +130,7 @@ signals:
 private:
     QCoro::Task<> run(QString digits);
 
+    QPointer<ChromeServices> m_services;
     bool m_running = false;
 };
 

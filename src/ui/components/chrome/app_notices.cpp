@@ -7,32 +7,34 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/navigation_chrome.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include <qml_singletons/qml_singletons.h>
 
-#include <QJSEngine>
+#include <QLocale>
 #include <QPointer>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace tarvo {
 
 // ---- dialogs --------------------------------------------------------------------------------
 
-AppDialogs::AppDialogs()
+AppDialogs::AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, FloatingNotifications &notifications,
+                       QObject *parent)
+    : QObject(parent)
+    , m_chrome(chrome)
+    , m_snackBars(snackBars)
+    , m_notifications(notifications)
 {
     m_launcher = [](const QString &address) { external_url::open(address); };
 }
 
-AppDialogs &AppDialogs::instance()
+AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)
 {
-    static AppDialogs *dialogs = new AppDialogs;
-    return *dialogs;
-}
-
-AppDialogs *AppDialogs::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+    return qmlSingletonFor<AppDialogs>(engine, [engine] {
+        return new AppDialogs(*qmlSingleton<NavigationChrome>(engine), *qmlSingleton<SnackBarQueue>(engine),
+                              *qmlSingleton<FloatingNotifications>(engine));
+    });
 }
 
 bool AppDialogs::showExitConfirmation()
@@ -57,7 +59,7 @@ void AppDialogs::exitConfirmationClosed(bool exit)
         emit closeAppRequested();
         return;
     }
-    QTimer::singleShot(0, this, [] { NavigationChrome::instance().focusNavbarAvatarOrBar(); });
+    QTimer::singleShot(0, this, [this] { m_chrome.focusNavbarAvatarOrBar(); });
 }
 
 bool AppDialogs::showServerMessages()
@@ -82,7 +84,7 @@ void AppDialogs::showQrOrLaunch(const QString &title, const QString &address)
 {
     if (address.trimmed().isEmpty())
         return;
-    if (!NavigationChrome::instance().isTV()) {
+    if (!m_chrome.isTV()) {
         launch(address);
         return;
     }
@@ -124,34 +126,33 @@ void AppDialogs::attach(ConnectivityListener &listener)
     connect(&listener, &ConnectivityListener::serverMessagesDialogRequested, this, [this] { showServerMessages(); });
     connect(&listener, &ConnectivityListener::accessDeniedDialogRequested, this, &AppDialogs::alertRequested);
     connect(&listener, &ConnectivityListener::snackBarRequested, this,
-            [](const QString &text, int durationMs, bool) { SnackBarQueue::instance().show(text, durationMs); });
-    connect(&listener, &ConnectivityListener::clearSnackBarsRequested, this, [] { SnackBarQueue::instance().clear(); });
+            [this](const QString &text, int durationMs, bool) { m_snackBars.show(text, durationMs); });
+    connect(&listener, &ConnectivityListener::clearSnackBarsRequested, this, [this] { m_snackBars.clear(); });
     connect(&listener, &ConnectivityListener::notificationRequested, this,
-            [](const QString &title, const QString &body, const QString &icon, const QString &action,
-               const QString &argument) { FloatingNotifications::instance().showNotice(title, body, icon, action, argument); });
-}
-
-void AppDialogs::attachShared()
-{
-    if (m_sharedAttached)
-        return;
-    m_sharedAttached = true;
-    attach(GlobalShortcutScope::instance());
-    attach(ConnectivityListener::instance());
-}
-
-void AppDialogs::resetForTesting()
-{
-    m_exitOpen = false;
-    m_messagesOpen = false;
-    emit guardsChanged();
+            [this](const QString &title, const QString &body, const QString &icon, const QString &action,
+                   const QString &argument) { m_notifications.showNotice(title, body, icon, action, argument); });
 }
 
 // ---- server messages ------------------------------------------------------------------------
 
-ServerMessagesModel::ServerMessagesModel(QObject *parent) : QAbstractListModel(parent)
+ServerMessagesModel::ServerMessagesModel(QObject *parent) : QAbstractListModel(parent) {}
+
+ServerMessagesModel::ServerMessagesModel(ChromeServices &services, QObject *parent)
+    : QAbstractListModel(parent)
 {
-    connect(&ChromeServices::instance().messages(), &ChromeMessagesSource::changed, this, &ServerMessagesModel::reload);
+    attach(services);
+}
+
+void ServerMessagesModel::classBegin()
+{
+    if (!m_services)
+        attach(*qmlSingleton<ChromeServices>(qmlEngine(this)));
+}
+
+void ServerMessagesModel::attach(ChromeServices &services)
+{
+    m_services = &services;
+    connect(&services.messages(), &ChromeMessagesSource::changed, this, &ServerMessagesModel::reload);
 }
 
 void ServerMessagesModel::reload()
@@ -168,12 +169,12 @@ int ServerMessagesModel::rowCount(const QModelIndex &parent) const
 
 int ServerMessagesModel::count() const
 {
-    return static_cast<int>(ChromeServices::instance().messages().messages().size());
+    return m_services ? static_cast<int>(m_services->messages().messages().size()) : 0;
 }
 
 int ServerMessagesModel::unreadCount() const
 {
-    return ChromeServices::instance().messages().unreadCount();
+    return m_services ? m_services->messages().unreadCount() : 0;
 }
 
 QString ServerMessagesModel::bodyWithoutImages(const QString &body)
@@ -184,7 +185,9 @@ QString ServerMessagesModel::bodyWithoutImages(const QString &body)
 
 QVariant ServerMessagesModel::data(const QModelIndex &index, int role) const
 {
-    const ChromeMessagesSource &source = ChromeServices::instance().messages();
+    if (!m_services)
+        return {};
+    const ChromeMessagesSource &source = m_services->messages();
     const QList<ChromeServerMessage> list = source.messages();
     if (!index.isValid() || index.row() >= list.size())
         return {};
@@ -213,28 +216,28 @@ QHash<int, QByteArray> ServerMessagesModel::roleNames() const
 
 void ServerMessagesModel::markAllRead()
 {
-    ChromeServices::instance().messages().markAllRead();
+    if (m_services)
+        m_services->messages().markAllRead();
 }
 
-void ServerMessagesModel::markReadShared(const QString &id)
+void ServerMessagesModel::markRead(const QString &id)
 {
-    ChromeServices::instance().messages().markRead(id);
+    if (m_services)
+        m_services->messages().markRead(id);
 }
 
 // ---- floating notifications -----------------------------------------------------------------
 
-FloatingNotifications::FloatingNotifications() = default;
-
-FloatingNotifications &FloatingNotifications::instance()
+FloatingNotifications::FloatingNotifications(const NavigationChrome &chrome, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_chrome(chrome)
 {
-    static FloatingNotifications *notifications = new FloatingNotifications;
-    return *notifications;
 }
 
-FloatingNotifications *FloatingNotifications::create(QQmlEngine *, QJSEngine *)
+FloatingNotifications *FloatingNotifications::create(QQmlEngine *engine, QJSEngine *)
 {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+    return qmlSingletonFor<FloatingNotifications>(
+        engine, [engine] { return new FloatingNotifications(*qmlSingleton<NavigationChrome>(engine)); });
 }
 
 int FloatingNotifications::rowCount(const QModelIndex &parent) const
@@ -252,7 +255,7 @@ QVariant FloatingNotifications::data(const QModelIndex &index, int role) const
     case TitleRole: return c.title;
     case BodyRole: return c.body;
     case IconRole: return c.icon.isEmpty() ? QStringLiteral("notifications") : c.icon;
-    case TappableRole: return bool(c.action) && !NavigationChrome::instance().isTV();
+    case TappableRole: return bool(c.action) && !m_chrome.isTV();
     case LeavingRole: return c.leaving;
     default: return {};
     }
@@ -309,7 +312,7 @@ void FloatingNotifications::tap(int id)
     const int row = rowOf(id);
     if (row < 0 || m_cards.at(row).leaving)
         return;
-    if (NavigationChrome::instance().isTV())
+    if (m_chrome.isTV())
         return;
     const std::function<void()> action = m_cards.at(row).action;
     if (action)
@@ -363,7 +366,8 @@ void FloatingNotifications::clear()
 
 // ---- snack bars -----------------------------------------------------------------------------
 
-SnackBarQueue::SnackBarQueue()
+SnackBarQueue::SnackBarQueue(QObject *parent)
+    : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -372,16 +376,9 @@ SnackBarQueue::SnackBarQueue()
     });
 }
 
-SnackBarQueue &SnackBarQueue::instance()
+SnackBarQueue *SnackBarQueue::create(QQmlEngine *engine, QJSEngine *)
 {
-    static SnackBarQueue *queue = new SnackBarQueue;
-    return *queue;
-}
-
-SnackBarQueue *SnackBarQueue::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+    return qmlSingletonFor<SnackBarQueue>(engine, [] { return new SnackBarQueue(nullptr); });
 }
 
 int SnackBarQueue::show(const QString &text, int durationMs, bool busy)
@@ -435,6 +432,18 @@ OfflineBannerState::OfflineBannerState(QObject *parent) : QObject(parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDismissMs);
     connect(&m_timer, &QTimer::timeout, this, &OfflineBannerState::dismiss);
+}
+
+OfflineBannerState::OfflineBannerState(const NavigationChrome &chrome, QObject *parent)
+    : OfflineBannerState(parent)
+{
+    m_chrome = &chrome;
+}
+
+void OfflineBannerState::classBegin()
+{
+    if (!m_chrome)
+        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
 }
 
 void OfflineBannerState::setOnline(bool online)
@@ -491,7 +500,7 @@ void OfflineBannerState::leaveFinished()
 
 void OfflineBannerState::swipeDismiss()
 {
-    if (NavigationChrome::instance().isTV())
+    if (m_chrome && m_chrome->isTV())
         return;
     m_timer.stop();
     m_leaving = false;

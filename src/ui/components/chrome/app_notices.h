@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,13 +16,18 @@ class QJSEngine;
 
 namespace tarvo {
 
+class ChromeServices;
 class GlobalShortcutScope;
 class ConnectivityListener;
+class FloatingNotifications;
+class NavigationChrome;
+class SnackBarQueue;
 
 // The application-wide dialogs: the exit confirmation and the server
 // messages inbox are singletons guarded by a flag (a second request while one
 // is open does nothing), and external links open in the browser or, on TV,
 // as a QR code first. The root chrome (AppChrome.qml) draws what these ask for.
+// One per application, provided to the QML engine.
 class AppDialogs : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,8 +36,10 @@ class AppDialogs : public QObject {
     Q_PROPERTY(bool serverMessagesOpen READ serverMessagesOpen NOTIFY guardsChanged)
 
 public:
-    static AppDialogs &instance();
-    static AppDialogs *create(QQmlEngine *, QJSEngine *);
+    // Notices of the connectivity listener go to `snackBars` and `notifications`.
+    AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, FloatingNotifications &notifications,
+               QObject *parent = nullptr);
+    static AppDialogs *create(QQmlEngine *engine, QJSEngine *);
 
     bool exitConfirmationOpen() const { return m_exitOpen; }
     bool serverMessagesOpen() const { return m_messagesOpen; }
@@ -63,9 +72,6 @@ public:
     // listener's notices.
     void attach(GlobalShortcutScope &scope);
     void attach(ConnectivityListener &listener);
-    Q_INVOKABLE void attachShared();
-
-    void resetForTesting();
 
 signals:
     void guardsChanged();
@@ -80,18 +86,19 @@ signals:
     void panelRequested(const QString &name);
 
 private:
-    AppDialogs();
-
+    NavigationChrome &m_chrome;
+    SnackBarQueue &m_snackBars;
+    FloatingNotifications &m_notifications;
     bool m_exitOpen = false;
     bool m_messagesOpen = false;
-    bool m_sharedAttached = false;
     GlobalShortcutScope *m_scope = nullptr;
     std::function<void(const QString &)> m_launcher;
 };
 
 // The server messages for the inbox, in the service's order, following it.
-class ServerMessagesModel : public QAbstractListModel {
+class ServerMessagesModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countChanged)
@@ -99,14 +106,18 @@ class ServerMessagesModel : public QAbstractListModel {
 public:
     enum Roles { IdRole = Qt::UserRole + 1, TitleRole, BodyRole, PlainBodyRole, DateRole, ColorRole, ReadRole,
                  ActionLabelRole, ActionUrlRole };
+    // QML: the services of the engine that makes it.
     explicit ServerMessagesModel(QObject *parent = nullptr);
+    explicit ServerMessagesModel(ChromeServices &services, QObject *parent = nullptr);
+    void classBegin() override;
+    void componentComplete() override {}
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const;
     int unreadCount() const;
     Q_INVOKABLE void markAllRead();
-    Q_INVOKABLE static void markReadShared(const QString &id);
+    Q_INVOKABLE void markRead(const QString &id);
     // The body for rendering: images left out.
     static QString bodyWithoutImages(const QString &body);
 
@@ -114,13 +125,16 @@ signals:
     void countChanged();
 
 private:
+    void attach(ChromeServices &services);
     void reload();
+
+    QPointer<ChromeServices> m_services;
 };
 
 // Floating notification cards at the top right: every call adds its own card
 // with its own 7-second timer; a tap runs the card's action once and
 // dismisses it; dismissal happens once and ends with the card's removal after
-// its exit animation.
+// its exit animation. One per application, provided to the QML engine.
 class FloatingNotifications : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -131,8 +145,9 @@ public:
     static constexpr int kDismissMs = 7000;
     enum Roles { CardIdRole = Qt::UserRole + 1, TitleRole, BodyRole, IconRole, TappableRole, LeavingRole };
 
-    static FloatingNotifications &instance();
-    static FloatingNotifications *create(QQmlEngine *, QJSEngine *);
+    // Cards are not tappable while `chrome` lays out for TV.
+    explicit FloatingNotifications(const NavigationChrome &chrome, QObject *parent = nullptr);
+    static FloatingNotifications *create(QQmlEngine *engine, QJSEngine *);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -156,7 +171,6 @@ signals:
     void actionRequested(const QString &action, const QString &argument);
 
 private:
-    FloatingNotifications();
     struct Card {
         int id;
         QString title;
@@ -168,11 +182,13 @@ private:
     };
     int rowOf(int id) const;
 
+    const NavigationChrome &m_chrome;
     QList<Card> m_cards;
     int m_nextId = 1;
 };
 
-// Snack bars shown one at a time in the order asked for.
+// Snack bars shown one at a time in the order asked for. One per application,
+// provided to the QML engine.
 class SnackBarQueue : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -183,8 +199,9 @@ class SnackBarQueue : public QObject {
     Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
 
 public:
-    static SnackBarQueue &instance();
-    static SnackBarQueue *create(QQmlEngine *, QJSEngine *);
+    // No default constructor: QML takes the engine's object through create().
+    explicit SnackBarQueue(QObject *parent);
+    static SnackBarQueue *create(QQmlEngine *engine, QJSEngine *);
 
     bool showing() const { return m_current.has_value(); }
     QString text() const { return m_current ? m_current->text : QString(); }
@@ -201,7 +218,6 @@ signals:
     void currentChanged();
 
 private:
-    SnackBarQueue();
     struct Entry {
         int id;
         QString text;
@@ -219,8 +235,9 @@ private:
 // The offline banner: shown while the device is offline or the active server
 // is unreachable, for 7 seconds per change of those two values; dismissable
 // by its close button or a swipe outside TV.
-class OfflineBannerState : public QObject {
+class OfflineBannerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool online READ online WRITE setOnline NOTIFY inputsChanged)
     Q_PROPERTY(bool serverReachable READ serverReachable WRITE setServerReachable NOTIFY inputsChanged)
@@ -231,7 +248,11 @@ class OfflineBannerState : public QObject {
 
 public:
     static constexpr int kDismissMs = 7000;
+    // QML: the chrome of the engine that makes it.
     explicit OfflineBannerState(QObject *parent = nullptr);
+    explicit OfflineBannerState(const NavigationChrome &chrome, QObject *parent = nullptr);
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool online() const { return m_online; }
     void setOnline(bool online);
@@ -256,6 +277,7 @@ signals:
 private:
     void onInputs();
 
+    QPointer<const NavigationChrome> m_chrome;
     bool m_online = true;
     bool m_reachable = true;
     bool m_dismissed = false;

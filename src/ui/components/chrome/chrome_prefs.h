@@ -10,18 +10,18 @@
 namespace tarvo::chrome {
 
 template <class P>
-auto pref(const P &preference) -> std::decay_t<decltype(preference.defaultValue())>
+auto pref(const ChromeServices &services, const P &preference) -> std::decay_t<decltype(preference.defaultValue())>
 {
-    if (UserPreferences *prefs = ChromeServices::instance().preferences())
+    if (UserPreferences *prefs = services.preferences())
         return prefs->get(preference);
     return preference.defaultValue();
 }
 
 // Started and not awaited; the store notifies when the write completed.
 template <class P, class V>
-void writePref(const P &preference, V value)
+void writePref(const ChromeServices &services, const P &preference, V value)
 {
-    if (UserPreferences *prefs = ChromeServices::instance().preferences())
+    if (UserPreferences *prefs = services.preferences())
         prefs->set(preference, value);
 }
 

@@ -2,6 +2,8 @@
 
 #include "preference/user_preferences.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QPointer>
 
 #include <stdexcept>
@@ -115,15 +117,15 @@ int ChromeMessagesSource::unreadCount() const
     return count;
 }
 
-ChromeServices &ChromeServices::instance()
-{
-    static ChromeServices services;
-    return services;
-}
-
-ChromeServices::ChromeServices()
+ChromeServices::ChromeServices(QObject *parent)
+    : QObject(parent)
 {
     reset();
+}
+
+ChromeServices *ChromeServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<ChromeServices>(engine, [] { return new ChromeServices(nullptr); });
 }
 
 void ChromeServices::reset()

@@ -4,7 +4,7 @@
 // interfaces with inert defaults. The defaults behave like services that are
 // not registered: no libraries, no user, nothing playing, no messages, no
 // social features, nothing saved, no request service, no stored accounts.
-// The application installs real implementations through ChromeServices.
+// The application installs real implementations into its ChromeServices.
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -13,9 +13,13 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace tarvo {
 
@@ -218,11 +222,19 @@ signals:
     void changed();
 };
 
-// The process-wide set of sources. Each getter answers the installed source
-// or the inert default.
-class ChromeServices {
+// The chrome's sources and preferences, one set per application: the
+// composition root installs the real ones and provides the object to the QML
+// engine, whose chrome items take it from there (an engine given none gets
+// inert sources). Each getter answers the installed source or the inert default.
+class ChromeServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
 public:
-    static ChromeServices &instance();
+    // No default constructor: QML takes the engine's object through create().
+    explicit ChromeServices(QObject *parent);
+    static ChromeServices *create(QQmlEngine *engine, QJSEngine *);
 
     void setPreferences(UserPreferences *preferences);
     // The installed preferences, else none (defaults apply).
@@ -246,11 +258,11 @@ public:
     ChromeSavedMediaSource &savedMedia() const { return *m_savedMedia; }
     ChromePluginSource &plugin() const { return *m_plugin; }
 
-    // Back to the inert defaults (tests).
+    // Back to the inert defaults: the application drops its sources, which
+    // hold session services, before those go.
     void reset();
 
 private:
-    ChromeServices();
 
     UserPreferences *m_preferences = nullptr;
     std::shared_ptr<ChromeLibrarySource> m_libraries;

@@ -45,15 +45,21 @@ LeftSidebarState::LeftSidebarState(QObject *parent) : NavBarState(parent)
     });
 }
 
+LeftSidebarState::LeftSidebarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
+    : LeftSidebarState(parent)
+{
+    attach(services, chrome);
+}
+
 LeftSidebarState::~LeftSidebarState()
 {
-    if (m_focused)
-        NavigationChrome::instance().setSidebarFocused(false);
+    if (m_focused && m_chrome)
+        m_chrome->setSidebarFocused(false);
 }
 
 bool LeftSidebarState::tvLayout() const
 {
-    return NavigationChrome::instance().isTV();
+    return m_chrome && m_chrome->isTV();
 }
 
 void LeftSidebarState::start()
@@ -128,7 +134,7 @@ void LeftSidebarState::scopeFocusChanged(bool inside)
         collapse();
     }
     setFocused(inside);
-    NavigationChrome::instance().setSidebarFocused(inside);
+    m_chrome->setSidebarFocused(inside);
 }
 
 void LeftSidebarState::exitToContent()
@@ -144,7 +150,7 @@ bool LeftSidebarState::laidOut(QQuickItem *item) const
 
 void LeftSidebarState::restoreFocusOutside()
 {
-    if (NavigationChrome::instance().focusDetailsPlayButton())
+    if (m_chrome->focusDetailsPlayButton())
         return;
     if (laidOut(m_previousFocus) && !isInsideBar(m_previousFocus) && !chrome::isAncestorOf(m_previousFocus, m_scope)) {
         m_previousFocus->forceActiveFocus(Qt::OtherFocusReason);
@@ -165,7 +171,7 @@ void LeftSidebarState::restoreFocusOutside()
 
 void LeftSidebarState::focusNavbar()
 {
-    if (!NavigationChrome::instance().isPhone())
+    if (!m_chrome->isPhone())
         expand();
     emit focusHomeRequested();
 }
@@ -187,7 +193,7 @@ void LeftSidebarState::focusAvatar()
 
 void LeftSidebarState::entryChosen()
 {
-    if (NavigationChrome::instance().isPhone())
+    if (m_chrome->isPhone())
         collapse();
 }
 

@@ -24,7 +24,9 @@ public:
     static constexpr double kEntriesWidth = 264;
     static constexpr double kPanelWidth = 280;
 
+    // QML: the services and chrome of the engine that makes it.
     explicit LeftSidebarState(QObject *parent = nullptr);
+    LeftSidebarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
     ~LeftSidebarState() override;
     void start() override;
 

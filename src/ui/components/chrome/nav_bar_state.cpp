@@ -11,7 +11,10 @@
 #include "ui/components/chrome/now_playing_state.h"
 #include "util/focus/focus_traversal.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqml.h>
 
@@ -25,11 +28,26 @@ NavBarState::NavBarState(QObject *parent)
     : QObject(parent)
     , m_entries(new NavEntriesModel(this))
     , m_navLibraries(new NavLibraryModel(this))
-    , m_libraryLoader(new NavLibraryLoader(this))
 {
     m_clockTimer.setInterval(kClockMs);
     connect(&m_clockTimer, &QTimer::timeout, this, &NavBarState::updateClock);
+}
+
+void NavBarState::classBegin()
+{
+    if (m_services)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    attach(*qmlSingleton<ChromeServices>(engine), *qmlSingleton<NavigationChrome>(engine));
+}
+
+void NavBarState::attach(ChromeServices &services, NavigationChrome &chrome)
+{
+    m_services = &services;
+    m_chrome = &chrome;
+    m_libraryLoader = new NavLibraryLoader(services, this);
     connect(m_libraryLoader, &NavLibraryLoader::loaded, this, &NavBarState::applyLibraries);
+    attached();
 }
 
 NavBarState::~NavBarState()
@@ -40,15 +58,15 @@ NavBarState::~NavBarState()
 
 bool NavBarState::tvLayout() const
 {
-    return NavigationChrome::instance().isTV();
+    return m_chrome && m_chrome->isTV();
 }
 
 void NavBarState::start()
 {
-    if (m_started)
+    if (m_started || !m_services)
         return;
     m_started = true;
-    ChromeServices &services = ChromeServices::instance();
+    ChromeServices &services = *m_services;
     updateClock();
     m_clockTimer.start();
     loadUserImage();
@@ -71,16 +89,16 @@ void NavBarState::start()
     m_connections.append(connect(&services.messages(), &ChromeMessagesSource::changed, this, &NavBarState::refreshEntries));
     m_connections.append(connect(&services.savedMedia(), &ChromeSavedMediaSource::changed, this,
                                  &NavBarState::refreshEntries));
-    m_friendsAvailable = NavSlots::friendsAvailable();
+    m_friendsAvailable = NavSlots::friendsAvailable(services);
     refreshEntries();
     loadLibraries();
 }
 
 bool NavBarState::clockShown() const
 {
-    if (NavigationChrome::instance().isPhone())
+    if (!m_services || m_chrome->isPhone())
         return false;
-    return chrome::pref(UserPreferences::clockBehavior) != pref::ClockBehavior::never;
+    return chrome::pref(*m_services, UserPreferences::clockBehavior) != pref::ClockBehavior::never;
 }
 
 QString NavBarState::userInitial() const
@@ -93,29 +111,29 @@ QColor NavBarState::surfaceColor() const
     const auto spec = ThemeRegistry::instance().active();
     if (spec && spec->transparentNavbarSurface)
         return QColor(Qt::transparent);
-    QColor color = OverlayColorPalette::resolveColor(chrome::pref(UserPreferences::navbarColor));
-    color.setAlphaF(float(std::clamp(double(chrome::pref(UserPreferences::navbarOpacity)) / 100.0, 0.0, 1.0)));
+    QColor color = OverlayColorPalette::resolveColor(chrome::pref(*m_services, UserPreferences::navbarColor));
+    color.setAlphaF(float(std::clamp(double(chrome::pref(*m_services, UserPreferences::navbarOpacity)) / 100.0, 0.0, 1.0)));
     return color;
 }
 
 QColor NavBarState::focusColor() const
 {
-    return QColor::fromRgba(pref::color(chrome::pref(UserPreferences::focusColor)));
+    return QColor::fromRgba(pref::color(chrome::pref(*m_services, UserPreferences::focusColor)));
 }
 
 double NavBarState::uiScale() const
 {
-    return pref::scaleFactor(chrome::pref(UserPreferences::desktopUiScale));
+    return pref::scaleFactor(chrome::pref(*m_services, UserPreferences::desktopUiScale));
 }
 
 bool NavBarState::kidsMode() const
 {
-    return chrome::pref(UserPreferences::kidsModeEnabled);
+    return chrome::pref(*m_services, UserPreferences::kidsModeEnabled);
 }
 
 bool NavBarState::navbarAlwaysExpanded() const
 {
-    return chrome::pref(UserPreferences::navbarAlwaysExpanded);
+    return chrome::pref(*m_services, UserPreferences::navbarAlwaysExpanded);
 }
 
 void NavBarState::setCurrentRoute(const QString &route)
@@ -155,18 +173,26 @@ void NavBarState::onFocusItemChanged()
 
 void NavBarState::updateClock()
 {
-    const QString text = ChromeFormat::formatClockTime(QTime::currentTime(), chrome::pref(UserPreferences::use24HourClock));
+    const QString text = ChromeFormat::formatClockTime(QTime::currentTime(), chrome::pref(*m_services, UserPreferences::use24HourClock));
     if (text == m_currentTime)
         return;
     m_currentTime = text;
     emit currentTimeChanged();
 }
 
-void NavBarState::scheduleLibrariesReload() { m_libraryLoader->scheduleReload(); }
+void NavBarState::scheduleLibrariesReload()
+{
+    if (m_libraryLoader)
+        m_libraryLoader->scheduleReload();
+}
 
-void NavBarState::loadLibraries() { m_libraryLoader->load(); }
+void NavBarState::loadLibraries()
+{
+    if (m_libraryLoader)
+        m_libraryLoader->load();
+}
 
-int NavBarState::libraryLoads() const { return m_libraryLoader->loads(); }
+int NavBarState::libraryLoads() const { return m_libraryLoader ? m_libraryLoader->loads() : 0; }
 
 void NavBarState::applyLibraries(const QList<NavLibrary> &libraries)
 {
@@ -179,7 +205,9 @@ void NavBarState::applyLibraries(const QList<NavLibrary> &libraries)
 
 void NavBarState::loadUserImage()
 {
-    const ChromeAccountSession &session = ChromeServices::instance().session();
+    if (!m_services)
+        return;
+    const ChromeAccountSession &session = m_services->session();
     const QString name = session.currentUserId().isEmpty() ? QString() : session.currentUserName();
     const QString url = session.currentUserId().isEmpty() ? QString() : session.currentUserImageUrl();
     if (name == m_userName && url == m_avatarUrl)
@@ -197,13 +225,15 @@ void NavBarState::onPluginChanged()
 
 void NavBarState::onSocialChanged()
 {
-    m_friendsAvailable = NavSlots::friendsAvailable();
+    m_friendsAvailable = NavSlots::friendsAvailable(*m_services);
     refreshEntries();
 }
 
 void NavBarState::refreshEntries()
 {
-    NavEntryInputs in = NavEntryInputs::current(tvLayout(), m_libraries);
+    if (!m_services)
+        return;
+    NavEntryInputs in = NavEntryInputs::current(*m_services, tvLayout(), m_libraries);
     in.friendsAvailable = m_friendsAvailable;
     const QList<NavLibrary> nav = in.navLibraries();
     if (!sameLibraryIds(nav, m_navLibraries->libraries()))

@@ -17,6 +17,8 @@
 
 namespace tarvo {
 
+class NavigationChrome;
+
 // The data the top toolbar and the left sidebar keep current: the clock, the
 // libraries (reloaded 300 ms after the last change), the user's avatar and
 // name, the navigation entries, and the focus remembered outside the bar.
@@ -44,10 +46,10 @@ public:
     static constexpr int kClockMs = 30000;
     static constexpr int kReloadDebounceMs = NavLibraryLoader::kReloadDebounceMs;
 
-    explicit NavBarState(QObject *parent = nullptr);
     ~NavBarState() override;
 
-    void classBegin() override {}
+    // QML: the services and chrome of the engine that makes it.
+    void classBegin() override;
     void componentComplete() override { start(); }
     virtual void start();
 
@@ -76,7 +78,7 @@ public:
     double uiScale() const;
     QQuickItem *previousFocus() const { return m_previousFocus; }
     int libraryLoads() const;
-    bool libraryReloadScheduled() const { return m_libraryLoader->reloadScheduled(); }
+    bool libraryReloadScheduled() const { return m_libraryLoader && m_libraryLoader->reloadScheduled(); }
 
     Q_INVOKABLE void updateClock();
     Q_INVOKABLE void scheduleLibrariesReload();
@@ -107,18 +109,26 @@ signals:
     void librariesChanged();
 
 protected:
+    // Items that QML makes attach in classBegin(); C++ callers pass their
+    // collaborators to a subclass constructor, which attaches.
+    explicit NavBarState(QObject *parent = nullptr);
+    void attach(ChromeServices &services, NavigationChrome &chrome);
+    // The collaborators are known: subclasses connect to them here.
+    virtual void attached() {}
     virtual bool tvLayout() const;
     void setFocused(bool focused);
     void onPluginChanged();
     void onSocialChanged();
     void onFocusItemChanged();
 
+    ChromeServices *m_services = nullptr;
+    NavigationChrome *m_chrome = nullptr;
     QString m_currentTime;
     QString m_currentRoute;
     QList<NavLibrary> m_libraries;
     NavEntriesModel *m_entries;
     NavLibraryModel *m_navLibraries;
-    NavLibraryLoader *m_libraryLoader;
+    NavLibraryLoader *m_libraryLoader = nullptr;
     QString m_userName;
     QString m_avatarUrl;
     bool m_friendsAvailable = false;

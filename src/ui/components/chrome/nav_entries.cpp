@@ -13,31 +13,31 @@ namespace tarvo {
 
 namespace NavSlots {
 
-bool downloadsOffered(bool tv)
+bool downloadsOffered(const ChromeServices &services, bool tv)
 {
-    return chrome::pref(UserPreferences::showDownloadsButton) && !tv;
+    return chrome::pref(services, UserPreferences::showDownloadsButton) && !tv;
 }
 
-bool hasSavedMedia()
+bool hasSavedMedia(const ChromeServices &services)
 {
-    const ChromeSavedMediaSource &presence = ChromeServices::instance().savedMedia();
+    const ChromeSavedMediaSource &presence = services.savedMedia();
     return presence.registered() && (presence.saved() || presence.running());
 }
 
-bool friendsOffered()
+bool friendsOffered(const ChromeServices &services)
 {
-    return chrome::pref(UserPreferences::showFriendsButton);
+    return chrome::pref(services, UserPreferences::showFriendsButton);
 }
 
-bool friendsAvailable()
+bool friendsAvailable(const ChromeServices &services)
 {
-    return ChromeServices::instance().social().socialAvailable();
+    return services.social().socialAvailable();
 }
 
-bool messagesShown()
+bool messagesShown(const ChromeServices &services)
 {
-    return chrome::pref(UserPreferences::showServerMessagesButton)
-           && !ChromeServices::instance().messages().messages().isEmpty();
+    return chrome::pref(services, UserPreferences::showServerMessagesButton)
+           && !services.messages().messages().isEmpty();
 }
 
 } // namespace NavSlots
@@ -52,29 +52,28 @@ QSet<QString> NavEntryInputs::preferenceKeys()
             UP::showFriendsButton.key()};
 }
 
-NavEntryInputs NavEntryInputs::current(bool tv, const QList<NavLibrary> &libraries)
+NavEntryInputs NavEntryInputs::current(const ChromeServices &services, bool tv, const QList<NavLibrary> &libraries)
 {
-    ChromeServices &services = ChromeServices::instance();
     NavEntryInputs in;
     in.tv = tv;
-    in.kidsMode = chrome::pref(UserPreferences::kidsModeEnabled);
-    in.showShuffle = chrome::pref(UserPreferences::showShuffleButton);
-    in.showGenres = chrome::pref(UserPreferences::showGenresButton);
-    in.showFavorites = chrome::pref(UserPreferences::showFavoritesButton);
-    in.showLiveTvPref = chrome::pref(UserPreferences::showLiveTvButton);
-    in.folderView = chrome::pref(UserPreferences::enableFolderView);
-    in.syncPlayEnabled = chrome::pref(UserPreferences::syncPlayEnabled);
-    in.showSyncPlay = chrome::pref(UserPreferences::showSyncPlayButton);
-    in.showSeerr = chrome::pref(UserPreferences::showSeerrButton);
+    in.kidsMode = chrome::pref(services, UserPreferences::kidsModeEnabled);
+    in.showShuffle = chrome::pref(services, UserPreferences::showShuffleButton);
+    in.showGenres = chrome::pref(services, UserPreferences::showGenresButton);
+    in.showFavorites = chrome::pref(services, UserPreferences::showFavoritesButton);
+    in.showLiveTvPref = chrome::pref(services, UserPreferences::showLiveTvButton);
+    in.folderView = chrome::pref(services, UserPreferences::enableFolderView);
+    in.syncPlayEnabled = chrome::pref(services, UserPreferences::syncPlayEnabled);
+    in.showSyncPlay = chrome::pref(services, UserPreferences::showSyncPlayButton);
+    in.showSeerr = chrome::pref(services, UserPreferences::showSeerrButton);
     in.seerrAvailable = services.plugin().seerrAvailable();
     in.seerrLabel = services.plugin().seerrLabel();
-    in.showLibraries = chrome::pref(UserPreferences::showLibrariesInToolbar);
-    in.showDownloads = chrome::pref(UserPreferences::showDownloadsButton);
-    in.hasSavedMedia = NavSlots::hasSavedMedia();
-    in.showFriends = NavSlots::friendsOffered();
-    in.friendsAvailable = NavSlots::friendsAvailable();
+    in.showLibraries = chrome::pref(services, UserPreferences::showLibrariesInToolbar);
+    in.showDownloads = chrome::pref(services, UserPreferences::showDownloadsButton);
+    in.hasSavedMedia = NavSlots::hasSavedMedia(services);
+    in.showFriends = NavSlots::friendsOffered(services);
+    in.friendsAvailable = NavSlots::friendsAvailable(services);
     in.friendsBadge = services.social().socialBadgeCount();
-    in.showMessages = chrome::pref(UserPreferences::showServerMessagesButton);
+    in.showMessages = chrome::pref(services, UserPreferences::showServerMessagesButton);
     in.messageCount = static_cast<int>(services.messages().messages().size());
     in.unreadMessages = services.messages().unreadCount();
     in.libraries = libraries;

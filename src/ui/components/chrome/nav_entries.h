@@ -24,15 +24,15 @@ struct NavEntry {
 // Which navigation slots exist and with which counts.
 namespace NavSlots {
 // Downloads: "pref_show_downloads_button" and not TV.
-bool downloadsOffered(bool tv);
+bool downloadsOffered(const ChromeServices &services, bool tv);
 // Something saved or downloading (false while no presence is registered).
-bool hasSavedMedia();
+bool hasSavedMedia(const ChromeServices &services);
 // Friends: "pref_show_friends_button".
-bool friendsOffered();
+bool friendsOffered(const ChromeServices &services);
 // The achievements service offers its social features.
-bool friendsAvailable();
+bool friendsAvailable(const ChromeServices &services);
 // Server messages: the preference is on and the service holds messages.
-bool messagesShown();
+bool messagesShown(const ChromeServices &services);
 } // namespace NavSlots
 
 struct NavEntryInputs {
@@ -59,7 +59,7 @@ struct NavEntryInputs {
     int unreadMessages = 0;
     QList<NavLibrary> libraries;
 
-    static NavEntryInputs current(bool tv, const QList<NavLibrary> &libraries);
+    static NavEntryInputs current(const ChromeServices &services, bool tv, const QList<NavLibrary> &libraries);
     // The preference keys current() and the slots read.
     static QSet<QString> preferenceKeys();
     bool liveTvShown() const;

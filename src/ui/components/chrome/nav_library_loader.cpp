@@ -8,7 +8,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcChrome)
 
 namespace tarvo {
 
-NavLibraryLoader::NavLibraryLoader(QObject *parent) : QObject(parent)
+NavLibraryLoader::NavLibraryLoader(const ChromeServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
 {
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDebounceMs);
@@ -26,10 +28,11 @@ void NavLibraryLoader::load()
 QCoro::Task<> NavLibraryLoader::run()
 {
     const FlowTicket ticket = m_generation.start(this);
-    const std::shared_ptr<ChromeLibrarySource> source = ChromeServices::instance().librariesShared();
+    const std::shared_ptr<ChromeLibrarySource> source = m_services.librariesShared();
+    const bool multiServer = chrome::pref(m_services, UserPreferences::enableMultiServerLibraries);
     QList<NavLibrary> libraries;
     try {
-        libraries = co_await source->loadLibraries(chrome::pref(UserPreferences::enableMultiServerLibraries));
+        libraries = co_await source->loadLibraries(multiServer);
     } catch (const std::exception &error) {
         qCDebug(lcChrome) << "[Chrome] libraries kept after a failed load:" << error.what();
         co_return;

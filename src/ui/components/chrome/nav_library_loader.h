@@ -19,7 +19,7 @@ class NavLibraryLoader : public QObject {
 public:
     static constexpr int kReloadDebounceMs = 300;
 
-    explicit NavLibraryLoader(QObject *parent = nullptr);
+    NavLibraryLoader(const ChromeServices &services, QObject *parent = nullptr);
 
     void load();
     void scheduleReload();
@@ -35,6 +35,7 @@ signals:
 private:
     QCoro::Task<> run();
 
+    const ChromeServices &m_services;
     QTimer m_reloadTimer;
     FlowGeneration m_generation;
     int m_loads = 0;

@@ -4,40 +4,29 @@
 #include "util/focus/focus_traversal.h"
 #include "util/device/platform_detection.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QGuiApplication>
-#include <QJSEngine>
+#include <QQmlEngine>
 
 namespace tarvo {
 
-namespace {
-
-int storedNavbarPosition()
-{
-    return static_cast<int>(chrome::pref(UserPreferences::navbarPosition));
-}
-
-void storeNavbarPosition(int position)
-{
-    chrome::writePref(UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(position));
-}
-
-} // namespace
-
-NavigationChrome::NavigationChrome()
+NavigationChrome::NavigationChrome(const ChromeServices &services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
 {
     m_formFactor = PlatformDetection::isTV() ? Tv : PlatformDetection::useMobileUi() ? Phone : Desktop;
 }
 
-NavigationChrome &NavigationChrome::instance()
+NavigationChrome *NavigationChrome::create(QQmlEngine *engine, QJSEngine *)
 {
-    static NavigationChrome *chrome = new NavigationChrome;
-    return *chrome;
+    return qmlSingletonFor<NavigationChrome>(
+        engine, [engine] { return new NavigationChrome(*qmlSingleton<ChromeServices>(engine)); });
 }
 
-NavigationChrome *NavigationChrome::create(QQmlEngine *, QJSEngine *)
+int NavigationChrome::storedNavbarPosition() const
 {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+    return static_cast<int>(chrome::pref(m_services, UserPreferences::navbarPosition));
 }
 
 void NavigationChrome::setFormFactor(int formFactor)
@@ -199,23 +188,21 @@ void NavigationChrome::setSidebarFocused(bool focused)
     emit sidebarFocusedChanged();
 }
 
-void NavigationChrome::resetForTesting()
-{
-    m_positionRead = false;
-    m_positionRequest.reset();
-    m_navbar = nullptr;
-    m_avatar = nullptr;
-    m_contentHook = nullptr;
-    m_detailsPlayButton = nullptr;
-    m_focusRoots.clear();
-    setTrailerImmersive(false);
-    setToolbarFocused(false);
-    setSidebarFocused(false);
-}
-
 // ---- bar focus callbacks -----------------------------------------------------------
 
 NavbarFocusBinding::NavbarFocusBinding(QObject *parent) : QObject(parent) {}
+
+NavbarFocusBinding::NavbarFocusBinding(NavigationChrome &chrome, QObject *parent)
+    : QObject(parent)
+    , m_chrome(&chrome)
+{
+}
+
+void NavbarFocusBinding::classBegin()
+{
+    if (!m_chrome)
+        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+}
 
 NavbarFocusBinding::~NavbarFocusBinding()
 {
@@ -224,7 +211,9 @@ NavbarFocusBinding::~NavbarFocusBinding()
 
 void NavbarFocusBinding::install()
 {
-    NavigationChrome &chrome = NavigationChrome::instance();
+    if (!m_chrome)
+        return;
+    NavigationChrome &chrome = *m_chrome;
     if (!m_installed) {
         m_installed = true;
         m_previousNavbar = chrome.m_navbar;
@@ -235,9 +224,9 @@ void NavbarFocusBinding::install()
 
 void NavbarFocusBinding::reinstall()
 {
-    if (!m_installed)
+    if (!m_installed || !m_chrome)
         return;
-    NavigationChrome &chrome = NavigationChrome::instance();
+    NavigationChrome &chrome = *m_chrome;
     const bool changed = chrome.m_navbar != this;
     chrome.m_navbar = this;
     chrome.m_avatar = this;
@@ -250,7 +239,9 @@ void NavbarFocusBinding::release()
     if (!m_installed)
         return;
     m_installed = false;
-    NavigationChrome &chrome = NavigationChrome::instance();
+    if (!m_chrome)
+        return;
+    NavigationChrome &chrome = *m_chrome;
     bool changed = false;
     if (chrome.m_navbar == this) {
         chrome.m_navbar = m_previousNavbar;
@@ -264,11 +255,23 @@ void NavbarFocusBinding::release()
 
 NavbarContentHook::NavbarContentHook(QObject *parent) : QObject(parent) {}
 
+NavbarContentHook::NavbarContentHook(NavigationChrome &chrome, QObject *parent)
+    : QObject(parent)
+    , m_chrome(&chrome)
+{
+}
+
+void NavbarContentHook::classBegin()
+{
+    if (!m_chrome)
+        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+}
+
 NavbarContentHook::~NavbarContentHook()
 {
-    if (!m_installed)
+    if (!m_installed || !m_chrome)
         return;
-    NavigationChrome &chrome = NavigationChrome::instance();
+    NavigationChrome &chrome = *m_chrome;
     if (chrome.m_contentHook == this) {
         chrome.m_contentHook = m_previous;
         emit chrome.contentHookChanged();
@@ -277,7 +280,9 @@ NavbarContentHook::~NavbarContentHook()
 
 void NavbarContentHook::install()
 {
-    NavigationChrome &chrome = NavigationChrome::instance();
+    if (!m_chrome)
+        return;
+    NavigationChrome &chrome = *m_chrome;
     if (!m_installed) {
         m_installed = true;
         m_previous = chrome.m_contentHook;
@@ -290,6 +295,32 @@ void NavbarContentHook::install()
 
 NavigationLayoutState::NavigationLayoutState(QObject *parent) : QObject(parent) {}
 
+NavigationLayoutState::NavigationLayoutState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
+    : QObject(parent)
+    , m_services(&services)
+    , m_chrome(&chrome)
+{
+}
+
+void NavigationLayoutState::classBegin()
+{
+    if (m_chrome)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    m_services = qmlSingleton<ChromeServices>(engine);
+    m_chrome = qmlSingleton<NavigationChrome>(engine);
+}
+
+int NavigationLayoutState::storedPosition() const
+{
+    return static_cast<int>(chrome::pref(*m_services, UserPreferences::navbarPosition));
+}
+
+void NavigationLayoutState::storePosition(int position)
+{
+    chrome::writePref(*m_services, UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(position));
+}
+
 NavigationLayoutState::~NavigationLayoutState()
 {
     for (const auto &c : std::as_const(m_connections))
@@ -298,18 +329,18 @@ NavigationLayoutState::~NavigationLayoutState()
 
 void NavigationLayoutState::start()
 {
-    if (m_started)
+    if (m_started || !m_chrome || !m_services)
         return;
     m_started = true;
-    NavigationChrome &chrome = NavigationChrome::instance();
-    const int stored = storedNavbarPosition();
+    NavigationChrome &chrome = *m_chrome;
+    const int stored = storedPosition();
     const int sanitized = chrome.sanitizeNavbarPosition(stored);
     m_position = sanitized;
     if (sanitized != stored)
-        storeNavbarPosition(sanitized);
-    m_bottomStyle = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
+        storePosition(sanitized);
+    m_bottomStyle = static_cast<int>(chrome::pref(*m_services, UserPreferences::bottomNavbarStyle));
 
-    if (UserPreferences *prefs = ChromeServices::instance().preferences())
+    if (UserPreferences *prefs = m_services->preferences())
         m_connections.append(prefs->watch(this, [this] { onBottomStyleChanged(); }, UserPreferences::bottomNavbarStyle));
     m_connections.append(connect(&chrome, &NavigationChrome::positionNotified, this,
                                  &NavigationLayoutState::onPositionNotified));
@@ -324,7 +355,7 @@ int NavigationLayoutState::arrangement() const
 {
     if (m_position == NavigationChrome::Left)
         return SidebarArrangement;
-    if (m_position == NavigationChrome::Bottom && NavigationChrome::instance().isPhone())
+    if (m_position == NavigationChrome::Bottom && m_chrome && m_chrome->isPhone())
         return BottomBarArrangement;
     return ToolbarArrangement;
 }
@@ -339,25 +370,27 @@ void NavigationLayoutState::setPosition(int position)
 
 void NavigationLayoutState::onPositionNotified()
 {
-    NavigationChrome &chrome = NavigationChrome::instance();
+    NavigationChrome &chrome = *m_chrome;
     const std::optional<int> requested = chrome.positionRequest();
     if (!requested || *requested == m_position)
         return;
     const int sanitized = chrome.sanitizeNavbarPosition(*requested);
     if (sanitized != *requested)
         chrome.setPositionRequest(sanitized); // re-enters with the corrected value
-    if (storedNavbarPosition() != sanitized)
-        storeNavbarPosition(sanitized);
+    if (storedPosition() != sanitized)
+        storePosition(sanitized);
     setPosition(sanitized);
 }
 
 void NavigationLayoutState::refreshPosition()
 {
-    NavigationChrome &chrome = NavigationChrome::instance();
-    const int stored = storedNavbarPosition();
+    if (!m_chrome || !m_services)
+        return;
+    NavigationChrome &chrome = *m_chrome;
+    const int stored = storedPosition();
     const int sanitized = chrome.sanitizeNavbarPosition(stored);
     if (sanitized != stored) {
-        storeNavbarPosition(sanitized);
+        storePosition(sanitized);
         chrome.setPositionRequest(sanitized);
     }
     setPosition(sanitized);
@@ -371,7 +404,7 @@ void NavigationLayoutState::onApplicationStateChanged(Qt::ApplicationState state
 
 void NavigationLayoutState::onBottomStyleChanged()
 {
-    const int style = static_cast<int>(chrome::pref(UserPreferences::bottomNavbarStyle));
+    const int style = static_cast<int>(chrome::pref(*m_services, UserPreferences::bottomNavbarStyle));
     if (style == m_bottomStyle)
         return;
     expandBottomBar();

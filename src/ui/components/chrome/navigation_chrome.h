@@ -15,14 +15,17 @@ class QJSEngine;
 
 namespace tarvo {
 
+class ChromeServices;
 class NavbarFocusBinding;
 class NavbarContentHook;
 
-// The process-wide state through which screens and the navigation bars reach
-// each other without holding references: the requested navbar position, the
-// bar's focus callbacks, the content's entry callback, the detail page's play
-// button, the immersive-trailer flag, the chrome's focus roots and whether a
-// bar holds focus. Also the form factor the chrome lays itself out for.
+// The state through which screens and the navigation bars reach each other
+// without holding references: the requested navbar position, the bar's focus
+// callbacks, the content's entry callback, the detail page's play button, the
+// immersive-trailer flag, the chrome's focus roots and whether a bar holds
+// focus. Also the form factor the chrome lays itself out for. One per
+// application, provided to the QML engine; items that QML creates take it
+// from their engine.
 class NavigationChrome : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,11 +48,12 @@ public:
     enum Position { Top, Left, Bottom };
     Q_ENUM(Position)
 
-    static NavigationChrome &instance();
-    static NavigationChrome *create(QQmlEngine *, QJSEngine *);
+    // The stored navbar position is read from the services' preferences.
+    explicit NavigationChrome(const ChromeServices &services, QObject *parent = nullptr);
+    static NavigationChrome *create(QQmlEngine *engine, QJSEngine *);
 
-    // Taken from the platform detection on first use; tests and the preview
-    // switch it.
+    // Taken from the platform detection at construction; tests and the
+    // preview switch it.
     int formFactor() const { return m_formFactor; }
     void setFormFactor(int formFactor);
     bool isTV() const { return m_formFactor == Tv; }
@@ -104,9 +108,6 @@ public:
     bool sidebarFocused() const { return m_sidebarFocused; }
     void setSidebarFocused(bool focused);
 
-    // Back to the start state (tests).
-    void resetForTesting();
-
 signals:
     void formFactorChanged();
     void positionNotified();
@@ -119,8 +120,9 @@ signals:
 private:
     friend class NavbarFocusBinding;
     friend class NavbarContentHook;
-    NavigationChrome();
+    int storedNavbarPosition() const;
 
+    const ChromeServices &m_services;
     int m_formFactor = Desktop;
     bool m_positionRead = false;
     std::optional<int> m_positionRequest;
@@ -144,7 +146,9 @@ class NavbarFocusBinding : public QObject, public QQmlParserStatus {
     QML_ELEMENT
 
 public:
+    // QML: the chrome of the engine that makes it.
     explicit NavbarFocusBinding(QObject *parent = nullptr);
+    explicit NavbarFocusBinding(NavigationChrome &chrome, QObject *parent = nullptr);
     ~NavbarFocusBinding() override;
 
     // The start step (QML does it on completion).
@@ -152,7 +156,7 @@ public:
     Q_INVOKABLE void reinstall();
     void release();
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { install(); }
 
 signals:
@@ -160,6 +164,7 @@ signals:
     void focusAvatarRequested();
 
 private:
+    QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
     QPointer<NavbarFocusBinding> m_previousNavbar;
     QPointer<NavbarFocusBinding> m_previousAvatar;
@@ -173,16 +178,19 @@ class NavbarContentHook : public QObject, public QQmlParserStatus {
     QML_ELEMENT
 
 public:
+    // QML: the chrome of the engine that makes it.
     explicit NavbarContentHook(QObject *parent = nullptr);
+    explicit NavbarContentHook(NavigationChrome &chrome, QObject *parent = nullptr);
     ~NavbarContentHook() override;
     Q_INVOKABLE void install();
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { install(); }
 
 signals:
     void focusContentRequested();
 
 private:
+    QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
     QPointer<NavbarContentHook> m_previous;
 };
@@ -205,10 +213,12 @@ public:
     enum Arrangement { ToolbarArrangement, SidebarArrangement, BottomBarArrangement };
     Q_ENUM(Arrangement)
 
+    // QML: the chrome and services of the engine that makes it.
     explicit NavigationLayoutState(QObject *parent = nullptr);
+    NavigationLayoutState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
     ~NavigationLayoutState() override;
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { start(); }
     Q_INVOKABLE void start();
 
@@ -244,7 +254,11 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void setPosition(int position);
     void setCollapsed(bool collapsed);
+    int storedPosition() const;
+    void storePosition(int position);
 
+    QPointer<ChromeServices> m_services;
+    QPointer<NavigationChrome> m_chrome;
     bool m_started = false;
     int m_position = NavigationChrome::Top;
     int m_bottomStyle = 0;

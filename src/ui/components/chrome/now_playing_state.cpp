@@ -2,15 +2,21 @@
 
 #include "ui/components/chrome/chrome_services.h"
 
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
+
 #include <algorithm>
 
 namespace tarvo {
 
 namespace {
 
-std::optional<NowPlayingItem> nowPlayingAudioItem()
+std::optional<NowPlayingItem> nowPlayingAudioItem(const ChromeServices *services)
 {
-    auto item = ChromeServices::instance().playback().currentItem();
+    if (!services)
+        return std::nullopt;
+    auto item = services->playback().currentItem();
     if (item && item->isAudioLike())
         return item;
     return std::nullopt;
@@ -18,9 +24,24 @@ std::optional<NowPlayingItem> nowPlayingAudioItem()
 
 } // namespace
 
-NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent)
+NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent) {}
+
+NowPlayingState::NowPlayingState(ChromeServices &services, QObject *parent)
+    : QObject(parent)
 {
-    ChromePlaybackSource &playback = ChromeServices::instance().playback();
+    attach(services);
+}
+
+void NowPlayingState::classBegin()
+{
+    if (!m_services)
+        attach(*qmlSingleton<ChromeServices>(qmlEngine(this)));
+}
+
+void NowPlayingState::attach(ChromeServices &services)
+{
+    m_services = &services;
+    ChromePlaybackSource &playback = services.playback();
     connect(&playback, &ChromePlaybackSource::queueChanged, this, &NowPlayingState::onQueueOrPlaying);
     connect(&playback, &ChromePlaybackSource::playingChanged, this, &NowPlayingState::onQueueOrPlaying);
     connect(&playback, &ChromePlaybackSource::playingChanged, this, &NowPlayingState::playingChanged);
@@ -28,85 +49,87 @@ NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent)
     connect(&playback, &ChromePlaybackSource::durationChanged, this, &NowPlayingState::progressChanged);
 }
 
-bool NowPlayingState::currentHasTrack()
+bool NowPlayingState::currentHasTrack(const ChromeServices &services)
 {
-    return nowPlayingAudioItem().has_value();
+    return nowPlayingAudioItem(&services).has_value();
 }
 
-double NowPlayingState::musicBarExtraHeight(bool tv)
+double NowPlayingState::musicBarExtraHeight(const ChromeServices &services, bool tv)
 {
-    if (!currentHasTrack())
+    if (!currentHasTrack(services))
         return 0;
     return tv ? 64 : 54;
 }
 
 void NowPlayingState::onQueueOrPlaying()
 {
-    const auto current = ChromeServices::instance().playback().currentItem();
+    const auto current = m_services->playback().currentItem();
     if (!current || current->id != m_dismissedId)
         m_dismissedId.clear();
     emit changed();
 }
 
-bool NowPlayingState::hasTrack() const { return currentHasTrack(); }
+bool NowPlayingState::hasTrack() const { return nowPlayingAudioItem(m_services).has_value(); }
 
 bool NowPlayingState::visible() const
 {
-    const auto item = nowPlayingAudioItem();
+    const auto item = nowPlayingAudioItem(m_services);
     return item && item->id != m_dismissedId;
 }
 
 QString NowPlayingState::itemId() const
 {
-    const auto item = nowPlayingAudioItem();
+    const auto item = nowPlayingAudioItem(m_services);
     return item ? item->id : QString();
 }
 
 QString NowPlayingState::name() const
 {
-    const auto item = nowPlayingAudioItem();
+    const auto item = nowPlayingAudioItem(m_services);
     return item ? item->name : QString();
 }
 
 QString NowPlayingState::artistLine() const
 {
-    const auto item = nowPlayingAudioItem();
+    const auto item = nowPlayingAudioItem(m_services);
     return item ? item->artistLine() : QString();
 }
 
 QString NowPlayingState::titleLine() const
 {
-    const auto item = nowPlayingAudioItem();
+    const auto item = nowPlayingAudioItem(m_services);
     return item ? item->titleLine() : QString();
 }
 
 QString NowPlayingState::imageUrl() const
 {
-    const auto item = nowPlayingAudioItem();
+    const auto item = nowPlayingAudioItem(m_services);
     return item ? item->imageUrl : QString();
 }
 
 bool NowPlayingState::playing() const
 {
-    return ChromeServices::instance().playback().isPlaying();
+    return m_services && m_services->playback().isPlaying();
 }
 
 double NowPlayingState::progress() const
 {
-    const ChromePlaybackSource &playback = ChromeServices::instance().playback();
+    if (!m_services)
+        return 0;
+    const ChromePlaybackSource &playback = m_services->playback();
     const qint64 duration = playback.durationMs();
     if (duration <= 0)
         return 0;
     return double(std::clamp<qint64>(playback.positionMs(), 0, duration)) / double(duration);
 }
 
-void NowPlayingState::previous() { ChromeServices::instance().playback().previous(); }
-void NowPlayingState::next() { ChromeServices::instance().playback().next(); }
-void NowPlayingState::stop() { ChromeServices::instance().playback().stop(); }
+void NowPlayingState::previous() { m_services->playback().previous(); }
+void NowPlayingState::next() { m_services->playback().next(); }
+void NowPlayingState::stop() { m_services->playback().stop(); }
 
 void NowPlayingState::playPause()
 {
-    ChromePlaybackSource &playback = ChromeServices::instance().playback();
+    ChromePlaybackSource &playback = m_services->playback();
     if (playback.isPlaying())
         playback.pause();
     else
@@ -117,7 +140,7 @@ void NowPlayingState::dismiss()
 {
     m_dismissedId = itemId();
     emit changed();
-    ChromeServices::instance().playback().stop();
+    m_services->playback().stop();
 }
 
 } // namespace tarvo

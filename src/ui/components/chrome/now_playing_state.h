@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
 
+class ChromeServices;
+
 // The now-playing view of the chrome's music bars (toolbar bar, sidebar card,
 // bottom mini player): the queue's current item while it is audio-like, the
 // playing state and the transport commands. A swiped-away item stays hidden
 // while it remains the current one.
-class NowPlayingState : public QObject {
+class NowPlayingState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY changed)
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
@@ -24,12 +28,17 @@ class NowPlayingState : public QObject {
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
 public:
+    // QML: the services of the engine that makes it.
     explicit NowPlayingState(QObject *parent = nullptr);
+    explicit NowPlayingState(ChromeServices &services, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     // A current item that is audio-like.
-    static bool currentHasTrack();
+    static bool currentHasTrack(const ChromeServices &services);
     // TopToolbar.musicBarExtraHeight: 64 on TV, 54 elsewhere while a track is current.
-    static double musicBarExtraHeight(bool tv);
+    static double musicBarExtraHeight(const ChromeServices &services, bool tv);
 
     bool hasTrack() const;
     // A track that the user has not swiped away.
@@ -57,8 +66,10 @@ signals:
     void progressChanged();
 
 private:
+    void attach(ChromeServices &services);
     void onQueueOrPlaying();
 
+    ChromeServices *m_services = nullptr;
     QString m_dismissedId;
 };
 

@@ -4,8 +4,9 @@
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_traversal.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -41,29 +42,28 @@ static QQuickItem *sheetWindowFocusItem()
 
 // ---- controller -----------------------------------------------------------------------
 
-OverlaySheetController::OverlaySheetController()
+OverlaySheetController::OverlaySheetController(QObject *parent)
+    : QObject(parent)
 {
     m_backHandler = BackChain::instance().add(BackChain::Stage::OverlaySheet, [this](const BackRequest &) {
         return closeTopSheet() ? BackAnswer::Handled : BackAnswer::Pass;
     });
 }
 
-OverlaySheetController &OverlaySheetController::instance()
+OverlaySheetController::~OverlaySheetController()
 {
-    static OverlaySheetController *controller = new OverlaySheetController;
-    return *controller;
+    BackChain::instance().remove(m_backHandler);
 }
 
-OverlaySheetController *OverlaySheetController::create(QQmlEngine *, QJSEngine *)
+OverlaySheetController *OverlaySheetController::create(QQmlEngine *engine, QJSEngine *)
 {
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
+    return qmlSingletonFor<OverlaySheetController>(engine, [] { return new OverlaySheetController(nullptr); });
 }
 
 OverlaySheetState *OverlaySheetController::show(QQmlComponent *component, const QVariantMap &options)
 {
     QQuickItem *focused = m_focusProvider ? m_focusProvider() : sheetWindowFocusItem();
-    auto *state = new OverlaySheetState(options, focused, this);
+    auto *state = new OverlaySheetState(*this, options, focused, this);
     emit sheetRequested(state, component);
     return state;
 }
@@ -168,8 +168,10 @@ QPointF OverlaySheetController::anchoredPosition(const QPointF &anchor, const QS
 
 // ---- sheet state ----------------------------------------------------------------------
 
-OverlaySheetState::OverlaySheetState(const QVariantMap &options, QQuickItem *previousFocus, QObject *parent)
+OverlaySheetState::OverlaySheetState(OverlaySheetController &controller, const QVariantMap &options,
+                                     QQuickItem *previousFocus, QObject *parent)
     : QObject(parent)
+    , m_controller(&controller)
     , m_previousFocus(previousFocus)
 {
     const QVariant anchor = options.value(QStringLiteral("anchor"));
@@ -191,7 +193,8 @@ void OverlaySheetState::start()
     if (m_started || m_disposed)
         return;
     m_started = true;
-    OverlaySheetController::instance().registerSheet(this);
+    if (m_controller)
+        m_controller->registerSheet(this);
 }
 
 void OverlaySheetState::close(const QVariant &result, bool restoreFocus)
@@ -216,7 +219,8 @@ void OverlaySheetState::closeAnimationFinished()
         return;
     complete(m_result);
     emit removeRequested();
-    OverlaySheetController::instance().unregisterSheet(this);
+    if (m_controller)
+        m_controller->unregisterSheet(this);
     if (m_restoreFocus)
         safeRestoreFocus(m_previousFocus);
 }
@@ -234,7 +238,8 @@ void OverlaySheetState::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    OverlaySheetController::instance().unregisterSheet(this);
+    if (m_controller)
+        m_controller->unregisterSheet(this);
     complete(QVariant());
 }
 

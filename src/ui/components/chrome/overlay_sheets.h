@@ -29,7 +29,8 @@ bool focusInEditableText(QQuickItem *focusItem);
 
 // The open overlay sheets, oldest first. A sheet counts from the moment its
 // state starts until it is removed, including its closing animation. The
-// back chain closes the newest one first (the overlay-sheet stage).
+// back chain closes the newest one first (the overlay-sheet stage). One per
+// application, provided to the QML engine.
 class OverlaySheetController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -41,8 +42,10 @@ public:
     static constexpr int kAnimationMs = 200;
     static constexpr double kMargin = 12;
 
-    static OverlaySheetController &instance();
-    static OverlaySheetController *create(QQmlEngine *, QJSEngine *);
+    // No default constructor: QML takes the engine's object through create().
+    explicit OverlaySheetController(QObject *parent);
+    ~OverlaySheetController() override;
+    static OverlaySheetController *create(QQmlEngine *engine, QJSEngine *);
 
     // Opens a sheet over every page: the host (the root window's
     // OverlaySheetHost) builds `component`. Options: "anchor" (a point in
@@ -84,8 +87,6 @@ signals:
     void sheetRequested(tarvo::OverlaySheetState *state, QQmlComponent *component);
 
 private:
-    OverlaySheetController();
-
     QList<QPointer<OverlaySheetState>> m_open;
     std::function<QQuickItem *()> m_focusProvider;
     int m_backHandler = 0;
@@ -107,7 +108,9 @@ class OverlaySheetState : public QObject {
     Q_PROPERTY(bool finishedClosing READ finishedClosing NOTIFY finished)
 
 public:
-    explicit OverlaySheetState(const QVariantMap &options, QQuickItem *previousFocus, QObject *parent = nullptr);
+    // Registers with `controller` once started.
+    OverlaySheetState(OverlaySheetController &controller, const QVariantMap &options, QQuickItem *previousFocus,
+                      QObject *parent = nullptr);
     ~OverlaySheetState() override;
 
     bool closing() const { return m_closing; }
@@ -141,6 +144,7 @@ signals:
 private:
     void complete(const QVariant &result);
 
+    QPointer<OverlaySheetController> m_controller;
     bool m_started = false;
     bool m_closing = false;
     bool m_restoreFocus = true;

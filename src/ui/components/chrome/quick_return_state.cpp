@@ -3,11 +3,30 @@
 #include "ui/navigation/back_handling.h"
 #include "ui/components/chrome/navigation_chrome.h"
 
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
+
 namespace tarvo {
 
-QuickReturnState::QuickReturnState(QObject *parent) : QObject(parent)
+QuickReturnState::QuickReturnState(QObject *parent) : QObject(parent) {}
+
+QuickReturnState::QuickReturnState(NavigationChrome &chrome, QObject *parent)
+    : QObject(parent)
 {
-    connect(&NavigationChrome::instance(), &NavigationChrome::formFactorChanged, this, &QuickReturnState::syncHook);
+    attach(chrome);
+}
+
+void QuickReturnState::classBegin()
+{
+    if (!m_chrome)
+        attach(*qmlSingleton<NavigationChrome>(qmlEngine(this)));
+}
+
+void QuickReturnState::attach(NavigationChrome &chrome)
+{
+    m_chrome = &chrome;
+    connect(&chrome, &NavigationChrome::formFactorChanged, this, &QuickReturnState::syncHook);
 }
 
 QuickReturnState::~QuickReturnState()
@@ -60,7 +79,7 @@ void QuickReturnState::update()
 
 void QuickReturnState::syncHook()
 {
-    const bool wanted = NavigationChrome::instance().isTV() && m_scrolledAway && m_routeCurrent;
+    const bool wanted = m_chrome && m_chrome->isTV() && m_scrolledAway && m_routeCurrent;
     if (wanted && !m_hookId) {
         QPointer<QuickReturnState> self = this;
         m_hookId = BackChain::instance().add(BackChain::Stage::Inline, [self](const BackRequest &) {

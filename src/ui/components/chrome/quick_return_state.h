@@ -2,16 +2,20 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
 
+class NavigationChrome;
+
 // When a long page counts as scrolled away from its start, and the TV back
 // hook that returns it there first: registered only while the TV layout is
 // in force, the page is scrolled away and its route is the current one.
-class QuickReturnState : public QObject {
+class QuickReturnState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(double offset READ offset WRITE setOffset NOTIFY stateChanged)
     // -1 unset: the offset decides; 0 or 1: the page's own at-start flag.
@@ -24,8 +28,13 @@ class QuickReturnState : public QObject {
 public:
     static constexpr double kThreshold = 20;
 
+    // QML: the chrome of the engine that makes it.
     explicit QuickReturnState(QObject *parent = nullptr);
+    explicit QuickReturnState(NavigationChrome &chrome, QObject *parent = nullptr);
     ~QuickReturnState() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     double offset() const { return m_offset; }
     void setOffset(double offset);
@@ -50,9 +59,11 @@ signals:
     void returnRequested();
 
 private:
+    void attach(NavigationChrome &chrome);
     void update();
     void syncHook();
 
+    QPointer<NavigationChrome> m_chrome;
     double m_offset = 0;
     int m_atStart = -1;
     bool m_routeCurrent = true;

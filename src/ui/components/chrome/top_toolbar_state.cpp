@@ -18,23 +18,31 @@
 
 namespace tarvo {
 
-TopToolbarState::TopToolbarState(QObject *parent) : NavBarState(parent)
+TopToolbarState::TopToolbarState(QObject *parent) : NavBarState(parent) {}
+
+TopToolbarState::TopToolbarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
+    : NavBarState(parent)
 {
-    auto &playback = ChromeServices::instance().playback();
+    attach(services, chrome);
+}
+
+void TopToolbarState::attached()
+{
+    auto &playback = m_services->playback();
     connect(&playback, &ChromePlaybackSource::queueChanged, this, &TopToolbarState::layoutChanged);
     connect(&playback, &ChromePlaybackSource::playingChanged, this, &TopToolbarState::layoutChanged);
-    connect(&NavigationChrome::instance(), &NavigationChrome::formFactorChanged, this, &TopToolbarState::layoutChanged);
+    connect(m_chrome, &NavigationChrome::formFactorChanged, this, &TopToolbarState::layoutChanged);
 }
 
 TopToolbarState::~TopToolbarState()
 {
-    if (m_focused)
-        NavigationChrome::instance().setToolbarFocused(false);
+    if (m_focused && m_chrome)
+        m_chrome->setToolbarFocused(false);
 }
 
 bool TopToolbarState::tvLayout() const
 {
-    return NavigationChrome::instance().isTV();
+    return m_chrome && m_chrome->isTV();
 }
 
 double TopToolbarState::baseHeightFor(int formFactor)
@@ -46,30 +54,30 @@ double TopToolbarState::baseHeightFor(int formFactor)
     }
 }
 
-double TopToolbarState::heightFor(int formFactor)
+double TopToolbarState::heightFor(int formFactor) const
 {
-    return baseHeightFor(formFactor) + NowPlayingState::musicBarExtraHeight(formFactor == NavigationChrome::Tv);
+    return baseHeightFor(formFactor) + NowPlayingState::musicBarExtraHeight(*m_services, formFactor == NavigationChrome::Tv);
 }
 
 double TopToolbarState::baseHeight() const
 {
-    return baseHeightFor(NavigationChrome::instance().formFactor());
+    return baseHeightFor(m_chrome->formFactor());
 }
 
 double TopToolbarState::height() const
 {
-    return heightFor(NavigationChrome::instance().formFactor());
+    return heightFor(m_chrome->formFactor());
 }
 
 double TopToolbarState::musicBarExtraHeight() const
 {
-    return NowPlayingState::musicBarExtraHeight(NavigationChrome::instance().isTV());
+    return NowPlayingState::musicBarExtraHeight(*m_services, m_chrome->isTV());
 }
 
 void TopToolbarState::setScopeFocused(bool focused)
 {
     setFocused(focused);
-    NavigationChrome::instance().setToolbarFocused(focused);
+    m_chrome->setToolbarFocused(focused);
 }
 
 static bool toolbarInMusicBar(QQuickItem *item)
@@ -127,7 +135,7 @@ bool TopToolbarState::usableOutside(QQuickItem *item) const
 
 void TopToolbarState::restoreFocusBelowToolbar()
 {
-    NavigationChrome &chrome = NavigationChrome::instance();
+    NavigationChrome &chrome = *m_chrome;
     if (chrome.focusDetailsPlayButton())
         return;
     QPointer<TopToolbarState> self = this;

@@ -13,12 +13,15 @@ class TopToolbarState : public NavBarState {
     Q_PROPERTY(double musicBarExtraHeight READ musicBarExtraHeight NOTIFY layoutChanged)
 
 public:
+    // QML: the services and chrome of the engine that makes it.
     explicit TopToolbarState(QObject *parent = nullptr);
+    TopToolbarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
     ~TopToolbarState() override;
 
     // 95 on TV, 60 on a phone, 80 otherwise.
     static double baseHeightFor(int formFactor);
-    static double heightFor(int formFactor);
+    // With the music bar while a track is current.
+    double heightFor(int formFactor) const;
     double baseHeight() const;
     double height() const;
     double musicBarExtraHeight() const;
@@ -36,6 +39,7 @@ signals:
     void layoutChanged();
 
 private:
+    void attached() override;
     bool tvLayout() const override;
     void moveFocusDown(int attempt);
     bool usableOutside(QQuickItem *item) const;
