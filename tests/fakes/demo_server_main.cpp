@@ -35,10 +35,13 @@ int main(int argc, char **argv)
                                   QStringLiteral("demo"));
     QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Demo user password."),
                                       QStringLiteral("password"), QStringLiteral("demo"));
+    QCommandLineOption serverNameOption(QStringLiteral("server-name"), QStringLiteral("Server name it reports."),
+                                        QStringLiteral("name"));
     QCommandLineOption discoveryOption(QStringLiteral("discovery-port"),
                                        QStringLiteral("Answer discovery questions on this port of 127.0.0.1 (0: off)."),
                                        QStringLiteral("port"), QStringLiteral("7359"));
-    parser.addOptions({portOption, embyOption, mediaOption, userOption, passwordOption, discoveryOption});
+    parser.addOptions({portOption, embyOption, mediaOption, userOption, passwordOption, serverNameOption,
+                       discoveryOption});
     parser.process(app);
 
     QString portText = parser.value(portOption);
@@ -57,6 +60,8 @@ int main(int argc, char **argv)
     options.mediaDir = parser.value(mediaOption);
     options.userName = parser.value(userOption);
     options.password = parser.value(passwordOption);
+    if (parser.isSet(serverNameOption))
+        options.serverName = parser.value(serverNameOption);
     FakeMediaServer server(options);
     // Administration (Jellyfin only) and the companion plugin's games library.
     std::unique_ptr<FakeAdminServer> admin;
