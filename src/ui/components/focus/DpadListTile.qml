@@ -13,6 +13,8 @@ FocusScope {
     property string title
     property string subtitle
     property string trailingIcon
+    property real trailingIconSize: 24
+    property color trailingIconColor: FocusTheme.onSurface
     property real contentPadding: 16
     property real tvPadding: 0
     property bool settingsIcon: false
@@ -95,8 +97,8 @@ FocusScope {
             visible: root.trailingIcon.length > 0
             anchors.verticalCenter: parent.verticalCenter
             icon: root.trailingIcon
-            size: 24
-            color: FocusTheme.onSurface
+            size: root.trailingIconSize
+            color: root.trailingIconColor
         }
     }
 

@@ -11,6 +11,8 @@ DpadListTile {
 
     leadingIcon: icon
     trailingIcon: value ? "toggle_on" : "toggle_off"
+    trailingIconSize: 40
+    trailingIconColor: value ? FocusTheme.primary : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.6)
     autofocus: false
     tapAction: typeof changeAction === "function" ? function() { tile.changeAction(!tile.value) } : null
 }
