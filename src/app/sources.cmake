@@ -14,6 +14,13 @@ list(APPEND TARVO_APP_SOURCES
   app/adapters/app_session_hooks.h app/adapters/app_session_hooks.cpp
   app/adapters/app_remote_ui_control.h app/adapters/app_remote_ui_control.cpp
   app/adapters/session_deep_link_sessions.h app/adapters/session_deep_link_sessions.cpp
+  app/adapters/playback_entries.h app/adapters/playback_entries.cpp
+  app/adapters/stream_plugins.h app/adapters/stream_plugins.cpp
+  app/adapters/direct_play_failures.h app/adapters/direct_play_failures.cpp
+  app/adapters/remote_playback_adapter.h app/adapters/remote_playback_adapter.cpp
+  app/adapters/playback_lifecycle_handler.h app/adapters/playback_lifecycle_handler.cpp
+  app/adapters/chrome_playback_adapter.h app/adapters/chrome_playback_adapter.cpp
+  app/adapters/manager_launch_target.h
 )
 list(APPEND TARVO_APP_QML
   app/Main.qml

@@ -1,5 +1,6 @@
 #include "app/tarvo_application.h"
 
+#include "app/adapters/playback_lifecycle_handler.h"
 #include "app/adapters/session_deep_link_sessions.h"
 #include "app/application_wiring.h"
 #include "app/crash_capture.h"
@@ -32,6 +33,7 @@
 #include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
+#include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
 #include "platform/load_metrics.h"
 #include "platform/platform_info.h"
@@ -175,7 +177,38 @@ void TarvoApplication::attachLifecycleObservers()
     m_lifecycle->attachToApplication();
 }
 
-void TarvoApplication::listenToPlayQueue() {}
+namespace {
+QCoro::Task<> unhideLogged(QCoro::Task<> task)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        qWarning("bringing a played item back into its rows failed: %s", error.what());
+    }
+}
+} // namespace
+
+// Playing something brings it back into the continue-watching and next-up rows
+// from which the user hid it.
+void TarvoApplication::listenToPlayQueue()
+{
+    auto manager = m_registry.maybeGet<PlaybackManager>();
+    auto preferences = m_registry.maybeGet<UserPreferences>();
+    if (!manager || !preferences)
+        return;
+    QueueService *queue = &manager->queue();
+    QObject::connect(queue, &QueueService::queueChanged, this, [queue, preferences]() {
+        const std::optional<QueueEntry> entry = queue->current();
+        if (!entry || entry->kind() != QueueEntry::Kind::item)
+            return;
+        unhideLogged(preferences->unhideFromContinueWatching(entry->id()));
+        const QString seriesId = entry->seriesId();
+        if (!seriesId.isEmpty()) {
+            unhideLogged(preferences->unhideFromContinueWatching(seriesId));
+            unhideLogged(preferences->unhideFromNextUp(seriesId));
+        }
+    });
+}
 
 QCoro::Task<> TarvoApplication::loadDownloadedStoreThemes()
 {
@@ -185,8 +218,9 @@ QCoro::Task<> TarvoApplication::loadDownloadedStoreThemes()
 
 void TarvoApplication::registerPlaybackLifecycleHandler()
 {
-    if (!m_registry.isRegistered<PlaybackLifecycleHandler>())
-        m_registry.registerSingleton(std::make_shared<PlaybackLifecycleHandler>());
+    auto manager = m_registry.maybeGet<PlaybackManager>();
+    if (manager && !m_registry.isRegistered<PlaybackLifecycleHandler>())
+        m_registry.registerSingleton(std::make_shared<PlaybackLifecycleHandler>(manager));
 }
 
 void TarvoApplication::startAirPlayBridge()

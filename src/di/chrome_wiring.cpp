@@ -1,5 +1,6 @@
 #include "di/chrome_wiring.h"
 
+#include "app/adapters/chrome_playback_adapter.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
@@ -13,6 +14,8 @@
 
 #include <typed_preference_store/preference_store.h>
 #include <server_core/media_server_client.h>
+
+#include "playback_core/playback_manager.h"
 
 namespace tarvo {
 
@@ -59,7 +62,9 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
         QObject::connect(sessions.get(), &SessionRepository::sessionChanged, libraries.get(),
                          &ChromeLibraryAdapter::sessionChanged);
     services.setLibraries(libraries);
-    // Playback, server messages, social features, saved media and the
+    if (auto manager = registry.maybeGet<PlaybackManager>())
+        services.setPlayback(std::make_shared<ChromePlaybackAdapter>(manager, activeClient));
+    // Server messages, social features, saved media and the
     // companion plugin keep their inert sources until those services exist.
 }
 

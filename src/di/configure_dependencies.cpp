@@ -1,5 +1,7 @@
 #include "di/configure_dependencies.h"
 
+#include "data/services/user_data_sync.h"
+
 #include "di/modules/app_module.h"
 #include "di/modules/module_helpers.h"
 #include "di/modules/playback_module.h"

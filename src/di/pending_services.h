@@ -54,18 +54,14 @@ TARVO_PENDING_SERVICE(ServerTranscodeCapabilities)
 
 // Playback.
 TARVO_PENDING_SERVICE(MediaKitPlayerBackend)
-TARVO_PENDING_SERVICE(PlaybackArbiter)
-TARVO_PENDING_SERVICE(PlaybackManager)
 TARVO_PENDING_SERVICE(OfflineStreamResolver)
 TARVO_PENDING_SERVICE(OfflinePlaybackTracker)
 TARVO_PENDING_SERVICE(SyncPlayManager)
 TARVO_PENDING_SERVICE(AudiobookBookmarksService)
 TARVO_PENDING_SERVICE(AudiobookNotesService)
 TARVO_PENDING_SERVICE(AudiobookResumeService)
-TARVO_PENDING_SERVICE(LastPlaybackSessionStore)
 TARVO_PENDING_SERVICE(MediaBrowseService)
 TARVO_PENDING_SERVICE(SleepTimerController)
-TARVO_PENDING_SERVICE(PlaybackLifecycleHandler)
 
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)

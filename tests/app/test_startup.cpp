@@ -4,6 +4,7 @@
 #include "di/configure_dependencies.h"
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
+#include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
@@ -166,7 +167,7 @@ private slots:
         // Created eagerly: offline storage and the playback engine; the rest
         // waits for its first use.
         QVERIFY(created.contains(QStringLiteral("OfflineCatalog")));
-        QVERIFY(created.contains(QStringLiteral("PlaybackManager")));
+        QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(!created.contains(QStringLiteral("AirPlayCommandBridge")));
         PendingService::setTraceHook(nullptr);
         registry.get<PreferenceStore>()->flushBlocking();

@@ -2,6 +2,7 @@
 
 #include "data/services/crash_report_service.h"
 #include "di/modules/app_module.h"
+#include "di/modules/playback_module.h"
 #include "di/modules/server_module.h"
 #include "util/services/service_registry.h"
 #include "auth/services/headless_session_bootstrap.h"
@@ -27,6 +28,15 @@ void AppSessionHooks::setActiveServerClient(std::shared_ptr<MediaServerClient> c
 }
 
 void AppSessionHooks::resetUserScopedSingletons() { tarvo::resetUserScopedSingletons(m_registry); }
+
+void AppSessionHooks::setActiveStreamResolver(std::shared_ptr<MediaServerClient> client)
+{
+    tarvo::setActiveStreamResolver(m_registry, std::move(client));
+}
+
+void AppSessionHooks::forgetStreamResolverClient() { tarvo::forgetStreamResolverClient(m_registry); }
+
+bool AppSessionHooks::keepSocketAlive() { return isPlaybackPlaying(m_registry); }
 
 void AppSessionHooks::navigate(const QString &location) { AppRouter::instance().go(location); }
 

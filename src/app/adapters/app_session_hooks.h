@@ -14,6 +14,9 @@ public:
 
     void setActiveServerClient(std::shared_ptr<MediaServerClient> client) override;
     void resetUserScopedSingletons() override;
+    void setActiveStreamResolver(std::shared_ptr<MediaServerClient> client) override;
+    void forgetStreamResolverClient() override;
+    bool keepSocketAlive() override;
     void navigate(const QString &location) override;
     void requestHomeRefresh() override;
     void flushCrashReports() override;

@@ -1,18 +1,155 @@
 #include "di/modules/playback_module.h"
 
 #include "app/adapters/app_session_hooks.h"
+#include "auth/services/media_server_client_factory.h"
+#include "data/models/aggregated_item.h"
+#include "data/models/series_track_preference.h"
+#include "data/text/error_description.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
+#include "l10n/app_localizations.h"
+#include "app/adapters/direct_play_failures.h"
+#include "app/adapters/manager_launch_target.h"
+#include "app/adapters/playback_lifecycle_handler.h"
+#include "app/adapters/remote_playback_adapter.h"
+#include "app/adapters/stream_plugins.h"
+#include "playback_core/playback_arbiter.h"
+#include "playback_core/playback_clock.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
 #include "util/window/system_ui.h"
 
+#include <server_core/media_server_client.h>
+
+#include <QLoggingCategory>
+
 namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPlaybackWiring, "tarvotv.playback")
+
+namespace {
+
+// The client the current resolver pair was built for.
+struct ActiveStreamClient {
+    std::weak_ptr<MediaServerClient> client;
+};
+
+QCoro::Task<void> wiringLogged(QCoro::Task<void> task, const char *what)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        qCWarning(lcPlaybackWiring) << what << "failed:" << error.what();
+    }
+}
+
+std::vector<Json> streamList(const nlohmann::json &streams)
+{
+    std::vector<Json> out;
+    if (streams.is_array())
+        for (const nlohmann::json &s : streams)
+            out.push_back(s);
+    return out;
+}
+
+// "Bringup: phase (details)" for every change of phase.
+void logBringup(PlaybackManager &manager)
+{
+    auto last = std::make_shared<PlaybackBringupPhase>(PlaybackBringupPhase::idle);
+    QObject::connect(&manager, &PlaybackManager::bringupStateChanged, &manager,
+                     [last](const PlaybackBringupState &s) {
+                         if (s.phase == *last)
+                             return;
+                         *last = s.phase;
+                         if (s.phase == PlaybackBringupPhase::idle)
+                             return;
+                         QStringList details;
+                         if (!s.backendName.isEmpty())
+                             details << s.backendName;
+                         if (!s.itemId.isEmpty())
+                             details << QStringLiteral("item ") + s.itemId;
+                         if (!s.playMethod.isEmpty())
+                             details << s.playMethod;
+                         if (!s.message.isEmpty())
+                             details << QStringLiteral("error ") + s.message;
+                         QString line = QStringLiteral("Bringup: ") + bringupPhaseName(s.phase);
+                         if (!details.isEmpty())
+                             line += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+                         if (s.phase == PlaybackBringupPhase::failed)
+                             qCWarning(lcPlaybackWiring).noquote() << line;
+                         else
+                             qCDebug(lcPlaybackWiring).noquote() << line;
+                     });
+}
+
+// Remembers the viewer's track choices per item and per series.
+void rememberTrackChoices(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences)
+{
+    auto choose = [preferences](bool audio) {
+        return [preferences, audio](const QueueEntry &entry, const nlohmann::json &streams, int index) {
+            if (audio)
+                wiringLogged(preferences->setItemAudioStreamIndex(entry.id(), index), "remembering the audio track");
+            else
+                wiringLogged(preferences->setItemSubtitleStreamIndex(entry.id(), index), "remembering the subtitles");
+            const QString seriesId = entry.seriesId();
+            if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
+                return;
+            const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streamList(streams));
+            if (!preference.isNotEmpty())
+                return;
+            if (audio)
+                wiringLogged(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), "remembering the series audio");
+            else
+                wiringLogged(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()),
+                       "remembering the series subtitles");
+        };
+    };
+    hooks.audioChosen = choose(true);
+    hooks.subtitleChosen = choose(false);
+}
+
+} // namespace
 
 void registerPlaybackModule(ServiceRegistry &r)
 {
     r.registerSingleton(std::make_shared<PipService>());
     r.registerSingleton(std::make_shared<MediaKitPlayerBackend>());
-    r.registerSingleton(std::make_shared<PlaybackArbiter>());
-    r.registerSingleton(std::make_shared<PlaybackManager>());
+
+    auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
+    std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
+    PlaybackManager::Hooks &hooks = manager->hooks();
+    logBringup(*manager);
+    if (preferences) {
+        rememberTrackChoices(hooks, preferences);
+        hooks.resumeOffset = [preferences](const QueueEntry &, qint64 positionMs) {
+            return resumeStartPositionMs(positionMs, preferences->get(PreferenceDeclarations::resumeSubtractDuration));
+        };
+    }
+    hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
+    hooks.describeError = [](std::exception_ptr error) { return describeError(error, currentAppLocalizations()); };
+    // Items of another server than the active one are resolved and reported by their own server.
+    ServiceRegistry *registry = &r;
+    hooks.resolverConfigurator = [registry](QueueEntry item) -> QCoro::Task<void> {
+        if (item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
+            co_return;
+        if (auto factory = registry->maybeGet<MediaServerClientFactory>()) {
+            if (auto client = factory->getClientIfExists(item.serverId()))
+                setActiveStreamResolver(*registry, client);
+        }
+    };
+
+    auto arbiter = std::make_shared<PlaybackArbiter>();
+    r.registerSingleton(arbiter);
+    manager->setAudioArbiter(arbiter);
+    r.registerSingleton(manager);
+    r.registerSingleton(std::make_shared<ActiveStreamClient>());
+    r.registerSingleton<DirectPlayFailureResolver>(
+        std::make_shared<DirectPlayFailureResolver>(&resolveDirectPlayFailureDetails));
+    r.registerSingleton<DeviceProfileSource>(std::make_shared<ManagerDeviceProfileSource>(manager));
+    r.registerSingleton<PlaybackLaunchTarget>(std::make_shared<ManagerLaunchTarget>(manager));
+
     registerLazyDefault<OfflineStreamResolver>(r);
     registerLazyDefault<OfflinePlaybackTracker>(r);
     registerLazyDefault<SyncPlayManager>(r);
@@ -28,9 +165,52 @@ void registerPlaybackModule(ServiceRegistry &r)
         c.hooks = std::make_shared<AppSessionHooks>(r);
         return std::make_shared<HeadlessSessionBootstrap>(std::move(c));
     });
-    registerLazyDefault<LastPlaybackSessionStore>(r);
+    r.registerLazySingleton<LastPlaybackSessionStore>([] { return std::make_shared<LastPlaybackSessionStore>(); });
     registerLazyDefault<MediaBrowseService>(r);
     registerLazyDefault<SleepTimerController>(r, true);
+}
+
+void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client)
+{
+    if (!client)
+        return;
+    auto active = r.maybeGet<ActiveStreamClient>();
+    auto manager = r.maybeGet<PlaybackManager>();
+    if (!active || !manager)
+        return;
+    if (active->client.lock() == client && r.isRegistered<MediaStreamResolver>() && r.isRegistered<PlayerService>())
+        return;
+    if (r.isRegistered<MediaStreamResolver>())
+        r.unregister<MediaStreamResolver>();
+    if (r.isRegistered<PlayerService>())
+        r.unregister<PlayerService>();
+    // Downloaded copies play first and offline reports are held once the
+    // offline store exists; until then the server's pair serves directly.
+    auto [resolver, reporter] = createServerPlaybackPair(client);
+    r.registerSingleton<MediaStreamResolver>(resolver);
+    r.registerSingleton<PlayerService>(reporter);
+    manager->setStreamResolver(resolver, reporter);
+    active->client = client;
+}
+
+void forgetStreamResolverClient(ServiceRegistry &r)
+{
+    if (auto active = r.maybeGet<ActiveStreamClient>())
+        active->client.reset();
+}
+
+std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
+{
+    auto manager = r.maybeGet<PlaybackManager>();
+    if (!manager)
+        return nullptr;
+    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.maybeGet<UserPreferences>().get());
+}
+
+bool isPlaybackPlaying(ServiceRegistry &r)
+{
+    auto manager = r.maybeGet<PlaybackManager>();
+    return manager && manager->state().isPlaying();
 }
 
 std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)

@@ -3,12 +3,24 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace tarvo {
 
+class MediaServerClient;
+class RemotePlaybackControl;
 class ServiceRegistry;
 
 void registerPlaybackModule(ServiceRegistry &registry);
+// Gives the playback manager the stream resolver and session reporter of the
+// client's server kind (nothing when they were built for this client).
+void setActiveStreamResolver(ServiceRegistry &registry, std::shared_ptr<MediaServerClient> client);
+// The next setActiveStreamResolver builds a new pair even for the same client.
+void forgetStreamResolverClient(ServiceRegistry &registry);
+// Remote-control commands over the registered playback manager; none before it exists.
+std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &registry);
+// Whether the player plays (the session's socket then stays open).
+bool isPlaybackPlaying(ServiceRegistry &registry);
 
 // Where a resumed item starts: the stored position moved back by the
 // "resume subtract" setting (whole seconds as text), never below zero.

@@ -1,4 +1,5 @@
 #include "di/modules/server_module.h"
+#include "di/modules/playback_module.h"
 
 #include "app/adapters/app_remote_ui_control.h"
 #include "app/adapters/app_session_hooks.h"
@@ -59,6 +60,7 @@ void registerAuthModule(ServiceRegistry &r)
         RemoteCommandHandler::Collaborators remote;
         remote.factory = c.factory;
         remote.ui = std::make_shared<AppRemoteUiControl>(r);
+        remote.playback = remotePlaybackControl(r);
         c.remote = std::make_shared<RemoteCommandHandler>(std::move(remote));
         return std::make_shared<SessionRepository>(std::move(c));
     });

@@ -1,0 +1,202 @@
+#include "app/adapters/direct_play_failures.h"
+
+#include <QSet>
+
+namespace tarvo {
+
+namespace {
+
+QString dpText(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+std::optional<QString> dpOptionalText(const Json *object, const char *key)
+{
+    if (!object)
+        return std::nullopt;
+    const QString t = dpText(*object, key);
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
+}
+
+std::optional<std::int64_t> dpNumber(const Json *object, const char *key)
+{
+    if (!object || !object->is_object())
+        return std::nullopt;
+    const auto it = object->find(key);
+    if (it == object->end() || !it->is_number())
+        return std::nullopt;
+    return it->is_number_integer() ? it->get<std::int64_t>() : std::int64_t(it->get<double>());
+}
+
+QStringList dpList(const QString &commaSeparated)
+{
+    QStringList out;
+    for (const QString &part : commaSeparated.toLower().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << part.trimmed();
+    return out;
+}
+
+// The stream of a type: the one with the index when given, else the first.
+const Json *dpStreamOf(const std::vector<Json> &streams, const char *type, std::optional<int> index)
+{
+    const Json *first = nullptr;
+    for (const Json &s : streams) {
+        if (dpText(s, "Type").toLower() != QLatin1String(type))
+            continue;
+        if (!first)
+            first = &s;
+        if (index && dpNumber(&s, "Index") == std::int64_t(*index))
+            return &s;
+    }
+    return index ? nullptr : first;
+}
+
+// The values of a profile condition on a property ("EqualsAny", "|"-separated).
+std::optional<QStringList> dpConditionValues(const Json &profile, const char *property)
+{
+    const auto codecProfiles = profile.find("CodecProfiles");
+    if (codecProfiles == profile.end() || !codecProfiles->is_array())
+        return std::nullopt;
+    for (const Json &cp : *codecProfiles) {
+        if (dpText(cp, "Type") != QLatin1String("Video") || !cp.contains("Conditions") || !cp["Conditions"].is_array())
+            continue;
+        for (const Json &c : cp["Conditions"]) {
+            if (dpText(c, "Property") == QLatin1String(property) && dpText(c, "Condition") == QLatin1String("EqualsAny"))
+                return dpText(c, "Value").toLower().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<DirectPlayFailureDetail> resolveDirectPlayFailureDetails(const DirectPlayFailureInputs &in)
+{
+    std::vector<DirectPlayFailureDetail> out;
+    QSet<QString> seen;
+    auto add = [&](DirectPlayFailureDetail d) {
+        if (seen.contains(d.reason.toLower()))
+            return;
+        seen.insert(d.reason.toLower());
+        out.push_back(std::move(d));
+    };
+    const Json *audio = dpStreamOf(in.mediaStreams, "audio", in.selectedAudioStreamIndex);
+    const Json *video = dpStreamOf(in.mediaStreams, "video", std::nullopt);
+    const Json *subtitle = in.selectedSubtitleStreamIndex && *in.selectedSubtitleStreamIndex >= 0
+        ? dpStreamOf(in.mediaStreams, "subtitle", in.selectedSubtitleStreamIndex)
+        : nullptr;
+    const Json &profile = in.deviceProfile;
+
+    for (const QString &reason : in.transcodeReasons) {
+        DirectPlayFailureDetail d;
+        d.reason = reason;
+        d.container = in.container;
+        const QString lower = reason.toLower();
+        if (lower.startsWith(QLatin1String("audio"))) {
+            d.codec = dpOptionalText(audio, "Codec");
+            if (lower == QLatin1String("audiochannelsnotsupported"))
+                d.channels = dpNumber(audio, "Channels");
+        } else if (lower.startsWith(QLatin1String("video"))) {
+            d.codec = dpOptionalText(video, "Codec");
+            d.videoRangeType = dpOptionalText(video, "VideoRangeType");
+            d.videoProfile = dpOptionalText(video, "Profile");
+        } else if (lower.startsWith(QLatin1String("subtitle"))) {
+            d.codec = dpOptionalText(subtitle, "Codec");
+        }
+        if (lower.contains(QLatin1String("bitrate"))) {
+            d.bitrate = in.sourceBitrate;
+            d.maxStreamingBitrate = in.maxStreamingBitrate;
+        }
+        add(std::move(d));
+    }
+
+    if (in.sourceBitrate && in.maxStreamingBitrate && *in.sourceBitrate > *in.maxStreamingBitrate) {
+        DirectPlayFailureDetail d;
+        d.reason = QStringLiteral("ContainerBitrateExceedsLimit");
+        d.container = in.container;
+        d.bitrate = in.sourceBitrate;
+        d.maxStreamingBitrate = in.maxStreamingBitrate;
+        add(std::move(d));
+    }
+
+    // Direct-play profiles of the source's kind.
+    const char *kind = video ? "Video" : "Audio";
+    QStringList containers, videoCodecs, audioCodecs;
+    bool anyProfile = false, anyContainerList = false, anyVideoList = false, anyAudioList = false;
+    if (profile.is_object() && profile.contains("DirectPlayProfiles") && profile["DirectPlayProfiles"].is_array()) {
+        for (const Json &p : profile["DirectPlayProfiles"]) {
+            if (dpText(p, "Type") != QLatin1String(kind))
+                continue;
+            anyProfile = true;
+            const QStringList c = dpList(dpText(p, "Container"));
+            const QStringList v = dpList(dpText(p, "VideoCodec"));
+            const QStringList a = dpList(dpText(p, "AudioCodec"));
+            anyContainerList |= !c.isEmpty();
+            anyVideoList |= !v.isEmpty();
+            anyAudioList |= !a.isEmpty();
+            containers += c;
+            videoCodecs += v;
+            audioCodecs += a;
+        }
+    }
+    if (anyProfile) {
+        if (in.container && anyContainerList) {
+            bool match = false;
+            for (const QString &c : dpList(*in.container))
+                match |= containers.contains(c);
+            if (!match)
+                add(DirectPlayFailureDetail{QStringLiteral("ContainerNotSupported"), std::nullopt, in.container});
+        }
+        if (video && anyVideoList) {
+            const QString codec = dpText(*video, "Codec").toLower();
+            if (!codec.isEmpty() && !videoCodecs.contains(codec))
+                add(DirectPlayFailureDetail{QStringLiteral("VideoCodecNotSupported"), dpText(*video, "Codec"), in.container});
+        }
+        if (audio && anyAudioList) {
+            const QString codec = dpText(*audio, "Codec").toLower();
+            if (!codec.isEmpty() && !audioCodecs.contains(codec))
+                add(DirectPlayFailureDetail{QStringLiteral("AudioCodecNotSupported"), dpText(*audio, "Codec"), in.container});
+        }
+    }
+    if (video && profile.is_object()) {
+        const QString range = dpText(*video, "VideoRangeType");
+        if (const auto allowed = dpConditionValues(profile, "VideoRangeType"); allowed && !range.isEmpty()
+            && !allowed->contains(range.toLower())) {
+            DirectPlayFailureDetail d{QStringLiteral("VideoRangeTypeNotSupported"), dpText(*video, "Codec"), in.container};
+            d.videoRangeType = range;
+            add(std::move(d));
+        }
+        const QString videoProfile = dpText(*video, "Profile");
+        if (const auto allowed = dpConditionValues(profile, "VideoProfile"); allowed && !videoProfile.isEmpty()
+            && !allowed->contains(videoProfile.toLower())) {
+            DirectPlayFailureDetail d{QStringLiteral("VideoProfileNotSupported"), dpText(*video, "Codec"), in.container};
+            d.videoProfile = videoProfile;
+            add(std::move(d));
+        }
+    }
+    if (subtitle && profile.is_object() && profile.contains("SubtitleProfiles") && profile["SubtitleProfiles"].is_array()) {
+        // A subtitle the player can neither take embedded nor as a file is burned in.
+        const QString codec = dpText(*subtitle, "Codec").toLower();
+        bool playable = false;
+        for (const Json &sp : profile["SubtitleProfiles"]) {
+            const QString method = dpText(sp, "Method");
+            if (dpText(sp, "Format").toLower() == codec
+                && (method == QLatin1String("Embed") || method == QLatin1String("External")))
+                playable = true;
+        }
+        if (!codec.isEmpty() && !playable)
+            add(DirectPlayFailureDetail{QStringLiteral("SubtitleCodecNotSupported"), dpText(*subtitle, "Codec"), in.container});
+    }
+
+    if (out.empty())
+        out.push_back(DirectPlayFailureDetail{QStringLiteral("DirectPlayError"), std::nullopt, in.container});
+    return out;
+}
+
+} // namespace tarvo

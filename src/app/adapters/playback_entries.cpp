@@ -1,0 +1,43 @@
+#include "app/adapters/playback_entries.h"
+
+#include "data/models/direct_play.h"
+
+namespace tarvo {
+
+QueueEntry queueEntryOf(const AggregatedItem &item)
+{
+    return QueueEntry::item(item.id(), item.serverId(), item.sharedRawData());
+}
+
+QList<QueueEntry> queueEntriesOf(const QList<AggregatedItem> &items)
+{
+    QList<QueueEntry> out;
+    out.reserve(items.size());
+    for (const AggregatedItem &item : items)
+        out.append(queueEntryOf(item));
+    return out;
+}
+
+std::optional<AggregatedItem> aggregatedItemOf(const QueueEntry &entry)
+{
+    if (entry.kind() == QueueEntry::Kind::offlineId || entry.id().isEmpty())
+        return std::nullopt;
+    return AggregatedItem(entry.id(), entry.serverId(), entry.sharedRaw());
+}
+
+nlohmann::ordered_json playbackInfoRequestBody(const StreamRequest &request)
+{
+    PlaybackInfoRequest body;
+    body.mediaSourceId = request.mediaSourceId;
+    body.startTimeTicks = request.startTimeTicks;
+    body.audioStreamIndex = request.audioStreamIndex;
+    body.subtitleStreamIndex = request.subtitleStreamIndex;
+    body.maxStreamingBitrate = request.maxStreamingBitrate;
+    body.deviceProfile = request.deviceProfile;
+    body.enableDirectPlay = request.enableDirectPlay;
+    body.enableDirectStream = request.enableDirectStream;
+    body.enableTranscoding = request.enableTranscoding;
+    return body.toJson();
+}
+
+} // namespace tarvo

@@ -1,0 +1,129 @@
+#include "app/adapters/remote_playback_adapter.h"
+
+#include "app/adapters/playback_entries.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcRemotePlayback, "tarvotv.playback.remote")
+
+namespace {
+// Fire-and-forget commands: a failure is logged, never lost silently.
+QCoro::Task<void> remoteLogged(QCoro::Task<void> task, const char *what)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        qCWarning(lcRemotePlayback) << what << "failed:" << error.what();
+    }
+}
+} // namespace
+
+ManagerRemotePlaybackControl::ManagerRemotePlaybackControl(std::shared_ptr<PlaybackManager> manager,
+                                                           const UserPreferences *preferences)
+    : m_manager(std::move(manager)), m_preferences(preferences)
+{
+}
+
+bool ManagerRemotePlaybackControl::hasEngine() const { return m_manager->backend() != nullptr; }
+
+bool ManagerRemotePlaybackControl::isPlaying() const
+{
+    if (const PlayerBackend *b = m_manager->backend())
+        return b->isPlaying();
+    return m_manager->state().isPlaying();
+}
+
+double ManagerRemotePlaybackControl::volume() const { return m_manager->volume(); }
+
+QCoro::Task<void> ManagerRemotePlaybackControl::setVolume(double volume)
+{
+    const int v = int(qBound(0.0, volume, 100.0) + 0.5);
+    m_manager->reportVolumeState(v == 0, v, true);
+    co_return;
+}
+
+void ManagerRemotePlaybackControl::pause() { remoteLogged(m_manager->pause(TransportOrigin::remote), "remote pause"); }
+void ManagerRemotePlaybackControl::resume() { remoteLogged(m_manager->resume(TransportOrigin::remote), "remote resume"); }
+
+QCoro::Task<void> ManagerRemotePlaybackControl::stop()
+{
+    const std::shared_ptr<PlaybackManager> manager = m_manager;
+    co_await manager->stop(false, TransportOrigin::remote);
+}
+
+void ManagerRemotePlaybackControl::seekToMs(qint64 ms)
+{
+    remoteLogged(m_manager->seekTo(ms, TransportOrigin::remote), "remote seek");
+}
+
+qint64 ManagerRemotePlaybackControl::positionMs() const { return m_manager->state().positionMs(); }
+qint64 ManagerRemotePlaybackControl::durationMs() const { return m_manager->state().durationMs(); }
+void ManagerRemotePlaybackControl::next() { remoteLogged(m_manager->next(TransportOrigin::remote), "remote next"); }
+void ManagerRemotePlaybackControl::previous() { remoteLogged(m_manager->previous(TransportOrigin::remote), "remote previous"); }
+
+void ManagerRemotePlaybackControl::changeAudioTrack(int index)
+{
+    remoteLogged(m_manager->changeAudioTrack(index), "remote audio track");
+}
+
+void ManagerRemotePlaybackControl::changeSubtitleTrack(int index)
+{
+    remoteLogged(index < 0 ? m_manager->disableSubtitles() : m_manager->changeSubtitleTrack(index), "remote subtitle track");
+}
+
+void ManagerRemotePlaybackControl::disableSubtitles() { remoteLogged(m_manager->disableSubtitles(), "remote subtitles off"); }
+void ManagerRemotePlaybackControl::toggleShuffle() { m_manager->toggleShuffle(); }
+bool ManagerRemotePlaybackControl::shuffled() const { return m_manager->queue().shuffled(); }
+void ManagerRemotePlaybackControl::toggleRepeat() { m_manager->toggleRepeat(); }
+int ManagerRemotePlaybackControl::repeatMode() const { return int(m_manager->queue().repeatMode()); }
+
+void ManagerRemotePlaybackControl::playItems(QList<AggregatedItem> items, int startIndex, qint64 startMs,
+                                             std::optional<int> audioStreamIndex,
+                                             std::optional<int> subtitleStreamIndex,
+                                             std::optional<QString> mediaSourceId, bool directPlay,
+                                             bool directStream, bool transcoding)
+{
+    PlayOptions o;
+    o.startIndex = startIndex;
+    o.startPositionMs = startMs;
+    o.audioStreamIndex = audioStreamIndex;
+    o.subtitleStreamIndex = subtitleStreamIndex;
+    o.mediaSourceId = std::move(mediaSourceId);
+    o.enableDirectPlay = directPlay;
+    o.enableDirectStream = directStream;
+    o.enableTranscoding = transcoding;
+    remoteLogged(m_manager->playItems(queueEntriesOf(items), o), "remote play");
+}
+
+void ManagerRemotePlaybackControl::insertNext(const AggregatedItem &item) { m_manager->queue().insertNext(queueEntryOf(item)); }
+void ManagerRemotePlaybackControl::addItems(QList<AggregatedItem> items) { m_manager->queue().addItems(queueEntriesOf(items)); }
+
+qint64 ManagerRemotePlaybackControl::skipForwardMs() const
+{
+    return m_preferences ? m_preferences->get(UserPreferences::skipForwardLength) : RemotePlaybackControl::skipForwardMs();
+}
+
+qint64 ManagerRemotePlaybackControl::skipBackMs() const
+{
+    return m_preferences ? m_preferences->get(UserPreferences::skipBackLength) : RemotePlaybackControl::skipBackMs();
+}
+
+bool ManagerRemotePlaybackControl::liveTvDirectPlay() const
+{
+    return m_preferences && m_preferences->get(UserPreferences::liveTvDirectPlayEnabled);
+}
+
+std::optional<Json> ManagerDeviceProfileSource::currentDeviceProfile() const
+{
+    if (const PlayerBackend *backend = m_manager->backend())
+        return backend->deviceProfile();
+    return std::nullopt;
+}
+
+} // namespace tarvo

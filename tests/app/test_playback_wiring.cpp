@@ -1,0 +1,105 @@
+// The playback engine as the composition root wires it, against the loopback
+// fake server: the session hook hands the manager the server's resolver and
+// reporter, a remote play starts the queue through the real remote-control
+// adapter, a remote pause reaches the engine through the command handler, and
+// the chrome's "next" moves the queue on.
+
+#include "app/adapters/app_session_hooks.h"
+#include "data/models/direct_play.h"
+#include "data/remote/remote_command_handler.h"
+#include "di/chrome_wiring.h"
+#include "di/configure_dependencies.h"
+#include "di/modules/playback_module.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "server_core/models/server_websocket_message.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
+#include "typed_preference_store/preference_store.h"
+#include "ui/components/chrome/chrome_services.h"
+#include "ui/navigation/playback_launch.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/fake_player_backend.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class TestPlaybackWiring : public QObject {
+    Q_OBJECT
+
+private slots:
+    void remoteAndChromeReachTheManager()
+    {
+        QTemporaryDir dir;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        ServiceRegistry registry;
+        awaitTask(configureDependencies(registry, options));
+        QVERIFY(registry.isCreated<PlaybackManager>());
+        QVERIFY(registry.isRegistered<DirectPlayFailureResolver>());
+        QVERIFY(registry.isRegistered<PlaybackLaunchTarget>());
+
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
+                                                                  DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+
+        auto manager = registry.get<PlaybackManager>();
+        auto backend = std::make_shared<FakePlayerBackend>();
+        manager->setBackend(backend);
+        AppSessionHooks hooks(registry);
+        hooks.setActiveStreamResolver(client);
+        QVERIFY(registry.isRegistered<MediaStreamResolver>());
+        QVERIFY(manager->streamResolver());
+
+        // A remote play request, through the adapter the command handler gets.
+        std::shared_ptr<RemotePlaybackControl> remote = remotePlaybackControl(registry);
+        QVERIFY(remote && remote->hasEngine());
+        const QStringList movies = server.itemIds(QStringLiteral("Movie"));
+        QList<AggregatedItem> items;
+        for (int i = 0; i < 2; ++i) {
+            nlohmann::json raw = {{"Id", movies[i].toStdString()}, {"Type", "Movie"}};
+            items << AggregatedItem(movies[i], server.serverId(), raw);
+        }
+        remote->playItems(items, 0, 0, std::nullopt, std::nullopt, std::nullopt, true, true, true);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.playbackReports().size(), 1, 10000);
+        QVERIFY(hooks.keepSocketAlive()); // playing keeps the session's socket open
+
+        // A remote pause through the command handler.
+        RemoteCommandHandler::Collaborators c;
+        c.playback = remote;
+        RemoteCommandHandler handler(std::move(c));
+        const auto pause = parseServerWebSocketFrame(
+            QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"), ServerType::jellyfin);
+        QVERIFY(pause);
+        handler.handleRemoteCommand(*pause, server.serverId());
+        QTRY_VERIFY_WITH_TIMEOUT(backend->log.contains(QStringLiteral("pause")), 10000);
+        QVERIFY(!manager->state().isPlaying());
+
+        // The chrome's "next" plays the second entry.
+        ChromeServices services(nullptr);
+        installChromeAdapters(registry, services);
+        ChromePlaybackSource &chrome = services.playback();
+        QCOMPARE(chrome.currentItem()->id, movies[0]);
+        chrome.next();
+        QTRY_COMPARE_WITH_TIMEOUT(manager->queue().currentIndex(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(backend->opens.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().itemId, movies[1], 10000);
+        QCOMPARE(chrome.currentItem()->id, movies[1]);
+
+        awaitTask(manager->stop());
+        QVERIFY(!chrome.currentItem());
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+};
+
+QTEST_MAIN(TestPlaybackWiring)
+#include "test_playback_wiring.moc"
