@@ -12,6 +12,7 @@
 #include "di/auth_screen_wiring.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
+#include "design/theme_system.h"
 #include "typed_preference_store/preference_store.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -65,6 +66,7 @@ TarvoApplication::TarvoApplication(ApplicationOptions options, QObject *parent)
     , m_startup(*this)
     , m_registryOwner(std::make_unique<ServiceRegistry>())
     , m_registry(*m_registryOwner)
+    , m_theme(std::make_unique<ThemeSystem>())
 {
 }
 
@@ -99,7 +101,7 @@ void TarvoApplication::createWebViewEnvironment()
 void TarvoApplication::registerBundledStoreThemes()
 {
     // A bundled theme that claims a reserved id is logged and skipped.
-    tarvo::registerBundledStoreThemes(ThemeRegistry::instance());
+    tarvo::registerBundledStoreThemes(m_theme->registry());
 }
 void TarvoApplication::initWindowManagement() {}
 void TarvoApplication::initMediaEngine() {}
@@ -271,7 +273,7 @@ void TarvoApplication::runRootWindow()
     preferences->loadSecrets();
     m_l10n = std::make_unique<L10n>(nullptr);
     RootWindowState::instance()->attach(preferences.get(), m_l10n.get());
-    m_themeBinding = std::make_unique<ThemeBinding>(preferences);
+    m_themeBinding = std::make_unique<ThemeBinding>(preferences, m_theme->registry(), m_theme->look());
     RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme());
     connect(m_themeBinding.get(), &ThemeBinding::themeChanged, this,
             [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
@@ -296,6 +298,7 @@ void TarvoApplication::runRootWindow()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
     chrome->provideTo(m_engine.get());
+    m_theme->provideTo(m_engine.get());
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));

@@ -25,6 +25,7 @@ class ServiceRegistry;
 class DeepLinkService;
 class L10n;
 class ThemeBinding;
+class ThemeSystem;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -96,7 +97,8 @@ private:
     AppStartup m_startup;
     std::unique_ptr<ServiceRegistry> m_registryOwner;
     ServiceRegistry &m_registry;
-    // Outlives the engine, whose QML reads it.
+    // Outlive the engine, whose QML reads them.
+    std::unique_ptr<ThemeSystem> m_theme;
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;

@@ -6,6 +6,7 @@
 
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
+#include "design/theme_system.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "util/focus/focus_system.h"
@@ -41,8 +42,9 @@ int main(int argc, char *argv[])
     PlatformDetection::setInterfaceLayout(layout == QLatin1String("tv") ? InterfaceLayout::tv
                                           : layout == QLatin1String("phone") ? InterfaceLayout::phone
                                                                               : InterfaceLayout::desktop);
-    registerBundledStoreThemes(ThemeRegistry::instance());
-    ThemeRegistry::instance().setActiveById(parser.value(QStringLiteral("theme")));
+    ThemeSystem theme;
+    registerBundledStoreThemes(theme.registry());
+    theme.registry().setActiveById(parser.value(QStringLiteral("theme")));
 
     test::ChromeSamples samples;
     samples.install(layout == QLatin1String("tv") ? NavigationChrome::Tv
@@ -55,6 +57,7 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     focus.provideTo(&engine);
     samples.fixture->provideTo(&engine);
+    theme.provideTo(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(CHROME_TEST_DATA "/ChromeScene.qml")));
     QObject *root = component.create();

@@ -17,26 +17,21 @@ using namespace tarvo;
 
 namespace {
 
-struct ActiveTheme
+// A look over a registry of its own, on the given form factor.
+struct Look
 {
-    explicit ActiveTheme(const char *id) { ThemeRegistry::instance().setActiveById(QString::fromLatin1(id)); }
-    ~ActiveTheme() { ThemeRegistry::instance().setActiveById(QStringLiteral("velkora")); }
+    Look(bool tv, bool phone) { look.setPlatformProbe([tv] { return tv; }, [phone] { return phone; }); }
+    bool glassLookActive() const { return look.glassLookActive(*registry.active()); }
+    ThemeRegistry registry;
+    InterfaceLook look;
 };
 
-struct Platform
+AppColorScheme schemeOf(const char *id)
 {
-    Platform(bool tv, bool phone)
-    {
-        AppUiIdiomResolver::setPlatformProbe([tv] { return tv; }, [phone] { return phone; });
-    }
-    ~Platform()
-    {
-        AppUiIdiomResolver::setPlatformProbe({}, {});
-        AppUiIdiomResolver::setOverride(InterfaceStyle::Automatic);
-        GlassSettings::setPackageQuality(GlassPackageQuality::Standard);
-        GlassCapability::apply(GlassQualityMode::Auto);
-    }
-};
+    ThemeRegistry registry;
+    registry.setActiveById(QString::fromLatin1(id));
+    return AppColorScheme(registry.active());
+}
 
 } // namespace
 
@@ -58,74 +53,74 @@ TEST(ColorScheme, PaletteKeysAndLabels)
 TEST(ColorScheme, ActiveThemeReaders)
 {
     EXPECT_EQ(scaleAlpha(QColor::fromRgba(0x80FFFFFF), 0.5).rgba(), 0x40FFFFFFu);
-    EXPECT_FALSE(AppColorScheme::navColorForSlot(5).has_value());
-    EXPECT_EQ(AppRadius::circular(20), CornerRadii::circular(20));
-    EXPECT_EQ(readableOnFocusFill(Qt::white).rgba(), 0xFF000000u);
-    EXPECT_EQ(readableOnFocusFill(QColor::fromRgba(0xFF00A4DC)).rgba(), AppColorScheme::onSurface().rgba());
-    EXPECT_EQ(readableOnFocusFill(QColor::fromRgba(0xFFFFCD75)).rgba(), 0xFF000000u);
-    {
-        ActiveTheme hero("8bit_hero");
-        EXPECT_EQ(AppColorScheme::navColorForSlot(5)->rgba(), 0xFFFFCD75u);
-        EXPECT_EQ(AppColorScheme::navColorForSlot(-1)->rgba(), 0xFF41A6F6u);
-        EXPECT_EQ(AppRadius::circular(20), CornerRadii::circular(0));
-        EXPECT_TRUE(AppColorScheme::isPixel());
-    }
-    {
-        ActiveTheme neon("neon_pulse");
-        EXPECT_TRUE(AppColorScheme::isNeonPulse());
-        EXPECT_EQ(AppColorScheme::accent().rgba(), 0xFFFF2E92u);
-    }
+    const AppColorScheme velkora = schemeOf("velkora");
+    EXPECT_FALSE(velkora.navColorForSlot(5).has_value());
+    EXPECT_EQ(velkora.circularRadius(20), CornerRadii::circular(20));
+    EXPECT_EQ(velkora.readableOnFocusFill(Qt::white).rgba(), 0xFF000000u);
+    EXPECT_EQ(velkora.readableOnFocusFill(QColor::fromRgba(0xFF00A4DC)).rgba(), velkora.onSurface().rgba());
+    EXPECT_EQ(velkora.readableOnFocusFill(QColor::fromRgba(0xFFFFCD75)).rgba(), 0xFF000000u);
+
+    const AppColorScheme hero = schemeOf("8bit_hero");
+    EXPECT_EQ(hero.navColorForSlot(5)->rgba(), 0xFFFFCD75u);
+    EXPECT_EQ(hero.navColorForSlot(-1)->rgba(), 0xFF41A6F6u);
+    EXPECT_EQ(hero.circularRadius(20), CornerRadii::circular(0));
+    EXPECT_TRUE(hero.isPixel());
+
+    const AppColorScheme neon = schemeOf("neon_pulse");
+    EXPECT_TRUE(neon.isNeonPulse());
+    EXPECT_EQ(neon.accent().rgba(), 0xFFFF2E92u);
 }
 
 TEST(Idiom, ResolutionAndGlassTiers)
 {
     {
-        Platform desktop(false, false);
-        AppUiIdiomResolver::setOverride(InterfaceStyle::Automatic);
-        EXPECT_EQ(AppUiIdiomResolver::current(), AppUiIdiom::Material);
-        EXPECT_FALSE(AppUiIdiomResolver::isApple());
-        EXPECT_FALSE(GlassCapability::glassLookActive());
-        AppUiIdiomResolver::setOverride(InterfaceStyle::Apple);
-        EXPECT_EQ(AppUiIdiomResolver::current(), AppUiIdiom::MacDesktop);
-        EXPECT_TRUE(AppUiIdiomResolver::isApple());
-        EXPECT_TRUE(GlassCapability::glassLookActive());
+        Look desktop(false, false);
+        InterfaceLook &look = desktop.look;
+        look.setOverride(InterfaceStyle::Automatic);
+        EXPECT_EQ(look.idiom(), AppUiIdiom::Material);
+        EXPECT_FALSE(look.isApple());
+        EXPECT_FALSE(desktop.glassLookActive());
+        look.setOverride(InterfaceStyle::Apple);
+        EXPECT_EQ(look.idiom(), AppUiIdiom::MacDesktop);
+        EXPECT_TRUE(look.isApple());
+        EXPECT_TRUE(desktop.glassLookActive());
 
-        GlassCapability::apply(GlassQualityMode::Auto);
-        EXPECT_EQ(GlassSettings::tier(), GlassTier::Frost);
-        EXPECT_EQ(GlassSettings::capSigma(30), 18);
-        EXPECT_FALSE(GlassSettings::cheapBackdrop());
-        GlassSettings::setPackageQuality(GlassPackageQuality::Minimal);
-        EXPECT_EQ(GlassSettings::capSigma(30), 10);
-        EXPECT_TRUE(GlassSettings::cheapBackdrop());
-        EXPECT_EQ(GlassSettings::capSigmaFor(GlassTier::Frost, 5), 5);
-        EXPECT_EQ(GlassSettings::capSigmaFor(GlassTier::Solid, 5), 0);
+        look.applyGlass(GlassQualityMode::Auto);
+        EXPECT_EQ(look.glassTier(), GlassTier::Frost);
+        EXPECT_EQ(look.capSigma(30), 18);
+        EXPECT_FALSE(look.cheapBackdrop());
+        look.setPackageQuality(GlassPackageQuality::Minimal);
+        EXPECT_EQ(look.capSigma(30), 10);
+        EXPECT_TRUE(look.cheapBackdrop());
+        EXPECT_EQ(look.capSigmaFor(GlassTier::Frost, 5), 5);
+        EXPECT_EQ(look.capSigmaFor(GlassTier::Solid, 5), 0);
 
-        GlassCapability::apply(GlassQualityMode::Reduced);
-        EXPECT_EQ(GlassSettings::tier(), GlassTier::Sheen);
-        EXPECT_FALSE(GlassSettings::blursBackdrop());
-        EXPECT_TRUE(GlassSettings::cheapBackdrop());
-        EXPECT_EQ(GlassSettings::capSigma(30), 0);
-        EXPECT_EQ(GlassSettings::decorativeSigma(30), 12);
+        look.applyGlass(GlassQualityMode::Reduced);
+        EXPECT_EQ(look.glassTier(), GlassTier::Sheen);
+        EXPECT_FALSE(look.blursBackdrop());
+        EXPECT_TRUE(look.cheapBackdrop());
+        EXPECT_EQ(look.capSigma(30), 0);
+        EXPECT_EQ(look.decorativeSigma(30), 12);
     }
     {
-        Platform tv(true, false);
-        AppUiIdiomResolver::setOverride(InterfaceStyle::Apple);
-        EXPECT_EQ(AppUiIdiomResolver::current(), AppUiIdiom::TvosLeanback);
-        EXPECT_FALSE(AppUiIdiomResolver::isApple());
-        EXPECT_TRUE(AppUiIdiomResolver::appleTvStyle());
-        EXPECT_TRUE(GlassCapability::glassLookActive());
-        EXPECT_EQ(GlassCapability::resolve(GlassQualityMode::Auto), GlassTier::Sheen);
-        EXPECT_EQ(GlassCapability::resolve(GlassQualityMode::Full), GlassTier::Frost);
+        Look tv(true, false);
+        tv.look.setOverride(InterfaceStyle::Apple);
+        EXPECT_EQ(tv.look.idiom(), AppUiIdiom::TvosLeanback);
+        EXPECT_FALSE(tv.look.isApple());
+        EXPECT_TRUE(tv.look.appleTvStyle());
+        EXPECT_TRUE(tv.glassLookActive());
+        EXPECT_EQ(tv.look.resolveGlass(GlassQualityMode::Auto), GlassTier::Sheen);
+        EXPECT_EQ(tv.look.resolveGlass(GlassQualityMode::Full), GlassTier::Frost);
     }
     {
-        Platform phone(false, true);
-        AppUiIdiomResolver::setOverride(InterfaceStyle::Apple);
-        EXPECT_EQ(AppUiIdiomResolver::current(), AppUiIdiom::IosMobile);
+        Look phone(false, true);
+        phone.look.setOverride(InterfaceStyle::Apple);
+        EXPECT_EQ(phone.look.idiom(), AppUiIdiom::IosMobile);
     }
     {
-        Platform desktop(false, false);
-        ActiveTheme glass("glass");
-        EXPECT_TRUE(GlassCapability::glassLookActive()); // material idiom, glass theme
+        Look desktop(false, false);
+        desktop.registry.setActiveById(QStringLiteral("glass"));
+        EXPECT_TRUE(desktop.glassLookActive()); // material idiom, glass theme
     }
 }
 
@@ -168,10 +163,6 @@ TEST(Vibrance, MatrixForTunings)
     EXPECT_NEAR((*m)[1], 0.7152 * (1 - s) * k, 1e-12);
     EXPECT_NEAR((*m)[4], (0.5 - 0.5 * k) * 255, 1e-12);
     EXPECT_EQ((*m)[18], 1);
-    Vibrance::apply(oledTuningFor(OledMode::Subtle));
-    EXPECT_TRUE(Vibrance::filter().has_value());
-    Vibrance::apply(oledTuningFor(OledMode::Off));
-    EXPECT_FALSE(Vibrance::filter().has_value());
 }
 
 TEST(AmbientPalette, Extraction)

@@ -1,11 +1,17 @@
+#include "design/app_theme.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
+#include "design/theme_system.h"
+#include "design/theme_tokens.h"
 #include "design/ui_idiom.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -113,21 +119,20 @@ class DesignQmlTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerBundledStoreThemes(ThemeRegistry::instance());
-        g_previous = qInstallMessageHandler(collect);
-    }
+    void initTestCase() { g_previous = qInstallMessageHandler(collect); }
 
     void everyComponentLoadsUnderEveryTheme()
     {
         for (const QString &id : {QStringLiteral("velkora"), QStringLiteral("neon_pulse"), QStringLiteral("glass"),
                                   QStringLiteral("8bit_hero"), QStringLiteral("tarvoapple")}) {
-            ThemeRegistry::instance().setActiveById(id);
             for (auto style : {InterfaceStyle::Automatic, InterfaceStyle::Apple}) {
-                AppUiIdiomResolver::setOverride(style);
+                ThemeSystem theme;
+                registerBundledStoreThemes(theme.registry());
+                theme.registry().setActiveById(id);
+                theme.look().setOverride(style);
                 g_warnings.clear();
                 QQmlEngine engine;
+                theme.provideTo(&engine);
                 engine.addImportPath(QStringLiteral("qrc:/"));
                 QQmlComponent component(&engine);
                 component.setData(kScene, QUrl(QStringLiteral("qrc:/scene.qml")));
@@ -142,13 +147,13 @@ private slots:
                 QVERIFY2(g_warnings.isEmpty(), qPrintable(id + QStringLiteral(": ") + g_warnings.join(QLatin1Char('\n'))));
             }
         }
-        AppUiIdiomResolver::setOverride(InterfaceStyle::Automatic);
-        ThemeRegistry::instance().setActiveById(QStringLiteral("velkora"));
     }
 
     void switchingThemeUpdatesBindings()
     {
+        ThemeSystem theme;
         QQmlEngine engine;
+        theme.provideTo(&engine);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(kScene, QUrl(QStringLiteral("qrc:/scene.qml")));
@@ -157,22 +162,48 @@ private slots:
         QObject *box = root->property("box").value<QObject *>();
         QObject *surface = root->property("surface").value<QObject *>();
 
-        ThemeRegistry::instance().setActiveById(QStringLiteral("velkora"));
         QCOMPARE(root->property("accent").value<QColor>().rgba(), 0xFF00A4DCu);
         QColor fill = box->property("color").value<QColor>();
         QCOMPARE(fill.alpha(), qRound(0.14 * 255));
         QCOMPARE(surface->property("mode").toString(), QStringLiteral("plain"));
 
-        ThemeRegistry::instance().setActiveById(QStringLiteral("glass"));
+        theme.registry().setActiveById(QStringLiteral("glass"));
         QCOMPARE(root->property("accent").value<QColor>().rgba(), 0xFF0A84FFu);
         fill = box->property("color").value<QColor>();
         QCOMPARE(fill.rgb(), QColor(Qt::white).rgb());
         QCOMPARE(fill.alpha(), qRound(0.16 * 255));
         QCOMPARE(surface->property("mode").toString(), QStringLiteral("glass"));
 
-        ThemeRegistry::instance().setActiveById(QStringLiteral("8bit_hero"));
+        theme.registry().setActiveById(QStringLiteral("8bit_hero"));
         QCOMPARE(surface->property("mode").toString(), QStringLiteral("pixel"));
-        ThemeRegistry::instance().setActiveById(QStringLiteral("velkora"));
+
+        // The vibrance filter follows the OLED tuning and notifies only when it changes.
+        auto *tokens = qmlSingleton<ThemeTokens>(&engine);
+        QCOMPARE(tokens, &theme.tokens());
+        QSignalSpy vibrance(tokens, &ThemeTokens::vibranceChanged);
+        theme.registry().setOledTuning(oledTuningFor(OledMode::Subtle));
+        QCOMPARE(vibrance.count(), 1);
+        QVERIFY(tokens->vibranceActive());
+        QCOMPARE(tokens->vibranceMatrix().size(), 20);
+        theme.registry().setActiveById(QStringLiteral("velkora"));
+        QCOMPARE(vibrance.count(), 1);
+        theme.registry().setOledTuning(OledTuning::neutral());
+        QCOMPARE(vibrance.count(), 2);
+        QVERIFY(!tokens->vibranceActive());
+    }
+
+    // An engine given no theme makes tokens over a registry of their own.
+    void engineWithoutThemeHasItsOwn()
+    {
+        QQmlEngine first;
+        QQmlEngine second;
+        ThemeTokens *a = qmlSingleton<ThemeTokens>(&first);
+        ThemeTokens *b = qmlSingleton<ThemeTokens>(&second);
+        QVERIFY(a && b && a != b);
+        QVERIFY(&a->registry() != &b->registry());
+        a->registry().setActiveById(QStringLiteral("glass"));
+        QCOMPARE(a->id(), QStringLiteral("glass"));
+        QCOMPARE(b->id(), QStringLiteral("velkora"));
     }
 
     void pillTabsKeys()

@@ -110,10 +110,10 @@ TEST_F(Fixture, SelectionWritesPreferencesAndNotifiesOnce)
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(c.spec()->id, QStringLiteral("glass"));
     EXPECT_EQ(registry.active()->colors.background.toArgb(), 0xFF000000u);
-    EXPECT_TRUE(Vibrance::filter().has_value());
+    EXPECT_EQ(registry.oledTuning(), oledTuningFor(OledMode::Vivid));
     prefs.oled = OledMode::Off;
     c.refreshFromPreferences();
-    EXPECT_FALSE(Vibrance::filter().has_value());
+    EXPECT_TRUE(registry.oledTuning().isNeutral());
 }
 
 TEST_F(Fixture, CustomAndByIdOperations)

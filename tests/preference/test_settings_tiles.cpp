@@ -10,12 +10,12 @@
 #include "util/focus/input_mode_tracker.h"
 
 #include <design/theme_registry.h>
+#include <design/theme_system.h>
 #include <design/ui_idiom.h>
 
 #include "preference_fixture.h"
 
 #include <QFontInfo>
-#include <QScopeGuard>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -33,6 +33,8 @@ class SettingsTilesTest : public QObject {
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<UserPreferences> m_prefs;
     std::unique_ptr<FocusSystem> m_focus;
+    // A theme of the test's own, when it sets one; outlives the view.
+    std::unique_ptr<ThemeSystem> m_theme;
     std::unique_ptr<QQuickView> m_view;
 
     void openPreferences(const QByteArray &json = "{}")
@@ -89,6 +91,8 @@ class SettingsTilesTest : public QObject {
     {
         m_view = std::make_unique<QQuickView>();
         m_focus->provideTo(m_view->engine());
+        if (m_theme)
+            m_theme->provideTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(size);
@@ -121,6 +125,7 @@ private slots:
     void cleanup()
     {
         m_view.reset();
+        m_theme.reset();
         PreferenceBinding::setPreferences(nullptr);
         m_prefs.reset();
         m_fixture.reset();
@@ -341,16 +346,11 @@ private slots:
         QFETCH(QString, theme);
         QFETCH(QSize, size);
         QFETCH(bool, seeThrough);
-        AppUiIdiomResolver::setPlatformProbe([appleTv] { return appleTv; }, [] { return false; });
-        AppUiIdiomResolver::setOverride(appleTv ? InterfaceStyle::Apple : InterfaceStyle::Automatic);
-        GlassCapability::apply(seeThrough ? GlassQualityMode::Full : GlassQualityMode::Auto);
-        ThemeRegistry::instance().setActiveById(theme);
-        auto restore = qScopeGuard([] {
-            AppUiIdiomResolver::setPlatformProbe({}, {});
-            AppUiIdiomResolver::setOverride(InterfaceStyle::Automatic);
-            GlassCapability::apply(GlassQualityMode::Auto);
-            ThemeRegistry::instance().setActiveById(QStringLiteral("velkora"));
-        });
+        m_theme = std::make_unique<ThemeSystem>();
+        m_theme->look().setPlatformProbe([appleTv] { return appleTv; }, [] { return false; });
+        m_theme->look().setOverride(appleTv ? InterfaceStyle::Apple : InterfaceStyle::Automatic);
+        m_theme->look().applyGlass(seeThrough ? GlassQualityMode::Full : GlassQualityMode::Auto);
+        m_theme->registry().setActiveById(theme);
         openPreferences();
         QVERIFY(showScene(size));
         QTRY_VERIFY(m_view->isActive());

@@ -1,6 +1,7 @@
 #include "design/app_theme.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
+#include "design/theme_system.h"
 #include "design/ui_idiom.h"
 
 #include <QCommandLineParser>
@@ -22,23 +23,24 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     using namespace tarvo;
-    registerBundledStoreThemes(ThemeRegistry::instance());
+    ThemeSystem theme;
+    registerBundledStoreThemes(theme.registry());
     const QString style = parser.value(QStringLiteral("idiom"));
-    AppUiIdiomResolver::setOverride(style == QLatin1String("apple") ? InterfaceStyle::Apple
-                                    : style == QLatin1String("material") ? InterfaceStyle::Material
-                                                                          : InterfaceStyle::Automatic);
+    theme.look().setOverride(style == QLatin1String("apple") ? InterfaceStyle::Apple
+                             : style == QLatin1String("material") ? InterfaceStyle::Material
+                                                                   : InterfaceStyle::Automatic);
     const QString glass = parser.value(QStringLiteral("glass"));
-    GlassCapability::apply(glass == QLatin1String("reduced") ? GlassQualityMode::Reduced
-                           : glass == QLatin1String("full") ? GlassQualityMode::Full
-                                                             : GlassQualityMode::Auto);
+    theme.look().applyGlass(glass == QLatin1String("reduced") ? GlassQualityMode::Reduced
+                            : glass == QLatin1String("full") ? GlassQualityMode::Full
+                                                              : GlassQualityMode::Auto);
     const QString oled = parser.value(QStringLiteral("oled"));
     const OledMode mode = oled == QLatin1String("vivid") ? OledMode::Vivid
                           : oled == QLatin1String("subtle") ? OledMode::Subtle : OledMode::Off;
-    ThemeRegistry::instance().setActiveById(parser.value(QStringLiteral("theme")));
-    ThemeRegistry::instance().setOledTuning(oledTuningFor(mode));
-    Vibrance::apply(oledTuningFor(mode));
+    theme.registry().setActiveById(parser.value(QStringLiteral("theme")));
+    theme.registry().setOledTuning(oledTuningFor(mode));
 
     QQmlApplicationEngine engine;
+    theme.provideTo(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/TarvoTV/DesignGallery/Gallery.qml")));
     if (engine.rootObjects().isEmpty())

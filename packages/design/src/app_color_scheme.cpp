@@ -1,7 +1,5 @@
 #include "design/app_color_scheme.h"
 
-#include "design/theme_registry.h"
-
 #include <QHash>
 
 #include <cmath>
@@ -10,7 +8,6 @@ namespace tarvo {
 
 namespace {
 
-const ThemeSpec &active() { return *ThemeRegistry::instance().active(); }
 QColor col(const ThemeColor &c) { return c.toQColor(); }
 
 double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
@@ -44,57 +41,59 @@ const PaletteEntry &entryFor(const QString &key)
 
 } // namespace
 
-QColor AppColorScheme::background() { return col(active().colors.background); }
-QColor AppColorScheme::onBackground() { return col(active().colors.onBackground); }
-QColor AppColorScheme::surface() { return col(active().colors.surface); }
-QColor AppColorScheme::onSurface() { return col(active().colors.onSurface); }
-QColor AppColorScheme::surfaceVariant() { return col(active().colors.surfaceVariant); }
-QColor AppColorScheme::scrim() { return col(active().colors.scrim); }
-QColor AppColorScheme::accent() { return col(active().colors.accent); }
-QColor AppColorScheme::onAccent() { return col(active().colors.onAccent); }
-QColor AppColorScheme::buttonNormal() { return col(active().colors.buttonNormal); }
-QColor AppColorScheme::buttonFocused() { return col(active().colors.buttonFocused); }
-QColor AppColorScheme::onButtonNormal() { return col(active().colors.onButtonNormal); }
-QColor AppColorScheme::onButtonFocused() { return col(active().colors.onButtonFocused); }
-QColor AppColorScheme::inputBackground() { return col(active().colors.inputBackground); }
-QColor AppColorScheme::rangeTrack() { return col(active().colors.rangeTrack); }
-QColor AppColorScheme::rangeProgress() { return col(active().colors.rangeProgress); }
-QColor AppColorScheme::rangeThumb() { return col(active().colors.rangeThumb); }
-QColor AppColorScheme::onBadge() { return col(active().colors.onBadge); }
-QColor AppColorScheme::badgeUnplayed() { return col(active().colors.badgeUnplayed); }
-QColor AppColorScheme::badgeWatched() { return col(active().colors.badgeWatched); }
-QColor AppColorScheme::recordingActive() { return col(active().colors.recordingActive); }
-QColor AppColorScheme::statusAvailable() { return col(active().semantic.statusAvailable); }
-QColor AppColorScheme::statusRequested() { return col(active().semantic.statusRequested); }
-QColor AppColorScheme::statusPending() { return col(active().semantic.statusPending); }
-QColor AppColorScheme::statusDownloading() { return col(active().semantic.statusDownloading); }
-QColor AppColorScheme::statusError() { return col(active().semantic.statusError); }
-QColor AppColorScheme::mediaTypeBadgeMovie() { return col(active().semantic.mediaTypeBadgeMovie); }
-QColor AppColorScheme::mediaTypeBadgeShow() { return col(active().semantic.mediaTypeBadgeShow); }
-bool AppColorScheme::isGlass() { return active().isGlass; }
-bool AppColorScheme::isPixel() { return active().isPixel; }
-bool AppColorScheme::isNeonPulse() { return active().id == QLatin1String("neon_pulse"); }
+AppColorScheme::AppColorScheme(ThemeSpecPtr spec) : m_spec(std::move(spec)) {}
 
-QList<QColor> AppColorScheme::navColorCycle()
+QColor AppColorScheme::background() const { return col(m_spec->colors.background); }
+QColor AppColorScheme::onBackground() const { return col(m_spec->colors.onBackground); }
+QColor AppColorScheme::surface() const { return col(m_spec->colors.surface); }
+QColor AppColorScheme::onSurface() const { return col(m_spec->colors.onSurface); }
+QColor AppColorScheme::surfaceVariant() const { return col(m_spec->colors.surfaceVariant); }
+QColor AppColorScheme::scrim() const { return col(m_spec->colors.scrim); }
+QColor AppColorScheme::accent() const { return col(m_spec->colors.accent); }
+QColor AppColorScheme::onAccent() const { return col(m_spec->colors.onAccent); }
+QColor AppColorScheme::buttonNormal() const { return col(m_spec->colors.buttonNormal); }
+QColor AppColorScheme::buttonFocused() const { return col(m_spec->colors.buttonFocused); }
+QColor AppColorScheme::onButtonNormal() const { return col(m_spec->colors.onButtonNormal); }
+QColor AppColorScheme::onButtonFocused() const { return col(m_spec->colors.onButtonFocused); }
+QColor AppColorScheme::inputBackground() const { return col(m_spec->colors.inputBackground); }
+QColor AppColorScheme::rangeTrack() const { return col(m_spec->colors.rangeTrack); }
+QColor AppColorScheme::rangeProgress() const { return col(m_spec->colors.rangeProgress); }
+QColor AppColorScheme::rangeThumb() const { return col(m_spec->colors.rangeThumb); }
+QColor AppColorScheme::onBadge() const { return col(m_spec->colors.onBadge); }
+QColor AppColorScheme::badgeUnplayed() const { return col(m_spec->colors.badgeUnplayed); }
+QColor AppColorScheme::badgeWatched() const { return col(m_spec->colors.badgeWatched); }
+QColor AppColorScheme::recordingActive() const { return col(m_spec->colors.recordingActive); }
+QColor AppColorScheme::statusAvailable() const { return col(m_spec->semantic.statusAvailable); }
+QColor AppColorScheme::statusRequested() const { return col(m_spec->semantic.statusRequested); }
+QColor AppColorScheme::statusPending() const { return col(m_spec->semantic.statusPending); }
+QColor AppColorScheme::statusDownloading() const { return col(m_spec->semantic.statusDownloading); }
+QColor AppColorScheme::statusError() const { return col(m_spec->semantic.statusError); }
+QColor AppColorScheme::mediaTypeBadgeMovie() const { return col(m_spec->semantic.mediaTypeBadgeMovie); }
+QColor AppColorScheme::mediaTypeBadgeShow() const { return col(m_spec->semantic.mediaTypeBadgeShow); }
+bool AppColorScheme::isGlass() const { return m_spec->isGlass; }
+bool AppColorScheme::isPixel() const { return m_spec->isPixel; }
+bool AppColorScheme::isNeonPulse() const { return m_spec->id == QLatin1String("neon_pulse"); }
+
+QList<QColor> AppColorScheme::navColorCycle() const
 {
     QList<QColor> out;
-    for (const ThemeColor &c : active().navColorCycle)
+    for (const ThemeColor &c : m_spec->navColorCycle)
         out.append(c.toQColor());
     return out;
 }
 
-std::optional<QColor> AppColorScheme::navColorForSlot(int slot)
+std::optional<QColor> AppColorScheme::navColorForSlot(int slot) const
 {
-    const QList<ThemeColor> &cycle = active().navColorCycle;
+    const QList<ThemeColor> &cycle = m_spec->navColorCycle;
     if (cycle.isEmpty())
         return std::nullopt;
     const int n = int(cycle.size());
     return cycle.at(((slot % n) + n) % n).toQColor();
 }
 
-CornerRadii AppRadius::circular(double radius) { return CornerRadii::circular(value(radius)); }
+CornerRadii AppColorScheme::circularRadius(double radius) const { return CornerRadii::circular(this->radius(radius)); }
 
-double AppRadius::value(double radius) { return active().isPixel ? 0.0 : radius; }
+double AppColorScheme::radius(double radius) const { return m_spec->isPixel ? 0.0 : radius; }
 
 QColor scaleAlpha(const QColor &color, double factor)
 {
@@ -122,12 +121,12 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableOnFocusFill(const QColor &fill)
+QColor AppColorScheme::readableOnFocusFill(const QColor &fill) const
 {
     const double l = relativeLuminance(fill) + 0.05;
     if (l * l > 0.15)
         return QColor::fromRgba(0xFF000000);
-    return AppColorScheme::onSurface();
+    return onSurface();
 }
 
 const QStringList &OverlayColorPalette::keys()

@@ -244,10 +244,9 @@ TextTheme AppTheme::buildTextTheme(const ThemeSpec &spec)
     return theme;
 }
 
-ToolkitTheme AppTheme::buildTheme(const ThemeSpec &spec)
+ToolkitTheme AppTheme::buildTheme(const ThemeSpec &spec, AppUiIdiom idiom)
 {
     const ThemeColorTokens &c = spec.colors;
-    const AppUiIdiom idiom = AppUiIdiomResolver::current();
     ToolkitTheme t;
     switch (idiom) {
     case AppUiIdiom::IosMobile: t.targetPlatform = QStringLiteral("ios"); break;
@@ -326,11 +325,11 @@ ToolkitTheme AppTheme::buildTheme(const ThemeSpec &spec)
     return t;
 }
 
-PageTransitionSpec AppTheme::pageTransition(PageTransitionSpeed speed)
+PageTransitionSpec AppTheme::pageTransition(PageTransitionSpeed speed, AppUiIdiom idiom)
 {
     PageTransitionSpec p;
     p.durationMs = pageTransitionDurationMs(speed);
-    p.iosSlide = AppUiIdiomResolver::current() == AppUiIdiom::IosMobile;
+    p.iosSlide = idiom == AppUiIdiom::IosMobile;
     switch (speed) {
     case PageTransitionSpeed::Off:
         p.animated = false;
@@ -354,12 +353,6 @@ PageTransitionSpec AppTheme::pageTransition(PageTransitionSpeed speed)
     return p;
 }
 
-Vibrance &Vibrance::instance()
-{
-    static Vibrance *v = new Vibrance;
-    return *v;
-}
-
 std::optional<std::array<double, 20>> Vibrance::filterFor(const OledTuning &tuning)
 {
     if (tuning.isNeutral())
@@ -375,17 +368,5 @@ std::optional<std::array<double, 20>> Vibrance::filterFor(const OledTuning &tuni
                                   cr * k, cg * k, (cb + s) * k, 0, o,
                                   0, 0, 0, 1, 0};
 }
-
-void Vibrance::apply(const OledTuning &tuning)
-{
-    Vibrance &v = instance();
-    auto next = filterFor(tuning);
-    if (next == v.m_filter)
-        return;
-    v.m_filter = next;
-    emit v.filterChanged();
-}
-
-std::optional<std::array<double, 20>> Vibrance::filter() { return instance().m_filter; }
 
 } // namespace tarvo

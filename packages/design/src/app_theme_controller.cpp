@@ -20,7 +20,6 @@ AppThemeController::AppThemeController(ThemePreferences &preferences, ThemeRegis
     const QString themeId = m_customThemeId.isEmpty() ? builtinThemeIdFor(m_visualTheme) : m_customThemeId;
     m_registry.setActiveById(m_registry.resolveById(themeId)->id);
     m_registry.setOledTuning(oledTuningFor(m_oledMode));
-    Vibrance::apply(oledTuningFor(m_oledMode));
     m_spec = m_registry.active();
 }
 
@@ -54,7 +53,6 @@ bool AppThemeController::apply(VisualThemeId theme, const QString &customId, Ole
     m_oledMode = mode;
     m_registry.setActiveById(specId);
     m_registry.setOledTuning(oledTuningFor(mode));
-    Vibrance::apply(oledTuningFor(mode));
     m_spec = m_registry.active();
     emit changed();
     return true;

@@ -42,12 +42,6 @@ ThemeRegistry::ThemeRegistry(QObject *parent)
 
 ThemeRegistry::~ThemeRegistry() = default;
 
-ThemeRegistry &ThemeRegistry::instance()
-{
-    static ThemeRegistry *registry = new ThemeRegistry;
-    return *registry;
-}
-
 std::vector<std::pair<QString, ThemeSpecPtr>> ThemeRegistry::availableThemes() const
 {
     std::vector<std::pair<QString, ThemeSpecPtr>> out;

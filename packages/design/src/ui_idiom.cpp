@@ -1,49 +1,24 @@
 #include "design/ui_idiom.h"
 
-#include "design/theme_registry.h"
+#include "design/theme_spec.h"
 
 #include <algorithm>
 
 namespace tarvo {
 
-namespace {
+InterfaceLook::InterfaceLook(QObject *parent) : QObject(parent) {}
 
-struct LookState
+void InterfaceLook::setPlatformProbe(std::function<bool()> isTV, std::function<bool()> isPhoneLayout)
 {
-    std::function<bool()> isTV;
-    std::function<bool()> isPhoneLayout;
-    InterfaceStyle style = InterfaceStyle::Automatic;
-    AppUiIdiom idiom = AppUiIdiom::Material;
-    GlassTier tier = GlassTier::Solid;
-    bool packageRenders = false;
-    GlassPackageQuality packageQuality = GlassPackageQuality::Standard;
-};
-
-LookState &state()
-{
-    static LookState s;
-    return s;
+    m_isTV = std::move(isTV);
+    m_isPhoneLayout = std::move(isPhoneLayout);
 }
 
-} // namespace
+bool InterfaceLook::isTV() const { return m_isTV && m_isTV(); }
 
-LookSignals &LookSignals::instance()
-{
-    static LookSignals *signals_ = new LookSignals;
-    return *signals_;
-}
+bool InterfaceLook::isPhoneLayout() const { return m_isPhoneLayout && m_isPhoneLayout(); }
 
-void AppUiIdiomResolver::setPlatformProbe(std::function<bool()> isTV, std::function<bool()> isPhoneLayout)
-{
-    state().isTV = std::move(isTV);
-    state().isPhoneLayout = std::move(isPhoneLayout);
-}
-
-bool AppUiIdiomResolver::isTV() { return state().isTV && state().isTV(); }
-
-bool AppUiIdiomResolver::isPhoneLayout() { return state().isPhoneLayout && state().isPhoneLayout(); }
-
-void AppUiIdiomResolver::setOverride(InterfaceStyle style)
+void InterfaceLook::setOverride(InterfaceStyle style)
 {
     AppUiIdiom idiom = AppUiIdiom::Material; // automatic is material on the desktop
     if (style == InterfaceStyle::Apple) {
@@ -54,68 +29,54 @@ void AppUiIdiomResolver::setOverride(InterfaceStyle style)
         else
             idiom = AppUiIdiom::MacDesktop;
     }
-    const bool changed = style != state().style || idiom != state().idiom;
-    state().style = style;
-    state().idiom = idiom;
+    const bool changed = style != m_style || idiom != m_idiom;
+    m_style = style;
+    m_idiom = idiom;
     if (changed)
-        emit LookSignals::instance().idiomChanged();
+        emit idiomChanged();
 }
 
-InterfaceStyle AppUiIdiomResolver::style() { return state().style; }
-
-AppUiIdiom AppUiIdiomResolver::current() { return state().idiom; }
-
-bool AppUiIdiomResolver::isApple()
+bool InterfaceLook::isApple() const
 {
-    return state().idiom == AppUiIdiom::IosMobile || state().idiom == AppUiIdiom::MacDesktop;
+    return m_idiom == AppUiIdiom::IosMobile || m_idiom == AppUiIdiom::MacDesktop;
 }
 
-bool AppUiIdiomResolver::appleTvStyle()
+bool InterfaceLook::appleTvStyle() const
 {
-    return state().idiom == AppUiIdiom::TvosLeanback && state().style == InterfaceStyle::Apple;
+    return m_idiom == AppUiIdiom::TvosLeanback && m_style == InterfaceStyle::Apple;
 }
 
-GlassTier GlassSettings::tier() { return state().tier; }
-
-bool GlassSettings::packageRenders() { return state().packageRenders; }
-
-GlassPackageQuality GlassSettings::packageQuality() { return state().packageQuality; }
-
-void GlassSettings::setPackageQuality(GlassPackageQuality quality)
+void InterfaceLook::setPackageQuality(GlassPackageQuality quality)
 {
-    if (quality == state().packageQuality)
+    if (quality == m_packageQuality)
         return;
-    state().packageQuality = quality;
-    emit LookSignals::instance().glassChanged();
+    m_packageQuality = quality;
+    emit glassChanged();
 }
 
-double GlassSettings::capSigmaFor(GlassTier tier, double sigma)
+double InterfaceLook::capSigmaFor(GlassTier tier, double sigma) const
 {
     if (tier == GlassTier::Sheen || tier == GlassTier::Solid)
         return 0.0;
-    const bool minimal = state().packageRenders && state().packageQuality == GlassPackageQuality::Minimal;
+    const bool minimal = m_packageRenders && m_packageQuality == GlassPackageQuality::Minimal;
     return std::min(sigma, minimal ? 10.0 : 18.0);
 }
 
-double GlassSettings::capSigma(double sigma) { return capSigmaFor(state().tier, sigma); }
+double InterfaceLook::capSigma(double sigma) const { return capSigmaFor(m_tier, sigma); }
 
-bool GlassSettings::blursBackdrop()
-{
-    return state().tier == GlassTier::Liquid || state().tier == GlassTier::Frost;
-}
+bool InterfaceLook::blursBackdrop() const { return m_tier == GlassTier::Liquid || m_tier == GlassTier::Frost; }
 
-double GlassSettings::decorativeSigma(double sigma)
+double InterfaceLook::decorativeSigma(double sigma) const
 {
     return blursBackdrop() ? capSigma(sigma) : std::min(sigma, 12.0);
 }
 
-bool GlassSettings::cheapBackdrop()
+bool InterfaceLook::cheapBackdrop() const
 {
-    return state().tier == GlassTier::Sheen
-        || (state().packageRenders && state().packageQuality == GlassPackageQuality::Minimal);
+    return m_tier == GlassTier::Sheen || (m_packageRenders && m_packageQuality == GlassPackageQuality::Minimal);
 }
 
-GlassTier GlassCapability::resolve(GlassQualityMode mode)
+GlassTier InterfaceLook::resolveGlass(GlassQualityMode mode) const
 {
     switch (mode) {
     case GlassQualityMode::Reduced:
@@ -125,27 +86,26 @@ GlassTier GlassCapability::resolve(GlassQualityMode mode)
     case GlassQualityMode::Auto:
         break;
     }
-    return AppUiIdiomResolver::isTV() ? GlassTier::Sheen : GlassTier::Frost;
+    return isTV() ? GlassTier::Sheen : GlassTier::Frost;
 }
 
-void GlassCapability::apply(GlassQualityMode mode)
+void InterfaceLook::applyGlass(GlassQualityMode mode)
 {
-    const GlassTier tier = resolve(mode);
+    const GlassTier tier = resolveGlass(mode);
     const bool renders = tier == GlassTier::Liquid || tier == GlassTier::Frost;
-    const bool changed = tier != state().tier || renders != state().packageRenders;
-    state().tier = tier;
-    state().packageRenders = renders;
+    const bool changed = tier != m_tier || renders != m_packageRenders;
+    m_tier = tier;
+    m_packageRenders = renders;
     if (changed)
-        emit LookSignals::instance().glassChanged();
+        emit glassChanged();
 }
 
-bool GlassCapability::glassLookActive()
+bool InterfaceLook::glassLookActive(const ThemeSpec &active) const
 {
-    const ThemeSpecPtr active = ThemeRegistry::instance().active();
-    if (active && active->isGlass)
+    if (active.isGlass)
         return true;
-    const AppUiIdiom idiom = AppUiIdiomResolver::current();
-    return idiom == AppUiIdiom::IosMobile || idiom == AppUiIdiom::MacDesktop || idiom == AppUiIdiom::TvosLeanback;
+    return m_idiom == AppUiIdiom::IosMobile || m_idiom == AppUiIdiom::MacDesktop
+        || m_idiom == AppUiIdiom::TvosLeanback;
 }
 
 } // namespace tarvo

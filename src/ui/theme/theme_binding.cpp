@@ -48,18 +48,18 @@ private:
     UserPreferences &m_prefs;
 };
 
-ThemeBinding::ThemeBinding(std::shared_ptr<UserPreferences> preferences, QObject *parent)
-    : QObject(parent), m_preferences(std::move(preferences))
+ThemeBinding::ThemeBinding(std::shared_ptr<UserPreferences> preferences, ThemeRegistry &registry,
+                           InterfaceLook &look, QObject *parent)
+    : QObject(parent), m_preferences(std::move(preferences)), m_look(look)
 {
-    AppUiIdiomResolver::setPlatformProbe([] { return PlatformDetection::isTV(); },
-                                         [] { return PlatformDetection::useMobileUi(); });
+    m_look.setPlatformProbe([] { return PlatformDetection::isTV(); },
+                            [] { return PlatformDetection::useMobileUi(); });
     m_source = std::make_unique<PreferenceThemeSource>(*m_preferences);
-    m_controller = std::make_unique<AppThemeController>(*m_source);
+    m_controller = std::make_unique<AppThemeController>(*m_source, registry);
     connect(m_controller.get(), &AppThemeController::changed, this, &ThemeBinding::themeChanged);
     connect(m_preferences.get(), &UserPreferences::changed, this, &ThemeBinding::syncFromPreferences);
-    AppUiIdiomResolver::setOverride(
-        static_cast<InterfaceStyle>(int(m_preferences->get(PreferenceDeclarations::interfaceStyle))));
-    GlassCapability::apply(static_cast<GlassQualityMode>(int(m_preferences->get(PreferenceDeclarations::glassQuality))));
+    m_look.setOverride(static_cast<InterfaceStyle>(int(m_preferences->get(PreferenceDeclarations::interfaceStyle))));
+    m_look.applyGlass(static_cast<GlassQualityMode>(int(m_preferences->get(PreferenceDeclarations::glassQuality))));
 }
 
 ThemeBinding::~ThemeBinding() = default;
@@ -73,9 +73,8 @@ bool ThemeBinding::pixelTheme() const
 void ThemeBinding::syncFromPreferences()
 {
     m_controller->refreshFromPreferences();
-    AppUiIdiomResolver::setOverride(
-        static_cast<InterfaceStyle>(int(m_preferences->get(PreferenceDeclarations::interfaceStyle))));
-    GlassCapability::apply(static_cast<GlassQualityMode>(int(m_preferences->get(PreferenceDeclarations::glassQuality))));
+    m_look.setOverride(static_cast<InterfaceStyle>(int(m_preferences->get(PreferenceDeclarations::interfaceStyle))));
+    m_look.applyGlass(static_cast<GlassQualityMode>(int(m_preferences->get(PreferenceDeclarations::glassQuality))));
 }
 
 } // namespace tarvo

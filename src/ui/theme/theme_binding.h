@@ -7,6 +7,8 @@
 namespace tarvo {
 
 class AppThemeController;
+class InterfaceLook;
+class ThemeRegistry;
 class UserPreferences;
 class PreferenceThemeSource;
 
@@ -15,7 +17,8 @@ class PreferenceThemeSource;
 class ThemeBinding : public QObject {
     Q_OBJECT
 public:
-    explicit ThemeBinding(std::shared_ptr<UserPreferences> preferences, QObject *parent = nullptr);
+    ThemeBinding(std::shared_ptr<UserPreferences> preferences, ThemeRegistry &registry, InterfaceLook &look,
+                 QObject *parent = nullptr);
     ~ThemeBinding() override;
 
     AppThemeController &controller() const { return *m_controller; }
@@ -28,6 +31,7 @@ private:
     void syncFromPreferences();
 
     std::shared_ptr<UserPreferences> m_preferences;
+    InterfaceLook &m_look;
     std::unique_ptr<PreferenceThemeSource> m_source;
     std::unique_ptr<AppThemeController> m_controller;
 };

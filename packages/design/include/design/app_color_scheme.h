@@ -1,4 +1,4 @@
-// Static readers of the active theme's tokens, shapes and the fixed overlay palette.
+// Readers of a theme's tokens, shapes and the fixed overlay palette.
 #pragma once
 
 #include "design/theme_spec.h"
@@ -11,42 +11,55 @@
 
 namespace tarvo {
 
+// The colours and looks of one theme spec, as the widgets read them. Built
+// from the spec the theme registry holds at the time of reading.
 class AppColorScheme
 {
 public:
-    static QColor background();
-    static QColor onBackground();
-    static QColor surface();
-    static QColor onSurface();
-    static QColor surfaceVariant();
-    static QColor scrim();
-    static QColor accent();
-    static QColor onAccent();
-    static QColor buttonNormal();
-    static QColor buttonFocused();
-    static QColor onButtonNormal();
-    static QColor onButtonFocused();
-    static QColor inputBackground();
-    static QColor rangeTrack();
-    static QColor rangeProgress();
-    static QColor rangeThumb();
-    static QColor onBadge();
-    static QColor badgeUnplayed();
-    static QColor badgeWatched();
-    static QColor recordingActive();
-    static QColor statusAvailable();
-    static QColor statusRequested();
-    static QColor statusPending();
-    static QColor statusDownloading();
-    static QColor statusError();
-    static QColor mediaTypeBadgeMovie();
-    static QColor mediaTypeBadgeShow();
-    static bool isGlass();
-    static bool isPixel();
-    static bool isNeonPulse();
-    static QList<QColor> navColorCycle();
+    explicit AppColorScheme(ThemeSpecPtr spec);
+
+    const ThemeSpec &spec() const { return *m_spec; }
+    QColor background() const;
+    QColor onBackground() const;
+    QColor surface() const;
+    QColor onSurface() const;
+    QColor surfaceVariant() const;
+    QColor scrim() const;
+    QColor accent() const;
+    QColor onAccent() const;
+    QColor buttonNormal() const;
+    QColor buttonFocused() const;
+    QColor onButtonNormal() const;
+    QColor onButtonFocused() const;
+    QColor inputBackground() const;
+    QColor rangeTrack() const;
+    QColor rangeProgress() const;
+    QColor rangeThumb() const;
+    QColor onBadge() const;
+    QColor badgeUnplayed() const;
+    QColor badgeWatched() const;
+    QColor recordingActive() const;
+    QColor statusAvailable() const;
+    QColor statusRequested() const;
+    QColor statusPending() const;
+    QColor statusDownloading() const;
+    QColor statusError() const;
+    QColor mediaTypeBadgeMovie() const;
+    QColor mediaTypeBadgeShow() const;
+    bool isGlass() const;
+    bool isPixel() const;
+    bool isNeonPulse() const;
+    QList<QColor> navColorCycle() const;
     // Cycle entry at slot modulo the cycle length (non-negative remainder); none without a cycle.
-    static std::optional<QColor> navColorForSlot(int slot);
+    std::optional<QColor> navColorForSlot(int slot) const;
+    // Uniform radii, or square corners under a pixel theme.
+    CornerRadii circularRadius(double radius) const;
+    double radius(double radius) const;
+    // Black on a light fill, else the theme's onSurface.
+    QColor readableOnFocusFill(const QColor &fill) const;
+
+private:
+    ThemeSpecPtr m_spec;
 };
 
 struct AppShapes
@@ -58,14 +71,6 @@ struct AppShapes
     static constexpr double squircleRadius = 8;
 };
 
-class AppRadius
-{
-public:
-    // Uniform radii, or square corners while the active theme is a pixel theme.
-    static CornerRadii circular(double radius);
-    static double value(double radius);
-};
-
 // The colour with its alpha multiplied by factor; colour channels unchanged.
 QColor scaleAlpha(const QColor &color, double factor);
 // The colour with its alpha replaced by opacity.
@@ -73,8 +78,6 @@ QColor withOpacity(const QColor &color, double opacity);
 double relativeLuminance(const QColor &color);
 // (lighter + 0.05) / (darker + 0.05)
 double contrastRatio(const QColor &a, const QColor &b);
-// Black on a light fill, else the active theme's onSurface.
-QColor readableOnFocusFill(const QColor &fill);
 
 class OverlayColorPalette
 {

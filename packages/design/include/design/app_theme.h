@@ -102,28 +102,18 @@ public:
     // The focus colour a built-in theme stores when it is selected.
     static Value focusColorFor(VisualThemeId theme);
 
-    static ToolkitTheme buildTheme(const ThemeSpec &spec);
+    static ToolkitTheme buildTheme(const ThemeSpec &spec, AppUiIdiom idiom = AppUiIdiom::Material);
     static TextTheme buildTextTheme(const ThemeSpec &spec);
-    static PageTransitionSpec pageTransition(PageTransitionSpeed speed);
+    static PageTransitionSpec pageTransition(PageTransitionSpeed speed, AppUiIdiom idiom = AppUiIdiom::Material);
 };
 
-// Process-wide colour filter of the OLED modes (saturation and contrast boost of artwork).
-class Vibrance : public QObject
+// The colour filter of the OLED modes (saturation and contrast boost of artwork).
+class Vibrance
 {
-    Q_OBJECT
 public:
-    static Vibrance &instance();
-    static void apply(const OledTuning &tuning);
     // The 4 x 5 matrix (rows red, green, blue, alpha; columns r, g, b, a, offset) on 0..255
     // channel values, or none for the neutral tuning.
     static std::optional<std::array<double, 20>> filterFor(const OledTuning &tuning);
-    static std::optional<std::array<double, 20>> filter();
-
-signals:
-    void filterChanged();
-
-private:
-    std::optional<std::array<double, 20>> m_filter;
 };
 
 } // namespace tarvo

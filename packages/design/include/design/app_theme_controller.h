@@ -34,8 +34,7 @@ public:
     static constexpr const char *kDefaultCustomThemeId = "tarvoa-style";
 
     // Reads the preferences and applies them at once (no change signal).
-    explicit AppThemeController(ThemePreferences &preferences,
-                                ThemeRegistry &registry = ThemeRegistry::instance(), QObject *parent = nullptr);
+    AppThemeController(ThemePreferences &preferences, ThemeRegistry &registry, QObject *parent = nullptr);
     ~AppThemeController() override;
 
     ThemeSpecPtr spec() const { return m_spec; }

@@ -1,4 +1,4 @@
-// Process-wide holder of theme specs: built-ins, store themes, server (custom) themes,
+// Holder of theme specs: built-ins, store themes, server (custom) themes,
 // the selected base spec and the active spec after the OLED derivation.
 #pragma once
 
@@ -28,9 +28,6 @@ class ThemeRegistry : public QObject
 public:
     explicit ThemeRegistry(QObject *parent = nullptr);
     ~ThemeRegistry() override;
-
-    // The registry every screen reads.
-    static ThemeRegistry &instance();
 
     ThemeSpecPtr active() const { return m_active; }
     ThemeSpecPtr base() const { return m_base; }

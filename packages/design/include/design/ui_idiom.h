@@ -7,62 +7,65 @@
 
 namespace tarvo {
 
+struct ThemeSpec;
+
 enum class AppUiIdiom { IosMobile, MacDesktop, TvosLeanback, Material };
 enum class InterfaceStyle { Automatic, Apple, Material };
 enum class GlassTier { Liquid, Frost, Sheen, Solid };
 enum class GlassQualityMode { Auto, Full, Reduced };
 enum class GlassPackageQuality { Minimal, Standard, Premium };
 
-// Tells listeners that the idiom or the glass settings changed.
-class LookSignals : public QObject
+// The interface look the application runs with: the idiom resolved from the
+// interface style and the form factor, and the glass tier resolved from the
+// glass quality. One object per application, built by the composition root
+// and handed to whoever draws with it.
+class InterfaceLook : public QObject
 {
     Q_OBJECT
 public:
-    static LookSignals &instance();
+    explicit InterfaceLook(QObject *parent = nullptr);
+
+    // Form-factor answers of the app shell, asked anew on every resolution.
+    // Without them the device counts as a desktop.
+    void setPlatformProbe(std::function<bool()> isTV, std::function<bool()> isPhoneLayout);
+    bool isTV() const;
+    bool isPhoneLayout() const;
+
+    void setOverride(InterfaceStyle style);
+    InterfaceStyle style() const { return m_style; }
+    AppUiIdiom idiom() const { return m_idiom; }
+    bool isApple() const;
+    bool appleTvStyle() const;
+
+    GlassTier glassTier() const { return m_tier; }
+    // True while the glass-effect renderer draws panes (liquid and frost tiers).
+    bool packageRenders() const { return m_packageRenders; }
+    GlassPackageQuality packageQuality() const { return m_packageQuality; }
+    void setPackageQuality(GlassPackageQuality quality);
+
+    double capSigmaFor(GlassTier tier, double sigma) const;
+    double capSigma(double sigma) const;
+    bool blursBackdrop() const;
+    double decorativeSigma(double sigma) const;
+    bool cheapBackdrop() const;
+
+    GlassTier resolveGlass(GlassQualityMode mode) const;
+    void applyGlass(GlassQualityMode mode);
+    // `active` is a glass theme, or the idiom is one of the Apple ones.
+    bool glassLookActive(const ThemeSpec &active) const;
+
 signals:
     void idiomChanged();
     void glassChanged();
-};
 
-class AppUiIdiomResolver
-{
-public:
-    // Form-factor answers of the app shell, asked anew on every resolution.
-    // Without them the device counts as a desktop.
-    static void setPlatformProbe(std::function<bool()> isTV, std::function<bool()> isPhoneLayout);
-    static bool isTV();
-    static bool isPhoneLayout();
-
-    static void setOverride(InterfaceStyle style);
-    static InterfaceStyle style();
-    static AppUiIdiom current();
-    static bool isApple();
-    static bool appleTvStyle();
-};
-
-class GlassSettings
-{
-public:
-    static GlassTier tier();
-    // True while the glass-effect renderer draws panes (liquid and frost tiers).
-    static bool packageRenders();
-    static GlassPackageQuality packageQuality();
-    static void setPackageQuality(GlassPackageQuality quality);
-
-    static double capSigmaFor(GlassTier tier, double sigma);
-    static double capSigma(double sigma);
-    static bool blursBackdrop();
-    static double decorativeSigma(double sigma);
-    static bool cheapBackdrop();
-};
-
-class GlassCapability
-{
-public:
-    static GlassTier resolve(GlassQualityMode mode);
-    static void apply(GlassQualityMode mode);
-    // The active theme is a glass theme, or the idiom is one of the Apple ones.
-    static bool glassLookActive();
+private:
+    std::function<bool()> m_isTV;
+    std::function<bool()> m_isPhoneLayout;
+    InterfaceStyle m_style = InterfaceStyle::Automatic;
+    AppUiIdiom m_idiom = AppUiIdiom::Material;
+    GlassTier m_tier = GlassTier::Solid;
+    bool m_packageRenders = false;
+    GlassPackageQuality m_packageQuality = GlassPackageQuality::Standard;
 };
 
 } // namespace tarvo

@@ -1,4 +1,4 @@
-#include "theme_tokens.h"
+#include "design/theme_tokens.h"
 
 #include "design/ambient_palette.h"
 #include "design/app_color_scheme.h"
@@ -8,11 +8,12 @@
 #include "design/theme_registry.h"
 #include "design/ui_idiom.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 namespace tarvo {
 
 namespace {
 
-const ThemeSpec &spec() { return *ThemeRegistry::instance().active(); }
 QColor qc(const ThemeColor &c) { return c.toQColor(); }
 
 QVariantMap sideMap(const BorderSide &side)
@@ -46,8 +47,10 @@ std::optional<GlassTier> tierFromName(const QString &name)
 
 } // namespace
 
-ThemeTokens::ThemeTokens(QObject *parent)
+ThemeTokens::ThemeTokens(ThemeRegistry &registry, InterfaceLook &look, QObject *parent)
     : QObject(parent)
+    , m_registry(registry)
+    , m_look(look)
     , m_colors(new QQmlPropertyMap(this))
     , m_borders(new QQmlPropertyMap(this))
     , m_semantic(new QQmlPropertyMap(this))
@@ -57,18 +60,43 @@ ThemeTokens::ThemeTokens(QObject *parent)
 {
     refreshTokens();
     refreshToolkit();
-    connect(&ThemeRegistry::instance(), &ThemeRegistry::activeChanged, this, [this] {
+    m_vibrance = Vibrance::filterFor(m_registry.oledTuning());
+    connect(&m_registry, &ThemeRegistry::activeChanged, this, [this] {
         refreshTokens();
         refreshToolkit();
         emit changed();
         emit lookChanged(); // glassLookActive follows the theme
+        refreshVibrance();
     });
-    connect(&LookSignals::instance(), &LookSignals::idiomChanged, this, [this] {
+    connect(&m_look, &InterfaceLook::idiomChanged, this, [this] {
         refreshToolkit();
         emit lookChanged();
     });
-    connect(&LookSignals::instance(), &LookSignals::glassChanged, this, &ThemeTokens::lookChanged);
-    connect(&Vibrance::instance(), &Vibrance::filterChanged, this, &ThemeTokens::vibranceChanged);
+    connect(&m_look, &InterfaceLook::glassChanged, this, &ThemeTokens::lookChanged);
+}
+
+ThemeTokens *ThemeTokens::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<ThemeTokens>(engine, [] {
+        auto *registry = new ThemeRegistry;
+        auto *look = new InterfaceLook;
+        auto *tokens = new ThemeTokens(*registry, *look);
+        registry->setParent(tokens);
+        look->setParent(tokens);
+        return tokens;
+    });
+}
+
+const ThemeSpec &ThemeTokens::spec() const { return *m_registry.active(); }
+
+// The filter follows the registry's OLED tuning; it changes only with the active spec.
+void ThemeTokens::refreshVibrance()
+{
+    auto next = Vibrance::filterFor(m_registry.oledTuning());
+    if (next == m_vibrance)
+        return;
+    m_vibrance = next;
+    emit vibranceChanged();
 }
 
 void ThemeTokens::refreshTokens()
@@ -111,7 +139,7 @@ void ThemeTokens::refreshTokens()
 
 void ThemeTokens::refreshToolkit()
 {
-    const ToolkitTheme t = AppTheme::buildTheme(spec());
+    const ToolkitTheme t = AppTheme::buildTheme(spec(), m_look.idiom());
     const QVariantMap toolkit = t.toVariantMap();
     for (auto it = toolkit.begin(); it != toolkit.end(); ++it)
         set(m_toolkit, it.key(), it.value());
@@ -126,7 +154,7 @@ QString ThemeTokens::description() const { return spec().description.value_or(QS
 QString ThemeTokens::fontFamily() const { return spec().fontFamily.value_or(QString()); }
 bool ThemeTokens::isGlass() const { return spec().isGlass; }
 bool ThemeTokens::isPixel() const { return spec().isPixel; }
-bool ThemeTokens::isNeonPulse() const { return AppColorScheme::isNeonPulse(); }
+bool ThemeTokens::isNeonPulse() const { return AppColorScheme(m_registry.active()).isNeonPulse(); }
 bool ThemeTokens::transparentNavbarSurface() const { return spec().transparentNavbarSurface; }
 
 QVariantList ThemeTokens::textGlow() const
@@ -159,7 +187,7 @@ QVariantMap ThemeTokens::shapes() const
 
 QString ThemeTokens::idiom() const
 {
-    switch (AppUiIdiomResolver::current()) {
+    switch (m_look.idiom()) {
     case AppUiIdiom::IosMobile: return QStringLiteral("iosMobile");
     case AppUiIdiom::MacDesktop: return QStringLiteral("macDesktop");
     case AppUiIdiom::TvosLeanback: return QStringLiteral("tvosLeanback");
@@ -168,13 +196,13 @@ QString ThemeTokens::idiom() const
     return QStringLiteral("material");
 }
 
-bool ThemeTokens::isApple() const { return AppUiIdiomResolver::isApple(); }
-bool ThemeTokens::appleTvStyle() const { return AppUiIdiomResolver::appleTvStyle(); }
-bool ThemeTokens::glassLookActive() const { return GlassCapability::glassLookActive(); }
+bool ThemeTokens::isApple() const { return m_look.isApple(); }
+bool ThemeTokens::appleTvStyle() const { return m_look.appleTvStyle(); }
+bool ThemeTokens::glassLookActive() const { return m_look.glassLookActive(spec()); }
 
 QString ThemeTokens::glassTier() const
 {
-    switch (GlassSettings::tier()) {
+    switch (m_look.glassTier()) {
     case GlassTier::Liquid: return QStringLiteral("liquid");
     case GlassTier::Frost: return QStringLiteral("frost");
     case GlassTier::Sheen: return QStringLiteral("sheen");
@@ -183,26 +211,26 @@ QString ThemeTokens::glassTier() const
     return QStringLiteral("solid");
 }
 
-bool ThemeTokens::blursBackdrop() const { return GlassSettings::blursBackdrop(); }
-bool ThemeTokens::cheapBackdrop() const { return GlassSettings::cheapBackdrop(); }
-bool ThemeTokens::isTV() const { return AppUiIdiomResolver::isTV(); }
-bool ThemeTokens::isPhoneLayout() const { return AppUiIdiomResolver::isPhoneLayout(); }
-bool ThemeTokens::vibranceActive() const { return Vibrance::filter().has_value(); }
+bool ThemeTokens::blursBackdrop() const { return m_look.blursBackdrop(); }
+bool ThemeTokens::cheapBackdrop() const { return m_look.cheapBackdrop(); }
+bool ThemeTokens::isTV() const { return m_look.isTV(); }
+bool ThemeTokens::isPhoneLayout() const { return m_look.isPhoneLayout(); }
+bool ThemeTokens::vibranceActive() const { return m_vibrance.has_value(); }
 
 QVariantList ThemeTokens::vibranceMatrix() const
 {
     QVariantList out;
-    if (const auto m = Vibrance::filter())
-        for (double v : *m)
+    if (m_vibrance)
+        for (double v : *m_vibrance)
             out.append(v);
     return out;
 }
 
-double ThemeTokens::radius(double r) const { return AppRadius::value(r); }
+double ThemeTokens::radius(double r) const { return AppColorScheme(m_registry.active()).radius(r); }
 
 QVariant ThemeTokens::navColorForSlot(int slot) const
 {
-    const auto c = AppColorScheme::navColorForSlot(slot);
+    const auto c = AppColorScheme(m_registry.active()).navColorForSlot(slot);
     return c ? QVariant(*c) : QVariant();
 }
 
@@ -211,7 +239,10 @@ QColor ThemeTokens::withOpacity(const QColor &color, double opacity) const
 {
     return tarvo::withOpacity(color, opacity);
 }
-QColor ThemeTokens::readableOnFocusFill(const QColor &fill) const { return tarvo::readableOnFocusFill(fill); }
+QColor ThemeTokens::readableOnFocusFill(const QColor &fill) const
+{
+    return AppColorScheme(m_registry.active()).readableOnFocusFill(fill);
+}
 double ThemeTokens::contrastRatio(const QColor &a, const QColor &b) const { return tarvo::contrastRatio(a, b); }
 
 QColor ThemeTokens::compose(const QColor &source, const QColor &destination) const
@@ -233,15 +264,15 @@ QColor ThemeTokens::sheenColor(const QColor &color) const
 
 QColor ThemeTokens::overlayColor(const QString &key) const { return OverlayColorPalette::resolveColor(key); }
 QString ThemeTokens::normalizeOverlayKey(const QString &key) const { return OverlayColorPalette::normalizeKey(key); }
-double ThemeTokens::capSigma(double sigma) const { return GlassSettings::capSigma(sigma); }
+double ThemeTokens::capSigma(double sigma) const { return m_look.capSigma(sigma); }
 
 double ThemeTokens::capSigmaFor(const QString &tier, double sigma) const
 {
     const auto t = tierFromName(tier);
-    return t ? GlassSettings::capSigmaFor(*t, sigma) : 0.0;
+    return t ? m_look.capSigmaFor(*t, sigma) : 0.0;
 }
 
-double ThemeTokens::decorativeSigma(double sigma) const { return GlassSettings::decorativeSigma(sigma); }
+double ThemeTokens::decorativeSigma(double sigma) const { return m_look.decorativeSigma(sigma); }
 
 QVariantList ThemeTokens::ambientPalette(const QVariantList &extracted) const
 {
@@ -298,7 +329,7 @@ QVariantMap ThemeTokens::pageTransition(const QString &speed) const
     if (speed == QLatin1String("slow")) s = PageTransitionSpeed::Slow;
     else if (speed == QLatin1String("fast")) s = PageTransitionSpeed::Fast;
     else if (speed == QLatin1String("off")) s = PageTransitionSpeed::Off;
-    return AppTheme::pageTransition(s).toVariantMap();
+    return AppTheme::pageTransition(s, m_look.idiom()).toVariantMap();
 }
 
 } // namespace tarvo

@@ -1,7 +1,9 @@
 #include "ui/components/bottom_nav/bottom_nav_controller.h"
 
 #include "design/app_color_scheme.h"
+#include "design/builtin_themes.h"
 #include "design/theme_registry.h"
+#include "design/theme_tokens.h"
 #include "design/theme_spec.h"
 #include "design/ui_idiom.h"
 #include "ui/components/chrome/chrome_prefs.h"
@@ -296,27 +298,43 @@ QString BottomNavController::tabRoute(const QString &tab) const
 
 // ---- theme ----------------------------------------------------------------------------------
 
-BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent)
+BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent) {}
+
+BottomNavTheme::BottomNavTheme(const ChromeServices &services, const ThemeRegistry &themes, const InterfaceLook &look,
+                               QObject *parent)
+    : BottomNavTheme(parent)
 {
-    connect(&ThemeRegistry::instance(), &ThemeRegistry::activeChanged, this, &BottomNavTheme::changed);
+    attachServices(services);
+    attachTheme(themes, look);
 }
 
-BottomNavTheme::BottomNavTheme(const ChromeServices &services, QObject *parent)
-    : BottomNavTheme(parent)
+void BottomNavTheme::classBegin()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!m_services)
+        attachServices(*qmlSingleton<ChromeServices>(engine));
+    if (!m_themes)
+        if (ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
+            attachTheme(tokens->registry(), tokens->look());
+}
+
+void BottomNavTheme::attachServices(const ChromeServices &services)
 {
     m_services = &services;
     if (UserPreferences *prefs = services.preferences())
         prefs->watch(this, [this] { emit changed(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
 }
 
-void BottomNavTheme::classBegin()
+void BottomNavTheme::attachTheme(const ThemeRegistry &themes, const InterfaceLook &look)
 {
-    if (m_services)
-        return;
-    m_services = qmlSingleton<ChromeServices>(qmlEngine(this));
-    if (UserPreferences *prefs = m_services->preferences())
-        prefs->watch(this, [this] { emit changed(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
+    m_themes = &themes;
+    m_look = &look;
+    connect(&themes, &ThemeRegistry::activeChanged, this, &BottomNavTheme::changed);
+    connect(&look, &InterfaceLook::idiomChanged, this, &BottomNavTheme::changed);
 }
+
+// The theme a registry starts with stands in until one is attached.
+ThemeSpecPtr BottomNavTheme::spec() const { return m_themes ? m_themes->active() : BuiltinThemes::velkora(); }
 
 static QColor bottomNavCompose(const QColor &source, const QColor &destination)
 {
@@ -340,44 +358,40 @@ double BottomNavTheme::tintOpacity(qint64 navbarOpacity)
     return 0.78 + 0.19 * std::clamp(double(navbarOpacity) / 100.0, 0.0, 1.0);
 }
 
-static bool bottomNavTransparent()
-{
-    const auto spec = ThemeRegistry::instance().active();
-    return spec && spec->transparentNavbarSurface;
-}
-
 QColor BottomNavTheme::surface() const
 {
+    const AppColorScheme scheme(spec());
     QColor tint;
-    if (bottomNavTransparent())
-        tint = bottomNavOpacity(AppColorScheme::background(), 0.82);
+    if (scheme.spec().transparentNavbarSurface)
+        tint = bottomNavOpacity(scheme.background(), 0.82);
     else
         tint = bottomNavOpacity(OverlayColorPalette::resolveColor(chrome::pref(*m_services, UserPreferences::navbarColor)),
                                 tintOpacity(chrome::pref(*m_services, UserPreferences::navbarOpacity)));
-    return bottomNavCompose(tint, AppColorScheme::surface());
+    return bottomNavCompose(tint, scheme.surface());
 }
 
 QColor BottomNavTheme::foreground() const
 {
     const QColor s = surface();
-    const QColor onSurface = AppColorScheme::onSurface();
+    const QColor onSurface = AppColorScheme(spec()).onSurface();
     if (contrastRatio(onSurface, s) >= 3)
         return onSurface;
     return relativeLuminance(s) < 0.179 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-QColor BottomNavTheme::accent() const { return AppColorScheme::accent(); }
+QColor BottomNavTheme::accent() const { return AppColorScheme(spec()).accent(); }
 
-bool BottomNavTheme::pixel() const { return AppColorScheme::isPixel(); }
+bool BottomNavTheme::pixel() const { return spec()->isPixel; }
 
 bool BottomNavTheme::glass() const
 {
-    return !pixel() && !m_preview && GlassCapability::glassLookActive();
+    return !pixel() && !m_preview && m_look && m_look->glassLookActive(*spec());
 }
 
 bool BottomNavTheme::hasOutline() const
 {
-    return bottomNavTransparent() && !AppColorScheme::isGlass();
+    const ThemeSpecPtr active = spec();
+    return active->transparentNavbarSurface && !active->isGlass;
 }
 
 QColor BottomNavTheme::outline() const
@@ -387,23 +401,23 @@ QColor BottomNavTheme::outline() const
 
 QColor BottomNavTheme::borderColor() const
 {
-    const auto spec = ThemeRegistry::instance().active();
-    if (spec && spec->borders.navBorder)
+    const ThemeSpecPtr spec = this->spec();
+    if (spec->borders.navBorder)
         return spec->borders.navBorder->isNone() ? QColor(Qt::transparent) : spec->borders.navBorder->color.toQColor();
     return bottomNavOpacity(foreground(), 0.08);
 }
 
 double BottomNavTheme::borderWidth() const
 {
-    const auto spec = ThemeRegistry::instance().active();
-    if (spec && spec->borders.navBorder)
+    const ThemeSpecPtr spec = this->spec();
+    if (spec->borders.navBorder)
         return spec->borders.navBorder->isNone() ? 0.0 : spec->borders.navBorder->width;
     return 1.0;
 }
 
 BottomNavColors BottomNavTheme::colors() const
 {
-    return {foreground(), accent(), [](int slot) { return AppColorScheme::navColorForSlot(slot); }};
+    return {foreground(), accent(), [scheme = AppColorScheme(spec())](int slot) { return scheme.navColorForSlot(slot); }};
 }
 
 QColor BottomNavTheme::activeColor(int slot, bool accentTinted) const { return colors().activeColor(slot, accentTinted); }

@@ -15,9 +15,15 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace tarvo {
 
 class NavigationChrome;
+class InterfaceLook;
+class ThemeRegistry;
+struct ThemeSpec;
+using ThemeSpecPtr = std::shared_ptr<const ThemeSpec>;
 
 // The bottom navigation's observable state: the bar items and hub tiles
 // computed from the preferences and services, the libraries of the libraries
@@ -126,9 +132,10 @@ class BottomNavTheme : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool preview MEMBER m_preview NOTIFY changed)
 
 public:
-    // QML: the services of the engine that makes it.
+    // Made by QML: the services and the theme come from the engine's singletons.
     explicit BottomNavTheme(QObject *parent = nullptr);
-    explicit BottomNavTheme(const ChromeServices &services, QObject *parent = nullptr);
+    BottomNavTheme(const ChromeServices &services, const ThemeRegistry &themes, const InterfaceLook &look,
+                   QObject *parent = nullptr);
 
     void classBegin() override;
     void componentComplete() override {}
@@ -154,7 +161,13 @@ signals:
     void changed();
 
 private:
+    void attachServices(const ChromeServices &services);
+    void attachTheme(const ThemeRegistry &themes, const InterfaceLook &look);
+    ThemeSpecPtr spec() const;
+
     const ChromeServices *m_services = nullptr;
+    QPointer<const ThemeRegistry> m_themes;
+    QPointer<const InterfaceLook> m_look;
     bool m_preview = false;
 };
 

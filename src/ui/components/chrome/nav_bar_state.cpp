@@ -3,6 +3,7 @@
 #include "design/app_color_scheme.h"
 #include "design/theme_registry.h"
 #include "design/theme_spec.h"
+#include "design/theme_tokens.h"
 #include "preference/preference_enums.h"
 #include "ui/components/chrome/chrome_focus_search.h"
 #include "ui/components/chrome/chrome_format.h"
@@ -35,9 +36,11 @@ NavBarState::NavBarState(QObject *parent)
 
 void NavBarState::classBegin()
 {
+    QQmlEngine *engine = qmlEngine(this);
+    if (ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
+        m_themes = &tokens->registry();
     if (m_services)
         return;
-    QQmlEngine *engine = qmlEngine(this);
     attach(*qmlSingleton<ChromeServices>(engine), *qmlSingleton<NavigationChrome>(engine));
 }
 
@@ -108,7 +111,7 @@ QString NavBarState::userInitial() const
 
 QColor NavBarState::surfaceColor() const
 {
-    const auto spec = ThemeRegistry::instance().active();
+    const ThemeSpecPtr spec = m_themes ? m_themes->active() : nullptr;
     if (spec && spec->transparentNavbarSurface)
         return QColor(Qt::transparent);
     QColor color = OverlayColorPalette::resolveColor(chrome::pref(*m_services, UserPreferences::navbarColor));
@@ -235,6 +238,7 @@ void NavBarState::refreshEntries()
         return;
     NavEntryInputs in = NavEntryInputs::current(*m_services, tvLayout(), m_libraries);
     in.friendsAvailable = m_friendsAvailable;
+    in.theme = m_themes ? m_themes->active() : nullptr;
     const QList<NavLibrary> nav = in.navLibraries();
     if (!sameLibraryIds(nav, m_navLibraries->libraries()))
         m_navLibraries->setLibraries(nav);

@@ -18,6 +18,7 @@
 namespace tarvo {
 
 class NavigationChrome;
+class ThemeRegistry;
 
 // The data the top toolbar and the left sidebar keep current: the clock, the
 // libraries (reloaded 300 ms after the last change), the user's avatar and
@@ -48,7 +49,9 @@ public:
 
     ~NavBarState() override;
 
-    // QML: the services and chrome of the engine that makes it.
+    // QML: the services, chrome and theme of the engine that makes it; without
+    // a theme (C++ use) the bar has the colours of a theme without a navigation
+    // colour cycle.
     void classBegin() override;
     void componentComplete() override { start(); }
     virtual void start();
@@ -134,6 +137,7 @@ protected:
     bool m_friendsAvailable = false;
     bool m_focused = false;
     bool m_started = false;
+    QPointer<const ThemeRegistry> m_themes;
     QTimer m_clockTimer;
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickItem> m_contentItem;

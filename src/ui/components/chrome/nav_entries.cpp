@@ -1,7 +1,6 @@
 #include "ui/components/chrome/nav_entries.h"
 
 #include "design/app_color_scheme.h"
-#include "design/theme_registry.h"
 #include "design/theme_spec.h"
 #include "preference/preference_enums.h"
 #include "ui/components/chrome/chrome_prefs.h"
@@ -145,9 +144,12 @@ QList<NavEntry> buildNavEntries(const NavEntryInputs &in)
     add(makeNavEntry(QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("settings"), QString(), QString()));
 
     // The slot counter advances only when the theme gave a colour.
+    if (!in.theme)
+        return out;
+    const AppColorScheme scheme(in.theme);
     int slot = 0;
     for (NavEntry &entry : out) {
-        if (const auto color = AppColorScheme::navColorForSlot(slot)) {
+        if (const auto color = scheme.navColorForSlot(slot)) {
             entry.colorSlot = slot;
             entry.color = *color;
             ++slot;

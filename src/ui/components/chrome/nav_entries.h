@@ -6,7 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace tarvo {
+
+struct ThemeSpec;
 
 // One navigation entry of the toolbar or the sidebar.
 struct NavEntry {
@@ -58,6 +62,8 @@ struct NavEntryInputs {
     int messageCount = 0;
     int unreadMessages = 0;
     QList<NavLibrary> libraries;
+    // The theme whose navigation colour cycle numbers the entries; none: no colours.
+    std::shared_ptr<const ThemeSpec> theme;
 
     static NavEntryInputs current(const ChromeServices &services, bool tv, const QList<NavLibrary> &libraries);
     // The preference keys current() and the slots read.

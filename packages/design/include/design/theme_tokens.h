@@ -7,7 +7,17 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
 namespace tarvo {
+
+class InterfaceLook;
+class ThemeRegistry;
+struct ThemeSpec;
 
 class ThemeTokens : public QObject
 {
@@ -48,7 +58,15 @@ class ThemeTokens : public QObject
     Q_PROPERTY(QVariantList vibranceMatrix READ vibranceMatrix NOTIFY vibranceChanged)
 
 public:
-    explicit ThemeTokens(QObject *parent = nullptr);
+    // No default constructor: QML would make the singleton itself and never call create().
+    ThemeTokens(ThemeRegistry &registry, InterfaceLook &look, QObject *parent = nullptr);
+    // The engine's tokens: the ones the application provided, else tokens over
+    // a registry and look of their own (tests, previews).
+    static ThemeTokens *create(QQmlEngine *engine, QJSEngine *);
+
+    // What the tokens read, for C++ items that QML creates.
+    ThemeRegistry &registry() const { return m_registry; }
+    InterfaceLook &look() const { return m_look; }
 
     QString id() const;
     QString displayName() const;
@@ -112,8 +130,14 @@ signals:
     void vibranceChanged();
 
 private:
+    const ThemeSpec &spec() const;
     void refreshTokens();
     void refreshToolkit();
+    void refreshVibrance();
+
+    ThemeRegistry &m_registry;
+    InterfaceLook &m_look;
+    std::optional<std::array<double, 20>> m_vibrance;
 
     QQmlPropertyMap *m_colors;
     QQmlPropertyMap *m_borders;
