@@ -1,6 +1,6 @@
 // The home progress row's stored snapshot: what one item keeps, the 60-item
-// and length limits, invalidation by key, and the one write order of the
-// process.
+// and length limits, invalidation by key, and the store's one write
+// order.
 #include "data/services/progress_cache_store.h"
 
 #include "await_task.h"

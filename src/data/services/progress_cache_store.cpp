@@ -14,36 +14,18 @@
 
 namespace tarvo {
 
-namespace {
-
-constexpr std::array kItemKeys{
-    "Name", "Type", "SeriesId", "SeriesName", "SeasonId", "ParentId", "IndexNumber", "ParentIndexNumber",
-    "ProductionYear", "RunTimeTicks", "Overview", "OfficialRating", "CommunityRating", "CriticRating", "Genres",
-    "ImageTags", "BackdropImageTags", "PrimaryImageAspectRatio", "PrimaryImageTag", "PrimaryImageItemId",
-    "SeriesPrimaryImageTag", "SeriesThumbImageTag", "ParentPrimaryImageTag", "ParentPrimaryImageItemId",
-    "ParentThumbItemId", "ParentThumbImageTag", "ParentBackdropItemId", "ParentBackdropImageTags", "ParentLogoItemId",
-    "ParentLogoImageTag", "TarvoProgressFeed"};
-constexpr std::array kUserDataKeys{"Played",    "PlayedPercentage", "PlaybackPositionTicks", "LastPlayedDate",
-                                   "PlayCount", "IsFavorite",       "UnplayedItemCount"};
-
-// The one chain of the process: each step starts when the one before it has
+// The store's one chain of steps: each step starts when the one before it has
 // ended, whatever its outcome. A step takes a ticket, waits for its turn and
 // hands the turn on when done.
-class WriteChain : public QObject {
+class ProgressWriteOrder : public QObject {
     Q_OBJECT
 public:
-    static WriteChain &instance()
-    {
-        static WriteChain *chain = new WriteChain;
-        return *chain;
-    }
-
     quint64 takeTicket() { return m_issued++; }
 
     QCoro::Task<void> waitForTurn(quint64 ticket)
     {
         while (m_serving != ticket)
-            co_await qCoro(this, &WriteChain::advanced);
+            co_await qCoro(this, &ProgressWriteOrder::advanced);
     }
 
     void passTurn()
@@ -59,6 +41,18 @@ private:
     quint64 m_issued = 0;
     quint64 m_serving = 0;
 };
+
+namespace {
+
+constexpr std::array kItemKeys{
+    "Name", "Type", "SeriesId", "SeriesName", "SeasonId", "ParentId", "IndexNumber", "ParentIndexNumber",
+    "ProductionYear", "RunTimeTicks", "Overview", "OfficialRating", "CommunityRating", "CriticRating", "Genres",
+    "ImageTags", "BackdropImageTags", "PrimaryImageAspectRatio", "PrimaryImageTag", "PrimaryImageItemId",
+    "SeriesPrimaryImageTag", "SeriesThumbImageTag", "ParentPrimaryImageTag", "ParentPrimaryImageItemId",
+    "ParentThumbItemId", "ParentThumbImageTag", "ParentBackdropItemId", "ParentBackdropImageTags", "ParentLogoItemId",
+    "ParentLogoImageTag", "TarvoProgressFeed"};
+constexpr std::array kUserDataKeys{"Played",    "PlayedPercentage", "PlaybackPositionTicks", "LastPlayedDate",
+                                   "PlayCount", "IsFavorite",       "UnplayedItemCount"};
 
 nlohmann::json reducedItem(const AggregatedItem &item)
 {
@@ -86,9 +80,13 @@ nlohmann::json reducedItem(const AggregatedItem &item)
 } // namespace
 
 ProgressCacheStore::ProgressCacheStore(PreferenceStore &store, Clock now)
-    : m_store(store), m_now(now ? std::move(now) : [] { return QDateTime::currentMSecsSinceEpoch(); })
+    : m_store(store)
+    , m_now(now ? std::move(now) : [] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_order(std::make_unique<ProgressWriteOrder>())
 {
 }
+
+ProgressCacheStore::~ProgressCacheStore() = default;
 
 QString ProgressCacheStore::encode(const QString &key, const ProgressSnapshot &snapshot, qint64 atMs)
 {
@@ -105,7 +103,7 @@ QString ProgressCacheStore::encode(const QString &key, const ProgressSnapshot &s
 
 QCoro::Task<void> ProgressCacheStore::write(QString key, ProgressSnapshot snapshot)
 {
-    WriteChain &chain = WriteChain::instance();
+    ProgressWriteOrder &chain = *m_order;
     const quint64 ticket = chain.takeTicket();
     co_await chain.waitForTurn(ticket);
     try {
@@ -118,7 +116,7 @@ QCoro::Task<void> ProgressCacheStore::write(QString key, ProgressSnapshot snapsh
 
 QCoro::Task<void> ProgressCacheStore::invalidate(QString key)
 {
-    WriteChain &chain = WriteChain::instance();
+    ProgressWriteOrder &chain = *m_order;
     const quint64 ticket = chain.takeTicket();
     co_await chain.waitForTurn(ticket);
     try {

@@ -6,10 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tarvo {
 
 class PreferenceStore;
+class ProgressWriteOrder;
 
 // What the home screen's progress row hands over for keeping.
 struct ProgressSnapshot {
@@ -20,8 +22,8 @@ struct ProgressSnapshot {
 // The persisted snapshot of the home screen's progress row: one JSON text
 // under "tarvotv_progress_v1" holding the caller's cache key, the time of
 // writing, the has-more flag and at most 60 items reduced to the values the
-// row draws. Writes and invalidations of the whole process run one after the
-// other, in the order they were asked for.
+// row draws. Writes and invalidations run one after the other, in the order
+// they were asked for; the composition root keeps one store for the process.
 class ProgressCacheStore {
 public:
     static constexpr int kMaxItems = 60;
@@ -31,6 +33,7 @@ public:
     using Clock = std::function<qint64()>; // milliseconds since the epoch
 
     explicit ProgressCacheStore(PreferenceStore &store, Clock now = {});
+    ~ProgressCacheStore();
 
     // Stores the snapshot under `key`; a text longer than kMaxLength is not
     // stored and any earlier snapshot stays.
@@ -47,6 +50,7 @@ private:
 
     PreferenceStore &m_store;
     Clock m_now;
+    std::unique_ptr<ProgressWriteOrder> m_order;
 };
 
 } // namespace tarvo
