@@ -19,7 +19,7 @@
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
-#include "ui/navigation/navigation_shell.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
@@ -30,6 +30,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/chrome/overlay_sheets.h"
 #include "ui/components/settings/preference_binding.h"
 #include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
@@ -148,6 +149,9 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());
+    auto navigation = std::make_shared<NavigationSystem>();
+    m_navigation = navigation.get();
+    m_registry.registerSingleton(std::move(navigation));
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }
@@ -284,21 +288,23 @@ void TarvoApplication::runRootWindow()
     chrome->services().setPreferences(preferences.get());
     // The toolbar, sidebar and bottom bar bind to the sources present when they are built.
     installChromeAdapters(m_registry, chrome->services());
-    chrome->dialogs().attach(GlobalShortcutScope::instance());
-    chrome->dialogs().attach(ConnectivityListener::instance());
+    chrome->dialogs().attach(m_navigation->shortcuts());
+    chrome->dialogs().attach(m_navigation->connectivity());
 
     GlobalShortcutHooks shortcutHooks;
     shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
     shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
     TvTextFieldRegistry *textFields = &chrome->textFields();
     shortcutHooks.textKeyboardVisible = [textFields] { return textFields->isKeyboardVisible(); };
-    GlobalShortcutScope::instance().setHooks(std::move(shortcutHooks));
+    m_navigation->shortcuts().setHooks(std::move(shortcutHooks));
+    chrome->sheets().attachTo(m_navigation->backChain());
 
     auto focus = m_registry.get<FocusSystem>();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
     chrome->provideTo(m_engine.get());
     m_theme->provideTo(m_engine.get());
+    m_navigation->provideTo(m_engine.get());
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
@@ -312,9 +318,9 @@ void TarvoApplication::runRootWindow()
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());
     m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
         m_window, saved, [preferences](const SavedWindowGeometry &g) { storeGeometry(preferences, g); });
-    connect(&GlobalShortcutScope::instance(), &GlobalShortcutScope::fullScreenToggleRequested, this,
+    connect(&m_navigation->shortcuts(), &GlobalShortcutScope::fullScreenToggleRequested, this,
             [this] { m_geometryKeeper->toggleFullscreen(); });
-    connect(&GlobalShortcutScope::instance(), &GlobalShortcutScope::closeWindowRequested, this,
+    connect(&m_navigation->shortcuts(), &GlobalShortcutScope::closeWindowRequested, this,
             [this] { m_window->close(); });
 
     m_window->resize(m_restorePlan.size.toSize());
@@ -344,19 +350,18 @@ void TarvoApplication::runRootWindow()
     m_firstFrameFallback.setSingleShot(true);
     m_firstFrameFallback.setInterval(3000);
     connect(&m_firstFrameFallback, &QTimer::timeout, this, [this] { firstContentFrameShown(); });
-    focusRouteObserverOf(AppRouter::instance())->setIsTv([] { return PlatformDetection::isTV(); });
+    m_navigation->focusRoutes().setIsTv([] { return PlatformDetection::isTV(); });
     NavigationChrome *navigation = &chrome->navigation();
-    focusRouteObserverOf(AppRouter::instance())->setChromeFocusRoots(
-        [navigation] { return navigation->focusRoots(); });
+    m_navigation->focusRoutes().setChromeFocusRoots([navigation] { return navigation->focusRoots(); });
     connect(&chrome->dialogs(), &AppDialogs::closeAppRequested, this, [this] { AppExit::closeApp(m_window); });
-    AppRouter::instance().setEnvironment(navigationEnvironmentFrom(m_registry));
-    m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), ConnectivityListener::instance(), this);
+    m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
+    m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
     m_wiring->attachWindow(m_window);
-    attachNavigationToWindow(m_window, focus->keyFilter(), chrome->textFields());
+    m_navigation->attachToWindow(m_window, focus->keyFilter(), chrome->textFields());
     m_deepLinkSessions = new SessionDeepLinkSessions(*m_registry.get<SessionRepository>(), *m_registry.get<ServerRepository>(),
                                                      *m_registry.get<AuthenticationStore>(),
                                                      *m_registry.get<AuthenticationPreferences>(), this);
-    m_deepLinks = new DeepLinkService(AppRouter::instance(), m_deepLinkSessions, this);
+    m_deepLinks = new DeepLinkService(m_navigation->router(), m_deepLinkSessions, this);
     m_deepLinks->startListener();
     for (const QString &link : std::exchange(m_pendingLinks, {}))
         m_deepLinks->handleIncomingLink(link);
@@ -368,7 +373,7 @@ void TarvoApplication::runRootWindow()
 
 bool TarvoApplication::routedPageContentPresent() const
 {
-    RoutePage *page = AppRouter::instance().currentPage();
+    RoutePage *page = m_navigation ? m_navigation->router().currentPage() : nullptr;
     QQuickItem *host = page ? page->item() : nullptr;
     auto *content = host ? host->property("content").value<QQuickItem *>() : nullptr;
     return content && content->isVisible() && content->width() > 0 && content->height() > 0;
@@ -404,12 +409,14 @@ void TarvoApplication::shutdown()
     delete std::exchange(m_deepLinks, nullptr);
     delete std::exchange(m_deepLinkSessions, nullptr);
     delete std::exchange(m_wiring, nullptr);
-    AppRouter::instance().setEnvironment(NavigationEnvironment{});
+    if (m_navigation)
+        m_navigation->router().setEnvironment(NavigationEnvironment{});
     // The chrome's sources hold the session services; drop them before the registry goes.
     if (auto chrome = m_registry.maybeGet<ChromeSystem>())
         chrome->services().reset();
     AuthScreenServices::install(std::nullopt);
     PreferenceBinding::setPreferences(nullptr);
+    m_navigation = nullptr;
     m_registry.reset();
 }
 

@@ -24,6 +24,7 @@ class LifecycleObservers;
 class ServiceRegistry;
 class DeepLinkService;
 class L10n;
+class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
 class WindowGeometryKeeper;
@@ -48,6 +49,8 @@ public:
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     // The services the composition root registered.
     ServiceRegistry &registry() const { return m_registry; }
+    // The router, back order and navigation events, once the services are configured.
+    NavigationSystem &navigation() const { return *m_navigation; }
 
     // Hands an application link to the deep-link service; links that arrive
     // before the window exists wait for it.
@@ -109,6 +112,8 @@ private:
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;
+    // Registered with the services; they own it.
+    NavigationSystem *m_navigation = nullptr;
     ApplicationWiring *m_wiring = nullptr;
     SessionDeepLinkSessions *m_deepLinkSessions = nullptr;
     DeepLinkService *m_deepLinks = nullptr;

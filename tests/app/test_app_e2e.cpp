@@ -15,6 +15,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
 
 #include "fakes/fake_media_server.h"
@@ -86,7 +87,7 @@ class AppEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
     QString m_itemId;
 
-    AppRouter &router() { return AppRouter::instance(); }
+    AppRouter &router() { return m_app->navigation().router(); }
     QString path() { return router().path(); }
     bool onSignIn()
     {
@@ -224,7 +225,7 @@ private slots:
     void serverGoneAndBack()
     {
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
-        HomeRefreshBus &bus = HomeRefreshBus::instance();
+        HomeRefreshBus &bus = m_app->navigation().homeRefresh();
         const int refreshes = bus.counter();
         const quint16 port = m_server->http().port();
 

@@ -3,6 +3,7 @@
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -29,7 +30,7 @@ private slots:
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));
 
-        AppRouter &router = AppRouter::instance();
+        AppRouter &router = application.navigation().router();
         // The start-up screen decides once its splash is drawn; let it leave first.
         QTRY_VERIFY_WITH_TIMEOUT(router.path() != QStringLiteral("/"), 15000);
         // Back and forward are the subject here, not the sign-in guard: the

@@ -6,6 +6,7 @@
 #include "auth_screen_env.h"
 
 #include "app/static_qml_plugins.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/navigation/navigation_environment.h"
@@ -61,6 +62,7 @@ class TestAuthScreensKeys : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FocusSystem> m_focus;
+    std::unique_ptr<NavigationSystem> m_navigation;
     std::unique_ptr<ScreenEnv> m_env;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
@@ -73,9 +75,10 @@ class TestAuthScreensKeys : public QObject {
         NavigationEnvironment environment;
         SessionRepository *sessions = m_env->sessions.get();
         environment.currentUserId = [sessions]() -> std::optional<QString> { return sessions->currentUserId(); };
-        AppRouter::instance().setEnvironment(environment);
+        m_navigation->router().setEnvironment(environment);
         m_engine = std::make_unique<QQmlEngine>();
         m_focus->provideTo(m_engine.get());
+        m_navigation->provideTo(m_engine.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine.get());
         component.setData(kScene, QUrl(QStringLiteral("qrc:/test/AuthScene.qml")));
@@ -92,7 +95,7 @@ class TestAuthScreensKeys : public QObject {
         m_focus->keyFilter().resetPressedKeys();
     }
 
-    QString path() const { return AppRouter::instance().path(); }
+    QString path() const { return m_navigation->router().path(); }
     QQuickItem *item(const QString &name) { return findItem(m_window->contentItem(), name); }
     QString text(const QString &name)
     {
@@ -196,6 +199,7 @@ private slots:
         if (qEnvironmentVariable("AUTH_SCREENS_LAYOUT") == QLatin1String("tv"))
             PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
         m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
+        m_navigation = std::make_unique<NavigationSystem>();
     }
 
     void cleanup() { closeWindow(); AuthScreenServices::install(std::nullopt); m_env.reset(); }
@@ -219,7 +223,7 @@ private slots:
 
         m_env = std::make_unique<ScreenEnv>();
         openWindow();
-        AppRouter::instance().go(QStringLiteral("/"));
+        m_navigation->router().go(QStringLiteral("/"));
         QTRY_COMPARE(path(), QStringLiteral("/server-select"));
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         shot("server-select");
@@ -245,14 +249,14 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);
         const QString serverId = m_env->env.servers->servers().constFirst().id;
-        QCOMPARE(AppRouter::instance().location(), "/server?serverId=" + serverId);
+        QCOMPARE(m_navigation->router().location(), "/server?serverId=" + serverId);
 
         // The user picker: the first card has the focus.
         QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
         shot("user-picker");
         key(Qt::Key_Return);
         QTRY_COMPARE(path(), QStringLiteral("/login"));
-        QVERIFY(AppRouter::instance().location().contains(QStringLiteral("username=demo")));
+        QVERIFY(m_navigation->router().location().contains(QStringLiteral("username=demo")));
 
         // Quick Connect first on Jellyfin; the Password toggle to the right.
         QTRY_VERIFY(!text("quickConnectCode").isEmpty());
@@ -278,7 +282,7 @@ private slots:
         closeWindow();
         m_env->restart();
         openWindow();
-        AppRouter::instance().go(QStringLiteral("/"));
+        m_navigation->router().go(QStringLiteral("/"));
         shot("startup");
         QTRY_COMPARE(path(), QStringLiteral("/home"));
         QCOMPARE(*m_env->sessions->currentUserId(), fake.demoUserId());
@@ -294,7 +298,7 @@ private slots:
         m_env = std::make_unique<ScreenEnv>();
         const Server server = *awaitTask(m_env->env.servers->addServer(fake.origin()));
         openWindow();
-        AppRouter::instance().go(QStringLiteral("/server-select"));
+        m_navigation->router().go(QStringLiteral("/server-select"));
         QTest::qWait(1500);
         shot("saved-servers");
         key(Qt::Key_Down);
@@ -302,13 +306,13 @@ private slots:
         QTest::qWait(500);
         shot("add-server-dialog");
         key(Qt::Key_Escape);
-        AppRouter::instance().go(QStringLiteral("/server?serverId=") + server.id);
+        m_navigation->router().go(QStringLiteral("/server?serverId=") + server.id);
         QTest::qWait(1500);
         shot("user-picker");
-        AppRouter::instance().go(QStringLiteral("/login?serverId=") + server.id);
+        m_navigation->router().go(QStringLiteral("/login?serverId=") + server.id);
         QTest::qWait(1500);
         shot("login-quick-connect");
-        AppRouter::instance().go(QStringLiteral("/login?serverId=") + server.id);
+        m_navigation->router().go(QStringLiteral("/login?serverId=") + server.id);
         QTest::qWait(800);
         key(Qt::Key_Right);
         key(Qt::Key_Return);
@@ -334,7 +338,7 @@ private slots:
         m_walkProblems.clear();
         openWindow();
 
-        AppRouter::instance().go(QStringLiteral("/server-select"));
+        m_navigation->router().go(QStringLiteral("/server-select"));
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         QCOMPARE(walkFocus(QStringLiteral("server-select")),
                  QStringList({QStringLiteral("addServerButton"), QStringLiteral("embyConnectButton")}));
@@ -389,7 +393,7 @@ private slots:
             QVERIFY2(near(pixel(corner.x(), corner.y()), background), "the picture covers a corner of its circle");
 
         const QString serverId = m_env->env.servers->servers().constFirst().id;
-        AppRouter::instance().go(QStringLiteral("/login?serverId=") + serverId);
+        m_navigation->router().go(QStringLiteral("/login?serverId=") + serverId);
         QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
         QCOMPARE(walkFocus(QStringLiteral("login-quick-connect")),
                  QStringList({QStringLiteral("loginBack"), QStringLiteral("passwordToggle"),
@@ -404,7 +408,7 @@ private slots:
                               QStringLiteral("passwordToggle"), QStringLiteral("quickConnectToggle"),
                               QStringLiteral("signInButton"), QStringLiteral("usernameField")}));
 
-        AppRouter::instance().go(QStringLiteral("/server-select"));
+        m_navigation->router().go(QStringLiteral("/server-select"));
         QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
         QCOMPARE(walkFocus(QStringLiteral("server-select-saved")),
                  QStringList({QStringLiteral("addServerButton"), QStringLiteral("embyConnectButton"),
@@ -434,7 +438,7 @@ private slots:
         services.startAddress = std::make_shared<StartServerAddress>(reachable ? fake.origin() : closedAddress);
         openWindow();
         AuthScreenServices::install(services);
-        AppRouter::instance().go(QStringLiteral("/"));
+        m_navigation->router().go(QStringLiteral("/"));
         if (reachable) {
             QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);
             QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
@@ -456,7 +460,7 @@ private slots:
         m_env = std::make_unique<ScreenEnv>();
         const Server server = *awaitTask(m_env->env.servers->addServer(fake.origin()));
         openWindow();
-        AppRouter::instance().go(QStringLiteral("/login?serverId=") + server.id);
+        m_navigation->router().go(QStringLiteral("/login?serverId=") + server.id);
         QTRY_VERIFY(!text("quickConnectCode").isEmpty());
         const QString code = text("quickConnectCode").remove(QLatin1Char(' '));
         QVERIFY(fake.approveQuickConnect(code, fake.demoUserId()));
@@ -472,7 +476,7 @@ private slots:
         QVERIFY(fake.startTls(*certificate));
         m_env = std::make_unique<ScreenEnv>();
         openWindow();
-        AppRouter::instance().go(QStringLiteral("/server-select"));
+        m_navigation->router().go(QStringLiteral("/server-select"));
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         key(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));

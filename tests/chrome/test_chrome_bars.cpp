@@ -313,15 +313,16 @@ private slots:
     void quickReturnHookOnlyOnTvWhileAway()
     {
         ChromeFixture f(NavigationChrome::Desktop);
+        BackChain chain;
         {
-            QuickReturnState desktop(f.chrome);
+            QuickReturnState desktop(f.chrome, chain);
             desktop.setOffset(500);
             QVERIFY(desktop.scrolledAway());
             QVERIFY(!desktop.hookRegistered());
         }
 
         f.chrome.setFormFactor(NavigationChrome::Tv);
-        QuickReturnState tv(f.chrome);
+        QuickReturnState tv(f.chrome, chain);
         QSignalSpy returned(&tv, &QuickReturnState::returnRequested);
         tv.setOffset(20);
         QVERIFY(!tv.scrolledAway());
@@ -331,11 +332,11 @@ private slots:
         QVERIFY(!tv.hookRegistered());
         tv.setRouteCurrent(true);
         BackRequest request;
-        QCOMPARE(BackChain::instance().run(BackChain::Stage::Inline, request), BackAnswer::Handled);
+        QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Handled);
         QCOMPARE(returned.count(), 1);
         tv.setOffset(0);
         QVERIFY(!tv.hookRegistered());
-        QCOMPARE(BackChain::instance().run(BackChain::Stage::Inline, request), BackAnswer::Pass);
+        QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Pass);
     }
 };
 

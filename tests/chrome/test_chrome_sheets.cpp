@@ -66,15 +66,17 @@ private slots:
         QVERIFY(scene.exposed);
         scene.page->forceActiveFocus();
         AppRouter router;
-        GlobalShortcutScope scope(router, BackChain::instance());
+        BackChain chain;
+        GlobalShortcutScope scope(router, chain);
         router.go(QStringLiteral("/home"));
         int inline_ = 0;
-        const int inlineId = BackChain::instance().add(BackChain::Stage::Inline, [&](const BackRequest &) {
+        chain.add(BackChain::Stage::Inline, [&](const BackRequest &) {
             ++inline_;
             return BackAnswer::Handled;
         });
 
         OverlaySheetController sheets(nullptr);
+        sheets.attachTo(chain);
         sheets.setFocusProvider([&] { return scene.window.activeFocusItem(); });
         OverlaySheetState *sheet = sheets.show(nullptr, {});
         QSignalSpy finished(sheet, &OverlaySheetState::finished);
@@ -97,7 +99,6 @@ private slots:
 
         QVERIFY(scope.handleKey(backKey()));
         QCOMPARE(inline_, 1);
-        BackChain::instance().remove(inlineId);
     }
 
     void closeAllSheetsRestoresNoFocus()
@@ -146,11 +147,12 @@ private slots:
         QVERIFY(scene.exposed);
         scene.page->forceActiveFocus();
         AppRouter router;
-        GlobalShortcutScope scope(router, BackChain::instance());
+        BackChain chain;
+        GlobalShortcutScope scope(router, chain);
         router.go(QStringLiteral("/home"));
         router.push(QStringLiteral("/search"));
 
-        DialogFocusGuard guard;
+        DialogFocusGuard guard(chain);
         guard.setContainer(scene.dialog);
         QSignalSpy close(&guard, &DialogFocusGuard::closeRequested);
         guard.opened();

@@ -77,12 +77,14 @@ private slots:
     {
         Fixture f;
         struct LateDownloadService : QObject {
-            void fail(const QString &text) { AppEventRelay::instance().postDownloadError(text); }
+            explicit LateDownloadService(AppEventRelay &relay) : relay(relay) {}
+            void fail(const QString &text) { relay.postDownloadError(text); }
+            AppEventRelay &relay;
         };
-        ConnectivityListener shared(f.router, AppEventRelay::instance(), f.bus);
+        ConnectivityListener shared(f.router, f.relay, f.bus);
         QSignalSpy snacks(&shared, &ConnectivityListener::snackBarRequested);
         shared.start();
-        LateDownloadService late;
+        LateDownloadService late(f.relay);
         late.fail(QStringLiteral("Disk full"));
         QCOMPARE(snacks.count(), 1);
         QCOMPARE(snacks.first().at(0).toString(), QStringLiteral("Disk full"));

@@ -95,9 +95,9 @@ private slots:
         bus.requestNowOrAfterNavigation();
         QVERIFY(bus.pending());
 
-        HomeRefreshBus &shared = HomeRefreshBus::instance();
+        HomeRefreshBus shared;
         {
-            HomeRefreshListener listener;
+            HomeRefreshListener listener(shared);
             QSignalSpy heard(&listener, &HomeRefreshListener::refreshRequested);
             QCOMPARE(shared.listenerCount(), 1);
             shared.requestNowOrAfterNavigation();

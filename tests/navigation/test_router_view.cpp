@@ -2,6 +2,7 @@
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/global_shortcut_scope.h"
+#include "ui/navigation/navigation_system.h"
 #include "util/focus/global_key_filter.h"
 #include "ui/navigation/route_observers.h"
 
@@ -82,9 +83,24 @@ private slots:
         delete m_engine;
     }
 
-    void qmlSingletonsAreTheSharedObjects()
+    // The singletons are the parts of the navigation the engine was given, or
+    // of the one it made for itself when it was given none.
+    void qmlSingletonsAreTheNavigationsParts_data()
     {
-        QQmlComponent component(m_engine);
+        QTest::addColumn<bool>("provided");
+        QTest::newRow("provided") << true;
+        QTest::newRow("made for the engine") << false;
+    }
+
+    void qmlSingletonsAreTheNavigationsParts()
+    {
+        QFETCH(bool, provided);
+        NavigationSystem given;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        if (provided)
+            given.provideTo(&engine);
+        QQmlComponent component(&engine);
         component.setData(R"(
 import QtQml
 import TarvoTV
@@ -100,12 +116,45 @@ QtObject {
                           QUrl(QStringLiteral("qrc:/test/Singletons.qml")));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
-        QCOMPARE(object->property("router").value<QObject *>(), &AppRouter::instance());
-        QCOMPARE(object->property("bus").value<QObject *>(), &HomeRefreshBus::instance());
-        QCOMPARE(object->property("players").value<QObject *>(), &PlayerRouteObserver::instance());
-        QCOMPARE(object->property("scope").value<QObject *>(), &GlobalShortcutScope::instance());
-        QCOMPARE(object->property("listener").value<QObject *>(), &ConnectivityListener::instance());
+        NavigationSystem *navigation = NavigationSystem::of(&engine);
+        QCOMPARE(navigation == &given, provided);
+        QCOMPARE(object->property("router").value<QObject *>(), &navigation->router());
+        QCOMPARE(object->property("bus").value<QObject *>(), &navigation->homeRefresh());
+        QCOMPARE(object->property("players").value<QObject *>(), &navigation->playerRoutes());
+        QCOMPARE(object->property("scope").value<QObject *>(), &navigation->shortcuts());
+        QCOMPARE(object->property("listener").value<QObject *>(), &navigation->connectivity());
         QCOMPARE(object->property("item").toString(), QStringLiteral("/item/X"));
+    }
+
+    // Items QML makes join the back order and the home refresh bus of their engine's navigation.
+    void itemsJoinTheirEnginesNavigation()
+    {
+        NavigationSystem navigation;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        navigation.provideTo(&engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQml
+import TarvoTV
+QtObject {
+    property int backs: 0
+    property int refreshes: 0
+    property BackInterceptor interceptor: BackInterceptor { onBackRequested: e => { backs++; e.accepted = true } }
+    property HomeRefreshListener listener: HomeRefreshListener { onRefreshRequested: refreshes++ }
+}
+)",
+                          QUrl(QStringLiteral("qrc:/test/Items.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(navigation.backChain().run(BackChain::Stage::Inline, BackRequest{}), BackAnswer::Handled);
+        QCOMPARE(object->property("backs").toInt(), 1);
+        QCOMPARE(navigation.homeRefresh().listenerCount(), 1);
+        navigation.homeRefresh().requestNowOrAfterNavigation();
+        QCOMPARE(object->property("refreshes").toInt(), 1);
+        object.reset();
+        QCOMPARE(navigation.backChain().run(BackChain::Stage::Inline, BackRequest{}), BackAnswer::Pass);
+        QCOMPARE(navigation.homeRefresh().listenerCount(), 0);
     }
 
     void showsPushedPlaceholderAndPopsBack()

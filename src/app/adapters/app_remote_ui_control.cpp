@@ -2,6 +2,7 @@
 
 #include "util/services/service_registry.h"
 #include "l10n/app_localizations.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/back_handling.h"
 #include "ui/navigation/destinations.h"
@@ -60,31 +61,43 @@ AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
 {
 }
 
-QString AppRemoteUiControl::currentPath() const { return AppRouter::instance().path(); }
+QString AppRemoteUiControl::currentPath() const
+{
+    auto navigation = m_registry.maybeGet<NavigationSystem>();
+    return navigation ? navigation->router().path() : QString();
+}
 
 bool AppRemoteUiControl::isPlayerRoute(const QString &path) const { return Destinations::isPlayerRoute(path); }
 
-void AppRemoteUiControl::go(const QString &location) { AppRouter::instance().go(location); }
+void AppRemoteUiControl::go(const QString &location)
+{
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+        navigation->router().go(location);
+}
 
 void AppRemoteUiControl::push(const QString &location, std::shared_ptr<RemoteSearchSession> session)
 {
-    AppRouter::instance().push(location, remoteSearchExtra(session));
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+        navigation->router().push(location, remoteSearchExtra(session));
 }
 
 void AppRemoteUiControl::replace(const QString &location, std::shared_ptr<RemoteSearchSession> session)
 {
-    AppRouter::instance().replace(location, remoteSearchExtra(session));
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+        navigation->router().replace(location, remoteSearchExtra(session));
 }
 
 QCoro::Task<void> AppRemoteUiControl::closeOverlays()
 {
     // Dialogs and menus close themselves when asked as by a platform pop; the
     // bound keeps a handler that never gives up from looping.
-    for (int i = 0; i < 32; ++i) {
-        const BackAnswer answer =
-            BackChain::instance().run(BackChain::Stage::Popup, BackRequest{BackSource::PlatformPop, true});
-        if (answer != BackAnswer::Handled)
-            break;
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>()) {
+        for (int i = 0; i < 32; ++i) {
+            const BackAnswer answer = navigation->backChain().run(BackChain::Stage::Popup,
+                                                                  BackRequest{BackSource::PlatformPop, true});
+            if (answer != BackAnswer::Handled)
+                break;
+        }
     }
     // Headless runs have no chrome.
     auto chrome = m_registry.maybeGet<ChromeSystem>();
@@ -114,8 +127,8 @@ void AppRemoteUiControl::activatePrimaryFocus()
 
 bool AppRemoteUiControl::popRoute()
 {
-    auto &router = AppRouter::instance();
-    return router.canPop() && router.pop();
+    auto navigation = m_registry.maybeGet<NavigationSystem>();
+    return navigation && navigation->router().canPop() && navigation->router().pop();
 }
 
 void AppRemoteUiControl::showFloatingNotification(const QString &title, const QString &text)
@@ -129,6 +142,10 @@ QString AppRemoteUiControl::defaultMessageTitle() const
     return currentAppLocalizations().serverMessagesNotificationTitle();
 }
 
-void AppRemoteUiControl::toggleFullscreen() { emit GlobalShortcutScope::instance().fullScreenToggleRequested(); }
+void AppRemoteUiControl::toggleFullscreen()
+{
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+        emit navigation->shortcuts().fullScreenToggleRequested();
+}
 
 } // namespace tarvo

@@ -8,6 +8,7 @@
 #include "auth/services/headless_session_bootstrap.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -38,9 +39,17 @@ void AppSessionHooks::forgetStreamResolverClient() { tarvo::forgetStreamResolver
 
 bool AppSessionHooks::keepSocketAlive() { return isPlaybackPlaying(m_registry); }
 
-void AppSessionHooks::navigate(const QString &location) { AppRouter::instance().go(location); }
+void AppSessionHooks::navigate(const QString &location)
+{
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+        navigation->router().go(location);
+}
 
-void AppSessionHooks::requestHomeRefresh() { HomeRefreshBus::instance().requestNowOrAfterNavigation(); }
+void AppSessionHooks::requestHomeRefresh()
+{
+    if (auto navigation = m_registry.maybeGet<NavigationSystem>())
+        navigation->homeRefresh().requestNowOrAfterNavigation();
+}
 
 void AppSessionHooks::flushCrashReports()
 {

@@ -19,16 +19,6 @@ namespace {
 constexpr int kRetiredPageLifetimeMs = 2000;
 } // namespace
 
-AppRouter &AppRouter::instance()
-{
-    static AppRouter *router = [] {
-        auto *r = new AppRouter();
-        installRouteObservers(*r);
-        return r;
-    }();
-    return *router;
-}
-
 AppRouter::AppRouter(QObject *parent)
     : AppRouter(RouteTable::standard(), parent)
 {

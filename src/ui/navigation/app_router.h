@@ -51,9 +51,6 @@ class AppRouter : public QObject {
 public:
     static constexpr int kDefaultRedirectLimit = 5;
 
-    // The shared router, created on first use; lives as long as the process.
-    static AppRouter &instance();
-
     explicit AppRouter(QObject *parent = nullptr);
     AppRouter(const RouteTable &table, QObject *parent = nullptr);
     ~AppRouter() override;

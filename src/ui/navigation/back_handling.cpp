@@ -1,5 +1,7 @@
 #include "ui/navigation/back_handling.h"
 
+#include "ui/navigation/navigation_system.h"
+
 #include <QJSEngine>
 
 #include <algorithm>
@@ -77,10 +79,10 @@ QString RouteHistory::advance()
     return m_pending;
 }
 
-BackChain &BackChain::instance()
+BackChain *BackChain::of(const QObject *item)
 {
-    static BackChain chain;
-    return chain;
+    NavigationSystem *navigation = NavigationSystem::of(item);
+    return navigation ? &navigation->backChain() : nullptr;
 }
 
 int BackChain::add(Stage stage, Handler handler)
@@ -126,13 +128,25 @@ BackAnswer BackEvent::answer() const
 BackInterceptor::BackInterceptor(QObject *parent)
     : QObject(parent)
 {
+}
+
+BackInterceptor::BackInterceptor(BackChain &chain, QObject *parent)
+    : QObject(parent)
+    , m_chain(&chain)
+{
+    reRegister();
+}
+
+void BackInterceptor::classBegin()
+{
+    m_chain = BackChain::of(this);
     reRegister();
 }
 
 BackInterceptor::~BackInterceptor()
 {
-    if (m_id)
-        BackChain::instance().remove(m_id);
+    if (m_id && m_chain)
+        m_chain->remove(m_id);
 }
 
 void BackInterceptor::setStage(Stage stage)
@@ -155,7 +169,9 @@ void BackInterceptor::setEnabled(bool enabled)
 
 void BackInterceptor::reRegister()
 {
-    BackChain &chain = BackChain::instance();
+    if (!m_chain)
+        return;
+    BackChain &chain = *m_chain;
     if (m_id)
         chain.remove(m_id);
     m_id = 0;

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -72,12 +74,17 @@ struct BackRequest {
 //  - Popup: an open dialog, sheet or menu. For a key, answer LeaveUnhandled
 //    when the focus is inside it (it closes itself) and close it otherwise;
 //    for a platform pop or a mouse press, close it.
-class BackChain {
+class BackChain : public QObject {
+    Q_OBJECT
+
 public:
     enum class Stage { OnScreenKeyboard, OverlaySheet, Inline, Popup };
     using Handler = std::function<BackAnswer(const BackRequest &)>;
 
-    static BackChain &instance();
+    using QObject::QObject;
+
+    // The back order of the engine that made `item` (see NavigationSystem::of).
+    static BackChain *of(const QObject *item);
 
     int add(Stage stage, Handler handler);
     void remove(int id);
@@ -114,10 +121,11 @@ private:
     bool m_leaveUnhandled = false;
 };
 
-// QML registration into the back order:
+// QML registration into the back order of the engine's navigation:
 //   BackInterceptor { stage: BackInterceptor.Inline; onBackRequested: (e) => { …; e.accepted = true } }
-class BackInterceptor : public QObject {
+class BackInterceptor : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(Stage stage READ stage WRITE setStage NOTIFY stageChanged)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
@@ -129,7 +137,11 @@ public:
     Q_ENUM(Source)
 
     explicit BackInterceptor(QObject *parent = nullptr);
+    BackInterceptor(BackChain &chain, QObject *parent = nullptr);
     ~BackInterceptor() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     Stage stage() const { return m_stage; }
     void setStage(Stage stage);
@@ -144,6 +156,7 @@ signals:
 private:
     void reRegister();
 
+    QPointer<BackChain> m_chain;
     Stage m_stage = Inline;
     bool m_enabled = true;
     int m_id = 0;

@@ -3,30 +3,19 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/frame_scheduler.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QJSEngine>
 
 namespace tarvo {
 
-AppEventRelay &AppEventRelay::instance()
+ConnectivityListener *ConnectivityListener::create(QQmlEngine *engine, QJSEngine *)
 {
-    static auto *relay = new AppEventRelay();
-    return *relay;
-}
-
-ConnectivityListener &ConnectivityListener::instance()
-{
-    static auto *listener =
-        new ConnectivityListener(AppRouter::instance(), AppEventRelay::instance(), HomeRefreshBus::instance());
-    return *listener;
-}
-
-ConnectivityListener *ConnectivityListener::create(QQmlEngine *, QJSEngine *)
-{
-    ConnectivityListener *listener = &instance();
-    QJSEngine::setObjectOwnership(listener, QJSEngine::CppOwnership);
-    return listener;
+    return qmlSingletonFor<ConnectivityListener>(engine,
+                                                 [engine] { return &NavigationSystem::of(engine)->connectivity(); });
 }
 
 ConnectivityListener::ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus,

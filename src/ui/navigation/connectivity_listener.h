@@ -45,7 +45,6 @@ class AppEventRelay : public QObject {
     Q_OBJECT
 
 public:
-    static AppEventRelay &instance();
     using QObject::QObject;
 
 public slots:
@@ -114,8 +113,8 @@ public:
     static constexpr int kDownloadErrorMs = 5000;
     static constexpr int kUnlockSpacingMs = 7000;
 
-    static ConnectivityListener &instance();
-    static ConnectivityListener *create(QQmlEngine *, QJSEngine *);
+    // The listener of the engine's navigation (see NavigationSystem).
+    static ConnectivityListener *create(QQmlEngine *engine, QJSEngine *);
 
     ConnectivityListener(AppRouter &router, AppEventRelay &relay, HomeRefreshBus &bus, QObject *parent = nullptr);
 

@@ -3,9 +3,11 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_log.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
 #include "util/focus/global_key_filter.h"
 
+#include <qml_singletons/qml_singletons.h>
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -56,17 +58,9 @@ constexpr int kKeyHandlerOrder = 0;
 
 } // namespace global_shortcut_detail
 
-GlobalShortcutScope &GlobalShortcutScope::instance()
+GlobalShortcutScope *GlobalShortcutScope::create(QQmlEngine *engine, QJSEngine *)
 {
-    static auto *scope = new GlobalShortcutScope(AppRouter::instance(), BackChain::instance());
-    return *scope;
-}
-
-GlobalShortcutScope *GlobalShortcutScope::create(QQmlEngine *, QJSEngine *)
-{
-    GlobalShortcutScope *scope = &instance();
-    QJSEngine::setObjectOwnership(scope, QJSEngine::CppOwnership);
-    return scope;
+    return qmlSingletonFor<GlobalShortcutScope>(engine, [engine] { return &NavigationSystem::of(engine)->shortcuts(); });
 }
 
 GlobalShortcutScope::GlobalShortcutScope(AppRouter &router, BackChain &chain, QObject *parent)

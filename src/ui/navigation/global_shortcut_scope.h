@@ -80,9 +80,8 @@ public:
     enum ShortcutContext { Browse, Player, Reader };
     Q_ENUM(ShortcutContext)
 
-    // The scope of the shared router, created on first use.
-    static GlobalShortcutScope &instance();
-    static GlobalShortcutScope *create(QQmlEngine *, QJSEngine *);
+    // The scope of the engine's navigation (see NavigationSystem).
+    static GlobalShortcutScope *create(QQmlEngine *engine, QJSEngine *);
 
     GlobalShortcutScope(AppRouter &router, BackChain &chain, QObject *parent = nullptr);
     ~GlobalShortcutScope() override;
@@ -157,7 +156,7 @@ private:
     bool m_exitPromptShowing = false;
     bool m_shortcutsShowing = false;
     QPointer<QQuickWindow> m_window;
-    GlobalKeyFilter *m_keys = nullptr;
+    QPointer<GlobalKeyFilter> m_keys;
     int m_keyHandler = 0;
     int m_unhandledKeyHandler = 0;
 };

@@ -1,31 +1,25 @@
 #include "ui/navigation/navigation_qml.h"
 
-#include <QJSEngine>
+#include "ui/navigation/navigation_system.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 namespace tarvo {
 
-namespace navigation_qml_detail {
-template <class T>
-T *shared(T &object)
+AppRouter *AppRouterQml::create(QQmlEngine *engine, QJSEngine *)
 {
-    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
-    return &object;
-}
-} // namespace navigation_qml_detail
-
-AppRouter *AppRouterQml::create(QQmlEngine *, QJSEngine *)
-{
-    return navigation_qml_detail::shared(AppRouter::instance());
+    return qmlSingletonFor<AppRouter>(engine, [engine] { return &NavigationSystem::of(engine)->router(); });
 }
 
-PlayerRouteObserver *PlayerRouteObserverQml::create(QQmlEngine *, QJSEngine *)
+PlayerRouteObserver *PlayerRouteObserverQml::create(QQmlEngine *engine, QJSEngine *)
 {
-    return navigation_qml_detail::shared(PlayerRouteObserver::instance());
+    return qmlSingletonFor<PlayerRouteObserver>(engine,
+                                                [engine] { return &NavigationSystem::of(engine)->playerRoutes(); });
 }
 
-HomeRefreshBus *HomeRefreshBusQml::create(QQmlEngine *, QJSEngine *)
+HomeRefreshBus *HomeRefreshBusQml::create(QQmlEngine *engine, QJSEngine *)
 {
-    return navigation_qml_detail::shared(HomeRefreshBus::instance());
+    return qmlSingletonFor<HomeRefreshBus>(engine, [engine] { return &NavigationSystem::of(engine)->homeRefresh(); });
 }
 
 } // namespace tarvo

@@ -1,8 +1,8 @@
 #pragma once
 
-// QML faces of the shared navigation objects. Each singleton hands QML the
-// process-wide instance that C++ uses (the classes themselves can also be
-// constructed, for tests, so QML must not build its own).
+// QML faces of the navigation objects. Each singleton hands QML the object of
+// the engine's NavigationSystem (the classes can also be constructed, for
+// tests, so QML must not build its own).
 
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_observers.h"

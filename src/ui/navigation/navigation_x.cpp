@@ -17,18 +17,11 @@ bool isMounted(const QObject *context)
     return true;
 }
 
-void navigateTopLevel(const QObject *context, const QString &location)
-{
-    navigateTopLevel(context, location, AppRouter::instance());
-}
-
 void navigateTopLevel(const QObject *context, const QString &location, AppRouter &router)
 {
     if (isMounted(context))
         router.push(location);
 }
-
-void popOrHome(const QObject *context) { popOrHome(context, AppRouter::instance()); }
 
 void popOrHome(const QObject *context, AppRouter &router)
 {

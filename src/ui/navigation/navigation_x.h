@@ -15,10 +15,8 @@ namespace NavigationX {
 
 bool isMounted(const QObject *context);
 // Pushes a top-level destination.
-void navigateTopLevel(const QObject *context, const QString &location);
 void navigateTopLevel(const QObject *context, const QString &location, AppRouter &router);
 // Pops when the router can; otherwise, or when the pop fails, goes to "/home".
-void popOrHome(const QObject *context);
 void popOrHome(const QObject *context, AppRouter &router);
 
 } // namespace NavigationX

@@ -222,12 +222,6 @@ QCoro::Task<bool> launchAfterStart(AppRouter &router, QPointer<RoutePage> contex
 
 } // namespace playback_launch_detail
 
-QCoro::Task<bool> launchPlayerWhilePreparing(RoutePage *context, QString location, PlaybackLaunchTarget &manager,
-                                             PlaybackStart start)
-{
-    return launchPlayerWhilePreparing(AppRouter::instance(), context, std::move(location), manager, std::move(start));
-}
-
 QCoro::Task<bool> launchPlayerWhilePreparing(AppRouter &router, RoutePage *context, QString location,
                                              PlaybackLaunchTarget &manager, PlaybackStart start)
 {

@@ -92,8 +92,6 @@ using PlaybackStart = std::function<QCoro::Task<bool>(PlaybackLaunchSessionPtr)>
 // location the start runs first and the page opens after it succeeded. Answers
 // whether the player opened and ran (it completes when the player page closes).
 // `context` is the calling page.
-QCoro::Task<bool> launchPlayerWhilePreparing(RoutePage *context, QString location, PlaybackLaunchTarget &manager,
-                                             PlaybackStart start);
 QCoro::Task<bool> launchPlayerWhilePreparing(AppRouter &router, RoutePage *context, QString location,
                                              PlaybackLaunchTarget &manager, PlaybackStart start);
 

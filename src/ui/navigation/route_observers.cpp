@@ -2,6 +2,7 @@
 
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/frame_scheduler.h"
+#include "ui/navigation/navigation_system.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -9,12 +10,6 @@
 namespace tarvo {
 
 // --- PlayerRouteObserver -----------------------------------------------------
-
-PlayerRouteObserver &PlayerRouteObserver::instance()
-{
-    static auto *observer = new PlayerRouteObserver();
-    return *observer;
-}
 
 PlayerRouteObserver::PlayerRouteObserver(QObject *parent)
     : QObject(parent)
@@ -67,12 +62,6 @@ void PlayerRouteObserver::didReplace(RoutePage *newRoute, RoutePage *oldRoute)
 }
 
 // --- RetroArtworkRouteObserver ----------------------------------------------
-
-RetroArtworkRouteObserver &RetroArtworkRouteObserver::instance()
-{
-    static auto *observer = new RetroArtworkRouteObserver();
-    return *observer;
-}
 
 RetroArtworkRouteObserver::RetroArtworkRouteObserver(QObject *parent)
     : QObject(parent)
@@ -214,12 +203,6 @@ void FocusRouteObserver::attempt(int n)
 
 // --- HomeRefreshBus ----------------------------------------------------------
 
-HomeRefreshBus &HomeRefreshBus::instance()
-{
-    static auto *bus = new HomeRefreshBus();
-    return *bus;
-}
-
 HomeRefreshBus::HomeRefreshBus(QObject *parent)
     : QObject(parent)
 {
@@ -273,20 +256,34 @@ bool HomeRefreshBus::consumePending()
 HomeRefreshListener::HomeRefreshListener(QObject *parent)
     : QObject(parent)
 {
-    HomeRefreshBus &bus = HomeRefreshBus::instance();
+}
+
+HomeRefreshListener::HomeRefreshListener(HomeRefreshBus &bus, QObject *parent)
+    : QObject(parent)
+{
+    listenTo(bus);
+}
+
+void HomeRefreshListener::classBegin()
+{
+    if (NavigationSystem *navigation = NavigationSystem::of(this))
+        listenTo(navigation->homeRefresh());
+}
+
+void HomeRefreshListener::listenTo(HomeRefreshBus &bus)
+{
+    m_bus = &bus;
     bus.addListener(this);
     connect(&bus, &HomeRefreshBus::counterChanged, this, &HomeRefreshListener::refreshRequested);
 }
 
-HomeRefreshListener::~HomeRefreshListener() { HomeRefreshBus::instance().removeListener(this); }
+HomeRefreshListener::~HomeRefreshListener()
+{
+    if (m_bus)
+        m_bus->removeListener(this);
+}
 
 // --- Home reload ---------------------------------------------------------------
-
-HomeReloader &HomeReloader::instance()
-{
-    static auto *reloader = new HomeReloader();
-    return *reloader;
-}
 
 HomeReloader::HomeReloader(QObject *parent)
     : QObject(parent)
@@ -314,15 +311,14 @@ void HomeReloader::refresh(bool followUp)
         m_followUp.start();
 }
 
-void refreshHomeRows(bool followUp) { HomeReloader::instance().refresh(followUp); }
-
-FocusRouteObserver *installRouteObservers(AppRouter &router)
+FocusRouteObserver *installRouteObservers(AppRouter &router, RetroArtworkRouteObserver &retroArtwork,
+                                          PlayerRouteObserver &players)
 {
     auto *focus = new FocusRouteObserver(&router);
     focus->setObjectName(QStringLiteral("focusRouteObserver"));
     router.addObserver(focus);
-    router.addObserver(&RetroArtworkRouteObserver::instance());
-    router.addObserver(&PlayerRouteObserver::instance());
+    router.addObserver(&retroArtwork);
+    router.addObserver(&players);
     return focus;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +22,6 @@ class PlayerRouteObserver : public QObject, public RouteObserver {
     Q_PROPERTY(bool playerRouteActive READ playerRouteActive NOTIFY playerRouteActiveChanged)
 
 public:
-    static PlayerRouteObserver &instance();
     explicit PlayerRouteObserver(QObject *parent = nullptr);
 
     bool playerRouteActive() const { return m_active; }
@@ -50,7 +50,6 @@ class RetroArtworkRouteObserver : public QObject, public RouteObserver {
     Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged)
 
 public:
-    static RetroArtworkRouteObserver &instance();
     explicit RetroArtworkRouteObserver(QObject *parent = nullptr);
 
     // The artwork gate's setRouteCovered; unset until the games library registers one.
@@ -130,7 +129,6 @@ class HomeRefreshBus : public QObject {
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 
 public:
-    static HomeRefreshBus &instance();
     explicit HomeRefreshBus(QObject *parent = nullptr);
 
     int counter() const { return m_counter; }
@@ -156,17 +154,27 @@ private:
     QList<QObject *> m_listeners;
 };
 
-// A listener of the shared bus for QML: emits refreshRequested on every request.
-class HomeRefreshListener : public QObject {
+// A listener of the engine's bus for QML: emits refreshRequested on every request.
+class HomeRefreshListener : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
 public:
     explicit HomeRefreshListener(QObject *parent = nullptr);
+    HomeRefreshListener(HomeRefreshBus &bus, QObject *parent = nullptr);
     ~HomeRefreshListener() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void refreshRequested();
+
+private:
+    void listenTo(HomeRefreshBus &bus);
+
+    QPointer<HomeRefreshBus> m_bus;
 };
 
 // Reloads the home rows now and, with followUp, once more later (a newer
@@ -178,7 +186,6 @@ class HomeReloader : public QObject {
 public:
     static constexpr int kFollowUpMs = 2500;
 
-    static HomeReloader &instance();
     explicit HomeReloader(QObject *parent = nullptr);
 
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
@@ -192,14 +199,12 @@ private:
     QTimer m_followUp;
 };
 
-// Reloads the home rows (see HomeReloader).
-void refreshHomeRows(bool followUp = false);
-
 // Adds the root observers in their order: a new FocusRouteObserver (owned by
-// the router and returned), the shared RetroArtworkRouteObserver and the shared
-// PlayerRouteObserver. Screens hear being covered or uncovered through their
+// the router and returned), then `retroArtwork` and `players`, which must
+// outlive the router. Screens hear being covered or uncovered through their
 // page's `active` property.
-FocusRouteObserver *installRouteObservers(AppRouter &router);
+FocusRouteObserver *installRouteObservers(AppRouter &router, RetroArtworkRouteObserver &retroArtwork,
+                                          PlayerRouteObserver &players);
 FocusRouteObserver *focusRouteObserverOf(const AppRouter &router);
 
 // Pops the router after the current frame when `stillWanted` holds then and no

@@ -18,7 +18,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/global_shortcut_scope.h ui/navigation/global_shortcut_scope.cpp
   ui/navigation/connectivity_listener.h ui/navigation/connectivity_listener.cpp
   ui/navigation/playback_launch.h ui/navigation/playback_launch.cpp
-  ui/navigation/navigation_shell.h ui/navigation/navigation_shell.cpp
+  ui/navigation/navigation_system.h ui/navigation/navigation_system.cpp
   ui/navigation/navigation_qml.h ui/navigation/navigation_qml.cpp
 )
 list(APPEND TARVO_APP_QML

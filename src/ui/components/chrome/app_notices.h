@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+Q_MOC_INCLUDE("ui/navigation/connectivity_listener.h")
+Q_MOC_INCLUDE("ui/navigation/global_shortcut_scope.h")
+
 #include <functional>
 #include <optional>
 

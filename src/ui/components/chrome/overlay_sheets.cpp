@@ -1,6 +1,7 @@
 #include "ui/components/chrome/overlay_sheets.h"
 
 #include "ui/navigation/back_handling.h"
+#include "ui/navigation/navigation_system.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_traversal.h"
 
@@ -42,22 +43,34 @@ static QQuickItem *sheetWindowFocusItem()
 
 // ---- controller -----------------------------------------------------------------------
 
-OverlaySheetController::OverlaySheetController(QObject *parent)
-    : QObject(parent)
+OverlaySheetController::OverlaySheetController(QObject *parent) : QObject(parent) {}
+
+void OverlaySheetController::attachTo(BackChain &chain)
 {
-    m_backHandler = BackChain::instance().add(BackChain::Stage::OverlaySheet, [this](const BackRequest &) {
+    if (m_backChain == &chain)
+        return;
+    if (m_backChain && m_backHandler)
+        m_backChain->remove(m_backHandler);
+    m_backChain = &chain;
+    m_backHandler = chain.add(BackChain::Stage::OverlaySheet, [this](const BackRequest &) {
         return closeTopSheet() ? BackAnswer::Handled : BackAnswer::Pass;
     });
 }
 
 OverlaySheetController::~OverlaySheetController()
 {
-    BackChain::instance().remove(m_backHandler);
+    if (m_backChain && m_backHandler)
+        m_backChain->remove(m_backHandler);
 }
 
 OverlaySheetController *OverlaySheetController::create(QQmlEngine *engine, QJSEngine *)
 {
-    return qmlSingletonFor<OverlaySheetController>(engine, [] { return new OverlaySheetController(nullptr); });
+    return qmlSingletonFor<OverlaySheetController>(engine, [engine] {
+        auto *controller = new OverlaySheetController(nullptr);
+        if (NavigationSystem *navigation = NavigationSystem::of(engine))
+            controller->attachTo(navigation->backChain());
+        return controller;
+    });
 }
 
 OverlaySheetState *OverlaySheetController::show(QQmlComponent *component, const QVariantMap &options)
@@ -247,10 +260,12 @@ void OverlaySheetState::dispose()
 
 DialogFocusGuard::DialogFocusGuard(QObject *parent) : QObject(parent) {}
 
+DialogFocusGuard::DialogFocusGuard(BackChain &chain, QObject *parent) : QObject(parent), m_backChain(&chain) {}
+
 DialogFocusGuard::~DialogFocusGuard()
 {
-    if (m_backHandler)
-        BackChain::instance().remove(m_backHandler);
+    if (m_backHandler && m_backChain)
+        m_backChain->remove(m_backHandler);
 }
 
 void DialogFocusGuard::setContainer(QQuickItem *container)
@@ -284,15 +299,18 @@ void DialogFocusGuard::opened(QQuickItem *focused)
         return;
     m_previous = focused ? focused : currentFocus();
     m_open = true;
+    if (!m_backChain)
+        m_backChain = BackChain::of(this);
     QPointer<DialogFocusGuard> self = this;
-    m_backHandler = BackChain::instance().add(BackChain::Stage::Popup, [self](const BackRequest &request) {
-        if (!self || !self->m_open)
-            return BackAnswer::Pass;
-        if (request.source == BackSource::Key && self->focusInside())
-            return BackAnswer::LeaveUnhandled;
-        emit self->closeRequested();
-        return BackAnswer::Handled;
-    });
+    if (m_backChain)
+        m_backHandler = m_backChain->add(BackChain::Stage::Popup, [self](const BackRequest &request) {
+            if (!self || !self->m_open)
+                return BackAnswer::Pass;
+            if (request.source == BackSource::Key && self->focusInside())
+                return BackAnswer::LeaveUnhandled;
+            emit self->closeRequested();
+            return BackAnswer::Handled;
+        });
     emit openChanged();
 }
 
@@ -302,7 +320,8 @@ void DialogFocusGuard::closed()
         return;
     m_open = false;
     if (m_backHandler) {
-        BackChain::instance().remove(m_backHandler);
+        if (m_backChain)
+            m_backChain->remove(m_backHandler);
         m_backHandler = 0;
     }
     emit openChanged();

@@ -19,6 +19,8 @@ class QJSEngine;
 
 namespace tarvo {
 
+class BackChain;
+
 class OverlaySheetState;
 
 // Gives focus back to `item` when it still lives in a window and can take
@@ -77,6 +79,8 @@ public:
 
     // The focused item used for restoring; set by the host's window.
     void setFocusProvider(std::function<QQuickItem *()> provider) { m_focusProvider = std::move(provider); }
+    // Takes part in `chain`'s overlay-sheet stage (and leaves the chain it was in).
+    void attachTo(BackChain &chain);
 
     void registerSheet(OverlaySheetState *sheet);
     void unregisterSheet(OverlaySheetState *sheet);
@@ -89,6 +93,7 @@ signals:
 private:
     QList<QPointer<OverlaySheetState>> m_open;
     std::function<QQuickItem *()> m_focusProvider;
+    QPointer<BackChain> m_backChain;
     int m_backHandler = 0;
 };
 
@@ -172,7 +177,9 @@ class DialogFocusGuard : public QObject {
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY openChanged)
 
 public:
+    // Made by QML: the back order is the engine's navigation's, found on opening.
     explicit DialogFocusGuard(QObject *parent = nullptr);
+    DialogFocusGuard(BackChain &chain, QObject *parent = nullptr);
     ~DialogFocusGuard() override;
 
     QQuickItem *container() const { return m_container; }
@@ -200,6 +207,7 @@ private:
 
     QPointer<QQuickItem> m_container;
     QPointer<QQuickItem> m_previous;
+    QPointer<BackChain> m_backChain;
     bool m_textFieldKeepsBack = true;
     bool m_open = false;
     int m_backHandler = 0;

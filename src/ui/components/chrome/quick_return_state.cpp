@@ -11,8 +11,9 @@ namespace tarvo {
 
 QuickReturnState::QuickReturnState(QObject *parent) : QObject(parent) {}
 
-QuickReturnState::QuickReturnState(NavigationChrome &chrome, QObject *parent)
+QuickReturnState::QuickReturnState(NavigationChrome &chrome, BackChain &chain, QObject *parent)
     : QObject(parent)
+    , m_backChain(&chain)
 {
     attach(chrome);
 }
@@ -31,8 +32,8 @@ void QuickReturnState::attach(NavigationChrome &chrome)
 
 QuickReturnState::~QuickReturnState()
 {
-    if (m_hookId)
-        BackChain::instance().remove(m_hookId);
+    if (m_hookId && m_backChain)
+        m_backChain->remove(m_hookId);
 }
 
 void QuickReturnState::setOffset(double offset)
@@ -81,12 +82,17 @@ void QuickReturnState::syncHook()
 {
     const bool wanted = m_chrome && m_chrome->isTV() && m_scrolledAway && m_routeCurrent;
     if (wanted && !m_hookId) {
+        if (!m_backChain)
+            m_backChain = BackChain::of(this);
+        if (!m_backChain)
+            return;
         QPointer<QuickReturnState> self = this;
-        m_hookId = BackChain::instance().add(BackChain::Stage::Inline, [self](const BackRequest &) {
+        m_hookId = m_backChain->add(BackChain::Stage::Inline, [self](const BackRequest &) {
             return self && self->returnFromBack() ? BackAnswer::Handled : BackAnswer::Pass;
         });
     } else if (!wanted && m_hookId) {
-        BackChain::instance().remove(m_hookId);
+        if (m_backChain)
+            m_backChain->remove(m_hookId);
         m_hookId = 0;
     }
 }

@@ -8,6 +8,7 @@
 
 namespace tarvo {
 
+class BackChain;
 class NavigationChrome;
 
 // When a long page counts as scrolled away from its start, and the TV back
@@ -28,9 +29,10 @@ class QuickReturnState : public QObject, public QQmlParserStatus {
 public:
     static constexpr double kThreshold = 20;
 
-    // QML: the chrome of the engine that makes it.
+    // QML: the chrome of the engine that makes it; the back order is the
+    // engine's navigation's, found when the hook is first needed.
     explicit QuickReturnState(QObject *parent = nullptr);
-    explicit QuickReturnState(NavigationChrome &chrome, QObject *parent = nullptr);
+    QuickReturnState(NavigationChrome &chrome, BackChain &chain, QObject *parent = nullptr);
     ~QuickReturnState() override;
 
     void classBegin() override;
@@ -64,6 +66,7 @@ private:
     void syncHook();
 
     QPointer<NavigationChrome> m_chrome;
+    QPointer<BackChain> m_backChain;
     double m_offset = 0;
     int m_atStart = -1;
     bool m_routeCurrent = true;
