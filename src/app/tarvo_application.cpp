@@ -386,6 +386,10 @@ void TarvoApplication::firstContentFrameShown()
     disconnect(m_firstFrameWatch);
     m_firstFrameWatch = {};
     m_firstFrameFallback.stop();
+    // The frame's time is taken now: the chrome and the PIN prompt, built
+    // once the first frame is up, are not part of it.
+    m_firstFrameMs = m_startup.stopwatch().elapsed();
+    TarvoLoadMetrics::record(QStringLiteral("startup-first-frame"), m_startup.stopwatch());
     RootWindowState::instance()->setFirstFrameShown(true);
     m_startup.firstFrameShown();
 }
@@ -440,8 +444,7 @@ void TarvoApplication::restoreWindowGeometry()
 
 void TarvoApplication::recordFirstFrame(const QElapsedTimer &stopwatch)
 {
-    TarvoLoadMetrics::record(QStringLiteral("startup-first-frame"), stopwatch);
-    emit firstFrameRecorded(stopwatch.elapsed());
+    emit firstFrameRecorded(m_firstFrameMs >= 0 ? m_firstFrameMs : stopwatch.elapsed());
     if (m_options.exitAfterFirstFrame)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

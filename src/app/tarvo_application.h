@@ -121,6 +121,7 @@ private:
     std::atomic<bool> m_pageContentSynced{false};
     QMetaObject::Connection m_firstFrameWatch;
     QTimer m_firstFrameFallback;
+    qint64 m_firstFrameMs = -1;
 };
 
 } // namespace tarvo
