@@ -11,8 +11,8 @@
 
 namespace tarvo {
 
-// The colours and looks of one theme spec, as the widgets read them. Built
-// from the spec the theme registry holds at the time of reading.
+// The colours and looks of one theme (a ThemeSpec), as the widgets read
+// them. Built from the theme the registry holds at the time of reading.
 class AppColorScheme
 {
 public:
