@@ -84,24 +84,47 @@ function(tarvo_add_library name)
   tarvo_configure_target(${name})
 endfunction()
 
-# tarvo_add_test(<name> SOURCES ... LIBS ... [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s])
-# One test executable run by ctest. QtTest and GoogleTest mains both work.
-# GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
-# runs inside a private session bus with an unlocked keyring.
-function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-  tarvo_configure_target(${name})
-  # A test includes the moc output of its own source, which leaves the
-  # target's moc collection empty; loading the shared precompiled header for
-  # it would take longer than the test's real source saves.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+# tarvo_test_program(<program> [SOURCES ...] [LIBS ...])
+# One executable holding the test classes of a folder or area; each class is
+# added to it, and becomes a ctest entry of its own, by tarvo_add_test(...
+# PROGRAM <program>). The program runs the class named by its first argument
+# (tests/support/test_registry.h).
+function(tarvo_test_program program)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${program} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
+  target_link_libraries(${program} PRIVATE tarvo_test_main Qt6::Test ${ARG_LIBS})
+  tarvo_configure_target(${program})
+  # Each test file is a translation unit of its own: test files keep their
+  # helpers file-local under the same names.
+  set_target_properties(${program} PROPERTIES UNITY_BUILD OFF)
+  # The test files include the moc output of their own source, which leaves
+  # the target's moc collection empty; loading the shared precompiled header
+  # for it would take longer than it saves.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  if(ARG_NO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass>] SOURCES ... [LIBS ...]
+#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s])
+# One ctest entry. With PROGRAM, the sources and libraries join that test
+# program (see tarvo_test_program) and the entry runs its class CLASS;
+# without, the sources make a program of their own named <name>.
+# GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
+# runs inside a private session bus with an unlocked keyring. Every entry has
+# its own XDG folders below test-home/<name>.
+function(tarvo_add_test name)
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS" "SOURCES;LIBS" ${ARGN})
+  if(ARG_PROGRAM)
+    if(NOT ARG_CLASS)
+      message(FATAL_ERROR "tarvo_add_test(${name}): PROGRAM needs the CLASS the entry runs")
+    endif()
+    target_sources(${ARG_PROGRAM} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_LIBS})
+    set(cmd $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_CLASS})
+  else()
+    tarvo_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    set(cmd $<TARGET_FILE:${name}> ${ARG_CLASS})
   endif()
-  set(cmd $<TARGET_FILE:${name}>)
   if(ARG_KEYCHAIN)
     set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh ${cmd})
   endif()

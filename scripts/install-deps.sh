@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtcore qml6-module-qt-labs-settings qml6-module-qt-labs-platform
   qcoro-qt6-dev nlohmann-json3-dev libmpv-dev libsqlite3-dev qtkeychain-qt6-dev libarchive-dev libsdl2-dev
   libicu-dev ffmpeg xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-noto-core cmake ninja-build g++
-  dbus gnome-keyring libsecret-1-0 ccache imagemagick libgtest-dev libgmock-dev libbenchmark-dev libqrencode-dev pkg-config libmimalloc-dev
+  dbus gnome-keyring libsecret-1-0 ccache imagemagick libbenchmark-dev libqrencode-dev pkg-config libmimalloc-dev
   libsimdjson-dev fonts-material-design-icons-iconfont mold
 )
 

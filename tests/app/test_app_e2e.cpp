@@ -6,7 +6,6 @@
 // full of markup, which every screen must show as the literal text.
 // One application per process: the test functions run in order on it.
 // With TARVO_E2E_SHOTS=<folder> the banner and notices are saved as PNGs.
-#include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "data/services/connectivity_service.h"
 #include "di/app_state_providers.h"
@@ -25,7 +24,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -286,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppEndToEndTest)
+TARVO_TEST_MAIN(AppEndToEndTest)
 #include "test_app_e2e.moc"

@@ -2,7 +2,7 @@
 #include "di/app_state_providers.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -61,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppStateTest)
+TARVO_TEST_GUILESS_MAIN(AppStateTest)
 #include "test_app_state.moc"

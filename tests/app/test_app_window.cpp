@@ -1,6 +1,5 @@
 // The whole application window on a virtual display: start-up to the first
 // frame, then back and forward through the router with keys and mouse buttons.
-#include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -8,7 +7,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 
 using namespace tarvo;
@@ -55,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppWindowTest)
+TARVO_TEST_MAIN(AppWindowTest)
 #include "test_app_window.moc"

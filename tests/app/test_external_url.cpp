@@ -6,7 +6,7 @@
 #include "await_task.h"
 
 #include <QRegularExpression>
-#include <QTest>
+#include "test_registry.h"
 #include <QThread>
 
 #include <atomic>
@@ -88,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExternalUrl)
+TARVO_TEST_GUILESS_MAIN(TestExternalUrl)
 #include "test_external_url.moc"

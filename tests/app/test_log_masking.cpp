@@ -1,6 +1,6 @@
 #include "app/log_message_masking.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -44,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LogMaskingTest)
+TARVO_TEST_GUILESS_MAIN(LogMaskingTest)
 #include "test_log_masking.moc"

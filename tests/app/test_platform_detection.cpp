@@ -1,7 +1,7 @@
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformDetectionTest)
+TARVO_TEST_GUILESS_MAIN(PlatformDetectionTest)
 #include "test_platform_detection.moc"

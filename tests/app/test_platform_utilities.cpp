@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include "await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -229,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformUtilitiesTest)
+TARVO_TEST_GUILESS_MAIN(PlatformUtilitiesTest)
 #include "test_platform_utilities.moc"

@@ -24,6 +24,7 @@
 #include "fakes/fake_player_backend.h"
 
 #include <QTemporaryDir>
+#include "test_registry.h"
 #include <QTest>
 
 using namespace tarvo;
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlaybackWiring)
+TARVO_TEST_MAIN(TestPlaybackWiring)
 #include "test_playback_wiring.moc"

@@ -3,7 +3,7 @@
 #include "util/window/system_ui.h"
 
 #include <QQuickWindow>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RootWindowTest)
+TARVO_TEST_MAIN(RootWindowTest)
 #include "test_root_window.moc"

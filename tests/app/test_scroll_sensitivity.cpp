@@ -1,7 +1,7 @@
 #include "platform/scroll_sensitivity.h"
 
 #include <QPointingDevice>
-#include <QTest>
+#include "test_registry.h"
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -48,5 +48,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScrollSensitivityTest)
+TARVO_TEST_MAIN(ScrollSensitivityTest)
 #include "test_scroll_sensitivity.moc"

@@ -1,7 +1,7 @@
 #include "util/services/service_registry.h"
 
 #include <QCoroTimer>
-#include <QTest>
+#include "test_registry.h"
 #include <QTimer>
 
 using namespace tarvo;
@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ServiceRegistryTest)
+TARVO_TEST_GUILESS_MAIN(ServiceRegistryTest)
 #include "test_service_registry.moc"

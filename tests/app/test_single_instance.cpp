@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 #include <QUuid>
 
 #include <future>
@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SingleInstanceTest)
+TARVO_TEST_GUILESS_MAIN(SingleInstanceTest)
 #include "test_single_instance.moc"

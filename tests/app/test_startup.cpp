@@ -16,7 +16,7 @@
 #include <QCoroTimer>
 #include "await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -306,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StartupTest)
+TARVO_TEST_GUILESS_MAIN(StartupTest)
 #include "test_startup.moc"

@@ -10,7 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -38,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ThemeBindingTest)
+TARVO_TEST_GUILESS_MAIN(ThemeBindingTest)
 #include "test_theme_binding.moc"

@@ -21,7 +21,7 @@
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
+#include "test_registry.h"
 
 #include <algorithm>
 #include <functional>
@@ -503,5 +503,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthScreensKeys)
+TARVO_TEST_MAIN(TestAuthScreensKeys)
 #include "test_auth_screens_keys.moc"

@@ -10,7 +10,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -445,5 +445,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthViewModels)
+TARVO_TEST_MAIN(TestAuthViewModels)
 #include "test_auth_view_models.moc"

@@ -12,7 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
@@ -153,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthScreensViews)
+TARVO_TEST_MAIN(TestAuthScreensViews)
 #include "test_auth_screens_views.moc"

@@ -25,7 +25,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "test_registry.h"
 
 #include <memory>
 
@@ -240,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEmbyConnectScreen)
+TARVO_TEST_MAIN(TestEmbyConnectScreen)
 #include "test_emby_connect_screen.moc"

@@ -10,7 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "test_registry.h"
 
 #include <memory>
 
@@ -295,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPinEntry)
+TARVO_TEST_MAIN(TestPinEntry)
 #include "test_pin_entry.moc"

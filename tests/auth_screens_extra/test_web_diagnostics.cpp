@@ -3,7 +3,7 @@
 #include "ui/screens/auth/diagnostics/web_diagnostics_view_model.h"
 #include "util/net/server_url.h"
 
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -88,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWebDiagnostics)
+TARVO_TEST_MAIN(TestWebDiagnostics)
 #include "test_web_diagnostics.moc"

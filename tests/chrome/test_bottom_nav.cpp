@@ -5,7 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -282,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBottomNav)
+TARVO_TEST_MAIN(TestBottomNav)
 #include "test_bottom_nav.moc"

@@ -32,7 +32,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeAdapters)
+TARVO_TEST_MAIN(TestChromeAdapters)
 #include "test_chrome_adapters.moc"

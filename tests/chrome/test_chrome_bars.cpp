@@ -9,7 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -340,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeBars)
+TARVO_TEST_MAIN(TestChromeBars)
 #include "test_chrome_bars.moc"

@@ -7,7 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -279,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeNotices)
+TARVO_TEST_MAIN(TestChromeNotices)
 #include "test_chrome_notices.moc"

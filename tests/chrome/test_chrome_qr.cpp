@@ -3,7 +3,7 @@
 
 #include "ui/components/chrome/qr_code.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -104,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeQr)
+TARVO_TEST_MAIN(TestChromeQr)
 #include "test_chrome_qr.moc"

@@ -8,7 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -181,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeSheets)
+TARVO_TEST_MAIN(TestChromeSheets)
 #include "test_chrome_sheets.moc"

@@ -11,7 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
+#include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
@@ -223,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeViews)
+TARVO_TEST_MAIN(TestChromeViews)
 #include "test_chrome_views.moc"

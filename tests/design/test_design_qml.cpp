@@ -12,7 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTV_DesignPlugin)
@@ -249,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesignQmlTest)
+TARVO_TEST_MAIN(DesignQmlTest)
 #include "test_design_qml.moc"

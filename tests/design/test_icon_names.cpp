@@ -7,7 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(IconNamesTest)
+TARVO_TEST_GUILESS_MAIN(IconNamesTest)
 #include "test_icon_names.moc"

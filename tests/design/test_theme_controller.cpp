@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <gtest/gtest.h>
+#include "test_registry.h"
 
 #include <stdexcept>
 
@@ -60,7 +60,8 @@ ThemeSpecPtr storeTheme(const QString &id)
     return std::make_shared<const ThemeSpec>(s);
 }
 
-struct Fixture : ::testing::Test
+// Each test starts from a fresh registry and preference store.
+struct Fixture
 {
     ThemeRegistry registry;
     FakePrefs prefs;
@@ -68,97 +69,115 @@ struct Fixture : ::testing::Test
 
 } // namespace
 
-TEST_F(Fixture, FreshInstallUsesDefaultStoreTheme)
+class ThemeControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshInstallUsesDefaultStoreTheme();
+    void storedVisualThemeMeansNoCustomTheme();
+    void selectionWritesPreferencesAndNotifiesOnce();
+    void customAndByIdOperations();
+    void serverThemeActivatesAfterItIsRegistered();
+    void failingWriteLeavesThemeAlone();
+};
+
+void ThemeControllerTest::freshInstallUsesDefaultStoreTheme()
 {
-    registry.registerStoreTheme(storeTheme("tarvoa-style"));
-    AppThemeController c(prefs, registry);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("tarvoa-style"));
-    EXPECT_EQ(c.customThemeId(), QStringLiteral("tarvoa-style"));
-    EXPECT_FALSE(prefs.custom.has_value()); // stored value untouched
+    Fixture f;
+    f.registry.registerStoreTheme(storeTheme("tarvoa-style"));
+    AppThemeController c(f.prefs, f.registry);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("tarvoa-style"));
+    QCOMPARE_EQ(c.customThemeId(), QStringLiteral("tarvoa-style"));
+    QVERIFY(!f.prefs.custom.has_value()); // stored value untouched
 
     ThemeRegistry empty;
-    AppThemeController fallback(prefs, empty);
-    EXPECT_EQ(fallback.spec()->id, QStringLiteral("velkora"));
+    AppThemeController fallback(f.prefs, empty);
+    QCOMPARE_EQ(fallback.spec()->id, QStringLiteral("velkora"));
 }
 
-TEST_F(Fixture, StoredVisualThemeMeansNoCustomTheme)
+void ThemeControllerTest::storedVisualThemeMeansNoCustomTheme()
 {
-    registry.registerStoreTheme(storeTheme("tarvoa-style"));
-    prefs.visual = VisualThemeId::NeonPulse;
-    AppThemeController c(prefs, registry);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
-    EXPECT_TRUE(c.customThemeId().isEmpty());
+    Fixture f;
+    f.registry.registerStoreTheme(storeTheme("tarvoa-style"));
+    f.prefs.visual = VisualThemeId::NeonPulse;
+    AppThemeController c(f.prefs, f.registry);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
+    QVERIFY(c.customThemeId().isEmpty());
 }
 
-TEST_F(Fixture, SelectionWritesPreferencesAndNotifiesOnce)
+void ThemeControllerTest::selectionWritesPreferencesAndNotifiesOnce()
 {
-    prefs.visual = VisualThemeId::Velkora;
-    prefs.custom = QStringLiteral("gone");
-    AppThemeController c(prefs, registry);
+    Fixture f;
+    f.prefs.visual = VisualThemeId::Velkora;
+    f.prefs.custom = QStringLiteral("gone");
+    AppThemeController c(f.prefs, f.registry);
     QSignalSpy changed(&c, &AppThemeController::changed);
     QCoro::waitFor(c.applyThemeSelection(VisualThemeId::Glass));
-    EXPECT_EQ(prefs.writes, (QStringList{"visual", "custom", "focus"}));
-    EXPECT_EQ(prefs.focus, AppTheme::White);
-    EXPECT_EQ(prefs.custom, QString());
-    EXPECT_EQ(c.spec()->id, QStringLiteral("glass"));
-    EXPECT_EQ(changed.count(), 1);
+    QCOMPARE_EQ(f.prefs.writes, (QStringList{"visual", "custom", "focus"}));
+    QCOMPARE_EQ(f.prefs.focus, AppTheme::White);
+    QCOMPARE_EQ(f.prefs.custom, QString());
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("glass"));
+    QCOMPARE_EQ(changed.count(), 1);
     c.refreshFromPreferences(); // the preference listener runs after the writes
-    EXPECT_EQ(changed.count(), 1);
+    QCOMPARE_EQ(changed.count(), 1);
 
-    prefs.oled = OledMode::Vivid;
+    f.prefs.oled = OledMode::Vivid;
     c.refreshFromPreferences();
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("glass"));
-    EXPECT_EQ(registry.active()->colors.background.toArgb(), 0xFF000000u);
-    EXPECT_EQ(registry.oledTuning(), oledTuningFor(OledMode::Vivid));
-    prefs.oled = OledMode::Off;
+    QCOMPARE_EQ(changed.count(), 2);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("glass"));
+    QCOMPARE_EQ(f.registry.active()->colors.background.toArgb(), 0xFF000000u);
+    QVERIFY(f.registry.oledTuning() == oledTuningFor(OledMode::Vivid));
+    f.prefs.oled = OledMode::Off;
     c.refreshFromPreferences();
-    EXPECT_TRUE(registry.oledTuning().isNeutral());
+    QVERIFY(f.registry.oledTuning().isNeutral());
 }
 
-TEST_F(Fixture, CustomAndByIdOperations)
+void ThemeControllerTest::customAndByIdOperations()
 {
-    prefs.visual = VisualThemeId::Velkora;
-    AppThemeController c(prefs, registry);
+    Fixture f;
+    f.prefs.visual = VisualThemeId::Velkora;
+    AppThemeController c(f.prefs, f.registry);
     QCoro::waitFor(c.applyCustomTheme(QStringLiteral("8bit_hero")));
-    EXPECT_EQ(prefs.focus, AppTheme::EightBitGold);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("8bit_hero"));
+    QCOMPARE_EQ(f.prefs.focus, AppTheme::EightBitGold);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("8bit_hero"));
 
     QCoro::waitFor(c.applyThemeById(QStringLiteral("no-such-theme")));
-    EXPECT_EQ(prefs.focus, AppTheme::VelkoraCyan);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("velkora"));
+    QCOMPARE_EQ(f.prefs.focus, AppTheme::VelkoraCyan);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
 
-    registry.registerStoreTheme(storeTheme("shop"));
+    f.registry.registerStoreTheme(storeTheme("shop"));
     QCoro::waitFor(c.applyThemeById(QStringLiteral("shop")));
-    EXPECT_EQ(prefs.custom, QStringLiteral("shop"));
-    EXPECT_EQ(c.customThemeId(), QStringLiteral("shop"));
-    EXPECT_EQ(c.spec()->id, QStringLiteral("shop"));
+    QCOMPARE_EQ(f.prefs.custom, QStringLiteral("shop"));
+    QCOMPARE_EQ(c.customThemeId(), QStringLiteral("shop"));
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("shop"));
 
     QCoro::waitFor(c.applyCustomTheme(QString()));
-    EXPECT_EQ(prefs.custom, QString());
-    EXPECT_EQ(c.spec()->id, QStringLiteral("velkora"));
+    QCOMPARE_EQ(f.prefs.custom, QString());
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
 }
 
-TEST_F(Fixture, ServerThemeActivatesAfterItIsRegistered)
+void ThemeControllerTest::serverThemeActivatesAfterItIsRegistered()
 {
-    prefs.visual = VisualThemeId::NeonPulse;
-    prefs.custom = QStringLiteral("server-1");
-    AppThemeController c(prefs, registry);
+    Fixture f;
+    f.prefs.visual = VisualThemeId::NeonPulse;
+    f.prefs.custom = QStringLiteral("server-1");
+    AppThemeController c(f.prefs, f.registry);
     QSignalSpy changed(&c, &AppThemeController::changed);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
     c.refreshFromPreferences();
-    EXPECT_EQ(changed.count(), 0);
-    registry.replaceCustomThemes({storeTheme("server-1")});
+    QCOMPARE_EQ(changed.count(), 0);
+    f.registry.replaceCustomThemes({storeTheme("server-1")});
     c.refreshFromPreferences();
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("server-1"));
+    QCOMPARE_EQ(changed.count(), 1);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("server-1"));
 }
 
-TEST_F(Fixture, FailingWriteLeavesThemeAlone)
+void ThemeControllerTest::failingWriteLeavesThemeAlone()
 {
-    prefs.visual = VisualThemeId::Velkora;
-    AppThemeController c(prefs, registry);
-    prefs.failWrites = true;
+    Fixture f;
+    f.prefs.visual = VisualThemeId::Velkora;
+    AppThemeController c(f.prefs, f.registry);
+    f.prefs.failWrites = true;
     bool threw = false;
     auto run = [&]() -> QCoro::Task<void> {
         try {
@@ -168,13 +187,9 @@ TEST_F(Fixture, FailingWriteLeavesThemeAlone)
         }
     };
     QCoro::waitFor(run());
-    EXPECT_TRUE(threw);
-    EXPECT_EQ(c.spec()->id, QStringLiteral("velkora"));
+    QVERIFY(threw);
+    QCOMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+TARVO_TEST_GUILESS_MAIN(ThemeControllerTest)
+#include "test_theme_controller.moc"

@@ -1,7 +1,7 @@
 #include "design/builtin_themes.h"
 #include "design/theme_spec.h"
 
-#include <gtest/gtest.h>
+#include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -37,67 +37,18 @@ std::string parseError(const Json &doc)
     return "";
 }
 
-} // namespace
+using Mutation = std::function<void(Json &)>;
 
-TEST(ThemeSpec, EveryBuiltinSurvivesWriteAndRead)
+struct ErrorCase
 {
-    for (const ThemeSpecPtr &spec : BuiltinThemes::all()) {
-        SCOPED_TRACE(spec->id.toStdString());
-        const Json written = spec->toJson();
-        const ThemeSpec reread = ThemeSpec::fromJson(written);
-        EXPECT_EQ(reread, *spec);
-        EXPECT_EQ(reread.toJson().dump(), written.dump());
-        // Text form too, as the store service saves it.
-        EXPECT_EQ(ThemeSpec::fromJsonText(spec->toJsonText()), *spec);
-    }
-}
+    const char *name;
+    Mutation mutate;
+    std::string message;
+};
 
-TEST(ThemeSpec, WriterKeyOrder)
+std::vector<ErrorCase> errorCases()
 {
-    const Json velkora = BuiltinThemes::velkora()->toJson();
-    EXPECT_EQ(keysOf(velkora), (std::vector<std::string>{"schemaVersion", "id", "displayName", "colors", "borders",
-                                                         "semantic", "book"}));
-    const Json neon = BuiltinThemes::neonPulse()->toJson();
-    EXPECT_EQ(keysOf(neon), (std::vector<std::string>{"schemaVersion", "id", "displayName", "fontFamily", "textGlow",
-                                                      "navColorCycle", "transparentNavbarSurface", "colors",
-                                                      "borders", "semantic", "book"}));
-    EXPECT_EQ(keysOf(neon["borders"]),
-              (std::vector<std::string>{"cardBorder", "chipBorder", "focusBorder", "cardRadius", "chipRadius",
-                                        "chipBackground", "focusGlow", "navBorder"}));
-    EXPECT_EQ(keysOf(neon["textGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "offsetX", "offsetY"}));
-    EXPECT_EQ(keysOf(neon["borders"]["focusGlow"][0]),
-              (std::vector<std::string>{"color", "blurRadius", "spreadRadius", "offsetX", "offsetY"}));
-    const auto colorKeys = keysOf(neon["colors"]);
-    ASSERT_EQ(colorKeys.size(), 30u); // 29 required + error
-    EXPECT_EQ(colorKeys.front(), "background");
-    EXPECT_EQ(colorKeys[28], "recordingScheduled");
-    EXPECT_EQ(colorKeys.back(), "error");
-    EXPECT_EQ(keysOf(velkora["book"]).back(), "placeholderPalette");
-    // velkora has an empty glow: always written as a list; no navBorder key.
-    EXPECT_TRUE(velkora["borders"]["focusGlow"].is_array());
-    EXPECT_FALSE(velkora["borders"].contains("navBorder"));
-    EXPECT_FALSE(velkora.contains("isGlass"));
-    EXPECT_EQ(BuiltinThemes::glass()->toJson()["isGlass"], true);
-    EXPECT_EQ(velkora["colors"]["accent"], "#FF00A4DC");
-    EXPECT_EQ(velkora["borders"]["cardRadius"], 8.0);
-}
-
-TEST(ThemeSpec, ColourForms)
-{
-    struct Case { const char *text; quint32 argb; };
-    for (const Case &c : {Case{"#abc", 0xFFAABBCC}, Case{"  #00A4DC  ", 0xFF00A4DC}, Case{"80ffffff", 0x80FFFFFF},
-                          Case{"#AaBbCc", 0xFFAABBCC}}) {
-        Json doc = baseDoc();
-        doc["colors"]["accent"] = c.text;
-        EXPECT_EQ(ThemeSpec::fromJson(doc).colors.accent.toArgb(), c.argb) << c.text;
-    }
-}
-
-TEST(ThemeSpec, ExactErrorMessages)
-{
-    using Mutation = std::function<void(Json &)>;
-    struct Case { const char *name; Mutation mutate; std::string message; };
-    const std::vector<Case> cases = {
+    return {
         {"version 2", [](Json &d) { d["schemaVersion"] = 2; },
          "Unsupported theme schemaVersion: 2. This client supports up to 1."},
         {"version 2.5", [](Json &d) { d["schemaVersion"] = 2.5; },
@@ -166,22 +117,118 @@ TEST(ThemeSpec, ExactErrorMessages)
          "TYPE:Field \"cardBorder.width\" must be a number."},
         {"version type", [](Json &d) { d["schemaVersion"] = "1"; }, "TYPE:Field \"schemaVersion\" must be a number."},
     };
-    for (const Case &c : cases) {
-        Json doc = baseDoc();
-        c.mutate(doc);
-        EXPECT_EQ(parseError(doc), c.message) << c.name;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mutation)
+
+class ThemeSpecTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyBuiltinSurvivesWriteAndRead();
+    void writerKeyOrder();
+    void colourForms_data();
+    void colourForms();
+    void exactErrorMessages_data();
+    void exactErrorMessages();
+    void parseExceptionText();
+    void acceptedEdgesAndDefaults();
+    void missingBorderSideWritesBlackZeroWidth();
+    void radiiWrittenAsNumberOrObject();
+    void invalidJsonTextIsAParseFailure();
+};
+
+void ThemeSpecTest::everyBuiltinSurvivesWriteAndRead()
+{
+    for (const ThemeSpecPtr &spec : BuiltinThemes::all()) {
+        const Json written = spec->toJson();
+        const ThemeSpec reread = ThemeSpec::fromJson(written);
+        QCOMPARE_EQ(reread, *spec);
+        QCOMPARE_EQ(reread.toJson().dump(), written.dump());
+        // Text form too, as the store service saves it.
+        QCOMPARE_EQ(ThemeSpec::fromJsonText(spec->toJsonText()), *spec);
     }
+}
+
+void ThemeSpecTest::writerKeyOrder()
+{
+    const Json velkora = BuiltinThemes::velkora()->toJson();
+    QCOMPARE_EQ(keysOf(velkora), (std::vector<std::string>{"schemaVersion", "id", "displayName", "colors", "borders",
+                                                         "semantic", "book"}));
+    const Json neon = BuiltinThemes::neonPulse()->toJson();
+    QCOMPARE_EQ(keysOf(neon), (std::vector<std::string>{"schemaVersion", "id", "displayName", "fontFamily", "textGlow",
+                                                      "navColorCycle", "transparentNavbarSurface", "colors",
+                                                      "borders", "semantic", "book"}));
+    QCOMPARE_EQ(keysOf(neon["borders"]), (std::vector<std::string>{"cardBorder", "chipBorder", "focusBorder", "cardRadius", "chipRadius",
+                                        "chipBackground", "focusGlow", "navBorder"}));
+    QCOMPARE_EQ(keysOf(neon["textGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "offsetX", "offsetY"}));
+    QCOMPARE_EQ(keysOf(neon["borders"]["focusGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "spreadRadius", "offsetX", "offsetY"}));
+    const auto colorKeys = keysOf(neon["colors"]);
+    QCOMPARE_EQ(colorKeys.size(), 30u); // 29 required + error
+    QCOMPARE_EQ(colorKeys.front(), "background");
+    QCOMPARE_EQ(colorKeys[28], "recordingScheduled");
+    QCOMPARE_EQ(colorKeys.back(), "error");
+    QCOMPARE_EQ(keysOf(velkora["book"]).back(), "placeholderPalette");
+    // velkora has an empty glow: always written as a list; no navBorder key.
+    QVERIFY(velkora["borders"]["focusGlow"].is_array());
+    QVERIFY(!(velkora["borders"].contains("navBorder")));
+    QVERIFY(!(velkora.contains("isGlass")));
+    QCOMPARE_EQ(BuiltinThemes::glass()->toJson()["isGlass"], true);
+    QCOMPARE_EQ(velkora["colors"]["accent"], "#FF00A4DC");
+    QCOMPARE_EQ(velkora["borders"]["cardRadius"], 8.0);
+}
+
+void ThemeSpecTest::colourForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("argb");
+    QTest::newRow("#RGB") << "#abc" << quint32(0xFFAABBCC);
+    QTest::newRow("padded") << "  #00A4DC  " << quint32(0xFF00A4DC);
+    QTest::newRow("no hash, alpha") << "80ffffff" << quint32(0x80FFFFFF);
+    QTest::newRow("mixed case") << "#AaBbCc" << quint32(0xFFAABBCC);
+}
+
+void ThemeSpecTest::colourForms()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, argb);
+    Json doc = baseDoc();
+    doc["colors"]["accent"] = text.toStdString();
+    QCOMPARE(ThemeSpec::fromJson(doc).colors.accent.toArgb(), argb);
+}
+
+void ThemeSpecTest::exactErrorMessages_data()
+{
+    QTest::addColumn<Mutation>("mutate");
+    QTest::addColumn<QString>("message");
+    for (const ErrorCase &c : errorCases())
+        QTest::newRow(c.name) << c.mutate << QString::fromStdString(c.message);
+}
+
+void ThemeSpecTest::exactErrorMessages()
+{
+    QFETCH(Mutation, mutate);
+    QFETCH(QString, message);
+    Json doc = baseDoc();
+    mutate(doc);
+    QCOMPARE(QString::fromStdString(parseError(doc)), message);
+}
+
+void ThemeSpecTest::parseExceptionText()
+{
     try {
         Json doc = baseDoc();
         doc.erase("id");
         ThemeSpec::fromJson(doc);
-        FAIL();
+        QFAIL("a theme without id was accepted");
     } catch (const ThemeSpecParseException &e) {
-        EXPECT_STREQ(e.what(), "ThemeSpecParseException: Theme \"id\" must be a non-empty string.");
+        QCOMPARE(e.what(), "ThemeSpecParseException: Theme \"id\" must be a non-empty string.");
     }
 }
 
-TEST(ThemeSpec, AcceptedEdgesAndDefaults)
+void ThemeSpecTest::acceptedEdgesAndDefaults()
 {
     Json doc = baseDoc();
     doc["schemaVersion"] = 1.9;
@@ -201,68 +248,70 @@ TEST(ThemeSpec, AcceptedEdgesAndDefaults)
     doc["borders"]["focusGlow"] = Json::array({{{"color", "#fff"}, {"spreadRadius", -32}, {"blurRadius", 64}}});
     doc["borders"]["navBorder"] = nullptr;
     const ThemeSpec spec = ThemeSpec::fromJson(doc);
-    EXPECT_EQ(spec.id, QStringLiteral("   "));
-    EXPECT_FALSE(spec.description.has_value());
-    EXPECT_EQ(spec.fontFamily, QStringLiteral("Inter"));
-    EXPECT_FALSE(spec.colors.card.has_value());
-    EXPECT_EQ(spec.semantic, ThemeSemanticTokens{});
-    EXPECT_EQ(spec.book, ThemeBookTokens{});
-    EXPECT_EQ(spec.navColorCycle.size(), 16);
-    EXPECT_EQ(spec.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0x00000000), 16, BorderSide::Style::Solid}));
-    EXPECT_TRUE(spec.borders.chipBorder.isNone());
-    EXPECT_EQ(spec.borders.cardRadius, (CornerRadii{12, 0, 0, 0}));
-    EXPECT_EQ(spec.borders.chipRadius, CornerRadii::circular(9999));
-    ASSERT_TRUE(spec.borders.navBorder.has_value());
-    EXPECT_TRUE(spec.borders.navBorder->isNone());
-    EXPECT_FALSE(spec.isGlass);
+    QCOMPARE_EQ(spec.id, QStringLiteral("   "));
+    QVERIFY(!spec.description.has_value());
+    QCOMPARE_EQ(spec.fontFamily, QStringLiteral("Inter"));
+    QVERIFY(!spec.colors.card.has_value());
+    QCOMPARE_EQ(spec.semantic, ThemeSemanticTokens{});
+    QCOMPARE_EQ(spec.book, ThemeBookTokens{});
+    QCOMPARE_EQ(spec.navColorCycle.size(), 16);
+    QCOMPARE_EQ(spec.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0x00000000), 16, BorderSide::Style::Solid}));
+    QVERIFY(spec.borders.chipBorder.isNone());
+    QCOMPARE_EQ(spec.borders.cardRadius, (CornerRadii{12, 0, 0, 0}));
+    QCOMPARE_EQ(spec.borders.chipRadius, CornerRadii::circular(9999));
+    QVERIFY(spec.borders.navBorder.has_value());
+    QVERIFY(spec.borders.navBorder->isNone());
+    QVERIFY(!spec.isGlass);
 
     Json noNav = baseDoc();
-    EXPECT_FALSE(ThemeSpec::fromJson(noNav).borders.navBorder.has_value());
+    QVERIFY(!(ThemeSpec::fromJson(noNav).borders.navBorder.has_value()));
 
     Json noVersion = baseDoc();
     noVersion.erase("schemaVersion");
-    EXPECT_NO_THROW(ThemeSpec::fromJson(noVersion));
+    QVERIFY_THROWS_NO_EXCEPTION(ThemeSpec::fromJson(noVersion));
 
     Json semanticNoError = baseDoc();
     semanticNoError["semantic"].erase("statusError");
     semanticNoError["semantic"]["statusAvailable"] = "#010203";
     const ThemeSpec s2 = ThemeSpec::fromJson(semanticNoError);
-    EXPECT_EQ(s2.semantic.statusError.toArgb(), 0xFFEF4444u);
-    EXPECT_EQ(s2.semantic.statusAvailable.toArgb(), 0xFF010203u);
+    QCOMPARE_EQ(s2.semantic.statusError.toArgb(), 0xFFEF4444u);
+    QCOMPARE_EQ(s2.semantic.statusAvailable.toArgb(), 0xFF010203u);
 
     Json paletteNull = baseDoc();
     paletteNull["book"]["placeholderPalette"] = nullptr;
-    EXPECT_EQ(ThemeSpec::fromJson(paletteNull).book.placeholderPalette.size(), 10);
+    QCOMPARE_EQ(ThemeSpec::fromJson(paletteNull).book.placeholderPalette.size(), 10);
 }
 
-TEST(ThemeSpec, MissingBorderSideWritesBlackZeroWidth)
+void ThemeSpecTest::missingBorderSideWritesBlackZeroWidth()
 {
     Json doc = baseDoc();
     doc["borders"].erase("cardBorder");
     doc["borders"]["navBorder"] = nullptr;
     const ThemeSpec spec = ThemeSpec::fromJson(doc);
     const Json written = spec.toJson();
-    EXPECT_EQ(written["borders"]["cardBorder"]["color"], "#FF000000");
-    EXPECT_EQ(written["borders"]["cardBorder"]["width"], 0.0);
-    EXPECT_EQ(written["borders"]["navBorder"]["width"], 0.0);
+    QCOMPARE_EQ(written["borders"]["cardBorder"]["color"], "#FF000000");
+    QCOMPARE_EQ(written["borders"]["cardBorder"]["width"], 0.0);
+    QCOMPARE_EQ(written["borders"]["navBorder"]["width"], 0.0);
     const ThemeSpec back = ThemeSpec::fromJson(written);
-    EXPECT_EQ(back.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0xFF000000), 0, BorderSide::Style::Solid}));
-    EXPECT_FALSE(back.borders.cardBorder.isNone());
+    QCOMPARE_EQ(back.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0xFF000000), 0, BorderSide::Style::Solid}));
+    QVERIFY(!back.borders.cardBorder.isNone());
 }
 
-TEST(ThemeSpec, RadiiWrittenAsNumberOrObject)
+void ThemeSpecTest::radiiWrittenAsNumberOrObject()
 {
     ThemeSpec spec = *BuiltinThemes::velkora();
     spec.borders.cardRadius = {4, 4, 0, 0};
     const Json written = spec.toJson();
-    EXPECT_TRUE(written["borders"]["cardRadius"].is_object());
-    EXPECT_EQ(keysOf(written["borders"]["cardRadius"]),
-              (std::vector<std::string>{"topLeft", "topRight", "bottomLeft", "bottomRight"}));
-    EXPECT_EQ(ThemeSpec::fromJson(written).borders.cardRadius, spec.borders.cardRadius);
+    QVERIFY(written["borders"]["cardRadius"].is_object());
+    QCOMPARE_EQ(keysOf(written["borders"]["cardRadius"]), (std::vector<std::string>{"topLeft", "topRight", "bottomLeft", "bottomRight"}));
+    QCOMPARE_EQ(ThemeSpec::fromJson(written).borders.cardRadius, spec.borders.cardRadius);
 }
 
-TEST(ThemeSpec, InvalidJsonTextIsAParseFailure)
+void ThemeSpecTest::invalidJsonTextIsAParseFailure()
 {
-    EXPECT_THROW(ThemeSpec::fromJsonText("{not json"), ThemeSpecParseException);
-    EXPECT_THROW(ThemeSpec::fromJsonText("[1,2]"), ThemeSpecParseException);
+    QVERIFY_THROWS_EXCEPTION(ThemeSpecParseException, ThemeSpec::fromJsonText("{not json"));
+    QVERIFY_THROWS_EXCEPTION(ThemeSpecParseException, ThemeSpec::fromJsonText("[1,2]"));
 }
+
+TARVO_TEST_MAIN(ThemeSpecTest)
+#include "test_theme_spec.moc"

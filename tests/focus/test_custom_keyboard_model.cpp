@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using Phase = TvInput::KeyPhase;
@@ -340,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomKeyboardModel)
+TARVO_TEST_MAIN(TestCustomKeyboardModel)
 #include "test_custom_keyboard_model.moc"

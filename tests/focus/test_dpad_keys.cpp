@@ -1,6 +1,6 @@
 #include "util/focus/dpad_keys.h"
 
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -144,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDpadKeys)
+TARVO_TEST_GUILESS_MAIN(TestDpadKeys)
 #include "test_dpad_keys.moc"

@@ -5,15 +5,13 @@
 #include "util/focus/focus_scroll.h"
 #include <qml_singletons/qml_singletons.h>
 
+#include <QAbstractAnimation>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -241,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFocusThemeScroll)
+TARVO_TEST_MAIN(TestFocusThemeScroll)
 #include "test_focus_theme_scroll.moc"

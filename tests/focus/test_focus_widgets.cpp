@@ -8,10 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -303,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFocusWidgets)
+TARVO_TEST_MAIN(TestFocusWidgets)
 #include "test_focus_widgets.moc"

@@ -8,7 +8,8 @@
 
 #include <SDL.h>
 
-#include <QtTest>
+#include "test_registry.h"
+#include <QSignalSpy>
 
 using namespace tarvo;
 using Nav = GamepadNavKey;
@@ -481,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGamepad)
+TARVO_TEST_MAIN(TestGamepad)
 #include "test_gamepad.moc"

@@ -7,7 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyFilterInputMode)
+TARVO_TEST_MAIN(TestKeyFilterInputMode)
 #include "test_key_filter_input_mode.moc"

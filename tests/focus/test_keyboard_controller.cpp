@@ -1,7 +1,7 @@
 #include "custom_tv_text_field/keyboard_controller.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyboardController)
+TARVO_TEST_GUILESS_MAIN(TestKeyboardController)
 #include "test_keyboard_controller.moc"

@@ -1,7 +1,7 @@
 #include "custom_tv_text_field/keyboard_layouts.h"
 
 #include <QLocale>
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using Variant = TvInput::KeyboardLayoutVariant;
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyboardLayouts)
+TARVO_TEST_GUILESS_MAIN(TestKeyboardLayouts)
 #include "test_keyboard_layouts.moc"

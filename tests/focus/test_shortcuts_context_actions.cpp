@@ -1,7 +1,7 @@
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/keyboard_shortcuts/keyboard_shortcuts.h"
 
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using C = KeyboardShortcutContext;
@@ -242,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShortcutsContextActions)
+TARVO_TEST_MAIN(TestShortcutsContextActions)
 #include "test_shortcuts_context_actions.moc"

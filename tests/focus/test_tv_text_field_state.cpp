@@ -2,7 +2,7 @@
 #include "custom_tv_text_field/tv_text_field_state.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using Type = TvInput::TextFieldType;
@@ -180,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTvTextFieldState)
+TARVO_TEST_GUILESS_MAIN(TestTvTextFieldState)
 #include "test_tv_text_field_state.moc"

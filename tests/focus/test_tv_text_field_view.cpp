@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -125,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTvTextFieldView)
+TARVO_TEST_MAIN(TestTvTextFieldView)
 #include "test_tv_text_field_view.moc"

@@ -29,7 +29,7 @@
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -564,5 +564,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAsyncHelpers)
+TARVO_TEST_GUILESS_MAIN(TestAsyncHelpers)
 #include "test_async_helpers.moc"

@@ -6,7 +6,8 @@
 
 #include <server_core/api/image_api.h>
 
-#include <gtest/gtest.h>
+#include "case_label.h"
+#include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
@@ -62,35 +63,50 @@ public:
 
 } // namespace
 
-TEST(LatestRows, CollapsesEpisodesIntoSeriesCards)
+class BrowseHelpersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void collapsesEpisodesIntoSeriesCards();
+    void seriesCardArtwork();
+    void rowKindsAndCutoff();
+    void nextUpDatesFromSeriesHistory();
+    void kindsAndCounts();
+    void representativeArtwork();
+    void fallbackArtwork();
+    void categoriesAndEntryIds();
+    void mediaBarSlideImageUrls();
+};
+
+void BrowseHelpersTest::collapsesEpisodesIntoSeriesCards()
 {
     const AggregatedItemList answer = {
         item(episode("e1", "A", "Show A")), item(episode("e2", "B", " Show B ")), item(episode("e3", "A", "Show A")),
         item(episode("e4", "A", "Show A"))};
     const auto rows = normalizeLatestMediaItems(answer, 15, QStringLiteral("TVShows"));
-    ASSERT_EQ(ids(rows), (QStringList{"A", "B"}));
+    QCOMPARE_EQ(ids(rows), (QStringList{"A", "B"}));
     const json &card = rows[1].rawData();
-    EXPECT_EQ(card["Type"], "Series");
-    EXPECT_EQ(card["Name"], "Show B");
-    EXPECT_FALSE(card.contains("IndexNumber"));
-    EXPECT_FALSE(card.contains("ParentIndexNumber"));
-    EXPECT_EQ(card["PrimaryImageItemId"], "B");
-    EXPECT_EQ(rows[1].serverId(), QStringLiteral("s"));
+    QCOMPARE_EQ(card["Type"], "Series");
+    QCOMPARE_EQ(card["Name"], "Show B");
+    QVERIFY(!(card.contains("IndexNumber")));
+    QVERIFY(!(card.contains("ParentIndexNumber")));
+    QCOMPARE_EQ(card["PrimaryImageItemId"], "B");
+    QCOMPARE_EQ(rows[1].serverId(), QStringLiteral("s"));
 
     // A series item itself wins over its episode; blank names and missing ids stay episodes.
     const AggregatedItemList mixed = {item({{"Id", "A"}, {"Type", "Series"}, {"Name", "Show A"}}), item(episode("e1", "A", "Show A")),
                                       item(episode("e5", "C", "  ")), item({{"Id", "e6"}, {"Type", "Episode"}, {"SeriesName", "X"}})};
-    EXPECT_EQ(ids(normalizeLatestMediaItems(mixed, 15)), (QStringList{"A", "e5", "e6"}));
+    QCOMPARE_EQ(ids(normalizeLatestMediaItems(mixed, 15)), (QStringList{"A", "e5", "e6"}));
 
     // A given non-TV type never collapses; without a type, films only get cut.
-    EXPECT_EQ(ids(normalizeLatestMediaItems(answer, 15, QStringLiteral("movies"))), (QStringList{"e1", "e2", "e3", "e4"}));
+    QCOMPARE_EQ(ids(normalizeLatestMediaItems(answer, 15, QStringLiteral("movies"))), (QStringList{"e1", "e2", "e3", "e4"}));
     const AggregatedItemList films = {item({{"Id", "m1"}, {"Type", "Movie"}}), item({{"Id", "m2"}, {"Type", "Movie"}}),
                                       item({{"Id", "m3"}, {"Type", "Movie"}})};
-    EXPECT_EQ(ids(normalizeLatestMediaItems(films, 2)), (QStringList{"m1", "m2"}));
-    EXPECT_EQ(ids(normalizeLatestMediaItems(films, 20)), (QStringList{"m1", "m2", "m3"}));
+    QCOMPARE_EQ(ids(normalizeLatestMediaItems(films, 2)), (QStringList{"m1", "m2"}));
+    QCOMPARE_EQ(ids(normalizeLatestMediaItems(films, 20)), (QStringList{"m1", "m2", "m3"}));
 }
 
-TEST(LatestRows, SeriesCardArtwork)
+void BrowseHelpersTest::seriesCardArtwork()
 {
     // A season falls back to its parent's primary tag; an episode does not.
     const json season = {{"Id", "s1"},
@@ -106,55 +122,54 @@ TEST(LatestRows, SeriesCardArtwork)
                          {"BackdropImageTags", {"own-b"}},
                          {"Overview", "kept"}};
     const auto card = seriesCardForLatestTvItem(item(season));
-    ASSERT_TRUE(card);
+    QVERIFY(card);
     const json &raw = card->rawData();
-    EXPECT_EQ(raw["ImageTags"], json({{"Primary", "pp"}, {"Logo", "logo"}}));
-    EXPECT_EQ(raw["PrimaryImageTag"], "pp");
-    EXPECT_EQ(raw["BackdropImageTags"], json({"b1", "b2"}));
-    EXPECT_EQ(raw["Overview"], "kept");
+    QCOMPARE_EQ(raw["ImageTags"], json({{"Primary", "pp"}, {"Logo", "logo"}}));
+    QCOMPARE_EQ(raw["PrimaryImageTag"], "pp");
+    QCOMPARE_EQ(raw["BackdropImageTags"], json({"b1", "b2"}));
+    QCOMPARE_EQ(raw["Overview"], "kept");
 
     json ep = episode("e1", "A", "Show A", {{"ParentPrimaryImageTag", "pp"}, {"PrimaryImageTag", "own"},
                                             {"ParentThumbItemId", "A"}, {"ParentThumbImageTag", "series-thumb"},
                                             {"ParentBackdropItemId", "other"}, {"ParentBackdropImageTags", {"x"}},
                                             {"BackdropImageTags", {"own-b"}}});
     const json epCard = seriesCardForLatestTvItem(item(ep))->rawData();
-    EXPECT_EQ(epCard["ImageTags"], json({{"Thumb", "series-thumb"}}));
-    EXPECT_FALSE(epCard.contains("PrimaryImageTag"));
-    EXPECT_FALSE(epCard.contains("BackdropImageTags"));
-    EXPECT_EQ(epCard["PrimaryImageItemId"], "A");
+    QCOMPARE_EQ(epCard["ImageTags"], json({{"Thumb", "series-thumb"}}));
+    QVERIFY(!(epCard.contains("PrimaryImageTag")));
+    QVERIFY(!(epCard.contains("BackdropImageTags")));
+    QCOMPARE_EQ(epCard["PrimaryImageItemId"], "A");
 
     // Mistyped server values fail the call.
-    EXPECT_THROW(seriesCardForLatestTvItem(item(episode("e1", "A", "Show A", {{"ImageTags", json::array()}}))), ItemDataError);
-    EXPECT_THROW(normalizeLatestMediaItems({item({{"Id", "x"}, {"Type", 3}})}, 5, QStringLiteral("tvshows")), ItemDataError);
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, seriesCardForLatestTvItem(item(episode("e1", "A", "Show A", {{"ImageTags", json::array()}}))));
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, normalizeLatestMediaItems({item({{"Id", "x"}, {"Type", 3}})}, 5, QStringLiteral("tvshows")));
 }
 
-TEST(LatestRows, RowKindsAndCutoff)
+void BrowseHelpersTest::rowKindsAndCutoff()
 {
     using pref::RecentlyReleasedSeriesType;
     const auto season = [] { return RecentlyReleasedSeriesType::season; };
-    EXPECT_EQ(recentlyReleasedItemTypesFor(QStringLiteral("TVSHOWS"), season), QStringList{"Season"});
-    EXPECT_EQ(recentlyReleasedItemTypesFor(QStringLiteral("shows"), [] { return RecentlyReleasedSeriesType::episode; }),
-              QStringList{"Episode"});
-    EXPECT_EQ(recentlyReleasedItemTypesFor(QStringLiteral("books"), season), (QStringList{"Book", "AudioBook"}));
-    EXPECT_EQ(recentlyReleasedItemTypesFor(QStringLiteral("audiobooks"), season), (QStringList{"AudioBook", "Audio"}));
-    EXPECT_FALSE(recentlyReleasedItemTypesFor(QStringLiteral("boxsets"), season));
-    EXPECT_TRUE(isMergedTypeRowId(QStringLiteral("mergedtype_movies")));
-    EXPECT_FALSE(isMergedTypeRowId(QStringLiteral("latest_mergedtype_")));
+    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("TVSHOWS"), season), QStringList{"Season"});
+    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("shows"), [] { return RecentlyReleasedSeriesType::episode; }), QStringList{"Episode"});
+    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("books"), season), (QStringList{"Book", "AudioBook"}));
+    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("audiobooks"), season), (QStringList{"AudioBook", "Audio"}));
+    QVERIFY(!(recentlyReleasedItemTypesFor(QStringLiteral("boxsets"), season)));
+    QVERIFY(isMergedTypeRowId(QStringLiteral("mergedtype_movies")));
+    QVERIFY(!(isMergedTypeRowId(QStringLiteral("latest_mergedtype_"))));
 
     const QDateTime now(QDate(2025, 3, 30), QTime(12, 0));
-    EXPECT_FALSE(nextUpDateCutoff(0, now));
-    EXPECT_FALSE(nextUpDateCutoff(-5, now));
-    EXPECT_EQ(nextUpDateCutoff(365, now), now.addSecs(-365LL * 86'400));
+    QVERIFY(!(nextUpDateCutoff(0, now)));
+    QVERIFY(!(nextUpDateCutoff(-5, now)));
+    QCOMPARE_EQ(nextUpDateCutoff(365, now), now.addSecs(-365LL * 86'400));
 }
 
-TEST(LatestRows, NextUpDatesFromSeriesHistory)
+void BrowseHelpersTest::nextUpDatesFromSeriesHistory()
 {
     SeriesLastPlayed history{{"A", "2024-05-01T10:00:00.0000000Z"}};
     addSeriesPlayDates(history, {{"Items", {{{"Id", "B"}, {"UserData", {{"LastPlayedDate", "2024-01-01T00:00:00Z"}}}},
                                             {{"Id", "C"}, {"UserData", {{"LastPlayedDate", ""}}}},
                                             "not a map"}}});
-    EXPECT_EQ(history.value("B"), QStringLiteral("2024-01-01T00:00:00Z"));
-    EXPECT_FALSE(history.contains("C"));
+    QCOMPARE_EQ(history.value("B"), QStringLiteral("2024-01-01T00:00:00Z"));
+    QVERIFY(!(history.contains("C")));
 
     const AggregatedItemList items = {
         // Added after the series was last watched: its own date wins.
@@ -166,54 +181,54 @@ TEST(LatestRows, NextUpDatesFromSeriesHistory)
         item({{"Id", "3"}, {"DateCreated", "2024-02-02T12:00:00.000123+02:00"}}),
         item({{"Id", "4"}, {"SeriesId", "Z"}}),
     };
-    EXPECT_EQ(nextUpSeriesIds(items), (QStringList{"A", "Z"}));
+    QCOMPARE_EQ(nextUpSeriesIds(items), (QStringList{"A", "Z"}));
     const auto enriched = withSeriesLastPlayedDates(items, history);
-    ASSERT_EQ(enriched.size(), 4u);
-    EXPECT_EQ(enriched[0].rawData()["UserData"], json({{"Played", false}, {"LastPlayedDate", "2024-06-01T08:30:00.500Z"}}));
-    EXPECT_EQ(enriched[1].rawData()["UserData"]["LastPlayedDate"], "2024-05-01T10:00:00.000Z");
-    EXPECT_EQ(enriched[2].rawData()["UserData"]["LastPlayedDate"], "2024-02-02T10:00:00.000123Z");
-    EXPECT_FALSE(enriched[3].rawData().contains("UserData"));
+    QCOMPARE_EQ(enriched.size(), 4u);
+    QCOMPARE_EQ(enriched[0].rawData()["UserData"], json({{"Played", false}, {"LastPlayedDate", "2024-06-01T08:30:00.500Z"}}));
+    QCOMPARE_EQ(enriched[1].rawData()["UserData"]["LastPlayedDate"], "2024-05-01T10:00:00.000Z");
+    QCOMPARE_EQ(enriched[2].rawData()["UserData"]["LastPlayedDate"], "2024-02-02T10:00:00.000123Z");
+    QVERIFY(!(enriched[3].rawData().contains("UserData")));
 }
 
-TEST(GenreHelpers, KindsAndCounts)
+void BrowseHelpersTest::kindsAndCounts()
 {
-    EXPECT_EQ(normalizeBrowsableGenreItemTypes(QStringList{" Series ", "Movie", "Series", "BoxSet"}), (QStringList{"Movie", "Series"}));
-    EXPECT_EQ(normalizeBrowsableGenreItemTypes(QStringList{"movie"}), browsableGenreItemKinds());
-    EXPECT_EQ(normalizeBrowsableGenreItemTypes(std::nullopt), browsableGenreItemKinds());
+    QCOMPARE_EQ(normalizeBrowsableGenreItemTypes(QStringList{" Series ", "Movie", "Series", "BoxSet"}), (QStringList{"Movie", "Series"}));
+    QCOMPARE_EQ(normalizeBrowsableGenreItemTypes(QStringList{"movie"}), browsableGenreItemKinds());
+    QCOMPARE_EQ(normalizeBrowsableGenreItemTypes(std::nullopt), browsableGenreItemKinds());
 
     const json genre = {{"MovieCount", 0}, {"SeriesCount", "3"}, {"ChildCount", 9.7}};
-    EXPECT_EQ(browsableGenreCount(genre, {"Movie", "Series"}), 3);
-    EXPECT_EQ(browsableGenreCount(genre, {"Audio"}), 9);
+    QCOMPARE_EQ(browsableGenreCount(genre, {"Movie", "Series"}), 3);
+    QCOMPARE_EQ(browsableGenreCount(genre, {"Audio"}), 9);
     const json videosOnly = {{"MusicVideoCount", 4}};
-    EXPECT_EQ(browsableGenreCount(videosOnly, {"Movie"}), 0);
-    EXPECT_FALSE(mayHaveBrowsableItems(videosOnly, {"Movie"}));
-    EXPECT_TRUE(mayHaveBrowsableItems({{"Name", "Drama"}}, {"Movie"}));
-    EXPECT_TRUE(mayHaveBrowsableItems({{"MovieCount", nullptr}, {"Name", "x"}}, {"Movie"}));
-    EXPECT_EQ(browsableGenreCount({{"MovieCount", "lots"}, {"ChildCount", 5}}, {"Movie"}), 0);
+    QCOMPARE_EQ(browsableGenreCount(videosOnly, {"Movie"}), 0);
+    QVERIFY(!(mayHaveBrowsableItems(videosOnly, {"Movie"})));
+    QVERIFY(mayHaveBrowsableItems({{"Name", "Drama"}}, {"Movie"}));
+    QVERIFY(mayHaveBrowsableItems({{"MovieCount", nullptr}, {"Name", "x"}}, {"Movie"}));
+    QCOMPARE_EQ(browsableGenreCount({{"MovieCount", "lots"}, {"ChildCount", 5}}, {"Movie"}), 0);
 
-    EXPECT_EQ(genrePageCount({{"TotalRecordCount", 57}, {"Items", json::array({1, 2, 3, 4})}}), 57);
-    EXPECT_EQ(genrePageCount({{"Items", json::array({1, 2})}}), 2);
-    EXPECT_EQ(genrePageCount({{"TotalRecordCount", -1}}), 0);
-    EXPECT_THROW(genrePageCount({{"Items", "x"}}), ItemDataError);
+    QCOMPARE_EQ(genrePageCount({{"TotalRecordCount", 57}, {"Items", json::array({1, 2, 3, 4})}}), 57);
+    QCOMPARE_EQ(genrePageCount({{"Items", json::array({1, 2})}}), 2);
+    QCOMPARE_EQ(genrePageCount({{"TotalRecordCount", -1}}), 0);
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, genrePageCount({{"Items", "x"}}));
 }
 
-TEST(GenreHelpers, RepresentativeArtwork)
+void BrowseHelpersTest::representativeArtwork()
 {
     const json genre = {{"Id", "g"}, {"Name", "Drama"}, {"ChildCount", 1}};
     const json representative = {{"Id", 7}, {"ImageTags", {{"Primary", "p7"}, {"Thumb", "t7"}}}, {"BackdropImageTags", {"", "b7", 3}}};
     const json merged = mergeGenreWithRepresentativeItem(nullptr, genre, 12, representative);
-    EXPECT_EQ(merged, json({{"Id", "g"}, {"Name", "Drama"}, {"ChildCount", 12}, {"PrimaryImageItemId", "7"},
+    QCOMPARE_EQ(merged, json({{"Id", "g"}, {"Name", "Drama"}, {"ChildCount", 12}, {"PrimaryImageItemId", "7"},
                             {"PrimaryImageTag", "p7"}, {"ParentThumbItemId", "7"}, {"ParentThumbImageTag", "t7"},
                             {"ParentBackdropItemId", "7"}, {"ParentBackdropImageTags", {"b7"}}}));
     const json artwork = {{"Id", "a"}, {"BackdropImageTags", {"ba"}}};
     const json withArtwork = mergeGenreWithRepresentativeItem(&artwork, genre, 3, {{"Id", "r"}, {"PrimaryImageTag", "pr"}});
-    EXPECT_EQ(withArtwork["PrimaryImageItemId"], "r");
-    EXPECT_EQ(withArtwork["ParentBackdropItemId"], "a");
-    EXPECT_FALSE(withArtwork.contains("ParentThumbItemId"));
-    EXPECT_THROW(mergeGenreWithRepresentativeItem(nullptr, genre, 1, {{"Id", "r"}, {"PrimaryImageTag", 5}}), ItemDataError);
+    QCOMPARE_EQ(withArtwork["PrimaryImageItemId"], "r");
+    QCOMPARE_EQ(withArtwork["ParentBackdropItemId"], "a");
+    QVERIFY(!(withArtwork.contains("ParentThumbItemId")));
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, mergeGenreWithRepresentativeItem(nullptr, genre, 1, {{"Id", "r"}, {"PrimaryImageTag", 5}}));
 }
 
-TEST(GenreHelpers, FallbackArtwork)
+void BrowseHelpersTest::fallbackArtwork()
 {
     const LabelImageApi images;
     const json withBackdrop1 = {{"Id", "a"}, {"BackdropImageTags", {"ba"}}, {"PrimaryImageTag", "pa"}};
@@ -221,20 +236,17 @@ TEST(GenreHelpers, FallbackArtwork)
     const json portrait = {{"Id", "c"}, {"PrimaryImageTag", "pc"}, {"PrimaryImageAspectRatio", 0.67}};
     const json landscape = {{"Id", "d"}, {"PrimaryImageTag", "pd"}, {"PrimaryImageAspectRatio", 1.78}};
 
-    EXPECT_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1}, 400),
-              (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/a/960/0/ba", "a"}));
-    EXPECT_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1, withBackdrop2}, 400),
-              (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/b/960/0/bb", "a"}));
-    EXPECT_EQ(resolveGenreFallbackArtwork({"a"}, images, {withBackdrop1, withBackdrop2}, 400).itemId, QStringLiteral("b"));
-    EXPECT_EQ(resolveGenreFallbackArtwork({}, images, {portrait, landscape}, 300),
-              (GenreArtwork{"primary/d/300/pd", "primary/d/300/pd", "d"}));
-    EXPECT_EQ(resolveGenreFallbackArtwork({}, images, {portrait}, 300), (GenreArtwork{"primary/c/300/pc", "primary/c/300/pc", "c"}));
-    EXPECT_EQ(resolveGenreFallbackArtwork({}, images, {}, 300), GenreArtwork{});
-    EXPECT_EQ(resolveGenreFallbackArtwork({}, images, {{{"Name", "no art"}}}, 300), GenreArtwork{});
-    EXPECT_THROW(resolveGenreFallbackArtwork({}, images, {{{"Id", "x"}, {"PrimaryImageAspectRatio", "wide"}}}, 300), ItemDataError);
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1}, 400), (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/a/960/0/ba", "a"}));
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1, withBackdrop2}, 400), (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/b/960/0/bb", "a"}));
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({"a"}, images, {withBackdrop1, withBackdrop2}, 400).itemId, QStringLiteral("b"));
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {portrait, landscape}, 300), (GenreArtwork{"primary/d/300/pd", "primary/d/300/pd", "d"}));
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {portrait}, 300), (GenreArtwork{"primary/c/300/pc", "primary/c/300/pc", "c"}));
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {}, 300), GenreArtwork{});
+    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {{{"Name", "no art"}}}, 300), GenreArtwork{});
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, resolveGenreFallbackArtwork({}, images, {{{"Id", "x"}, {"PrimaryImageAspectRatio", "wide"}}}, 300));
 }
 
-TEST(PlaylistHelpers, CategoriesAndEntryIds)
+void BrowseHelpersTest::categoriesAndEntryIds()
 {
     struct Case { json raw; const char *category; };
     const Case cases[] = {
@@ -243,30 +255,35 @@ TEST(PlaylistHelpers, CategoriesAndEntryIds)
         {{{"Type", "Photo"}}, "Photo"}, {{{"Type", "Folder"}, {"MediaType", "Book"}}, "Book"},
         {{{"Type", "Folder"}, {"MediaType", "Unknown"}}, "Unknown"}, {json::object(), "Unknown"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(resolveItemMediaType(c.raw), QString::fromUtf8(c.category)) << c.raw.dump();
-    EXPECT_THROW(resolveItemMediaType({{"Type", 1}}), ItemDataError);
+    for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(c.raw.dump());
+        QCOMPARE_EQ(resolveItemMediaType(c.raw), QString::fromUtf8(c.category));
+    }
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, resolveItemMediaType({{"Type", 1}}));
 
-    EXPECT_FALSE(isPlaylistNonEmpty(item({{"Id", "p"}, {"ChildCount", 0}, {"RecursiveItemCount", 9}}), true));
-    EXPECT_TRUE(isPlaylistNonEmpty(item({{"Id", "p"}, {"RecursiveItemCount", 2}}), false));
-    EXPECT_TRUE(isPlaylistNonEmpty(item({{"Id", "p"}}), true));
-    EXPECT_FALSE(isPlaylistNonEmpty(item({{"Id", "p"}}), false));
+    QVERIFY(!(isPlaylistNonEmpty(item({{"Id", "p"}, {"ChildCount", 0}, {"RecursiveItemCount", 9}}), true)));
+    QVERIFY(isPlaylistNonEmpty(item({{"Id", "p"}, {"RecursiveItemCount", 2}}), false));
+    QVERIFY(isPlaylistNonEmpty(item({{"Id", "p"}}), true));
+    QVERIFY(!(isPlaylistNonEmpty(item({{"Id", "p"}}), false)));
 
-    EXPECT_TRUE(hasPlaylistEntryId(item({{"Id", "t"}, {"PlaylistItemId", 17}})));
-    EXPECT_FALSE(hasPlaylistEntryId(item({{"Id", "t"}, {"PlaylistItemId", ""}})));
-    EXPECT_FALSE(hasPlaylistEntryId(item({{"Id", "t"}})));
+    QVERIFY(hasPlaylistEntryId(item({{"Id", "t"}, {"PlaylistItemId", 17}})));
+    QVERIFY(!(hasPlaylistEntryId(item({{"Id", "t"}, {"PlaylistItemId", ""}}))));
+    QVERIFY(!(hasPlaylistEntryId(item({{"Id", "t"}}))));
 }
 
-TEST(SharedModels, MediaBarSlideImageUrls)
+void BrowseHelpersTest::mediaBarSlideImageUrls()
 {
     const LabelImageApi images;
     const json raw = {{"Id", "m1"}, {"BackdropImageTags", {"b1", "b2"}}, {"ImageTags", {{"Logo", "l1"}, {"Primary", "p1"}}}};
     const auto slide = MediaBarSlideItem::fromItemData(raw, images);
-    EXPECT_EQ(slide.backdropUrl, QStringLiteral("backdrop/m1/1280/0/b1"));
-    EXPECT_EQ(slide.logoUrl, QStringLiteral("logo/m1/600/l1"));
-    EXPECT_EQ(slide.posterUrl, QStringLiteral("primary/m1/600/p1"));
+    QCOMPARE_EQ(slide.backdropUrl, QStringLiteral("backdrop/m1/1280/0/b1"));
+    QCOMPARE_EQ(slide.logoUrl, QStringLiteral("logo/m1/600/l1"));
+    QCOMPARE_EQ(slide.posterUrl, QStringLiteral("primary/m1/600/p1"));
     const auto bare = MediaBarSlideItem::fromItemData({{"Id", "m2"}}, images);
-    EXPECT_FALSE(bare.backdropUrl);
-    EXPECT_FALSE(bare.logoUrl);
-    EXPECT_EQ(bare.posterUrl, QStringLiteral("primary/m2/600/-"));
+    QVERIFY(!bare.backdropUrl);
+    QVERIFY(!bare.logoUrl);
+    QCOMPARE_EQ(bare.posterUrl, QStringLiteral("primary/m2/600/-"));
 }
+
+TARVO_TEST_GUILESS_MAIN(BrowseHelpersTest)
+#include "test_browse_helpers.moc"

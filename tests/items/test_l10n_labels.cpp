@@ -5,7 +5,8 @@
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 
-#include <gtest/gtest.h>
+#include "case_label.h"
+#include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
@@ -19,27 +20,42 @@ AppLocalizations english()
 }
 } // namespace
 
-TEST(PlaybackLabels, MethodLabels)
+class L10nLabelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void methodLabels();
+    void directPlayReasons();
+    void reasonItemsFromTheResolver();
+    void catalogueLabels();
+    void homeSeerrHolidaysGroups();
+    void table();
+    void upcomingEpisodeFormat();
+    void searchLanguage();
+    void resultLabels();
+    void errorSentences();
+    void audioFormatLabel();
+};
+
+void L10nLabelsTest::methodLabels()
 {
     const auto l = english();
     const auto transcode = StreamPlayMethod::transcode;
-    EXPECT_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "audiocodecnotsupported"}),
-              QStringLiteral("Transcoding (Video & Audio)"));
-    EXPECT_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "AudioCodecNotSupported", "VIDEOBITRATEEXCEEDSLIMIT"}),
-              QStringLiteral("Transcoding (Bitrate or Resolution)"));
-    EXPECT_EQ(playbackMethodLabel(l, transcode, {}), QStringLiteral("Transcoding"));
-    EXPECT_EQ(playbackMethodLabel(l, transcode, {"SubtitleCodecNotSupported"}), QStringLiteral("Transcoding"));
-    EXPECT_EQ(playbackMethodLabel(l, transcode, {"VideoLevelNotSupported"}), QStringLiteral("Transcoding (Video)"));
-    EXPECT_EQ(playbackMethodLabel(l, transcode, {"AudioChannelsNotSupported"}), QStringLiteral("Transcoding (Audio)"));
-    EXPECT_EQ(playbackMethodLabel(l, StreamPlayMethod::directPlay, {}), QStringLiteral("Direct Play"));
-    EXPECT_EQ(playbackMethodLabel(l, StreamPlayMethod::directStream, {}), QStringLiteral("Direct Stream (Remux)"));
-    EXPECT_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("directStream")), QStringLiteral("Direct Stream"));
-    EXPECT_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("other")), QStringLiteral("Unknown"));
-    EXPECT_EQ(transcodeReasonLabel(QStringLiteral("videocodecnotsupported"), l), QStringLiteral("videocodecnotsupported"));
-    EXPECT_EQ(transcodeReasonLabel(QStringLiteral("VideoCodecNotSupported"), l), QStringLiteral("Video codec is not supported."));
+    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "audiocodecnotsupported"}), QStringLiteral("Transcoding (Video & Audio)"));
+    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "AudioCodecNotSupported", "VIDEOBITRATEEXCEEDSLIMIT"}), QStringLiteral("Transcoding (Bitrate or Resolution)"));
+    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {}), QStringLiteral("Transcoding"));
+    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"SubtitleCodecNotSupported"}), QStringLiteral("Transcoding"));
+    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoLevelNotSupported"}), QStringLiteral("Transcoding (Video)"));
+    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"AudioChannelsNotSupported"}), QStringLiteral("Transcoding (Audio)"));
+    QCOMPARE_EQ(playbackMethodLabel(l, StreamPlayMethod::directPlay, {}), QStringLiteral("Direct Play"));
+    QCOMPARE_EQ(playbackMethodLabel(l, StreamPlayMethod::directStream, {}), QStringLiteral("Direct Stream (Remux)"));
+    QCOMPARE_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("directStream")), QStringLiteral("Direct Stream"));
+    QCOMPARE_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("other")), QStringLiteral("Unknown"));
+    QCOMPARE_EQ(transcodeReasonLabel(QStringLiteral("videocodecnotsupported"), l), QStringLiteral("videocodecnotsupported"));
+    QCOMPARE_EQ(transcodeReasonLabel(QStringLiteral("VideoCodecNotSupported"), l), QStringLiteral("Video codec is not supported."));
 }
 
-TEST(PlaybackLabels, DirectPlayReasons)
+void L10nLabelsTest::directPlayReasons()
 {
     const auto l = english();
     struct Case {
@@ -73,23 +89,24 @@ TEST(PlaybackLabels, DirectPlayReasons)
         {"fallback", {"DirectPlayError"}, autoMode, "Direct play is not supported for this media format.", nullptr},
     };
     for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(c.name);
         const auto item = formatDirectPlayReason(c.detail, l, c.prefs);
-        EXPECT_EQ(item.text, QString::fromUtf8(c.text)) << c.name;
-        EXPECT_EQ(item.hint.value_or(QString()), QString::fromUtf8(c.hint ? c.hint : "")) << c.name;
-        EXPECT_EQ(item.hint.has_value(), c.hint != nullptr) << c.name;
+        QCOMPARE_EQ(item.text, QString::fromUtf8(c.text));
+        QCOMPARE_EQ(item.hint.value_or(QString()), QString::fromUtf8(c.hint ? c.hint : ""));
+        QCOMPARE_EQ(item.hint.has_value(), c.hint != nullptr);
     }
-    EXPECT_EQ((DirectPlayReasonItem{"A", QStringLiteral("B")}).toString(), QStringLiteral("A (Hint: B)"));
+    QCOMPARE_EQ((DirectPlayReasonItem{"A", QStringLiteral("B")}).toString(), QStringLiteral("A (Hint: B)"));
 
     PlaybackInfoRequest request;
     request.audioStreamIndex = 1;
     request.deviceProfile = {{"MaxStreamingBitrate", 1}};
     const QString body = request.toJsonText();
-    EXPECT_FALSE(body.contains(QStringLiteral("StartTimeTicks")));
-    EXPECT_TRUE(body.endsWith(QStringLiteral(R"("AllowVideoStreamCopy":true,"AllowAudioStreamCopy":true,"AutoOpenLiveStream":true})")));
-    EXPECT_TRUE(body.startsWith(QStringLiteral(R"({"AudioStreamIndex":1,"DeviceProfile")")));
+    QVERIFY(!(body.contains(QStringLiteral("StartTimeTicks"))));
+    QVERIFY(body.endsWith(QStringLiteral(R"("AllowVideoStreamCopy":true,"AllowAudioStreamCopy":true,"AutoOpenLiveStream":true})")));
+    QVERIFY(body.startsWith(QStringLiteral(R"({"AudioStreamIndex":1,"DeviceProfile")")));
 }
 
-TEST(PlaybackLabels, ReasonItemsFromTheResolver)
+void L10nLabelsTest::reasonItemsFromTheResolver()
 {
     const auto l = english();
     DirectPlayFailureInputs seen;
@@ -103,41 +120,39 @@ TEST(PlaybackLabels, ReasonItemsFromTheResolver)
     const auto items = buildDirectPlayReasonItems(profile, l, 8'000'000, summary,
                                                   DirectPlayReasonPreferences{AudioPassthroughMode::disabled, false, true}, 1, -1,
                                                   {"SubtitleCodecNotSupported"}, resolver);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].text, QStringLiteral("ASS/SSA subtitles require transcoding because direct play is turned off."));
-    EXPECT_EQ(items[1].text, QStringLiteral("Direct play is not supported for this media format."));
-    EXPECT_EQ(seen.container, QStringLiteral("mkv"));
-    EXPECT_EQ(seen.sourceBitrate, 45'000'000);
-    EXPECT_EQ(seen.maxStreamingBitrate, 8'000'000);
-    EXPECT_EQ(seen.mediaStreams.size(), 2u);
-    EXPECT_EQ(seen.selectedAudioStreamIndex, 1);
-    EXPECT_EQ(seen.selectedSubtitleStreamIndex, -1);
-    EXPECT_EQ(seen.deviceProfile, profile);
-    EXPECT_EQ(seen.transcodeReasons, QStringList{"SubtitleCodecNotSupported"});
+    QCOMPARE_EQ(items.size(), 2u);
+    QCOMPARE_EQ(items[0].text, QStringLiteral("ASS/SSA subtitles require transcoding because direct play is turned off."));
+    QCOMPARE_EQ(items[1].text, QStringLiteral("Direct play is not supported for this media format."));
+    QCOMPARE_EQ(seen.container, QStringLiteral("mkv"));
+    QCOMPARE_EQ(seen.sourceBitrate, 45'000'000);
+    QCOMPARE_EQ(seen.maxStreamingBitrate, 8'000'000);
+    QCOMPARE_EQ(seen.mediaStreams.size(), 2u);
+    QCOMPARE_EQ(seen.selectedAudioStreamIndex, 1);
+    QCOMPARE_EQ(seen.selectedSubtitleStreamIndex, -1);
+    QCOMPARE_EQ(seen.deviceProfile, profile);
+    QCOMPARE_EQ(seen.transcodeReasons, QStringList{"SubtitleCodecNotSupported"});
 }
 
-TEST(TimeLabels, CatalogueLabels)
+void L10nLabelsTest::catalogueLabels()
 {
     const auto l = english();
     const QDateTime now(QDate(2024, 1, 1), QTime(10, 0));
-    EXPECT_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 2.0, now), QStringLiteral("Ends at 10:15"));
-    EXPECT_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 0.0, now), QStringLiteral("Ends at 10:30"));
-    EXPECT_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(60), true, 1.0, now), QString());
-    EXPECT_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::endsAt, minutes(61), true, 1.0, now),
-              QStringLiteral("1:00:00"));
-    EXPECT_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::timeRemaining, minutes(61), true, 1.0, now),
-              QStringLiteral("-0:00"));
-    EXPECT_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::elapsed, true), QStringLiteral("0:05"));
-    EXPECT_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::time, false, 1.0, now), QStringLiteral("10:00 AM"));
-    EXPECT_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::none, true), QString());
-    EXPECT_EQ(relativeTimeLabel(l, now.addSecs(-59), now), QStringLiteral("Just now"));
-    EXPECT_EQ(relativeTimeLabel(l, now.addSecs(30), now), QStringLiteral("Just now"));
-    EXPECT_EQ(relativeTimeLabel(l, now.addSecs(-61), now), QStringLiteral("1m ago"));
-    EXPECT_EQ(relativeTimeLabel(l, now.addSecs(-(23 * 3600 + 59 * 60)), now), QStringLiteral("23h ago"));
-    EXPECT_EQ(relativeTimeLabel(l, now.addSecs(-24 * 3600), now), QStringLiteral("1d ago"));
+    QCOMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 2.0, now), QStringLiteral("Ends at 10:15"));
+    QCOMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 0.0, now), QStringLiteral("Ends at 10:30"));
+    QCOMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(60), true, 1.0, now), QString());
+    QCOMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::endsAt, minutes(61), true, 1.0, now), QStringLiteral("1:00:00"));
+    QCOMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::timeRemaining, minutes(61), true, 1.0, now), QStringLiteral("-0:00"));
+    QCOMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::elapsed, true), QStringLiteral("0:05"));
+    QCOMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::time, false, 1.0, now), QStringLiteral("10:00 AM"));
+    QCOMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::none, true), QString());
+    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-59), now), QStringLiteral("Just now"));
+    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(30), now), QStringLiteral("Just now"));
+    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-61), now), QStringLiteral("1m ago"));
+    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-(23 * 3600 + 59 * 60)), now), QStringLiteral("23h ago"));
+    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-24 * 3600), now), QStringLiteral("1d ago"));
 }
 
-TEST(RowTitles, HomeSeerrHolidaysGroups)
+void L10nLabelsTest::homeSeerrHolidaysGroups()
 {
     const auto l = english();
     auto row = [](const char *id, const char *title = "Stored") {
@@ -146,26 +161,26 @@ TEST(RowTitles, HomeSeerrHolidaysGroups)
         r.title = QString::fromUtf8(title);
         return r;
     };
-    EXPECT_EQ(localizeHomeRowTitle(l, row("resume"), true), QStringLiteral("Continue Watching & Next Up"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("resume")), QStringLiteral("Continue Watching"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("resume_lib"), true), QStringLiteral("Continue Watching"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("latest_lib", "Latest Films")), QStringLiteral("Recently Added Films"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("latest_lib", "Films")), QStringLiteral("Films"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("latestBooks_x", "Latest Stuff")), QStringLiteral("Latest Books"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("imdb_top", "IMDb Top 250")), QStringLiteral("Top 250"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("imdb_top", "Top Rated IMDb")), QStringLiteral("Top Rated"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("RESUME")), QStringLiteral("Stored"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("radarr_calendar")), QStringLiteral("Upcoming Movies (Radarr)"));
-    EXPECT_EQ(localizeHomeRowTitle(l, row("libraryTilesSmall")), QStringLiteral("My Media"));
-    EXPECT_EQ(localizeSeerrRowTitle(SeerrRowType::seriesGenres, l), QStringLiteral("Series Genres"));
-    EXPECT_EQ(seasonalHolidayTitle(QStringLiteral("christmas"), l), QStringLiteral("Christmas Movies"));
-    EXPECT_EQ(seasonalHolidayTitle(QStringLiteral("halloween"), l), QStringLiteral("Halloween"));
-    EXPECT_EQ(seasonalHolidayTitle(QStringLiteral("arbor"), l), QStringLiteral("Seasonal Row"));
-    EXPECT_EQ(genericDescriptorForCollectionType(l, QStringLiteral("TVSHOWS")), QStringLiteral("TV Shows"));
-    EXPECT_EQ(genericDescriptorForCollectionType(l, std::nullopt), QStringLiteral("Library"));
-    EXPECT_EQ(localizeSearchGroupTitle(QStringLiteral("Artists"), l), QStringLiteral("Artists"));
-    EXPECT_EQ(localizeSearchGroupTitle(QStringLiteral("Seasons"), l), QStringLiteral("Seasons"));
-    EXPECT_EQ(localizeSearchGroupTitle(QStringLiteral("Other"), l), QStringLiteral("Other"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("resume"), true), QStringLiteral("Continue Watching & Next Up"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("resume")), QStringLiteral("Continue Watching"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("resume_lib"), true), QStringLiteral("Continue Watching"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("latest_lib", "Latest Films")), QStringLiteral("Recently Added Films"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("latest_lib", "Films")), QStringLiteral("Films"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("latestBooks_x", "Latest Stuff")), QStringLiteral("Latest Books"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("imdb_top", "IMDb Top 250")), QStringLiteral("Top 250"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("imdb_top", "Top Rated IMDb")), QStringLiteral("Top Rated"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("RESUME")), QStringLiteral("Stored"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("radarr_calendar")), QStringLiteral("Upcoming Movies (Radarr)"));
+    QCOMPARE_EQ(localizeHomeRowTitle(l, row("libraryTilesSmall")), QStringLiteral("My Media"));
+    QCOMPARE_EQ(localizeSeerrRowTitle(SeerrRowType::seriesGenres, l), QStringLiteral("Series Genres"));
+    QCOMPARE_EQ(seasonalHolidayTitle(QStringLiteral("christmas"), l), QStringLiteral("Christmas Movies"));
+    QCOMPARE_EQ(seasonalHolidayTitle(QStringLiteral("halloween"), l), QStringLiteral("Halloween"));
+    QCOMPARE_EQ(seasonalHolidayTitle(QStringLiteral("arbor"), l), QStringLiteral("Seasonal Row"));
+    QCOMPARE_EQ(genericDescriptorForCollectionType(l, QStringLiteral("TVSHOWS")), QStringLiteral("TV Shows"));
+    QCOMPARE_EQ(genericDescriptorForCollectionType(l, std::nullopt), QStringLiteral("Library"));
+    QCOMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Artists"), l), QStringLiteral("Artists"));
+    QCOMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Seasons"), l), QStringLiteral("Seasons"));
+    QCOMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Other"), l), QStringLiteral("Other"));
 }
 
 #include "data/text/error_description.h"
@@ -173,7 +188,7 @@ TEST(RowTitles, HomeSeerrHolidaysGroups)
 #include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
 
-TEST(FailureDescriptions, Table)
+void L10nLabelsTest::table()
 {
     const auto l = english();
     using Kind = HttpClientException::Kind;
@@ -201,64 +216,66 @@ TEST(FailureDescriptions, Table)
         {"connection error", {Kind::connectionError, "m", std::nullopt, std::nullopt, "whatever"}, unreachable},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(describeHttpFailure(c.failure, l), c.expected) << c.name;
-        EXPECT_EQ(describeError(std::make_exception_ptr(c.failure), l), c.expected) << c.name;
+        const tarvo::test::CaseLabel label(c.name);
+        QCOMPARE_EQ(describeHttpFailure(c.failure, l), c.expected);
+        QCOMPARE_EQ(describeError(std::make_exception_ptr(c.failure), l), c.expected);
     }
-    EXPECT_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), unreachable);
-    EXPECT_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
-    EXPECT_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l),
-              QStringLiteral("userId not configured"));
-    EXPECT_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
+    QCOMPARE_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), unreachable);
+    QCOMPARE_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
+    QCOMPARE_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l), QStringLiteral("userId not configured"));
+    QCOMPARE_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
 }
 
-TEST(SharedModels, UpcomingEpisodeFormat)
+void L10nLabelsTest::upcomingEpisodeFormat()
 {
     const auto l = english();
     const QLocale c(QLocale::English, QLocale::UnitedStates);
     const QDateTime now(QDate(2024, 1, 10), QTime(23, 45));
     UpcomingEpisodeInfo tomorrow{2, 3, QDateTime(QDate(2024, 1, 11), QTime(0, 30))};
-    EXPECT_EQ(tomorrow.format(l, c, now), QStringLiteral("Next: Tomorrow (S2:E3)"));
+    QCOMPARE_EQ(tomorrow.format(l, c, now), QStringLiteral("Next: Tomorrow (S2:E3)"));
     UpcomingEpisodeInfo today{1, 1, QDateTime(QDate(2024, 1, 10), QTime(23, 59))};
-    EXPECT_EQ(today.format(l, c, now), QStringLiteral("Next: Today (S1:E1)"));
+    QCOMPARE_EQ(today.format(l, c, now), QStringLiteral("Next: Today (S1:E1)"));
     UpcomingEpisodeInfo yesterday{1, 1, QDateTime(QDate(2024, 1, 9), QTime(12, 0))};
-    EXPECT_EQ(yesterday.format(l, c, now), QStringLiteral("Next: Jan 9 (S1:E1)"));
-    EXPECT_TRUE(yesterday.hasAired(now));
-    EXPECT_FALSE(today.hasAired(now));
+    QCOMPARE_EQ(yesterday.format(l, c, now), QStringLiteral("Next: Jan 9 (S1:E1)"));
+    QVERIFY(yesterday.hasAired(now));
+    QVERIFY(!(today.hasAired(now)));
 }
 
 #include "data/tracks/remote_subtitles.h"
 
-TEST(RemoteSubtitles, SearchLanguage)
+void L10nLabelsTest::searchLanguage()
 {
     using nlohmann::json;
     const std::vector<json> subs = {{{"Language", "  "}}, {{"Language", " fre "}}};
     const std::vector<json> audio = {{{"Language", "eng"}}};
-    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral(" GER "), subs, audio), QStringLiteral("ger"));
-    EXPECT_EQ(remoteSubtitleLanguage(QString(), subs, audio), QStringLiteral("fre"));
-    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral("none"), {}, audio), QStringLiteral("eng"));
-    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Index", 1}}}), QStringLiteral("eng"));
-    EXPECT_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Language", "Jpn"}}}), QStringLiteral("Jpn"));
-    EXPECT_THROW(remoteSubtitleLanguage(QString(), {{{"Language", 3}}}, {}), ItemDataError);
+    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral(" GER "), subs, audio), QStringLiteral("ger"));
+    QCOMPARE_EQ(remoteSubtitleLanguage(QString(), subs, audio), QStringLiteral("fre"));
+    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("none"), {}, audio), QStringLiteral("eng"));
+    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Index", 1}}}), QStringLiteral("eng"));
+    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Language", "Jpn"}}}), QStringLiteral("Jpn"));
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, remoteSubtitleLanguage(QString(), {{{"Language", 3}}}, {}));
 }
 
-TEST(RemoteSubtitles, ResultLabels)
+void L10nLabelsTest::resultLabels()
 {
     using nlohmann::json;
     const auto l = english();
     const json result = {{"Language", "en"}, {"ProviderName", " Open Subs "}, {"Format", "srt"}, {"CommunityRating", 8},
                          {"DownloadCount", 1234.9}, {"FrameRate", 23.976}, {"HearingImpaired", true}, {"Forced", "true"},
                          {"AiTranslated", true}, {"IsHashMatch", true}};
-    EXPECT_EQ(remoteSubtitleDetails(result, l), QStringLiteral("EN | Open Subs | SRT | 8.0★ | 1234 downloads | 23.976 fps"));
-    EXPECT_EQ(remoteSubtitleFlags(result, l), (QStringList{"AI Translated", "SDH", "Perfect match"}));
-    EXPECT_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", "  "}, {"Language", "en"}, {"FrameRate", 0}}, l), QString());
-    EXPECT_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", nullptr}, {"Language", "de"}}, l), QStringLiteral("DE"));
-    EXPECT_THROW(remoteSubtitleDetails({{"CommunityRating", "8"}}, l), ItemDataError);
+    QCOMPARE_EQ(remoteSubtitleDetails(result, l), QStringLiteral("EN | Open Subs | SRT | 8.0★ | 1234 downloads | 23.976 fps"));
+    QCOMPARE_EQ(remoteSubtitleFlags(result, l), (QStringList{"AI Translated", "SDH", "Perfect match"}));
+    QCOMPARE_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", "  "}, {"Language", "en"}, {"FrameRate", 0}}, l), QString());
+    QCOMPARE_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", nullptr}, {"Language", "de"}}, l), QStringLiteral("DE"));
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, remoteSubtitleDetails({{"CommunityRating", "8"}}, l));
     const std::pair<double, const char *> rates[] = {{25, "25"}, {29.97, "29.97"}, {23.976, "23.976"}, {10.5, "10.5"}, {100, "100"}};
-    for (const auto &[rate, text] : rates)
-        EXPECT_EQ(remoteSubtitleFrameRateText(rate), QString::fromLatin1(text)) << rate;
+    for (const auto &[rate, text] : rates) {
+        const tarvo::test::CaseLabel label(rate);
+        QCOMPARE_EQ(remoteSubtitleFrameRateText(rate), QString::fromLatin1(text));
+    }
 }
 
-TEST(RemoteSubtitles, ErrorSentences)
+void L10nLabelsTest::errorSentences()
 {
     const auto l = english();
     const QString action = l.search();
@@ -278,11 +295,13 @@ TEST(RemoteSubtitles, ErrorSentences)
         {"no status", std::make_exception_ptr(HttpClientException(Kind::connectionError, "m")), "Failed to Search remote subtitles."},
         {"other", std::make_exception_ptr(std::runtime_error("x")), "Failed to Search remote subtitles."},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(remoteSubtitleErrorMessage(c.failure, l, action), c.expected) << c.name;
+    for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(c.name);
+        QCOMPARE_EQ(remoteSubtitleErrorMessage(c.failure, l, action), c.expected);
+    }
 }
 
-TEST(RemoteSubtitles, AudioFormatLabel)
+void L10nLabelsTest::audioFormatLabel()
 {
     struct Case { std::optional<QString> profile, codec, expected; };
     const Case cases[] = {
@@ -298,6 +317,11 @@ TEST(RemoteSubtitles, AudioFormatLabel)
         {QStringLiteral("LC"), QStringLiteral(""), std::nullopt},
         {std::nullopt, std::nullopt, std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(audioLabelFromProfileCodec(c.profile, c.codec), c.expected) << c.profile.value_or("-").toStdString();
+    for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(c.profile.value_or("-").toStdString());
+        QCOMPARE_EQ(audioLabelFromProfileCodec(c.profile, c.codec), c.expected);
+    }
 }
+
+TARVO_TEST_GUILESS_MAIN(L10nLabelsTest)
+#include "test_l10n_labels.moc"

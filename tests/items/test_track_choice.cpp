@@ -5,7 +5,8 @@
 #include "data/tracks/track_highlight.h"
 
 #include <QLocale>
-#include <gtest/gtest.h>
+#include "case_label.h"
+#include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
@@ -45,70 +46,89 @@ SubtitleChoiceInputs subs(std::vector<json> streams, SubtitleMode mode, const ch
 
 } // namespace
 
-TEST(Language, LocaleLanguageAsThreeLetters)
+class TrackChoiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void languageLocaleLanguageAsThreeLetters();
+    void languageNormalizeAndMatch();
+    void languageFoldingAndOptions();
+    void subtitleChoiceOverridesAndEmpty();
+    void subtitleChoiceModesTable();
+    void subtitleChoiceForeignMode();
+    void subtitleChoiceSdhExternalAndFormat();
+    void subtitleChoicePickerMapping();
+    void audioChoiceTable();
+    void audioChoiceExplicitIndexAndTitle();
+    void seriesTrackPreferenceRawForms();
+    void seriesTrackPreferenceCreateAndMatch();
+    void trackHighlightTable();
+};
+
+void TrackChoiceTest::languageLocaleLanguageAsThreeLetters()
 {
     // A locale without a language (LANG=C.UTF-8) has no code, not "c".
-    EXPECT_EQ(localeLanguageIso3(QLocale::c()), QString());
-    EXPECT_EQ(localeLanguageIso3(QLocale(QStringLiteral("C.UTF-8"))), QString());
-    EXPECT_EQ(localeLanguageIso3(QLocale(QStringLiteral("de_DE"))), QStringLiteral("deu"));
-    EXPECT_EQ(localeLanguageIso3(QLocale(QStringLiteral("pt_BR"))), QStringLiteral("por"));
+    QCOMPARE_EQ(localeLanguageIso3(QLocale::c()), QString());
+    QCOMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("C.UTF-8"))), QString());
+    QCOMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("de_DE"))), QStringLiteral("deu"));
+    QCOMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("pt_BR"))), QStringLiteral("por"));
 }
 
-TEST(Language, NormalizeAndMatch)
+void TrackChoiceTest::languageNormalizeAndMatch()
 {
-    EXPECT_EQ(normalizeLanguage(QString()), QString());
-    EXPECT_EQ(normalizeLanguage(QStringLiteral("   ")), QString());
-    EXPECT_EQ(normalizeLanguage(QStringLiteral(" EN-us ")), QStringLiteral("en"));
-    EXPECT_EQ(normalizeLanguage(QStringLiteral("pt_BR")), QStringLiteral("pt"));
-    EXPECT_EQ(normalizeLanguage(QStringLiteral("-x")), QString());
-    EXPECT_EQ(toIso3Language(QStringLiteral("zz")), QStringLiteral("zz"));
-    EXPECT_EQ(toIso3Language(QStringLiteral("chi")), QStringLiteral("chi"));
-    EXPECT_EQ(toIso3Language(QStringLiteral("en")), QStringLiteral("eng"));
+    QCOMPARE_EQ(normalizeLanguage(QString()), QString());
+    QCOMPARE_EQ(normalizeLanguage(QStringLiteral("   ")), QString());
+    QCOMPARE_EQ(normalizeLanguage(QStringLiteral(" EN-us ")), QStringLiteral("en"));
+    QCOMPARE_EQ(normalizeLanguage(QStringLiteral("pt_BR")), QStringLiteral("pt"));
+    QCOMPARE_EQ(normalizeLanguage(QStringLiteral("-x")), QString());
+    QCOMPARE_EQ(toIso3Language(QStringLiteral("zz")), QStringLiteral("zz"));
+    QCOMPARE_EQ(toIso3Language(QStringLiteral("chi")), QStringLiteral("chi"));
+    QCOMPARE_EQ(toIso3Language(QStringLiteral("en")), QStringLiteral("eng"));
     struct Case { const char *stream, *preferred; bool expected; };
     const Case cases[] = {{nullptr, "eng", false}, {"ENG", "eng", true}, {"fr", "fra", true},
                           {"fre", "fra", false}, {"en-GB", "eng", true}, {"eng", "en", true}, {"ger", "deu", false}};
     for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(QStringLiteral("%1 vs %2").arg(c.stream ? c.stream : "(none)", c.preferred));
         const QString p = normalizeLanguage(QString::fromUtf8(c.preferred));
-        EXPECT_EQ(languageMatchesPreferred(c.stream ? QString::fromUtf8(c.stream) : QString(), p, toIso3Language(p)), c.expected)
-            << c.stream << " vs " << c.preferred;
+        QCOMPARE_EQ(languageMatchesPreferred(c.stream ? QString::fromUtf8(c.stream) : QString(), p, toIso3Language(p)), c.expected);
     }
 }
 
-TEST(Language, FoldingAndOptions)
+void TrackChoiceTest::languageFoldingAndOptions()
 {
-    EXPECT_EQ(foldForSearch(QStringLiteral("Crème Brûlée")), QStringLiteral("creme brulee"));
-    EXPECT_EQ(foldAccents(QStringLiteral("Ångström")), QStringLiteral("AngstrOm"));
-    EXPECT_EQ(foldAccents(QStringLiteral("Æß\u0131")), QStringLiteral("Aß\u0131"));
+    QCOMPARE_EQ(foldForSearch(QStringLiteral("Crème Brûlée")), QStringLiteral("creme brulee"));
+    QCOMPARE_EQ(foldAccents(QStringLiteral("Ångström")), QStringLiteral("AngstrOm"));
+    QCOMPARE_EQ(foldAccents(QStringLiteral("Æß\u0131")), QStringLiteral("Aß\u0131"));
     const auto &options = supportedLanguageOptions();
-    ASSERT_GE(options.size(), 6u);
-    EXPECT_EQ(options[0].first, QStringLiteral("ara"));
-    EXPECT_EQ(options[2], std::make_pair(QStringLiteral("deu"), QStringLiteral("Deutsch")));
-    EXPECT_EQ(options[3], std::make_pair(QStringLiteral("eng"), QStringLiteral("English (US)")));
+    QCOMPARE_GE(options.size(), 6u);
+    QCOMPARE_EQ(options[0].first, QStringLiteral("ara"));
+    QCOMPARE_EQ(options[2], std::make_pair(QStringLiteral("deu"), QStringLiteral("Deutsch")));
+    QCOMPARE_EQ(options[3], std::make_pair(QStringLiteral("eng"), QStringLiteral("English (US)")));
     QSet<QString> seen;
     for (const auto &o : options) {
-        EXPECT_FALSE(seen.contains(o.first));
+        QVERIFY(!(seen.contains(o.first)));
         seen.insert(o.first);
     }
-    EXPECT_FALSE(seen.contains(QStringLiteral("nor")));
-    EXPECT_FALSE(seen.contains(QStringLiteral("epo")));
-    EXPECT_TRUE(seen.contains(QStringLiteral("nob")));
-    EXPECT_TRUE(seen.contains(QStringLiteral("tgl")));
-    EXPECT_TRUE(seen.contains(QStringLiteral("ukr")));
-    EXPECT_TRUE(seen.contains(QStringLiteral("yue")));
+    QVERIFY(!(seen.contains(QStringLiteral("nor"))));
+    QVERIFY(!(seen.contains(QStringLiteral("epo"))));
+    QVERIFY(seen.contains(QStringLiteral("nob")));
+    QVERIFY(seen.contains(QStringLiteral("tgl")));
+    QVERIFY(seen.contains(QStringLiteral("ukr")));
+    QVERIFY(seen.contains(QStringLiteral("yue")));
 }
 
-TEST(SubtitleChoice, OverridesAndEmpty)
+void TrackChoiceTest::subtitleChoiceOverridesAndEmpty()
 {
     for (auto mode : {SubtitleMode::flagged, SubtitleMode::always, SubtitleMode::foreign, SubtitleMode::forced, SubtitleMode::none})
-        EXPECT_EQ(computeEffectiveSubtitleIndex(subs({}, mode, "eng")), -1);
+        QCOMPARE_EQ(computeEffectiveSubtitleIndex(subs({}, mode, "eng")), -1);
     auto in = subs({sub(3, "eng")}, SubtitleMode::none);
     in.activePlaybackIndex = 7;
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), 7);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 7);
     in.selectedIndex = 5;
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), 5);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 5);
 }
 
-TEST(SubtitleChoice, ModesTable)
+void TrackChoiceTest::subtitleChoiceModesTable()
 {
     struct Case {
         const char *name;
@@ -136,71 +156,72 @@ TEST(SubtitleChoice, ModesTable)
         {"default breaks tie", {sub(2, "eng"), sub(3, "eng", {{"IsDefault", true}})}, SubtitleMode::always, "eng", "", 3},
     };
     for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(c.name);
         auto in = subs(c.streams, c.mode, c.preferred);
         in.fallbackLanguage = QString::fromUtf8(c.fallback);
-        EXPECT_EQ(computeEffectiveSubtitleIndex(in), c.expected) << c.name;
+        QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), c.expected);
     }
 }
 
-TEST(SubtitleChoice, ForeignMode)
+void TrackChoiceTest::subtitleChoiceForeignMode()
 {
     auto in = subs({sub(2, "eng")}, SubtitleMode::foreign, "eng");
     in.userAudioLanguage = QStringLiteral("auto");
     in.audioLanguage = QStringLiteral("en");
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), -1);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), -1);
     in.audioLanguage = QStringLiteral("fre");
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), 2);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
     in.audioLanguage.reset();  // no audio language: subtitles as in always
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), 2);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
 }
 
-TEST(SubtitleChoice, SdhExternalAndFormat)
+void TrackChoiceTest::subtitleChoiceSdhExternalAndFormat()
 {
     const std::vector<json> sdh = {sub(2, "eng", {{"Title", "English SDH"}}), sub(3, "eng")};
     auto in = subs(sdh, SubtitleMode::always, "eng");
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), 3);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 3);
     in.preferSdh = true;
-    EXPECT_EQ(computeEffectiveSubtitleIndex(in), 2);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
 
     const std::vector<json> ext = {sub(2, "eng", {{"IsExternal", true}}), sub(3, "eng")};
     for (bool preferSdh : {false, true}) {
         auto e = subs(ext, SubtitleMode::always, "eng");
         e.preferSdh = preferSdh;
-        EXPECT_EQ(computeEffectiveSubtitleIndex(e), 3);
+        QCOMPARE_EQ(computeEffectiveSubtitleIndex(e), 3);
     }
     auto extSdh = subs({sub(2, "eng", {{"DeliveryMethod", " External "}, {"IsHearingImpaired", true}}), sub(3, "eng")},
                        SubtitleMode::always, "eng");
     extSdh.preferSdh = true;
-    EXPECT_EQ(computeEffectiveSubtitleIndex(extSdh), 2);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(extSdh), 2);
 
     const std::vector<json> formats = {sub(2, "eng", {{"Codec", "srt"}}), sub(3, "eng", {{"Codec", "PGSSUB "}})};
     auto f = subs(formats, SubtitleMode::always, "eng");
-    EXPECT_EQ(computeEffectiveSubtitleIndex(f), 3);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(f), 3);
     f.pgsDirectPlay = false;
-    EXPECT_EQ(computeEffectiveSubtitleIndex(f), 2);
+    QCOMPARE_EQ(computeEffectiveSubtitleIndex(f), 2);
 }
 
-TEST(SubtitleChoice, PickerMapping)
+void TrackChoiceTest::subtitleChoicePickerMapping()
 {
     const std::vector<json> streams = {sub(5, "eng", {{"IsExternal", true}}), sub(2, "fre", {{"IsDefault", true}}), sub(3, "ger")};
     const auto sorted = sortedSubtitleStreams(streams);
-    ASSERT_EQ(sorted.size(), 3u);
-    EXPECT_EQ(sorted[0]["Index"], 2);
-    EXPECT_EQ(sorted[2]["Index"], 5);
-    EXPECT_EQ(computeSubtitleDialogSelectedIndex(sorted, std::nullopt), 1);
-    EXPECT_EQ(computeSubtitleDialogSelectedIndex(sorted, -1), 0);
-    EXPECT_EQ(computeSubtitleDialogSelectedIndex(sorted, 5), 3);
-    EXPECT_EQ(computeSubtitleDialogSelectedIndex(sorted, 9), 0);
-    EXPECT_EQ(mapSubtitleResultToStreamIndex(0, sorted), -1);
-    EXPECT_EQ(mapSubtitleResultToStreamIndex(3, sorted), 5);
-    EXPECT_EQ(mapSubtitleResultToStreamIndex(4, sorted), std::nullopt);
-    EXPECT_EQ(mapSubtitleResultToStreamIndex(-1, sorted), std::nullopt);
-    EXPECT_TRUE(shouldRenderSubtitleNatively(QStringLiteral(" ASS ")));
-    EXPECT_FALSE(shouldRenderSubtitleNatively(QStringLiteral("srt")));
-    EXPECT_FALSE(shouldRenderSubtitleNatively(std::nullopt));
+    QCOMPARE_EQ(sorted.size(), 3u);
+    QCOMPARE_EQ(sorted[0]["Index"], 2);
+    QCOMPARE_EQ(sorted[2]["Index"], 5);
+    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, std::nullopt), 1);
+    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, -1), 0);
+    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 5), 3);
+    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 9), 0);
+    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(0, sorted), -1);
+    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(3, sorted), 5);
+    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(4, sorted), std::nullopt);
+    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(-1, sorted), std::nullopt);
+    QVERIFY(shouldRenderSubtitleNatively(QStringLiteral(" ASS ")));
+    QVERIFY(!(shouldRenderSubtitleNatively(QStringLiteral("srt"))));
+    QVERIFY(!(shouldRenderSubtitleNatively(std::nullopt)));
 }
 
-TEST(AudioChoice, Table)
+void TrackChoiceTest::audioChoiceTable()
 {
     struct Case {
         const char *name;
@@ -225,70 +246,70 @@ TEST(AudioChoice, Table)
         {"whole word ad", {audio(1, "eng", 6, {{"DisplayTitle", "English AD"}}), audio(2, "eng", 2)}, "eng", false, false, 2},
     };
     for (const auto &c : cases) {
+        const tarvo::test::CaseLabel label(c.name);
         AudioChoiceInputs in;
         in.streams = c.streams;
         in.preferredLanguage = QString::fromUtf8(c.preferred);
         in.preferDefaultAudioTrack = c.preferDefault;
         in.preferAudioDescription = c.preferAd;
-        EXPECT_EQ(computeEffectiveAudioIndex(in), c.expected) << c.name;
+        QCOMPARE_EQ(computeEffectiveAudioIndex(in), c.expected);
     }
 }
 
-TEST(AudioChoice, ExplicitIndexAndTitle)
+void TrackChoiceTest::audioChoiceExplicitIndexAndTitle()
 {
     AudioChoiceInputs in;
     in.streams = {audio(1, "fre", 2, {{"Title", "Dialogue"}}), audio(2, "fre", 2, {{"Title", "Director"}})};
     in.preferredLanguage = QStringLiteral("fre");
     in.preferredTitle = QStringLiteral(" director ");
-    EXPECT_EQ(computeEffectiveAudioIndex(in), 2);
+    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 2);
     in.explicitIndex = 9;  // names no stream: ignored
-    EXPECT_EQ(computeEffectiveAudioIndex(in), 2);
+    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 2);
     in.explicitIndex = 1;
-    EXPECT_EQ(computeEffectiveAudioIndex(in), 1);
+    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 1);
     in.explicitIndex.reset();
     in.preferredIndex = 1;
-    EXPECT_EQ(computeEffectiveAudioIndex(in), 1);
+    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 1);
     in.preferredIndex.reset();
     in.preferredTitle.reset();
     in.streams.push_back(json{{"Type", "Audio"}, {"Index", 3}, {"Language", "fre"}, {"Channels", "6"}});
-    EXPECT_THROW(computeEffectiveAudioIndex(in), ItemDataError);
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, computeEffectiveAudioIndex(in));
 }
 
-TEST(SeriesTrackPreference, RawForms)
+void TrackChoiceTest::seriesTrackPreferenceRawForms()
 {
-    EXPECT_EQ(SeriesTrackPreference(QStringLiteral("eng"), QString(), 0).toRawString(),
-              QStringLiteral(R"({"language":"eng","title":"","relativeIndex":0})"));
-    EXPECT_EQ(SeriesTrackPreference(QStringLiteral("NONE"), QStringLiteral("x"), 3).toRawString(), QStringLiteral("none"));
-    EXPECT_EQ(SeriesTrackPreference(QString(), QString(), 4).toRawString(), QString());
-    EXPECT_TRUE(SeriesTrackPreference::fromRawString(QStringLiteral("  none ")).isNone());
-    EXPECT_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("eng")).language(), QStringLiteral("eng"));
-    EXPECT_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("{oops")).language(), QStringLiteral("{oops"));
+    QCOMPARE_EQ(SeriesTrackPreference(QStringLiteral("eng"), QString(), 0).toRawString(), QStringLiteral(R"({"language":"eng","title":"","relativeIndex":0})"));
+    QCOMPARE_EQ(SeriesTrackPreference(QStringLiteral("NONE"), QStringLiteral("x"), 3).toRawString(), QStringLiteral("none"));
+    QCOMPARE_EQ(SeriesTrackPreference(QString(), QString(), 4).toRawString(), QString());
+    QVERIFY(SeriesTrackPreference::fromRawString(QStringLiteral("  none ")).isNone());
+    QCOMPARE_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("eng")).language(), QStringLiteral("eng"));
+    QCOMPARE_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("{oops")).language(), QStringLiteral("{oops"));
     auto p = SeriesTrackPreference::fromRawString(QStringLiteral(R"({"language":"fre","title":"x"})"));
-    EXPECT_EQ(p, SeriesTrackPreference(QStringLiteral("fre"), QStringLiteral("x"), 0));
+    QCOMPARE_EQ(p, SeriesTrackPreference(QStringLiteral("fre"), QStringLiteral("x"), 0));
     auto wrong = SeriesTrackPreference::fromRawString(QStringLiteral(R"({"language":5})"));
-    EXPECT_EQ(wrong.language(), QStringLiteral(R"({"language":5})"));
+    QCOMPARE_EQ(wrong.language(), QStringLiteral(R"({"language":5})"));
 }
 
-TEST(SeriesTrackPreference, CreateAndMatch)
+void TrackChoiceTest::seriesTrackPreferenceCreateAndMatch()
 {
     const std::vector<json> made = {sub(3, "eng", {{"Title", "1 - English"}}), sub(4, "eng", {{"Title", "English SDH"}}), sub(5, "fre")};
     const auto pref = createSeriesTrackPreferenceFromStream(4, made);
-    EXPECT_EQ(pref, SeriesTrackPreference(QStringLiteral("eng"), QStringLiteral("english sdh"), 1));
-    EXPECT_TRUE(createSeriesTrackPreferenceFromStream(-1, made).isNone());
-    EXPECT_FALSE(createSeriesTrackPreferenceFromStream(42, made).isNotEmpty());
+    QCOMPARE_EQ(pref, SeriesTrackPreference(QStringLiteral("eng"), QStringLiteral("english sdh"), 1));
+    QVERIFY(createSeriesTrackPreferenceFromStream(-1, made).isNone());
+    QVERIFY(!(createSeriesTrackPreferenceFromStream(42, made).isNotEmpty()));
 
-    EXPECT_EQ(matchSeriesTrackIndex(pref, {sub(2, "eng", {{"Title", "English"}}), sub(3, "eng", {{"Title", "English SDH"}})}), 3);
-    EXPECT_EQ(matchSeriesTrackIndex(pref, {sub(7, "eng", {{"Title", "Full"}})}), 7);
-    EXPECT_EQ(matchSeriesTrackIndex(pref, {sub(7, "fre"), sub(8, "eng", {{"Title", "English"}})}), 8);
-    EXPECT_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("fre"), QString()), {sub(1, "eng")}), std::nullopt);
-    EXPECT_EQ(matchSeriesTrackIndex(SeriesTrackPreference::none(), {sub(1, "eng")}), -1);
-    EXPECT_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("deu"), QString()), {sub(1, "ger")}), std::nullopt);
-    EXPECT_EQ(matchSeriesTrackIndex(SeriesTrackPreference(), {sub(1, "ger")}), std::nullopt);
-    EXPECT_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QString(), QStringLiteral("Signs")),
+    QCOMPARE_EQ(matchSeriesTrackIndex(pref, {sub(2, "eng", {{"Title", "English"}}), sub(3, "eng", {{"Title", "English SDH"}})}), 3);
+    QCOMPARE_EQ(matchSeriesTrackIndex(pref, {sub(7, "eng", {{"Title", "Full"}})}), 7);
+    QCOMPARE_EQ(matchSeriesTrackIndex(pref, {sub(7, "fre"), sub(8, "eng", {{"Title", "English"}})}), 8);
+    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("fre"), QString()), {sub(1, "eng")}), std::nullopt);
+    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference::none(), {sub(1, "eng")}), -1);
+    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("deu"), QString()), {sub(1, "ger")}), std::nullopt);
+    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(), {sub(1, "ger")}), std::nullopt);
+    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QString(), QStringLiteral("Signs")),
                                     {sub(1, "eng", {{"Title", "Full"}}), sub(2, "eng", {{"Title", "Signs & Songs"}})}), 2);
 }
 
-TEST(TrackHighlight, Table)
+void TrackChoiceTest::trackHighlightTable()
 {
     TrackHighlightContext ctx;
     ctx.deviceLanguage = QStringLiteral("en");
@@ -299,28 +320,28 @@ TEST(TrackHighlight, Table)
     const std::vector<json> subsList = {sub(3, "eng"), sub(4, "fre")};
     const QString series = QStringLiteral("S");
 
-    EXPECT_EQ(highlightedAudioIndex(2, audios, 5, series, ctx), 5);
-    EXPECT_EQ(highlightedAudioIndex(2, audios, std::nullopt, series, ctx), 2);
-    EXPECT_EQ(highlightedAudioIndex(std::nullopt, {}, std::nullopt, series, ctx), std::nullopt);
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {}, ctx), -1);
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 3);
+    QCOMPARE_EQ(highlightedAudioIndex(2, audios, 5, series, ctx), 5);
+    QCOMPARE_EQ(highlightedAudioIndex(2, audios, std::nullopt, series, ctx), 2);
+    QCOMPARE_EQ(highlightedAudioIndex(std::nullopt, {}, std::nullopt, series, ctx), std::nullopt);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {}, ctx), -1);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 3);
 
     ctx.seriesSubtitlePreference = [](const QString &) { return SeriesTrackPreference::none(); };
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, 4, series, subsList, ctx), 4);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, 4, series, subsList, ctx), 4);
 
     // A series language the episode lacks: general choice with it preferred, mode none lifted to always.
     ctx.subtitleMode = SubtitleMode::none;
     ctx.seriesSubtitlePreference = [](const QString &) { return SeriesTrackPreference(QStringLiteral("spa"), QString()); };
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {sub(3, "eng"), sub(4, "fre")}, ctx), 3);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {sub(3, "eng"), sub(4, "fre")}, ctx), 3);
 
     // Subtitles switched off in the player: nothing, unless the series preference names a present stream.
     ctx.subtitleMode = SubtitleMode::always;
     ctx.memory.subtitlesOff = true;
     ctx.seriesSubtitlePreference = {};
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
     ctx.seriesSubtitlePreference = [](const QString &) { return SeriesTrackPreference(QStringLiteral("fre"), QString()); };
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 4);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 4);
 
     // Foreign mode with an audio index naming no stream: chosen as in always.
     TrackHighlightContext foreign;
@@ -328,9 +349,12 @@ TEST(TrackHighlight, Table)
     foreign.audioLanguage = QStringLiteral("eng");
     foreign.subtitleMode = SubtitleMode::foreign;
     foreign.subtitleLanguage = QStringLiteral("eng");
-    EXPECT_EQ(highlightedSubtitleIndex(99, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), 3);
-    EXPECT_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), -1);
+    QCOMPARE_EQ(highlightedSubtitleIndex(99, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), 3);
+    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), -1);
 
     ctx.seriesAudioPreference = [](const QString &) { return SeriesTrackPreference(QStringLiteral("fre"), QString()); };
-    EXPECT_EQ(highlightedAudioIndex(std::nullopt, {audio(1, "eng", 6), audio(2, "fre")}, std::nullopt, series, ctx), 2);
+    QCOMPARE_EQ(highlightedAudioIndex(std::nullopt, {audio(1, "eng", 6), audio(2, "fre")}, std::nullopt, series, ctx), 2);
 }
+
+TARVO_TEST_GUILESS_MAIN(TrackChoiceTest)
+#include "test_track_choice.moc"

@@ -6,7 +6,7 @@
 #include <QQmlComponent>
 #include <qml_singletons/qml_singletons.h>
 #include <QQmlEngine>
-#include <QTest>
+#include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTV_L10nPlugin)
@@ -242,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CatalogueTest)
+TARVO_TEST_GUILESS_MAIN(CatalogueTest)
 #include "test_l10n_catalogue.moc"

@@ -3,7 +3,7 @@
 #include "l10n/message_format.h"
 #include "l10n/plural_forms.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FormatTest)
+TARVO_TEST_GUILESS_MAIN(FormatTest)
 #include "test_l10n_format.moc"

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QLocale>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -210,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LookupTest)
+TARVO_TEST_GUILESS_MAIN(LookupTest)
 #include "test_l10n_lookup.moc"

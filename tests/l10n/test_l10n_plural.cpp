@@ -3,7 +3,7 @@
 // that does not translate them.
 #include "l10n/app_localizations.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -74,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PluralTest)
+TARVO_TEST_GUILESS_MAIN(PluralTest)
 #include "test_l10n_plural.moc"

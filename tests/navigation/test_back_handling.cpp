@@ -2,7 +2,7 @@
 #include "ui/navigation/global_shortcut_scope.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -380,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackHandling)
+TARVO_TEST_GUILESS_MAIN(TestBackHandling)
 #include "test_back_handling.moc"

@@ -3,7 +3,7 @@
 #include "ui/navigation/route_observers.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectivityListener)
+TARVO_TEST_GUILESS_MAIN(TestConnectivityListener)
 #include "test_connectivity_listener.moc"

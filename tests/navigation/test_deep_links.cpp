@@ -2,7 +2,7 @@
 #include "ui/navigation/deep_link_navigator.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 #include <QHash>
 #include <QSet>
@@ -283,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeepLinks)
+TARVO_TEST_GUILESS_MAIN(TestDeepLinks)
 #include "test_deep_links.moc"

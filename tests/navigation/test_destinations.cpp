@@ -1,6 +1,6 @@
 #include "ui/navigation/destinations.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using tarvo::Destinations;
 
@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDestinations)
+TARVO_TEST_GUILESS_MAIN(TestDestinations)
 #include "test_destinations.moc"

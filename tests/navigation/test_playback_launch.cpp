@@ -2,7 +2,7 @@
 #include "ui/navigation/playback_launch.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 #include <qcorosignal.h>
 
@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaybackLaunch)
+TARVO_TEST_GUILESS_MAIN(TestPlaybackLaunch)
 #include "test_playback_launch.moc"

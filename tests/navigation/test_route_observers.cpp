@@ -2,7 +2,7 @@
 #include "ui/navigation/route_observers.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouteObservers)
+TARVO_TEST_GUILESS_MAIN(TestRouteObservers)
 #include "test_route_observers.moc"

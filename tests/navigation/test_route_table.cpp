@@ -2,7 +2,7 @@
 #include "ui/navigation/route_table.h"
 
 #include <QRegularExpression>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -224,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouteTable)
+TARVO_TEST_GUILESS_MAIN(TestRouteTable)
 #include "test_route_table.moc"

@@ -2,7 +2,7 @@
 #include "ui/navigation/global_redirect.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -336,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouter)
+TARVO_TEST_GUILESS_MAIN(TestRouter)
 #include "test_router.moc"

@@ -13,7 +13,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
@@ -309,5 +309,5 @@ Item {
     }
 };
 
-QTEST_MAIN(TestRouterView)
+TARVO_TEST_MAIN(TestRouterView)
 #include "test_router_view.moc"

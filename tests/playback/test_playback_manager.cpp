@@ -20,7 +20,7 @@
 #include "fakes/fake_player_backend.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -635,5 +635,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaybackManager)
+TARVO_TEST_GUILESS_MAIN(TestPlaybackManager)
 #include "test_playback_manager.moc"

@@ -8,7 +8,7 @@
 #include "await_task.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaybackQueue)
+TARVO_TEST_GUILESS_MAIN(TestPlaybackQueue)
 #include "test_playback_queue.moc"

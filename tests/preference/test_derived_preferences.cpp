@@ -6,7 +6,7 @@
 #include "preference_fixture.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::pref;
@@ -349,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DerivedPreferencesTest)
+TARVO_TEST_GUILESS_MAIN(DerivedPreferencesTest)
 #include "test_derived_preferences.moc"

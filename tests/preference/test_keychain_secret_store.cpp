@@ -4,7 +4,7 @@
 
 #include "preference_fixture.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 
@@ -75,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(KeychainSecretStoreTest)
+TARVO_TEST_GUILESS_MAIN(KeychainSecretStoreTest)
 #include "test_keychain_secret_store.moc"

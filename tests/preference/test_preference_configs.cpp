@@ -11,7 +11,7 @@
 #include "preference_fixture.h"
 
 #include <QJsonObject>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::pref;
@@ -393,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PreferenceConfigsTest)
+TARVO_TEST_GUILESS_MAIN(PreferenceConfigsTest)
 #include "test_preference_configs.moc"

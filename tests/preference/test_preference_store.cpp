@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 #include <limits>
 
@@ -442,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PreferenceStoreTest)
+TARVO_TEST_GUILESS_MAIN(PreferenceStoreTest)
 #include "test_preference_store.moc"

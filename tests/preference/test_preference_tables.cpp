@@ -7,7 +7,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 #include <cstring>
 
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferenceTables)
+TARVO_TEST_GUILESS_MAIN(TestPreferenceTables)
 #include "test_preference_tables.moc"

@@ -15,11 +15,13 @@
 
 #include "preference_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QFontInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtTest>
+#include "test_registry.h"
+#include <QSignalSpy>
 
 
 using namespace tarvo;
@@ -376,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsTilesTest)
+TARVO_TEST_MAIN(SettingsTilesTest)
 #include "test_settings_tiles.moc"

@@ -2,7 +2,7 @@
 
 #include "preference_fixture.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using tarvo::test::StoreFixture;
@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StartupMigrationsTest)
+TARVO_TEST_GUILESS_MAIN(StartupMigrationsTest)
 #include "test_startup_migrations.moc"

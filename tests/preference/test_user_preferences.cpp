@@ -7,7 +7,7 @@
 #include "preference_fixture.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::pref;
@@ -582,5 +582,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(UserPreferencesTest)
+TARVO_TEST_GUILESS_MAIN(UserPreferencesTest)
 #include "test_user_preferences.moc"

@@ -7,7 +7,7 @@
 #include "repo_fixtures.h"
 
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -305,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMediaBar)
+TARVO_TEST_GUILESS_MAIN(TestMediaBar)
 #include "test_media_bar.moc"

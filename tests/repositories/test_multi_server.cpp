@@ -16,7 +16,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -578,5 +578,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMultiServer)
+TARVO_TEST_GUILESS_MAIN(TestMultiServer)
 #include "test_multi_server.moc"

@@ -8,7 +8,7 @@
 #include "await_task.h"
 #include "repo_fixtures.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -394,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPluginLookups)
+TARVO_TEST_GUILESS_MAIN(TestPluginLookups)
 #include "test_plugin_lookups.moc"

@@ -13,7 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -404,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleServer)
+TARVO_TEST_GUILESS_MAIN(TestSingleServer)
 #include "test_single_server.moc"

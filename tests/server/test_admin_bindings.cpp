@@ -26,7 +26,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_admin_server.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -572,5 +572,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminBindings)
+TARVO_TEST_GUILESS_MAIN(TestAdminBindings)
 #include "test_admin_bindings.moc"

@@ -28,7 +28,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -350,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminConformance)
+TARVO_TEST_GUILESS_MAIN(TestAdminConformance)
 #include "test_admin_conformance.moc"

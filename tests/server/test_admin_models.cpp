@@ -20,7 +20,7 @@
 
 #include "fakes/await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -386,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminModels)
+TARVO_TEST_GUILESS_MAIN(TestAdminModels)
 #include "test_admin_models.moc"

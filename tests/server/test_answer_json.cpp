@@ -10,7 +10,8 @@
 
 #include <QCoreApplication>
 
-#include <gtest/gtest.h>
+#include "case_label.h"
+#include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -67,7 +68,18 @@ std::string listAnswer(std::size_t size, char close = ']')
     return R"({"Items":)" + listItems(size, close) + R"(,"TotalRecordCount":1})";
 }
 
-TEST(AnswerJson, EdgeCasesAgreeWithNlohmann)
+class AnswerJsonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void edgeCasesAgreeWithNlohmann();
+    void mutatedAnswersAgreeWithNlohmann();
+    void errorsNameTheByteAndNestingIsBounded();
+    void answersFreeTreesOfAnyDepth();
+    void decoderOnBothPaths();
+};
+
+void AnswerJsonTest::edgeCasesAgreeWithNlohmann()
 {
     static const char *const cases[] = {
         "{}", " [ ] ", "\xEF\xBB\xBF{\"a\":1}", "\xEF\xBB{}", "\xEF\xBB\xBF\xEF\xBB\xBF-0", "\xEF\xBB\xBF\xEF\xBB\xBF{}", "[0,-0,1,-1,1.5,-2.5e-3,1E2,1e+2,0.0e0,-0.0]",
@@ -92,8 +104,10 @@ TEST(AnswerJson, EdgeCasesAgreeWithNlohmann)
         "\"0123456789abcdef0123456789abcdef\"", "\"0123456789abcdef0123456789abcde", "\"0123456789abcdef\x80\"",
         "{\"0123456789abcdefg\":1,\"0123456789abcdef\\u0067h\":2,\"0123456789abcdef\xC3\xA9\":3}",
     };
-    for (const char *text : cases)
-        EXPECT_EQ(disagreement(text), "") << printable(text);
+    for (const char *text : cases) {
+        const tarvo::test::CaseLabel label(printable(text));
+        QCOMPARE_EQ(disagreement(text), "");
+    }
 
     // Texts that need more room than a literal: mismatched brackets in large
     // answers, numbers with hundreds of digits, integer zero with a sign, NUL
@@ -111,8 +125,10 @@ TEST(AnswerJson, EdgeCasesAgreeWithNlohmann)
         R"({"Items":[1],"Items":)" + listItems(2 << 20) + R"(,"Items":[0,1]})",
         R"({"Items":)" + listItems(2 << 20) + R"(,"Items":"later"})",
     };
-    for (const std::string &text : longCases)
-        EXPECT_EQ(disagreement(text), "") << printable(text);
+    for (const std::string &text : longCases) {
+        const tarvo::test::CaseLabel label(printable(text));
+        QCOMPARE_EQ(disagreement(text), "");
+    }
 }
 
 // The same mutations on every run.
@@ -171,9 +187,9 @@ std::string mutate(Rng &rng, std::string text)
     return text;
 }
 
-TEST(AnswerJson, MutatedAnswersAgreeWithNlohmann)
+void AnswerJsonTest::mutatedAnswersAgreeWithNlohmann()
 {
-    ASSERT_EQ(disagreement(kSeed), "");
+    QCOMPARE_EQ(disagreement(kSeed), "");
     Rng rng(0x5eed0f15ULL);
 #if defined(__OPTIMIZE__)
     constexpr int kMutants = 20000;
@@ -182,30 +198,32 @@ TEST(AnswerJson, MutatedAnswersAgreeWithNlohmann)
 #endif
     int accepted = 0;
     int failures = 0;
+    std::string report;
     for (int i = 0; i < kMutants && failures < 5; ++i) {
         const std::string text = mutate(rng, kSeed);
         const std::string problem = disagreement(text);
         if (!problem.empty()) {
             ++failures;
-            ADD_FAILURE() << problem << "\n  text: " << printable(text);
+            report += problem + "\n  text: " + printable(text) + "\n";
         }
         json ignored;
         if (!tarvo::parseAnswerJson(text.data(), text.data() + text.size(), ignored))
             ++accepted;
     }
+    QVERIFY2(failures == 0, report.c_str());
     // The mutations must reach both sides of the decision.
-    EXPECT_GT(accepted, kMutants / 20);
-    EXPECT_LT(accepted, kMutants - kMutants / 20);
+    QCOMPARE_GT(accepted, kMutants / 20);
+    QCOMPARE_LT(accepted, kMutants - kMutants / 20);
 }
 
-TEST(AnswerJson, ErrorsNameTheByteAndNestingIsBounded)
+void AnswerJsonTest::errorsNameTheByteAndNestingIsBounded()
 {
     json out = 5;
     const std::string bad = R"({"Items":[1,2,}])";
     const auto error = tarvo::parseAnswerJson(bad.data(), bad.data() + bad.size(), out);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, "syntax error at byte 14: unexpected '}'; expected '[', '{', or a literal");
-    EXPECT_TRUE(out.is_null());
+    QVERIFY(error);
+    QCOMPARE_EQ(*error, "syntax error at byte 14: unexpected '}'; expected '[', '{', or a literal");
+    QVERIFY(out.is_null());
 
     // Both ways through the parser (texts with "-0" or integers beyond 64
     // bits take nlohmann's) keep the same limit.
@@ -213,19 +231,19 @@ TEST(AnswerJson, ErrorsNameTheByteAndNestingIsBounded)
         const std::string tail = lead.empty() ? "" : "]";
         const int inner = tarvo::kAnswerJsonMaxDepth - (lead.empty() ? 0 : 1);
         const std::string deepest = lead + std::string(inner, '[') + std::string(inner, ']') + tail;
-        EXPECT_FALSE(tarvo::parseAnswerJson(deepest.data(), deepest.data() + deepest.size(), out)) << lead;
+        QVERIFY2(!tarvo::parseAnswerJson(deepest.data(), deepest.data() + deepest.size(), out), lead.c_str());
         for (const int depth : {inner + 1, 100000}) {
             const std::string tooDeep = lead + std::string(depth, '[') + std::string(depth, ']') + tail;
             const auto deepError = tarvo::parseAnswerJson(tooDeep.data(), tooDeep.data() + tooDeep.size(), out);
-            ASSERT_TRUE(deepError) << lead << depth;
-            EXPECT_NE(deepError->find("nested too deeply"), std::string::npos) << *deepError;
-            EXPECT_TRUE(out.is_null());
+            QVERIFY2(deepError, (lead + " at depth " + std::to_string(depth)).c_str());
+            QVERIFY2(deepError->find("nested too deeply") != std::string::npos, deepError->c_str());
+            QVERIFY(out.is_null());
         }
     }
 }
 
 // An answer frees its tree at any depth, mixed objects and arrays included.
-TEST(AnswerJson, AnswersFreeTreesOfAnyDepth)
+void AnswerJsonTest::answersFreeTreesOfAnyDepth()
 {
     for (const int depth : {1, 63, 64, 65, 20000}) {
         json tree = "leaf";
@@ -235,19 +253,19 @@ TEST(AnswerJson, AnswersFreeTreesOfAnyDepth)
         tarvo::HttpResponse response;
         response.setData(std::move(tree));
         tarvo::HttpResponse moved = std::move(response);
-        EXPECT_EQ(moved.data().is_array(), depth % 2 == 1) << depth;
+        QVERIFY2(moved.data().is_array() == (depth % 2 == 1), std::to_string(depth).c_str());
     }
 }
 
 // The decoder fills the answer on both paths (worker and calling thread) and
 // reports malformed text.
-TEST(AnswerJson, DecoderOnBothPaths)
+void AnswerJsonTest::decoderOnBothPaths()
 {
     std::string big = R"({"Items":[)";
     for (int i = 0; i < 2000; ++i)
         big += std::string(i ? "," : "") + R"({"Name":"Caf\u00e9","Id":")" + std::to_string(i) + R"(","Ticks":72000000000})";
     big += "]}";
-    ASSERT_GE(big.size(), std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
+    QCOMPARE_GE(big.size(), std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
     for (const std::string &text : {big, std::string(kSeed)}) {
         tarvo::ResponseDecoder decoder;
         bool background = false;
@@ -255,23 +273,19 @@ TEST(AnswerJson, DecoderOnBothPaths)
         tarvo::HttpResponse response;
         response.rawBody = QByteArray::fromStdString(text);
         const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
-        EXPECT_FALSE(error);
-        EXPECT_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
-        EXPECT_TRUE(sameJsonKinds(response.data(), json::parse(text)));
+        QVERIFY(!error);
+        QCOMPARE_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
+        QVERIFY(sameJsonKinds(response.data(), json::parse(text)));
     }
     tarvo::ResponseDecoder decoder;
     tarvo::HttpResponse response;
     response.rawBody = QByteArray(R"({"a":tru})");
     const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(*error, QStringLiteral("syntax error at byte 8: invalid literal"));
+    QVERIFY(error);
+    QCOMPARE_EQ(*error, QStringLiteral("syntax error at byte 8: invalid literal"));
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+TARVO_TEST_GUILESS_MAIN(AnswerJsonTest)
+#include "test_answer_json.moc"

@@ -25,7 +25,7 @@
 
 #include "fakes/await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -301,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiConformance)
+TARVO_TEST_GUILESS_MAIN(TestApiConformance)
 #include "test_api_conformance.moc"

@@ -29,7 +29,7 @@
 
 #include "fakes/await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -727,5 +727,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClients)
+TARVO_TEST_GUILESS_MAIN(TestClients)
 #include "test_clients.moc"

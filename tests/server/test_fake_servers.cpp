@@ -10,7 +10,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 
-#include <QTest>
+#include "test_registry.h"
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -365,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFakeServers)
+TARVO_TEST_GUILESS_MAIN(TestFakeServers)
 #include "test_fake_servers.moc"

@@ -16,7 +16,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -392,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGamesApi)
+TARVO_TEST_GUILESS_MAIN(TestGamesApi)
 #include "test_games_api.moc"

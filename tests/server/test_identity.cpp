@@ -10,7 +10,7 @@
 
 #include "fakes/await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -307,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIdentity)
+TARVO_TEST_GUILESS_MAIN(TestIdentity)
 #include "test_identity.moc"

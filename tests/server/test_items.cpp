@@ -12,7 +12,7 @@
 
 #include "fakes/await_task.h"
 
-#include <QTest>
+#include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -458,5 +458,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItems)
+TARVO_TEST_GUILESS_MAIN(TestItems)
 #include "test_items.moc"

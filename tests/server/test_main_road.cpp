@@ -22,7 +22,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -194,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainRoad)
+TARVO_TEST_GUILESS_MAIN(TestMainRoad)
 #include "test_main_road.moc"

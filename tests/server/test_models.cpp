@@ -9,7 +9,7 @@
 #include "server_core/models/server_user.h"
 #include "server_core/models/trickplay_thumbnail_set.h"
 
-#include <QTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -222,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModels)
+TARVO_TEST_GUILESS_MAIN(TestModels)
 #include "test_models.moc"

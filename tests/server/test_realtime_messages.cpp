@@ -6,7 +6,7 @@
 
 #include "fakes/fake_server_frames.h"
 
-#include <QTest>
+#include "test_registry.h"
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
@@ -483,5 +483,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealtimeMessages)
+TARVO_TEST_GUILESS_MAIN(TestRealtimeMessages)
 #include "test_realtime_messages.moc"

@@ -10,7 +10,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_admin_server.h"
 
-#include <QTest>
+#include "test_registry.h"
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
@@ -191,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncPlayApi)
+TARVO_TEST_GUILESS_MAIN(TestSyncPlayApi)
 #include "test_syncplay_api.moc"

@@ -10,7 +10,7 @@
 #include "fakes/await_task.h"
 
 #include <QCoroTask>
-#include <QTest>
+#include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
@@ -585,5 +585,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransport)
+TARVO_TEST_GUILESS_MAIN(TestTransport)
 #include "test_transport.moc"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QTemporaryDir>
-#include <QTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using tarvo::test::awaitTask;
@@ -159,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgressCache)
+TARVO_TEST_GUILESS_MAIN(TestProgressCache)
 #include "test_progress_cache.moc"

@@ -8,7 +8,7 @@
 #include "await_task.h"
 #include "session_test_env.h"
 
-#include <QtTest>
+#include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -352,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRemoteCommands)
+TARVO_TEST_GUILESS_MAIN(TestRemoteCommands)
 #include "test_remote_commands.moc"

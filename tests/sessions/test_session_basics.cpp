@@ -14,7 +14,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -265,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionBasics)
+TARVO_TEST_GUILESS_MAIN(TestSessionBasics)
 #include "test_session_basics.moc"

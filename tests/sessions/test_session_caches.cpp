@@ -13,7 +13,8 @@
 #include "await_task.h"
 #include "session_test_env.h"
 
-#include <QtTest>
+#include "test_registry.h"
+#include <QSignalSpy>
 
 #include <stdexcept>
 
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionCaches)
+TARVO_TEST_GUILESS_MAIN(TestSessionCaches)
 #include "test_session_caches.moc"

@@ -25,7 +25,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "test_registry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -304,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionFlows)
+TARVO_TEST_GUILESS_MAIN(TestSessionFlows)
 #include "test_session_flows.moc"

@@ -16,7 +16,8 @@
 #include "session_fakes/session_fakes.h"
 #include "session_test_env.h"
 
-#include <QtTest>
+#include "test_registry.h"
+#include <QSignalSpy>
 
 #include <nlohmann/json.hpp>
 
@@ -403,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionServices)
+TARVO_TEST_GUILESS_MAIN(TestSessionServices)
 #include "test_session_services.moc"
