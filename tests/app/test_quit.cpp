@@ -24,12 +24,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace tarvo;
+
+// Quits per mode. A sanitizer build starts the application several times
+// slower, and its build sets fewer.
+#ifndef TARVO_QUIT_RUNS
+#define TARVO_QUIT_RUNS 100
+#endif
 
 // The slow disk: every fsync of this process (the preference writer's among
 // them) takes TARVO_SLOW_FSYNC_MS longer.
@@ -169,7 +176,7 @@ private slots:
     void lastChangeIsOnDiskAfterEveryQuit()
     {
         QFETCH(QByteArray, mode);
-        constexpr int kRuns = 100;
+        constexpr int kRuns = TARVO_QUIT_RUNS;
         constexpr int kParallel = 4;
         int started = 0;
         int finished = 0;
@@ -182,7 +189,14 @@ private slots:
                 running.push_back(std::move(child));
                 ++started;
             }
-            QTest::qWait(20);
+            // Until a child writes or ends (at most a second, for the hang check).
+            QTest::qWaitFor(
+                [&running] {
+                    return std::any_of(running.begin(), running.end(), [](const std::unique_ptr<Child> &c) {
+                        return c->process.bytesAvailable() > 0 || c->process.state() == QProcess::NotRunning;
+                    });
+                },
+                1000);
             for (auto it = running.begin(); it != running.end();) {
                 Child &child = **it;
                 child.output += child.process.readAllStandardOutput();

@@ -18,8 +18,8 @@ class SingleInstanceTest : public QObject {
     static bool sendFromAnotherThread(const QString &name, const QStringList &links)
     {
         auto sent = std::async(std::launch::async, [=] { return SingleInstance::sendToRunning(name, links); });
-        while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            QTest::qWait(10);
+        QTest::qWaitFor([&sent] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                        60000);
         return sent.get();
     }
 

@@ -270,11 +270,14 @@ private slots:
     {
         int flushes = 0, refreshes = 0, sweeps = 0, indexFlushes = 0;
         LifecycleObservers::Hooks hooks;
+        bool flushing = false;
         hooks.flushPreferenceWrites = [&]() -> QCoro::Task<> {
             ++flushes;
+            flushing = true;
             QTimer timer;
             timer.start(20);
             co_await timer;
+            flushing = false;
         };
         hooks.refreshCapabilities = [&] { ++refreshes; };
         hooks.sweepImageCachesThrottled = [&] { ++sweeps; };
@@ -287,7 +290,7 @@ private slots:
         observers.handle(AppLifecycleState::Detached);
         QCOMPARE(flushes, 1);
         QCOMPARE(indexFlushes, 2);
-        QTest::qWait(60);
+        QTRY_VERIFY(!flushing);
         observers.handle(AppLifecycleState::Paused);
         QCOMPARE(flushes, 2);
 
@@ -302,7 +305,7 @@ private slots:
         observers.handle(AppLifecycleState::Inactive);
         observers.handle(AppLifecycleState::Hidden);
         QCOMPARE(sweeps, 3);
-        QTest::qWait(60);
+        QTRY_VERIFY(!flushing);
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include "test_registry.h"
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TarvoTV_DesignPlugin)
@@ -143,7 +144,10 @@ private slots:
                 window.resize(1280, 900);
                 window.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&window));
-                QTest::qWait(50);
+                // Bindings that warn do so by the first frame drawn.
+                QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+                window.update();
+                QVERIFY(drawn.wait(10000));
                 QVERIFY2(g_warnings.isEmpty(), qPrintable(id + QStringLiteral(": ") + g_warnings.join(QLatin1Char('\n'))));
             }
         }
