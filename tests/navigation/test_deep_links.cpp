@@ -1,5 +1,6 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/deep_link_navigator.h"
+#include "ui/navigation/frame_scheduler.h"
 
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -125,6 +126,29 @@ private slots:
         f.navigator.navigateWhenReady("/item/X?autoPlay=true");
         QCOMPARE(f.navigator.pendingCount(), 0);
         QTRY_COMPARE(f.router.location(), QStringLiteral("/item/X?autoPlay=true"));
+    }
+
+    // The waits inside the navigator resume through queued calls on their
+    // waiter objects: deferred deletes sent before those calls (as qWait and
+    // nested loops do) must not lose them.
+    void deferredDeletesFirstDoNotStallTheWaits()
+    {
+        Fixture f;
+        f.sessions.user = QStringLiteral("u1");
+        f.router.go("/home");
+        f.navigator.navigateWhenReady("/item/X");
+        QCoreApplication::processEvents(); // the settle check emits
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/item/X"));
+
+        bool frameEnded = false;
+        auto frame = [](bool &ended) -> QCoro::Task<> {
+            co_await FrameScheduler::frameEnd();
+            ended = true;
+        }(frameEnded);
+        QCoreApplication::processEvents(); // no window: the frame ends on the next turn
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(frameEnded);
     }
 
     void waitsForStartupAndHome()

@@ -4,6 +4,7 @@
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/location_encoding.h"
 #include "ui/navigation/navigation_log.h"
+#include "util/async/awaited_signal_source.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -23,7 +24,7 @@ void logSwitchFailure(const char *what)
 }
 
 // Looks at a condition every `intervalMs`, at most `checks` times, then once
-// more; done(true) as soon as it holds.
+// more; done(true) as soon as it holds. The awaiting coroutine owns it.
 class PollWaiter : public QObject {
     Q_OBJECT
 public:
@@ -58,7 +59,6 @@ private:
     {
         m_timer.stop();
         emit done(met);
-        deleteLater();
     }
 
     std::function<bool()> m_condition;
@@ -67,7 +67,7 @@ private:
 };
 
 // done() at the first notification after which the condition holds, or when
-// the time runs out.
+// the time runs out. The awaiting coroutine owns it.
 class SignalWaiter : public QObject {
     Q_OBJECT
 public:
@@ -92,7 +92,6 @@ private:
             return;
         m_finished = true;
         emit done();
-        deleteLater();
     }
 
     std::function<bool()> m_condition;
@@ -241,9 +240,9 @@ std::optional<QString> DeepLinkNavigator::resolveServerIdForUser(const QString &
 QCoro::Task<bool> DeepLinkNavigator::startupSettled()
 {
     // A path that cannot be told ("") counts as settled.
-    auto *waiter = new deep_link_detail::PollWaiter([this] { return currentPath() != QLatin1String("/"); },
-                                                    m_timings.settleIntervalMs, m_timings.settleChecks);
-    const bool settled = co_await qCoro(waiter, &deep_link_detail::PollWaiter::done);
+    const AwaitedSignalSource<deep_link_detail::PollWaiter> waiter(new deep_link_detail::PollWaiter(
+        [this] { return currentPath() != QLatin1String("/"); }, m_timings.settleIntervalMs, m_timings.settleChecks));
+    const bool settled = co_await qCoro(waiter.get(), &deep_link_detail::PollWaiter::done);
     co_return settled;
 }
 
@@ -251,9 +250,9 @@ QCoro::Task<> DeepLinkNavigator::waitForReadySession()
 {
     if (m_sessions->sessionReady())
         co_return;
-    auto *waiter = new deep_link_detail::SignalWaiter(
-        m_sessions, [this] { return m_sessions->sessionReady(); }, m_timings.readyWaitMs);
-    co_await qCoro(waiter, &deep_link_detail::SignalWaiter::done);
+    const AwaitedSignalSource<deep_link_detail::SignalWaiter> waiter(new deep_link_detail::SignalWaiter(
+        m_sessions, [this] { return m_sessions->sessionReady(); }, m_timings.readyWaitMs));
+    co_await qCoro(waiter.get(), &deep_link_detail::SignalWaiter::done);
 }
 
 QCoro::Task<bool> DeepLinkNavigator::trySwitch(QString serverId, QString userId)

@@ -1,5 +1,7 @@
 #include "ui/navigation/frame_scheduler.h"
 
+#include "util/async/awaited_signal_source.h"
+
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
@@ -20,6 +22,7 @@ QPointer<QQuickWindow> &sharedWindow()
 }
 
 // Fires `done` once: after the window's next frame, or after the fallback.
+// Whoever waits on it lets it go afterwards.
 class FrameWaiter : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +47,6 @@ private:
             return;
         m_fired = true;
         emit done();
-        deleteLater();
     }
 
     bool m_fired = false;
@@ -62,7 +64,8 @@ void FrameScheduler::afterFrame(QObject *context, std::function<void()> fn)
     QPointer<QObject> guard = context;
     const bool needsContext = context != nullptr;
     QObject::connect(waiter, &frame_scheduler_detail::FrameWaiter::done, waiter,
-                     [guard, needsContext, fn = std::move(fn)] {
+                     [waiter, guard, needsContext, fn = std::move(fn)] {
+                         waiter->deleteLater();
                          if (!needsContext || guard)
                              fn();
                      });
@@ -70,8 +73,9 @@ void FrameScheduler::afterFrame(QObject *context, std::function<void()> fn)
 
 QCoro::Task<> FrameScheduler::frameEnd()
 {
-    auto *waiter = new frame_scheduler_detail::FrameWaiter(window());
-    co_await qCoro(waiter, &frame_scheduler_detail::FrameWaiter::done);
+    const AwaitedSignalSource<frame_scheduler_detail::FrameWaiter> waiter(
+        new frame_scheduler_detail::FrameWaiter(window()));
+    co_await qCoro(waiter.get(), &frame_scheduler_detail::FrameWaiter::done);
 }
 
 } // namespace tarvo
