@@ -1,0 +1,12 @@
+set(TARVO_ARTWORK_SOURCES
+  data/artwork/artwork_clock.h
+  data/artwork/artwork_rules.h data/artwork/artwork_rules.cpp
+  data/artwork/image_lru.h data/artwork/image_lru.cpp
+  data/artwork/artwork_scheduler.h data/artwork/artwork_scheduler.cpp
+  data/artwork/artwork_timings.h data/artwork/artwork_timings.cpp
+)
+# Built apart from the layer's unity batches, so that files added here do not
+# regroup (and recompile) the rest of the layer.
+set_source_files_properties(${TARVO_ARTWORK_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES ${TARVO_ARTWORK_SOURCES})
+list(APPEND TARVO_APP_LIBS server_core)

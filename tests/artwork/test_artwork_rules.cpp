@@ -1,0 +1,249 @@
+#include <QtTest>
+
+#include "test_registry.h"
+
+#include "data/artwork/artwork_rules.h"
+#include "data/artwork/image_lru.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace tarvo;
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class ArtworkRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requestWidth_data()
+    {
+        QTest::addColumn<bool>("poster");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("poster 150 @1.5") << true << 150.0 << 1.5 << 280;
+        QTest::newRow("poster 150 @3 capped at 2") << true << 150.0 << 3.0 << 420;
+        QTest::newRow("poster 140 @1") << true << 140.0 << 1.0 << 140;
+        QTest::newRow("poster 0") << true << 0.0 << 1.0 << 140;
+        QTest::newRow("landscape 300 @1") << false << 300.0 << 1.0 << 480;
+        QTest::newRow("landscape 0") << false << 0.0 << 1.0 << 240;
+        QTest::newRow("landscape 481 physical") << false << 481.0 << 1.0 << 720;
+    }
+    void requestWidth()
+    {
+        QFETCH(bool, poster);
+        QFETCH(double, width);
+        QFETCH(double, ratio);
+        QFETCH(int, expected);
+        QCOMPARE(artworkRequestWidth(poster ? ArtworkShape::Poster : ArtworkShape::Landscape, width, ratio), expected);
+    }
+
+    void physicalPixels()
+    {
+        QCOMPARE(artworkPhysicalPixels(100.2, 1.0), 101);
+        QCOMPARE(artworkPhysicalPixels(100, 0.5), 100);
+        QCOMPARE(artworkPhysicalPixels(0.1 * 3 * 10, 1.0), 3); // 3.0000000000000004
+    }
+
+    void decodeWidth_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<std::optional<double>>("layoutHeight");
+        QTest::addColumn<std::optional<double>>("aspect");
+        QTest::addColumn<int>("minWidth");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("expected");
+        const std::optional<double> none;
+        QTest::newRow("150 @1.5") << 150.0 << 1.5 << none << none << 64 << 1920 << 240;
+        QTest::newRow("150 @3") << 150.0 << 3.0 << none << none << 64 << 1920 << 300;
+        QTest::newRow("icon to minimum") << 20.0 << 1.0 << none << none << 64 << 1920 << 64;
+        QTest::newRow("to maximum") << 5000.0 << 2.0 << none << none << 64 << 1920 << 1920;
+        QTest::newRow("zero") << 0.0 << 1.0 << none << none << 64 << 1920 << 64;
+        QTest::newRow("tall backdrop box") << 1280.0 << 1.0 << std::optional<double>(900) << std::optional(16.0 / 9)
+                                           << 64 << 1920 << 1600;
+        QTest::newRow("infinite layout height")
+            << 1280.0 << 1.0 << std::optional(std::numeric_limits<double>::infinity()) << std::optional(16.0 / 9)
+            << 64 << 1920 << 1280;
+        QTest::newRow("aspect 0") << 1280.0 << 1.0 << std::optional<double>(900) << std::optional(0.0) << 64 << 1920
+                                  << 1280;
+        QTest::newRow("bounded cell 200 @1.25") << 200.0 << 1.25 << none << none << 64 << 1024 << 260;
+        QTest::newRow("cacheWidthFor 100 @2") << 100.0 << 2.0 << none << none << 64 << 1024 << 200;
+        QTest::newRow("cacheWidthFor 1000 @2") << 1000.0 << 2.0 << none << none << 64 << 1024 << 1024;
+    }
+    void decodeWidth()
+    {
+        QFETCH(double, width);
+        QFETCH(double, ratio);
+        QFETCH(std::optional<double>, layoutHeight);
+        QFETCH(std::optional<double>, aspect);
+        QFETCH(int, minWidth);
+        QFETCH(int, maxWidth);
+        QFETCH(int, expected);
+        DecodeWidthOptions options;
+        options.layoutHeight = layoutHeight;
+        options.sourceAspectRatio = aspect;
+        options.minWidth = minWidth;
+        options.maxWidth = maxWidth;
+        QCOMPARE(artworkDecodeWidth(width, ratio, options), expected);
+    }
+
+    void decodeHeight() { QCOMPARE(artworkDecodeHeight(100, 2.0, 1.0, 64, 1920), 200); }
+
+    void boundedDecode_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<std::optional<int>>("maxWidth");
+        QTest::addColumn<std::optional<int>>("maxHeight");
+        QTest::addColumn<QSize>("expected");
+        const std::optional<int> none;
+        QTest::newRow("width bound keeps aspect") << QSize(600, 900) << std::optional(240) << none << QSize(240, 360);
+        QTest::newRow("height bound") << QSize(1920, 1080) << none << std::optional(540) << QSize(960, 540);
+        QTest::newRow("tighter axis wins") << QSize(1000, 1000) << std::optional(500) << std::optional(250)
+                                           << QSize(250, 250);
+        QTest::newRow("never enlarged") << QSize(100, 150) << std::optional(240) << none << QSize();
+        QTest::newRow("no bound") << QSize(100, 150) << none << none << QSize();
+        QTest::newRow("unknown size") << QSize() << std::optional(240) << none << QSize();
+    }
+    void boundedDecode()
+    {
+        QFETCH(QSize, source);
+        QFETCH(std::optional<int>, maxWidth);
+        QFETCH(std::optional<int>, maxHeight);
+        QFETCH(QSize, expected);
+        QCOMPARE(boundedDecodeSize(source, maxWidth, maxHeight), expected);
+    }
+
+    void localPaths_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("https") << "https://host/Items/1/Images/Primary" << false;
+        QTest::newRow("http") << "http://127.0.0.1:8096/x" << false;
+        QTest::newRow("empty is network") << "" << false;
+        QTest::newRow("windows path") << "C:\\Users\\me\\poster.jpg" << true;
+        QTest::newRow("unix path") << "/home/me/.local/share/poster.jpg" << true;
+    }
+    void localPaths()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, local);
+        QCOMPARE(isLocalImagePath(source), local);
+    }
+
+    void fetchHeaders()
+    {
+        QStringList promoted;
+        const ArtworkPromotionHook hook = [&](const QString &url, ImageFetchPriority p) {
+            promoted << url + QLatin1Char(':') + imageFetchPriorityName(p);
+        };
+        QCOMPARE(artworkFetchHeaders(QStringLiteral("u1"), ImageFetchPriority::Normal, std::nullopt, hook), std::nullopt);
+        const auto low = artworkFetchHeaders(QStringLiteral("u2"), ImageFetchPriority::Low, std::nullopt, hook);
+        QCOMPARE(low, (ImageHeaders{{QString::fromLatin1(kImagePriorityHeader), QStringLiteral("low")}}));
+        const ImageHeaders given{{QStringLiteral("User-Agent"), QStringLiteral("ua")},
+                                 {QString::fromLatin1(kImagePriorityHeader), QStringLiteral("low")}};
+        const auto high = artworkFetchHeaders(QStringLiteral("u3"), ImageFetchPriority::High, given, hook);
+        QCOMPARE(high->value(QStringLiteral("User-Agent")), QStringLiteral("ua"));
+        QCOMPARE(high->value(QString::fromLatin1(kImagePriorityHeader)), QStringLiteral("high"));
+        QCOMPARE(given.value(QString::fromLatin1(kImagePriorityHeader)), QStringLiteral("low")); // copy only
+        QCOMPARE(promoted, (QStringList{QStringLiteral("u1:normal"), QStringLiteral("u3:high")}));
+    }
+
+    void takePriority_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("low") << "low" << true << int(ImageFetchPriority::Low);
+        QTest::newRow("high") << "high" << true << int(ImageFetchPriority::High);
+        QTest::newRow("case matters") << "High" << true << int(ImageFetchPriority::Normal);
+        QTest::newRow("absent") << "" << false << int(ImageFetchPriority::Normal);
+    }
+    void takePriority()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, present);
+        QFETCH(int, expected);
+        ImageHeaders headers{{QStringLiteral("Authorization"), QStringLiteral("x")}};
+        if (present)
+            headers.insert(QString::fromLatin1(kImagePriorityHeader), value);
+        QCOMPARE(int(takeImageFetchPriority(headers)), expected);
+        QCOMPARE(headers.keys(), QStringList{QStringLiteral("Authorization")});
+    }
+
+    void contentType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("JPG") << "Poster.JPG" << std::optional<QString>(QStringLiteral("image/jpeg"));
+        QTest::newRow("webp") << "/a/b.webp" << std::optional<QString>(QStringLiteral("image/webp"));
+        QTest::newRow("tar.gz") << "archive.tar.gz" << std::optional<QString>();
+        QTest::newRow("no dot") << "README" << std::optional<QString>();
+    }
+    void contentType()
+    {
+        QFETCH(QString, name);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(imageContentTypeForFileName(name), expected);
+    }
+
+    void loggableUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("server image") << "https://media.example/Items/42/Images/Primary?maxWidth=280&tag=abc&api_key=SECRET"
+                                      << "/Items/42/Images/Primary?maxWidth=280";
+        QTest::newRow("both bounds in order") << "http://h/x?maxHeight=3&ApiKey=S&maxWidth=2" << "/x?maxHeight=3&maxWidth=2";
+        QTest::newRow("no bounds") << "http://h/Users/1/Images/Primary?api_key=S" << "/Users/1/Images/Primary";
+        QTest::newRow("no scheme") << "downloads/item/poster.jpg" << "poster.jpg";
+        QTest::newRow("not a URI") << "http://exa mple.com/%zz" << "";
+    }
+    void loggableUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, expected);
+        QCOMPARE(loggableArtworkUrl(url), expected);
+    }
+
+    // Least recently used first out, under whichever cap binds.
+    void lruCaps()
+    {
+        QImage image(10, 10, QImage::Format_ARGB32); // 400 bytes
+        image.fill(Qt::red);
+        ImageLru byCount(3, 1 << 20);
+        for (const char *key : {"a", "b", "c"})
+            byCount.insert(QString::fromLatin1(key), image);
+        QVERIFY(byCount.find(QStringLiteral("a"))); // a is now the most recent
+        byCount.insert(QStringLiteral("d"), image);
+        QVERIFY(!byCount.find(QStringLiteral("b")));
+        QVERIFY(byCount.find(QStringLiteral("a")));
+        QCOMPARE(byCount.count(), 3);
+
+        ImageLru byBytes(100, 1000);
+        byBytes.insert(QStringLiteral("a"), image);
+        byBytes.insert(QStringLiteral("b"), image);
+        byBytes.insert(QStringLiteral("c"), image);
+        QCOMPARE(byBytes.count(), 2);
+        QCOMPARE(byBytes.bytes(), 800);
+        QVERIFY(!byBytes.find(QStringLiteral("a")));
+
+        // Replacing a key does not count it twice; an image over the byte cap is not kept.
+        byBytes.insert(QStringLiteral("c"), image);
+        QCOMPARE(byBytes.bytes(), 800);
+        QImage huge(40, 40, QImage::Format_ARGB32);
+        byBytes.insert(QStringLiteral("huge"), huge);
+        QVERIFY(!byBytes.find(QStringLiteral("huge")));
+        QCOMPARE(byBytes.count(), 2);
+
+        QCOMPARE(byBytes.removeWithPrefix(QStringLiteral("b")), 1);
+        byBytes.setLimits(100, 0);
+        QCOMPARE(byBytes.count(), 0);
+        QCOMPARE(byBytes.bytes(), 0);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(ArtworkRulesTest)
+#include "test_artwork_rules.moc"

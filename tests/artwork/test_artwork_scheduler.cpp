@@ -1,0 +1,260 @@
+#include <QtTest>
+
+#include "test_registry.h"
+
+#include "data/artwork/artwork_scheduler.h"
+
+using namespace tarvo;
+
+namespace {
+
+constexpr std::int64_t kMs = 1000;
+
+// A scheduler on a hand-driven clock that records who was admitted or
+// superseded, in order.
+struct Harness {
+    explicit Harness(int limit)
+        : scheduler(limit, [this] { return now; })
+    {
+    }
+
+    std::uint64_t acquire(const QString &url, ImageFetchPriority priority = ImageFetchPriority::Normal)
+    {
+        return scheduler.acquire(
+            url, priority,
+            [this, url](const ArtworkAdmission &a) {
+                admitted << url;
+                admissions.insert(url, a);
+            },
+            [this, url](const QString &error) { superseded << url + QLatin1Char(':') + error; });
+    }
+    void release(const QString &url) { scheduler.release(admissions.value(url).slot); }
+
+    std::int64_t now = 1'000'000'000;
+    ArtworkRequestScheduler scheduler;
+    QStringList admitted;
+    QStringList superseded;
+    QHash<QString, ArtworkAdmission> admissions;
+};
+
+QString n(int i)
+{
+    return QStringLiteral("u%1").arg(i);
+}
+
+} // namespace
+
+class ArtworkSchedulerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void admitsUpToTheLimit()
+    {
+        Harness h(4);
+        for (int i = 0; i < 5; ++i)
+            h.acquire(n(i));
+        QCOMPARE(h.admitted, (QStringList{n(0), n(1), n(2), n(3)}));
+        QCOMPARE(h.admissions.value(n(3)).queueDepth, 0);
+        QCOMPARE(h.scheduler.waiting(), 1);
+        h.release(n(0));
+        QCOMPARE(h.admitted.last(), n(4));
+        QCOMPARE(h.scheduler.running(), 4);
+    }
+
+    // A slot released twice, or never admitted, frees nothing more.
+    void slotReleasedOnce()
+    {
+        Harness h(1);
+        h.acquire(n(0));
+        h.acquire(n(1));
+        h.acquire(n(2));
+        h.release(n(0));
+        h.release(n(0));
+        QCOMPARE(h.admitted, (QStringList{n(0), n(1)}));
+        h.scheduler.release(987654);
+        QCOMPARE(h.scheduler.running(), 1);
+        QCOMPARE(h.scheduler.waiting(), 1);
+    }
+
+    void oneLowAtATime()
+    {
+        Harness h(4);
+        h.acquire(n(0), ImageFetchPriority::Low);
+        h.acquire(n(1), ImageFetchPriority::Low);
+        QCOMPARE(h.admitted, QStringList{n(0)});
+        QCOMPARE(h.scheduler.runningLow(), 1);
+        h.acquire(n(2), ImageFetchPriority::Normal); // others still pass the waiting low one
+        QCOMPARE(h.admitted.last(), n(2));
+        h.release(n(0));
+        QCOMPARE(h.admitted.last(), n(1));
+        QCOMPARE(h.scheduler.runningLow(), 1);
+    }
+
+    void batches_data()
+    {
+        QTest::addColumn<int>("gapUs");
+        QTest::addColumn<bool>("sameBatch");
+        QTest::newRow("5 ms") << 5000 << true;
+        QTest::newRow("exactly 8 ms") << 8000 << true;
+        QTest::newRow("8 ms and a microsecond") << 8001 << false;
+        QTest::newRow("9 ms") << 9000 << false;
+    }
+    void batches()
+    {
+        QFETCH(int, gapUs);
+        QFETCH(bool, sameBatch);
+        Harness h(4);
+        h.acquire(n(0));
+        h.now += gapUs;
+        h.acquire(n(1));
+        QCOMPARE(h.admissions.value(n(0)).batch == h.admissions.value(n(1)).batch, sameBatch);
+    }
+
+    // The newest burst first, each burst in its own order; the oldest waiter
+    // once it has waited 5 s; higher priorities always before lower.
+    void order_data()
+    {
+        QTest::addColumn<std::int64_t>("waitUs");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("newest burst first") << std::int64_t(100 * kMs) << QStringList{"C", "D", "A", "B"};
+        // A has waited 5.002 s when the slots free up, B (5 ms later) not yet 5 s.
+        QTest::newRow("starved waiter first") << std::int64_t(4977 * kMs) << QStringList{"A", "C", "D", "B"};
+    }
+    void order()
+    {
+        QFETCH(std::int64_t, waitUs);
+        QFETCH(QStringList, expected);
+        Harness h(1);
+        h.acquire(QStringLiteral("running"));
+        h.acquire(QStringLiteral("A"));
+        h.now += 5 * kMs;
+        h.acquire(QStringLiteral("B"));
+        h.now += 20 * kMs;
+        h.acquire(QStringLiteral("C"));
+        h.acquire(QStringLiteral("D"));
+        h.now += waitUs;
+        h.admitted.clear();
+        QString previous = QStringLiteral("running");
+        for (int i = 0; i < 4; ++i) {
+            h.release(previous);
+            previous = h.admitted.last();
+        }
+        QCOMPARE(h.admitted, expected);
+    }
+
+    void highOvertakesLongWaiters()
+    {
+        Harness h(1);
+        h.acquire(QStringLiteral("running"));
+        h.acquire(QStringLiteral("old"));
+        h.now += 6000 * kMs;
+        h.acquire(QStringLiteral("backdrop"), ImageFetchPriority::High);
+        h.release(QStringLiteral("running"));
+        QCOMPARE(h.admitted.last(), QStringLiteral("backdrop"));
+    }
+
+    void waitingCaps_data()
+    {
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("low") << int(ImageFetchPriority::Low) << ArtworkRequestScheduler::kLowWaitingCap
+                             << "Artwork prefetch superseded";
+        QTest::newRow("normal") << int(ImageFetchPriority::Normal) << ArtworkRequestScheduler::kWaitingCap
+                                << "Artwork request superseded";
+        QTest::newRow("high") << int(ImageFetchPriority::High) << ArtworkRequestScheduler::kWaitingCap
+                              << "Artwork request superseded";
+    }
+    void waitingCaps()
+    {
+        QFETCH(int, priority);
+        QFETCH(int, cap);
+        QFETCH(QString, error);
+        const auto p = ImageFetchPriority(priority);
+        Harness h(1);
+        h.acquire(QStringLiteral("running"), p);
+        for (int i = 0; i < cap; ++i) {
+            h.acquire(n(i), p);
+            h.now += 20 * kMs; // each its own burst
+        }
+        QVERIFY(h.superseded.isEmpty());
+        h.acquire(QStringLiteral("one more"), p);
+        QCOMPARE(h.superseded, QStringList{n(0) + QLatin1Char(':') + error});
+        QCOMPARE(h.scheduler.waiting(), cap);
+    }
+
+    void cancelWaiting()
+    {
+        Harness h(1);
+        h.acquire(QStringLiteral("running"));
+        const auto waiting = h.acquire(QStringLiteral("gone"));
+        h.acquire(QStringLiteral("kept"));
+        QVERIFY(h.scheduler.cancel(waiting));
+        QVERIFY(!h.scheduler.cancel(waiting));
+        h.release(QStringLiteral("running"));
+        h.release(QStringLiteral("kept"));
+        QCOMPARE(h.admitted, (QStringList{"running", "kept"}));
+        QCOMPARE(h.scheduler.waiting(), 0);
+        QVERIFY(h.superseded.isEmpty());
+    }
+
+    void promote()
+    {
+        Harness h(1);
+        h.acquire(QStringLiteral("running"));
+        h.acquire(QStringLiteral("prefetch"), ImageFetchPriority::Low);
+        h.acquire(QStringLiteral("normal"));
+        h.now += 20 * kMs;
+        h.acquire(QStringLiteral("newer"));
+        h.now += 20 * kMs;
+        h.scheduler.promote(QStringLiteral("prefetch"), ImageFetchPriority::Normal);
+        h.scheduler.promote(QStringLiteral("not waiting"), ImageFetchPriority::High);
+        h.release(QStringLiteral("running"));
+        QCOMPARE(h.admitted.last(), QStringLiteral("prefetch"));
+        QCOMPARE(int(h.admissions.value(QStringLiteral("prefetch")).priority), int(ImageFetchPriority::Normal));
+        h.release(QStringLiteral("prefetch")); // released as normal: no low count touched
+        QCOMPARE(h.scheduler.runningLow(), 0);
+        QCOMPARE(h.admitted.last(), QStringLiteral("newer"));
+    }
+
+    // Promotion never lowers: a high waiter promoted with normal stays high,
+    // moved into the current burst.
+    void promoteKeepsHigherPriority()
+    {
+        Harness h(1);
+        h.acquire(QStringLiteral("running"));
+        h.acquire(QStringLiteral("backdrop"), ImageFetchPriority::High);
+        h.now += 20 * kMs;
+        h.acquire(QStringLiteral("other"), ImageFetchPriority::High);
+        const int before = h.scheduler.currentBatch();
+        h.now += 20 * kMs;
+        h.scheduler.promote(QStringLiteral("backdrop"), ImageFetchPriority::Normal);
+        QVERIFY(h.scheduler.currentBatch() > before);
+        h.release(QStringLiteral("running"));
+        QCOMPARE(h.admitted.last(), QStringLiteral("backdrop"));
+        QCOMPARE(int(h.admissions.value(QStringLiteral("backdrop")).priority), int(ImageFetchPriority::High));
+    }
+
+    // A callback may call straight back into the scheduler.
+    void reentrantRelease()
+    {
+        ArtworkRequestScheduler scheduler(1, [] { return std::int64_t(0); });
+        QStringList order;
+        std::function<void(const QString &)> ask = [&](const QString &url) {
+            scheduler.acquire(url, ImageFetchPriority::Normal, [&, url](const ArtworkAdmission &a) {
+                order << url;
+                scheduler.release(a.slot);
+            });
+        };
+        scheduler.acquire(QStringLiteral("first"), ImageFetchPriority::Normal, [&](const ArtworkAdmission &a) {
+            order << QStringLiteral("first");
+            ask(QStringLiteral("second"));
+            scheduler.release(a.slot);
+        });
+        QCOMPARE(order, (QStringList{"first", "second"}));
+        QCOMPARE(scheduler.running(), 0);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(ArtworkSchedulerTest)
+#include "test_artwork_scheduler.moc"
