@@ -1,9 +1,14 @@
 set(TARVO_ARTWORK_SOURCES
+  data/artwork/artwork_async.h
   data/artwork/artwork_clock.h
   data/artwork/artwork_rules.h data/artwork/artwork_rules.cpp
   data/artwork/image_lru.h data/artwork/image_lru.cpp
   data/artwork/artwork_scheduler.h data/artwork/artwork_scheduler.cpp
   data/artwork/artwork_timings.h data/artwork/artwork_timings.cpp
+  data/artwork/image_cache_index.h data/artwork/image_cache_index.cpp
+  data/artwork/image_cache_sweep.h data/artwork/image_cache_sweep.cpp
+  data/artwork/image_file_service.h data/artwork/image_file_service.cpp
+  data/artwork/image_disk_cache.h data/artwork/image_disk_cache.cpp
 )
 # Built apart from the layer's unity batches, so that files added here do not
 # regroup (and recompile) the rest of the layer.

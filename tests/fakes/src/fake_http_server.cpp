@@ -428,7 +428,7 @@ void FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
     out += "Content-Length: " + QByteArray::number(noBody ? 0 : response.body.size()) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
     if (!noBody)
-        out += response.body;
+        out += response.stallAfterBytes >= 0 ? response.body.left(response.stallAfterBytes) : response.body;
     socket->write(out);
     socket->flush();
 }

@@ -874,8 +874,12 @@ void FakeMediaServer::installRoutes()
         if (!st->item(id) && !st->user(id))
             return FakeResponse::text("Image not found", 404);
         const int width = r.queryValue(QStringLiteral("maxWidth")).value_or(QStringLiteral("200")).toInt();
-        FakeResponse response = FakeResponse::text(placeholderPng(id + r.args.value(1), width), 200, "image/png");
+        const QByteArray body = placeholderPng(id + r.args.value(1), width);
+        const QByteArray etag = '"' + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex() + '"';
+        FakeResponse response = r.header("If-None-Match") == etag ? FakeResponse::empty(304)
+                                                                    : FakeResponse::text(body, 200, "image/png");
         response.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "public, max-age=3600"));
+        response.headers.append(std::pair<QByteArray, QByteArray>("ETag", etag));
         return response;
     };
     open("GET", both(QStringLiteral("/Items/{itemId}/Images/{imageType}"), QStringLiteral("/Items/{Id}/Images/{Type}")), image);

@@ -53,6 +53,7 @@ struct FakeResponse {
     int delayMs = 0;             // wait before answering
     bool dropConnection = false; // close the connection without answering
     bool raw = false;            // send body verbatim as the whole answer (malformed answers)
+    int stallAfterBytes = -1;    // >= 0: send the headers and this much of the body, then go silent
 
     static FakeResponse json(const nlohmann::json &body, int status = 200);
     static FakeResponse text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");

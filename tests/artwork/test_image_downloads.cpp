@@ -1,0 +1,294 @@
+#include <QtTest>
+
+#include "test_registry.h"
+
+#include "data/artwork/artwork_scheduler.h"
+#include "data/artwork/artwork_timings.h"
+#include "data/artwork/image_cache_index.h"
+#include "data/artwork/image_disk_cache.h"
+#include "data/artwork/image_file_service.h"
+
+#include <fakes/await_task.h>
+#include <fakes/fake_media_server.h>
+#include <server_core/http_client_exception.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace artwork_downloads {
+
+constexpr std::int64_t kHourUs = 3'600'000'000LL;
+
+// The image file service and disk cache against a fake server, on a temporary
+// folder and a clock the test moves.
+struct Rig {
+    explicit Rig(int limit = 4, ImageFileService::Options options = {})
+        : scheduler(limit, [this] { return now; })
+        , timings([this] { return now; }, [] { return true; },
+                  [this](ArtworkTimings::Level, const QString &line, const QString &) { log << line; })
+        , files("TarvoTV-test/1.0", &scheduler, &timings, [this] { return now; }, options)
+        , index(dir.path(), [this] { return now; }, &timings)
+        , cache(dir.path(), &index, &files, [this] { return now; }, ImageDiskCache::Options{})
+    {
+        server.start();
+    }
+
+    QString image(const QString &itemId, const QString &query = QStringLiteral("maxWidth=100"))
+    {
+        return server.origin() + QStringLiteral("/Items/") + itemId + QStringLiteral("/Images/Primary?") + query;
+    }
+    QString itemId(int i = 0) const { return server.itemIds(QStringLiteral("Movie")).value(i); }
+    QList<FakeRequest> imageRequests()
+    {
+        QList<FakeRequest> out;
+        for (const FakeRequest &r : server.http().requests()) {
+            if (r.path.contains(QLatin1String("/Images/")))
+                out << r;
+        }
+        return out;
+    }
+
+    std::int64_t now = 1'700'000'000'000'000LL;
+    QTemporaryDir dir;
+    FakeMediaServer server;
+    ArtworkRequestScheduler scheduler;
+    QStringList log;
+    ArtworkTimings timings;
+    ImageFileService files;
+    ImageCacheIndex index;
+    ImageDiskCache cache;
+};
+
+HttpClientException loadError(QCoro::Task<QString> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const HttpClientException &error) {
+        return error;
+    }
+    qFatal("the load did not fail");
+}
+
+} // namespace artwork_downloads
+
+using namespace artwork_downloads;
+
+class ImageDownloadsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One request for concurrent misses; the cached file serves afterwards.
+    void mergedMissesAndHits()
+    {
+        Rig rig;
+        const QString url = rig.image(rig.itemId());
+        auto a = rig.cache.file(url);
+        auto b = rig.cache.file(url);
+        const QString path = awaitTask(std::move(a));
+        QCOMPARE(awaitTask(std::move(b)), path);
+        QCOMPARE(rig.imageRequests().size(), 1);
+        QVERIFY(!QImage(path).isNull());
+        QCOMPARE(awaitTask(rig.cache.file(url)), path);
+        QCOMPARE(rig.imageRequests().size(), 1);
+        QCOMPARE(rig.scheduler.running(), 0);
+    }
+
+    // Every request carries the user agent and the headers asked for; the
+    // priority header stays in the process.
+    void requestHeaders()
+    {
+        Rig rig;
+        ImageHeaders headers{{QStringLiteral("Authorization"), QStringLiteral("MediaBrowser Token=\"t\"")},
+                             {QStringLiteral("User-Agent"), QStringLiteral("someone else")},
+                             {QString::fromLatin1(kImagePriorityHeader), QStringLiteral("low")}};
+        awaitTask(rig.files.get(rig.image(rig.itemId()), headers));
+        awaitTask(rig.cache.file(rig.image(rig.itemId(1))));
+        const auto requests = rig.imageRequests();
+        QCOMPARE(requests.size(), 2);
+        for (const FakeRequest &r : requests) {
+            QCOMPARE(r.header("User-Agent"), QByteArray("TarvoTV-test/1.0"));
+            QVERIFY(r.header(kImagePriorityHeader).isEmpty());
+        }
+        QCOMPARE(requests[0].header("Authorization"), QByteArray("MediaBrowser Token=\"t\""));
+        QVERIFY(requests[1].header("Authorization").isEmpty());
+    }
+
+    // A stale file is revalidated with its entity tag; 304 keeps it.
+    void revalidation()
+    {
+        Rig rig;
+        const QString url = rig.image(rig.itemId());
+        const QString path = awaitTask(rig.cache.file(url));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        file.close();
+        rig.now += 2 * kHourUs; // past max-age=3600
+        QCOMPARE(awaitTask(rig.cache.file(url)), path);
+        const auto requests = rig.imageRequests();
+        QCOMPARE(requests.size(), 2);
+        QVERIFY(!requests[1].header("If-None-Match").isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        // Fresh again for another hour: no request.
+        QCOMPARE(awaitTask(rig.cache.file(url)), path);
+        QCOMPARE(rig.imageRequests().size(), 2);
+    }
+
+    // What is not a 200 answer with an image body is a load error, and a good
+    // cached file stays.
+    void badAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("truncate");
+        QTest::newRow("202") << 202 << QByteArray("accepted") << false;
+        QTest::newRow("404") << 404 << QByteArray("not found") << false;
+        QTest::newRow("not an image") << 200 << QByteArray("<html>login</html>") << false;
+        QTest::newRow("truncated image") << 200 << QByteArray() << true;
+    }
+    void badAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, truncate);
+        Rig rig;
+        const QString url = rig.image(rig.itemId());
+        const QString good = awaitTask(rig.cache.file(url));
+        rig.now += 2 * kHourUs;
+        FakeResponse answer = FakeResponse::text(body, status, "image/png");
+        if (truncate) {
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QBuffer buffer(&answer.body);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            answer.raw = true; // a Content-Length the connection never delivers
+            answer.body = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n"
+                          + answer.body.left(answer.body.size() / 2);
+        }
+        rig.server.http().addFault("GET", QStringLiteral("/Images/"), answer);
+        const HttpClientException error = loadError(rig.cache.file(url));
+        if (!truncate)
+            QCOMPARE(error.statusCode(), std::optional<int>(status));
+        QVERIFY(QFile::exists(good));
+        QCOMPARE(rig.cache.freshFile(url), std::nullopt);
+        rig.server.http().clearFaults();
+        rig.now += 2 * kHourUs;
+        QCOMPARE(awaitTask(rig.cache.file(url)), good); // still the same file, revalidated
+        QCOMPARE(rig.scheduler.running(), 0);
+    }
+
+    // 404 frees the slot before the error reaches the caller, and the next
+    // image proceeds.
+    void errorFreesSlotFirst()
+    {
+        Rig rig(1);
+        rig.server.http().addFault("GET", QStringLiteral("/Images/"), FakeResponse::text("no", 404), 1);
+        int runningAtError = -1;
+        auto failing = [&]() -> QCoro::Task<QString> {
+            try {
+                co_return co_await rig.cache.file(rig.image(rig.itemId()));
+            } catch (const HttpClientException &) {
+                runningAtError = rig.scheduler.running();
+                throw;
+            }
+        };
+        QCOMPARE(loadError(failing()).statusCode(), std::optional<int>(404));
+        QCOMPARE(runningAtError, 0);
+        QVERIFY(!awaitTask(rig.cache.file(rig.image(rig.itemId(1)))).isEmpty());
+    }
+
+    // Header time-out and stall fail without a second attempt; a dropped
+    // connection is tried once more.
+    void timeLimitsAndRetry_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("header time-out") << "delay" << 1 << false << "headerTimeout";
+        QTest::newRow("stall") << "stall" << 1 << false << "stall";
+        QTest::newRow("reset, then success") << "drop once" << 2 << true << "";
+        // Qt itself may send once more on a connection it found closed.
+        QTest::newRow("reset twice") << "drop" << 2 << false << "socket";
+    }
+    void timeLimitsAndRetry()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, requests);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, kind);
+        Rig rig(1, ImageFileService::Options{400, 400, 1 << 20});
+        FakeResponse answer;
+        int times = -1;
+        if (fault == QLatin1String("delay")) {
+            answer = FakeResponse::text("late", 200);
+            answer.delayMs = 3000;
+        } else if (fault == QLatin1String("stall")) {
+            answer = FakeResponse::text(QByteArray(5000, 'x'), 200, "image/png");
+            answer.stallAfterBytes = 100;
+        } else {
+            answer = FakeResponse::drop();
+            times = fault == QLatin1String("drop once") ? 1 : -1;
+        }
+        rig.server.http().addFault("GET", QStringLiteral("/Images/"), answer, times);
+        const QString url = rig.image(rig.itemId(), QStringLiteral("api_key=SECRET&maxWidth=100"));
+        if (succeeds) {
+            QVERIFY(!QImage(awaitTask(rig.cache.file(url))).isNull());
+        } else {
+            const HttpClientException error = loadError(rig.cache.file(url));
+            QVERIFY(!error.message().contains(QLatin1String("SECRET")));
+            QVERIFY(!QString::fromUtf8(error.what()).contains(QLatin1String("SECRET")));
+        }
+        if (fault == QLatin1String("drop"))
+            QVERIFY(rig.imageRequests().size() >= requests);
+        else
+            QCOMPARE(rig.imageRequests().size(), requests);
+        QCOMPARE(rig.scheduler.running(), 0);
+        rig.timings.flushNow();
+        const QStringList summaries = rig.log.filter(QStringLiteral("art 5s"));
+        QCOMPARE(summaries.size(), 1);
+        QVERIFY2(kind.isEmpty() ? !summaries[0].contains(QLatin1String("why="))
+                                : summaries[0].contains(QStringLiteral("why=%1:1").arg(kind)),
+                 qPrintable(summaries[0]));
+        QVERIFY(!rig.log.join(QLatin1Char('\n')).contains(QLatin1String("SECRET")));
+    }
+
+    // The cache keys and the index file never hold an access token.
+    void secretsStayOut()
+    {
+        Rig rig;
+        const QString url = rig.image(rig.itemId(), QStringLiteral("maxWidth=100&api_key=SECRET"));
+        awaitTask(rig.cache.file(url));
+        awaitTask(rig.index.flush());
+        QFile file(rig.index.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("maxWidth=100"));
+        QVERIFY(!text.contains("SECRET"));
+    }
+
+    // A request cancelled while it waits for a slot leaves the queue.
+    void cancelWhileWaiting()
+    {
+        Rig rig(1);
+        rig.server.http().setLatency(200);
+        auto running = rig.cache.file(rig.image(rig.itemId()));
+        auto cancel = std::make_shared<ArtworkCancel>();
+        auto waiting = rig.cache.file(rig.image(rig.itemId(1)), {}, cancel);
+        QTRY_COMPARE(rig.scheduler.waiting(), 1);
+        cancel->cancel();
+        QCOMPARE(rig.scheduler.waiting(), 0);
+        QCOMPARE(loadError(std::move(waiting)).kind(), HttpClientException::Kind::cancel);
+        awaitTask(std::move(running));
+        QCOMPARE(rig.imageRequests().size(), 1);
+        QCOMPARE(rig.scheduler.running(), 0);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(ImageDownloadsTest)
+#include "test_image_downloads.moc"
