@@ -31,7 +31,7 @@
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/chrome/overlay_sheets.h"
-#include "ui/components/settings/preference_binding.h"
+#include "ui/components/settings/preferences_qml.h"
 #include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
@@ -283,7 +283,7 @@ void TarvoApplication::runRootWindow()
             [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
     AppStateProviders::instance()->attachPreferences(preferences.get());
     AuthScreenServices::install(authScreenServicesFrom(m_registry));
-    PreferenceBinding::setPreferences(preferences.get());
+    m_preferencesQml = std::make_unique<PreferencesQml>(preferences.get());
     auto chrome = m_registry.get<ChromeSystem>();
     chrome->services().setPreferences(preferences.get());
     // The toolbar, sidebar and bottom bar bind to the sources present when they are built.
@@ -306,6 +306,7 @@ void TarvoApplication::runRootWindow()
     m_theme->provideTo(m_engine.get());
     m_navigation->provideTo(m_engine.get());
     provideQmlSingleton(m_engine.get(), m_l10n.get());
+    provideQmlSingleton(m_engine.get(), m_preferencesQml.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
@@ -419,7 +420,6 @@ void TarvoApplication::shutdown()
     if (auto chrome = m_registry.maybeGet<ChromeSystem>())
         chrome->services().reset();
     AuthScreenServices::install(std::nullopt);
-    PreferenceBinding::setPreferences(nullptr);
     m_navigation = nullptr;
     m_registry.reset();
 }

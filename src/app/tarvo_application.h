@@ -24,6 +24,7 @@ class LifecycleObservers;
 class ServiceRegistry;
 class DeepLinkService;
 class L10n;
+class PreferencesQml;
 class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
@@ -103,6 +104,7 @@ private:
     // Outlive the engine, whose QML reads them.
     std::unique_ptr<ThemeSystem> m_theme;
     std::unique_ptr<L10n> m_l10n;
+    std::unique_ptr<PreferencesQml> m_preferencesQml;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

@@ -436,7 +436,7 @@ private slots:
     void diagnosticsSourceThrottlesAxes()
     {
         FakeSource source;
-        ControllerDiagnosticsSource diagnostics(&source);
+        ControllerDiagnosticsSource diagnostics(source);
         QList<ControllerDiagnosticsSnapshot> snapshots;
         diagnostics.attach([&](const ControllerDiagnosticsSnapshot &s) { snapshots.append(s); });
         diagnostics.begin(QStringLiteral("pad:1"));
@@ -464,7 +464,7 @@ private slots:
     void mappingCapture()
     {
         FakeSource source;
-        ControllerMappingCapture capture(&source);
+        ControllerMappingCapture capture(source);
         QList<int> codes;
         capture.setListener([&](const QString &id, int code) {
             QCOMPARE(id, QStringLiteral("pad:7"));

@@ -142,10 +142,10 @@ private slots:
         QTRY_COMPARE(f.router.location(), QStringLiteral("/item/X"));
 
         bool frameEnded = false;
-        auto frame = [](bool &ended) -> QCoro::Task<> {
-            co_await FrameScheduler::frameEnd();
+        auto frame = [](const FrameScheduler &frames, bool &ended) -> QCoro::Task<> {
+            co_await frames.frameEnd();
             ended = true;
-        }(frameEnded);
+        }(f.router.frames(), frameEnded);
         QCoreApplication::processEvents(); // no window: the frame ends on the next turn
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY(frameEnded);

@@ -152,7 +152,7 @@ private slots:
     void focusRestorationRetries()
     {
         AppRouter router;
-        FocusRouteObserver observer;
+        FocusRouteObserver observer(router.frames());
         auto restorer = std::make_unique<ScriptedRestorer>();
         ScriptedRestorer *script = restorer.get();
         observer.setRestorer(std::move(restorer));

@@ -252,7 +252,7 @@ Item {
         QVERIFY(window);
         window->requestActivate();
 
-        FocusRouteObserver observer;
+        FocusRouteObserver observer(m_router->frames());
         observer.setIsTv([] { return true; });
         observer.setChromeFocusRoots([this] {
             QQuickItem *page = top();
@@ -276,7 +276,7 @@ Item {
         auto *window = qobject_cast<QQuickWindow *>(m_root.get());
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        FrameScheduler::setWindow(window);
+        m_router->frames().setWindow(window);
         GlobalKeyFilter keys;
         keys.installOn(QCoreApplication::instance());
         BackChain chain;
@@ -305,7 +305,7 @@ Item {
         m_router->go("/home");
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(exitPrompt.count(), 1);
-        FrameScheduler::setWindow(nullptr);
+        m_router->frames().setWindow(nullptr);
     }
 };
 

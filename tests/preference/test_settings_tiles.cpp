@@ -3,6 +3,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/settings/button_layout_list_model.h"
 #include "ui/components/settings/preference_binding.h"
+#include "ui/components/settings/preferences_qml.h"
 #include "ui/components/settings/settings_tiles.h"
 #include "util/focus/focus_system.h"
 #include <qml_singletons/qml_singletons.h>
@@ -37,6 +38,7 @@ class SettingsTilesTest : public QObject {
     std::unique_ptr<FocusSystem> m_focus;
     // A theme of the test's own, when it sets one; outlives the view.
     std::unique_ptr<ThemeSystem> m_theme;
+    std::unique_ptr<PreferencesQml> m_prefsQml;
     std::unique_ptr<QQuickView> m_view;
 
     void openPreferences(const QByteArray &json = "{}")
@@ -44,7 +46,6 @@ class SettingsTilesTest : public QObject {
         m_prefs.reset();
         m_fixture = std::make_unique<StoreFixture>(json);
         m_prefs = std::make_unique<UserPreferences>(m_fixture->store(), std::make_shared<MemorySecretStore>());
-        PreferenceBinding::setPreferences(m_prefs.get());
     }
     QString stored(const QString &key) const
     {
@@ -93,6 +94,8 @@ class SettingsTilesTest : public QObject {
     {
         m_view = std::make_unique<QQuickView>();
         m_focus->provideTo(m_view->engine());
+        m_prefsQml = std::make_unique<PreferencesQml>(m_prefs.get());
+        provideQmlSingleton(m_view->engine(), m_prefsQml.get());
         if (m_theme)
             m_theme->provideTo(m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -127,8 +130,8 @@ private slots:
     void cleanup()
     {
         m_view.reset();
+        m_prefsQml.reset();
         m_theme.reset();
-        PreferenceBinding::setPreferences(nullptr);
         m_prefs.reset();
         m_fixture.reset();
     }
@@ -165,7 +168,7 @@ private slots:
     void bindingReadsOnceAndWritesAtOnce()
     {
         openPreferences("{\"pref_subtitle_mode\":\"forced\"}");
-        PreferenceBinding binding;
+        PreferenceBinding binding(m_prefs.get());
         QSignalSpy spy(&binding, &PreferenceBinding::valueChanged);
         binding.setKey(QStringLiteral("pref_subtitle_mode"));
         QCOMPARE(binding.value(), QVariant(QStringLiteral("forced")));
@@ -180,7 +183,7 @@ private slots:
         QCoro::waitFor(m_prefs->set(UserPreferences::subtitleMode, pref::SubtitleMode::always));
         QCOMPARE(binding.value(), QVariant(QStringLiteral("none")));
 
-        PreferenceBinding integer;
+        PreferenceBinding integer(m_prefs.get());
         integer.setKey(QStringLiteral("skipForwardLength"));
         integer.setValue(15000.0);
         QCOMPARE(m_fixture->store().getInt(QStringLiteral("skipForwardLength")), std::optional<qint64>(15000));
@@ -189,7 +192,7 @@ private slots:
     void buttonLayoutRows()
     {
         openPreferences("{\"hiddenDetailMetadataDesktop\":\"b\"}");
-        ButtonLayoutListModel model;
+        ButtonLayoutListModel model(m_prefs.get());
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setLayoutName(QStringLiteral("detailMetadata"));
         model.setEntries({QVariantMap{{"id", "a"}, {"title", "A"}}, QVariantMap{{"id", "b"}, {"title", "B"}},
@@ -232,7 +235,7 @@ private slots:
         tv.isTvLayout = [] { return true; };
         PreferencePlatform::install(tv);
         openPreferences();
-        ButtonLayoutListModel model;
+        ButtonLayoutListModel model(m_prefs.get());
         model.setLayoutName(QStringLiteral("detailSections"));
         model.setEntries({QVariantMap{{"id", "download"}}, QVariantMap{{"id", "cast"}}});
         model.setShown(QStringLiteral("download"), false);

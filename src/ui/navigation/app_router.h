@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/navigation_environment.h"
 #include "ui/navigation/page_registry.h"
 #include "ui/navigation/route_page.h"
@@ -58,6 +59,9 @@ public:
     void setEnvironment(NavigationEnvironment environment);
     const NavigationEnvironment &environment() const { return *m_environment; }
     std::shared_ptr<TarvoWebEntry> webEntry() const { return m_webEntry; }
+    // Work that waits for the next frame of the window the router shows in.
+    FrameScheduler &frames() { return m_frames; }
+    const FrameScheduler &frames() const { return m_frames; }
     // Replaces the global redirect; an empty function restores it.
     void setRedirect(RedirectFunction redirect);
     void setRedirectLimit(int limit) { m_redirectLimit = limit; }
@@ -119,6 +123,7 @@ private:
     const RouteTable &m_table;
     std::shared_ptr<NavigationEnvironment> m_environment;
     std::shared_ptr<TarvoWebEntry> m_webEntry;
+    FrameScheduler m_frames;
     RedirectFunction m_redirect;
     int m_redirectLimit = kDefaultRedirectLimit;
     PageRegistry m_registry;

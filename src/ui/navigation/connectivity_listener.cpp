@@ -76,7 +76,7 @@ void ConnectivityListener::setOnline(bool online)
     m_online = online;
     if (!changed)
         return;
-    FrameScheduler::afterFrame(this, [this, online] {
+    m_router.frames().afterFrame(this, [this, online] {
         emit clearSnackBarsRequested();
         emit snackBarRequested(online ? backOnlineText() : offlineText(), kSnackBarMs, false);
     });
@@ -89,7 +89,7 @@ void ConnectivityListener::setActiveServerReachable(bool reachable)
     if (!changed)
         return;
     HomeRefreshBus *bus = &m_bus;
-    FrameScheduler::afterFrame(this, [bus] { bus->requestNowOrAfterNavigation(); });
+    m_router.frames().afterFrame(this, [bus] { bus->requestNowOrAfterNavigation(); });
 }
 
 void ConnectivityListener::handleApplicationState(Qt::ApplicationState state)

@@ -127,7 +127,7 @@ public:
         disconnect(m_routerConnection);
         if (navigate) {
             DeepLinkNavigator *navigator = &m_navigator;
-            FrameScheduler::afterFrame(navigator, [navigator, location = m_location, pinned = m_pinned] {
+            navigator->m_router.frames().afterFrame(navigator, [navigator, location = m_location, pinned = m_pinned] {
                 navigator->navigate(location, pinned);
             });
         } else {
@@ -320,7 +320,7 @@ QCoro::Task<> DeepLinkNavigator::switchUserAndNavigate(QString location, QString
         goTo(location);
         co_return;
     }
-    co_await FrameScheduler::frameEnd();
+    co_await m_router.frames().frameEnd();
     goTo(location);
 }
 

@@ -15,12 +15,6 @@ namespace frame_scheduler_detail {
 // A window that is hidden or not exposed never presents a frame.
 constexpr int kFrameFallbackMs = 100;
 
-QPointer<QQuickWindow> &sharedWindow()
-{
-    static QPointer<QQuickWindow> window;
-    return window;
-}
-
 // Fires `done` once: after the window's next frame, or after the fallback.
 // Whoever waits on it lets it go afterwards.
 class FrameWaiter : public QObject {
@@ -54,11 +48,11 @@ private:
 
 } // namespace frame_scheduler_detail
 
-void FrameScheduler::setWindow(QQuickWindow *window) { frame_scheduler_detail::sharedWindow() = window; }
+void FrameScheduler::setWindow(QQuickWindow *window) { m_window = window; }
 
-QQuickWindow *FrameScheduler::window() { return frame_scheduler_detail::sharedWindow().data(); }
+QQuickWindow *FrameScheduler::window() const { return m_window.data(); }
 
-void FrameScheduler::afterFrame(QObject *context, std::function<void()> fn)
+void FrameScheduler::afterFrame(QObject *context, std::function<void()> fn) const
 {
     auto *waiter = new frame_scheduler_detail::FrameWaiter(window());
     QPointer<QObject> guard = context;
@@ -71,8 +65,9 @@ void FrameScheduler::afterFrame(QObject *context, std::function<void()> fn)
                      });
 }
 
-QCoro::Task<> FrameScheduler::frameEnd()
+QCoro::Task<> FrameScheduler::frameEnd() const
 {
+    // The window is taken now: the scheduler may be gone when the frame ends.
     const AwaitedSignalSource<frame_scheduler_detail::FrameWaiter> waiter(
         new frame_scheduler_detail::FrameWaiter(window()));
     co_await qCoro(waiter.get(), &frame_scheduler_detail::FrameWaiter::done);

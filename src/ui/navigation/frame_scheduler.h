@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <functional>
 
@@ -9,18 +10,21 @@ class QQuickWindow;
 
 namespace tarvo {
 
-// Runs work after the current frame. With the application window set, that is
-// after its next frame is presented (a frame is requested at once; a window
-// that draws nothing falls back to a short timer). Without a window, on the
-// next turn of the event loop.
+// Runs work after the current frame. With a window set, that is after its
+// next frame is presented (a frame is requested at once; a window that draws
+// nothing falls back to a short timer). Without a window, on the next turn of
+// the event loop. The router holds the application's one.
 class FrameScheduler {
 public:
-    static void setWindow(QQuickWindow *window);
-    static QQuickWindow *window();
+    void setWindow(QQuickWindow *window);
+    QQuickWindow *window() const;
 
     // Runs fn after the frame unless context is gone by then.
-    static void afterFrame(QObject *context, std::function<void()> fn);
-    static QCoro::Task<> frameEnd();
+    void afterFrame(QObject *context, std::function<void()> fn) const;
+    QCoro::Task<> frameEnd() const;
+
+private:
+    QPointer<QQuickWindow> m_window;
 };
 
 } // namespace tarvo

@@ -41,7 +41,7 @@ NavigationSystem::~NavigationSystem()
 
 void NavigationSystem::attachToWindow(QQuickWindow *window, GlobalKeyFilter &keys, TvTextFieldRegistry &keyboards)
 {
-    FrameScheduler::setWindow(window);
+    m_router->frames().setWindow(window);
     m_shortcuts->install(window, keys);
     if (m_keyboardStage)
         m_backChain->remove(m_keyboardStage);

@@ -188,7 +188,7 @@ QCoro::Task<bool> launchVideo(std::shared_ptr<PlaybackLaunchRun> run, PlaybackSt
     if (!run->begin())
         co_return false;
     try {
-        co_await FrameScheduler::frameEnd();
+        co_await run->router.frames().frameEnd();
         if (!run->stillWanted()) {
             run->finish();
             co_return false;

@@ -151,8 +151,9 @@ void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *
     }
 }
 
-FocusRouteObserver::FocusRouteObserver(QObject *parent)
+FocusRouteObserver::FocusRouteObserver(const FrameScheduler &frames, QObject *parent)
     : QObject(parent)
+    , m_frames(frames)
     , m_restorer(std::make_unique<FocusRestorer>())
 {
     m_retry.setSingleShot(true);
@@ -180,7 +181,7 @@ void FocusRouteObserver::schedule(RoutePage *route)
     m_route = route;
     m_attempts = 0;
     const quint64 generation = ++m_generation;
-    FrameScheduler::afterFrame(this, [this, generation] {
+    m_frames.afterFrame(this, [this, generation] {
         if (generation == m_generation)
             attempt(0);
     });
@@ -314,7 +315,7 @@ void HomeReloader::refresh(bool followUp)
 FocusRouteObserver *installRouteObservers(AppRouter &router, RetroArtworkRouteObserver &retroArtwork,
                                           PlayerRouteObserver &players)
 {
-    auto *focus = new FocusRouteObserver(&router);
+    auto *focus = new FocusRouteObserver(router.frames(), &router);
     focus->setObjectName(QStringLiteral("focusRouteObserver"));
     router.addObserver(focus);
     router.addObserver(&retroArtwork);
@@ -332,7 +333,7 @@ FocusRouteObserver *focusRouteObserverOf(const AppRouter &router)
 void scheduleRoutePop(AppRouter &router, std::function<bool()> stillWanted)
 {
     const quint64 revision = router.revision();
-    FrameScheduler::afterFrame(&router, [&router, revision, stillWanted = std::move(stillWanted)] {
+    router.frames().afterFrame(&router, [&router, revision, stillWanted = std::move(stillWanted)] {
         if (stillWanted() && router.revision() == revision && router.canPop())
             router.pop();
     });

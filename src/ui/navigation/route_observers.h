@@ -93,7 +93,8 @@ public:
     static constexpr int kMaxAttempts = 8;
     static constexpr int kRetryMs = 50;
 
-    explicit FocusRouteObserver(QObject *parent = nullptr);
+    // Focus moves after the frames that `frames` waits for.
+    explicit FocusRouteObserver(const FrameScheduler &frames, QObject *parent = nullptr);
     ~FocusRouteObserver() override;
 
     void setIsTv(std::function<bool()> isTv) { m_isTv = std::move(isTv); }
@@ -110,6 +111,7 @@ private:
     void schedule(RoutePage *route);
     void attempt(int n);
 
+    const FrameScheduler &m_frames;
     std::function<bool()> m_isTv;
     std::function<QList<QQuickItem *>()> m_chromeRoots;
     std::unique_ptr<FocusRestorer> m_restorer;

@@ -2,6 +2,7 @@
 
 #include "util/focus/focus_environment.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
+#include "util/focus/gamepad/sdl_gamepad_source.h"
 #include "util/focus/global_key_filter.h"
 #include "util/focus/input_mode_tracker.h"
 #include <qml_singletons/qml_singletons.h>
@@ -13,8 +14,9 @@ FocusSystem::FocusSystem(QCoreApplication *application)
     , m_environment(std::make_unique<FocusEnvironment>(nullptr))
     , m_inputMode(std::make_unique<InputModeTracker>(*m_keys, *m_environment))
     , m_suppressor(std::make_unique<GamepadSuppressor>(nullptr))
+    , m_gamepadSource(std::make_unique<SdlGamepadSource>())
     , m_gamepad(std::make_unique<GamepadNavigationScope>(
-          GamepadNavigationScope::Collaborators{*m_keys, *m_environment, *m_suppressor}))
+          GamepadNavigationScope::Collaborators{*m_keys, *m_environment, *m_suppressor}, m_gamepadSource.get()))
 {
     m_keys->installOn(application);
 }

@@ -8,6 +8,7 @@ class QQmlEngine;
 namespace tarvo {
 
 class FocusEnvironment;
+class GamepadEventSource;
 class GamepadNavigationScope;
 class GamepadSuppressor;
 class GlobalKeyFilter;
@@ -15,7 +16,7 @@ class InputModeTracker;
 
 // The application-wide focus machinery: the key filter with directional
 // traversal, the focus environment, the input-mode tracker, the gamepad
-// suppressor and the gamepad scope. The composition root builds one after the
+// suppressor, the game-controller source and the gamepad scope. The composition root builds one after the
 // QGuiApplication exists and hands its parts to the engine and to the classes
 // that need them; the gamepad scope then follows the `gamepadNavigationEnabled`
 // preference through GamepadNavigationScope::setEnabled.
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<FocusEnvironment> m_environment;
     std::unique_ptr<InputModeTracker> m_inputMode;
     std::unique_ptr<GamepadSuppressor> m_suppressor;
+    std::unique_ptr<GamepadEventSource> m_gamepadSource;
     std::unique_ptr<GamepadNavigationScope> m_gamepad;
 };
 

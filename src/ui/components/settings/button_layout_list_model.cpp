@@ -2,7 +2,7 @@
 
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
-#include "ui/components/settings/preference_binding.h"
+#include "ui/components/settings/preferences_qml.h"
 
 namespace tarvo {
 
@@ -20,6 +20,13 @@ QHash<QString, const ButtonLayout *> &registeredLayouts()
 } // namespace
 
 ButtonLayoutListModel::ButtonLayoutListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+ButtonLayoutListModel::ButtonLayoutListModel(UserPreferences *preferences, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_given(preferences)
+    , m_preferencesGiven(true)
+{
+}
 
 void ButtonLayoutListModel::registerLayout(const QString &name, const ButtonLayout *layout)
 {
@@ -91,7 +98,11 @@ QList<ButtonLayoutListModel::Row> ButtonLayoutListModel::computeRows() const
 // refreshes every row's flags.
 void ButtonLayoutListModel::refresh()
 {
-    UserPreferences *prefs = PreferenceBinding::preferences();
+    if (!m_preferencesGiven) {
+        m_given = PreferencesQml::of(this);
+        m_preferencesGiven = m_given != nullptr;
+    }
+    UserPreferences *prefs = m_given;
     if (prefs != m_preferences) {
         QObject::disconnect(m_connection);
         m_preferences = prefs;

@@ -37,7 +37,9 @@ public:
     };
     Q_ENUM(Roles)
 
+    // Made by QML, the model reads the preferences its engine was given.
     explicit ButtonLayoutListModel(QObject *parent = nullptr);
+    explicit ButtonLayoutListModel(UserPreferences *preferences, QObject *parent = nullptr);
 
     // Layouts of other screens (detail buttons, player buttons) by name.
     static void registerLayout(const QString &name, const ButtonLayout *layout);
@@ -82,6 +84,8 @@ private:
     QVariantList m_entries;
     QList<Row> m_rows;
     int m_shownCount = 0;
+    QPointer<UserPreferences> m_given;
+    bool m_preferencesGiven = false;
     QPointer<UserPreferences> m_preferences;
     QMetaObject::Connection m_connection;
 };

@@ -2,6 +2,7 @@
 
 #include "preference/preference_catalog.h"
 #include "preference/user_preferences.h"
+#include "ui/components/settings/preferences_qml.h"
 
 #include <QLoggingCategory>
 
@@ -9,24 +10,23 @@ Q_LOGGING_CATEGORY(lcSettingsTiles, "tarvotv.settings")
 
 namespace tarvo {
 
-namespace {
-
-QPointer<UserPreferences> &explicitPreferences()
-{
-    static QPointer<UserPreferences> preferences;
-    return preferences;
-}
-
-} // namespace
-
 PreferenceBinding::PreferenceBinding(QObject *parent) : QObject(parent) {}
 
-void PreferenceBinding::setPreferences(UserPreferences *preferences)
+PreferenceBinding::PreferenceBinding(UserPreferences *preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_preferencesGiven(true)
 {
-    explicitPreferences() = preferences;
 }
 
-UserPreferences *PreferenceBinding::preferences() { return explicitPreferences(); }
+UserPreferences *PreferenceBinding::preferences()
+{
+    if (!m_preferencesGiven) {
+        m_preferences = PreferencesQml::of(this);
+        m_preferencesGiven = m_preferences != nullptr;
+    }
+    return m_preferences;
+}
 
 void PreferenceBinding::setKey(const QString &key)
 {

@@ -25,11 +25,10 @@ class PreferenceBinding : public QObject {
     Q_PROPERTY(QStringList enumNames READ enumNames NOTIFY keyChanged)
 
 public:
+    // Made by QML, a binding reads the preferences its engine was given.
     explicit PreferenceBinding(QObject *parent = nullptr);
-
-    // The preferences the bindings use, installed by the application (none: bindings are invalid).
-    static void setPreferences(UserPreferences *preferences);
-    static UserPreferences *preferences();
+    // Over `preferences` (none: the binding is invalid).
+    explicit PreferenceBinding(UserPreferences *preferences, QObject *parent = nullptr);
 
     QString key() const { return m_key; }
     void setKey(const QString &key);
@@ -43,6 +42,10 @@ signals:
     void valueChanged();
 
 private:
+    UserPreferences *preferences();
+
+    QPointer<UserPreferences> m_preferences;
+    bool m_preferencesGiven = false;
     QString m_key;
     QVariant m_value;
     bool m_valid = false;

@@ -1,31 +1,31 @@
 #include "ui/components/settings/preferences_qml.h"
 
 #include "preference/user_preferences.h"
-#include "ui/components/settings/preference_binding.h"
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQmlEngine>
 
 namespace tarvo {
 
-PreferencesQml::PreferencesQml(QObject *parent) : QObject(parent) {}
-
-PreferencesQml *PreferencesQml::create(QQmlEngine *, QJSEngine *)
+PreferencesQml::PreferencesQml(UserPreferences *preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
 {
-    return new PreferencesQml;
+    if (preferences)
+        connect(preferences, &UserPreferences::changed, this, &PreferencesQml::changed);
 }
 
-// Follows whichever UserPreferences the registry holds now.
-UserPreferences *PreferencesQml::preferences() const
+PreferencesQml *PreferencesQml::create(QQmlEngine *engine, QJSEngine *)
 {
-    UserPreferences *prefs = PreferenceBinding::preferences();
-    if (prefs != m_connected) {
-        if (m_connected)
-            QObject::disconnect(m_connected, nullptr, this, nullptr);
-        m_connected = prefs;
-        if (prefs)
-            connect(prefs, &UserPreferences::changed, this, &PreferencesQml::changed);
-    }
-    return prefs;
+    return qmlSingletonFor<PreferencesQml>(engine, [] { return new PreferencesQml(nullptr); });
+}
+
+UserPreferences *PreferencesQml::userPreferences() const { return m_preferences.data(); }
+
+UserPreferences *PreferencesQml::of(const QObject *item)
+{
+    PreferencesQml *qml = item ? qmlSingleton<PreferencesQml>(qmlEngine(item)) : nullptr;
+    return qml ? qml->userPreferences() : nullptr;
 }
 
 int PreferencesQml::revision() const

@@ -22,7 +22,14 @@ class PreferencesQml : public QObject {
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 
 public:
-    static PreferencesQml *create(QQmlEngine *, QJSEngine *);
+    // The application provides one over its preferences to its engine; an
+    // engine given none makes one over no preferences (every read is empty).
+    explicit PreferencesQml(UserPreferences *preferences, QObject *parent = nullptr);
+    static PreferencesQml *create(QQmlEngine *engine, QJSEngine *);
+
+    UserPreferences *userPreferences() const;
+    // The preferences of the engine that made `item`; null outside QML.
+    static UserPreferences *of(const QObject *item);
 
     int revision() const;
     Q_INVOKABLE QVariant value(const QString &key) const;
@@ -34,10 +41,9 @@ signals:
     void changed();
 
 private:
-    explicit PreferencesQml(QObject *parent = nullptr);
-    UserPreferences *preferences() const;
+    UserPreferences *preferences() const { return userPreferences(); }
 
-    mutable QPointer<UserPreferences> m_connected;
+    QPointer<UserPreferences> m_preferences;
 };
 
 } // namespace tarvo

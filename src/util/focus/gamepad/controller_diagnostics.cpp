@@ -170,9 +170,9 @@ ControllerDiagnosticsSnapshot ControllerDiagnosticsFolder::snapshot() const
     return snapshot;
 }
 
-ControllerDiagnosticsSource::ControllerDiagnosticsSource(GamepadEventSource *source, QObject *parent)
+ControllerDiagnosticsSource::ControllerDiagnosticsSource(GamepadEventSource &source, QObject *parent)
     : QObject(parent)
-    , m_source(source)
+    , m_source(&source)
 {
     m_flush.setInterval(kFlushMs);
     connect(&m_flush, &QTimer::timeout, this, &ControllerDiagnosticsSource::flush);
@@ -183,9 +183,9 @@ ControllerDiagnosticsSource::~ControllerDiagnosticsSource()
     dispose();
 }
 
-std::unique_ptr<ControllerDiagnosticsSource> ControllerDiagnosticsSource::forPlatform()
+std::unique_ptr<ControllerDiagnosticsSource> ControllerDiagnosticsSource::forPlatform(GamepadEventSource &source)
 {
-    return std::make_unique<ControllerDiagnosticsSource>();
+    return std::make_unique<ControllerDiagnosticsSource>(source);
 }
 
 void ControllerDiagnosticsSource::unsubscribe()
@@ -203,7 +203,7 @@ void ControllerDiagnosticsSource::begin(const QString &connectionId)
     m_folder = std::make_unique<ControllerDiagnosticsFolder>(connectionId);
     m_dirty = false;
     if (!m_source)
-        m_source = GamepadEventSource::shared();
+        return;
     m_connection = connect(m_source, &GamepadEventSource::gamepadEvent, this, &ControllerDiagnosticsSource::onEvent);
     m_source->subscribe();
     m_subscribed = true;
@@ -248,9 +248,9 @@ void ControllerDiagnosticsSource::emitSnapshot()
         m_listener(m_folder->snapshot());
 }
 
-ControllerMappingCapture::ControllerMappingCapture(GamepadEventSource *source, QObject *parent)
+ControllerMappingCapture::ControllerMappingCapture(GamepadEventSource &source, QObject *parent)
     : QObject(parent)
-    , m_source(source)
+    , m_source(&source)
 {
 }
 
@@ -259,9 +259,9 @@ ControllerMappingCapture::~ControllerMappingCapture()
     dispose();
 }
 
-std::unique_ptr<ControllerMappingCapture> ControllerMappingCapture::forPlatform()
+std::unique_ptr<ControllerMappingCapture> ControllerMappingCapture::forPlatform(GamepadEventSource &source)
 {
-    return std::make_unique<ControllerMappingCapture>();
+    return std::make_unique<ControllerMappingCapture>(source);
 }
 
 void ControllerMappingCapture::unsubscribe()
@@ -277,7 +277,7 @@ void ControllerMappingCapture::begin(const QString &connectionId)
     m_connectionId = connectionId;
     unsubscribe();
     if (!m_source)
-        m_source = GamepadEventSource::shared();
+        return;
     m_connection = connect(m_source, &GamepadEventSource::gamepadEvent, this, &ControllerMappingCapture::onEvent);
     m_source->subscribe();
     m_subscribed = true;

@@ -99,9 +99,9 @@ public:
     static constexpr int kFlushMs = 33;
     using Listener = std::function<void(const ControllerDiagnosticsSnapshot &)>;
 
-    explicit ControllerDiagnosticsSource(GamepadEventSource *source = nullptr, QObject *parent = nullptr);
+    explicit ControllerDiagnosticsSource(GamepadEventSource &source, QObject *parent = nullptr);
     ~ControllerDiagnosticsSource() override;
-    static std::unique_ptr<ControllerDiagnosticsSource> forPlatform();
+    static std::unique_ptr<ControllerDiagnosticsSource> forPlatform(GamepadEventSource &source);
 
     void attach(Listener listener) { m_listener = std::move(listener); }
     void begin(const QString &connectionId);
@@ -130,9 +130,9 @@ class ControllerMappingCapture : public QObject {
 public:
     using Listener = std::function<void(const QString &connectionId, int code)>;
 
-    explicit ControllerMappingCapture(GamepadEventSource *source = nullptr, QObject *parent = nullptr);
+    explicit ControllerMappingCapture(GamepadEventSource &source, QObject *parent = nullptr);
     ~ControllerMappingCapture() override;
-    static std::unique_ptr<ControllerMappingCapture> forPlatform();
+    static std::unique_ptr<ControllerMappingCapture> forPlatform(GamepadEventSource &source);
 
     void setListener(Listener listener) { m_listener = std::move(listener); }
     void begin(const QString &connectionId);

@@ -188,10 +188,8 @@ void GamepadNavigationScope::apply(bool enabled)
 
 void GamepadNavigationScope::startListening()
 {
-    if (m_listening)
+    if (m_listening || !m_source)
         return;
-    if (!m_source)
-        m_source = GamepadEventSource::shared();
     m_listening = true;
     m_guard.start();
     m_suppressorConnection = connect(&m_collaborators.suppressor, &GamepadSuppressor::depthChanged, this, [this] {

@@ -121,7 +121,8 @@ public:
         GamepadSuppressor &suppressor;
     };
 
-    // Without a sink the keys go to the application through the key filter.
+    // Without a source the scope never listens; without a sink the keys go to
+    // the application through the key filter.
     explicit GamepadNavigationScope(Collaborators collaborators, GamepadEventSource *source = nullptr,
                                     GamepadKeySynthesizer::Sink sink = {}, RepeatScheduler *scheduler = nullptr,
                                     QObject *parent = nullptr);

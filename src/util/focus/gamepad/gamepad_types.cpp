@@ -1,6 +1,5 @@
 #include "util/focus/gamepad/gamepad_types.h"
 
-#include "util/focus/gamepad/sdl_gamepad_source.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -41,22 +40,6 @@ void GamepadEventSource::unsubscribe()
         return;
     if (--m_subscribers == 0)
         stop();
-}
-
-namespace {
-QPointer<GamepadEventSource> g_sharedSource;
-}
-
-GamepadEventSource *GamepadEventSource::shared()
-{
-    if (!g_sharedSource)
-        g_sharedSource = new SdlGamepadSource(QCoreApplication::instance());
-    return g_sharedSource;
-}
-
-void GamepadEventSource::setShared(GamepadEventSource *source)
-{
-    g_sharedSource = source;
 }
 
 namespace {

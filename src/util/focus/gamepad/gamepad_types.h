@@ -64,10 +64,6 @@ public:
     void unsubscribe();
     int subscriberCount() const { return m_subscribers; }
 
-    // The application's source (SDL game controllers unless replaced).
-    static GamepadEventSource *shared();
-    static void setShared(GamepadEventSource *source);
-
 signals:
     void gamepadEvent(const tarvo::GamepadEvent &event);
 
