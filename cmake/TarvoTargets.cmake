@@ -94,9 +94,12 @@ function(tarvo_test_program program)
   add_executable(${program} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
   target_link_libraries(${program} PRIVATE tarvo_test_main Qt6::Test ${ARG_LIBS})
   tarvo_configure_target(${program})
-  # Each test file is a translation unit of its own: test files keep their
-  # helpers file-local under the same names.
-  set_target_properties(${program} PROPERTIES UNITY_BUILD OFF)
+  # Test files are compiled in batches of eight, like the libraries: most of a
+  # test file's compile time goes to instantiating the same Qt, JSON and
+  # coroutine templates, which a batch does once. File-local helpers therefore
+  # need names of their own within the folder; helpers several files share
+  # live in a header of the folder.
+  set_target_properties(${program} PROPERTIES UNITY_BUILD ${TARVO_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   # The test files include the moc output of their own source, which leaves
   # the target's moc collection empty; loading the shared precompiled header
   # for it would take longer than it saves.

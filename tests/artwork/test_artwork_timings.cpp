@@ -10,17 +10,17 @@ Q_DECLARE_METATYPE(tarvo::ArtworkTiming)
 
 namespace {
 
-constexpr std::int64_t kMs = 1000;
+constexpr std::int64_t kMillisecond = 1000;
 
 ArtworkTiming timing(std::int64_t queueMs, std::optional<int> status = 200, std::optional<ArtworkError> error = {},
                      bool headers = true)
 {
     ArtworkTiming t;
     t.startUs = 0;
-    t.admittedUs = queueMs * kMs;
+    t.admittedUs = queueMs * kMillisecond;
     if (headers)
-        t.headersUs = t.admittedUs.value() + 40 * kMs;
-    t.doneUs = t.admittedUs.value() + 100 * kMs;
+        t.headersUs = t.admittedUs.value() + 40 * kMillisecond;
+    t.doneUs = t.admittedUs.value() + 100 * kMillisecond;
     t.status = status;
     t.error = error;
     t.bytes = 10 * 1024;
@@ -127,7 +127,7 @@ private slots:
                                [&](ArtworkTimings::Level, const QString &line, const QString &) { lines << line; });
         const auto t = timings.begin(QStringLiteral("http://h/x"));
         QCOMPARE(timings.inFlight(), 1);
-        now += 10 * kMs;
+        now += 10 * kMillisecond;
         timings.admitted(t, 3, 2);
         timings.headers(t, 404);
         timings.finish(t);

@@ -10,7 +10,7 @@ using namespace tarvo;
 
 namespace {
 
-constexpr std::int64_t kNowMs = 1'700'000'000'000;
+constexpr std::int64_t kSweepNowMs = 1'700'000'000'000;
 constexpr std::int64_t kHourMs = 3'600'000;
 
 // Files "f0".."fN" of the given sizes, modified an hour ago unless listed as
@@ -22,7 +22,7 @@ void makeFiles(const QDir &dir, const QList<int> &sizes, const QList<int> &recen
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(sizes[i], 'x'));
         QVERIFY(file.flush());
-        const qint64 at = recent.contains(i) ? kNowMs - 1000 : kNowMs - kHourMs;
+        const qint64 at = recent.contains(i) ? kSweepNowMs - 1000 : kSweepNowMs - kHourMs;
         QVERIFY(file.setFileTime(QDateTime::fromMSecsSinceEpoch(at), QFileDevice::FileModificationTime));
     }
 }
@@ -76,8 +76,8 @@ private slots:
         // Download order is the reverse of use: f3 came first, but f0 was used last.
         QHash<QString, std::int64_t> used;
         for (int i = 0; i < sizes.size(); ++i)
-            used.insert(QStringLiteral("f%1").arg(i), kNowMs - 10 * kHourMs + (sizes.size() - i) * 1000);
-        sweepImageCacheFolder(dir.path(), budget, kNowMs, used);
+            used.insert(QStringLiteral("f%1").arg(i), kSweepNowMs - 10 * kHourMs + (sizes.size() - i) * 1000);
+        sweepImageCacheFolder(dir.path(), budget, kSweepNowMs, used);
         kept.prepend(QStringLiteral(".velkora-image-index.json"));
         kept.sort();
         QCOMPARE(remaining(dir), kept);
@@ -89,14 +89,14 @@ private slots:
         QTemporaryDir temp;
         const QDir dir(temp.path());
         makeFiles(dir, {1000});
-        const auto result = sweepImageCacheFolder(dir.path(), 350LL * 1048576, kNowMs);
+        const auto result = sweepImageCacheFolder(dir.path(), 350LL * 1048576, kSweepNowMs);
         QCOMPARE(result.deleted, 0);
         QCOMPARE(result.totalBefore, 1000);
     }
 
     void throttleAndOverlap()
     {
-        std::int64_t nowUs = kNowMs * 1000;
+        std::int64_t nowUs = kSweepNowMs * 1000;
         ImageCacheSweeper sweeper([&] { return nowUs; });
         int runs = 0;
         auto work = [&runs] {

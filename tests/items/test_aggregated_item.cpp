@@ -1,13 +1,14 @@
 #include "data/models/aggregated_item.h"
 
+#include "item_records.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
-AggregatedItem item(json raw) { return AggregatedItem(QStringLiteral("1"), QStringLiteral("s"), std::move(raw)); }
 }
 
 class AggregatedItemTest : public QObject {

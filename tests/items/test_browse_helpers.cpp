@@ -7,26 +7,15 @@
 #include <server_core/api/image_api.h>
 
 #include "case_label.h"
+#include "item_records.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
-
-AggregatedItem item(json raw, const char *server = "s")
-{
-    return AggregatedItem::fromServer(QString::fromUtf8(server), std::move(raw));
-}
-
-QStringList ids(const AggregatedItemList &list)
-{
-    QStringList out;
-    for (const auto &i : list)
-        out << i.id();
-    return out;
-}
 
 json episode(const char *id, const char *seriesId, const char *seriesName, json extra = json::object())
 {
@@ -81,8 +70,8 @@ private slots:
 void BrowseHelpersTest::collapsesEpisodesIntoSeriesCards()
 {
     const AggregatedItemList answer = {
-        item(episode("e1", "A", "Show A")), item(episode("e2", "B", " Show B ")), item(episode("e3", "A", "Show A")),
-        item(episode("e4", "A", "Show A"))};
+        serverItem(episode("e1", "A", "Show A")), serverItem(episode("e2", "B", " Show B ")), serverItem(episode("e3", "A", "Show A")),
+        serverItem(episode("e4", "A", "Show A"))};
     const auto rows = normalizeLatestMediaItems(answer, 15, QStringLiteral("TVShows"));
     QCOMPARE_EQ(ids(rows), (QStringList{"A", "B"}));
     const json &card = rows[1].rawData();
@@ -94,14 +83,14 @@ void BrowseHelpersTest::collapsesEpisodesIntoSeriesCards()
     QCOMPARE_EQ(rows[1].serverId(), QStringLiteral("s"));
 
     // A series item itself wins over its episode; blank names and missing ids stay episodes.
-    const AggregatedItemList mixed = {item({{"Id", "A"}, {"Type", "Series"}, {"Name", "Show A"}}), item(episode("e1", "A", "Show A")),
-                                      item(episode("e5", "C", "  ")), item({{"Id", "e6"}, {"Type", "Episode"}, {"SeriesName", "X"}})};
+    const AggregatedItemList mixed = {serverItem({{"Id", "A"}, {"Type", "Series"}, {"Name", "Show A"}}), serverItem(episode("e1", "A", "Show A")),
+                                      serverItem(episode("e5", "C", "  ")), serverItem({{"Id", "e6"}, {"Type", "Episode"}, {"SeriesName", "X"}})};
     QCOMPARE_EQ(ids(normalizeLatestMediaItems(mixed, 15)), (QStringList{"A", "e5", "e6"}));
 
     // A given non-TV type never collapses; without a type, films only get cut.
     QCOMPARE_EQ(ids(normalizeLatestMediaItems(answer, 15, QStringLiteral("movies"))), (QStringList{"e1", "e2", "e3", "e4"}));
-    const AggregatedItemList films = {item({{"Id", "m1"}, {"Type", "Movie"}}), item({{"Id", "m2"}, {"Type", "Movie"}}),
-                                      item({{"Id", "m3"}, {"Type", "Movie"}})};
+    const AggregatedItemList films = {serverItem({{"Id", "m1"}, {"Type", "Movie"}}), serverItem({{"Id", "m2"}, {"Type", "Movie"}}),
+                                      serverItem({{"Id", "m3"}, {"Type", "Movie"}})};
     QCOMPARE_EQ(ids(normalizeLatestMediaItems(films, 2)), (QStringList{"m1", "m2"}));
     QCOMPARE_EQ(ids(normalizeLatestMediaItems(films, 20)), (QStringList{"m1", "m2", "m3"}));
 }
@@ -121,7 +110,7 @@ void BrowseHelpersTest::seriesCardArtwork()
                          {"ParentBackdropImageTags", {"b1", nullptr, "b2"}},
                          {"BackdropImageTags", {"own-b"}},
                          {"Overview", "kept"}};
-    const auto card = seriesCardForLatestTvItem(item(season));
+    const auto card = seriesCardForLatestTvItem(serverItem(season));
     QVERIFY(card);
     const json &raw = card->rawData();
     QCOMPARE_EQ(raw["ImageTags"], json({{"Primary", "pp"}, {"Logo", "logo"}}));
@@ -133,15 +122,15 @@ void BrowseHelpersTest::seriesCardArtwork()
                                             {"ParentThumbItemId", "A"}, {"ParentThumbImageTag", "series-thumb"},
                                             {"ParentBackdropItemId", "other"}, {"ParentBackdropImageTags", {"x"}},
                                             {"BackdropImageTags", {"own-b"}}});
-    const json epCard = seriesCardForLatestTvItem(item(ep))->rawData();
+    const json epCard = seriesCardForLatestTvItem(serverItem(ep))->rawData();
     QCOMPARE_EQ(epCard["ImageTags"], json({{"Thumb", "series-thumb"}}));
     QVERIFY(!(epCard.contains("PrimaryImageTag")));
     QVERIFY(!(epCard.contains("BackdropImageTags")));
     QCOMPARE_EQ(epCard["PrimaryImageItemId"], "A");
 
     // Mistyped server values fail the call.
-    QVERIFY_THROWS_EXCEPTION(ItemDataError, seriesCardForLatestTvItem(item(episode("e1", "A", "Show A", {{"ImageTags", json::array()}}))));
-    QVERIFY_THROWS_EXCEPTION(ItemDataError, normalizeLatestMediaItems({item({{"Id", "x"}, {"Type", 3}})}, 5, QStringLiteral("tvshows")));
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, seriesCardForLatestTvItem(serverItem(episode("e1", "A", "Show A", {{"ImageTags", json::array()}}))));
+    QVERIFY_THROWS_EXCEPTION(ItemDataError, normalizeLatestMediaItems({serverItem({{"Id", "x"}, {"Type", 3}})}, 5, QStringLiteral("tvshows")));
 }
 
 void BrowseHelpersTest::rowKindsAndCutoff()
@@ -173,13 +162,13 @@ void BrowseHelpersTest::nextUpDatesFromSeriesHistory()
 
     const AggregatedItemList items = {
         // Added after the series was last watched: its own date wins.
-        item({{"Id", "1"}, {"SeriesId", "A"}, {"DateCreated", "2024-06-01T08:30:00.5Z"}, {"UserData", {{"Played", false}}}}),
+        serverItem({{"Id", "1"}, {"SeriesId", "A"}, {"DateCreated", "2024-06-01T08:30:00.5Z"}, {"UserData", {{"Played", false}}}}),
         // Older than the series' last play; an earlier own date is replaced.
-        item({{"Id", "2"}, {"SeriesId", "A"}, {"DateCreated", "2023-01-01T00:00:00Z"},
+        serverItem({{"Id", "2"}, {"SeriesId", "A"}, {"DateCreated", "2023-01-01T00:00:00Z"},
               {"UserData", {{"LastPlayedDate", "2030-01-01T00:00:00Z"}}}}),
         // No series: its creation date stands in; an offset is written as UTC.
-        item({{"Id", "3"}, {"DateCreated", "2024-02-02T12:00:00.000123+02:00"}}),
-        item({{"Id", "4"}, {"SeriesId", "Z"}}),
+        serverItem({{"Id", "3"}, {"DateCreated", "2024-02-02T12:00:00.000123+02:00"}}),
+        serverItem({{"Id", "4"}, {"SeriesId", "Z"}}),
     };
     QCOMPARE_EQ(nextUpSeriesIds(items), (QStringList{"A", "Z"}));
     const auto enriched = withSeriesLastPlayedDates(items, history);
@@ -261,14 +250,14 @@ void BrowseHelpersTest::categoriesAndEntryIds()
     }
     QVERIFY_THROWS_EXCEPTION(ItemDataError, resolveItemMediaType({{"Type", 1}}));
 
-    QVERIFY(!(isPlaylistNonEmpty(item({{"Id", "p"}, {"ChildCount", 0}, {"RecursiveItemCount", 9}}), true)));
-    QVERIFY(isPlaylistNonEmpty(item({{"Id", "p"}, {"RecursiveItemCount", 2}}), false));
-    QVERIFY(isPlaylistNonEmpty(item({{"Id", "p"}}), true));
-    QVERIFY(!(isPlaylistNonEmpty(item({{"Id", "p"}}), false)));
+    QVERIFY(!(isPlaylistNonEmpty(serverItem({{"Id", "p"}, {"ChildCount", 0}, {"RecursiveItemCount", 9}}), true)));
+    QVERIFY(isPlaylistNonEmpty(serverItem({{"Id", "p"}, {"RecursiveItemCount", 2}}), false));
+    QVERIFY(isPlaylistNonEmpty(serverItem({{"Id", "p"}}), true));
+    QVERIFY(!(isPlaylistNonEmpty(serverItem({{"Id", "p"}}), false)));
 
-    QVERIFY(hasPlaylistEntryId(item({{"Id", "t"}, {"PlaylistItemId", 17}})));
-    QVERIFY(!(hasPlaylistEntryId(item({{"Id", "t"}, {"PlaylistItemId", ""}}))));
-    QVERIFY(!(hasPlaylistEntryId(item({{"Id", "t"}}))));
+    QVERIFY(hasPlaylistEntryId(serverItem({{"Id", "t"}, {"PlaylistItemId", 17}})));
+    QVERIFY(!(hasPlaylistEntryId(serverItem({{"Id", "t"}, {"PlaylistItemId", ""}}))));
+    QVERIFY(!(hasPlaylistEntryId(serverItem({{"Id", "t"}}))));
 }
 
 void BrowseHelpersTest::mediaBarSlideImageUrls()

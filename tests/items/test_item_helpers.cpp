@@ -11,22 +11,20 @@
 #include "data/text/time_labels.h"
 
 #include "case_label.h"
+#include "item_records.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 #include <set>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using nlohmann::json;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 namespace {
-AggregatedItem item(json raw, const char *id = "1")
-{
-    return AggregatedItem(QString::fromUtf8(id), QStringLiteral("s"), std::move(raw));
-}
 microseconds ms(std::int64_t v) { return microseconds(v * 1000); }
 } // namespace
 

@@ -10,24 +10,15 @@
 #include "data/catalogue/trailer_helpers.h"
 
 #include "case_label.h"
+#include "item_records.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
-AggregatedItem item(json raw, const char *id = "1", const char *server = "s")
-{
-    return AggregatedItem(QString::fromUtf8(id), QString::fromUtf8(server), std::move(raw));
-}
-QStringList ids(const AggregatedItemList &list)
-{
-    QStringList out;
-    for (const auto &i : list)
-        out << i.id();
-    return out;
-}
 } // namespace
 
 class RowHelpersTest : public QObject {

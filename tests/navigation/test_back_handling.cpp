@@ -20,7 +20,7 @@ KeyInput key(int k, Qt::KeyboardModifiers mods = {}, KeyInput::Kind kind = KeyIn
 
 const quint32 kRemote = 0xff00103;
 
-struct Fixture {
+struct BackFixture {
     AppRouter router;
     BackChain chain;
     GlobalShortcutScope scope{router, chain};
@@ -33,7 +33,7 @@ struct Fixture {
     qint64 now = 1000;
     QSignalSpy exitPrompts{&scope, &GlobalShortcutScope::exitPromptRequested};
 
-    Fixture()
+    BackFixture()
     {
         GlobalShortcutHooks hooks;
         hooks.isTv = [this] { return tv; };
@@ -58,7 +58,7 @@ private slots:
 
     void stagesRunInOrderThenTheRouterPops()
     {
-        Fixture f;
+        BackFixture f;
         QStringList asked;
         auto recorder = [&](const char *name, BackAnswer answer) {
             return [&asked, name, answer](const BackRequest &) {
@@ -97,7 +97,7 @@ private slots:
         QFETCH(int, stage);
         QFETCH(int, answer);
         QFETCH(bool, handled);
-        Fixture f;
+        BackFixture f;
         int later = 0;
         f.chain.add(BackChain::Stage(stage), [&](const BackRequest &) { return BackAnswer(answer); });
         for (int s = stage + 1; s <= int(BackChain::Stage::Popup); ++s)
@@ -111,7 +111,7 @@ private slots:
 
     void pagesThatReadTheBackKey()
     {
-        Fixture f;
+        BackFixture f;
         f.router.push("/player/video");
         QVERIFY(!f.scope.handleKey(key(Qt::Key_Escape)));
         f.router.replace("/game-player/L/G?core=nes");
@@ -122,7 +122,7 @@ private slots:
 
     void exitPromptAtTheRoot()
     {
-        Fixture f;
+        BackFixture f;
         QSignalSpy quit(&f.scope, &GlobalShortcutScope::closeAppRequested);
         QVERIFY(f.scope.handleKey(key(Qt::Key_Escape)));
         QCOMPARE(f.exitPrompts.count(), 1);
@@ -142,7 +142,7 @@ private slots:
 
     void backspaceAndTextEditing()
     {
-        Fixture f;
+        BackFixture f;
         f.router.push("/search");
         f.editing = true;
         QVERIFY(!f.scope.handleKey(key(Qt::Key_Backspace)));
@@ -164,7 +164,7 @@ private slots:
 
     void tvScreensaverTakesKeys()
     {
-        Fixture f;
+        BackFixture f;
         f.tv = true;
         int offered = 0;
         bool visible = true;
@@ -185,7 +185,7 @@ private slots:
 
     void platformPop()
     {
-        Fixture f;
+        BackFixture f;
         f.router.push("/item/1");
         // A dialog closed itself on the key-down: the pop request of the same press is swallowed.
         DialogBackSuppressor::suppressNextPopRoute();
@@ -227,7 +227,7 @@ private slots:
 
     void shortcuts()
     {
-        Fixture f;
+        BackFixture f;
         QSignalSpy fullScreen(&f.scope, &GlobalShortcutScope::fullScreenToggleRequested);
         QSignalSpy close(&f.scope, &GlobalShortcutScope::closeWindowRequested);
         QSignalSpy reference(&f.scope, &GlobalShortcutScope::shortcutReferenceRequested);
@@ -268,7 +268,7 @@ private slots:
 
     void enterActivatesTheFocusedControl()
     {
-        Fixture f;
+        BackFixture f;
         int activated = 0;
         GlobalShortcutHooks hooks;
         hooks.activateFocusedTarget = [&] { ++activated; return true; };
@@ -283,7 +283,7 @@ private slots:
 
     void mouseButtonGuard()
     {
-        Fixture f;
+        BackFixture f;
         f.router.push("/item/1");
         f.router.push("/item/2");
         f.router.push("/item/3");
@@ -314,7 +314,7 @@ private slots:
 
     void mouseBackClosesSheetFirstAndPromptsAtRoot()
     {
-        Fixture f;
+        BackFixture f;
         int sheets = 1;
         f.chain.add(BackChain::Stage::OverlaySheet, [&](const BackRequest &) {
             return sheets > 0 && sheets-- ? BackAnswer::Handled : BackAnswer::Pass;
@@ -332,7 +332,7 @@ private slots:
 
     void history()
     {
-        Fixture f;
+        BackFixture f;
         f.router.push("/item/1");
         f.router.push("/item/2");
         f.now += 200;
@@ -354,7 +354,7 @@ private slots:
 
     void applicationState()
     {
-        Fixture f;
+        BackFixture f;
         QList<bool> paused;
         int pausedPlayback = 0;
         GlobalShortcutHooks hooks;

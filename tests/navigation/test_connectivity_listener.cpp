@@ -9,7 +9,7 @@ using namespace tarvo;
 
 namespace {
 
-struct Fixture {
+struct ConnectivityFixture {
     AppRouter router;
     AppEventRelay relay;
     HomeRefreshBus bus;
@@ -18,7 +18,7 @@ struct Fixture {
     QSignalSpy clears{&listener, &ConnectivityListener::clearSnackBarsRequested};
     QSignalSpy notices{&listener, &ConnectivityListener::notificationRequested};
 
-    Fixture()
+    ConnectivityFixture()
     {
         router.go("/home");
         listener.start();
@@ -42,7 +42,7 @@ class TestConnectivityListener : public QObject {
 private slots:
     void onlineNotices()
     {
-        Fixture f;
+        ConnectivityFixture f;
         f.listener.setOnline(true); // first value: no notice
         f.listener.setActiveServerReachable(true);
         QTest::qWait(20);
@@ -61,7 +61,7 @@ private slots:
 
     void reachabilityRefreshesHome()
     {
-        Fixture f;
+        ConnectivityFixture f;
         f.listener.setActiveServerReachable(true);
         f.listener.setActiveServerReachable(false);
         QTRY_VERIFY(f.bus.pending()); // no home screen listening
@@ -75,7 +75,7 @@ private slots:
     // A service created after the listener started still reaches the user.
     void downloadErrorsThroughTheRelay()
     {
-        Fixture f;
+        ConnectivityFixture f;
         struct LateDownloadService : QObject {
             explicit LateDownloadService(AppEventRelay &relay) : relay(relay) {}
             void fail(const QString &text) { relay.postDownloadError(text); }
@@ -97,7 +97,7 @@ private slots:
 
     void syncPlayNotices()
     {
-        Fixture f;
+        ConnectivityFixture f;
         QSignalSpy dialog(&f.listener, &ConnectivityListener::accessDeniedDialogRequested);
         f.relay.postSyncPlayUserJoined(QStringLiteral("Ana"));
         f.relay.postSyncPlayUserLeft(QStringLiteral("Ben"));
@@ -116,7 +116,7 @@ private slots:
 
     void groupedUnlocks()
     {
-        Fixture f;
+        ConnectivityFixture f;
         f.relay.postAchievementUnlocks(unlocks(5));
         QCOMPARE(f.notices.count(), 1);
         const auto n = f.notices.first();
@@ -128,7 +128,7 @@ private slots:
 
     void separateUnlocksAreSpaced()
     {
-        Fixture f;
+        ConnectivityFixture f;
         f.listener.setUnlockSpacing(100);
         QElapsedTimer clock;
         clock.start();
@@ -155,7 +155,7 @@ private slots:
 
     void mutedDuringPlayback()
     {
-        Fixture f;
+        ConnectivityFixture f;
         f.router.push("/player/video");
         AchievementUnlocks muted = unlocks(1);
         muted.muteDuringPlayback = true;
@@ -175,7 +175,7 @@ private slots:
 
     void forwardsToServices()
     {
-        Fixture f;
+        ConnectivityFixture f;
         QSignalSpy messages(&f.listener, &ConnectivityListener::serverMessagesDialogRequested);
         QStringList calls;
         ConnectivityListenerHooks hooks;

@@ -53,12 +53,12 @@ public:
     }
 };
 
-struct Fixture {
+struct DeepLinkFixture {
     FakeSessions sessions;
     AppRouter router;
     DeepLinkNavigator navigator{router, &sessions};
 
-    Fixture()
+    DeepLinkFixture()
     {
         NavigationEnvironment env;
         env.currentUserId = [this] { return sessions.user; };
@@ -105,7 +105,7 @@ private slots:
 
     void encodedIdOpensTheItemPage()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
         DeepLinkService service(f.router, &f.sessions);
@@ -120,7 +120,7 @@ private slots:
 
     void signedInOpensAtOnce()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
         f.navigator.navigateWhenReady("/item/X?autoPlay=true");
@@ -133,7 +133,7 @@ private slots:
     // nested loops do) must not lose them.
     void deferredDeletesFirstDoNotStallTheWaits()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
         f.navigator.navigateWhenReady("/item/X");
@@ -153,7 +153,7 @@ private slots:
 
     void waitsForStartupAndHome()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.router.start();
         QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
         f.navigator.navigateWhenReady("/item/X");
@@ -169,7 +169,7 @@ private slots:
 
     void dropsAfterItsLifetime()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.router.start();
         QSignalSpy dropped(&f.navigator, &DeepLinkNavigator::dropped);
         f.navigator.navigateWhenReady("/item/X");
@@ -200,7 +200,7 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(bool, switched);
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u1");
         f.sessions.usersByServer = {{"S", {"u1", "u2"}}};
         f.sessions.kids = setting == QLatin1String("kids");
@@ -222,7 +222,7 @@ private slots:
 
     void linkForTheSignedInUserDoesNotSwitch()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u2");
         f.sessions.usersByServer = {{"S", {"u2"}}};
         f.router.go("/home");
@@ -235,7 +235,7 @@ private slots:
     // handed over and the session is ready.
     void pinsTheUserWhenNobodyIsSignedIn()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.ready = false;
         f.sessions.usersByServer = {{"S", {"u2"}}};
         f.router.start();
@@ -254,7 +254,7 @@ private slots:
 
     void readyWaitRunsOut()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.ready = false;
         f.sessions.usersByServer = {{"S", {"u2"}}};
         f.router.go("/server-select");
@@ -279,7 +279,7 @@ private slots:
     {
         QFETCH(bool, pin);
         QFETCH(bool, kids);
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.usersByServer = {{"S", {"u2"}}};
         if (pin)
             f.sessions.pins << QStringLiteral("u2");
@@ -293,7 +293,7 @@ private slots:
 
     void settleCheckGivesUpAfterItsChecks()
     {
-        Fixture f;
+        DeepLinkFixture f;
         f.sessions.user = QStringLiteral("u1");
         f.router.setRedirect([](const QString &) { return std::nullopt; });
         f.router.start(); // stays on "/"

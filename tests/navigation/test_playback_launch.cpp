@@ -54,14 +54,14 @@ void watch(QCoro::Task<bool> task, Outcome &out)
               [&out](const std::exception &e) { out.done = true; out.error = QString::fromLatin1(e.what()); });
 }
 
-struct Fixture {
+struct LaunchFixture {
     AppRouter router;
     FakeManager manager;
     RoutePage *detail = nullptr;
     Gate gate;
     int starts = 0;
 
-    Fixture()
+    LaunchFixture()
     {
         NavigationEnvironment env;
         env.consumeSkipExternalRoutingOnce = [this] { manager.consumeSkipExternalRoutingOnce(); };
@@ -96,7 +96,7 @@ private slots:
 
     void successKeepsThePlayerUntilItCloses()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QCOMPARE(f.router.path(), QStringLiteral("/player/video")); // the page opens at once
@@ -115,7 +115,7 @@ private slots:
 
     void secondPressIsIgnored()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome first, second;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), first);
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), second);
@@ -131,7 +131,7 @@ private slots:
 
     void closingThePlayerWhileResolvingCancels()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
@@ -147,7 +147,7 @@ private slots:
 
     void supersededStartEndsQuietly()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
             ++f.starts;
@@ -167,7 +167,7 @@ private slots:
 
     void failedStartClosesThePlayer()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
@@ -181,7 +181,7 @@ private slots:
 
     void successWithoutStartingIsAFailure()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         QTest::ignoreMessage(QtWarningMsg,
                              "Bringup: start reported success without starting playback, closing the player");
@@ -197,7 +197,7 @@ private slots:
     // Playback that got going after its player page was closed is stopped.
     void startThatOutlivesItsPageIsStopped()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         PlaybackStart start = [&](PlaybackLaunchSessionPtr) -> QCoro::Task<bool> {
             ++f.starts;
@@ -216,7 +216,7 @@ private slots:
 
     void externalPlayerTakesOver()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         f.manager.externalPending = true;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
@@ -233,7 +233,7 @@ private slots:
 
     void otherRoutesStartFirst()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
             [&] { QVERIFY(!session); }();
@@ -262,7 +262,7 @@ private slots:
 
     void unmountedContextDoesNothing()
     {
-        Fixture f;
+        LaunchFixture f;
         Outcome out;
         f.router.go("/home"); // the detail page is gone
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);

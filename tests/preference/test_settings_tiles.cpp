@@ -353,8 +353,8 @@ private slots:
         QFETCH(bool, seeThrough);
         m_theme = std::make_unique<ThemeSystem>();
         m_theme->look().setPlatformProbe([appleTv] { return appleTv; }, [] { return false; });
-        m_theme->look().setOverride(appleTv ? InterfaceStyle::Apple : InterfaceStyle::Automatic);
-        m_theme->look().applyGlass(seeThrough ? GlassQualityMode::Full : GlassQualityMode::Auto);
+        m_theme->look().setOverride(appleTv ? tarvo::InterfaceStyle::Apple : tarvo::InterfaceStyle::Automatic);
+        m_theme->look().applyGlass(seeThrough ? tarvo::GlassQualityMode::Full : tarvo::GlassQualityMode::Auto);
         m_theme->registry().setActiveById(theme);
         openPreferences();
         QVERIFY(showScene(size));

@@ -27,7 +27,7 @@ json movie(const QString &id, json extra = json::object())
     return item;
 }
 
-json view(const QString &id, const QString &name, const QString &type)
+json libraryView(const QString &id, const QString &name, const QString &type)
 {
     return json{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"CollectionType", type.toStdString()}};
 }
@@ -75,8 +75,8 @@ struct Bar {
         awaitTask(prefs->set(PreferenceDeclarations::mediaBarMode(), QStringLiteral("velkora")));
         repo = std::make_unique<MediaBarRepository>(client, *prefs, std::mt19937(7), cache);
         server.http().addFault("GET", QStringLiteral("/UserViews$"), FakeResponse::json(listAnswer(json::array(
-            {view("movies", "Movies", "movies"), view("shows", "Shows", "tvshows"), view("folders", "Folders", ""),
-             view("rec", "Recordings", ""), view("music", "Music", "music")}))));
+            {libraryView("movies", "Movies", "movies"), libraryView("shows", "Shows", "tvshows"), libraryView("folders", "Folders", ""),
+             libraryView("rec", "Recordings", ""), libraryView("music", "Music", "music")}))));
         server.http().route("GET", QStringLiteral("/Users/{userId}/Items"), [this](const FakeRequest &r) {
             const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
             if (status.count(parent))
@@ -298,10 +298,10 @@ private slots:
 
     void libraryChoice()
     {
-        QVERIFY(supportsMediaBarLibrary(view("a", "Movies", "movies"), {QStringLiteral("movies")}));
-        QVERIFY(!supportsMediaBarLibrary(view("a", "Music", "music"), {QStringLiteral("movies")}));
-        QVERIFY(supportsMediaBarLibrary(view("a", "Stuff", " Mixed "), {}));
-        QVERIFY(!supportsMediaBarLibrary(view("a", " folders", ""), {QStringLiteral("movies")}));
+        QVERIFY(supportsMediaBarLibrary(libraryView("a", "Movies", "movies"), {QStringLiteral("movies")}));
+        QVERIFY(!supportsMediaBarLibrary(libraryView("a", "Music", "music"), {QStringLiteral("movies")}));
+        QVERIFY(supportsMediaBarLibrary(libraryView("a", "Stuff", " Mixed "), {}));
+        QVERIFY(!supportsMediaBarLibrary(libraryView("a", " folders", ""), {QStringLiteral("movies")}));
     }
 };
 

@@ -26,6 +26,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_admin_server.h"
 
+#include "json_text.h"
 #include "test_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -35,13 +36,13 @@ using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
+using tarvo::test::j;
 
-json j(const char *text) { return json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString()); }
 
 // A fake Jellyfin server with its administration routes and a client signed in
 // as the demo administrator.
-struct Live {
-    explicit Live(FakeAdminOptions options = {})
+struct AdminLive {
+    explicit AdminLive(FakeAdminOptions options = {})
         : admin(startServer(server), options)
         , client(server.baseUrl(), DeviceInfo{"dev-1", "Test PC", "TarvoTV for Windows", "0.1.0"})
     {
@@ -101,7 +102,7 @@ private slots:
     {
         QFETCH(QString, id);
         QFETCH(QString, encoded);
-        Live live;
+        AdminLive live;
         EmbyMediaServerClient emby(live.server.baseUrl(), DeviceInfo{"dev-1", "Test PC", "TarvoTV for Windows", "0.1.0"});
         emby.setAccessToken(QStringLiteral("t"));
         emby.setUserId(QStringLiteral("u1"));
@@ -143,7 +144,7 @@ private slots:
 
     void backupsOnAnOlderServer()
     {
-        Live live(FakeAdminOptions{true});
+        AdminLive live(FakeAdminOptions{true});
         const auto backups = awaitTask(live.client.adminBackupApi().getBackups());
         QCOMPARE(backups.size(), 1);
         QCOMPARE(live.sent(), (QStringList{"GET /Backup", "GET /System/Backups"}));
@@ -162,7 +163,7 @@ private slots:
 
     void backupsOnACurrentServer()
     {
-        Live live;
+        AdminLive live;
         QCOMPARE(awaitTask(live.client.adminBackupApi().getBackups()).size(), 1);
         QCOMPARE(live.sent(), QStringList{"GET /Backup"});
         const json manifest = awaitTask(live.client.adminBackupApi().getBackupManifest("/config/data/backups/jellyfin-backup-1.zip"));
@@ -181,7 +182,7 @@ private slots:
 
     void liveTvConfigurationCandidates()
     {
-        Live live;
+        AdminLive live;
         live.server.http().addFault("GET", QStringLiteral("^/System/Configuration/livetv$"), FakeResponse::text("Not found", 404), 1);
         const json config = awaitTask(live.client.adminLiveTvApi().getLiveTvConfiguration());
         QCOMPARE(config["TunerHosts"].size(), std::size_t(1));
@@ -205,7 +206,7 @@ private slots:
 
     void pluginVersionForms()
     {
-        Live live;
+        AdminLive live;
         const QString id = QStringLiteral("0d1e5f3a8c2b4e7fa9b6c5d4e3f2a1b0");
         awaitTask(live.client.adminPluginsApi().disablePlugin(id, QStringLiteral("1.2.3.4-beta")));
         QCOMPARE(live.sent(), (QStringList{"POST /Plugins/" + id + "/1.2.3.4-beta/Disable", "POST /Plugins/" + id + "/1.2.3.4/Disable"}));
@@ -220,7 +221,7 @@ private slots:
 
     void policyEditKeepsServerKeys()
     {
-        Live live;
+        AdminLive live;
         const QString id = live.server.demoUserId();
         const json before = (*live.admin.user(id))["Policy"];
         const ServerUser user = awaitTask(live.client.adminUsersApi().getUserById(id));
@@ -243,7 +244,7 @@ private slots:
 
     void configurationEditsKeepServerKeys()
     {
-        Live live;
+        AdminLive live;
         // Server configuration.
         json config = awaitTask(live.client.adminSystemApi().getServerConfiguration());
         const json before = config;
@@ -283,7 +284,7 @@ private slots:
 
     void liveTvEditsKeepMappingsAndPassword()
     {
-        Live live;
+        AdminLive live;
         const json config = awaitTask(live.client.adminLiveTvApi().getLiveTvConfiguration());
         const json storedProvider = config["ListingProviders"][0];
         // The form shows the password blank and knows nothing of mappings.
@@ -315,7 +316,7 @@ private slots:
 
     void libraryRequests()
     {
-        Live live;
+        AdminLive live;
         auto &lib = live.client.adminLibraryApi();
         awaitTask(lib.addVirtualFolder("Mixed"));
         QCOMPARE(live.sent().last(), QStringLiteral("POST /Library/VirtualFolders?name=Mixed&refreshLibrary=true"));
@@ -346,7 +347,7 @@ private slots:
 
     void itemRequests()
     {
-        Live live;
+        AdminLive live;
         const QString movie = live.server.itemIds("Movie").first();
         auto &items = live.client.adminItemsApi();
         awaitTask(items.refreshItem(movie));
@@ -383,7 +384,7 @@ private slots:
 
     void userRequests()
     {
-        Live live;
+        AdminLive live;
         auto &users = live.client.adminUsersApi();
         QCOMPARE(awaitTask(users.getUsers()).size(), 2);
         const ServerUser created = awaitTask(users.createUser("kid", std::nullopt));
@@ -417,7 +418,7 @@ private slots:
 
     void systemRequests()
     {
-        Live live;
+        AdminLive live;
         auto &system = live.client.adminSystemApi();
         const auto page = awaitTask(system.getActivityLog(30));
         QCOMPARE(live.sent().last(), QStringLiteral("GET /System/ActivityLog/Entries?limit=30"));
@@ -459,7 +460,7 @@ private slots:
 
     void environmentRequests()
     {
-        Live live;
+        AdminLive live;
         auto &env = live.client.adminEnvironmentApi();
         QCOMPARE(awaitTask(env.getDrives()).size(), 1);
         const auto dirs = awaitTask(env.getDirectoryContents("/media"));
@@ -474,7 +475,7 @@ private slots:
 
     void taskPluginAndDeviceRequests()
     {
-        Live live;
+        AdminLive live;
         auto &tasks = live.client.adminTasksApi();
         const auto list = awaitTask(tasks.getTasks());
         QCOMPARE(live.sent().last(), QStringLiteral("GET /ScheduledTasks"));
@@ -513,7 +514,7 @@ private slots:
 
     void liveTvSetupRequests()
     {
-        Live live;
+        AdminLive live;
         auto &tv = live.client.adminLiveTvApi();
         QCOMPARE(awaitTask(tv.getTunerHostTypes()).size(), 2);
         QCOMPARE(awaitTask(tv.discoverTuners()).size(), 1);
@@ -539,7 +540,7 @@ private slots:
 
     void apiKeysNeverLogged()
     {
-        Live live;
+        AdminLive live;
         QStringList lines;
         ServerLog::setSink([&lines](const QString &, ServerLogLevel, const QString &message, const QString &error) {
             lines << message + QLatin1Char(' ') + error;

@@ -28,6 +28,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "json_text.h"
 #include "test_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,7 @@ using tarvo::test::awaitTask;
 using nlohmann::json;
 
 namespace {
+using tarvo::test::j;
 
 using conformance::drop;
 using conformance::Held;
@@ -67,7 +69,6 @@ const QList<Held> &held()
 
 // Values built outside the coroutines (gcc 12 trips over braced lists of
 // literals inside co_await expressions).
-json j(const char *text) { return json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString()); }
 QStringList list(const char *commaSeparated) { return QString::fromUtf8(commaSeparated).split(QLatin1Char(',')); }
 QList<RepositoryInfo> repositories() { return {RepositoryInfo{"Main", "https://example.invalid/manifest.json", true}}; }
 DeviceOptionsDto renamed() { return DeviceOptionsDto{QStringLiteral("TV")}; }

@@ -20,6 +20,7 @@
 
 #include "fakes/await_task.h"
 
+#include "json_text.h"
 #include "test_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -29,13 +30,13 @@ using tarvo::test::awaitTask;
 using nlohmann::json;
 
 namespace {
+using tarvo::test::j;
 
-json j(const char *text) { return json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString()); }
 
 using Op = std::function<QCoro::Task<void>(MediaServerClient &)>;
 
 template <typename T>
-QCoro::Task<void> drop(QCoro::Task<T> task)
+QCoro::Task<void> discard(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
@@ -98,7 +99,7 @@ private slots:
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<int>("failure"); // status raised, -1 no answer, 0 success
 
-        const Op create = [](MediaServerClient &c) { return drop(c.adminBackupApi().createBackup(json::object())); };
+        const Op create = [](MediaServerClient &c) { return discard(c.adminBackupApi().createBackup(json::object())); };
         const QStringList createPaths = {"POST /Backup/Create", "POST /System/Backups", "POST /System/Backups/Create",
                                          "POST /Backups", "POST /Environment/Backups/Create"};
         QTest::newRow("backup: only the fourth route exists") << create << statuses({404, 405, 404, 200}) << createPaths.mid(0, 4) << 0;
@@ -113,13 +114,13 @@ private slots:
                                           << QStringList{"POST /Backup/Restore", "POST /System/Backups/Restore",
                                                          "POST /Backups/Restore", "POST /Environment/Backups/Restore"}
                                           << 404;
-        const Op manifest = [](MediaServerClient &c) { return drop(c.adminBackupApi().getBackupManifest("/b c.zip")); };
+        const Op manifest = [](MediaServerClient &c) { return discard(c.adminBackupApi().getBackupManifest("/b c.zip")); };
         QTest::newRow("manifest: second route") << manifest << statuses({404, 200})
                                                 << QStringList{"GET /Backup/Manifest?path=%2Fb%20c.zip",
                                                                "GET /System/Backups/Manifest?path=%2Fb%20c.zip"}
                                                 << 0;
 
-        const Op liveTv = [](MediaServerClient &c) { return drop(c.adminLiveTvApi().getLiveTvConfiguration()); };
+        const Op liveTv = [](MediaServerClient &c) { return discard(c.adminLiveTvApi().getLiveTvConfiguration()); };
         QTest::newRow("live tv: both 404 raises the second")
             << liveTv << statuses({404, 404})
             << QStringList{"GET /System/Configuration/livetv", "GET /System/Configuration/LiveTv"} << 404;
@@ -134,11 +135,11 @@ private slots:
         const Op update = [](MediaServerClient &c) { return c.adminItemsApi().updateItem("i1", json{{"Name", "x"}}); };
         QTest::newRow("item update: POST refused, PUT") << update << statuses({405, 204})
                                                         << QStringList{"POST /Items/i1", "PUT /Items/i1"} << 0;
-        const Op search = [](MediaServerClient &c) { return drop(c.adminItemsApi().searchRemote("musicalbum", json::object())); };
+        const Op search = [](MediaServerClient &c) { return discard(c.adminItemsApi().searchRemote("musicalbum", json::object())); };
         QTest::newRow("remote search: server form first")
             << search << statuses({404, 200})
             << QStringList{"POST /Items/RemoteSearch/MusicAlbum", "POST /Items/RemoteSearch/musicalbum"} << 0;
-        const Op searchMovie = [](MediaServerClient &c) { return drop(c.adminItemsApi().searchRemote("Movie", json::object())); };
+        const Op searchMovie = [](MediaServerClient &c) { return discard(c.adminItemsApi().searchRemote("Movie", json::object())); };
         QTest::newRow("remote search: same path twice")
             << searchMovie << statuses({404, 404})
             << QStringList{"POST /Items/RemoteSearch/Movie", "POST /Items/RemoteSearch/Movie"} << 404;
@@ -191,7 +192,7 @@ private slots:
         auto f = ClientFixture::make(ServerType::jellyfin);
         int attempt = 0;
         f.fake->setHandler([&](const RequestOptions &) { return FakeHttpAdapter::json(json::object(), attempt++ == 0 ? 404 : 200); });
-        awaitTask(drop(f.client->adminLiveTvApi().addListingProvider(j("{'Type':'xmltv','Path':'/g.xml'}"), true, false)));
+        awaitTask(discard(f.client->adminLiveTvApi().addListingProvider(j("{'Type':'xmltv','Path':'/g.xml'}"), true, false)));
         QCOMPARE(f.count(), 2);
         for (const auto &r : f.fake->requests()) {
             QCOMPARE(r.query.keys(), QStringList{"validateLogin"});
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(f.fake->requests()[1].uri().path(), QStringLiteral("/LiveTv/Listings/Providers"));
         // Without options no query at all.
         f.fake->clearRequests();
-        awaitTask(drop(f.client->adminLiveTvApi().addListingProvider(json::object())));
+        awaitTask(discard(f.client->adminLiveTvApi().addListingProvider(json::object())));
         QVERIFY(f.last().query.isEmpty());
     }
 

@@ -29,28 +29,20 @@
 
 #include "fakes/await_task.h"
 
+#include "request_probe.h"
 #include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using tarvo::test::awaitTask;
 using nlohmann::json;
 using Kind = HttpClientException::Kind;
 
 namespace {
 
-const ServerType J = ServerType::jellyfin;
-const ServerType E = ServerType::emby;
-
-QString q(const RequestOptions &o, const char *key)
-{
-    return QUrlQuery(o.uri()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-}
-QStringList keys(const RequestOptions &o) { return o.query.keys(); }
-json body(const RequestOptions &o) { return o.body ? json::parse(o.body->toStdString()) : json(); }
-QString path(const RequestOptions &o) { return o.uri().path(); }
 
 struct Lines {
     QStringList messages;
@@ -65,13 +57,7 @@ struct Lines {
     ~Lines() { ServerLog::clearSink(); }
 };
 
-struct Clock {
-    QDateTime now = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:00Z"), Qt::ISODate);
-    Clock() { setServerClockForTesting([this] { return now; }); }
-    ~Clock() { setServerClockForTesting({}); }
-};
 
-FakeHttpAdapter::Reply status(int code, const json &answer = json::object()) { return FakeHttpAdapter::json(answer, code); }
 
 } // namespace
 

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "json_text.h"
 #include "test_registry.h"
 #include <QUrlQuery>
 
@@ -26,13 +27,13 @@ using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
+using tarvo::test::j;
 
-json j(const char *text) { return json::parse(QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')).toStdString()); }
 
 const QString kLib = QString::fromLatin1(FakeGamesPlugin::kLibraryId);
 
-struct Live {
-    explicit Live(FakeFlavour flavour)
+struct GamesLive {
+    explicit GamesLive(FakeFlavour flavour)
         : server(optionsFor(flavour))
         , plugin(server)
     {
@@ -84,7 +85,7 @@ private slots:
     void libraryOverTheNetwork()
     {
         QFETCH(int, flavour);
-        Live live{FakeFlavour(flavour)};
+        GamesLive live{FakeFlavour(flavour)};
         GamesApi &games = live.games();
 
         const auto libraries = awaitTask(games.getLibraries());
@@ -137,7 +138,7 @@ private slots:
     void savesAndDownloads()
     {
         QFETCH(int, flavour);
-        Live live{FakeFlavour(flavour)};
+        GamesLive live{FakeFlavour(flavour)};
         GamesApi &games = live.games();
         QVERIFY(!awaitTask(games.getSave("slot 1")));
         const QByteArray state("\x00\x01state\xff", 8);
@@ -172,7 +173,7 @@ private slots:
     void artworkManifestAndPriority()
     {
         QFETCH(int, flavour);
-        Live live{FakeFlavour(flavour)};
+        GamesLive live{FakeFlavour(flavour)};
         auto &games = live.games();
         const auto manifest = awaitTask(games.getArtworkManifest(kLib, "cache", std::nullopt, "nes"));
         QVERIFY(manifest);
@@ -199,7 +200,7 @@ private slots:
 
     void cancellingAKeyCancelsItsRequests()
     {
-        Live live{FakeFlavour::jellyfin};
+        GamesLive live{FakeFlavour::jellyfin};
         auto &games = live.games();
         // A finished request is not touched.
         QVERIFY(awaitTask(games.getArtworkManifest(kLib, "screen", std::nullopt, "nes")));
@@ -267,7 +268,7 @@ private slots:
     void tokenUrlsWorkAndStayOutOfLogs()
     {
         QFETCH(int, flavour);
-        Live live{FakeFlavour(flavour)};
+        GamesLive live{FakeFlavour(flavour)};
         auto &games = live.games();
         const QString player = games.playerUrl(kLib, "g1", "nes", std::nullopt, QStringLiteral("scph5501"), std::nullopt, true, "s1");
         auto plain = HttpClient::create();

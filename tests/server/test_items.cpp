@@ -12,36 +12,22 @@
 
 #include "fakes/await_task.h"
 
+#include "request_probe.h"
 #include "test_registry.h"
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using tarvo::test::awaitTask;
 using nlohmann::json;
 
 namespace {
 
-const ServerType J = ServerType::jellyfin;
-const ServerType E = ServerType::emby;
 
-QString q(const RequestOptions &o, const char *key)
-{
-    return QUrlQuery(o.uri()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-}
-QStringList keys(const RequestOptions &o) { return o.query.keys(); }
-QString path(const RequestOptions &o) { return o.uri().path(); }
-json body(const RequestOptions &o) { return o.body ? json::parse(o.body->toStdString()) : json(); }
-FakeHttpAdapter::Reply status(int code, const json &answer = json::object()) { return FakeHttpAdapter::json(answer, code); }
 
-struct Clock {
-    QDateTime now = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:00Z"), Qt::ISODate);
-    Clock() { setServerClockForTesting([this] { return now; }); }
-    ~Clock() { setServerClockForTesting({}); }
-};
-
-void spin()
+void drainEvents()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -244,7 +230,7 @@ private slots:
         query.sortBy = "SortName";
         auto first = j.client->itemsApi().getGenres(query);
         auto second = j.client->itemsApi().getGenres(query);
-        spin();
+        drainEvents();
         QCOMPARE(j.count(), 1);
         QCOMPARE(j.last().receiveTimeout, std::optional(Milliseconds(60000)));
         QCOMPARE(j.last().connectTimeout, std::optional(Milliseconds(30000)));

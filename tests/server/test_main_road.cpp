@@ -32,13 +32,13 @@ using nlohmann::json;
 
 namespace {
 
-DeviceInfo device() { return DeviceInfo{"dev-1", "Test PC", "TarvoTV for Windows", "0.1.0"}; }
+DeviceInfo roadDevice() { return DeviceInfo{"dev-1", "Test PC", "TarvoTV for Windows", "0.1.0"}; }
 
 std::unique_ptr<MediaServerClient> clientFor(const FakeMediaServer &server)
 {
     if (server.flavour() == FakeFlavour::emby)
-        return std::make_unique<EmbyMediaServerClient>(server.baseUrl(), device());
-    return std::make_unique<JellyfinMediaServerClient>(server.baseUrl(), device());
+        return std::make_unique<EmbyMediaServerClient>(server.baseUrl(), roadDevice());
+    return std::make_unique<JellyfinMediaServerClient>(server.baseUrl(), roadDevice());
 }
 
 QString text(const json &j, const char *key) { return QString::fromStdString(j.at(key).get<std::string>()); }

@@ -6,6 +6,7 @@
 
 #include "fakes/fake_server_frames.h"
 
+#include "json_text.h"
 #include "test_registry.h"
 #include <QTimeZone>
 
@@ -29,10 +30,10 @@ char *toString(SyncPlayGroupUpdateType v) { return qstrdup(qPrintable(enumText(v
 } // namespace tarvo
 
 namespace {
+using tarvo::test::j;
 
 // Frames in tests are written with single quotes for readability.
 QString q(const char *text) { return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')); }
-json j(const char *text) { return json::parse(q(text).toStdString()); }
 
 std::optional<ServerWebSocketMessage> parse(const QString &text, FakeFlavour flavour = FakeFlavour::jellyfin)
 {

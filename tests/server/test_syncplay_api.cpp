@@ -21,8 +21,8 @@ using nlohmann::json;
 
 namespace {
 
-struct Live {
-    Live()
+struct SyncPlayLive {
+    SyncPlayLive()
         : admin(startServer(server))
         , client(server.baseUrl(), DeviceInfo{"dev-1", "Test PC", "TarvoTV for Windows", "0.1.0"})
     {
@@ -51,7 +51,7 @@ class TestSyncPlayApi : public QObject {
 private slots:
     void groupsOverTheNetwork()
     {
-        Live live;
+        SyncPlayLive live;
         QVERIFY(awaitTask(live.api().getGroups()).isEmpty());
         awaitTask(live.api().createGroup("Movie night"));
         QCOMPARE(live.last().body, QByteArray("{\"GroupName\":\"Movie night\"}"));
@@ -76,7 +76,7 @@ private slots:
 
     void requestBodies()
     {
-        Live live;
+        SyncPlayLive live;
         SyncPlayApi &api = live.api();
         const QDateTime at(QDate(2024, 5, 1), QTime(14, 0, 0, 123), QTimeZone(7200));
         struct Expect {
@@ -137,7 +137,7 @@ private slots:
 
     void readyWithoutAnInstantIsNow()
     {
-        Live live;
+        SyncPlayLive live;
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         awaitTask(live.api().sendReady(false, "p1", 0));
         const QString when = QString::fromStdString(live.last().json()["When"].get<std::string>());
@@ -149,7 +149,7 @@ private slots:
 
     void serverClock()
     {
-        Live live;
+        SyncPlayLive live;
         live.client.setAccessToken(std::nullopt); // the clock answers anyone
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         const UtcTimeResponse time = awaitTask(live.api().getUtcTime());
