@@ -11,6 +11,8 @@
 
 namespace tarvo {
 
+class AggregatedItem;
+
 class PendingService {
 public:
     explicit PendingService(const char *name);
@@ -91,7 +93,13 @@ public:
 
 // User-scoped services.
 TARVO_PENDING_SERVICE(LibraryScopeService)
-TARVO_PENDING_SERVICE(BlockedContentGate)
+// Blocks nothing until the parental gate lands.
+class BlockedContentGate final : public PendingService {
+public:
+    BlockedContentGate() : PendingService("BlockedContentGate") {}
+    QCoro::Task<bool> isBlocked(const AggregatedItem &) { co_return false; }
+    bool isBlockedNow(const AggregatedItem &) const { return false; }
+};
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
 TARVO_PENDING_SERVICE(RowDataSource)
 TARVO_PENDING_SERVICE(UpcomingEpisodeService)

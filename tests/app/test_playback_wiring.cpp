@@ -5,6 +5,8 @@
 // the chrome's "next" moves the queue on.
 
 #include "app/adapters/app_session_hooks.h"
+#include "app/adapters/last_playback_session_store.h"
+#include "auth/services/media_server_client_factory.h"
 #include "data/models/direct_play.h"
 #include "data/remote/remote_command_handler.h"
 #include "di/chrome_wiring.h"
@@ -98,6 +100,59 @@ private slots:
 
         awaitTask(manager->stop());
         QVERIFY(!chrome.currentItem());
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // The manager's hooks as the composition root sets them: an episode queue
+    // runs on into the next season through the client factory's client, and
+    // an audio session is remembered until the user signs out.
+    void nextSeasonAndLastAudioSession()
+    {
+        QTemporaryDir dir;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        ServiceRegistry registry;
+        awaitTask(configureDependencies(registry, options));
+        FakeMediaServer server(FakeMediaServerOptions{FakeFlavour::emby});
+        QVERIFY(server.start());
+        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(),
+                                                                          ServerType::emby);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        auto manager = registry.get<PlaybackManager>();
+        auto backend = std::make_shared<FakePlayerBackend>();
+        manager->setBackend(backend);
+        AppSessionHooks hooks(registry);
+        hooks.setActiveStreamResolver(client);
+
+        auto entry = [&](const QString &id, nlohmann::json extra = nlohmann::json::object()) {
+            nlohmann::json raw;
+            for (const nlohmann::json &i : server.library()["Items"])
+                if (i.value("Id", "") == id.toStdString())
+                    raw = i;
+            raw.update(extra);
+            return QueueEntry::item(id, server.serverId(), std::make_shared<const nlohmann::json>(raw));
+        };
+        const QStringList episodes = server.itemIds(QStringLiteral("Episode"));
+        // The first series: four episodes in each of two seasons.
+        awaitTask(manager->playItems({entry(episodes[2]), entry(episodes[3])}, PlayOptions{1}));
+        QCOMPARE(manager->bringupState().itemId, episodes[3]);
+        backend->complete();
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().itemId, episodes[4], 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
+        QCOMPARE(manager->queue().size(), 6);
+
+        // Audio is remembered; signing out forgets it.
+        auto lastSession = registry.get<LastPlaybackSessionStore>();
+        QVERIFY(!lastSession->load());
+        const QString track = server.itemIds(QStringLiteral("Movie")).first();
+        awaitTask(manager->playItems({entry(track, {{"Type", "Audio"}, {"MediaType", "Audio"}})}));
+        QVERIFY(lastSession->load());
+        QCOMPARE(lastSession->load()->itemIds, QStringList{track});
+        QCOMPARE(lastSession->load()->userId, server.demoUserId());
+        awaitTask(manager->stop());
+        hooks.refreshMediaBrowse(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!lastSession->load(), 10000);
         registry.get<PreferenceStore>()->flushBlocking();
     }
 };

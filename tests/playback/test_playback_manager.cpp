@@ -3,21 +3,14 @@
 // bring-up phases, reports and their bodies, the startup-failure decisions,
 // the next-up hold, live recovery, stream formats and bad inputs.
 
-#include "data/models/direct_play.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "server_core/http_client_exception.h"
-#include "server_emby/emby_media_server_client.h"
-#include "server_jellyfin/jellyfin_media_server_client.h"
-#include "playback_emby/emby_plugin.h"
-#include "playback_jellyfin/jellyfin_plugin.h"
 
 #include "fakes/await_task.h"
-#include "fakes/fake_media_server.h"
-#include "fakes/fake_playback_clock.h"
-#include "fakes/fake_player_backend.h"
+#include "playback_rig.h"
 
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -26,160 +19,7 @@ using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
-
 namespace {
-
-const char *const kMovie = "65366fb2fb70eb1da56884f27e1a46bd";
-
-QString flavourName(FakeFlavour f) { return f == FakeFlavour::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"); }
-
-nlohmann::ordered_json requestBody(const StreamRequest &request)
-{
-    PlaybackInfoRequest body;
-    body.mediaSourceId = request.mediaSourceId;
-    body.startTimeTicks = request.startTimeTicks;
-    body.audioStreamIndex = request.audioStreamIndex;
-    body.subtitleStreamIndex = request.subtitleStreamIndex;
-    body.maxStreamingBitrate = request.maxStreamingBitrate;
-    body.deviceProfile = request.deviceProfile;
-    body.enableDirectPlay = request.enableDirectPlay;
-    body.enableDirectStream = request.enableDirectStream;
-    body.enableTranscoding = request.enableTranscoding;
-    return body.toJson();
-}
-
-// The resolver and reporter of the client's server kind.
-std::pair<std::shared_ptr<MediaStreamResolver>, std::shared_ptr<PlayerService>>
-createServerPlaybackPair(const std::shared_ptr<MediaServerClient> &client)
-{
-    if (client->serverType() == ServerType::emby) {
-        const EmbyPlugin plugin(client, &requestBody);
-        return {plugin.createStreamResolver(), plugin.createPlaySessionService()};
-    }
-    const JellyfinPlugin plugin(client, &requestBody);
-    return {plugin.createStreamResolver(), plugin.createPlaySessionService()};
-}
-
-// A resolver whose results claim to be downloaded files.
-class LocalFileResolver final : public MediaStreamResolver {
-public:
-    explicit LocalFileResolver(std::shared_ptr<MediaStreamResolver> inner) : m_inner(std::move(inner)) {}
-    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest request) override
-    {
-        StreamResolutionResult r = co_await m_inner->resolve(std::move(item), std::move(request));
-        r.isLocalFile = true;
-        co_return r;
-    }
-
-private:
-    std::shared_ptr<MediaStreamResolver> m_inner;
-};
-
-// One fake server of a kind, a signed-in client, and a manager over the
-// kind's resolver and reporter with a scripted engine and a fake clock.
-struct Rig {
-    explicit Rig(FakeFlavour flavour) : server(FakeMediaServerOptions{flavour})
-    {
-        if (!server.start())
-            qFatal("fake server did not start");
-        const DeviceInfo device{"dev-1", "Test PC", "TarvoTV", "0.1.0"};
-        if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
-        else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
-        backend = std::make_shared<FakePlayerBackend>(clock.get());
-        manager = std::make_unique<PlaybackManager>(clock);
-        manager->setBackend(backend);
-        auto [resolver, reporter] = createServerPlaybackPair(client);
-        manager->setStreamResolver(resolver, reporter);
-        QObject::connect(manager.get(), &PlaybackManager::bringupStateChanged, manager.get(),
-                         [this](const PlaybackBringupState &s) { phases << s; });
-        server.http().clearRequests();
-    }
-
-    QueueEntry item(const QString &id, json extra = json::object()) const
-    {
-        json raw = json::object();
-        for (const json &i : server.library()["Items"])
-            if (i.value("Id", "") == id.toStdString())
-                raw = i;
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            raw[it.key()] = it.value();
-        if (!raw.contains("Id"))
-            raw["Id"] = id.toStdString();
-        return QueueEntry::item(id, server.serverId(), std::make_shared<const json>(raw));
-    }
-
-    QStringList phaseNames() const
-    {
-        QStringList out;
-        for (const PlaybackBringupState &s : phases)
-            out << bringupPhaseName(s.phase) + (s.attempt ? QString::number(*s.attempt) : QString());
-        return out;
-    }
-
-    QList<FakePlaybackReport> reports(const QString &kind) const
-    {
-        QList<FakePlaybackReport> out;
-        for (const FakePlaybackReport &r : server.playbackReports())
-            if (r.kind == kind)
-                out << r;
-        return out;
-    }
-
-    QList<FakeRequest> infoRequests()
-    {
-        QList<FakeRequest> out;
-        for (const FakeRequest &r : server.http().requests())
-            if (r.path.endsWith(QLatin1String("/PlaybackInfo")))
-                out << r;
-        return out;
-    }
-
-    // Answers every playback-information request with one source.
-    void answerInfoWith(json source)
-    {
-        server.http().addFault({"POST", QRegularExpression(QStringLiteral("/PlaybackInfo$")),
-                                FakeResponse::json({{"MediaSources", json::array({source})}, {"PlaySessionId", "ps-1"}}), -1});
-    }
-
-    // Runs the event loop until the condition holds (or a generous limit passes).
-    static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10000); }
-
-    QString idOf(const char *type, int n = 0) const { return server.itemIds(QString::fromLatin1(type)).value(n); }
-
-    FakeMediaServer server;
-    std::shared_ptr<MediaServerClient> client;
-    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
-    std::shared_ptr<FakePlayerBackend> backend;
-    std::unique_ptr<PlaybackManager> manager;
-    QList<PlaybackBringupState> phases;
-};
-
-json transcodingSource(const QString &liveStreamId = {})
-{
-    json s = {{"Id", "src-1"},
-              {"Container", "mkv"},
-              {"SupportsDirectPlay", true},
-              {"SupportsDirectStream", true},
-              {"SupportsTranscoding", true},
-              {"TranscodingUrl", "/videos/x/master.m3u8?MediaSourceId=src-1&VideoCodec=h264&AudioCodec=aac"
-                                 "&VideoBitrate=4000000&AudioBitrate=192000&api_key=secret-token"},
-              {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"}, {"Codec", "hevc"}},
-                                            {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}}})}};
-    if (!liveStreamId.isEmpty())
-        s["LiveStreamId"] = liveStreamId.toStdString();
-    return s;
-}
-
-QCoro::Task<void> playThenMark(PlaybackManager *manager, QList<QueueEntry> items, PlayOptions options, bool *done)
-{
-    co_await manager->playItems(std::move(items), options);
-    *done = true;
-}
 
 AppLocalizations english()
 {
@@ -412,6 +252,50 @@ private slots:
         // The play-method name stays on the final state.
         QVERIFY(!rig.manager->bringupState().playMethod.isEmpty());
         QCOMPARE(rig.reports("start").size(), finalPhase == QLatin1String("ready") ? 1 : 0);
+    }
+
+    void switchesRunOneAtATime()
+    {
+        Rig rig(FakeFlavour::emby);
+        rig.answerInfoWith(transcodingSource());
+        PlayOptions o;
+        o.enableDirectPlay = false;
+        o.enableDirectStream = false;
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
+        QCOMPARE(rig.manager->currentResolution()->playMethod, StreamPlayMethod::transcode);
+        const std::optional<int> subtitleBefore = rig.manager->subtitleStreamIndex();
+
+        // An audio switch on a transcode resolves again; a subtitle refresh
+        // asked meanwhile waits until that re-resolve is up.
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        bool audioDone = false;
+        bool subtitleDone = false;
+        markWhenDone(rig.manager->changeAudioTrack(1), &audioDone);
+        markWhenDone(rig.manager->changeSubtitleTrack(3, true), &subtitleDone);
+        QCOMPARE(rig.manager->subtitleStreamIndex(), subtitleBefore);
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 2; }));
+        QCOMPARE(rig.infoRequests().size(), 2);
+        QCOMPARE(rig.manager->subtitleStreamIndex(), subtitleBefore);
+        rig.backend->finishLoading();
+        QVERIFY(Rig::waitFor([&] { return audioDone; }));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 3; }));
+        QVERIFY(!subtitleDone);
+        rig.backend->finishLoading();
+        QVERIFY(Rig::waitFor([&] { return subtitleDone; }));
+
+        // Each re-resolve came up in turn, the second with both choices.
+        QList<int> ready;
+        for (const PlaybackBringupState &s : rig.phases)
+            if (s.phase == PlaybackBringupPhase::ready)
+                ready << s.attempt.value_or(0);
+        QCOMPARE(ready, QList<int>({1, 2, 3}));
+        const json last = rig.infoRequests().last().json();
+        QCOMPARE(last.value("AudioStreamIndex", -1), 1);
+        QCOMPARE(last.value("SubtitleStreamIndex", -1), 3);
+        QCOMPARE(rig.manager->subtitleStreamIndex(), 3);
     }
 
     void prerollDoesNotConsumeTheHook()

@@ -1,6 +1,7 @@
 // Emby Connect against a loopback account service and a fake Emby server, the
 // headless session bootstrap, and the registration of the active client.
 #include "app/adapters/app_session_hooks.h"
+#include "app/adapters/last_playback_session_store.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "data/services/connectivity_service.h"
@@ -395,6 +396,8 @@ private slots:
         ServiceRegistry registry;
         registry.registerSingleton<PreferenceStore>(
             std::shared_ptr<PreferenceStore>(env.prefs.get(), [](PreferenceStore *) {}));
+        registry.registerLazySingleton<LastPlaybackSessionStore>(
+            [&registry] { return std::make_shared<LastPlaybackSessionStore>(registry.get<PreferenceStore>()); });
         awaitTask(env.prefs->setString("last_playback_session", "{}"));
         AppSessionHooks hooks(registry);
         hooks.refreshMediaBrowse(true);

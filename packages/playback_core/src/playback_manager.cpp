@@ -577,6 +577,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         }
         if (!audioIndex)
             audioIndex = result.defaultAudioStreamIndex;
+        // The subtitle choice may follow the language of the audio chosen now.
+        m_audioIndex = audioIndex;
         std::optional<int> subtitleIndex = options.subtitleStreamIndex;
         if (m_hooks.defaultSubtitleStream) {
             try {
@@ -1017,13 +1019,41 @@ void PlaybackManager::unlockSwitch()
     emit m_switchGate->released();
 }
 
+// Holds the switch lock (and optionally paused progress reports) until the
+// switch ends, also when it ends by an exception.
+class PlaybackManager::SwitchHold {
+public:
+    SwitchHold(PlaybackManager *manager, std::weak_ptr<int> life) : m_manager(manager), m_life(std::move(life)) {}
+    SwitchHold(const SwitchHold &) = delete;
+    SwitchHold &operator=(const SwitchHold &) = delete;
+    ~SwitchHold()
+    {
+        if (m_life.expired())
+            return;
+        if (m_reportsPaused)
+            --m_manager->m_reportsPaused;
+        m_manager->unlockSwitch();
+    }
+    void pauseReports()
+    {
+        if (!std::exchange(m_reportsPaused, true))
+            ++m_manager->m_reportsPaused;
+    }
+
+private:
+    PlaybackManager *m_manager;
+    std::weak_ptr<int> m_life;
+    bool m_reportsPaused = false;
+};
+
 QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex)
 {
     const std::weak_ptr<int> life = m_life;
     co_await lockSwitch();
     if (life.expired())
         co_return;
-    ++m_reportsPaused;
+    SwitchHold hold(this, life);
+    hold.pauseReports();
     const nlohmann::json streams = m_resolution ? streamsOfType(m_resolution->mediaStreams, "audio") : nlohmann::json::array();
     const nlohmann::json *chosen = streamWithIndex(streams, serverIndex);
     m_remembered.audioIndex = serverIndex;
@@ -1042,10 +1072,6 @@ QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex)
     } else if (m_backend) {
         m_backend->setAudioTrack(serverIndex);
     }
-    if (life.expired())
-        co_return;
-    --m_reportsPaused;
-    unlockSwitch();
 }
 
 QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool refreshStreams)
@@ -1054,7 +1080,8 @@ QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool ref
     co_await lockSwitch();
     if (life.expired())
         co_return;
-    ++m_reportsPaused;
+    SwitchHold hold(this, life);
+    hold.pauseReports();
     const nlohmann::json streams = m_resolution ? streamsOfType(m_resolution->mediaStreams, "subtitle") : nlohmann::json::array();
     m_remembered.subtitlesOff = false;
     m_remembered.subtitleLanguage = streamText(streamWithIndex(streams, serverIndex), "Language");
@@ -1071,10 +1098,6 @@ QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool ref
     } else if (m_backend) {
         m_backend->setSubtitleTrack(serverIndex);
     }
-    if (life.expired())
-        co_return;
-    --m_reportsPaused;
-    unlockSwitch();
 }
 
 QCoro::Task<void> PlaybackManager::disableSubtitles()
@@ -1083,6 +1106,8 @@ QCoro::Task<void> PlaybackManager::disableSubtitles()
     co_await lockSwitch();
     if (life.expired())
         co_return;
+    SwitchHold hold(this, life);
+    hold.pauseReports();
     m_remembered.subtitlesOff = true;
     m_subtitleIndex = -1;
     if (m_playing && m_hooks.subtitleChosen) {
@@ -1096,7 +1121,6 @@ QCoro::Task<void> PlaybackManager::disableSubtitles()
     }
     if (m_backend)
         m_backend->setSubtitleTrack(-1);
-    unlockSwitch();
 }
 
 QCoro::Task<void> PlaybackManager::changeBitrate(std::optional<double> mbps)
@@ -1105,15 +1129,12 @@ QCoro::Task<void> PlaybackManager::changeBitrate(std::optional<double> mbps)
     co_await lockSwitch();
     if (life.expired())
         co_return;
+    SwitchHold hold(this, life);
     m_bitrateMbps = mbps;
     if (m_playing) {
-        ++m_reportsPaused;
+        hold.pauseReports();
         co_await reResolve(m_state->positionMs(), mbps.has_value());
-        if (life.expired())
-            co_return;
-        --m_reportsPaused;
     }
-    unlockSwitch();
 }
 
 QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTranscode)

@@ -142,6 +142,22 @@ QCoro::Task<StreamResolutionResult> ServerStreamResolver::resolve(QueueEntry ite
     co_return r;
 }
 
+ServerPlaybackPlugin::ServerPlaybackPlugin(std::shared_ptr<MediaServerClient> client, ServerPlaybackKind kind,
+                                           PlaybackInfoBodyBuilder bodyBuilder)
+    : m_client(std::move(client)), m_kind(std::move(kind)), m_bodyBuilder(std::move(bodyBuilder))
+{
+}
+
+std::shared_ptr<MediaStreamResolver> ServerPlaybackPlugin::createStreamResolver() const
+{
+    return std::make_shared<ServerStreamResolver>(m_client, m_kind, m_bodyBuilder);
+}
+
+std::shared_ptr<PlayerService> ServerPlaybackPlugin::createPlaySessionService() const
+{
+    return std::make_shared<ServerPlayerService>(m_client);
+}
+
 ServerPlayerService::ServerPlayerService(std::shared_ptr<MediaServerClient> client) : m_client(std::move(client)) {}
 
 QCoro::Task<void> ServerPlayerService::onPlaybackStart(QueueEntry item, StreamResolutionResult result,

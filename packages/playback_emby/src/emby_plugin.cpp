@@ -1,24 +1,13 @@
 #include "playback_emby/emby_plugin.h"
 
-#include "playback_core/server_playback.h"
 #include "server_core/authorization.h"
 
 namespace tarvo {
 
 EmbyPlugin::EmbyPlugin(std::shared_ptr<MediaServerClient> client, PlaybackInfoBodyBuilder bodyBuilder)
-    : m_client(std::move(client)), m_bodyBuilder(std::move(bodyBuilder))
+    : ServerPlaybackPlugin(std::move(client), ServerPlaybackKind{QString::fromLatin1(kEmbyAuthScheme), false},
+                           std::move(bodyBuilder))
 {
-}
-
-std::shared_ptr<MediaStreamResolver> EmbyPlugin::createStreamResolver() const
-{
-    return std::make_shared<ServerStreamResolver>(
-        m_client, ServerPlaybackKind{QString::fromLatin1(kEmbyAuthScheme), false}, m_bodyBuilder);
-}
-
-std::shared_ptr<PlayerService> EmbyPlugin::createPlaySessionService() const
-{
-    return std::make_shared<ServerPlayerService>(m_client);
 }
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "app/adapters/app_session_hooks.h"
 
+#include "app/adapters/last_playback_session_store.h"
 #include "data/services/crash_report_service.h"
 #include "di/modules/app_module.h"
 #include "di/modules/playback_module.h"
@@ -13,9 +14,20 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QDebug>
+
 namespace tarvo {
 
 namespace {
+QCoro::Task<void> forgetLastSession(std::shared_ptr<LastPlaybackSessionStore> store)
+{
+    try {
+        co_await store->clear();
+    } catch (const std::exception &error) {
+        qWarning() << "forgetting the last audio session failed:" << error.what();
+    }
+}
+
 QString languageSetting(const nlohmann::json &object, const char *key)
 {
     auto it = object.find(key);
@@ -75,9 +87,8 @@ void AppSessionHooks::refreshMediaBrowse(bool signedIn)
         m_registry.get<HeadlessSessionBootstrap>()->forgetRememberedResult();
     // A signed-out user's last audio session must not be offered again.
     if (!signedIn)
-        if (auto store = m_registry.maybeGet<PreferenceStore>())
-            if (store->containsKey(QStringLiteral("last_playback_session")))
-                store->remove(QStringLiteral("last_playback_session"));
+        if (auto store = m_registry.maybeGet<LastPlaybackSessionStore>())
+            forgetLastSession(store);
 }
 
 } // namespace tarvo

@@ -21,10 +21,4 @@ private:
     std::shared_ptr<PlaybackManager> m_manager;
 };
 
-// The last audio session, kept for the operating system's media browser.
-class LastPlaybackSessionStore {
-public:
-    static constexpr const char *kKey = "last_playback_session";
-};
-
 } // namespace tarvo

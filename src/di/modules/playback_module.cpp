@@ -3,13 +3,14 @@
 #include "app/adapters/app_session_hooks.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
-#include "data/models/series_track_preference.h"
 #include "data/text/error_description.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 #include "l10n/app_localizations.h"
 #include "app/adapters/direct_play_failures.h"
 #include "app/adapters/manager_launch_target.h"
+#include "app/adapters/last_playback_session_store.h"
+#include "app/adapters/playback_hooks.h"
 #include "app/adapters/playback_lifecycle_handler.h"
 #include "app/adapters/remote_playback_adapter.h"
 #include "app/adapters/stream_plugins.h"
@@ -22,6 +23,7 @@
 #include "util/window/system_ui.h"
 
 #include <server_core/media_server_client.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QLoggingCategory>
 
@@ -35,24 +37,6 @@ namespace {
 struct ActiveStreamClient {
     std::weak_ptr<MediaServerClient> client;
 };
-
-QCoro::Task<void> wiringLogged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &error) {
-        qCWarning(lcPlaybackWiring) << what << "failed:" << error.what();
-    }
-}
-
-std::vector<Json> streamList(const nlohmann::json &streams)
-{
-    std::vector<Json> out;
-    if (streams.is_array())
-        for (const nlohmann::json &s : streams)
-            out.push_back(s);
-    return out;
-}
 
 // "Bringup: phase (details)" for every change of phase.
 void logBringup(PlaybackManager &manager)
@@ -84,32 +68,6 @@ void logBringup(PlaybackManager &manager)
                      });
 }
 
-// Remembers the viewer's track choices per item and per series.
-void rememberTrackChoices(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences)
-{
-    auto choose = [preferences](bool audio) {
-        return [preferences, audio](const QueueEntry &entry, const nlohmann::json &streams, int index) {
-            if (audio)
-                wiringLogged(preferences->setItemAudioStreamIndex(entry.id(), index), "remembering the audio track");
-            else
-                wiringLogged(preferences->setItemSubtitleStreamIndex(entry.id(), index), "remembering the subtitles");
-            const QString seriesId = entry.seriesId();
-            if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
-                return;
-            const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streamList(streams));
-            if (!preference.isNotEmpty())
-                return;
-            if (audio)
-                wiringLogged(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), "remembering the series audio");
-            else
-                wiringLogged(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()),
-                       "remembering the series subtitles");
-        };
-    };
-    hooks.audioChosen = choose(true);
-    hooks.subtitleChosen = choose(false);
-}
-
 } // namespace
 
 void registerPlaybackModule(ServiceRegistry &r)
@@ -122,7 +80,7 @@ void registerPlaybackModule(ServiceRegistry &r)
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
     if (preferences) {
-        rememberTrackChoices(hooks, preferences);
+        installTrackChoiceMemory(hooks, preferences);
         hooks.resumeOffset = [preferences](const QueueEntry &, qint64 positionMs) {
             return resumeStartPositionMs(positionMs, preferences->get(PreferenceDeclarations::resumeSubtractDuration));
         };
@@ -138,6 +96,31 @@ void registerPlaybackModule(ServiceRegistry &r)
             if (auto client = factory->getClientIfExists(item.serverId()))
                 setActiveStreamResolver(*registry, client);
         }
+    };
+
+    installContentRefusal(hooks, [registry]() -> std::optional<PlaybackContentGate> {
+        // The gate is the signed-in user's: looked up at every check.
+        if (!registry->isRegistered<BlockedContentGate>())
+            return std::nullopt;
+        std::shared_ptr<BlockedContentGate> gate = registry->get<BlockedContentGate>();
+        return PlaybackContentGate{
+            [gate](AggregatedItem item) -> QCoro::Task<bool> {
+                const bool blocked = co_await gate->isBlocked(item);
+                co_return blocked;
+            },
+            [gate](const AggregatedItem &item) { return gate->isBlockedNow(item); }};
+    });
+    if (preferences)
+        installDefaultTrackChoice(*manager, preferences);
+    recordLastAudioSession(
+        *manager, [registry] { return registry->maybeGet<LastPlaybackSessionStore>(); },
+        [registry](const QString &serverId) {
+            const auto factory = registry->maybeGet<MediaServerClientFactory>();
+            const auto client = factory ? factory->getClientIfExists(serverId) : nullptr;
+            return client ? client->userId().value_or(QString()) : QString();
+        });
+    hooks.nextSeasonItems = [registry](QueueEntry current, QList<QueueEntry> queue) {
+        return nextSeasonItems(registry->maybeGet<MediaServerClientFactory>(), std::move(current), std::move(queue));
     };
 
     auto arbiter = std::make_shared<PlaybackArbiter>();
@@ -165,7 +148,8 @@ void registerPlaybackModule(ServiceRegistry &r)
         c.hooks = std::make_shared<AppSessionHooks>(r);
         return std::make_shared<HeadlessSessionBootstrap>(std::move(c));
     });
-    r.registerLazySingleton<LastPlaybackSessionStore>([] { return std::make_shared<LastPlaybackSessionStore>(); });
+    r.registerLazySingleton<LastPlaybackSessionStore>(
+        [&r] { return std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>()); });
     registerLazyDefault<MediaBrowseService>(r);
     registerLazyDefault<SleepTimerController>(r, true);
 }

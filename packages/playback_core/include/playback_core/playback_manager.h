@@ -241,6 +241,7 @@ signals:
 private:
     struct Start;
     class ArbiterOwner;
+    class SwitchHold;
 
     QCoro::Task<bool> startEntry(Start start);
     QCoro::Task<void> stopCurrentItem(bool releaseLiveStream);

@@ -32,6 +32,22 @@ private:
     PlaybackInfoBodyBuilder m_bodyBuilder;
 };
 
+// The playback pieces of one server kind over a signed-in client: its stream
+// resolver and its session reporter. JellyfinPlugin and EmbyPlugin are this
+// class with their kind's settings.
+class ServerPlaybackPlugin {
+public:
+    ServerPlaybackPlugin(std::shared_ptr<MediaServerClient> client, ServerPlaybackKind kind,
+                         PlaybackInfoBodyBuilder bodyBuilder);
+    std::shared_ptr<MediaStreamResolver> createStreamResolver() const;
+    std::shared_ptr<PlayerService> createPlaySessionService() const;
+
+private:
+    std::shared_ptr<MediaServerClient> m_client;
+    ServerPlaybackKind m_kind;
+    PlaybackInfoBodyBuilder m_bodyBuilder;
+};
+
 // Reports start, progress and stop to the item's server.
 class ServerPlayerService : public PlayerService {
 public:

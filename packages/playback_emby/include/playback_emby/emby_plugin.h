@@ -1,23 +1,13 @@
 #pragma once
 
-#include "playback_core/stream_resolution.h"
-
-#include <memory>
+#include "playback_core/server_playback.h"
 
 namespace tarvo {
 
-class MediaServerClient;
-
-// The playback pieces of an Emby server: its stream resolver and its reporter.
-class EmbyPlugin {
+// The playback pieces of an Emby server.
+class EmbyPlugin : public ServerPlaybackPlugin {
 public:
     EmbyPlugin(std::shared_ptr<MediaServerClient> client, PlaybackInfoBodyBuilder bodyBuilder);
-    std::shared_ptr<MediaStreamResolver> createStreamResolver() const;
-    std::shared_ptr<PlayerService> createPlaySessionService() const;
-
-private:
-    std::shared_ptr<MediaServerClient> m_client;
-    PlaybackInfoBodyBuilder m_bodyBuilder;
 };
 
 } // namespace tarvo

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "playback_core/stream_resolution.h"
-
-#include <memory>
+#include "playback_core/server_playback.h"
 
 namespace tarvo {
 
-class MediaServerClient;
-
-// The playback pieces of a Jellyfin server: its stream resolver (which lets
-// the server probe a newly added file before it answers) and its reporter.
-class JellyfinPlugin {
+// The playback pieces of a Jellyfin server. Its resolver lets the server probe
+// a newly added file before it answers.
+class JellyfinPlugin : public ServerPlaybackPlugin {
 public:
     JellyfinPlugin(std::shared_ptr<MediaServerClient> client, PlaybackInfoBodyBuilder bodyBuilder);
-    std::shared_ptr<MediaStreamResolver> createStreamResolver() const;
-    std::shared_ptr<PlayerService> createPlaySessionService() const;
-
-private:
-    std::shared_ptr<MediaServerClient> m_client;
-    PlaybackInfoBodyBuilder m_bodyBuilder;
 };
 
 } // namespace tarvo

@@ -1,0 +1,235 @@
+#include "app/adapters/playback_hooks.h"
+
+#include "app/adapters/playback_entries.h"
+#include "auth/services/media_server_client_factory.h"
+#include "data/catalogue/season_queue.h"
+#include "data/models/series_track_preference.h"
+#include "data/tracks/track_highlight.h"
+#include "preference/user_preferences.h"
+
+#include <server_core/api/items_api.h>
+#include <server_core/media_server_client.h>
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPlaybackHooks, "tarvotv.playback")
+
+namespace {
+
+std::vector<Json> streamList(const nlohmann::json &streams)
+{
+    std::vector<Json> out;
+    if (streams.is_array())
+        out.assign(streams.begin(), streams.end());
+    return out;
+}
+
+// Only entries that are media items of a server count as items here.
+std::optional<AggregatedItem> mediaItemOf(const QueueEntry &entry)
+{
+    if (entry.kind() != QueueEntry::Kind::item)
+        return std::nullopt;
+    return aggregatedItemOf(entry);
+}
+
+std::optional<QString> seriesOf(const PlaybackManager &manager)
+{
+    const std::optional<QueueEntry> current = manager.currentItem();
+    if (!current || current->kind() != QueueEntry::Kind::item || current->seriesId().isEmpty())
+        return std::nullopt;
+    return current->seriesId();
+}
+
+TrackHighlightContext trackContext(const PlaybackManager &manager, const UserPreferences &preferences)
+{
+    const RememberedTracks &r = manager.rememberedTracks();
+    return trackHighlightContextFrom(
+        preferences, PlaybackTrackMemory{r.audioLanguage, r.audioIndex, r.audioTitle, r.subtitleLanguage, r.subtitlesOff});
+}
+
+QString normalisedType(const Json &raw) { return jsonread::str(jsonread::find(raw, "Type")).trimmed().toLower(); }
+
+std::shared_ptr<MediaServerClient> clientForServer(const MediaServerClientFactory &factory, const QString &serverId)
+{
+    if (auto client = factory.getClientIfExists(serverId))
+        return client;
+    if (factory.clients().size() == 1)
+        return factory.clients().first().second;
+    return nullptr;
+}
+
+QCoro::Task<AggregatedItemList> seasonEpisodes(std::shared_ptr<MediaServerClient> client, QString serverId,
+                                               QString seriesId, QString seasonId)
+{
+    const nlohmann::json answer = co_await client->itemsApi().getEpisodes(
+        seriesId,
+        QStringLiteral("Type,UserData,SeriesName,ParentIndexNumber,IndexNumber,SeriesId,SeasonId,MediaSources,"
+                       "MediaStreams,RunTimeTicks,Chapters"),
+        seasonId);
+    AggregatedItemList episodes;
+    for (const Json &entry : jsonread::listOfMaps(jsonread::find(answer, "Items"))) {
+        const QString id = jsonread::idText(jsonread::find(entry, "Id")).value_or(QString());
+        if (!id.isEmpty())
+            episodes.emplace_back(id, serverId, entry);
+    }
+    co_return orderSeasonEpisodes(episodes);
+}
+
+// The season numbered next above the current one; the first listed on a tie.
+std::optional<QString> nextSeasonId(const nlohmann::json &seasons, std::int64_t currentNumber)
+{
+    std::optional<QString> best;
+    std::int64_t bestNumber = 0;
+    for (const Json &season : jsonread::listOfMaps(jsonread::find(seasons, "Items"))) {
+        const QString id = jsonread::idText(jsonread::find(season, "Id")).value_or(QString());
+        std::optional<std::int64_t> number = jsonread::toInt(jsonread::find(season, "IndexNumber"));
+        if (!number)
+            number = jsonread::toInt(jsonread::find(season, "ParentIndexNumber"));
+        if (id.isEmpty() || !number || *number <= currentNumber)
+            continue;
+        if (!best || *number < bestNumber) {
+            best = id;
+            bestNumber = *number;
+        }
+    }
+    return best;
+}
+
+// Runs a preference write nobody waits for; its failure is logged.
+QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &error) {
+        qCWarning(lcPlaybackHooks) << what << "failed:" << error.what();
+    }
+}
+
+} // namespace
+
+void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences)
+{
+    auto choose = [preferences](bool audio) {
+        return [preferences, audio](const QueueEntry &entry, const nlohmann::json &streams, int index) {
+            if (audio)
+                logged(preferences->setItemAudioStreamIndex(entry.id(), index), "remembering the audio track");
+            else
+                logged(preferences->setItemSubtitleStreamIndex(entry.id(), index), "remembering the subtitles");
+            const QString seriesId = entry.seriesId();
+            if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
+                return;
+            const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streamList(streams));
+            if (!preference.isNotEmpty())
+                return;
+            if (audio)
+                logged(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()),
+                       "remembering the series audio");
+            else
+                logged(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()),
+                       "remembering the series subtitles");
+        };
+    };
+    hooks.audioChosen = choose(true);
+    hooks.subtitleChosen = choose(false);
+}
+
+void installContentRefusal(PlaybackManager::Hooks &hooks, PlaybackContentGateLookup gate)
+{
+    hooks.contentRefusalAsync = [gate](QueueEntry entry) -> QCoro::Task<bool> {
+        const std::optional<AggregatedItem> item = mediaItemOf(entry);
+        const std::optional<PlaybackContentGate> current = item ? gate() : std::nullopt;
+        if (!current || !current->isBlocked)
+            co_return false;
+        const bool blocked = co_await current->isBlocked(*item);
+        co_return blocked;
+    };
+    hooks.contentRefusalSync = [gate](const QueueEntry &entry) {
+        const std::optional<AggregatedItem> item = mediaItemOf(entry);
+        const std::optional<PlaybackContentGate> current = item ? gate() : std::nullopt;
+        return current && current->isBlockedNow && current->isBlockedNow(*item);
+    };
+}
+
+void installDefaultTrackChoice(PlaybackManager &manager, std::shared_ptr<const UserPreferences> preferences)
+{
+    PlaybackManager *m = &manager; // the hooks live inside the manager
+    manager.hooks().defaultAudioStream = [m, preferences](const nlohmann::json &audio, std::optional<int> explicitIndex) {
+        if (explicitIndex)
+            return explicitIndex;
+        return highlightedAudioIndex(std::nullopt, streamList(audio), std::nullopt, seriesOf(*m),
+                                     trackContext(*m, *preferences));
+    };
+    manager.hooks().defaultSubtitleStream = [m, preferences](const nlohmann::json &subtitles, const nlohmann::json &audio,
+                                                             std::optional<int> explicitIndex) -> std::optional<int> {
+        if (explicitIndex)
+            return explicitIndex;
+        const TrackHighlightContext context = trackContext(*m, *preferences);
+        const std::optional<QString> series = seriesOf(*m);
+        const std::vector<Json> audioStreams = streamList(audio);
+        std::optional<int> audioIndex = m->audioStreamIndex();
+        if (!audioIndex)
+            audioIndex = highlightedAudioIndex(std::nullopt, audioStreams, std::nullopt, series, context);
+        return highlightedSubtitleIndex(audioIndex, std::nullopt, audioStreams, std::nullopt, series,
+                                        streamList(subtitles), context);
+    };
+}
+
+QCoro::Task<QList<QueueEntry>> nextSeasonItems(std::shared_ptr<MediaServerClientFactory> factory, QueueEntry current,
+                                               QList<QueueEntry> queue)
+{
+    const std::optional<AggregatedItem> item = mediaItemOf(current);
+    if (!factory || !item || normalisedType(item->rawData()) != QLatin1String("episode"))
+        co_return {};
+    const QString seriesId = item->seriesId().value_or(QString());
+    if (seriesId.isEmpty())
+        co_return {};
+    AggregatedItemList entries;
+    for (const QueueEntry &entry : queue) {
+        std::optional<AggregatedItem> queued = mediaItemOf(entry);
+        if (!queued)
+            co_return {};
+        entries.push_back(std::move(*queued));
+    }
+
+    const std::optional<QueueSeason> queueSeason = resolveQueueSeason(entries);
+    QString seasonId = queueSeason ? queueSeason->seasonId : QString();
+    std::optional<std::int64_t> seasonNumber;
+    if (queueSeason)
+        seasonNumber = queueSeason->seasonNumber;
+    if (seasonId.isEmpty())
+        seasonId = item->seasonId().value_or(QString());
+    if (!seasonNumber)
+        seasonNumber = jsonread::toInt(item->raw("ParentIndexNumber"));
+    if (seasonId.isEmpty() || !seasonNumber || !isSeasonScopedEpisodeQueue(entries, seasonId, *seasonNumber, seriesId))
+        co_return {};
+
+    const std::shared_ptr<MediaServerClient> client = clientForServer(*factory, item->serverId());
+    if (!client)
+        co_return {};
+    const QString serverId = item->serverId();
+    try {
+        const AggregatedItemList episodes = co_await seasonEpisodes(client, serverId, seriesId, seasonId);
+        if (!isSeasonFinale(*item, episodes))
+            co_return {};
+        const nlohmann::json seasons = co_await client->itemsApi().getSeasons(seriesId);
+        const std::optional<QString> next = nextSeasonId(seasons, *seasonNumber);
+        if (!next)
+            co_return {};
+        const AggregatedItemList nextEpisodes = co_await seasonEpisodes(client, serverId, seriesId, *next);
+        QList<QueueEntry> out;
+        for (const AggregatedItem &episode : nextEpisodes)
+            if (isEligibleNextEpisodeCandidate(episode))
+                out.append(queueEntryOf(episode));
+        const Json *sources = out.isEmpty() ? nullptr : jsonread::list(out.first().raw(), "MediaSources");
+        if (!sources || sources->empty())
+            co_return {};
+        co_return out;
+    } catch (const std::exception &error) {
+        qCDebug(lcPlaybackHooks) << "no next season:" << error.what();
+    }
+    co_return {};
+}
+
+} // namespace tarvo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/models/aggregated_item.h"
+#include "playback_core/playback_manager.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class MediaServerClientFactory;
+class UserPreferences;
+
+// The viewer's track picks are remembered for the item and, for an episode,
+// for its series.
+void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences);
+
+// The parental gate as a playback start asks it.
+struct PlaybackContentGate {
+    std::function<QCoro::Task<bool>(AggregatedItem)> isBlocked;
+    std::function<bool(const AggregatedItem &)> isBlockedNow;
+};
+// The gate of the signed-in user, none while no gate is registered.
+using PlaybackContentGateLookup = std::function<std::optional<PlaybackContentGate>()>;
+
+// Media items are refused when the gate blocks them; other entries (raw maps,
+// downloaded ids) and every item while there is no gate are not.
+void installContentRefusal(PlaybackManager::Hooks &hooks, PlaybackContentGateLookup gate);
+
+// The audio and subtitle streams a start begins with: an explicit choice, the
+// series' remembered choice, then the user's track settings together with the
+// choices the viewer made while the current list plays.
+void installDefaultTrackChoice(PlaybackManager &manager, std::shared_ptr<const UserPreferences> preferences);
+
+// When an episode queue runs out at a season finale: the eligible episodes of
+// the series' next season (by number), or nothing. Never fails.
+QCoro::Task<QList<QueueEntry>> nextSeasonItems(std::shared_ptr<MediaServerClientFactory> factory, QueueEntry current,
+                                               QList<QueueEntry> queue);
+
+} // namespace tarvo
