@@ -35,30 +35,45 @@ using namespace tarvo::test;
 class TestPlaybackWiring : public QObject {
     Q_OBJECT
 
+    // The services as the application registers them, over a preference file
+    // of the test's own.
+    static void wire(ServiceRegistry &registry, const QTemporaryDir &dir)
+    {
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        awaitTask(configureDependencies(registry, options));
+    }
+
+    // A signed-in client of the server, from the registry's client factory as
+    // a session switch makes it, gives the manager its resolver and reporter;
+    // the engine is a scripted one.
+    static std::shared_ptr<FakePlayerBackend> attach(ServiceRegistry &registry, FakeMediaServer &server)
+    {
+        const ServerType type = server.flavour() == FakeFlavour::emby ? ServerType::emby : ServerType::jellyfin;
+        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), type);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        auto backend = std::make_shared<FakePlayerBackend>();
+        registry.get<PlaybackManager>()->setBackend(backend);
+        AppSessionHooks(registry).setActiveStreamResolver(client);
+        return backend;
+    }
+
 private slots:
     void remoteAndChromeReachTheManager()
     {
         QTemporaryDir dir;
-        DependencyOptions options;
-        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
         ServiceRegistry registry;
-        awaitTask(configureDependencies(registry, options));
+        wire(registry, dir);
         QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(registry.isRegistered<DirectPlayFailureResolver>());
         QVERIFY(registry.isRegistered<PlaybackLaunchTarget>());
 
         FakeMediaServer server;
         QVERIFY(server.start());
-        auto client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
-                                                                  DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
-
         auto manager = registry.get<PlaybackManager>();
-        auto backend = std::make_shared<FakePlayerBackend>();
-        manager->setBackend(backend);
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
         AppSessionHooks hooks(registry);
-        hooks.setActiveStreamResolver(client);
         QVERIFY(registry.isRegistered<MediaStreamResolver>());
         QVERIFY(manager->streamResolver());
 
@@ -109,21 +124,13 @@ private slots:
     void nextSeasonAndLastAudioSession()
     {
         QTemporaryDir dir;
-        DependencyOptions options;
-        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
         ServiceRegistry registry;
-        awaitTask(configureDependencies(registry, options));
+        wire(registry, dir);
         FakeMediaServer server(FakeMediaServerOptions{FakeFlavour::emby});
         QVERIFY(server.start());
-        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(),
-                                                                          ServerType::emby);
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
         auto manager = registry.get<PlaybackManager>();
-        auto backend = std::make_shared<FakePlayerBackend>();
-        manager->setBackend(backend);
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
         AppSessionHooks hooks(registry);
-        hooks.setActiveStreamResolver(client);
 
         auto entry = [&](const QString &id, nlohmann::json extra = nlohmann::json::object()) {
             nlohmann::json raw;

@@ -1,6 +1,7 @@
 #include "app/adapters/app_session_hooks.h"
 
 #include "app/adapters/last_playback_session_store.h"
+#include "app/adapters/logged_task.h"
 #include "data/services/crash_report_service.h"
 #include "di/modules/app_module.h"
 #include "di/modules/playback_module.h"
@@ -14,20 +15,13 @@
 
 #include <typed_preference_store/preference_store.h>
 
-#include <QDebug>
+#include <QLoggingCategory>
 
 namespace tarvo {
 
-namespace {
-QCoro::Task<void> forgetLastSession(std::shared_ptr<LastPlaybackSessionStore> store)
-{
-    try {
-        co_await store->clear();
-    } catch (const std::exception &error) {
-        qWarning() << "forgetting the last audio session failed:" << error.what();
-    }
-}
+Q_LOGGING_CATEGORY(lcSessionHooks, "tarvotv.session")
 
+namespace {
 QString languageSetting(const nlohmann::json &object, const char *key)
 {
     auto it = object.find(key);
@@ -88,7 +82,7 @@ void AppSessionHooks::refreshMediaBrowse(bool signedIn)
     // A signed-out user's last audio session must not be offered again.
     if (!signedIn)
         if (auto store = m_registry.maybeGet<LastPlaybackSessionStore>())
-            forgetLastSession(store);
+            runLogged(store->clear(), lcSessionHooks, "forgetting the last audio session");
 }
 
 } // namespace tarvo

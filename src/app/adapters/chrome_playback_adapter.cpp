@@ -1,5 +1,6 @@
 #include "app/adapters/chrome_playback_adapter.h"
 
+#include "app/adapters/logged_task.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 
@@ -13,15 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcChrome)
 namespace tarvo {
 
 namespace {
-QCoro::Task<void> chromeLogged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &error) {
-        qCWarning(lcChrome) << "[Chrome]" << what << "failed:" << error.what();
-    }
-}
-
 QStringList nowPlayingTexts(const nlohmann::json &raw, const char *key)
 {
     QStringList out;
@@ -69,10 +61,10 @@ std::optional<NowPlayingItem> ChromePlaybackAdapter::currentItem() const
 bool ChromePlaybackAdapter::isPlaying() const { return m_manager->state().isPlaying(); }
 qint64 ChromePlaybackAdapter::positionMs() const { return m_manager->state().positionMs(); }
 qint64 ChromePlaybackAdapter::durationMs() const { return m_manager->state().durationMs(); }
-void ChromePlaybackAdapter::previous() { chromeLogged(m_manager->previous(), "previous"); }
-void ChromePlaybackAdapter::pause() { chromeLogged(m_manager->pause(), "pause"); }
-void ChromePlaybackAdapter::resume() { chromeLogged(m_manager->resume(), "resume"); }
-void ChromePlaybackAdapter::next() { chromeLogged(m_manager->next(), "next"); }
-void ChromePlaybackAdapter::stop() { chromeLogged(m_manager->stop(true), "stop"); }
+void ChromePlaybackAdapter::previous() { runLogged(m_manager->previous(), lcChrome, "previous"); }
+void ChromePlaybackAdapter::pause() { runLogged(m_manager->pause(), lcChrome, "pause"); }
+void ChromePlaybackAdapter::resume() { runLogged(m_manager->resume(), lcChrome, "resume"); }
+void ChromePlaybackAdapter::next() { runLogged(m_manager->next(), lcChrome, "next"); }
+void ChromePlaybackAdapter::stop() { runLogged(m_manager->stop(true), lcChrome, "stop"); }
 
 } // namespace tarvo

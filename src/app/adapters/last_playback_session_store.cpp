@@ -1,5 +1,6 @@
 #include "app/adapters/last_playback_session_store.h"
 
+#include "app/adapters/logged_task.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 
@@ -22,15 +23,6 @@ constexpr qsizetype kMaxStoredChars = 256 * 1024;
 constexpr qint64 kSaveEveryMs = 15000;
 
 QString key() { return QString::fromLatin1(LastPlaybackSessionStore::kKey); }
-
-QCoro::Task<void> logged(QCoro::Task<void> task)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &error) {
-        qCWarning(lcLastSession) << "saving the last audio session failed:" << error.what();
-    }
-}
 
 } // namespace
 
@@ -116,7 +108,7 @@ void recordLastAudioSession(PlaybackManager &manager, std::function<std::shared_
         s.savedAt = QDateTime::currentDateTimeUtc();
         *lastSavedAt = s.positionMs;
         if (const std::shared_ptr<LastPlaybackSessionStore> target = store ? store() : nullptr)
-            logged(target->save(std::move(s)));
+            runLogged(target->save(std::move(s)), lcLastSession, "saving the last audio session");
     };
     QObject::connect(m, &PlaybackManager::bringupStateChanged, m, [saveNow](const PlaybackBringupState &s) {
         if (s.phase == PlaybackBringupPhase::ready)

@@ -1,5 +1,6 @@
 #include "app/adapters/playback_hooks.h"
 
+#include "app/adapters/logged_task.h"
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/season_queue.h"
@@ -97,16 +98,6 @@ std::optional<QString> nextSeasonId(const nlohmann::json &seasons, std::int64_t 
     return best;
 }
 
-// Runs a preference write nobody waits for; its failure is logged.
-QCoro::Task<void> logged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &error) {
-        qCWarning(lcPlaybackHooks) << what << "failed:" << error.what();
-    }
-}
-
 } // namespace
 
 void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences)
@@ -114,9 +105,9 @@ void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<Use
     auto choose = [preferences](bool audio) {
         return [preferences, audio](const QueueEntry &entry, const nlohmann::json &streams, int index) {
             if (audio)
-                logged(preferences->setItemAudioStreamIndex(entry.id(), index), "remembering the audio track");
+                runLogged(preferences->setItemAudioStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the audio track");
             else
-                logged(preferences->setItemSubtitleStreamIndex(entry.id(), index), "remembering the subtitles");
+                runLogged(preferences->setItemSubtitleStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the subtitles");
             const QString seriesId = entry.seriesId();
             if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
                 return;
@@ -124,10 +115,10 @@ void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<Use
             if (!preference.isNotEmpty())
                 return;
             if (audio)
-                logged(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()),
+                runLogged(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), lcPlaybackHooks,
                        "remembering the series audio");
             else
-                logged(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()),
+                runLogged(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()), lcPlaybackHooks,
                        "remembering the series subtitles");
         };
     };

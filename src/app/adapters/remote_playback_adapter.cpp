@@ -1,5 +1,6 @@
 #include "app/adapters/remote_playback_adapter.h"
 
+#include "app/adapters/logged_task.h"
 #include "app/adapters/playback_entries.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
@@ -12,17 +13,6 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcRemotePlayback, "tarvotv.playback.remote")
 
-namespace {
-// Fire-and-forget commands: a failure is logged, never lost silently.
-QCoro::Task<void> remoteLogged(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &error) {
-        qCWarning(lcRemotePlayback) << what << "failed:" << error.what();
-    }
-}
-} // namespace
 
 ManagerRemotePlaybackControl::ManagerRemotePlaybackControl(std::shared_ptr<PlaybackManager> manager,
                                                            const UserPreferences *preferences)
@@ -48,8 +38,8 @@ QCoro::Task<void> ManagerRemotePlaybackControl::setVolume(double volume)
     co_return;
 }
 
-void ManagerRemotePlaybackControl::pause() { remoteLogged(m_manager->pause(TransportOrigin::remote), "remote pause"); }
-void ManagerRemotePlaybackControl::resume() { remoteLogged(m_manager->resume(TransportOrigin::remote), "remote resume"); }
+void ManagerRemotePlaybackControl::pause() { runLogged(m_manager->pause(TransportOrigin::remote), lcRemotePlayback, "remote pause"); }
+void ManagerRemotePlaybackControl::resume() { runLogged(m_manager->resume(TransportOrigin::remote), lcRemotePlayback, "remote resume"); }
 
 QCoro::Task<void> ManagerRemotePlaybackControl::stop()
 {
@@ -59,25 +49,25 @@ QCoro::Task<void> ManagerRemotePlaybackControl::stop()
 
 void ManagerRemotePlaybackControl::seekToMs(qint64 ms)
 {
-    remoteLogged(m_manager->seekTo(ms, TransportOrigin::remote), "remote seek");
+    runLogged(m_manager->seekTo(ms, TransportOrigin::remote), lcRemotePlayback, "remote seek");
 }
 
 qint64 ManagerRemotePlaybackControl::positionMs() const { return m_manager->state().positionMs(); }
 qint64 ManagerRemotePlaybackControl::durationMs() const { return m_manager->state().durationMs(); }
-void ManagerRemotePlaybackControl::next() { remoteLogged(m_manager->next(TransportOrigin::remote), "remote next"); }
-void ManagerRemotePlaybackControl::previous() { remoteLogged(m_manager->previous(TransportOrigin::remote), "remote previous"); }
+void ManagerRemotePlaybackControl::next() { runLogged(m_manager->next(TransportOrigin::remote), lcRemotePlayback, "remote next"); }
+void ManagerRemotePlaybackControl::previous() { runLogged(m_manager->previous(TransportOrigin::remote), lcRemotePlayback, "remote previous"); }
 
 void ManagerRemotePlaybackControl::changeAudioTrack(int index)
 {
-    remoteLogged(m_manager->changeAudioTrack(index), "remote audio track");
+    runLogged(m_manager->changeAudioTrack(index), lcRemotePlayback, "remote audio track");
 }
 
 void ManagerRemotePlaybackControl::changeSubtitleTrack(int index)
 {
-    remoteLogged(index < 0 ? m_manager->disableSubtitles() : m_manager->changeSubtitleTrack(index), "remote subtitle track");
+    runLogged(index < 0 ? m_manager->disableSubtitles() : m_manager->changeSubtitleTrack(index), lcRemotePlayback, "remote subtitle track");
 }
 
-void ManagerRemotePlaybackControl::disableSubtitles() { remoteLogged(m_manager->disableSubtitles(), "remote subtitles off"); }
+void ManagerRemotePlaybackControl::disableSubtitles() { runLogged(m_manager->disableSubtitles(), lcRemotePlayback, "remote subtitles off"); }
 void ManagerRemotePlaybackControl::toggleShuffle() { m_manager->toggleShuffle(); }
 bool ManagerRemotePlaybackControl::shuffled() const { return m_manager->queue().shuffled(); }
 void ManagerRemotePlaybackControl::toggleRepeat() { m_manager->toggleRepeat(); }
@@ -98,7 +88,7 @@ void ManagerRemotePlaybackControl::playItems(QList<AggregatedItem> items, int st
     o.enableDirectPlay = directPlay;
     o.enableDirectStream = directStream;
     o.enableTranscoding = transcoding;
-    remoteLogged(m_manager->playItems(queueEntriesOf(items), o), "remote play");
+    runLogged(m_manager->playItems(queueEntriesOf(items), o), lcRemotePlayback, "remote play");
 }
 
 void ManagerRemotePlaybackControl::insertNext(const AggregatedItem &item) { m_manager->queue().insertNext(queueEntryOf(item)); }
