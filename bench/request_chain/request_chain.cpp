@@ -41,10 +41,6 @@
 
 #include <nlohmann/json.hpp>
 
-#if defined(TARVO_APP_ALLOCATOR_MIMALLOC)
-#include <mimalloc.h>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -53,7 +49,12 @@
 #include <optional>
 #include <vector>
 
+#include "../support/bench_figures.h"
+
 namespace {
+
+using tarvo::bench::allocatorName;
+using tarvo::bench::median;
 
 using tarvo::test::FakeMediaServer;
 
@@ -269,22 +270,6 @@ private:
     Round *m_round = nullptr;
 };
 
-QString allocatorName()
-{
-#if defined(TARVO_APP_ALLOCATOR_MIMALLOC)
-    const int v = mi_version();
-    return QStringLiteral("mimalloc %1.%2.%3").arg(v / 100).arg(v / 10 % 10).arg(v % 10);
-#else
-    return QStringLiteral("the C library's");
-#endif
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
 
 QString rates(const std::vector<double> &values)
 {
