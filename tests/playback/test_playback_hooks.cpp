@@ -1,7 +1,8 @@
 // The application's decisions for the playback manager, against both fake
 // server kinds through the real resolvers and reporters: the parental gate
-// refusing a start, the audio and subtitle streams a start begins with, and
-// an episode queue running on into the next season.
+// refusing a start, the audio and subtitle streams a start begins with, the
+// measured bandwidth capping the request, and an episode queue running on into
+// the next season.
 
 #include "app/adapters/playback_hooks.h"
 #include "auth/services/media_server_client_factory.h"
@@ -247,6 +248,40 @@ private slots:
         awaitTask(rig.manager->playItems({rig.item(episodes[2])}));
         QVERIFY(!rig.manager->rememberedTracks().audioIndex);
         QCOMPARE(rig.manager->audioStreamIndex(), 2);
+    }
+
+    void measuredBandwidth_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<QString>("hook"); // none, measured, throws
+        QTest::addColumn<double>("capMbps"); // 0: automatic
+        QTest::addColumn<qint64>("sent");    // -1: no cap in the request
+        QTest::newRow("nothing measured") << FakeFlavour::jellyfin << "none" << 0.0 << qint64(-1);
+        QTest::newRow("measured") << FakeFlavour::emby << "measured" << 0.0 << qint64(3000000);
+        QTest::newRow("the viewer's cap wins") << FakeFlavour::jellyfin << "measured" << 8.0 << qint64(8000000);
+        QTest::newRow("failing measurement") << FakeFlavour::emby << "throws" << 0.0 << qint64(-1);
+    }
+
+    void measuredBandwidth()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(QString, hook);
+        QFETCH(double, capMbps);
+        QFETCH(qint64, sent);
+        Rig rig(flavour);
+        if (hook != QLatin1String("none")) {
+            rig.manager->hooks().measuredBandwidth = [hook]() -> std::optional<qint64> {
+                if (hook == QLatin1String("throws"))
+                    throw std::runtime_error("no measurement");
+                return 3000000;
+            };
+        }
+        if (capMbps > 0)
+            awaitTask(rig.manager->changeBitrate(capMbps));
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        const json body = rig.infoRequests().first().json();
+        QCOMPARE(body.value("MaxStreamingBitrate", qint64(-1)), sent);
     }
 
     void nextSeason_data()
