@@ -50,13 +50,13 @@
 #include <vector>
 
 #include "../support/bench_figures.h"
+#include "../support/demo_server.h"
 
 namespace {
 
 using tarvo::bench::allocatorName;
 using tarvo::bench::median;
 
-using tarvo::test::FakeMediaServer;
 
 constexpr int kConcurrency = 6; // the limiter's slots and Qt's connections per host
 constexpr int kRoundTimeoutMs = 60000;
@@ -71,21 +71,14 @@ struct Target {
 // Starts the fake server and signs the demo user in.
 bool startServer(tarvo::test::ThreadedFakeServer &host, Target &target)
 {
-    if (!host.start())
+    const std::optional<tarvo::bench::DemoServer> demo = tarvo::bench::startDemoServer(host);
+    if (!demo)
         return false;
-    bool ok = false;
-    host.run([&]() {
-        FakeMediaServer &server = host.server();
-        const QStringList movies = server.itemIds(QStringLiteral("Movie"));
-        if (movies.isEmpty())
-            return;
-        target.baseUrl = server.baseUrl();
-        target.userId = server.demoUserId();
-        target.token = server.issueToken(target.userId);
-        target.path = QStringLiteral("/Users/") + target.userId + QStringLiteral("/Items/") + movies.first();
-        ok = true;
-    });
-    return ok;
+    target.baseUrl = demo->baseUrl;
+    target.userId = demo->userId;
+    target.token = demo->token;
+    target.path = QStringLiteral("/Users/") + demo->userId + QStringLiteral("/Items/") + demo->movieId;
+    return true;
 }
 
 // One round: a fixed number of requests, kConcurrency of them in flight.

@@ -40,46 +40,18 @@
 #include <vector>
 
 #include "../support/bench_figures.h"
+#include "../support/demo_server.h"
 
 namespace {
 
 using tarvo::bench::allocatorName;
 using tarvo::bench::median;
 
-using tarvo::test::FakeMediaServer;
 using tarvo::test::FakeRequest;
 
 constexpr int kStartTimeoutMs = 30000;
 
-struct Target {
-    QString baseUrl;
-    QString origin;
-    QString serverId;
-    QString userId;
-    QString token;
-    QString itemId;
-};
-
-bool startServer(tarvo::test::ThreadedFakeServer &host, Target &target)
-{
-    if (!host.start())
-        return false;
-    bool ok = false;
-    host.run([&]() {
-        FakeMediaServer &server = host.server();
-        const QStringList movies = server.itemIds(QStringLiteral("Movie"));
-        if (movies.isEmpty())
-            return;
-        target.baseUrl = server.baseUrl();
-        target.origin = server.origin();
-        target.serverId = server.serverId();
-        target.userId = server.demoUserId();
-        target.token = server.issueToken(target.userId);
-        target.itemId = movies.first();
-        ok = true;
-    });
-    return ok;
-}
+using Target = tarvo::bench::DemoServer;
 
 // Runs the loop until the flag is set; a start that never ends is fatal.
 void waitFor(QEventLoop &loop, const bool &done, const char *what)
@@ -127,9 +99,9 @@ public:
         m_manager.setBackend(m_backend);
         auto [resolver, reporter] = tarvo::createServerPlaybackPair(m_client);
         m_manager.setStreamResolver(resolver, reporter);
-        nlohmann::json raw = {{"Id", target.itemId.toStdString()}, {"ServerId", target.serverId.toStdString()},
+        nlohmann::json raw = {{"Id", target.movieId.toStdString()}, {"ServerId", target.serverId.toStdString()},
                               {"Type", "Movie"}, {"MediaType", "Video"}};
-        m_item = tarvo::QueueEntry::item(target.itemId, target.serverId,
+        m_item = tarvo::QueueEntry::item(target.movieId, target.serverId,
                                          std::make_shared<const nlohmann::json>(std::move(raw)));
     }
 
@@ -282,11 +254,12 @@ int runBenchmark(int starts)
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for figures worth comparing\n");
 #endif
     tarvo::test::ThreadedFakeServer host;
-    Target target;
-    if (!startServer(host, target)) {
+    const std::optional<Target> demo = tarvo::bench::startDemoServer(host);
+    if (!demo) {
         std::printf("the fake server could not be started on 127.0.0.1\n");
         return 1;
     }
+    const Target &target = *demo;
     const tarvo::DeviceInfo device{QStringLiteral("bench-device-0001"), QStringLiteral("Bench"),
                                    QStringLiteral("TarvoTV"), QStringLiteral("0.1.0")};
     CoreStart core(target, device);
