@@ -1,11 +1,17 @@
 # Every third-party dependency, found once for the whole tree.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
-  Core Gui Network Qml Quick QuickControls2 WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
+  Core Gui Network OpenGL Qml Quick QuickControls2 WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network WebSockets Qml)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(simdjson 3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
+# The player loads libmpv when its first engine is made; what links against it
+# at build time takes the headers only, so the library and the codecs behind it
+# stay off the start-up path.
+add_library(tarvo_mpv_headers INTERFACE)
+target_include_directories(tarvo_mpv_headers INTERFACE
+  $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

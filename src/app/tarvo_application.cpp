@@ -57,6 +57,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <clocale>
+
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace tarvo {
@@ -105,7 +107,17 @@ void TarvoApplication::registerBundledStoreThemes()
     tarvo::registerBundledStoreThemes(m_theme->registry());
 }
 void TarvoApplication::initWindowManagement() {}
-void TarvoApplication::initMediaEngine() {}
+void TarvoApplication::initMediaEngine()
+{
+    // libmpv reads option values the C way and refuses to start under a
+    // locale with another decimal separator.
+    std::setlocale(LC_NUMERIC, "C");
+    // The video items draw through OpenGL; the choice holds only when made
+    // before the first window exists.
+    if (QGuiApplication::topLevelWindows().isEmpty()
+        && QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
 
 void TarvoApplication::applyInterfaceLayoutOverride()
 {

@@ -131,7 +131,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerServerModule(r);
     registerAuthModule(r);
     co_await r.get<AuthenticationStore>()->init();
-    registerPlaybackModule(r);
+    registerPlaybackModule(r, options.mediaEngineOptions);
     registerAppModule(r);
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();

@@ -6,7 +6,11 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <QByteArray>
+#include <QList>
+
 #include <memory>
+#include <utility>
 
 namespace tarvo {
 
@@ -19,6 +23,9 @@ struct DependencyOptions {
     QString preferenceFile;
     // The machine's network connections; empty means the system's.
     std::shared_ptr<NetworkMonitor> networkMonitor;
+    // libmpv options after the player's own ({"vo", "null"}, {"ao", "null"}
+    // for a headless run).
+    QList<std::pair<QByteArray, QByteArray>> mediaEngineOptions;
 };
 
 // Builds the process-wide service registry, module by module, before the

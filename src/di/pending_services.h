@@ -52,18 +52,14 @@ TARVO_PENDING_SERVICE(DownloadNotificationService)
 TARVO_PENDING_SERVICE(BackgroundDownloadCoordinator)
 TARVO_PENDING_SERVICE(SeerrNotificationService)
 TARVO_PENDING_SERVICE(PushMessagingService)
-TARVO_PENDING_SERVICE(ServerTranscodeCapabilities)
 
 // Playback.
-TARVO_PENDING_SERVICE(MediaKitPlayerBackend)
 TARVO_PENDING_SERVICE(OfflineStreamResolver)
 TARVO_PENDING_SERVICE(OfflinePlaybackTracker)
 TARVO_PENDING_SERVICE(SyncPlayManager)
 TARVO_PENDING_SERVICE(AudiobookBookmarksService)
 TARVO_PENDING_SERVICE(AudiobookNotesService)
 TARVO_PENDING_SERVICE(AudiobookResumeService)
-TARVO_PENDING_SERVICE(MediaBrowseService)
-TARVO_PENDING_SERVICE(SleepTimerController)
 
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
@@ -84,7 +80,6 @@ TARVO_PENDING_SERVICE(CastService)
 TARVO_PENDING_SERVICE(PluginSyncService)
 TARVO_PENDING_SERVICE(AchievementsService)
 TARVO_PENDING_SERVICE(ServerMessagesService)
-TARVO_PENDING_SERVICE(ExternalPlayerService)
 class ThemeStoreService final : public PendingService {
 public:
     ThemeStoreService() : PendingService("ThemeStoreService") {}
@@ -105,7 +100,6 @@ TARVO_PENDING_SERVICE(RowDataSource)
 TARVO_PENDING_SERVICE(UpcomingEpisodeService)
 TARVO_PENDING_SERVICE(MediaBarViewModel)
 TARVO_PENDING_SERVICE(HomeViewModel)
-TARVO_PENDING_SERVICE(ThemeMusicService)
 TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 
@@ -129,6 +123,12 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/services/sync_service.h"
 #include "preference/seerr_preferences.h"
 #include "auth/services/headless_session_bootstrap.h"
+
+// The player's services that replaced their placeholders.
+#include "playback/services/external_player_service.h"
+#include "playback/services/media_browse_service.h"
+#include "playback/services/server_transcode_capabilities.h"
+#include "playback/services/sleep_timer_controller.h"
 
 // The repositories that replaced their placeholders.
 #include "data/repositories/anime_marker_repository.h"

@@ -2,7 +2,8 @@
 // fake server: the session hook hands the manager the server's resolver and
 // reporter, a remote play starts the queue through the real remote-control
 // adapter, a remote pause reaches the engine through the command handler, and
-// the chrome's "next" moves the queue on.
+// the chrome's "next" moves the queue on. And the registered libmpv engine
+// playing a clip the fake server streams, headless.
 
 #include "app/adapters/app_session_hooks.h"
 #include "app/adapters/last_playback_session_store.h"
@@ -12,6 +13,7 @@
 #include "di/chrome_wiring.h"
 #include "di/configure_dependencies.h"
 #include "di/modules/playback_module.h"
+#include "playback/backend/media_kit_player_backend.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "server_core/models/server_websocket_message.h"
@@ -24,6 +26,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_backend.h"
+#include "test_clips.h"
 
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -160,6 +163,49 @@ private slots:
         awaitTask(manager->stop());
         hooks.refreshMediaBrowse(false);
         QTRY_VERIFY_WITH_TIMEOUT(!lastSession->load(), 10000);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    void registeredEnginePlaysTheServersStream()
+    {
+        QTemporaryDir dir;
+        FakeMediaServer server(FakeMediaServerOptions{.mediaDir = dir.path()});
+        QVERIFY(server.start());
+        const QString movie = server.itemIds(QStringLiteral("Movie")).first();
+        QVERIFY(makeVideoClip(dir.filePath(movie + QStringLiteral(".mp4")), 320, 180, 4));
+
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        options.mediaEngineOptions = {{"vo", "null"}, {"ao", "null"}, {"hwdec", "no"}};
+        ServiceRegistry registry;
+        awaitTask(configureDependencies(registry, options));
+        auto manager = registry.get<PlaybackManager>();
+        auto engine = registry.get<MediaKitPlayerBackend>();
+        QCOMPARE(manager->backend(), engine.get());
+        QCOMPARE(registry.get<PlayerBackend>().get(), engine.get());
+
+        auto client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
+                                                                  DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        AppSessionHooks hooks(registry);
+        hooks.setActiveStreamResolver(client);
+        std::shared_ptr<RemotePlaybackControl> remote = remotePlaybackControl(registry);
+        QVERIFY(remote);
+        nlohmann::json raw = {{"Id", movie.toStdString()}, {"Type", "Movie"}};
+        remote->playItems({AggregatedItem(movie, server.serverId(), raw)}, 0, 0, std::nullopt, std::nullopt,
+                          std::nullopt, true, true, true);
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 20000);
+        QVERIFY(engine->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(manager->state().positionMs() > 300, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.playbackReports().size(), 1, 10000);
+        // The stream went out with the session's authorization.
+        const QList<FakeRequest> streams = server.http().requestsTo(QStringLiteral("/Videos/{itemId}/stream"));
+        QVERIFY(!streams.isEmpty());
+        QVERIFY(streams.first().header("Authorization").contains("Token="));
+
+        awaitTask(manager->stop());
+        QVERIFY(!engine->isPlaying());
         registry.get<PreferenceStore>()->flushBlocking();
     }
 };

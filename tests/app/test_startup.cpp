@@ -4,6 +4,7 @@
 #include "di/configure_dependencies.h"
 #include "di/modules/app_module.h"
 #include "di/pending_services.h"
+#include "playback/services/theme_music_service.h"
 #include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
 #include "typed_preference_store/preference_store.h"
@@ -238,11 +239,14 @@ private slots:
             if (!e.startsWith(QLatin1Char('+')))
                 destroyed << e;
         }
-        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "-ThemeMusicService", "-RowDataSource",
+        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "-RowDataSource",
                                          "-LibraryScopeService", "~UpcomingEpisodeService",
                                          "-UpcomingEpisodeService"}));
         QVERIFY(registry.isRegistered<HomeViewModel>());
         QVERIFY(!registry.isCreated<HomeViewModel>());
+        // The theme songs (a real service now, outside the trace) go with the user too.
+        QVERIFY(registry.isRegistered<ThemeMusicService>());
+        QVERIFY(!registry.isCreated<ThemeMusicService>());
         QCOMPARE(registry.get<PluginSyncService>().get(), appService.get());
         PendingService::setTraceHook(nullptr);
     }

@@ -612,6 +612,11 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         open.startMs = position;
         open.autoPlay = options.autoPlay;
         open.isLive = entry.isLive();
+        open.transcoded = result.playMethod == StreamPlayMethod::transcode;
+        open.mediaStreams = result.mediaStreams;
+        open.externalSubtitles = result.externalSubtitles;
+        open.audioStreamIndex = audioIndex;
+        open.subtitleStreamIndex = subtitleIndex;
         // Deleted later: its own signal resumes this frame, which may end here.
         auto *waiter = new ReadyWaiter;
         const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(

@@ -5,7 +5,13 @@
 #include "data/services/app_update_service.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
+#include "playback/services/theme_music_service.h"
+#include "playback_core/playback_arbiter.h"
+#include "playback_core/playback_clock.h"
+#include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+
+#include <server_core/media_server_client.h>
 
 #include <typed_preference_store/preference_store.h>
 
@@ -30,7 +36,18 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerMediaBarRepository(r);
     registerLazyDefault<MediaBarViewModel>(r);
     registerLazyDefault<HomeViewModel>(r);
-    registerLazyDefault<ThemeMusicService>(r);
+    r.registerLazySingleton<ThemeMusicService>(
+        [&r] {
+            ThemeMusicService::Collaborators c;
+            c.client = r.maybeGet<MediaServerClient>();
+            c.preferences = r.maybeGet<UserPreferences>();
+            c.manager = r.maybeGet<PlaybackManager>();
+            c.arbiter = r.maybeGet<PlaybackArbiter>();
+            c.clock = systemPlaybackClock();
+            c.makePlayer = &makeSecondaryThemeSongPlayer;
+            return std::make_shared<ThemeMusicService>(std::move(c));
+        },
+        [](ThemeMusicService &service) { service.dispose(); });
     registerSeerrRepository(r);
     r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
         co_await r.getAsync<SeerrRepository>();

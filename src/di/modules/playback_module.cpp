@@ -7,6 +7,7 @@
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 #include "l10n/app_localizations.h"
+#include "playback/backend/media_kit_player_backend.h"
 #include "app/adapters/direct_play_failures.h"
 #include "app/adapters/manager_launch_target.h"
 #include "app/adapters/last_playback_session_store.h"
@@ -70,13 +71,19 @@ void logBringup(PlaybackManager &manager)
 
 } // namespace
 
-void registerPlaybackModule(ServiceRegistry &r)
+void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray, QByteArray>> &engineOptions)
 {
     r.registerSingleton(std::make_shared<PipService>());
-    r.registerSingleton(std::make_shared<MediaKitPlayerBackend>());
+    std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
+    // The engine itself (libmpv) is made on the first open, not here.
+    MediaKitPlayerBackend::Options backendOptions;
+    backendOptions.engine = engineOptions;
+    auto backend = std::make_shared<MediaKitPlayerBackend>(preferences, backendOptions);
+    r.registerSingleton(backend);
+    r.registerSingleton<PlayerBackend>(backend);
 
     auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
-    std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
+    manager->setBackend(backend);
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
     if (preferences) {
@@ -151,7 +158,9 @@ void registerPlaybackModule(ServiceRegistry &r)
     r.registerLazySingleton<LastPlaybackSessionStore>(
         [&r] { return std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>()); });
     registerLazyDefault<MediaBrowseService>(r);
-    registerLazyDefault<SleepTimerController>(r, true);
+    r.registerLazySingleton<SleepTimerController>(
+        [manager] { return std::make_shared<SleepTimerController>(manager, systemPlaybackClock()); },
+        [](SleepTimerController &timer) { timer.dispose(); });
 }
 
 void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client)

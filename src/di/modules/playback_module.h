@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace tarvo {
 
@@ -11,7 +14,10 @@ class MediaServerClient;
 class RemotePlaybackControl;
 class ServiceRegistry;
 
-void registerPlaybackModule(ServiceRegistry &registry);
+// engineOptions: libmpv options ("vo", "null", ...) applied after the
+// player's own, for headless runs.
+void registerPlaybackModule(ServiceRegistry &registry,
+                            const QList<std::pair<QByteArray, QByteArray>> &engineOptions = {});
 // Gives the playback manager the stream resolver and session reporter of the
 // client's server kind (nothing when they were built for this client).
 void setActiveStreamResolver(ServiceRegistry &registry, std::shared_ptr<MediaServerClient> client);

@@ -80,15 +80,17 @@ void setActiveServerClient(ServiceRegistry &r, std::shared_ptr<MediaServerClient
 {
     if (!client)
         return;
-    // The offline wrapper, the per-server download services and the
-    // transcode-capability refresh join here once they exist; until then the
-    // raw client is the application's client.
+    // The offline wrapper and the per-server download services join here
+    // once they exist; until then the raw client is the application's client.
     r.unregister<MediaServerClient>();
     r.registerSingleton<MediaServerClient>(client);
     if (background)
         return;
     if (auto provider = r.maybeGet<ActiveServerClientProvider>())
         provider->set(client);
+    // Started, not awaited: a newer refresh discards an older answer.
+    if (auto capabilities = r.maybeGet<ServerTranscodeCapabilities>())
+        capabilities->refresh(client);
     if (auto connectivity = r.maybeGet<ConnectivityService>()) {
         auto factory = r.maybeGet<MediaServerClientFactory>();
         connectivity->onServerClientReady(factory ? factory->serverIdOf(*client) : client->baseUrl());

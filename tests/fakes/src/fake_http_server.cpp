@@ -94,6 +94,18 @@ FakeResponse FakeResponse::redirect(int status, const QByteArray &location)
     return r;
 }
 
+FakeResponse FakeResponse::file(const QString &path, qint64 offset, qint64 length, int status,
+                                const QByteArray &contentType)
+{
+    FakeResponse r;
+    r.status = status;
+    r.bodyFile = path;
+    r.fileOffset = offset;
+    r.fileLength = length;
+    r.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", contentType));
+    return r;
+}
+
 FakeResponse FakeResponse::drop()
 {
     FakeResponse r;
@@ -279,6 +291,7 @@ QByteArray reason(int status)
     switch (status) {
     case 200: return "OK";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 303: return "See Other";
@@ -291,6 +304,7 @@ QByteArray reason(int status)
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 415: return "Unsupported Media Type";
+    case 416: return "Range Not Satisfiable";
     case 422: return "Unprocessable Entity";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
@@ -348,12 +362,15 @@ void FakeHttpServer::onReadable(QTcpSocket *socket)
     auto deliver = [this, guard, request, response]() {
         if (!guard)
             return;
-        send(guard, request, response);
-        if (guard && guard->state() == QAbstractSocket::ConnectedState) {
-            guard->setProperty("fakeBusy", false);
-            if (guard->bytesAvailable() > 0)
-                onReadable(guard);
-        }
+        auto next = [this, guard]() {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState) {
+                guard->setProperty("fakeBusy", false);
+                if (guard->bytesAvailable() > 0)
+                    onReadable(guard);
+            }
+        };
+        if (send(guard, request, response, next))
+            next();
     };
     if (delay > 0)
         QTimer::singleShot(delay, socket, deliver);
@@ -406,17 +423,18 @@ FakeResponse FakeHttpServer::handle(FakeRequest &request)
     return FakeResponse::text("Not found", 404);
 }
 
-void FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const FakeResponse &response)
+bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const FakeResponse &response,
+                          std::function<void()> done)
 {
     if (response.dropConnection) {
         socket->close();
-        return;
+        return true;
     }
     if (response.raw) {
         socket->write(response.body);
         socket->flush();
         socket->close();
-        return;
+        return true;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     bool hasType = false;
@@ -425,12 +443,46 @@ void FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         hasType = hasType || h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
     }
     const bool noBody = request.method == "HEAD" || response.status == 204 || response.status == 304;
-    out += "Content-Length: " + QByteArray::number(noBody ? 0 : response.body.size()) + "\r\n";
+    const bool fromFile = !response.bodyFile.isEmpty();
+    const qint64 length = fromFile ? response.fileLength : response.body.size();
+    out += "Content-Length: " + QByteArray::number(noBody && !fromFile ? 0 : length) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    if (!noBody)
+    if (!noBody && !fromFile)
         out += response.stallAfterBytes >= 0 ? response.body.left(response.stallAfterBytes) : response.body;
     socket->write(out);
     socket->flush();
+    if (noBody || !fromFile)
+        return true;
+    // The file goes out in pieces as the client reads, never whole in memory.
+    auto *file = new QFile(response.bodyFile, socket);
+    if (!file->open(QIODevice::ReadOnly) || !file->seek(response.fileOffset)) {
+        delete file;
+        socket->close();
+        return true;
+    }
+    auto left = std::make_shared<qint64>(length);
+    auto pump = [socket, file, left, done]() {
+        constexpr qint64 kPiece = 64 * 1024;
+        while (*left > 0 && socket->bytesToWrite() < 4 * kPiece) {
+            const QByteArray piece = file->read(std::min(kPiece, *left));
+            if (piece.isEmpty()) {
+                *left = 0;
+                socket->close();
+                break;
+            }
+            *left -= piece.size();
+            socket->write(piece);
+        }
+        if (*left == 0 && file->isOpen()) {
+            file->close();
+            file->deleteLater();
+            QObject::disconnect(socket, &QTcpSocket::bytesWritten, file, nullptr);
+            done();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, file, pump);
+    pump();
+    return false;
 }
 
 // ---- self-signed certificate ----

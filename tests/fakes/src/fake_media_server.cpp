@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -909,21 +910,49 @@ void FakeMediaServer::installRoutes()
         const QString id = r.args.value(0);
         if (!st->item(id))
             return FakeResponse::text("Item not found", 404);
-        if (!mediaDir.isEmpty()) {
-            const QDir dir(mediaDir);
-            const QStringList files = dir.entryList({id + QStringLiteral(".*"), QStringLiteral("default.*")}, QDir::Files, QDir::Name);
-            QString chosen;
-            for (const QString &f : files) {
-                if (f.startsWith(id))
-                    chosen = f;
-            }
-            if (chosen.isEmpty() && !files.isEmpty())
-                chosen = files.first();
-            QFile file(dir.filePath(chosen));
-            if (!chosen.isEmpty() && file.open(QIODevice::ReadOnly))
-                return FakeResponse::text(file.readAll(), 200, chosen.endsWith(QLatin1String(".mkv")) ? "video/x-matroska" : "video/mp4");
+        if (mediaDir.isEmpty())
+            return FakeResponse::text("No media file for this item", 404);
+        const QDir dir(mediaDir);
+        const QStringList files = dir.entryList({id + QStringLiteral(".*"), QStringLiteral("default.*")}, QDir::Files, QDir::Name);
+        QString chosen;
+        for (const QString &f : files) {
+            if (f.startsWith(id))
+                chosen = f;
         }
-        return FakeResponse::text("No media file for this item", 404);
+        if (chosen.isEmpty() && !files.isEmpty())
+            chosen = files.first();
+        const QFileInfo info(dir.filePath(chosen));
+        if (chosen.isEmpty() || !info.isReadable())
+            return FakeResponse::text("No media file for this item", 404);
+        const QByteArray type = chosen.endsWith(QLatin1String(".mkv")) ? "video/x-matroska"
+                                : chosen.endsWith(QLatin1String(".ts")) ? "video/mp2t" : "video/mp4";
+        const qint64 size = info.size();
+        const QByteArray sizeText = QByteArray::number(size);
+        FakeResponse response = FakeResponse::file(info.filePath(), 0, size, 200, type);
+        // One range ("bytes=a-b", "bytes=a-" or "bytes=-n"); other forms get the whole file.
+        static const QRegularExpression rangeForm(QStringLiteral("^bytes=(\\d*)-(\\d*)$"));
+        const QRegularExpressionMatch range = rangeForm.match(QString::fromLatin1(r.header("Range")).trimmed());
+        if (range.hasMatch() && !(range.captured(1).isEmpty() && range.captured(2).isEmpty())) {
+            qint64 first = 0;
+            qint64 last = size - 1;
+            if (range.captured(1).isEmpty()) {
+                first = std::max<qint64>(0, size - range.captured(2).toLongLong());
+            } else {
+                first = range.captured(1).toLongLong();
+                if (!range.captured(2).isEmpty())
+                    last = std::min(last, range.captured(2).toLongLong());
+            }
+            if (first >= size || first > last) {
+                FakeResponse refused = FakeResponse::empty(416);
+                refused.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes */" + sizeText));
+                return refused;
+            }
+            response = FakeResponse::file(info.filePath(), first, last - first + 1, 206, type);
+            response.headers.append(std::pair<QByteArray, QByteArray>(
+                "Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + sizeText));
+        }
+        response.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        return response;
     };
     open("GET", both(QStringLiteral("/Videos/{itemId}/stream"), QStringLiteral("/Videos/{Id}/stream")), stream);
     open("GET", both(QStringLiteral("/Audio/{itemId}/stream"), QStringLiteral("/Audio/{Id}/stream")), stream);

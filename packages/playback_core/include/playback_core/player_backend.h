@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playback_core/external_subtitle.h"
+
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -20,6 +23,14 @@ struct MediaOpenRequest {
     // When false the engine reaches ready paused.
     bool autoPlay = true;
     bool isLive = false;
+    // A server transcode: its tracks are the transcode's own, not the source's.
+    bool transcoded = false;
+    // The source's streams ("MediaStreams" of the server), the subtitle files
+    // served beside it, and the server indexes of the tracks to start with.
+    nlohmann::json mediaStreams = nlohmann::json::array();
+    QList<ExternalSubtitle> externalSubtitles;
+    std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
 };
 
 // The engine-facing half of a player: the playback manager drives one through
@@ -48,6 +59,17 @@ public:
     // Server stream indexes; -1 turns subtitles off.
     virtual void setAudioTrack(int serverIndex) = 0;
     virtual void setSubtitleTrack(int serverIndex) = 0;
+    // Seconds; positive delays the audio or the subtitles.
+    virtual void setAudioDelay(double) {}
+    virtual void setSubtitleDelay(double) {}
+    // Colours as 32-bit ARGB; the size is relative to 24, the offset a
+    // fraction of the height above the bottom.
+    virtual void configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb, quint32 textArgb,
+                                        double fontSize, double verticalOffset)
+    {
+        Q_UNUSED(backgroundArgb) Q_UNUSED(fontWeight) Q_UNUSED(outlineArgb) Q_UNUSED(textArgb) Q_UNUSED(fontSize)
+        Q_UNUSED(verticalOffset)
+    }
     // Repeats the current item by itself when the engine can.
     virtual void setRepeatOne(bool) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback_core/external_subtitle.h"
 #include "playback_core/queue_entry.h"
 #include "playback_core/stream_play_method.h"
 
@@ -19,16 +20,6 @@ namespace tarvo {
 
 // "directPlay", "directStream", "transcode".
 QString streamPlayMethodName(StreamPlayMethod method);
-
-struct ExternalSubtitle {
-    QString url;
-    QString title;
-    QString language;
-    QString codec;
-    bool isDefault = false;
-    bool isForced = false;
-    int index = -1;
-};
 
 // What a transcoded stream delivers, read from its address.
 struct DeliveredFormat {

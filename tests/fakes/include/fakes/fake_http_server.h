@@ -54,12 +54,19 @@ struct FakeResponse {
     bool dropConnection = false; // close the connection without answering
     bool raw = false;            // send body verbatim as the whole answer (malformed answers)
     int stallAfterBytes = -1;    // >= 0: send the headers and this much of the body, then go silent
+    // A body read from this file in pieces while the client takes it
+    // (fileLength bytes from fileOffset), instead of body.
+    QString bodyFile;
+    qint64 fileOffset = 0;
+    qint64 fileLength = 0;
 
     static FakeResponse json(const nlohmann::json &body, int status = 200);
     static FakeResponse text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");
     static FakeResponse empty(int status = 204);
     static FakeResponse redirect(int status, const QByteArray &location);
     static FakeResponse drop();
+    static FakeResponse file(const QString &path, qint64 offset, qint64 length, int status = 200,
+                             const QByteArray &contentType = "application/octet-stream");
 };
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest &)>;
@@ -126,7 +133,9 @@ private:
     void onNewConnection();
     void onReadable(QTcpSocket *socket);
     FakeResponse handle(FakeRequest &request);
-    void send(QTcpSocket *socket, const FakeRequest &request, const FakeResponse &response);
+    // False while a file body is still being sent (then done() follows).
+    bool send(QTcpSocket *socket, const FakeRequest &request, const FakeResponse &response,
+              std::function<void()> done);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;

@@ -1,0 +1,653 @@
+#include "playback/backend/media_kit_player_backend.h"
+
+#include "playback/engine/mpv_conf.h"
+#include "preference/preference_enums.h"
+#include "preference/user_preferences.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcMpvBackend, "tarvotv.playback.mpv")
+
+namespace {
+
+std::optional<int> intValue(const QVariant &value)
+{
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (!value.isValid() || !ok)
+        return std::nullopt;
+    return int(n);
+}
+
+// A header the engine may send: no line breaks (they would start a header of
+// their own), a name without a colon.
+bool safeHeader(const QString &name, const QString &value)
+{
+    auto breaks = [](const QString &s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); };
+    return !name.trimmed().isEmpty() && !name.contains(QLatin1Char(':')) && !breaks(name) && !breaks(value);
+}
+
+} // namespace
+
+QString mpvColor(quint32 argb)
+{
+    return QLatin1Char('#') + QString::number(argb, 16).rightJustified(8, QLatin1Char('0')).toUpper();
+}
+
+int mpvSubtitleFontSize(double size)
+{
+    if (!(size > 0))
+        size = 24;
+    return int(std::lround(55.0 * size / 24.0));
+}
+
+int mpvSubtitlePosition(double offset)
+{
+    if (!std::isfinite(offset))
+        offset = 0;
+    return std::clamp(int(std::lround(100.0 - 100.0 * offset)), 0, 100);
+}
+
+MediaKitPlayerBackend::MediaKitPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options,
+                                             QObject *parent)
+    : m_preferences(std::move(preferences)), m_options(std::move(options))
+{
+    setParent(parent);
+}
+
+MediaKitPlayerBackend::~MediaKitPlayerBackend() = default;
+
+MpvCore *MediaKitPlayerBackend::core()
+{
+    ensureCore();
+    return m_core && m_core->isValid() ? m_core.get() : nullptr;
+}
+
+bool MediaKitPlayerBackend::ensureCore()
+{
+    if (m_core)
+        return m_core->isValid();
+    MpvCore::Options options{
+        {"config", "no"},
+        {"terminal", "no"},
+        {"idle", "yes"},
+        {"keep-open", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"osc", "no"},
+        {"ytdl", "no"},
+        {"load-scripts", "no"},
+        {"sub-create-cc-track", "yes"},
+        {"audio-pitch-correction", "yes"},
+        {"hwdec", m_options.videoOutput == "null" ? "no" : "auto-safe"},
+    };
+    if (!m_options.videoOutput.isEmpty())
+        options.append({"vo", m_options.videoOutput});
+    if (!m_options.audioOutput.isEmpty())
+        options.append({"ao", m_options.audioOutput});
+    // The user's mpv.conf, read only while its switch is on.
+    if (m_preferences && m_preferences->get(UserPreferences::customMpvConfEnabled)) {
+        const QString path = m_preferences->get(UserPreferences::customMpvConfPath).trimmed();
+        if (!path.isEmpty()) {
+            const MpvConfFile conf =
+                MpvConfFile::read(path, m_preferences->get(UserPreferences::customMpvConfUnsafeAdvanced));
+            for (const QString &line : conf.skipped)
+                qCWarning(lcMpvBackend).noquote() << "mpv.conf" << line;
+            options.append(conf.options);
+        }
+    }
+    options.append(m_options.engine);
+    m_core = std::make_unique<MpvCore>(options);
+    if (!m_core->isValid()) {
+        qCWarning(lcMpvBackend).noquote() << m_core->errorString();
+        return false;
+    }
+    MpvCore *core = m_core.get();
+    m_defaultUserAgent = core->property(QStringLiteral("user-agent")).toString();
+    connect(core, &MpvCore::propertyChanged, this, &MediaKitPlayerBackend::onPropertyChanged);
+    connect(core, &MpvCore::startFile, this, [this](qint64 entry) { m_engineEntry = entry; });
+    connect(core, &MpvCore::fileLoaded, this, &MediaKitPlayerBackend::onFileLoaded);
+    connect(core, &MpvCore::playbackRestart, this, &MediaKitPlayerBackend::onRestart);
+    connect(core, &MpvCore::endFile, this, &MediaKitPlayerBackend::onEndFile);
+    connect(core, &MpvCore::commandFinished, this, [this](quint64, const QString &error) {
+        // A seek the engine refused ends like one that finished.
+        if (!error.isEmpty() && m_seeking) {
+            m_seeking = false;
+            if (m_pendingSeek)
+                sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
+        }
+    });
+    connect(core, &MpvCore::logLine, this, [this](const QString &level, const QString &text) {
+        if (m_loading && (level == QLatin1String("error") || level == QLatin1String("fatal")))
+            m_lastEngineError = text;
+    });
+    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "track-list", "sid",
+                             "video-params/gamma"})
+        core->observe(QString::fromLatin1(name));
+    if (m_options.videoOutput == "libmpv") {
+        m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
+                                                                                 : MpvVideoOutput::Api::openGl);
+        connect(m_video.get(), &MpvVideoOutput::ready, this, &MediaKitPlayerBackend::onVideoReady);
+    }
+    core->setProperty(QStringLiteral("volume"), m_volume);
+    core->setProperty(QStringLiteral("speed"), m_speed);
+    core->setProperty(QStringLiteral("audio-delay"), m_audioDelay);
+    core->setProperty(QStringLiteral("sub-delay"), m_subtitleDelay);
+    applySubtitleStyle();
+    applyZoomMode();
+    return true;
+}
+
+void MediaKitPlayerBackend::open(const MediaOpenRequest &request)
+{
+    m_request = request;
+    m_entry = 0;
+    m_loading = true;
+    m_ready = false;
+    m_seeking = false;
+    m_pendingSeek.reset();
+    m_positionMs = request.startMs;
+    m_durationMs = 0;
+    m_lastEngineError.clear();
+    m_subtitleEngineId.reset();
+    if (!ensureCore()) {
+        m_loading = false;
+        emit failed(m_core ? m_core->errorString() : QStringLiteral("the player engine is unavailable"));
+        return;
+    }
+    // A file loaded before the render context exists plays without video:
+    // while an item waits for its first draw, the load waits for it.
+    m_waitingForVideo = m_video && m_video->itemCount() > 0 && !m_video->isReady();
+    if (!m_waitingForVideo)
+        load();
+}
+
+void MediaKitPlayerBackend::onVideoReady()
+{
+    if (std::exchange(m_waitingForVideo, false) && m_loading) {
+        load();
+        return;
+    }
+    // A file that started without a render context gets its video back.
+    if (m_entry != 0 && m_core->property(QStringLiteral("vid")).toString() == QLatin1String("no"))
+        m_core->setProperty(QStringLiteral("vid"), QStringLiteral("auto"));
+}
+
+void MediaKitPlayerBackend::load()
+{
+    const MediaOpenRequest &request = m_request;
+    MpvCore &core = *m_core;
+
+    QStringList fields;
+    QString userAgent = m_defaultUserAgent;
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
+        if (!safeHeader(it.key(), it.value())) {
+            qCWarning(lcMpvBackend) << "header left out of the stream request:" << it.key();
+            continue;
+        }
+        if (it.key().compare(QLatin1String("User-Agent"), Qt::CaseInsensitive) == 0)
+            userAgent = it.value();
+        else
+            fields << it.key().trimmed() + QStringLiteral(": ") + it.value().trimmed();
+    }
+    QStringList subtitleFiles;
+    for (const ExternalSubtitle &subtitle : request.externalSubtitles)
+        subtitleFiles << subtitle.url;
+    core.setProperty(QStringLiteral("http-header-fields"), fields);
+    core.setProperty(QStringLiteral("user-agent"), userAgent);
+    core.setProperty(QStringLiteral("start"), request.startMs > 0
+                                                  ? QStringLiteral("+%1").arg(double(request.startMs) / 1000.0, 0, 'f', 3)
+                                                  : QStringLiteral("none"));
+    core.setProperty(QStringLiteral("sub-files"), subtitleFiles);
+    core.setProperty(QStringLiteral("aid"), QStringLiteral("auto"));
+    core.setProperty(QStringLiteral("sid"), QStringLiteral("no"));
+    core.setProperty(QStringLiteral("pause"), !request.autoPlay);
+    core.setProperty(QStringLiteral("network-timeout"),
+                     request.isLive ? kLiveNetworkTimeoutSeconds : kNetworkTimeoutSeconds);
+    core.setProperty(QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no"));
+
+    const QUrl url(request.url);
+    const QString target = url.isLocalFile() ? url.toLocalFile() : request.url;
+    QVariant answer;
+    const QString error = core.command({QStringLiteral("loadfile"), target, QStringLiteral("replace")}, &answer);
+    if (!error.isEmpty()) {
+        m_loading = false;
+        emit failed(QStringLiteral("the player could not open the stream: ") + error);
+        return;
+    }
+    m_entry = answer.toMap().value(QStringLiteral("playlist_entry_id")).toLongLong();
+}
+
+void MediaKitPlayerBackend::onFileLoaded()
+{
+    if (!m_loading || m_engineEntry != m_entry)
+        return;
+    onPropertyChanged(QStringLiteral("track-list"), m_core->property(QStringLiteral("track-list")));
+    if (m_request.audioStreamIndex && !m_request.transcoded) {
+        if (const auto id = engineTrackFor(QStringLiteral("audio"), *m_request.audioStreamIndex))
+            m_core->setProperty(QStringLiteral("aid"), *id);
+    }
+    if (m_request.subtitleStreamIndex && *m_request.subtitleStreamIndex >= 0) {
+        if (const auto id = engineTrackFor(QStringLiteral("sub"), *m_request.subtitleStreamIndex))
+            m_core->setProperty(QStringLiteral("sid"), *id);
+    }
+}
+
+void MediaKitPlayerBackend::onRestart()
+{
+    if (m_engineEntry != m_entry || m_entry == 0)
+        return;
+    if (m_loading) {
+        m_loading = false;
+        m_ready = true;
+        m_positionMs = qRound64(m_core->property(QStringLiteral("time-pos")).toDouble() * 1000.0);
+        m_durationMs = qRound64(m_core->property(QStringLiteral("duration")).toDouble() * 1000.0);
+        m_paused = m_core->property(QStringLiteral("pause")).toBool();
+        emit durationChanged(m_durationMs);
+        emit positionChanged(m_positionMs);
+        emit loaded();
+        if (!m_paused)
+            emit playingChanged(true);
+        if (m_pendingSeek)
+            sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
+        return;
+    }
+    if (m_seeking) {
+        m_seeking = false;
+        if (m_pendingSeek)
+            sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
+    }
+}
+
+void MediaKitPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint64 entry)
+{
+    if (entry != m_entry || m_entry == 0)
+        return;
+    if (reason == MpvEndReason::stop || reason == MpvEndReason::quit || reason == MpvEndReason::redirect)
+        return;
+    const bool wasLoading = std::exchange(m_loading, false);
+    const bool wasPlaying = isPlaying();
+    m_ready = false;
+    m_seeking = false;
+    m_pendingSeek.reset();
+    m_entry = 0;
+    if (wasPlaying)
+        emit playingChanged(false);
+    if (reason == MpvEndReason::eof && !wasLoading) {
+        if (m_durationMs > 0)
+            m_positionMs = m_durationMs;
+        emit completed();
+        emit ended(PlaybackEndReason::endOfFile, {});
+        return;
+    }
+    const QString message = loadFailure(reason == MpvEndReason::eof ? QStringLiteral("no playable media") : error);
+    qCWarning(lcMpvBackend).noquote() << "playback failed:" << message;
+    emit failed(message);
+    emit ended(PlaybackEndReason::failed, message);
+}
+
+QString MediaKitPlayerBackend::loadFailure(const QString &engineError) const
+{
+    QString message = engineError.isEmpty() ? QStringLiteral("playback failed") : engineError;
+    if (!m_lastEngineError.isEmpty())
+        message += QStringLiteral(" (") + m_lastEngineError + QLatin1Char(')');
+    return message;
+}
+
+void MediaKitPlayerBackend::onPropertyChanged(const QString &name, const QVariant &value)
+{
+    if (name == QLatin1String("time-pos")) {
+        if (!value.isValid() || !m_ready)
+            return;
+        const qint64 ms = qRound64(value.toDouble() * 1000.0);
+        if (ms != m_positionMs) {
+            m_positionMs = ms;
+            emit positionChanged(ms);
+        }
+    } else if (name == QLatin1String("duration")) {
+        const qint64 ms = value.isValid() ? qRound64(value.toDouble() * 1000.0) : 0;
+        if (ms != m_durationMs && m_ready) {
+            m_durationMs = ms;
+            emit durationChanged(ms);
+        }
+    } else if (name == QLatin1String("pause")) {
+        const bool wasPlaying = isPlaying();
+        m_paused = value.toBool();
+        if (wasPlaying != isPlaying())
+            emit playingChanged(isPlaying());
+    } else if (name == QLatin1String("paused-for-cache")) {
+        if (m_ready)
+            emit bufferingChanged(value.toBool());
+    } else if (name == QLatin1String("track-list")) {
+        QList<Track> tracks;
+        for (const QVariant &entry : value.toList()) {
+            const QVariantMap map = entry.toMap();
+            Track track;
+            track.id = map.value(QStringLiteral("id")).toInt();
+            track.type = map.value(QStringLiteral("type")).toString();
+            track.ffIndex = intValue(map.value(QStringLiteral("ff-index")));
+            track.external = map.value(QStringLiteral("external")).toBool();
+            track.externalFilename = map.value(QStringLiteral("external-filename")).toString();
+            track.title = map.value(QStringLiteral("title")).toString();
+            track.language = map.value(QStringLiteral("lang")).toString();
+            tracks << track;
+        }
+        const bool changed = tracks.size() != m_tracks.size()
+                             || !std::equal(tracks.cbegin(), tracks.cend(), m_tracks.cbegin(), [](const Track &a, const Track &b) {
+                                    return a.id == b.id && a.type == b.type && a.title == b.title
+                                           && a.externalFilename == b.externalFilename;
+                                });
+        m_tracks = tracks;
+        if (changed)
+            emit tracksChanged();
+    } else if (name == QLatin1String("sid")) {
+        m_subtitleEngineId = intValue(value);
+    } else if (name == QLatin1String("video-params/gamma")) {
+        const QString gamma = value.toString();
+        const HdrOutputStatus status = gamma == QLatin1String("pq") || gamma == QLatin1String("hlg")
+                                           ? HdrOutputStatus::displayNotInHdrMode
+                                           : HdrOutputStatus::contentIsSdr;
+        if (status != m_hdrStatus) {
+            m_hdrStatus = status;
+            emit hdrOutputStatusChanged();
+        }
+    }
+}
+
+bool MediaKitPlayerBackend::isPlaying() const { return m_ready && !m_paused; }
+
+void MediaKitPlayerBackend::play()
+{
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("pause"), false);
+}
+
+void MediaKitPlayerBackend::pause()
+{
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("pause"), true);
+}
+
+void MediaKitPlayerBackend::seek(qint64 ms)
+{
+    if (!m_core || (!m_ready && !m_loading))
+        return;
+    ms = std::max<qint64>(0, ms);
+    // Only the latest target counts while a seek runs (or before the item is up).
+    if (m_seeking || m_loading) {
+        m_pendingSeek = ms;
+        return;
+    }
+    sendSeek(ms);
+}
+
+void MediaKitPlayerBackend::sendSeek(qint64 ms)
+{
+    m_seeking = true;
+    ++m_seekCommands;
+    m_positionMs = ms;
+    emit positionChanged(ms);
+    m_core->commandAsync({QStringLiteral("seek"), double(ms) / 1000.0, QStringLiteral("absolute")});
+}
+
+void MediaKitPlayerBackend::stop()
+{
+    const bool wasPlaying = isPlaying();
+    m_waitingForVideo = false;
+    m_entry = 0;
+    m_loading = false;
+    m_ready = false;
+    m_seeking = false;
+    m_pendingSeek.reset();
+    if (m_core && m_core->isValid())
+        m_core->command({QStringLiteral("stop")});
+    if (wasPlaying)
+        emit playingChanged(false);
+}
+
+void MediaKitPlayerBackend::setSpeed(double speed)
+{
+    if (!std::isfinite(speed))
+        return;
+    m_speed = std::clamp(speed, kMinSpeed, kMaxSpeed);
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("speed"), m_speed);
+}
+
+void MediaKitPlayerBackend::setVolume(int volume)
+{
+    m_volume = std::clamp(volume, 0, 100);
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("volume"), m_volume);
+}
+
+void MediaKitPlayerBackend::setAudioDelay(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    m_audioDelay = seconds;
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("audio-delay"), seconds);
+}
+
+void MediaKitPlayerBackend::setSubtitleDelay(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    m_subtitleDelay = seconds;
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("sub-delay"), seconds);
+}
+
+void MediaKitPlayerBackend::setRepeatOne(bool repeat)
+{
+    m_repeatOne = repeat;
+    if (m_core && m_core->isValid())
+        m_core->setProperty(QStringLiteral("loop-file"), repeat ? QStringLiteral("inf") : QStringLiteral("no"));
+}
+
+std::optional<int> MediaKitPlayerBackend::engineTrackFor(const QString &type, int serverIndex) const
+{
+    if (type == QLatin1String("sub")) {
+        // Subtitle files served beside the stream: by their address, else by the order they were added in.
+        int order = 0;
+        for (const ExternalSubtitle &subtitle : m_request.externalSubtitles) {
+            if (subtitle.index == serverIndex) {
+                for (const Track &t : m_tracks) {
+                    if (t.type == type && t.external && t.externalFilename == subtitle.url)
+                        return t.id;
+                }
+                int seen = 0;
+                for (const Track &t : m_tracks) {
+                    if (t.type == type && t.external && seen++ == order)
+                        return t.id;
+                }
+                return std::nullopt;
+            }
+            ++order;
+        }
+    }
+    // A transcode's tracks are numbered by the transcode, not by the source.
+    if (m_request.transcoded)
+        return std::nullopt;
+    for (const Track &t : m_tracks) {
+        if (t.type == type && !t.external && t.ffIndex == serverIndex)
+            return t.id;
+    }
+    return std::nullopt;
+}
+
+bool MediaKitPlayerBackend::selectTrack(const QString &type, int serverIndex)
+{
+    if (!m_core || !m_core->isValid())
+        return false;
+    const QString property = type == QLatin1String("audio") ? QStringLiteral("aid") : QStringLiteral("sid");
+    if (type == QLatin1String("sub") && serverIndex < 0) {
+        m_core->setProperty(property, QStringLiteral("no"));
+        return true;
+    }
+    const std::optional<int> id = engineTrackFor(type, serverIndex);
+    if (!id) {
+        const QString message = QStringLiteral("no %1 track with index %2").arg(type == QLatin1String("audio") ? QStringLiteral("audio") : QStringLiteral("subtitle")).arg(serverIndex);
+        qCWarning(lcMpvBackend).noquote() << message;
+        emit errorOccurred(message);
+        return false;
+    }
+    m_core->setProperty(property, *id);
+    if (type == QLatin1String("sub"))
+        m_core->setProperty(QStringLiteral("sub-visibility"), true);
+    return true;
+}
+
+void MediaKitPlayerBackend::setAudioTrack(int serverIndex) { selectTrack(QStringLiteral("audio"), serverIndex); }
+
+void MediaKitPlayerBackend::setSubtitleTrack(int serverIndex) { selectTrack(QStringLiteral("sub"), serverIndex); }
+
+std::optional<int> MediaKitPlayerBackend::activeSubtitleServerIndex() const
+{
+    if (!m_subtitleEngineId)
+        return std::nullopt;
+    for (const Track &t : m_tracks) {
+        if (t.id != *m_subtitleEngineId || t.type != QLatin1String("sub"))
+            continue;
+        if (t.external) {
+            for (const ExternalSubtitle &subtitle : m_request.externalSubtitles) {
+                if (subtitle.url == t.externalFilename)
+                    return subtitle.index;
+            }
+            return std::nullopt;
+        }
+        if (!m_request.transcoded)
+            return t.ffIndex;
+    }
+    return std::nullopt;
+}
+
+QList<EmbeddedCaptionTrack> MediaKitPlayerBackend::embeddedCaptionTracks() const
+{
+    QList<EmbeddedCaptionTrack> out;
+    for (const Track &t : m_tracks) {
+        if (t.type != QLatin1String("sub"))
+            continue;
+        EmbeddedCaptionTrack track;
+        track.number = int(out.size()) + 1;
+        track.label = t.title.isEmpty() ? QStringLiteral("CC") + QString::number(track.number) : t.title;
+        if (!t.language.isEmpty())
+            track.language = t.language;
+        out << track;
+    }
+    return out;
+}
+
+void MediaKitPlayerBackend::setEmbeddedCaptionTrack(int number)
+{
+    int seen = 0;
+    for (const Track &t : m_tracks) {
+        if (t.type != QLatin1String("sub") || ++seen != number)
+            continue;
+        m_core->setProperty(QStringLiteral("sid"), t.id);
+        m_core->setProperty(QStringLiteral("sub-visibility"), true);
+        return;
+    }
+}
+
+void MediaKitPlayerBackend::configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb,
+                                                   quint32 textArgb, double fontSize, double verticalOffset)
+{
+    m_subtitleStyle = SubtitleStyle{backgroundArgb, fontWeight, outlineArgb, textArgb, fontSize, verticalOffset};
+    applySubtitleStyle();
+}
+
+void MediaKitPlayerBackend::applySubtitleStyle()
+{
+    if (!m_subtitleStyle || !m_core || !m_core->isValid())
+        return;
+    const SubtitleStyle &s = *m_subtitleStyle;
+    m_core->setProperty(QStringLiteral("sub-color"), mpvColor(s.text));
+    m_core->setProperty(QStringLiteral("sub-back-color"), mpvColor(s.background));
+    m_core->setProperty(QStringLiteral("sub-border-color"), mpvColor(s.outline));
+    m_core->setProperty(QStringLiteral("sub-bold"), s.weight >= 700);
+    m_core->setProperty(QStringLiteral("sub-font-size"), mpvSubtitleFontSize(s.size));
+    m_core->setProperty(QStringLiteral("sub-pos"), mpvSubtitlePosition(s.offset));
+}
+
+void MediaKitPlayerBackend::setZoomMode(pref::ZoomMode mode)
+{
+    m_zoomMode = mode;
+    applyZoomMode();
+}
+
+void MediaKitPlayerBackend::applyZoomMode()
+{
+    if (!m_core || !m_core->isValid())
+        return;
+    // Fit keeps the picture whole, crop fills the view cutting the bars off,
+    // stretch fills it ignoring the aspect ratio.
+    m_core->setProperty(QStringLiteral("keepaspect"), m_zoomMode != pref::ZoomMode::stretch);
+    m_core->setProperty(QStringLiteral("panscan"), m_zoomMode == pref::ZoomMode::autoCrop ? 1.0 : 0.0);
+}
+
+QStringList MediaKitPlayerBackend::passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs,
+                                                           bool downmixToStereo)
+{
+    QStringList out;
+    if (downmixToStereo)
+        return out;
+    for (pref::PassthroughCodec codec : codecs) {
+        const QString id = pref::codecId(codec);
+        if (!out.contains(id))
+            out << id;
+    }
+    return out;
+}
+
+DeviceProfileInputs MediaKitPlayerBackend::profileInputs() const
+{
+    DeviceProfileInputs inputs;
+    if (!m_preferences)
+        return inputs;
+    bool ok = false;
+    const qint64 mbps = m_preferences->get(UserPreferences::maxBitrate).trimmed().toLongLong(&ok);
+    if (ok && mbps > 0)
+        inputs.maxStreamingBitrate = mbps * 1'000'000;
+    const pref::VideoSize size = pref::videoSize(m_preferences->get(UserPreferences::maxVideoResolution));
+    if (size.width > 0 && size.height > 0) {
+        inputs.maxWidth = size.width;
+        inputs.maxHeight = size.height;
+    }
+    inputs.passthroughAudioCodecs = passthroughCodecsFromSet(m_preferences->resolvedPassthroughCodecs(),
+                                                             m_preferences->get(UserPreferences::downmixToStereo));
+    if (m_preferences->get(UserPreferences::downmixToStereo))
+        inputs.maxAudioChannels = 2;
+    return inputs;
+}
+
+std::optional<nlohmann::json> MediaKitPlayerBackend::deviceProfile() const
+{
+    return nlohmann::json(DeviceProfileBuilder::build(profileInputs()));
+}
+
+std::optional<bool> MediaKitPlayerBackend::isCurrentOutputHdr() const
+{
+    if (m_hdrStatus != HdrOutputStatus::active)
+        return std::nullopt;
+    return true;
+}
+
+void MediaKitPlayerBackend::toggleMpvStats()
+{
+    if (!ensureCore())
+        return;
+    if (!m_core->command({QStringLiteral("script-binding"), QStringLiteral("stats/display-stats-toggle")}).isEmpty())
+        return;
+    m_statsVisible = !m_statsVisible;
+    emit mpvStatsVisibleChanged();
+}
+
+} // namespace tarvo

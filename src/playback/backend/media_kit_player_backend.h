@@ -1,0 +1,202 @@
+#pragma once
+
+#include "playback/engine/mpv_core.h"
+#include "playback/profile/device_profile_builder.h"
+#include "playback/video/mpv_video_output.h"
+#include "preference/preference_enum_types.h"
+#include "playback_core/player_backend.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class UserPreferences;
+
+// What the video output tells about HDR; on this platform it never becomes
+// active.
+enum class HdrOutputStatus { active, disabledByPreference, displayNotInHdrMode, contentIsSdr, failed };
+
+// A subtitle track the engine found in the stream (closed captions among
+// them), numbered from 1 in track-list order.
+struct EmbeddedCaptionTrack {
+    int number = 0;
+    QString label;
+    std::optional<QString> language;
+    bool operator==(const EmbeddedCaptionTrack &) const = default;
+};
+
+// How an item ended.
+enum class PlaybackEndReason { endOfFile, failed };
+
+struct MediaKitBackendOptions {
+    // Video and audio outputs: "libmpv" draws into the application's video
+    // items; "null" plays headless.
+    QByteArray videoOutput = "libmpv";
+    QByteArray audioOutput;
+    // With "libmpv": draw through the software render API instead of
+    // OpenGL (headless frame checks).
+    bool softwareVideo = false;
+    // Further engine options, applied after the built-in ones.
+    MpvCore::Options engine;
+};
+
+// The libmpv engine behind the playback manager. One MpvCore, made on first
+// use (libmpv is loaded then, not at start-up); each open resets the per-file
+// options (headers, user agent, start, external subtitles). The server's
+// stream "Index" maps to the engine's "ff-index" for tracks inside the file,
+// and to the added subtitle file for external subtitles.
+class MediaKitPlayerBackend final : public PlayerBackend {
+    Q_OBJECT
+public:
+    using Options = MediaKitBackendOptions;
+
+    static constexpr double kMinSpeed = 0.25;
+    static constexpr double kMaxSpeed = 3.0;
+    // Live items give up before the tuner's own 35 s limit.
+    static constexpr int kLiveNetworkTimeoutSeconds = 25;
+    static constexpr int kNetworkTimeoutSeconds = 60;
+
+    explicit MediaKitPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options = {},
+                                   QObject *parent = nullptr);
+    ~MediaKitPlayerBackend() override;
+
+    QString name() const override { return QStringLiteral("mpv"); }
+    void open(const MediaOpenRequest &request) override;
+    void play() override;
+    void pause() override;
+    void seek(qint64 ms) override;
+    void stop() override;
+    void setSpeed(double speed) override;
+    void setVolume(int volume) override;
+    void setAudioTrack(int serverIndex) override;
+    void setSubtitleTrack(int serverIndex) override;
+    void setRepeatOne(bool repeat) override;
+    void setAudioDelay(double seconds) override;
+    void setSubtitleDelay(double seconds) override;
+    void configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb, quint32 textArgb,
+                                double fontSize, double verticalOffset) override;
+
+    bool isPlaying() const override;
+    qint64 positionMs() const override { return m_positionMs; }
+    qint64 durationMs() const override { return m_durationMs; }
+    std::optional<int> activeSubtitleServerIndex() const override;
+    std::optional<bool> canChangeSpeed() const override { return true; }
+    // The profile of DeviceProfileBuilder with the viewer's bitrate,
+    // resolution and pass-through settings.
+    std::optional<nlohmann::json> deviceProfile() const override;
+    DeviceProfileInputs profileInputs() const;
+
+    void setZoomMode(pref::ZoomMode mode);
+    pref::ZoomMode zoomMode() const { return m_zoomMode; }
+    QList<EmbeddedCaptionTrack> embeddedCaptionTracks() const;
+    // Number from 1; out of range is ignored.
+    void setEmbeddedCaptionTrack(int number);
+    // The audio codecs handed to the output undecoded.
+    static QStringList passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs, bool downmixToStereo);
+
+    HdrOutputStatus hdrOutputStatus() const { return m_hdrStatus; }
+    // None unless the output is HDR, which it never is here.
+    std::optional<bool> isCurrentOutputHdr() const;
+    bool isRenegotiating() const { return false; }
+    void toggleMpvStats();
+    bool mpvStatsVisible() const { return m_statsVisible; }
+
+    // The engine, made on first use; null when libmpv is missing.
+    MpvCore *core();
+    // The picture for the video items; none until the engine exists (or
+    // when it plays headless).
+    MpvVideoOutput *videoOutput() const { return m_video.get(); }
+    // Seek commands sent to the engine since it was made (coalesced seeks
+    // send fewer).
+    int seekCommandsSent() const { return m_seekCommands; }
+
+signals:
+    void ended(tarvo::PlaybackEndReason reason, const QString &message);
+    // A request the engine could not follow (an unknown track); playback goes on.
+    void errorOccurred(const QString &message);
+    void tracksChanged();
+    void hdrOutputStatusChanged();
+    void mpvStatsVisibleChanged();
+
+private:
+    struct Track {
+        int id = 0;
+        QString type;
+        std::optional<int> ffIndex;
+        bool external = false;
+        QString externalFilename;
+        QString title;
+        QString language;
+    };
+
+    bool ensureCore();
+    void load();
+    void onVideoReady();
+    void onPropertyChanged(const QString &name, const QVariant &value);
+    void onFileLoaded();
+    void onRestart();
+    void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
+    void sendSeek(qint64 ms);
+    void applySubtitleStyle();
+    void applyZoomMode();
+    std::optional<int> engineTrackFor(const QString &type, int serverIndex) const;
+    bool selectTrack(const QString &type, int serverIndex);
+    QString loadFailure(const QString &engineError) const;
+
+    std::shared_ptr<UserPreferences> m_preferences;
+    Options m_options;
+    std::unique_ptr<MpvCore> m_core;
+    // Declared after the core: freed before it.
+    std::unique_ptr<MpvVideoOutput> m_video;
+    bool m_waitingForVideo = false;
+    QString m_defaultUserAgent;
+
+    MediaOpenRequest m_request;
+    qint64 m_entry = 0;         // the engine's playlist entry of the open item
+    qint64 m_engineEntry = 0;   // the entry the engine last started
+    bool m_loading = false;
+    bool m_ready = false;
+    bool m_paused = true;
+    qint64 m_positionMs = 0;
+    qint64 m_durationMs = 0;
+    bool m_seeking = false;
+    std::optional<qint64> m_pendingSeek;
+    int m_seekCommands = 0;
+    QList<Track> m_tracks;
+    std::optional<int> m_subtitleEngineId;
+    QString m_lastEngineError;
+
+    double m_speed = 1.0;
+    int m_volume = 100;
+    double m_audioDelay = 0;
+    double m_subtitleDelay = 0;
+    bool m_repeatOne = false;
+    pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
+    struct SubtitleStyle {
+        quint32 background = 0;
+        int weight = 400;
+        quint32 outline = 0xFF000000;
+        quint32 text = 0xFFFFFFFF;
+        double size = 24;
+        double offset = 0;
+    };
+    std::optional<SubtitleStyle> m_subtitleStyle;
+    HdrOutputStatus m_hdrStatus = HdrOutputStatus::contentIsSdr;
+    bool m_statsVisible = false;
+};
+
+// Subtitle look in the engine's terms: ARGB as "#AARRGGBB"; the size (relative
+// to 24) scales the engine's 55-point default font: round(55 × size / 24); the
+// offset (a fraction of the height above the bottom) becomes "sub-pos", the
+// percentage from the top: round(100 − 100 × offset), kept within 0 to 100.
+QString mpvColor(quint32 argb);
+int mpvSubtitleFontSize(double size);
+int mpvSubtitlePosition(double offset);
+
+} // namespace tarvo

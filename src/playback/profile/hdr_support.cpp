@@ -1,0 +1,100 @@
+#include "playback/profile/hdr_support.h"
+
+#include "preference/user_preferences.h"
+
+#include <QtGlobal>
+
+namespace tarvo {
+
+namespace {
+
+QString token(const nlohmann::json &stream, std::initializer_list<const char *> keys, bool firstOnly)
+{
+    QString out;
+    for (const char *key : keys) {
+        const auto found = stream.find(key);
+        if (found == stream.end() || !found->is_string())
+            continue;
+        QString text = QString::fromStdString(found->get<std::string>()).toUpper();
+        text.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+        if (text.isEmpty())
+            continue;
+        if (firstOnly)
+            return text;
+        out += QLatin1Char(' ') + text;
+    }
+    return out;
+}
+
+} // namespace
+
+int HdrComposition::dwmMode()
+{
+    static const int mode = qEnvironmentVariableIntValue("VELKORA_HDR_DWM");
+    return mode;
+}
+
+bool HdrStreamCapability::isVideoStream(const nlohmann::json &stream)
+{
+    if (!stream.is_object())
+        return false;
+    const auto type = stream.find("Type");
+    return type != stream.end() && type->is_string()
+           && QString::fromStdString(type->get<std::string>()).compare(QLatin1String("video"), Qt::CaseInsensitive) == 0;
+}
+
+bool HdrStreamCapability::isDolbyVisionVideoStream(const nlohmann::json &stream)
+{
+    if (!isVideoStream(stream))
+        return false;
+    const QString range = token(stream, {"VideoRangeType", "ExtendedVideoType", "VideoRange"}, true);
+    if (range.contains(QLatin1String("DOVI")) || range.contains(QLatin1String("DOLBYVISION")))
+        return true;
+    const QString codec = token(stream, {"Codec", "CodecTag", "CodecTagString", "CodecId", "Profile"}, false);
+    return codec.contains(QLatin1String("DVHE")) || codec.contains(QLatin1String("DVH1"))
+           || codec.contains(QLatin1String("DOVI"));
+}
+
+bool KnownDefects::shouldAllowDolbyVisionProfile7ElDirectPlay(DolbyVisionProfile7DirectPlayBehavior behavior, bool,
+                                                              bool)
+{
+    return behavior != DolbyVisionProfile7DirectPlayBehavior::disabled;
+}
+
+SubtitleLook subtitleLookForStream(const UserPreferences &p, bool transcoded, const std::optional<QString> &videoRange)
+{
+    const bool hdr = !transcoded && videoRange && !videoRange->trimmed().isEmpty()
+                     && videoRange->trimmed().compare(QLatin1String("SDR"), Qt::CaseInsensitive) != 0
+                     && p.get(UserPreferences::subtitlesHdrSeparate);
+    SubtitleLook look;
+    if (hdr) {
+        look.textColor = quint32(p.get(UserPreferences::subtitlesHdrTextColor));
+        look.backgroundColor = quint32(p.get(UserPreferences::subtitlesHdrBackgroundColor));
+        look.outlineColor = quint32(p.get(UserPreferences::subtitlesHdrTextStrokeColor));
+        look.size = p.get(UserPreferences::subtitlesHdrTextSize);
+        look.weight = int(p.get(UserPreferences::subtitlesHdrTextWeight));
+        look.offset = p.get(UserPreferences::subtitlesHdrOffsetPosition);
+    } else {
+        look.textColor = quint32(p.get(UserPreferences::subtitlesTextColor));
+        look.backgroundColor = quint32(p.get(UserPreferences::subtitlesBackgroundColor));
+        look.outlineColor = quint32(p.get(UserPreferences::subtitleTextStrokeColor));
+        look.size = p.get(UserPreferences::subtitlesTextSize);
+        look.weight = int(p.get(UserPreferences::subtitlesTextWeight));
+        look.offset = p.get(UserPreferences::subtitlesOffsetPosition);
+    }
+    return look;
+}
+
+QString canonicalSubtitleCodec(const std::optional<QString> &codec)
+{
+    const QString c = codec.value_or(QString()).trimmed().toLower();
+    if (c == QLatin1String("ass") || c == QLatin1String("ssa"))
+        return QStringLiteral("ass");
+    if (c == QLatin1String("vtt") || c == QLatin1String("webvtt"))
+        return QStringLiteral("vtt");
+    if (c == QLatin1String("ttml"))
+        return QStringLiteral("ttml");
+    return QStringLiteral("srt");
+}
+
+} // namespace tarvo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace tarvo {
+
+class UserPreferences;
+
+// How the video sits under the interface with a native HDR window
+// ("VELKORA_HDR_DWM", read once; 0 when unset or not a number).
+struct HdrComposition {
+    static int dwmMode();
+    static bool videoBehindInterface() { return dwmMode() != 0; }
+};
+
+// Media-stream maps of the server.
+struct HdrStreamCapability {
+    static bool isVideoStream(const nlohmann::json &stream);
+    static bool isDolbyVisionVideoStream(const nlohmann::json &stream);
+};
+
+enum class DolbyVisionProfile7DirectPlayBehavior { auto_, enabled, disabled };
+
+struct KnownDefects {
+    // The desktop decodes the base layer itself: only the setting decides.
+    static bool shouldAllowDolbyVisionProfile7ElDirectPlay(DolbyVisionProfile7DirectPlayBehavior behavior,
+                                                           bool hasHardwareDolbyVisionDecoder = false,
+                                                           bool hasDoviCompat = false);
+};
+
+// The subtitle look for a stream: the HDR set when the stream is not
+// transcoded, its video range is known and not SDR, and the HDR set is on.
+struct SubtitleLook {
+    quint32 textColor = 0xFFFFFFFF;
+    quint32 backgroundColor = 0;
+    quint32 outlineColor = 0xFF000000;
+    double size = 20;
+    int weight = 400;
+    double offset = 0.04;
+    bool operator==(const SubtitleLook &) const = default;
+};
+SubtitleLook subtitleLookForStream(const UserPreferences &preferences, bool transcoded,
+                                   const std::optional<QString> &videoRange);
+
+// "ass" for ass/ssa, "vtt" for vtt/webvtt, "ttml", else "srt".
+QString canonicalSubtitleCodec(const std::optional<QString> &codec);
+
+// The crop-black-bars setting is offered on every desktop.
+inline bool letterboxCropSettingVisible() { return true; }
+
+} // namespace tarvo

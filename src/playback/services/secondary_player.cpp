@@ -1,0 +1,40 @@
+#include "playback/services/secondary_player.h"
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcSecondary, "tarvotv.playback.secondary")
+
+SecondaryPlayer::SecondaryPlayer(MediaKitBackendOptions options, QObject *parent)
+    : QObject(parent), m_engine(nullptr, std::move(options))
+{
+}
+
+bool SecondaryPlayer::isAllowedUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool SecondaryPlayer::open(const QString &url, const QMap<QString, QString> &headers, qint64 startMs)
+{
+    if (!isAllowedUrl(QUrl(url))) {
+        qCWarning(lcSecondary) << "refused to open an address that is not http or https";
+        return false;
+    }
+    MediaOpenRequest request;
+    request.url = url;
+    request.headers = headers;
+    request.startMs = startMs;
+    m_engine.open(request);
+    return true;
+}
+
+void SecondaryPlayer::preferAudioLanguage(const QString &language)
+{
+    if (MpvCore *core = m_engine.core())
+        core->setProperty(QStringLiteral("alang"), language);
+}
+
+} // namespace tarvo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "playback/backend/media_kit_player_backend.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+namespace tarvo {
+
+// A player beside the main one (home card preview, media-bar trailer, trailer
+// page, theme songs): an engine of its own with its own options and video
+// output, never given to the playback manager and never reported to a
+// server. It opens only http and https addresses.
+class SecondaryPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit SecondaryPlayer(MediaKitBackendOptions options = {}, QObject *parent = nullptr);
+
+    static bool isAllowedUrl(const QUrl &url);
+    // False (and nothing opened) for any other address than http or https.
+    bool open(const QString &url, const QMap<QString, QString> &headers = {}, qint64 startMs = 0);
+    void stop() { m_engine.stop(); }
+    void setVolume(int volume) { m_engine.setVolume(volume); }
+    void setLooping(bool loop) { m_engine.setRepeatOne(loop); }
+    // The engine's preferred audio language ("alang"); empty for none.
+    void preferAudioLanguage(const QString &language);
+    MediaKitPlayerBackend &engine() { return m_engine; }
+
+private:
+    MediaKitPlayerBackend m_engine;
+};
+
+} // namespace tarvo

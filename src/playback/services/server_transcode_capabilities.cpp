@@ -1,0 +1,33 @@
+#include "playback/services/server_transcode_capabilities.h"
+
+#include <server_core/api/admin_system_api.h>
+#include <server_core/media_server_client.h>
+#include <server_core/server_type.h>
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcTranscodeCapabilities, "tarvotv.playback.transcode")
+
+QCoro::Task<void> ServerTranscodeCapabilities::refresh(std::shared_ptr<MediaServerClient> client)
+{
+    const std::weak_ptr<int> life = m_life;
+    const int refresh = ++m_refreshes;
+    m_hevc = false;
+    if (!client || client->serverType() != ServerType::jellyfin)
+        co_return;
+    bool hevc = false;
+    try {
+        const nlohmann::json encoding = co_await client->adminSystemApi().getNamedConfiguration(QStringLiteral("encoding"));
+        const auto found = encoding.is_object() ? encoding.find("AllowHevcEncoding") : encoding.end();
+        hevc = encoding.is_object() && found != encoding.end() && found->is_boolean() && found->get<bool>();
+    } catch (const std::exception &error) {
+        qCDebug(lcTranscodeCapabilities) << "encoding configuration unavailable:" << error.what();
+    }
+    if (life.expired() || refresh != m_refreshes)
+        co_return;
+    m_hevc = hevc;
+}
+
+} // namespace tarvo

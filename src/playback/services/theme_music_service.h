@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace tarvo {
+
+class MediaServerClient;
+class PlaybackArbiter;
+class PlaybackClock;
+class PlaybackManager;
+class UserPreferences;
+
+// What plays the theme song (a secondary player in the application).
+class ThemeSongPlayer {
+public:
+    virtual ~ThemeSongPlayer() = default;
+    virtual void play(const QString &url, const QMap<QString, QString> &headers, int volume, bool loop) = 0;
+    virtual void setVolume(int volume) = 0;
+    virtual void stop() = 0;
+};
+
+// Theme songs through a secondary player of their own (audio only).
+std::unique_ptr<ThemeSongPlayer> makeSecondaryThemeSongPlayer();
+
+// Theme songs of detail pages: one random server theme song for a series,
+// film, season, episode or collection, while a detail page wants it. It is an
+// ambient audio producer of the arbiter: anything else playing fades it out.
+class ThemeMusicService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFadeSteps = 40;
+    static constexpr qint64 kFadeStepMs = 50;
+    static constexpr qint64 kForceStopQuietMs = 800;
+
+    struct Collaborators {
+        std::shared_ptr<MediaServerClient> client;
+        std::shared_ptr<UserPreferences> preferences;
+        std::shared_ptr<PlaybackManager> manager;
+        std::shared_ptr<PlaybackArbiter> arbiter;
+        std::shared_ptr<PlaybackClock> clock;
+        std::function<std::unique_ptr<ThemeSongPlayer>()> makePlayer;
+    };
+    explicit ThemeMusicService(Collaborators collaborators, QObject *parent = nullptr);
+    ~ThemeMusicService() override;
+
+    void registerDetailScreen(const QObject *screen);
+    void unregisterDetailScreen(const QObject *screen);
+    QCoro::Task<void> playForItem(nlohmann::json item);
+    void fadeOutAndStop();
+    void stop();
+    void forceStop();
+    void setExternalAudioActive(bool active);
+
+    bool isPlaying() const { return m_playing; }
+    QString playingItemId() const { return m_itemId; }
+    int volume() const { return m_volume; }
+    void dispose();
+
+signals:
+    void stopped();
+
+private:
+    class Owner;
+    bool mayPlay() const;
+    void fadeStep();
+    void halt();
+
+    Collaborators m_c;
+    std::shared_ptr<Owner> m_owner;
+    std::unique_ptr<ThemeSongPlayer> m_player;
+    QSet<const QObject *> m_screens;
+    bool m_playing = false;
+    QString m_itemId;
+    int m_startVolume = 0;
+    int m_volume = 0;
+    int m_fadeStep = 0;
+    bool m_externalAudio = false;
+    qint64 m_quietUntil = 0;
+    int m_generation = 0;
+    std::shared_ptr<void> m_fadeTimer;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+} // namespace tarvo

@@ -1,0 +1,22 @@
+list(APPEND TARVO_APP_SOURCES
+  playback/engine/mpv_api.h playback/engine/mpv_api.cpp
+  playback/engine/mpv_core.h playback/engine/mpv_core.cpp
+  playback/engine/mpv_conf.h playback/engine/mpv_conf.cpp
+  playback/input/player_key_bindings.h playback/input/player_key_bindings.cpp
+  playback/profile/device_profile_builder.h playback/profile/device_profile_builder.cpp
+  playback/profile/hdr_support.h playback/profile/hdr_support.cpp
+  playback/services/media_segment_service.h playback/services/media_segment_service.cpp
+  playback/services/server_transcode_capabilities.h playback/services/server_transcode_capabilities.cpp
+  playback/services/sleep_timer_controller.h playback/services/sleep_timer_controller.cpp
+  playback/services/external_player_service.h playback/services/external_player_service.cpp
+  playback/services/media_browse_service.h
+  playback/services/secondary_player.h playback/services/secondary_player.cpp
+  playback/services/sponsor_block_skip_session.h playback/services/sponsor_block_skip_session.cpp
+  playback/services/theme_music_service.h playback/services/theme_music_service.cpp
+  playback/backend/media_kit_player_backend.h playback/backend/media_kit_player_backend.cpp
+  playback/video/mpv_video_output.h playback/video/mpv_video_output.cpp
+  playback/video/mpv_video_item.h playback/video/mpv_video_item.cpp
+)
+# libmpv is loaded when the first engine is made (engine/mpv_api.cpp): only its
+# headers are needed here, so start-up does not load it and its codecs.
+list(APPEND TARVO_APP_LIBS playback_core tarvo_mpv_headers Qt6::OpenGL)

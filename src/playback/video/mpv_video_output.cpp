@@ -1,0 +1,142 @@
+#include "playback/video/mpv_video_output.h"
+
+#include "playback/engine/mpv_api.h"
+#include "playback/engine/mpv_core.h"
+
+#include <mpv/render_gl.h>
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QOpenGLContext>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcVideo, "tarvotv.playback.video")
+
+namespace {
+
+void *procAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+} // namespace
+
+MpvVideoOutput::MpvVideoOutput(MpvCore *core, Api api, QObject *parent) : QObject(parent), m_core(core), m_api(api) {}
+
+MpvVideoOutput::~MpvVideoOutput()
+{
+    if (mpv_render_context *context = m_context.exchange(nullptr)) {
+        m_core->api()->renderSetUpdateCallback(context, nullptr, nullptr);
+        m_core->api()->renderFree(context);
+    }
+}
+
+void MpvVideoOutput::attachItem() { ++m_items; }
+
+void MpvVideoOutput::detachItem()
+{
+    int items = m_items.load();
+    while (items > 0 && !m_items.compare_exchange_weak(items, items - 1)) {
+    }
+}
+
+bool MpvVideoOutput::createContext()
+{
+    if (m_context.load())
+        return true;
+    if (!m_core || !m_core->isValid())
+        return false;
+    mpv_opengl_init_params glInit{&procAddress, nullptr};
+    int advanced = 0;
+    const char *type = m_api == Api::openGl ? MPV_RENDER_API_TYPE_OPENGL : MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(type)},
+        {m_api == Api::openGl ? MPV_RENDER_PARAM_OPENGL_INIT_PARAMS : MPV_RENDER_PARAM_INVALID, &glInit},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (m_api == Api::software) {
+        params[1] = params[2];
+        params[2] = {MPV_RENDER_PARAM_INVALID, nullptr};
+    }
+    mpv_render_context *context = nullptr;
+    const int status = m_core->api()->renderCreate(&context, m_core->handle(), params);
+    if (status < 0) {
+        qCWarning(lcVideo) << "the video output could not start:" << m_core->api()->errorString(status);
+        return false;
+    }
+    m_core->api()->renderSetUpdateCallback(context, &MpvVideoOutput::onUpdate, this);
+    m_context = context;
+    QMetaObject::invokeMethod(this, &MpvVideoOutput::ready, Qt::QueuedConnection);
+    return true;
+}
+
+void MpvVideoOutput::onUpdate(void *context)
+{
+    auto *output = static_cast<MpvVideoOutput *>(context);
+    if (output->m_updateQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(output, [output] {
+        output->m_updateQueued = false;
+        emit output->frameAvailable();
+    }, Qt::QueuedConnection);
+}
+
+QImage MpvVideoOutput::renderSoftware(QSize size)
+{
+    if (m_api != Api::software || size.isEmpty())
+        return {};
+    QMutexLocker lock(&m_renderLock);
+    if (!createContext())
+        return {};
+    QImage image(size, QImage::Format_RGBX8888);
+    image.fill(Qt::black);
+    int dims[2] = {size.width(), size.height()};
+    size_t stride = size_t(image.bytesPerLine());
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, dims},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char *>("rgb0")},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, image.bits()},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context *context = m_context.load();
+    m_core->api()->renderUpdate(context);
+    if (m_core->api()->renderRender(context, params) < 0)
+        return {};
+    return image;
+}
+
+bool MpvVideoOutput::renderOpenGl(unsigned int framebuffer, QSize size, bool flipY)
+{
+    if (m_api != Api::openGl || size.isEmpty())
+        return false;
+    QMutexLocker lock(&m_renderLock);
+    if (!createContext())
+        return false;
+    mpv_opengl_fbo fbo{int(framebuffer), size.width(), size.height(), 0};
+    int flip = flipY ? 1 : 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flip},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context *context = m_context.load();
+    m_core->api()->renderUpdate(context);
+    return m_core->api()->renderRender(context, params) >= 0;
+}
+
+void MpvVideoOutput::releaseOpenGl()
+{
+    if (m_api != Api::openGl)
+        return;
+    QMutexLocker lock(&m_renderLock);
+    if (mpv_render_context *context = m_context.exchange(nullptr)) {
+        m_core->api()->renderSetUpdateCallback(context, nullptr, nullptr);
+        m_core->api()->renderFree(context);
+    }
+}
+
+} // namespace tarvo

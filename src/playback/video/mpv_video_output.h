@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+
+#include <atomic>
+
+struct mpv_render_context;
+
+namespace tarvo {
+
+class MpvCore;
+
+// The picture of one engine, for any number of video items: one render
+// context per engine, made on first use; every item draws the current frame
+// from it into its own target. With the OpenGL API all items draw on one
+// render thread (the items of one window); the software API draws into images
+// on any thread and serves headless tests.
+class MpvVideoOutput : public QObject {
+    Q_OBJECT
+public:
+    enum class Api { openGl, software };
+
+    MpvVideoOutput(MpvCore *core, Api api, QObject *parent = nullptr);
+    // Frees a render context still held (the OpenGL one should have been
+    // released on its render thread by then).
+    ~MpvVideoOutput() override;
+
+    Api api() const { return m_api; }
+    bool isReady() const { return m_context.load() != nullptr; }
+    // Items that show this output; the backend holds a load back until the
+    // output is ready while any item is attached.
+    void attachItem();
+    void detachItem();
+    int itemCount() const { return m_items; }
+
+    // Software API: the current frame scaled into an image of the size
+    // (black before the first frame); a null image when the engine refused.
+    QImage renderSoftware(QSize size);
+    // OpenGL API, on the render thread with the item's context current:
+    // draws the current frame into the framebuffer object.
+    bool renderOpenGl(unsigned int framebuffer, QSize size, bool flipY);
+    // Frees the OpenGL render context; on the render thread, context current.
+    void releaseOpenGl();
+
+signals:
+    // A new frame waits (sent on the output's thread).
+    void frameAvailable();
+    // The render context exists; a file loaded from now on shows video.
+    void ready();
+
+private:
+    bool createContext();
+    static void onUpdate(void *context);
+
+    MpvCore *m_core;
+    Api m_api;
+    std::atomic<mpv_render_context *> m_context{nullptr};
+    QMutex m_renderLock;
+    std::atomic_int m_items{0};
+    std::atomic_bool m_updateQueued{false};
+};
+
+} // namespace tarvo

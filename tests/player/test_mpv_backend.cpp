@@ -1,0 +1,347 @@
+// The libmpv backend headless (no video or audio output) on clips made with
+// ffmpeg and served by the loopback fake server with byte ranges: opening with
+// headers and a start position, ready on the first restart, track switching
+// by server index (an external subtitle among them), seeks, speed, delays,
+// volume, zoom and subtitle style, and bad inputs that must leave the backend
+// ready for the next open.
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback/engine/mpv_core.h"
+
+#include "fakes/fake_media_server.h"
+#include "test_clips.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+const QString kAuthorization = QStringLiteral("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", Token=\"tok-123\"");
+
+MediaKitPlayerBackend::Options headless()
+{
+    MediaKitPlayerBackend::Options options;
+    options.videoOutput = "null";
+    options.audioOutput = "null";
+    return options;
+}
+
+} // namespace
+
+class TestMpvBackend : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    QStringList m_movies;
+    std::unique_ptr<MediaKitPlayerBackend> m_backend;
+
+    // The movie files: 0 the track clip, 1 a truncated copy, 2 not media, 3 has no file.
+    QString streamUrl(int movie) const
+    {
+        return m_server->baseUrl() + QStringLiteral("/Videos/") + m_movies[movie] + QStringLiteral("/stream?static=true");
+    }
+    QString subtitleUrl() const { return m_server->baseUrl() + QStringLiteral("/subs/external.srt"); }
+    MediaOpenRequest request(int movie, qint64 startMs = 0) const
+    {
+        MediaOpenRequest r;
+        r.url = streamUrl(movie);
+        r.startMs = startMs;
+        return r;
+    }
+    QVariant engine(const char *property) const { return m_backend->core()->property(QString::fromLatin1(property)); }
+    // The engine's track id of a track, by type and ff-index, or by external file.
+    int trackId(const QString &type, int ffIndex, const QString &externalFile = {}) const
+    {
+        for (const QVariant &v : engine("track-list").toList()) {
+            const QVariantMap t = v.toMap();
+            if (t.value(QStringLiteral("type")).toString() != type)
+                continue;
+            if (!externalFile.isEmpty() ? t.value(QStringLiteral("external-filename")).toString() == externalFile
+                                        : t.value(QStringLiteral("ff-index")).toInt() == ffIndex && !t.value(QStringLiteral("external")).toBool())
+                return t.value(QStringLiteral("id")).toInt();
+        }
+        return -1;
+    }
+    bool openAndWait(const MediaOpenRequest &r)
+    {
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
+        m_backend->open(r);
+        return QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 20000) && !loaded.isEmpty();
+    }
+    // The backend still plays a good clip after whatever came before.
+    void verifyReadyForNextOpen()
+    {
+        QVERIFY(openAndWait(request(0)));
+        QVERIFY(m_backend->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->positionMs() > 100, 20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_movies = m_server->itemIds(QStringLiteral("Movie"));
+        QVERIFY(m_movies.size() >= 4);
+        const QString clip = media + QLatin1Char('/') + m_movies[0] + QStringLiteral(".mkv");
+        QVERIFY(makeTracksClip(clip, 5));
+        QFile whole(clip);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QVERIFY(writeFile(media + QLatin1Char('/') + m_movies[1] + QStringLiteral(".mkv"), bytes.left(bytes.size() / 3)));
+        QVERIFY(writeFile(media + QLatin1Char('/') + m_movies[2] + QStringLiteral(".mkv"),
+                          QByteArray("this is not a media file\n").repeated(200)));
+        const QByteArray subtitles = subtitleText("external line", 5);
+        m_server->http().route("GET", QStringLiteral("/subs/{name}"),
+                               [subtitles](const FakeRequest &) { return FakeResponse::text(subtitles, 200, "text/plain"); });
+    }
+
+    void init() { m_backend = std::make_unique<MediaKitPlayerBackend>(nullptr, headless()); }
+    void cleanup() { m_backend.reset(); }
+
+    void opensWithHeadersAtTheStartPosition()
+    {
+        MediaOpenRequest r = request(0, 2000);
+        r.headers.insert(QStringLiteral("Authorization"), kAuthorization);
+        r.headers.insert(QStringLiteral("User-Agent"), QStringLiteral("TarvoTV/1.0"));
+        r.headers.insert(QStringLiteral("X-Injected\r\nEvil"), QStringLiteral("1")); // never sent
+        m_server->http().clearRequests();
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        m_backend->open(r);
+        QVERIFY(loaded.isEmpty()); // ready comes from the engine's first restart, never at once
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QVERIFY(m_backend->isPlaying());
+        QVERIFY2(qAbs(m_backend->positionMs() - 2000) < 400, qPrintable(QString::number(m_backend->positionMs())));
+        QVERIFY(qAbs(m_backend->durationMs() - 5000) < 200);
+
+        const QList<FakeRequest> streams = m_server->http().requestsTo(QStringLiteral("/Videos/{itemId}/stream"));
+        QVERIFY(!streams.isEmpty());
+        for (const FakeRequest &s : streams) {
+            QCOMPARE(QString::fromUtf8(s.header("Authorization")), kAuthorization);
+            QCOMPARE(s.header("User-Agent"), QByteArray("TarvoTV/1.0"));
+            QVERIFY(s.header("Evil").isEmpty());
+        }
+
+        // The next open carries no header of the one before.
+        m_server->http().clearRequests();
+        QVERIFY(openAndWait(request(0)));
+        QVERIFY(qAbs(m_backend->positionMs()) < 400);
+        const QList<FakeRequest> next = m_server->http().requestsTo(QStringLiteral("/Videos/{itemId}/stream"));
+        QVERIFY(!next.isEmpty());
+        for (const FakeRequest &s : next) {
+            QVERIFY(s.header("Authorization").isEmpty());
+            QVERIFY(s.header("User-Agent") != QByteArray("TarvoTV/1.0"));
+        }
+    }
+
+    void startsPausedWhenAsked()
+    {
+        MediaOpenRequest r = request(0);
+        r.autoPlay = false;
+        QSignalSpy playing(m_backend.get(), &PlayerBackend::playingChanged);
+        QVERIFY(openAndWait(r));
+        QVERIFY(!m_backend->isPlaying());
+        m_backend->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->isPlaying(), 10000);
+        QCOMPARE(playing.last().at(0).toBool(), true);
+        m_backend->pause();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->isPlaying(), 10000);
+    }
+
+    void endsAtTheEndOfTheFile()
+    {
+        QSignalSpy completed(m_backend.get(), &PlayerBackend::completed);
+        QSignalSpy ended(m_backend.get(), &MediaKitPlayerBackend::ended);
+        QVERIFY(openAndWait(request(0, 4200)));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(0).value<PlaybackEndReason>(), PlaybackEndReason::endOfFile);
+        QVERIFY(!m_backend->isPlaying());
+    }
+
+    void badInputsLeaveTheBackendReady_data()
+    {
+        QTest::addColumn<int>("movie");
+        QTest::addColumn<bool>("mayPlayFirst");
+        QTest::newRow("404") << 3 << false;
+        QTest::newRow("not media") << 2 << false;
+        QTest::newRow("truncated") << 1 << true;
+    }
+    void badInputsLeaveTheBackendReady()
+    {
+        QFETCH(int, movie);
+        QFETCH(bool, mayPlayFirst);
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
+        QSignalSpy ended(m_backend.get(), &MediaKitPlayerBackend::ended);
+        m_backend->open(request(movie));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        if (!mayPlayFirst) {
+            QCOMPARE(loaded.size(), 0);
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(ended.first().at(0).value<PlaybackEndReason>(), PlaybackEndReason::failed);
+            QVERIFY(!failed.first().at(0).toString().isEmpty());
+        }
+        QVERIFY(!m_backend->isPlaying());
+        verifyReadyForNextOpen();
+    }
+
+    void seekPastTheEndEnds()
+    {
+        QSignalSpy completed(m_backend.get(), &PlayerBackend::completed);
+        QVERIFY(openAndWait(request(0)));
+        m_backend->seek(60000);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
+        verifyReadyForNextOpen();
+    }
+
+    void seeksAreCoalesced()
+    {
+        MediaOpenRequest r = request(0);
+        r.autoPlay = false;
+        QVERIFY(openAndWait(r));
+        const int before = m_backend->seekCommandsSent();
+        m_backend->seek(1000);
+        m_backend->seek(2000);
+        m_backend->seek(3000);
+        // The first runs; of the two that came while it ran only the latest follows.
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->seekCommandsSent(), before + 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine("time-pos").toDouble() - 3.0) < 0.1, 20000);
+        QCOMPARE(m_backend->seekCommandsSent(), before + 2);
+        QVERIFY(qAbs(m_backend->positionMs() - 3000) < 100);
+    }
+
+    void switchesTracksByServerIndex()
+    {
+        MediaOpenRequest r = request(0);
+        r.headers.insert(QStringLiteral("Authorization"), kAuthorization);
+        r.audioStreamIndex = 2;
+        r.subtitleStreamIndex = 3;
+        r.externalSubtitles = {ExternalSubtitle{subtitleUrl(), QStringLiteral("External"), QStringLiteral("ger"),
+                                                QStringLiteral("srt"), false, false, 4}};
+        m_server->http().clearRequests();
+        QVERIFY(openAndWait(r));
+        QTRY_COMPARE_WITH_TIMEOUT(engine("aid").toInt(), trackId(QStringLiteral("audio"), 2), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(3), 10000);
+        // The subtitle file was fetched with the stream's authorization.
+        const QList<FakeRequest> subs = m_server->http().requestsTo(QStringLiteral("/subs/{name}"));
+        QCOMPARE(subs.size(), 1);
+        QCOMPARE(QString::fromUtf8(subs.first().header("Authorization")), kAuthorization);
+
+        m_backend->setAudioTrack(1);
+        QCOMPARE(engine("aid").toInt(), trackId(QStringLiteral("audio"), 1));
+        m_backend->setSubtitleTrack(4);
+        QCOMPARE(engine("sid").toInt(), trackId(QStringLiteral("sub"), -1, subtitleUrl()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(4), 10000);
+        m_backend->setSubtitleTrack(3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(3), 10000);
+        m_backend->setSubtitleTrack(-1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::nullopt, 10000);
+
+        // Subtitle tracks as numbered captions, in track-list order.
+        const QList<EmbeddedCaptionTrack> captions = m_backend->embeddedCaptionTracks();
+        // The file's own, the engine's closed-caption track, the external file.
+        const QList<EmbeddedCaptionTrack> expected{{1, QStringLiteral("CC1"), QStringLiteral("eng")},
+                                                   {2, QStringLiteral("CC2"), std::nullopt},
+                                                   {3, QStringLiteral("external.srt"), std::nullopt}};
+        QCOMPARE(captions, expected);
+        m_backend->setEmbeddedCaptionTrack(3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(4), 10000);
+        m_backend->setEmbeddedCaptionTrack(9); // out of range: ignored
+        QCOMPARE(m_backend->activeSubtitleServerIndex(), std::optional<int>(4));
+
+        // An index the stream does not have: an error event, playback goes on.
+        QSignalSpy errors(m_backend.get(), &MediaKitPlayerBackend::errorOccurred);
+        m_backend->setAudioTrack(7);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().at(0).toString().contains(QLatin1String("7")));
+        QCOMPARE(engine("aid").toInt(), trackId(QStringLiteral("audio"), 1));
+        QVERIFY(m_backend->isPlaying());
+        verifyReadyForNextOpen();
+    }
+
+    void appliesSpeedDelaysVolumeZoomAndStyle()
+    {
+        // Values given before the engine exists apply once it does.
+        m_backend->setVolume(150);
+        m_backend->setSpeed(5.0);
+        m_backend->configureSubtitleStyle(0x80102030, 700, 0xFF000000, 0xFFFFFF00, 36, 0.1);
+        QVERIFY(openAndWait(request(0)));
+        QCOMPARE(engine("volume").toDouble(), 100.0);
+        QCOMPARE(engine("speed").toDouble(), MediaKitPlayerBackend::kMaxSpeed);
+        QCOMPARE(engine("audio-pitch-correction").toBool(), true);
+        QCOMPARE(engine("sub-color").toString(), QStringLiteral("#FFFFFF00"));
+        QCOMPARE(engine("sub-back-color").toString(), QStringLiteral("#80102030"));
+        QCOMPARE(engine("sub-bold").toBool(), true);
+        QCOMPARE(engine("sub-font-size").toInt(), 83);
+        QCOMPARE(engine("sub-pos").toInt(), 90);
+
+        m_backend->setSpeed(0.1);
+        QCOMPARE(engine("speed").toDouble(), MediaKitPlayerBackend::kMinSpeed);
+        m_backend->setSpeed(1.5);
+        QCOMPARE(engine("speed").toDouble(), 1.5);
+        m_backend->setVolume(-3);
+        QCOMPARE(engine("volume").toDouble(), 0.0);
+        m_backend->setVolume(40);
+        QCOMPARE(engine("volume").toDouble(), 40.0);
+        m_backend->setAudioDelay(0.25);
+        m_backend->setSubtitleDelay(-1.5);
+        QCOMPARE(engine("audio-delay").toDouble(), 0.25);
+        QCOMPARE(engine("sub-delay").toDouble(), -1.5);
+
+        const struct {
+            pref::ZoomMode mode;
+            bool keepAspect;
+            double panscan;
+        } zooms[] = {{pref::ZoomMode::autoCrop, true, 1.0}, {pref::ZoomMode::stretch, false, 0.0},
+                     {pref::ZoomMode::fit, true, 0.0}};
+        for (const auto &zoom : zooms) {
+            m_backend->setZoomMode(zoom.mode);
+            QCOMPARE(engine("keepaspect").toBool(), zoom.keepAspect);
+            QCOMPARE(engine("panscan").toDouble(), zoom.panscan);
+        }
+        QVERIFY(m_backend->isPlaying());
+    }
+
+    void subtitleStyleFormula_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("position");
+        QTest::newRow("default") << 24.0 << 0.0 << 55 << 100;
+        QTest::newRow("preference default") << 20.0 << 0.04 << 46 << 96;
+        QTest::newRow("large, high") << 48.0 << 0.5 << 110 << 50;
+        QTest::newRow("no size, above the top") << 0.0 << 1.7 << 55 << 0;
+        QTest::newRow("below the bottom") << 12.0 << -0.2 << 28 << 100;
+    }
+    void subtitleStyleFormula()
+    {
+        QFETCH(double, size);
+        QFETCH(double, offset);
+        QFETCH(int, fontSize);
+        QFETCH(int, position);
+        QCOMPARE(mpvSubtitleFontSize(size), fontSize);
+        QCOMPARE(mpvSubtitlePosition(offset), position);
+        QCOMPARE(mpvColor(0x00FF0001), QStringLiteral("#00FF0001"));
+    }
+
+    void hdrStaysInactive()
+    {
+        QVERIFY(openAndWait(request(0)));
+        QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr);
+        QCOMPARE(m_backend->isCurrentOutputHdr(), std::nullopt);
+        QVERIFY(!m_backend->isRenegotiating());
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(TestMpvBackend)
+#include "test_mpv_backend.moc"

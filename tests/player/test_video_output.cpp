@@ -1,0 +1,161 @@
+// The engine's picture: one frame through the software render API headless,
+// and under a virtual display the OpenGL video items, black before the first
+// frame and showing the clip after it, two items fed by one output.
+// With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback/video/mpv_video_item.h"
+#include "playback/video/mpv_video_output.h"
+
+#include "test_clips.h"
+
+#include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// Distinct colours in an image area (the test picture has many; black has one).
+int colourCount(const QImage &image, QRect area = {})
+{
+    if (area.isNull())
+        area = image.rect();
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+        for (int x = area.left(); x <= area.right(); x += 3)
+            colours.insert(image.pixel(x, y) & 0xF0F0F0);
+    }
+    return int(colours.size());
+}
+
+// Distinct colours along one row (the test picture's gradient band, 80 % down, has many).
+int rowColours(const QImage &image, int y, int left, int right)
+{
+    QSet<QRgb> colours;
+    for (int x = left; x <= right; ++x)
+        colours.insert(image.pixel(x, y) & 0xF0F0F0);
+    return int(colours.size());
+}
+
+bool allBlack(const QImage &image, QRect area = {})
+{
+    if (area.isNull())
+        area = image.rect();
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+        for (int x = area.left(); x <= area.right(); x += 3) {
+            if (qGray(image.pixel(x, y)) > 8)
+                return false;
+        }
+    }
+    return true;
+}
+
+void save(const QImage &image, const char *name)
+{
+    const QString folder = qEnvironmentVariable("TARVO_VIDEO_SHOTS");
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+MediaOpenRequest clipRequest(const QString &path)
+{
+    MediaOpenRequest r;
+    r.url = QUrl::fromLocalFile(path).toString();
+    return r;
+}
+
+} // namespace
+
+class TestVideoOutput : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_clip;
+
+private slots:
+    void initTestCase()
+    {
+        // Before any window exists.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        m_clip = m_dir.filePath(QStringLiteral("clip.mp4"));
+        QVERIFY(makeVideoClip(m_clip, 320, 180, 10));
+    }
+
+    void softwareFrame()
+    {
+        MediaKitPlayerBackend::Options options;
+        options.audioOutput = "null";
+        options.softwareVideo = true;
+        options.engine = {{"hwdec", "no"}};
+        MediaKitPlayerBackend backend(nullptr, options);
+        QVERIFY(backend.core());
+        MpvVideoOutput *output = backend.videoOutput();
+        QVERIFY(output);
+        const QImage before = output->renderSoftware(QSize(160, 90));
+        QVERIFY(!before.isNull());
+        QVERIFY(allBlack(before));
+
+        QSignalSpy frames(output, &MpvVideoOutput::frameAvailable);
+        QSignalSpy loaded(&backend, &PlayerBackend::loaded);
+        backend.open(clipRequest(m_clip));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 20000);
+        QImage frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = output->renderSoftware(QSize(160, 90)), colourCount(frame) > 8), 20000);
+        QCOMPARE(frame.size(), QSize(160, 90));
+        save(frame, "software-frame");
+        // Upright: the gradient band is near the bottom, not the top.
+        QVERIFY(rowColours(frame, 72, 20, 140) > rowColours(frame, 18, 20, 140) + 8);
+    }
+
+    void openGlItemsShowTheClip()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the OpenGL video item draws only on a (virtual) display");
+        MediaKitPlayerBackend::Options options;
+        options.audioOutput = "null";
+        options.engine = {{"hwdec", "no"}};
+        MediaKitPlayerBackend backend(nullptr, options);
+        QVERIFY(backend.core());
+
+        QQuickWindow window;
+        window.resize(660, 200);
+        window.setColor(QColor(40, 40, 60));
+        // One output, two items (a player and a mini player).
+        MpvVideoItem big(window.contentItem());
+        big.setSize(QSizeF(320, 180));
+        big.setPosition(QPointF(10, 10));
+        MpvVideoItem small(window.contentItem());
+        small.setSize(QSizeF(160, 90));
+        small.setPosition(QPointF(400, 10));
+        big.setOutput(backend.videoOutput());
+        small.setOutput(backend.videoOutput());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), backend.videoOutput()->itemCount() == 2), 20000);
+        QVERIFY(allBlack(shot, QRect(10, 10, 320, 180)));
+        save(shot, "before-first-frame");
+
+        QSignalSpy loaded(&backend, &PlayerBackend::loaded);
+        backend.open(clipRequest(m_clip));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QVERIFY(backend.videoOutput()->isReady());
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, QRect(10, 10, 320, 180)) > 8
+                                                                  && colourCount(shot, QRect(400, 10, 160, 90)) > 8),
+                                 20000);
+        save(shot, "playing");
+        // Upright, as the software frame.
+        QVERIFY(rowColours(shot, 10 + 144, 40, 300) > rowColours(shot, 10 + 36, 40, 300) + 8);
+        // The background around the items stays as it was.
+        QCOMPARE(shot.pixelColor(5, 195).rgb() & 0xFFFFFF, QColor(40, 40, 60).rgb() & 0xFFFFFF);
+    }
+};
+
+TARVO_TEST_MAIN(TestVideoOutput)
+#include "test_video_output.moc"

@@ -1,0 +1,86 @@
+#pragma once
+
+// Media for the player tests, made with ffmpeg at test time.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace tarvo::test {
+
+// Runs ffmpeg quietly; false when it is missing or fails.
+inline bool runFfmpeg(const QStringList &args)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(ffmpeg, QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                      QStringLiteral("-y")}
+                              + args);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        qWarning("ffmpeg failed: %s", process.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A subtitle file with one cue over the whole clip.
+inline QByteArray subtitleText(const QByteArray &line, int seconds)
+{
+    return "1\n00:00:00,000 --> 00:00:" + QByteArray::number(seconds).rightJustified(2, '0') + ",000\n" + line + "\n\n";
+}
+
+// A Matroska clip of the given length: stream 0 video (320x180, 25 fps, a
+// key frame every second), 1 audio "eng", 2 audio "fre", 3 subtitles "eng".
+inline bool makeTracksClip(const QString &path, int seconds)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    const QString srt = dir + QStringLiteral("/embedded.srt");
+    if (!writeFile(srt, subtitleText("embedded line", seconds)))
+        return false;
+    const QString duration = QString::number(seconds);
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=%1:size=320x180:rate=25").arg(duration),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=%1").arg(duration),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=880:duration=%1").arg(duration),
+                      QStringLiteral("-i"), srt,
+                      QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a"),
+                      QStringLiteral("-map"), QStringLiteral("2:a"), QStringLiteral("-map"), QStringLiteral("3:s"),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                      QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-c:s"), QStringLiteral("srt"),
+                      QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+                      QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=fre"),
+                      QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"), path});
+}
+
+// An H.264 clip of a given size and length with one audio track, as MP4 with
+// its index in front (for streaming).
+inline bool makeVideoClip(const QString &path, int width, int height, int seconds)
+{
+    const QString duration = QString::number(seconds);
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=%1:size=%2x%3:rate=25").arg(duration).arg(width).arg(height),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=duration=%1").arg(duration),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                      QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                      QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
+                      path});
+}
+
+} // namespace tarvo::test
