@@ -364,14 +364,12 @@ bool MediaKitPlayerBackend::isPlaying() const { return m_ready && !m_paused; }
 
 void MediaKitPlayerBackend::play()
 {
-    if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("pause"), false);
+    setEngineProperty("pause", false);
 }
 
 void MediaKitPlayerBackend::pause()
 {
-    if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("pause"), true);
+    setEngineProperty("pause", true);
 }
 
 void MediaKitPlayerBackend::seek(qint64 ms)
@@ -416,15 +414,19 @@ void MediaKitPlayerBackend::setSpeed(double speed)
     if (!std::isfinite(speed))
         return;
     m_speed = std::clamp(speed, kMinSpeed, kMaxSpeed);
+    setEngineProperty("speed", m_speed);
+}
+
+void MediaKitPlayerBackend::setEngineProperty(const char *name, const QVariant &value)
+{
     if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("speed"), m_speed);
+        m_core->setProperty(QString::fromLatin1(name), value);
 }
 
 void MediaKitPlayerBackend::setVolume(int volume)
 {
     m_volume = std::clamp(volume, 0, 100);
-    if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("volume"), m_volume);
+    setEngineProperty("volume", m_volume);
 }
 
 void MediaKitPlayerBackend::setAudioDelay(double seconds)
@@ -432,8 +434,7 @@ void MediaKitPlayerBackend::setAudioDelay(double seconds)
     if (!std::isfinite(seconds))
         return;
     m_audioDelay = seconds;
-    if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("audio-delay"), seconds);
+    setEngineProperty("audio-delay", seconds);
 }
 
 void MediaKitPlayerBackend::setSubtitleDelay(double seconds)
@@ -441,15 +442,13 @@ void MediaKitPlayerBackend::setSubtitleDelay(double seconds)
     if (!std::isfinite(seconds))
         return;
     m_subtitleDelay = seconds;
-    if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("sub-delay"), seconds);
+    setEngineProperty("sub-delay", seconds);
 }
 
 void MediaKitPlayerBackend::setRepeatOne(bool repeat)
 {
     m_repeatOne = repeat;
-    if (m_core && m_core->isValid())
-        m_core->setProperty(QStringLiteral("loop-file"), repeat ? QStringLiteral("inf") : QStringLiteral("no"));
+    setEngineProperty("loop-file", repeat ? QStringLiteral("inf") : QStringLiteral("no"));
 }
 
 std::optional<int> MediaKitPlayerBackend::engineTrackFor(const QString &type, int serverIndex) const
@@ -560,7 +559,7 @@ void MediaKitPlayerBackend::setEmbeddedCaptionTrack(int number)
 void MediaKitPlayerBackend::configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb,
                                                    quint32 textArgb, double fontSize, double verticalOffset)
 {
-    m_subtitleStyle = SubtitleStyle{backgroundArgb, fontWeight, outlineArgb, textArgb, fontSize, verticalOffset};
+    m_subtitleStyle = SubtitleLook{textArgb, backgroundArgb, outlineArgb, fontSize, fontWeight, verticalOffset};
     applySubtitleStyle();
 }
 
@@ -568,10 +567,10 @@ void MediaKitPlayerBackend::applySubtitleStyle()
 {
     if (!m_subtitleStyle || !m_core || !m_core->isValid())
         return;
-    const SubtitleStyle &s = *m_subtitleStyle;
-    m_core->setProperty(QStringLiteral("sub-color"), mpvColor(s.text));
-    m_core->setProperty(QStringLiteral("sub-back-color"), mpvColor(s.background));
-    m_core->setProperty(QStringLiteral("sub-border-color"), mpvColor(s.outline));
+    const SubtitleLook &s = *m_subtitleStyle;
+    m_core->setProperty(QStringLiteral("sub-color"), mpvColor(s.textColor));
+    m_core->setProperty(QStringLiteral("sub-back-color"), mpvColor(s.backgroundColor));
+    m_core->setProperty(QStringLiteral("sub-border-color"), mpvColor(s.outlineColor));
     m_core->setProperty(QStringLiteral("sub-bold"), s.weight >= 700);
     m_core->setProperty(QStringLiteral("sub-font-size"), mpvSubtitleFontSize(s.size));
     m_core->setProperty(QStringLiteral("sub-pos"), mpvSubtitlePosition(s.offset));

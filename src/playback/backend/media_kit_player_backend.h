@@ -2,6 +2,7 @@
 
 #include "playback/engine/mpv_core.h"
 #include "playback/profile/device_profile_builder.h"
+#include "playback/profile/hdr_support.h"
 #include "playback/video/mpv_video_output.h"
 #include "preference/preference_enum_types.h"
 #include "playback_core/player_backend.h"
@@ -144,6 +145,9 @@ private:
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
+    // Sets an engine property when the engine exists (values given before
+    // are applied when it is made).
+    void setEngineProperty(const char *name, const QVariant &value);
     void applyZoomMode();
     std::optional<int> engineTrackFor(const QString &type, int serverIndex) const;
     bool selectTrack(const QString &type, int serverIndex);
@@ -178,15 +182,7 @@ private:
     double m_subtitleDelay = 0;
     bool m_repeatOne = false;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
-    struct SubtitleStyle {
-        quint32 background = 0;
-        int weight = 400;
-        quint32 outline = 0xFF000000;
-        quint32 text = 0xFFFFFFFF;
-        double size = 24;
-        double offset = 0;
-    };
-    std::optional<SubtitleStyle> m_subtitleStyle;
+    std::optional<SubtitleLook> m_subtitleStyle;
     HdrOutputStatus m_hdrStatus = HdrOutputStatus::contentIsSdr;
     bool m_statsVisible = false;
 };
