@@ -8,6 +8,9 @@ list(APPEND TARVO_APP_SOURCES
   data/services/session_request_cache.h
   data/services/app_update_service.h data/services/app_update_service.cpp
   data/services/discord_stage_announcer.h data/services/discord_stage_announcer.cpp
+  data/services/library_scope_service.h data/services/library_scope_service.cpp
+  data/services/row_data_source.h data/services/row_data_source.cpp data/services/row_data_source_support.h
+  data/services/row_data_source_libraries.cpp data/services/row_data_source_paging.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)

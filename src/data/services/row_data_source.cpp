@@ -1,0 +1,560 @@
+#include "data/services/row_data_source.h"
+#include "data/services/row_data_source_support.h"
+
+#include "data/async/completion_notifier.h"
+#include "data/catalogue/latest_rows.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/catalogue/playlist_helpers.h"
+#include "data/repositories/user_views_repository.h"
+#include "data/services/library_scope_service.h"
+#include "l10n/app_localizations.h"
+#include "preference/preference_enums.h"
+#include "preference/user_preferences.h"
+
+#include "server_core/api/image_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/api/live_tv_api.h"
+#include "server_core/http_client_exception.h"
+#include "server_core/media_server_client.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <exception>
+
+namespace tarvo {
+
+using D = PreferenceDeclarations;
+
+namespace {
+
+class SystemRowClock final : public RowClock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QCoro::Task<void> after(std::chrono::milliseconds delay) override { co_await QCoro::sleepFor(delay); }
+};
+
+// A request raced against a deadline of the row clock; none when the deadline
+// passed first (the request runs on and its answer is dropped).
+struct DeadlineRace {
+    std::optional<Json> value;
+    std::exception_ptr error;
+    bool finished = false;
+    bool expired = false;
+    CompletionNotifier notifier;
+};
+
+QCoro::Task<void> runRaceRequest(QCoro::Task<Json> request, std::shared_ptr<DeadlineRace> race)
+{
+    try {
+        Json answer = co_await std::move(request);
+        race->value.emplace(std::move(answer));
+    } catch (...) {
+        race->error = std::current_exception();
+    }
+    race->finished = true;
+    if (!race->expired)
+        race->notifier.fire();
+}
+
+QCoro::Task<void> runRaceDeadline(std::shared_ptr<RowClock> clock, std::chrono::milliseconds delay,
+                                  std::shared_ptr<DeadlineRace> race)
+{
+    co_await clock->after(delay);
+    if (race->finished)
+        co_return;
+    race->expired = true;
+    race->notifier.fire();
+}
+
+QCoro::Task<std::optional<Json>> withDeadline(QCoro::Task<Json> request, std::shared_ptr<RowClock> clock,
+                                              std::chrono::milliseconds delay)
+{
+    auto race = std::make_shared<DeadlineRace>();
+    runRaceRequest(std::move(request), race);
+    if (!race->finished)
+        runRaceDeadline(std::move(clock), delay, race);
+    if (!race->finished && !race->expired)
+        co_await qCoro(&race->notifier, &CompletionNotifier::fired);
+    if (!race->finished)
+        co_return std::nullopt;
+    if (race->error)
+        std::rethrow_exception(race->error);
+    co_return std::move(*race->value);
+}
+
+int statusOf(const HttpClientException &error)
+{
+    return error.statusCode().value_or(0);
+}
+
+} // namespace
+
+// ---- Clock and fields ------------------------------------------------------------------
+
+std::shared_ptr<RowClock> RowClock::system()
+{
+    return std::make_shared<SystemRowClock>();
+}
+
+const QString &RowFields::standard()
+{
+    static const QString fields = QStringLiteral(
+        "DateCreated,Type,UserData,Overview,Genres,CommunityRating,CriticRating,OfficialRating,RunTimeTicks,"
+        "ProductionYear,SeriesName,ParentIndexNumber,IndexNumber,Status,ImageTags,BackdropImageTags,"
+        "ParentBackdropItemId,ParentBackdropImageTags,ParentThumbItemId,ParentThumbImageTag,SeriesId,"
+        "SeriesPrimaryImageTag,ParentLogoItemId,ParentLogoImageTag,PrimaryImageTag,PrimaryImageAspectRatio");
+    return fields;
+}
+
+const QString &RowFields::fallback()
+{
+    static const QString fields = QStringLiteral(
+        "DateCreated,Type,UserData,OfficialRating,RunTimeTicks,ProductionYear,SeriesName,ParentIndexNumber,"
+        "IndexNumber,ImageTags,BackdropImageTags,ParentBackdropItemId,ParentBackdropImageTags,ParentThumbItemId,"
+        "ParentThumbImageTag,SeriesId,SeriesPrimaryImageTag,ParentLogoItemId,ParentLogoImageTag");
+    return fields;
+}
+
+const QString &RowFields::minimal()
+{
+    static const QString fields = QStringLiteral(
+        "Type,UserData,RunTimeTicks,ProductionYear,ImageTags,BackdropImageTags,ParentBackdropItemId,"
+        "ParentBackdropImageTags,SeriesId");
+    return fields;
+}
+
+const QString &RowFields::music()
+{
+    static const QString fields = standard() + QStringLiteral(",Artists,AlbumArtist");
+    return fields;
+}
+
+const QString &RowFields::musicFallback()
+{
+    static const QString fields = fallback() + QStringLiteral(",Artists,AlbumArtist");
+    return fields;
+}
+
+const QString &RowFields::playlist()
+{
+    static const QString fields = standard() + QStringLiteral(",ChildCount,RecursiveItemCount");
+    return fields;
+}
+
+const QString &RowFields::imageTypes()
+{
+    static const QString types = QStringLiteral("Primary,Backdrop,Thumb,Banner");
+    return types;
+}
+
+QString RowFields::fnv1aHex(const QString &text)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar unit : text) {
+        hash ^= unit.unicode();
+        hash *= 16777619u; // unsigned arithmetic wraps at 2^32
+    }
+    return QString::number(hash, 16);
+}
+
+const QString &RowFields::shapeToken()
+{
+    static const QString token = fnv1aHex(QStringList{standard(), fallback(), minimal(), music(), musicFallback()}
+                                              .join(QLatin1Char('|')));
+    return token;
+}
+
+// ---- Instance ----------------------------------------------------------------------------
+
+std::shared_ptr<RowDataSource> RowDataSource::create(Collaborators collaborators)
+{
+    return std::shared_ptr<RowDataSource>(new RowDataSource(std::move(collaborators)));
+}
+
+RowDataSource::RowDataSource(Collaborators collaborators)
+    : m_client(std::move(collaborators.client))
+    , m_preferences(std::move(collaborators.preferences))
+    , m_userViews(std::move(collaborators.userViews))
+    , m_libraryScope(std::move(collaborators.libraryScope))
+    , m_clock(collaborators.clock ? std::move(collaborators.clock) : RowClock::system())
+{
+}
+
+RowDataSource::~RowDataSource() = default;
+
+ImageApi &RowDataSource::imageApi() const
+{
+    return m_client->imageApi();
+}
+
+bool RowDataSource::isAccessDenied(const std::optional<QString> &parentId) const
+{
+    return parentId && m_accessDeniedParentIds.contains(*parentId);
+}
+
+void RowDataSource::recordIfAccessDenied(int status, const std::optional<QString> &parentId)
+{
+    if ((status == 401 || status == 403) && parentId) {
+        m_accessDeniedParentIds.insert(*parentId);
+        qDebug().noquote() << "[RowDataSource] parent refused, answered empty from now on:" << *parentId;
+    }
+}
+
+std::shared_ptr<const ParentalFilter> RowDataSource::parentalFilter() const
+{
+    return m_preferences ? parentalFilterOf(*m_preferences) : ParentalFilter::empty();
+}
+
+QString RowDataSource::audioSortOption() const
+{
+    return rows::setting(m_preferences.get(), D::audioSortOption);
+}
+
+void RowDataSource::setRecommendationList(const QString &rowId, AggregatedItemList items)
+{
+    m_recommendations.insert(rowId, std::move(items));
+}
+
+// ---- Fetch with fallback -------------------------------------------------------------------
+
+bool RowDataSource::wantsMusicFields(const std::optional<QStringList> &itemTypes, const std::optional<QString> &mediaTypes)
+{
+    if (mediaTypes && *mediaTypes == QLatin1String("Audio"))
+        return true;
+    if (!itemTypes)
+        return false;
+    return itemTypes->contains(QStringLiteral("Audio")) || itemTypes->contains(QStringLiteral("MusicAlbum"));
+}
+
+QCoro::Task<Json> RowDataSource::getItemsWithFallback(RowItemsRequest request)
+{
+    const auto self = shared_from_this();
+    if (isAccessDenied(request.parentId))
+        co_return rows::emptyAnswer();
+    const bool music = wantsMusicFields(request.includeItemTypes, std::nullopt);
+    ItemsQuery query = rows::itemsQuery(request);
+    query.fields = request.fields.value_or(music ? RowFields::music() : RowFields::standard());
+    try {
+        Json answer = co_await m_client->itemsApi().getItems(query);
+        co_return answer;
+    } catch (const HttpClientException &error) {
+        recordIfAccessDenied(statusOf(error), request.parentId);
+        if (statusOf(error) < 500)
+            throw;
+        qDebug().noquote() << "[RowDataSource] items query failed with" << statusOf(error) << "- retrying with fewer fields";
+    }
+    query.fields = request.fields.value_or(music ? RowFields::musicFallback() : RowFields::fallback());
+    if (query.sortBy && query.sortBy->toLower().contains(QLatin1String("isfolder")))
+        query.sortBy = QStringLiteral("SortName");
+    query.enableTotalRecordCount = false;
+    Json answer = co_await m_client->itemsApi().getItems(query);
+    co_return answer;
+}
+
+QCoro::Task<Json> RowDataSource::getResumeItemsWithFallback(std::optional<QStringList> includeItemTypes,
+                                                            std::optional<QString> mediaTypes,
+                                                            std::optional<QString> parentId, std::optional<int> startIndex)
+{
+    const auto self = shared_from_this();
+    const bool music = wantsMusicFields(includeItemTypes, mediaTypes);
+    ResumeQuery query;
+    query.limit = kPageSize;
+    query.includeItemTypes = includeItemTypes;
+    query.mediaTypes = mediaTypes;
+    query.parentId = parentId;
+    query.startIndex = startIndex;
+    query.fields = music ? RowFields::music() : RowFields::standard();
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+    std::optional<Json> first;
+    bool serverError = false;
+    try {
+        first = co_await withDeadline(m_client->itemsApi().getResumeItems(query), m_clock, kFirstDeadline);
+    } catch (const HttpClientException &error) {
+        if (statusOf(error) < 500)
+            throw;
+        serverError = true;
+    }
+    if (first)
+        co_return std::move(*first);
+    query.fields = music ? RowFields::musicFallback() : RowFields::fallback();
+    if (serverError) {
+        qDebug().noquote() << "[RowDataSource] resume query failed - retrying with fewer fields";
+        Json answer = co_await m_client->itemsApi().getResumeItems(query);
+        co_return answer;
+    }
+    qDebug().noquote() << "[RowDataSource] resume query timed out - retrying with fewer fields";
+    std::optional<Json> second = co_await withDeadline(m_client->itemsApi().getResumeItems(query), m_clock, kSecondDeadline);
+    if (!second)
+        throw HttpClientException(HttpClientException::Kind::receiveTimeout,
+                                  QStringLiteral("The resume query did not answer in time"));
+    co_return std::move(*second);
+}
+
+QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startIndex)
+{
+    const auto self = shared_from_this();
+    NextUpQuery query;
+    query.limit = kPageSize;
+    query.startIndex = startIndex;
+    query.fields = RowFields::standard();
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+    query.enableResumable = false;
+    const qint64 maxDays = rows::setting(m_preferences.get(), D::nextUpMaxDays);
+    query.nextUpDateCutoff = nextUpDateCutoff(maxDays, m_clock->now());
+    std::optional<Json> first;
+    bool serverError = false;
+    try {
+        first = co_await withDeadline(m_client->itemsApi().getNextUp(query), m_clock, kFirstDeadline);
+    } catch (const HttpClientException &error) {
+        if (statusOf(error) < 500)
+            throw;
+        serverError = true;
+    }
+    if (first)
+        co_return std::move(*first);
+    query.fields = RowFields::fallback();
+    query.nextUpDateCutoff = nextUpDateCutoff(maxDays, m_clock->now());
+    if (serverError) {
+        Json answer = co_await m_client->itemsApi().getNextUp(query);
+        co_return answer;
+    }
+    std::optional<Json> second = co_await withDeadline(m_client->itemsApi().getNextUp(query), m_clock, kSecondDeadline);
+    if (!second)
+        throw HttpClientException(HttpClientException::Kind::receiveTimeout,
+                                  QStringLiteral("The next-up query did not answer in time"));
+    co_return std::move(*second);
+}
+
+QCoro::Task<Json> RowDataSource::getLatestItemsWithFallback(int limit, QString parentId)
+{
+    const auto self = shared_from_this();
+    LatestQuery query;
+    query.limit = limit;
+    query.parentId = parentId;
+    query.fields = RowFields::standard();
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+    try {
+        Json answer = co_await m_client->itemsApi().getLatestItems(query);
+        co_return answer;
+    } catch (const HttpClientException &error) {
+        if (statusOf(error) < 500)
+            throw;
+    }
+    query.fields = RowFields::fallback();
+    Json answer = co_await m_client->itemsApi().getLatestItems(query);
+    co_return answer;
+}
+
+QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optional<QStringList> includeItemTypes,
+                                                                      int limit, QString parentId, bool recursive)
+{
+    const auto self = shared_from_this();
+    RecentlyReleasedQuery query;
+    query.includeItemTypes = includeItemTypes;
+    query.limit = limit;
+    query.parentId = parentId;
+    query.recursive = recursive;
+    query.fields = RowFields::standard();
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+    try {
+        Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
+        co_return answer;
+    } catch (const HttpClientException &error) {
+        if (statusOf(error) < 500)
+            throw;
+    }
+    query.fields = RowFields::fallback();
+    Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
+    co_return answer;
+}
+
+// ---- Parsing -------------------------------------------------------------------------------
+
+AggregatedItemList RowDataSource::parseItems(const Json &response, const QString &serverId) const
+{
+    AggregatedItemList items;
+    const Json *list = jsonread::find(response, "Items");
+    if (!list || list->is_null())
+        return items;
+    if (!list->is_array()) {
+        qDebug().noquote() << "[RowDataSource] answer without an item list, row left empty";
+        return items;
+    }
+    const std::shared_ptr<const ParentalFilter> filter = parentalFilter();
+    items.reserve(list->size());
+    for (const Json &element : *list) {
+        if (!element.is_object())
+            continue;
+        try {
+            AggregatedItem item(jsonread::idText(jsonread::find(element, "Id")).value_or(QString()), serverId, element);
+            // The fields the rows read: a value of the wrong kind skips the item here
+            // instead of failing the row later.
+            item.type();
+            item.seriesId();
+            item.seriesName();
+            const QString rating = item.officialRating().value_or(QString()).trimmed();
+            if (filter->isActive() && filter->isBlockedRating(rating))
+                continue;
+            items.push_back(std::move(item));
+        } catch (const ItemDataError &error) {
+            qDebug().noquote() << "[RowDataSource] item skipped:" << error.what();
+        }
+    }
+    return items;
+}
+
+HomeRow RowDataSource::buildRow(QString id, const Json &response, HomeRowType rowType, const QString &serverId,
+                                QString title) const
+{
+    HomeRow row;
+    row.id = std::move(id);
+    row.title = std::move(title);
+    row.items = parseItems(response, serverId);
+    row.rowType = rowType;
+    row.totalCount = rows::totalRecordCount(response).value_or(qint64(row.items.size()));
+    return row;
+}
+
+std::pair<QString, QString> RowDataSource::resolveAudioSort(const QString &option, const QString &kind)
+{
+    if (option == QLatin1String("release_year")
+        && (kind == QLatin1String("MusicAlbum") || kind == QLatin1String("Favorites")))
+        return {QStringLiteral("ProductionYear,SortName"), QStringLiteral("Descending")};
+    if (option == QLatin1String("date_added"))
+        return {QStringLiteral("DateCreated"), QStringLiteral("Descending")};
+    return {QStringLiteral("SortName"), QStringLiteral("Ascending")};
+}
+
+std::optional<ParsedStableId> RowDataSource::parseStableId(const QString &rowId)
+{
+    static const QString prefix = QStringLiteral("pluginDynamic:");
+    if (!rowId.startsWith(prefix))
+        return std::nullopt;
+    const qsizetype last = rowId.lastIndexOf(QLatin1Char(':'));
+    const QString itemId = rowId.mid(last + 1);
+    const QString head = rowId.left(last);
+    const qsizetype sectionCut = head.lastIndexOf(QLatin1Char(':'));
+    if (sectionCut < 0)
+        return std::nullopt;
+    const QString rest = head.left(sectionCut);
+    if (rest.size() <= prefix.size())
+        return std::nullopt;
+    const QString afterPrefix = rest.mid(prefix.size());
+    const qsizetype colon = afterPrefix.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return std::nullopt;
+    const auto source = enumFromName<pref::HomeSectionPluginSource>(afterPrefix.left(colon))
+                            .value_or(pref::HomeSectionPluginSource::collections);
+    return ParsedStableId{enumName(source), itemId};
+}
+
+// ---- Standard rows -------------------------------------------------------------------------
+
+QCoro::Task<HomeRow> RowDataSource::loadResume(QString serverId, std::optional<int> startIndex)
+{
+    const auto self = shared_from_this();
+    const Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, startIndex);
+    co_return buildRow(QStringLiteral("resume"), answer, HomeRowType::resume, serverId,
+                       currentAppLocalizations().continueWatching());
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadResumeAudio(QString serverId)
+{
+    const auto self = shared_from_this();
+    const Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, std::nullopt);
+    co_return buildRow(QStringLiteral("resumeAudio"), answer, HomeRowType::resumeAudio, serverId,
+                       currentAppLocalizations().continueListening());
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadNextUp(QString serverId, std::optional<int> startIndex)
+{
+    const auto self = shared_from_this();
+    NextUpQuery query;
+    query.limit = kPageSize;
+    query.startIndex = startIndex;
+    query.fields = RowFields::standard();
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+    query.enableResumable = false;
+    query.nextUpDateCutoff = nextUpDateCutoff(rows::setting(m_preferences.get(), D::nextUpMaxDays), m_clock->now());
+    const Json answer = co_await m_client->itemsApi().getNextUp(query);
+    co_return buildRow(QStringLiteral("nextUp"), answer, HomeRowType::nextUp, serverId,
+                       currentAppLocalizations().nextUp());
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadLatestMedia(QString libraryId, QString libraryName, QString serverId,
+                                                    std::optional<QString> collectionType)
+{
+    const auto self = shared_from_this();
+    const int limit = isTvCollectionType(collectionType) ? 60 : kPageSize;
+    const Json answer = co_await getLatestItemsWithFallback(limit, libraryId);
+    HomeRow row;
+    row.id = QStringLiteral("latest_") + libraryId;
+    row.title = currentAppLocalizations().latestLibraryName(libraryName);
+    row.rowType = HomeRowType::latestMedia;
+    row.items = normalizeLatestMediaItems(parseItems(answer, serverId), kPageSize, collectionType);
+    row.totalCount = row.items.size() >= std::size_t(kPageSize) ? kPagingCap : qint64(row.items.size());
+    row.isAudio = collectionType == QStringLiteral("music");
+    co_return row;
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadRecentlyReleased(QString libraryId, QString libraryName, QString serverId,
+                                                         QString collectionType)
+{
+    const auto self = shared_from_this();
+    UserPreferences *preferences = m_preferences.get();
+    const std::optional<QStringList> itemTypes = recentlyReleasedItemTypesFor(
+        collectionType, [preferences] { return rows::setting(preferences, D::recentlyReleasedSeriesType); });
+    const int limit = isTvCollectionType(collectionType) ? 60 : kPageSize;
+    const Json answer = co_await getRecentlyReleasedItemsWithFallback(itemTypes, limit, libraryId, itemTypes.has_value());
+    HomeRow row;
+    row.id = QStringLiteral("recently_released_") + libraryId;
+    row.title = currentAppLocalizations().recentlyReleasedLibraryName(libraryName);
+    row.rowType = HomeRowType::recentlyReleased;
+    row.items = normalizeLatestMediaItems(parseItems(answer, serverId), kPageSize, collectionType);
+    row.totalCount = row.items.size() >= std::size_t(kPageSize) ? kPagingCap : qint64(row.items.size());
+    row.isAudio = collectionType == QLatin1String("music");
+    co_return row;
+}
+
+QCoro::Task<AggregatedItemList> RowDataSource::loadLatestByType(QString serverId, QStringList itemTypes)
+{
+    const auto self = shared_from_this();
+    const bool shows = itemTypes.contains(QStringLiteral("Series")) || itemTypes.contains(QStringLiteral("Episode"));
+    LatestQuery query;
+    query.limit = shows ? 80 : 20;
+    query.includeItemTypes = itemTypes;
+    query.fields = RowFields::standard();
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+    const Json answer = co_await m_client->itemsApi().getLatestItems(query);
+    AggregatedItemList items = parseItems(answer, serverId);
+    if (shows)
+        co_return normalizeLatestMediaItems(items, 20, QStringLiteral("tvshows"));
+    co_return items;
+}
+
+QCoro::Task<AggregatedItemList> RowDataSource::loadRecentlyReleasedByType(QString serverId, QStringList itemTypes)
+{
+    const auto self = shared_from_this();
+    RecentlyReleasedQuery query;
+    query.enableImageTypes = RowFields::imageTypes();
+    query.fields = RowFields::standard();
+    query.includeItemTypes = itemTypes;
+    query.limit = 20;
+    query.recursive = true;
+    query.imageTypeLimit = 1;
+    const Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
+    co_return parseItems(answer, serverId);
+}
+
+} // namespace tarvo

@@ -1,0 +1,212 @@
+#pragma once
+
+// The loader behind the rows of the home screen and of the music and book
+// library screens, one instance per server client.
+
+#include "data/models/shared_models.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tarvo {
+
+class ImageApi;
+class LibraryScopeService;
+class MediaServerClient;
+class ParentalFilter;
+class UserPreferences;
+class UserViewsRepository;
+struct GenresQuery;
+
+// Time as the row loaders see it: the next-up cut-off reads now(), the resume
+// and next-up deadlines wait with after(). Tests pass a clock they advance.
+class RowClock {
+public:
+    virtual ~RowClock() = default;
+    virtual QDateTime now() const = 0;
+    // Completes once the delay has passed.
+    virtual QCoro::Task<void> after(std::chrono::milliseconds delay) = 0;
+
+    static std::shared_ptr<RowClock> system();
+};
+
+// The item fields every row request names. The token is a hash of the five
+// lists; the home rows cache key ends with it, so rows cached under other
+// lists are not reused.
+struct RowFields {
+    static const QString &standard();
+    static const QString &fallback();
+    static const QString &minimal();
+    static const QString &music();
+    static const QString &musicFallback();
+    // Playlist rows only; not part of the token.
+    static const QString &playlist();
+    static const QString &imageTypes(); // "Primary,Backdrop,Thumb,Banner"
+    static const QString &shapeToken();
+    // 32-bit FNV-1a over the UTF-16 code units, in lower-case hex.
+    static QString fnv1aHex(const QString &text);
+};
+
+// Arguments of the item query with fallback; absent members add nothing.
+struct RowItemsRequest {
+    int limit = 15;
+    bool recursive = true;
+    std::optional<QString> parentId;
+    std::optional<QStringList> includeItemTypes;
+    std::optional<QStringList> excludeItemTypes;
+    std::optional<QStringList> genreIds;
+    std::optional<QStringList> filters;
+    std::optional<QString> sortBy;
+    std::optional<QString> sortOrder;
+    std::optional<int> startIndex;
+    std::optional<bool> isFavorite;
+    std::optional<QString> fields;
+};
+
+// A companion-plugin row's stable id, parsed.
+struct ParsedStableId {
+    QString source; // "collections", "genres", "playlists" or "custom"
+    QString itemId;
+    bool operator==(const ParsedStableId &) const = default;
+};
+
+class RowDataSource : public std::enable_shared_from_this<RowDataSource> {
+public:
+    struct Collaborators {
+        std::shared_ptr<MediaServerClient> client;
+        // Each absent one falls back to the defaults (settings), to the
+        // client's own views (libraries) or to no scoping.
+        std::shared_ptr<UserPreferences> preferences;
+        std::shared_ptr<UserViewsRepository> userViews;
+        std::shared_ptr<LibraryScopeService> libraryScope;
+        std::shared_ptr<RowClock> clock;
+    };
+
+    static constexpr int kPageSize = 15;
+    static constexpr int kPagingCap = 100;
+    static constexpr std::chrono::milliseconds kFirstDeadline{8000};
+    static constexpr std::chrono::milliseconds kSecondDeadline{6000};
+
+    // Always held by a shared pointer: loaders keep their instance alive while they run.
+    static std::shared_ptr<RowDataSource> create(Collaborators collaborators);
+    ~RowDataSource();
+    RowDataSource(const RowDataSource &) = delete;
+    RowDataSource &operator=(const RowDataSource &) = delete;
+
+    ImageApi &imageApi() const;
+    const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
+    bool isAccessDenied(const std::optional<QString> &parentId) const;
+
+    // ---- Standard rows -----------------------------------------------------------
+    QCoro::Task<HomeRow> loadResume(QString serverId, std::optional<int> startIndex = std::nullopt);
+    QCoro::Task<HomeRow> loadResumeAudio(QString serverId);
+    QCoro::Task<HomeRow> loadNextUp(QString serverId, std::optional<int> startIndex = std::nullopt);
+    QCoro::Task<HomeRow> loadLatestMedia(QString libraryId, QString libraryName, QString serverId,
+                                         std::optional<QString> collectionType = std::nullopt);
+    QCoro::Task<HomeRow> loadRecentlyReleased(QString libraryId, QString libraryName, QString serverId,
+                                              QString collectionType);
+    QCoro::Task<AggregatedItemList> loadLatestByType(QString serverId, QStringList itemTypes);
+    QCoro::Task<AggregatedItemList> loadRecentlyReleasedByType(QString serverId, QStringList itemTypes);
+
+    // ---- Library, collection, favourite, audio and live TV rows ----------------------
+    QCoro::Task<HomeRow> loadLibraryTiles(QString serverId, HomeRowType rowType);
+    QCoro::Task<HomeRow> loadFavorites(QString serverId, std::optional<QStringList> itemTypes, QString rowId,
+                                       QString sortBy, QString sortOrder, QString title);
+    QCoro::Task<HomeRow> loadCollections(QString serverId, QString sortBy, QString sortOrder);
+    QCoro::Task<HomeRow> loadAudioAlbums(QString serverId, QString sortBy, QString sortOrder);
+    QCoro::Task<HomeRow> loadAudioArtists(QString serverId, QString sortBy, QString sortOrder);
+    QCoro::Task<HomeRow> loadPlaylists(QString serverId, std::optional<QString> sortBy = std::nullopt,
+                                       std::optional<QString> sortOrder = std::nullopt,
+                                       std::optional<QString> mediaType = std::nullopt);
+    QCoro::Task<HomeRow> loadAudioPlaylists(QString serverId, QString sortBy, QString sortOrder);
+    QCoro::Task<bool> hasLiveTvChannels();
+    QCoro::Task<HomeRow> loadOnNow(QString serverId);
+    QCoro::Task<HomeRow> loadFavoritesChannels(QString serverId);
+
+    // ---- Per-library rows of the music and book screens --------------------------------
+    QCoro::Task<HomeRow> loadLibraryCollections(QString libraryId, QString serverId);
+    QCoro::Task<HomeRow> loadLibraryFavorites(QString libraryId, QString serverId, QStringList itemTypes,
+                                              QString sortBy = QStringLiteral("SortName"),
+                                              QString sortOrder = QStringLiteral("Ascending"));
+    QCoro::Task<HomeRow> loadLibraryLastPlayed(QString libraryId, QString serverId, QStringList itemTypes);
+    QCoro::Task<HomeRow> loadLibraryItemsByType(QString libraryId, QString serverId, QStringList itemTypes,
+                                                QString sortBy, QString title,
+                                                QString sortOrder = QStringLiteral("Ascending"));
+    QCoro::Task<HomeRow> loadBookAuthors(QString libraryId, QString serverId);
+    QCoro::Task<HomeRow> loadBookResume(QString libraryId, QString serverId, QStringList itemTypes, QString title);
+
+    // ---- Genres and studios ---------------------------------------------------------
+    QCoro::Task<HomeRow> loadGenres(QString serverId, QStringList itemTypes, std::optional<QString> parentId = std::nullopt,
+                                    QString sortBy = QStringLiteral("SortName"),
+                                    QString sortOrder = QStringLiteral("Ascending"));
+    QCoro::Task<HomeRow> loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
+                                     QString title);
+
+    // ---- Paging ---------------------------------------------------------------------
+    // The row's new items and total after the page from startIndex.
+    QCoro::Task<std::pair<AggregatedItemList, qint64>> loadMore(int startIndex, HomeRow row, QString serverId);
+
+    // The scored list behind a since-you-watched row, read by its paging.
+    void setRecommendationList(const QString &rowId, AggregatedItemList items);
+    void clearRecommendationCache() { m_recommendations.clear(); }
+
+    // ---- The shared operations --------------------------------------------------------
+    QCoro::Task<Json> getItemsWithFallback(RowItemsRequest request);
+    QCoro::Task<Json> getResumeItemsWithFallback(std::optional<QStringList> includeItemTypes,
+                                                 std::optional<QString> mediaTypes, std::optional<QString> parentId,
+                                                 std::optional<int> startIndex);
+    QCoro::Task<Json> getNextUpWithFallback(std::optional<int> startIndex);
+    QCoro::Task<Json> getLatestItemsWithFallback(int limit, QString parentId);
+    QCoro::Task<Json> getRecentlyReleasedItemsWithFallback(std::optional<QStringList> includeItemTypes, int limit,
+                                                           QString parentId, bool recursive);
+
+    AggregatedItemList parseItems(const Json &response, const QString &serverId) const;
+    HomeRow buildRow(QString id, const Json &response, HomeRowType rowType, const QString &serverId,
+                     QString title) const;
+
+    static bool wantsMusicFields(const std::optional<QStringList> &itemTypes, const std::optional<QString> &mediaTypes);
+    // (sortBy, sortOrder) of an audio row for the "pref_audio_sort_option" value and an item type or "Favorites".
+    static std::pair<QString, QString> resolveAudioSort(const QString &option, const QString &kind);
+    static std::optional<ParsedStableId> parseStableId(const QString &rowId);
+    // Orders merged items by the first key of a sort; none for keys without a client order.
+    using ItemComparator = std::function<bool(const AggregatedItem &, const AggregatedItem &)>;
+    static std::optional<ItemComparator> mergeComparatorFor(const QString &sortBy, const QString &sortOrder);
+    // Live TV channel numbers: part by part as integers, channels without a number last.
+    static int compareChannelNumbers(const QString &a, const QString &b);
+
+private:
+    explicit RowDataSource(Collaborators collaborators);
+
+    void recordIfAccessDenied(int status, const std::optional<QString> &parentId);
+    QCoro::Task<HomeRow> loadSortedItemsRow(QString rowId, QStringList itemTypes, HomeRowType rowType, QString serverId,
+                                            QString sortBy, QString sortOrder, QString title, bool isFavorite);
+    QCoro::Task<Json> bookFallback(RowItemsRequest request, Json first, QStringList itemTypes);
+    QCoro::Task<Json> getGenresWithRetry(GenresQuery query, bool retryOnBadRequest);
+    QCoro::Task<Json> enrichGenreResponse(Json response, QStringList itemTypes);
+    QCoro::Task<std::optional<Json>> enrichSingleGenre(Json genre, QStringList itemTypes);
+    QCoro::Task<Json> fetchStudiosPage(QString sortBy, QString sortOrder, int startIndex, int limit);
+    QCoro::Task<std::vector<Json>> collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder);
+    QCoro::Task<AggregatedItemList> completePlaylistPage(Json response, QString serverId, bool audio);
+    std::shared_ptr<const ParentalFilter> parentalFilter() const;
+    QString audioSortOption() const;
+
+    std::shared_ptr<MediaServerClient> m_client;
+    std::shared_ptr<UserPreferences> m_preferences;
+    std::shared_ptr<UserViewsRepository> m_userViews;
+    std::shared_ptr<LibraryScopeService> m_libraryScope;
+    std::shared_ptr<RowClock> m_clock;
+    QSet<QString> m_accessDeniedParentIds;
+    QHash<QString, AggregatedItemList> m_recommendations;
+};
+
+} // namespace tarvo

@@ -1,0 +1,255 @@
+#pragma once
+
+// The row loaders against one loopback fake server of either flavour: the
+// item routes answer what a test puts in `answers`, the clock is advanced by
+// hand, and the preferences live in a temporary folder.
+
+#include "data/async/completion_notifier.h"
+#include "data/repositories/user_views_repository.h"
+#include "data/services/library_scope_service.h"
+#include "data/services/row_data_source.h"
+#include "preference/user_preferences.h"
+
+#include "fakes/fake_media_server.h"
+#include "server_core/device_info.h"
+#include "server_core/api/users_api.h"
+#include "server_core/media_server_client.h"
+#include "server_core/models/server_user.h"
+#include "server_emby/emby_media_server_client.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
+
+#include "await_task.h"
+
+#include <QCoroSignal>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <typed_preference_store/preference_store.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace tarvo::test {
+
+using nlohmann::json;
+
+// A row clock that moves only when a test advances it.
+class ManualRowClock final : public RowClock {
+public:
+    QDateTime now() const override { return m_base.addMSecs(m_elapsed); }
+    QCoro::Task<void> after(std::chrono::milliseconds delay) override
+    {
+        auto wait = std::make_shared<Wait>();
+        wait->due = m_elapsed + delay.count();
+        m_waits.push_back(wait);
+        co_await qCoro(&wait->notifier, &CompletionNotifier::fired);
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        m_elapsed += by.count();
+        const auto waits = m_waits;
+        for (const auto &wait : waits) {
+            if (!wait->fired && wait->due <= m_elapsed) {
+                wait->fired = true;
+                wait->notifier.fire();
+            }
+        }
+    }
+    void setBase(const QDateTime &base) { m_base = base; }
+
+private:
+    struct Wait {
+        qint64 due = 0;
+        bool fired = false;
+        CompletionNotifier notifier;
+    };
+    QDateTime m_base = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+    qint64 m_elapsed = 0;
+    std::vector<std::shared_ptr<Wait>> m_waits;
+};
+
+// A task started now whose outcome the test collects later.
+template <class T>
+struct Started {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+template <class T>
+QCoro::Task<void> runStarted(QCoro::Task<T> task, std::shared_ptr<Started<T>> out)
+{
+    try {
+        T value = co_await std::move(task);
+        out->value.emplace(std::move(value));
+    } catch (...) {
+        out->error = std::current_exception();
+    }
+    out->done = true;
+}
+
+template <class T>
+std::shared_ptr<Started<T>> start(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<Started<T>>();
+    runStarted<T>(std::move(task), out);
+    return out;
+}
+
+inline json listOf(const json &items, std::optional<qint64> total = std::nullopt)
+{
+    json answer = {{"Items", items}};
+    if (total)
+        answer["TotalRecordCount"] = *total;
+    return answer;
+}
+
+inline json item(const QString &id, const QString &type = QStringLiteral("Movie"), json extra = json::object())
+{
+    json out = {{"Id", id.toStdString()}, {"Name", id.toStdString()}, {"Type", type.toStdString()}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        out[it.key()] = it.value();
+    return out;
+}
+
+inline QString flavourName(FakeFlavour flavour)
+{
+    return flavour == FakeFlavour::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin");
+}
+
+inline FakeMediaServerOptions optionsFor(FakeFlavour flavour)
+{
+    FakeMediaServerOptions options;
+    options.flavour = flavour;
+    return options;
+}
+
+struct RowsHarness {
+    using Answer = std::function<FakeResponse(const FakeRequest &)>;
+
+    FakeMediaServer server;
+    std::shared_ptr<MediaServerClient> client;
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> store;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<ManualRowClock> clock = std::make_shared<ManualRowClock>();
+    std::shared_ptr<UserViewsRepository> views;
+    std::shared_ptr<LibraryScopeService> scope;
+    std::shared_ptr<RowDataSource> rows;
+    // Route name ("items", "latest", "resume", "nextUp", "genres", "studios",
+    // "channels", "artists", "albumArtists", "views", "playlistItems") to its answer.
+    std::map<QString, Answer> answers;
+
+    explicit RowsHarness(FakeFlavour flavour, bool withScope = false)
+        : server(optionsFor(flavour))
+    {
+        if (!server.start())
+            qFatal("fake server did not start");
+        const DeviceInfo device{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
+                                QStringLiteral("0.1.0")};
+        if (flavour == FakeFlavour::emby)
+            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
+        else
+            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
+        client->setUserId(server.demoUserId());
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
+        store->initBlocking();
+        preferences = std::make_shared<UserPreferences>(*store);
+        if (withScope) {
+            views = std::make_shared<UserViewsRepository>(client);
+            scope = LibraryScopeService::create(client, views);
+        }
+        installRoutes(flavour);
+        rows = RowDataSource::create({client, preferences, views, scope, clock});
+    }
+
+    void installRoutes(FakeFlavour flavour)
+    {
+        const bool emby = flavour == FakeFlavour::emby;
+        const QString user = emby ? QStringLiteral("{UserId}") : QStringLiteral("{userId}");
+        auto route = [this](const QString &path, const QString &name) {
+            server.http().route("GET", path, [this, name](const FakeRequest &r) {
+                const auto it = answers.find(name);
+                if (it == answers.end())
+                    return FakeResponse::json(listOf(json::array(), 0));
+                return it->second(r);
+            });
+        };
+        route(QStringLiteral("/Users/") + user + QStringLiteral("/Items"), QStringLiteral("items"));
+        route(QStringLiteral("/Users/") + user + QStringLiteral("/Items/Latest"), QStringLiteral("latest"));
+        route(QStringLiteral("/Users/") + user + QStringLiteral("/Items/Resume"), QStringLiteral("resume"));
+        route(QStringLiteral("/UserItems/Resume"), QStringLiteral("resume"));
+        route(QStringLiteral("/Shows/NextUp"), QStringLiteral("nextUp"));
+        route(QStringLiteral("/Genres"), QStringLiteral("genres"));
+        route(QStringLiteral("/Studios"), QStringLiteral("studios"));
+        route(QStringLiteral("/LiveTv/Channels"), QStringLiteral("channels"));
+        route(QStringLiteral("/Artists"), QStringLiteral("artists"));
+        route(QStringLiteral("/Artists/AlbumArtists"), QStringLiteral("albumArtists"));
+        route(QStringLiteral("/Playlists/{playlistId}/Items"), QStringLiteral("playlistItems"));
+        m_installViews = [this, route, emby] {
+            route(emby ? QStringLiteral("/Users/{UserId}/Views") : QStringLiteral("/UserViews"), QStringLiteral("views"));
+        };
+    }
+
+    // "views" replaces the demo library's views only once a test answers them.
+    void answer(const QString &name, Answer fn)
+    {
+        if (name == QLatin1String("views") && m_installViews) {
+            m_installViews();
+            m_installViews = nullptr;
+        }
+        answers[name] = std::move(fn);
+    }
+    void answer(const QString &name, json body)
+    {
+        answer(name, Answer([body](const FakeRequest &) { return FakeResponse::json(body); }));
+    }
+
+    // Requests whose path matches the pattern, in order.
+    QList<FakeRequest> requests(const QString &pathPattern) const
+    {
+        const QRegularExpression re(pathPattern);
+        QList<FakeRequest> out;
+        for (const auto &r : const_cast<FakeMediaServer &>(server).http().requests())
+            if (re.match(r.path).hasMatch())
+                out.append(r);
+        return out;
+    }
+    int count(const QString &pathPattern) const { return int(requests(pathPattern).size()); }
+    void clearRequests() { server.http().clearRequests(); }
+
+    // The hidden libraries of the user's configuration, stored on the server.
+    void hideLibraries(const QStringList &ids)
+    {
+        UserConfiguration configuration = awaitTask(client->usersApi().getUserConfiguration());
+        awaitTask(client->usersApi().updateUserConfiguration(configuration.copyWith(std::nullopt, std::nullopt, ids)));
+    }
+
+    template <class T>
+    T await(QCoro::Task<T> task)
+    {
+        return awaitTask(std::move(task), 30000);
+    }
+
+private:
+    std::function<void()> m_installViews;
+};
+
+inline QString query(const FakeRequest &r, const QString &key)
+{
+    return r.queryValue(key).value_or(QStringLiteral("<none>"));
+}
+
+inline QStringList ids(const AggregatedItemList &items)
+{
+    QStringList out;
+    for (const auto &i : items)
+        out << i.id();
+    return out;
+}
+
+} // namespace tarvo::test
