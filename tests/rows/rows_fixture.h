@@ -253,3 +253,5 @@ inline QStringList ids(const AggregatedItemList &items)
 }
 
 } // namespace tarvo::test
+
+Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)

@@ -11,7 +11,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
 
 namespace {
 

@@ -8,7 +8,6 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-Q_DECLARE_METATYPE(tarvo::test::FakeFlavour)
 
 namespace {
 

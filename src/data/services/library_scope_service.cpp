@@ -46,8 +46,11 @@ LibraryScopeService::~LibraryScopeService() = default;
 QCoro::Task<std::optional<QSet<QString>>> LibraryScopeService::permittedLibraryIds()
 {
     const auto self = shared_from_this();
-    if (m_permittedLoaded)
-        co_return m_permitted;
+    if (m_permittedLoaded) {
+        // A copy: GCC 12 moves from the operand of co_return even when it is a member.
+        std::optional<QSet<QString>> remembered = m_permitted;
+        co_return remembered;
+    }
     std::optional<QSet<QString>> permitted;
     try {
         const ServerUser user = co_await m_client->usersApi().getCurrentUser();
@@ -68,7 +71,8 @@ QCoro::Task<std::optional<QSet<QString>>> LibraryScopeService::permittedLibraryI
         m_permitted = permitted;
         m_permittedLoaded = true;
     }
-    co_return m_permitted;
+    std::optional<QSet<QString>> remembered = m_permitted;
+    co_return remembered;
 }
 
 QCoro::Task<QStringList> LibraryScopeService::retainPermitted(QStringList libraryIds)

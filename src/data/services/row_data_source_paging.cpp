@@ -103,9 +103,10 @@ QCoro::Task<Json> RowDataSource::enrichGenreResponse(Json response, QStringList 
     }
     if (kept.empty())
         co_return rows::withItems(std::move(response), Json::array());
-    const std::vector<std::optional<Json>> enriched = co_await mapBounded(
-        std::move(kept), kGenreEnrichmentsInFlight,
-        [self, itemTypes](const Json &genre) { return self->enrichSingleGenre(genre, itemTypes); });
+    // A named function object: GCC 12 destroys a lambda temporary passed to a
+    // coroutine twice.
+    auto enrich = [self, itemTypes](const Json &genre) { return self->enrichSingleGenre(genre, itemTypes); };
+    const std::vector<std::optional<Json>> enriched = co_await mapBounded(std::move(kept), kGenreEnrichmentsInFlight, enrich);
     Json items = Json::array();
     for (const std::optional<Json> &genre : enriched) {
         if (genre)
