@@ -87,7 +87,6 @@ public:
 };
 
 // User-scoped services.
-TARVO_PENDING_SERVICE(LibraryScopeService)
 // Blocks nothing until the parental gate lands.
 class BlockedContentGate final : public PendingService {
 public:
@@ -96,7 +95,6 @@ public:
     bool isBlockedNow(const AggregatedItem &) const { return false; }
 };
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
-TARVO_PENDING_SERVICE(RowDataSource)
 TARVO_PENDING_SERVICE(UpcomingEpisodeService)
 TARVO_PENDING_SERVICE(MediaBarViewModel)
 TARVO_PENDING_SERVICE(HomeViewModel)
@@ -140,6 +138,10 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/repositories/seerr_repository.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
+
+// The home row services that replaced their placeholders.
+#include "data/services/library_scope_service.h"
+#include "data/services/row_data_source.h"
 
 namespace tarvo {
 

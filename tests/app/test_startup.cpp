@@ -226,10 +226,8 @@ private slots:
         QVERIFY(events.isEmpty());
         QVERIFY(registry.isRegistered<HomeViewModel>());
 
-        registry.get<RowDataSource>();
         registry.get<HomeViewModel>();
         registry.get<ThemeMusicService>();
-        registry.get<LibraryScopeService>();
         registry.get<UpcomingEpisodeService>();
         auto appService = registry.get<PluginSyncService>();
         events.clear();
@@ -239,8 +237,7 @@ private slots:
             if (!e.startsWith(QLatin1Char('+')))
                 destroyed << e;
         }
-        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "-RowDataSource",
-                                         "-LibraryScopeService", "~UpcomingEpisodeService",
+        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "~UpcomingEpisodeService",
                                          "-UpcomingEpisodeService"}));
         QVERIFY(registry.isRegistered<HomeViewModel>());
         QVERIFY(!registry.isCreated<HomeViewModel>());

@@ -11,6 +11,8 @@ list(APPEND TARVO_APP_SOURCES
   data/services/library_scope_service.h data/services/library_scope_service.cpp
   data/services/row_data_source.h data/services/row_data_source.cpp data/services/row_data_source_support.h
   data/services/row_data_source_libraries.cpp data/services/row_data_source_paging.cpp
+  data/services/row_cache_stores.h data/services/row_cache_stores.cpp
+  data/services/rating_icon_provider.h data/services/rating_icon_provider.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)
@@ -18,4 +20,4 @@ endif()
 if(TARGET server_emby)
   list(APPEND TARVO_APP_LIBS server_emby)
 endif()
-list(APPEND TARVO_APP_LIBS server_core Qt6::WebSockets QCoro6::WebSockets)
+list(APPEND TARVO_APP_LIBS server_core Qt6::WebSockets QCoro6::WebSockets Qt6::Concurrent)

@@ -23,12 +23,12 @@ void registerUserScopedSingletons(ServiceRegistry &r)
 {
     registerMultiServerRepository(r);
     registerUserViewsRepository(r);
-    registerLazyDefault<LibraryScopeService>(r);
+    registerLibraryScopeService(r);
     registerLazyDefault<BlockedContentGate>(r);
     registerLazyDefault<GameLibraryRegistry>(r);
     registerSearchRepository(r);
     registerItemMutationRepository(r);
-    registerLazyDefault<RowDataSource>(r);
+    registerRowDataSource(r);
     registerLazyDefault<UpcomingEpisodeService>(r, true);
     registerMdbListRepository(r);
     registerTmdbRepository(r);
@@ -119,9 +119,8 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<TmdbRepository>();
     r.unregister<MdbListRepository>();
     r.unregister<AnimeMarkerRepository>();
+    // The row loaders' recommendation lists and refused parents go with them.
     r.unregister<RowDataSource>();
-    // The recommendation cache of the row loaders is process-wide; it is
-    // cleared here once the row loaders exist.
     r.unregister<ItemMutationRepository>();
     r.unregister<SearchRepository>();
     r.unregister<UserViewsRepository>();

@@ -14,6 +14,9 @@
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
 #include "auth/services/media_server_client_factory.h"
+#include "data/services/library_scope_service.h"
+#include "data/services/row_cache_stores.h"
+#include "data/services/row_data_source.h"
 #include "data/services/user_data_sync.h"
 #include "util/services/service_registry.h"
 #include "preference/user_preferences.h"
@@ -110,12 +113,50 @@ void registerAnimeMarkerRepository(ServiceRegistry &r)
         [](AnimeMarkerRepository &repository) { repository.dispose(); });
 }
 
+namespace {
+
+// The permitted subset through the session's library scope; all of them once
+// the scope is gone.
+QCoro::Task<QStringList> permittedThroughScope(std::weak_ptr<LibraryScopeService> weakScope, QStringList libraryIds)
+{
+    const std::shared_ptr<LibraryScopeService> scope = weakScope.lock();
+    if (!scope)
+        co_return libraryIds;
+    QStringList permitted = co_await scope->retainPermitted(libraryIds);
+    co_return permitted;
+}
+
+} // namespace
+
 void registerMediaBarRepository(ServiceRegistry &r)
 {
     r.registerLazySingleton<MediaBarRepository>([&r] {
-        auto repository = std::make_shared<MediaBarRepository>(r.get<MediaServerClient>(), *r.get<UserPreferences>());
+        auto spotlight = std::make_shared<SpotlightCacheStore>(*r.get<PreferenceStore>());
+        auto repository = std::make_shared<MediaBarRepository>(r.get<MediaServerClient>(), *r.get<UserPreferences>(),
+                                                               std::mt19937(std::random_device{}()), spotlight);
+        std::weak_ptr<LibraryScopeService> scope = r.maybeGet<LibraryScopeService>();
+        repository->setPermittedLibraries(
+            [scope](QStringList libraryIds) { return permittedThroughScope(scope, std::move(libraryIds)); });
         repository->setCurrentCheck(registeredInstanceCheck<MediaBarRepository>(r, repository.get()));
         return repository;
+    });
+}
+
+void registerLibraryScopeService(ServiceRegistry &r)
+{
+    r.registerLazySingleton<LibraryScopeService>(
+        [&r] { return LibraryScopeService::create(r.get<MediaServerClient>(), r.maybeGet<UserViewsRepository>()); });
+}
+
+void registerRowDataSource(ServiceRegistry &r)
+{
+    r.registerLazySingleton<RowDataSource>([&r] {
+        RowDataSource::Collaborators collaborators;
+        collaborators.client = r.get<MediaServerClient>();
+        collaborators.preferences = r.maybeGet<UserPreferences>();
+        collaborators.userViews = r.maybeGet<UserViewsRepository>();
+        collaborators.libraryScope = r.maybeGet<LibraryScopeService>();
+        return RowDataSource::create(std::move(collaborators));
     });
 }
 

@@ -43,6 +43,9 @@ void registerTmdbRepository(ServiceRegistry &registry);
 void registerMdbListRepository(ServiceRegistry &registry);
 void registerAnimeMarkerRepository(ServiceRegistry &registry);
 void registerMediaBarRepository(ServiceRegistry &registry);
+// The user's library scope and the row loaders of the session's client.
+void registerLibraryScopeService(ServiceRegistry &registry);
+void registerRowDataSource(ServiceRegistry &registry);
 // The request-service repository over the session's client, keyed to the
 // session's current user.
 void registerSeerrRepository(ServiceRegistry &registry);

@@ -1,0 +1,118 @@
+// The home row services as the composition root registers them, against the
+// loopback fake server's demo library: the session's row loaders load the
+// library tiles, a latest row and paging, scoped by the user's hidden
+// libraries; the home rows survive in their cache file; the media bar keeps
+// its selection in the spotlight entry and answers early from it.
+
+#include "auth/services/media_server_client_factory.h"
+#include "data/repositories/media_bar_repository.h"
+#include "data/services/library_scope_service.h"
+#include "data/services/row_cache_stores.h"
+#include "data/services/row_data_source.h"
+#include "di/configure_dependencies.h"
+#include "di/modules/app_module.h"
+#include "di/modules/server_module.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/users_api.h"
+#include "server_core/media_server_client.h"
+#include "server_core/models/server_user.h"
+#include "typed_preference_store/preference_store.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+
+#include <QTemporaryDir>
+#include "test_registry.h"
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class TestRowsWiring : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sessionRowsReachTheServer()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        awaitTask(configureDependencies(registry, options));
+
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        setActiveServerClient(registry, client, false);
+        resetUserScopedSingletons(registry); // a session switch: the services of this client
+
+        auto rows = registry.get<RowDataSource>();
+        QCOMPARE(rows->client().get(), client.get());
+        const QString serverId = client->baseUrl();
+
+        // The libraries, then the newest of the shows folded into series cards.
+        const HomeRow tiles = awaitTask(rows->loadLibraryTiles(serverId, HomeRowType::libraryTiles));
+        QCOMPARE(tiles.items.size(), std::size_t(2));
+        QString shows;
+        QString movies;
+        for (const AggregatedItem &library : tiles.items) {
+            const QString type = jsonread::str(library.rawData(), "CollectionType");
+            (type == QLatin1String("tvshows") ? shows : movies) = library.id();
+        }
+        QVERIFY(!shows.isEmpty() && !movies.isEmpty());
+        const HomeRow latest = awaitTask(rows->loadLatestMedia(shows, QStringLiteral("Shows"), serverId, QStringLiteral("tvshows")));
+        QVERIFY(!latest.items.empty());
+        for (const AggregatedItem &card : latest.items)
+            QCOMPARE(card.rawType(), std::string_view("Series"));
+        QCOMPARE(latest.items.front().serverId(), serverId);
+
+        // Favourite films scoped to the visible film library once the shows are hidden.
+        UserConfiguration configuration = awaitTask(client->usersApi().getUserConfiguration());
+        awaitTask(client->usersApi().updateUserConfiguration(configuration.copyWith(std::nullopt, std::nullopt, QStringList{shows})));
+        resetUserScopedSingletons(registry);
+        rows = registry.get<RowDataSource>();
+        server.http().clearRequests();
+        awaitTask(rows->loadFavorites(serverId, QStringList{QStringLiteral("Movie")}, QStringLiteral("favorites_movies"),
+                                      QStringLiteral("SortName"), QStringLiteral("Ascending"), QStringLiteral("Favourites")));
+        QStringList parents;
+        for (const FakeRequest &r : server.http().requests()) {
+            if (r.path.endsWith(QLatin1String("/Items")))
+                parents << r.queryValue(QStringLiteral("ParentId")).value_or(QString());
+        }
+        QCOMPARE(parents, QStringList{movies});
+        QCOMPARE(awaitTask(registry.get<LibraryScopeService>()->visibleLibraryIds({QStringLiteral("Movie")})),
+                 std::optional<QStringList>(QStringList{movies}));
+
+        // Movies page on from the first page.
+        const HomeRow films = awaitTask(rows->loadLibraryItemsByType(movies, serverId, {QStringLiteral("Movie")},
+                                                                     QStringLiteral("SortName"), QStringLiteral("Films")));
+        QCOMPARE(films.id, QStringLiteral("movie_") + movies);
+        QVERIFY(!films.items.empty());
+
+        // The home rows survive in their file, under a key ending in the field-shape token.
+        const QString key = serverId + QStringLiteral("|fields:") + RowFields::shapeToken();
+        HomeRowCacheStore cache(dir.filePath(QStringLiteral("home_rows_cache.json")));
+        awaitTask(cache.write(key, {tiles, latest, films}));
+        const auto restored = awaitTask(cache.read(key));
+        QVERIFY(restored);
+        QCOMPARE(restored->size(), std::size_t(3));
+        QCOMPARE(restored->at(1).items.size(), latest.items.size());
+
+        // The media bar stores its selection in the spotlight entry and answers early from it.
+        auto preferences = registry.get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::mediaBarMode(), QStringLiteral("velkora")));
+        auto bar = registry.get<MediaBarRepository>();
+        awaitTask(bar->loadItems([](const MediaBarReady &) {}));
+        QTRY_VERIFY(registry.get<PreferenceStore>()->getString(SpotlightCacheStore::preferenceKey()).has_value());
+        int early = 0;
+        awaitTask(bar->loadItems([&early](const MediaBarReady &) { ++early; }));
+        QVERIFY(early >= 1);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+};
+
+TARVO_TEST_MAIN(TestRowsWiring)
+#include "test_rows_wiring.moc"
