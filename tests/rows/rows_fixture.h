@@ -115,6 +115,13 @@ inline json item(const QString &id, const QString &type = QStringLiteral("Movie"
     return out;
 }
 
+// Adds table rows for both flavours, their names prefixed "jellyfin " and "emby ".
+inline void forBothFlavours(const std::function<void(FakeFlavour, const QString &)> &add)
+{
+    add(FakeFlavour::jellyfin, QStringLiteral("jellyfin "));
+    add(FakeFlavour::emby, QStringLiteral("emby "));
+}
+
 inline QString flavourName(FakeFlavour flavour)
 {
     return flavour == FakeFlavour::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin");

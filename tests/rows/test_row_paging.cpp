@@ -47,11 +47,6 @@ json genreRecord(const QString &id, json counts = json::object())
     return genre;
 }
 
-void pagingFlavours(const std::function<void(FakeFlavour, const QString &)> &add)
-{
-    add(FakeFlavour::jellyfin, QStringLiteral("jellyfin "));
-    add(FakeFlavour::emby, QStringLiteral("emby "));
-}
 
 } // namespace
 
@@ -150,7 +145,7 @@ private slots:
         QTest::addColumn<int>("answered");
         QTest::addColumn<int>("items");
         QTest::addColumn<qint64>("total");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "30 back")) << f << 30 << 30 << qint64(100);
             QTest::newRow(qPrintable(n + "15 back")) << f << 15 << 15 << qint64(15);
         });
@@ -183,7 +178,7 @@ private slots:
         QTest::addColumn<QString>("favourite");
         QTest::addColumn<QString>("sortBy");
         QTest::addColumn<QString>("startIndex");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "favourite movies")) << f << "favorites_movies" << HomeRowType::favorites << "<none>" << "Movie" << "true" << "SortName" << "15";
             QTest::newRow(qPrintable(n + "library favourites")) << f << "favorites_lib1" << HomeRowType::latestMedia << "lib1" << "<none>" << "true" << "SortName" << "15";
             QTest::newRow(qPrintable(n + "music albums")) << f << "musicalbum_lib1" << HomeRowType::latestMedia << "lib1" << "MusicAlbum" << "<none>" << "SortName" << "15";
@@ -300,7 +295,7 @@ private slots:
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("requests");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "favourites of books")) << f << "favorites" << QStringList{"Book", "AudioBook"} << QStringList{"b", "ab"} << 2;
             QTest::newRow(qPrintable(n + "favourites of audio")) << f << "favorites" << QStringList{"Audio"} << QStringList{} << 1;
             QTest::newRow(qPrintable(n + "last played books")) << f << "lastPlayed" << QStringList{"Book"} << QStringList{"b"} << 2;
@@ -349,7 +344,7 @@ private slots:
     void albumArtistsAndAuthors_data()
     {
         QTest::addColumn<FakeFlavour>("flavour");
-        pagingFlavours([](FakeFlavour f, const QString &n) { QTest::newRow(qPrintable(n.trimmed())) << f; });
+        forBothFlavours([](FakeFlavour f, const QString &n) { QTest::newRow(qPrintable(n.trimmed())) << f; });
     }
     void albumArtistsAndAuthors()
     {
@@ -376,7 +371,7 @@ private slots:
         QTest::addColumn<bool>("resumable");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<qint64>("total");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "resumable books")) << f << true << QStringList{"r1", "r2", "r3"} << qint64(3);
             QTest::newRow(qPrintable(n + "folder-free fallback")) << f << false << QStringList{"ab1", "ab2"} << qint64(2);
         });
@@ -424,7 +419,7 @@ private slots:
         QTest::addColumn<QString>("types");
         QTest::addColumn<int>("zeroCounts");
         QTest::addColumn<qint64>("total");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "no filter, all kept")) << f << QStringList{} << "Movie,Series,Audio,MusicAlbum" << 0 << qint64(100);
             QTest::newRow(qPrintable(n + "trimmed and repeated, 3 dropped")) << f << QStringList{"Series", " Movie ", "Series", "Book"} << "Movie,Series" << 3 << qint64(12);
         });
@@ -496,7 +491,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("requests");
         QTest::addColumn<bool>("fails");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "400 retried without fields")) << f << 400 << 2 << false;
             QTest::newRow(qPrintable(n + "503 retried without fields")) << f << 503 << 2 << false;
             QTest::newRow(qPrintable(n + "404 fails")) << f << 404 << 1 << true;
@@ -568,7 +563,7 @@ private slots:
         QTest::addColumn<bool>("shortSecondPage");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("pages");
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "A first page, B third")) << f << " A , ,B,A" << 3 << false << QStringList{"A", "B"} << 3;
             QTest::newRow(qPrintable(n + "short second page")) << f << "B,A" << 3 << true << QStringList{"A"} << 2;
             QTest::newRow(qPrintable(n + "none chosen")) << f << "" << 0 << false << QStringList{"s0", "s1"} << 1;
@@ -627,7 +622,7 @@ private slots:
         QTest::addColumn<QStringList>("itemTypes");
         QTest::addColumn<QStringList>("retained"); // retainPermitted of [B, A, C]
         QTest::addColumn<QStringList>("visible");  // "<none>" for none
-        pagingFlavours([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "all folders")) << f << R"({"EnableAllFolders": true})" << QStringList{"C"}
                                                          << QStringList{"Movie"} << QStringList{"B", "A", "C"} << QStringList{"A", "Plain"};
             QTest::newRow(qPrintable(n + "A and B, B blocked")) << f << R"({"EnableAllFolders": false, "EnabledFolders": ["A", "B", ""], "BlockedMediaFolders": ["B"]})"

@@ -25,11 +25,6 @@ json view(const QString &id, const QString &type)
                 {"Type", "CollectionFolder"}};
 }
 
-void addFlavourRows(const std::function<void(FakeFlavour, const QString &)> &add)
-{
-    add(FakeFlavour::jellyfin, QStringLiteral("jellyfin "));
-    add(FakeFlavour::emby, QStringLiteral("emby "));
-}
 
 } // namespace
 
@@ -47,7 +42,7 @@ private slots:
         QTest::addColumn<int>("items");
         QTest::addColumn<qint64>("total");
         QTest::addColumn<bool>("folded");
-        addFlavourRows([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "tv: 60 episodes of 4 series")) << f << "tvshows" << "episodes" << 60 << "60" << 4 << qint64(4) << true;
             QTest::newRow(qPrintable(n + "Shows in capitals")) << f << "Shows" << "episodes" << 60 << "60" << 4 << qint64(4) << true;
             QTest::newRow(qPrintable(n + "movies: 20")) << f << "movies" << "movies" << 20 << "15" << 15 << qint64(100) << false;
@@ -104,7 +99,7 @@ private slots:
         QTest::addColumn<QString>("limit");
         QTest::addColumn<bool>("recursive");
         QTest::addColumn<bool>("audio");
-        addFlavourRows([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "tvshows series")) << f << "tvshows" << "series" << "Series" << "60" << true << false;
             QTest::newRow(qPrintable(n + "SHOWS episode")) << f << "SHOWS" << "episode" << "Episode" << "60" << true << false;
             QTest::newRow(qPrintable(n + "tvshows season")) << f << "tvshows" << "season" << "Season" << "60" << true << false;
@@ -164,7 +159,7 @@ private slots:
         QStringList firstOnly;
         for (int i = 0; i < 10; ++i)
             firstOnly << QStringLiteral("a%1").arg(i);
-        addFlavourRows([&](FakeFlavour f, const QString &n) {
+        forBothFlavours([&](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "SortName descending")) << f << true << "SortName" << "Descending" << true << false << descending << qint64(18) << 2;
             QTest::newRow(qPrintable(n + "Random keeps library order")) << f << true << "Random" << "Ascending" << true << false << random << qint64(18) << 2;
             QTest::newRow(qPrintable(n + "no totals")) << f << true << "Random" << "Ascending" << false << false << random << qint64(18) << 2;
@@ -259,7 +254,7 @@ private slots:
         QTest::addColumn<FakeFlavour>("flavour");
         QTest::addColumn<QString>("sortBy");
         QTest::addColumn<QStringList>("expected");
-        addFlavourRows([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "number")) << f << "number" << QStringList{"nine", "ten-two", "ten-ten", "plain"};
             QTest::newRow(qPrintable(n + "favourites first")) << f << "favoritesFirst" << QStringList{"nine", "ten-two", "ten-ten", "plain"};
             QTest::newRow(qPrintable(n + "name")) << f << "name" << QStringList{"nine", "plain", "ten-ten", "ten-two"};
@@ -296,7 +291,7 @@ private slots:
         QTest::addColumn<FakeFlavour>("flavour");
         QTest::addColumn<bool>("kids");
         QTest::addColumn<QStringList>("expected");
-        addFlavourRows([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "all")) << f << false << QStringList{"L1", "TV", "Live", "Plain"};
             QTest::newRow(qPrintable(n + "kids")) << f << true << QStringList{"L1", "TV", "Plain"};
         });
@@ -326,7 +321,7 @@ private slots:
         QTest::addColumn<FakeFlavour>("flavour");
         QTest::addColumn<bool>("audio");
         QTest::addColumn<QStringList>("expected");
-        addFlavourRows([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "video")) << f << false << QStringList{"video"};
             QTest::newRow(qPrintable(n + "audio")) << f << true << QStringList{"music"};
         });
@@ -362,7 +357,7 @@ private slots:
     {
         QTest::addColumn<FakeFlavour>("flavour");
         QTest::addColumn<int>("total");
-        addFlavourRows([](FakeFlavour f, const QString &n) {
+        forBothFlavours([](FakeFlavour f, const QString &n) {
             QTest::newRow(qPrintable(n + "none")) << f << 0;
             QTest::newRow(qPrintable(n + "some")) << f << 12;
         });

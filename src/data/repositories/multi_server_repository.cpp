@@ -3,6 +3,7 @@
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/search_repository.h"
 #include "data/repositories/signed_in_server_directory.h"
+#include "data/services/row_data_source.h"
 #include "data/catalogue/parental_filter.h"
 #include "preference/user_preferences.h"
 
@@ -16,18 +17,12 @@ namespace tarvo {
 
 const QString &MultiServerRepository::rowItemFields()
 {
-    static const QString fields = QStringLiteral(
-        "DateCreated,Type,UserData,Overview,Genres,CommunityRating,CriticRating,OfficialRating,RunTimeTicks,"
-        "ProductionYear,SeriesName,ParentIndexNumber,IndexNumber,Status,ImageTags,BackdropImageTags,"
-        "ParentBackdropItemId,ParentBackdropImageTags,ParentThumbItemId,ParentThumbImageTag,SeriesId,"
-        "SeriesPrimaryImageTag,ParentLogoItemId,ParentLogoImageTag,PrimaryImageTag,PrimaryImageAspectRatio");
-    return fields;
+    return RowFields::standard();
 }
 
 const QString &MultiServerRepository::rowImageTypes()
 {
-    static const QString types = QStringLiteral("Primary,Backdrop,Thumb,Banner");
-    return types;
+    return RowFields::imageTypes();
 }
 
 MultiServerRepository::MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory,

@@ -1,7 +1,7 @@
 #include "data/services/row_data_source.h"
 #include "data/services/row_data_source_support.h"
 
-#include "data/async/completion_notifier.h"
+#include "data/async/bounded_concurrency.h"
 #include "data/catalogue/latest_rows.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/catalogue/playlist_helpers.h"
@@ -38,58 +38,84 @@ public:
     QCoro::Task<void> after(std::chrono::milliseconds delay) override { co_await QCoro::sleepFor(delay); }
 };
 
-// A request raced against a deadline of the row clock; none when the deadline
-// passed first (the request runs on and its answer is dropped).
-struct DeadlineRace {
-    std::optional<Json> value;
-    std::exception_ptr error;
-    bool finished = false;
-    bool expired = false;
-    CompletionNotifier notifier;
-};
-
-QCoro::Task<void> runRaceRequest(QCoro::Task<Json> request, std::shared_ptr<DeadlineRace> race)
+QCoro::Task<void> expireAfter(std::shared_ptr<RowClock> clock, std::chrono::milliseconds delay,
+                              std::shared_ptr<bounded_detail::RaceState<Json>> race)
 {
-    try {
-        Json answer = co_await std::move(request);
-        race->value.emplace(std::move(answer));
-    } catch (...) {
-        race->error = std::current_exception();
-    }
-    race->finished = true;
-    if (!race->expired)
+    co_await clock->after(delay);
+    if (!race->done)
         race->notifier.fire();
 }
 
-QCoro::Task<void> runRaceDeadline(std::shared_ptr<RowClock> clock, std::chrono::milliseconds delay,
-                                  std::shared_ptr<DeadlineRace> race)
-{
-    co_await clock->after(delay);
-    if (race->finished)
-        co_return;
-    race->expired = true;
-    race->notifier.fire();
-}
-
+// A request raced against a deadline of the row clock; none when the deadline
+// passed first (the request runs on and its answer is dropped).
 QCoro::Task<std::optional<Json>> withDeadline(QCoro::Task<Json> request, std::shared_ptr<RowClock> clock,
                                               std::chrono::milliseconds delay)
 {
-    auto race = std::make_shared<DeadlineRace>();
-    runRaceRequest(std::move(request), race);
-    if (!race->finished)
-        runRaceDeadline(std::move(clock), delay, race);
-    if (!race->finished && !race->expired)
+    auto race = std::make_shared<bounded_detail::RaceState<Json>>();
+    bounded_detail::raceRunner<Json>(std::move(request), race);
+    if (!race->done) {
+        expireAfter(std::move(clock), delay, race);
         co_await qCoro(&race->notifier, &CompletionNotifier::fired);
-    if (!race->finished)
+    }
+    if (!race->done)
         co_return std::nullopt;
-    if (race->error)
-        std::rethrow_exception(race->error);
-    co_return std::move(*race->value);
+    co_return race->take();
 }
 
 int statusOf(const HttpClientException &error)
 {
     return error.statusCode().value_or(0);
+}
+
+// Sends the query; after a server error (5xx) once more with the fallback fields.
+template <class Query>
+QCoro::Task<Json> sendWithFieldFallback(std::shared_ptr<MediaServerClient> client,
+                                        QCoro::Task<Json> (ItemsApi::*send)(Query), Query query, QString fallbackFields)
+{
+    try {
+        Json answer = co_await (client->itemsApi().*send)(query);
+        co_return answer;
+    } catch (const HttpClientException &error) {
+        if (statusOf(error) < 500)
+            throw;
+    }
+    query.fields = fallbackFields;
+    Json answer = co_await (client->itemsApi().*send)(query);
+    co_return answer;
+}
+
+// Sends the query with the first deadline; when it passes, once more with the
+// fallback fields and the second deadline; after a server error once more with
+// the fallback fields and no deadline. `prepare` readies each request.
+template <class Query>
+QCoro::Task<Json> sendWithDeadlines(std::shared_ptr<MediaServerClient> client, std::shared_ptr<RowClock> clock,
+                                    QCoro::Task<Json> (ItemsApi::*send)(Query), Query query, QString fallbackFields,
+                                    std::function<void(Query &)> prepare, QString what)
+{
+    prepare(query);
+    std::optional<Json> first;
+    bool serverError = false;
+    try {
+        first = co_await withDeadline((client->itemsApi().*send)(query), clock, RowDataSource::kFirstDeadline);
+    } catch (const HttpClientException &error) {
+        if (statusOf(error) < 500)
+            throw;
+        serverError = true;
+    }
+    if (first)
+        co_return std::move(*first);
+    qDebug().noquote() << "[RowDataSource]" << what << (serverError ? "failed" : "timed out")
+                       << "- retrying with fewer fields";
+    query.fields = fallbackFields;
+    prepare(query);
+    if (serverError) {
+        Json answer = co_await (client->itemsApi().*send)(query);
+        co_return answer;
+    }
+    std::optional<Json> second = co_await withDeadline((client->itemsApi().*send)(query), clock, RowDataSource::kSecondDeadline);
+    if (!second)
+        throw HttpClientException(HttpClientException::Kind::receiveTimeout, what + QStringLiteral(" did not answer in time"));
+    co_return std::move(*second);
 }
 
 } // namespace
@@ -271,29 +297,11 @@ QCoro::Task<Json> RowDataSource::getResumeItemsWithFallback(std::optional<QStrin
     query.fields = music ? RowFields::music() : RowFields::standard();
     query.enableImageTypes = RowFields::imageTypes();
     query.imageTypeLimit = 1;
-    std::optional<Json> first;
-    bool serverError = false;
-    try {
-        first = co_await withDeadline(m_client->itemsApi().getResumeItems(query), m_clock, kFirstDeadline);
-    } catch (const HttpClientException &error) {
-        if (statusOf(error) < 500)
-            throw;
-        serverError = true;
-    }
-    if (first)
-        co_return std::move(*first);
-    query.fields = music ? RowFields::musicFallback() : RowFields::fallback();
-    if (serverError) {
-        qDebug().noquote() << "[RowDataSource] resume query failed - retrying with fewer fields";
-        Json answer = co_await m_client->itemsApi().getResumeItems(query);
-        co_return answer;
-    }
-    qDebug().noquote() << "[RowDataSource] resume query timed out - retrying with fewer fields";
-    std::optional<Json> second = co_await withDeadline(m_client->itemsApi().getResumeItems(query), m_clock, kSecondDeadline);
-    if (!second)
-        throw HttpClientException(HttpClientException::Kind::receiveTimeout,
-                                  QStringLiteral("The resume query did not answer in time"));
-    co_return std::move(*second);
+    const QString fallback = music ? RowFields::musicFallback() : RowFields::fallback();
+    const std::function<void(ResumeQuery &)> prepare = [](ResumeQuery &) {};
+    const QString what = QStringLiteral("the resume query");
+    Json answer = co_await sendWithDeadlines(m_client, m_clock, &ItemsApi::getResumeItems, query, fallback, prepare, what);
+    co_return answer;
 }
 
 QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startIndex)
@@ -306,30 +314,16 @@ QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startI
     query.enableImageTypes = RowFields::imageTypes();
     query.imageTypeLimit = 1;
     query.enableResumable = false;
+    // The cut-off is computed anew for each request.
     const qint64 maxDays = rows::setting(m_preferences.get(), D::nextUpMaxDays);
-    query.nextUpDateCutoff = nextUpDateCutoff(maxDays, m_clock->now());
-    std::optional<Json> first;
-    bool serverError = false;
-    try {
-        first = co_await withDeadline(m_client->itemsApi().getNextUp(query), m_clock, kFirstDeadline);
-    } catch (const HttpClientException &error) {
-        if (statusOf(error) < 500)
-            throw;
-        serverError = true;
-    }
-    if (first)
-        co_return std::move(*first);
-    query.fields = RowFields::fallback();
-    query.nextUpDateCutoff = nextUpDateCutoff(maxDays, m_clock->now());
-    if (serverError) {
-        Json answer = co_await m_client->itemsApi().getNextUp(query);
-        co_return answer;
-    }
-    std::optional<Json> second = co_await withDeadline(m_client->itemsApi().getNextUp(query), m_clock, kSecondDeadline);
-    if (!second)
-        throw HttpClientException(HttpClientException::Kind::receiveTimeout,
-                                  QStringLiteral("The next-up query did not answer in time"));
-    co_return std::move(*second);
+    const std::shared_ptr<RowClock> clock = m_clock;
+    const std::function<void(NextUpQuery &)> prepare = [maxDays, clock](NextUpQuery &request) {
+        request.nextUpDateCutoff = nextUpDateCutoff(maxDays, clock->now());
+    };
+    const QString fallback = RowFields::fallback();
+    const QString what = QStringLiteral("the next-up query");
+    Json answer = co_await sendWithDeadlines(m_client, m_clock, &ItemsApi::getNextUp, query, fallback, prepare, what);
+    co_return answer;
 }
 
 QCoro::Task<Json> RowDataSource::getLatestItemsWithFallback(int limit, QString parentId)
@@ -341,15 +335,8 @@ QCoro::Task<Json> RowDataSource::getLatestItemsWithFallback(int limit, QString p
     query.fields = RowFields::standard();
     query.enableImageTypes = RowFields::imageTypes();
     query.imageTypeLimit = 1;
-    try {
-        Json answer = co_await m_client->itemsApi().getLatestItems(query);
-        co_return answer;
-    } catch (const HttpClientException &error) {
-        if (statusOf(error) < 500)
-            throw;
-    }
-    query.fields = RowFields::fallback();
-    Json answer = co_await m_client->itemsApi().getLatestItems(query);
+    const QString fallback = RowFields::fallback();
+    Json answer = co_await sendWithFieldFallback(m_client, &ItemsApi::getLatestItems, query, fallback);
     co_return answer;
 }
 
@@ -365,15 +352,8 @@ QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optio
     query.fields = RowFields::standard();
     query.enableImageTypes = RowFields::imageTypes();
     query.imageTypeLimit = 1;
-    try {
-        Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
-        co_return answer;
-    } catch (const HttpClientException &error) {
-        if (statusOf(error) < 500)
-            throw;
-    }
-    query.fields = RowFields::fallback();
-    Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
+    const QString fallback = RowFields::fallback();
+    Json answer = co_await sendWithFieldFallback(m_client, &ItemsApi::getRecentlyReleasedItems, query, fallback);
     co_return answer;
 }
 

@@ -190,6 +190,8 @@ private:
     void recordIfAccessDenied(int status, const std::optional<QString> &parentId);
     QCoro::Task<HomeRow> loadSortedItemsRow(QString rowId, QStringList itemTypes, HomeRowType rowType, QString serverId,
                                             QString sortBy, QString sortOrder, QString title, bool isFavorite);
+    QCoro::Task<HomeRow> loadSingleTypeRow(QString rowId, QString itemType, HomeRowType rowType, QString serverId,
+                                           QString sortBy, QString sortOrder, QString title, bool audio);
     QCoro::Task<Json> bookFallback(RowItemsRequest request, Json first, QStringList itemTypes);
     QCoro::Task<Json> getGenresWithRetry(GenresQuery query, bool retryOnBadRequest);
     QCoro::Task<Json> enrichGenreResponse(Json response, QStringList itemTypes);

@@ -208,33 +208,30 @@ QCoro::Task<HomeRow> RowDataSource::loadFavorites(QString serverId, std::optiona
 
 QCoro::Task<HomeRow> RowDataSource::loadCollections(QString serverId, QString sortBy, QString sortOrder)
 {
-    const auto self = shared_from_this();
-    const QStringList types{QStringLiteral("BoxSet")};
-    HomeRow row = co_await loadSortedItemsRow(QStringLiteral("collections"), types,
-                                              HomeRowType::collections, serverId, sortBy, sortOrder,
-                                              currentAppLocalizations().collections(), false);
-    co_return row;
+    return loadSingleTypeRow(QStringLiteral("collections"), QStringLiteral("BoxSet"), HomeRowType::collections, serverId,
+                             sortBy, sortOrder, currentAppLocalizations().collections(), false);
 }
 
 QCoro::Task<HomeRow> RowDataSource::loadAudioAlbums(QString serverId, QString sortBy, QString sortOrder)
 {
-    const auto self = shared_from_this();
-    const QStringList types{QStringLiteral("MusicAlbum")};
-    HomeRow row = co_await loadSortedItemsRow(QStringLiteral("audioAlbums"), types,
-                                              HomeRowType::audioAlbums, serverId, sortBy, sortOrder,
-                                              currentAppLocalizations().albums(), false);
-    row.isAudio = true;
-    co_return row;
+    return loadSingleTypeRow(QStringLiteral("audioAlbums"), QStringLiteral("MusicAlbum"), HomeRowType::audioAlbums,
+                             serverId, sortBy, sortOrder, currentAppLocalizations().albums(), true);
 }
 
 QCoro::Task<HomeRow> RowDataSource::loadAudioArtists(QString serverId, QString sortBy, QString sortOrder)
 {
+    return loadSingleTypeRow(QStringLiteral("audioArtists"), QStringLiteral("MusicArtist"), HomeRowType::audioArtists,
+                             serverId, sortBy, sortOrder, currentAppLocalizations().artists(), true);
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadSingleTypeRow(QString rowId, QString itemType, HomeRowType rowType,
+                                                      QString serverId, QString sortBy, QString sortOrder, QString title,
+                                                      bool audio)
+{
     const auto self = shared_from_this();
-    const QStringList types{QStringLiteral("MusicArtist")};
-    HomeRow row = co_await loadSortedItemsRow(QStringLiteral("audioArtists"), types,
-                                              HomeRowType::audioArtists, serverId, sortBy, sortOrder,
-                                              currentAppLocalizations().artists(), false);
-    row.isAudio = true;
+    const QStringList types{itemType};
+    HomeRow row = co_await loadSortedItemsRow(rowId, types, rowType, serverId, sortBy, sortOrder, title, false);
+    row.isAudio = audio;
     co_return row;
 }
 
