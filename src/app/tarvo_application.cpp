@@ -4,6 +4,9 @@
 #include "app/adapters/session_deep_link_sessions.h"
 #include "app/application_wiring.h"
 #include "app/crash_capture.h"
+#include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_lru.h"
+#include "ui/components/images/artwork_service.h"
 #include "app/lifecycle_observers.h"
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
@@ -45,6 +48,8 @@
 #include "util/focus/focus_system.h"
 
 #include <custom_tv_text_field/tv_text_field_state.h>
+#include <server_core/authorization.h>
+#include <server_core/media_server_client.h>
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -150,11 +155,44 @@ QCoro::Task<> TarvoApplication::runCapabilityProbes()
 
 void TarvoApplication::configureImageCache()
 {
-    const auto tier = resolveDevicePerformanceTierFor(m_performanceMode, PlatformDetection::deviceMemory());
-    m_imageCacheBudget = imageCacheBudgetFor(PlatformDetection::isTV(), tier);
+    m_performanceTier = resolveDevicePerformanceTierFor(m_performanceMode, PlatformDetection::deviceMemory());
+    m_imageCacheBudget = imageCacheBudgetFor(PlatformDetection::isTV(), m_performanceTier);
 }
 
-void TarvoApplication::configureImageDiskCache() {}
+void TarvoApplication::configureImageDiskCache()
+{
+    ArtworkStack::Options options;
+    options.folder = defaultImageCacheFolder(m_options.imageCacheRoot);
+    options.reducedTier = m_performanceTier == DevicePerformanceTier::reduced;
+    options.memoryEntries = m_imageCacheBudget.maxEntries;
+    options.memoryBytes = m_imageCacheBudget.maxBytes;
+    // The version in it is settled when the services are registered.
+    options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
+    // Credentials go only to the signed-in session's own server.
+    ServiceRegistry *registry = &m_registry;
+    options.authorization = [registry](const QUrl &url) {
+        ImageHeaders headers;
+        const std::shared_ptr<MediaServerClient> client = registry->maybeGet<MediaServerClient>();
+        if (!client || !client->accessToken())
+            return headers;
+        const QUrl server(client->baseUrl());
+        if (url.scheme() != server.scheme() || url.host() != server.host()
+            || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+                   != server.port(server.scheme() == QLatin1String("https") ? 443 : 80))
+            return headers;
+        const QString scheme = QString::fromLatin1(client->serverType() == ServerType::emby ? kEmbyAuthScheme
+                                                                                            : kJellyfinAuthScheme);
+        headers.insert(QStringLiteral("Authorization"),
+                       buildServerAuthorizationHeader(client->deviceInfo(), scheme, client->accessToken()));
+        return headers;
+    };
+    m_artwork = std::make_unique<ArtworkStack>(std::move(options));
+    m_artworkService = std::make_unique<ArtworkService>(&m_artwork->pipeline());
+    ImageLru *memory = &m_artwork->memory();
+    TarvoLoadMetrics::setImageCacheStatsProvider([memory] {
+        return TarvoLoadMetrics::ImageCacheStats{memory->bytes(), memory->count()};
+    });
+}
 
 QCoro::Task<> TarvoApplication::configureDependencies()
 {
@@ -191,6 +229,12 @@ void TarvoApplication::attachLifecycleObservers()
     LifecycleObservers::Hooks hooks;
     auto preferences = m_registry.get<UserPreferences>();
     hooks.flushPreferenceWrites = [preferences]() -> QCoro::Task<> { co_await preferences->flushPendingWrites(); };
+    hooks.sweepImageCachesThrottled = [this] { sweepImageCache(true); };
+    ArtworkStack *artwork = m_artwork.get();
+    hooks.flushImageCacheIndex = [artwork] {
+        if (artwork)
+            artwork->flushIndex();
+    };
     m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks));
     m_lifecycle->attachToApplication();
 }
@@ -320,6 +364,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_preferencesQml.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
+    provideQmlSingleton(m_engine.get(), m_artworkService.get());
+    m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
     const auto roots = m_engine->rootObjects();
@@ -436,7 +482,16 @@ void TarvoApplication::shutdown()
     m_registry.reset();
 }
 
-void TarvoApplication::sweepImageCaches() {}
+void TarvoApplication::sweepImageCaches() { sweepImageCache(false); }
+
+void TarvoApplication::sweepImageCache(bool throttle)
+{
+    auto preferences = m_registry.maybeGet<UserPreferences>();
+    if (!m_artwork || !preferences)
+        return;
+    const std::int64_t budget = std::int64_t(preferences->get(PreferenceDeclarations::imageCacheLimitMb)) * 1048576;
+    m_artwork->sweep(budget, throttle);
+}
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {

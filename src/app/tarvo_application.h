@@ -18,6 +18,8 @@ class QQuickWindow;
 namespace tarvo {
 
 class ApplicationWiring;
+class ArtworkService;
+class ArtworkStack;
 class CrashCapture;
 class SessionDeepLinkSessions;
 class LifecycleObservers;
@@ -35,6 +37,8 @@ struct ApplicationOptions {
     bool exitAfterFirstFrame = false;
     // A server to connect to at start (--server, TARVO_SERVER_URL); empty: none.
     QString serverAddress;
+    // Where the image disk cache keeps its folder; empty: the user's cache folder.
+    QString imageCacheRoot;
     DependencyOptions dependencies;
 };
 
@@ -52,6 +56,8 @@ public:
     ServiceRegistry &registry() const { return m_registry; }
     // The router, back order and navigation events, once the services are configured.
     NavigationSystem &navigation() const { return *m_navigation; }
+    // The artwork pipeline and its caches, once the image disk cache is configured.
+    ArtworkStack *artwork() const { return m_artwork.get(); }
 
     // Hands an application link to the deep-link service; links that arrive
     // before the window exists wait for it.
@@ -95,6 +101,7 @@ protected:
 
 private:
     bool routedPageContentPresent() const;
+    void sweepImageCache(bool throttle);
     void firstContentFrameShown();
 
     ApplicationOptions m_options;
@@ -103,6 +110,9 @@ private:
     ServiceRegistry &m_registry;
     // Outlive the engine, whose QML reads them.
     std::unique_ptr<ThemeSystem> m_theme;
+    // Outlive the engine, whose images and avatars load through them.
+    std::unique_ptr<ArtworkStack> m_artwork;
+    std::unique_ptr<ArtworkService> m_artworkService;
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<PreferencesQml> m_preferencesQml;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
@@ -111,6 +121,7 @@ private:
     std::unique_ptr<LifecycleObservers> m_lifecycle;
     DevicePerformanceMode m_performanceMode = DevicePerformanceMode::auto_;
     ImageCacheBudget m_imageCacheBudget;
+    DevicePerformanceTier m_performanceTier = DevicePerformanceTier::standard;
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;

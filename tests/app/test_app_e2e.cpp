@@ -7,8 +7,11 @@
 // One application per process: the test functions run in order on it.
 // With TARVO_E2E_SHOTS=<folder> the banner and notices are saved as PNGs.
 #include "app/tarvo_application.h"
+#include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_disk_cache.h"
 #include "data/services/connectivity_service.h"
 #include "di/app_state_providers.h"
+#include "server_core/authorization.h"
 #include "server_core/media_server_client.h"
 #include "util/services/service_registry.h"
 #include "ui/components/chrome/app_notices.h"
@@ -146,6 +149,7 @@ private slots:
         options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         options.dependencies.networkMonitor = m_network;
         options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
         QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
         m_app->start();
@@ -181,6 +185,41 @@ private slots:
             key(Qt::Key_Return);
         }
         QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/server"), 15000);
+    }
+
+    // The user picker's avatars come through the artwork pipeline: with the
+    // client's user agent, kept in the image disk cache.
+    void userPickerAvatarThroughArtwork()
+    {
+        // The picker may build its cards again: the avatar is looked up each
+        // time (the card of the user with a picture).
+        const auto readyAvatar = [this]() -> QQuickItem * {
+            QList<QQuickItem *> items{m_window->contentItem()};
+            while (!items.isEmpty()) {
+                QQuickItem *item = items.takeFirst();
+                if (item->objectName() == QLatin1String("userAvatar")
+                    && !item->property("source").toUrl().isEmpty()
+                    && item->property("status").toInt() == 2 /* CircularImage.Ready */)
+                    return item;
+                items.append(item->childItems());
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(readyAvatar() != nullptr, 20000);
+        QQuickItem *avatar = readyAvatar();
+        QVERIFY(avatar);
+        QList<FakeRequest> images;
+        for (const FakeRequest &r : m_server->http().requests()) {
+            if (r.path.startsWith(QLatin1String("/Users/")) && r.path.contains(QLatin1String("/Images/")))
+                images << r;
+        }
+        QVERIFY(!images.isEmpty());
+        for (const FakeRequest &r : std::as_const(images))
+            QCOMPARE(r.header("User-Agent"), serverUserAgent().toUtf8());
+        const QString url = avatar->property("source").toUrl().toString();
+        const auto cached = m_app->artwork()->disk().freshFile(url);
+        QVERIFY(cached);
+        QVERIFY(cached->startsWith(m_dir.filePath(QStringLiteral("cache/libCachedImageData/"))));
     }
 
     // A link that arrives while nobody is signed in waits, and opens once the

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "artwork_rig.h"
 #include "test_registry.h"
 
 #include "data/artwork/artwork_scheduler.h"
@@ -41,15 +42,7 @@ struct Rig {
         return server.origin() + QStringLiteral("/Items/") + itemId + QStringLiteral("/Images/Primary?") + query;
     }
     QString itemId(int i = 0) const { return server.itemIds(QStringLiteral("Movie")).value(i); }
-    QList<FakeRequest> imageRequests()
-    {
-        QList<FakeRequest> out;
-        for (const FakeRequest &r : server.http().requests()) {
-            if (r.path.contains(QLatin1String("/Images/")))
-                out << r;
-        }
-        return out;
-    }
+    QList<FakeRequest> imageRequests() { return artworkImageRequests(server); }
 
     std::int64_t now = 1'700'000'000'000'000LL;
     QTemporaryDir dir;

@@ -82,7 +82,19 @@ std::optional<QString> ImageDiskCache::freshFile(const QString &url)
     const QString path = pathOf(entry->relativePath);
     if (!QFileInfo::exists(path))
         return std::nullopt;
+    if (!m_seenThisRun.contains(entry->key)) {
+        m_seenThisRun.insert(entry->key);
+        m_index->update(*entry); // touched: recently used
+    }
     return path;
+}
+
+void ImageDiskCache::discard(const QString &url)
+{
+    if (!m_index->isOpen())
+        return;
+    if (const auto entry = m_index->get(stripSecretsFromUrl(url)))
+        m_index->remove(*entry->id);
 }
 
 QCoro::Task<QString> ImageDiskCache::file(QString url, ImageHeaders headers, std::shared_ptr<ArtworkCancel> cancel)
@@ -90,19 +102,26 @@ QCoro::Task<QString> ImageDiskCache::file(QString url, ImageHeaders headers, std
     const QString key = stripSecretsFromUrl(url);
     if (const auto running = m_inFlight.constFind(key); running != m_inFlight.constEnd()) {
         const artwork::Latch<QString> shared = *running;
+        // The download goes on while any of its callers still wants it.
+        joinMergedArtworkCancel(m_inFlightCancel.value(key), cancel);
         co_return co_await shared;
     }
     artwork::Latch<QString> latch;
     m_inFlight.insert(key, latch);
+    const auto merged = makeMergedArtworkCancel();
+    joinMergedArtworkCancel(merged, cancel);
+    m_inFlightCancel.insert(key, merged);
     QPointer<ImageDiskCache> self(this);
     try {
-        const QString path = co_await fetch(key, url, std::move(headers), std::move(cancel));
+        const QString path = co_await fetch(key, url, std::move(headers), merged->token);
         latch.set(path);
     } catch (...) {
         latch.fail(std::current_exception());
     }
-    if (self)
+    if (self) {
         self->m_inFlight.remove(key);
+        self->m_inFlightCancel.remove(key);
+    }
     co_return co_await latch;
 }
 

@@ -53,6 +53,8 @@ public:
     QCoro::Task<QString> file(QString url, ImageHeaders headers = {}, std::shared_ptr<ArtworkCancel> cancel = {});
     // The cached file of a URL when it is fresh, without any request.
     std::optional<QString> freshFile(const QString &url);
+    // Forgets the cached file of a URL (it did not decode, say) and deletes it.
+    void discard(const QString &url);
     // Deletes every cached file and entry.
     QCoro::Task<> clear();
 
@@ -70,6 +72,7 @@ private:
     ArtworkClock m_clock;
     Options m_options;
     QHash<QString, artwork::Latch<QString>> m_inFlight;
+    QHash<QString, std::shared_ptr<struct MergedArtworkCancel>> m_inFlightCancel;
     QSet<QString> m_seenThisRun;
     bool m_evicting = false;
 };

@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -35,6 +36,28 @@ void ArtworkCancel::onCancel(std::function<void()> fn)
         return;
     }
     m_fn = std::move(fn);
+}
+
+std::shared_ptr<MergedArtworkCancel> makeMergedArtworkCancel()
+{
+    auto merged = std::make_shared<MergedArtworkCancel>();
+    merged->token = std::make_shared<ArtworkCancel>();
+    return merged;
+}
+
+void joinMergedArtworkCancel(const std::shared_ptr<MergedArtworkCancel> &merged,
+                             const std::shared_ptr<ArtworkCancel> &caller)
+{
+    if (!caller) {
+        merged->pinned = true;
+        return;
+    }
+    ++merged->open;
+    caller->onCancel([weak = std::weak_ptr<MergedArtworkCancel>(merged)] {
+        const auto m = weak.lock();
+        if (m && --m->open == 0 && !m->pinned)
+            m->token->cancel();
+    });
 }
 
 std::optional<std::int64_t> imageValidUntilMs(const QByteArray &cacheControl, const QByteArray &expires,
@@ -185,8 +208,11 @@ QCoro::Task<ImageDownload> ImageFileService::get(QString url, ImageHeaders heade
     }
 
     std::shared_ptr<Attempt> attempt;
+    QPointer<ImageFileService> self(this);
     for (int round = 0; round < 2; ++round) {
         attempt = co_await send(url, headers, timing, cancel);
+        if (!self) // closed meanwhile: nothing of it may be touched
+            throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork requests closed"));
         if (!attempt->error || attempt->timedOut || attempt->cancelled)
             break;
         qCDebug(lcImageFiles) << "retrying" << masked << attempt->error->message();
@@ -219,7 +245,7 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
         if (it.key().compare(QLatin1String("User-Agent"), Qt::CaseInsensitive) != 0)
             request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     }
-    request.setRawHeader("User-Agent", m_userAgent);
+    request.setRawHeader("User-Agent", m_userAgentSource ? m_userAgentSource() : m_userAgent);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     auto attempt = std::make_shared<Attempt>();
@@ -314,11 +340,14 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
         });
     }
     headerTimer->start(options.headerTimeoutMs);
+    const QPointer<QNetworkReply> alive(reply);
     co_await done;
     if (cancel)
         cancel->onCancel({});
-    reply->disconnect();
-    reply->deleteLater();
+    if (alive) { // gone when the service closed under it
+        alive->disconnect();
+        alive->deleteLater();
+    }
     co_return attempt;
 }
 

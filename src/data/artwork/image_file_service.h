@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,18 @@ private:
     std::function<void()> m_fn;
 };
 
+// The cancel of a request that several callers share (concurrent misses of
+// one image): it fires when every caller that can cancel has cancelled, and
+// never while a caller that cannot cancel waits for it.
+struct MergedArtworkCancel {
+    std::shared_ptr<ArtworkCancel> token;
+    int open = 0;
+    bool pinned = false;
+};
+std::shared_ptr<MergedArtworkCancel> makeMergedArtworkCancel();
+void joinMergedArtworkCancel(const std::shared_ptr<MergedArtworkCancel> &merged,
+                             const std::shared_ptr<ArtworkCancel> &caller);
+
 // Downloads artwork for the disk cache. Takes a slot of the scheduler (when it
 // has one) before it sends and holds it until the body has been read or the
 // request failed, releasing it exactly once. Waits at most the header limit
@@ -68,6 +81,9 @@ public:
     ~ImageFileService() override;
 
     QCoro::Task<ImageDownload> get(QString url, ImageHeaders headers, std::shared_ptr<ArtworkCancel> cancel = {});
+    // The user agent read at each request (it may be settled after start-up);
+    // empty: the one given to the constructor.
+    void setUserAgentSource(std::function<QByteArray()> source) { m_userAgentSource = std::move(source); }
 
     QNetworkAccessManager &network();
 
@@ -77,6 +93,7 @@ private:
                                                std::shared_ptr<ArtworkTiming> timing, std::shared_ptr<ArtworkCancel> cancel);
 
     QByteArray m_userAgent;
+    std::function<QByteArray()> m_userAgentSource;
     ArtworkRequestScheduler *m_scheduler;
     ArtworkTimings *m_timings;
     ArtworkClock m_clock;

@@ -9,6 +9,9 @@ set(TARVO_ARTWORK_SOURCES
   data/artwork/image_cache_sweep.h data/artwork/image_cache_sweep.cpp
   data/artwork/image_file_service.h data/artwork/image_file_service.cpp
   data/artwork/image_disk_cache.h data/artwork/image_disk_cache.cpp
+  data/artwork/artwork_pipeline.h data/artwork/artwork_pipeline.cpp
+  data/artwork/artwork_stack.h data/artwork/artwork_stack.cpp
+  data/artwork/game_artwork_cache.h data/artwork/game_artwork_cache.cpp
 )
 # Built apart from the layer's unity batches, so that files added here do not
 # regroup (and recompile) the rest of the layer.

@@ -51,7 +51,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             color: root.theme ? Theme.withOpacity(root.theme.foreground, 0.1) : "transparent"
             ChromeIcon { anchors.centerIn: parent; icon: "music_note"; size: parent.side / 2; color: root.theme ? Theme.withOpacity(root.theme.foreground, 0.45) : "white" }
-            Image { anchors.fill: parent; source: playing.imageUrl; fillMode: Image.PreserveAspectCrop; visible: status === Image.Ready }
+            ArtworkImage { anchors.fill: parent; source: playing.imageUrl; visible: status === Image.Ready }
         }
         Column {
             width: Math.max(0, row.width - (root.inline_ ? 38 : 42) - (root.inline_ ? 2 * row.spacing + 44 : 3 * row.spacing + 88))

@@ -31,14 +31,12 @@ Item {
             font.pixelSize: root.size * 0.46
             font.weight: Font.Bold
         }
-        Image {
+        ArtworkImage {
             id: image
+            objectName: "bottomNavAvatar"
             anchors.fill: parent
             anchors.margins: 2
             source: root.imageUrl
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            sourceSize.width: root.size * 2
             visible: status === Image.Ready
         }
     }

@@ -56,15 +56,14 @@ FocusScope {
                 color: card.addCard ? (card.activeFocus ? card.accent : Theme.withOpacity(Theme.colors.onSurface, 0.54))
                                     : Theme.withOpacity(Theme.colors.onSurface, 0.55)
             }
-            Image {
+            ArtworkImage {
                 id: image
+                objectName: "accountAvatar"
                 anchors.fill: parent
                 anchors.margins: 3
                 visible: !card.addCard && status === Image.Ready
-                source: card.addCard || card.imageFailed ? "" : card.imageUrl
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                sourceSize.width: 136
+                active: !card.addCard && !card.imageFailed
+                source: card.imageUrl
                 onStatusChanged: if (status === Image.Error) card.imageFailed = true
             }
         }

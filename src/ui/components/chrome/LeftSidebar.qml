@@ -165,7 +165,7 @@ FocusScope {
                             text: barState.userInitial
                             color: "white"; font.pixelSize: 18; font.weight: Font.DemiBold
                         }
-                        Image { id: profileImage; anchors.fill: parent; source: barState.avatarUrl; fillMode: Image.PreserveAspectCrop; visible: status === Image.Ready }
+                        ArtworkImage { id: profileImage; objectName: "sidebarAvatar"; anchors.fill: parent; source: barState.avatarUrl; visible: status === Image.Ready }
                     }
                     Text {
                         visible: barState.labelsShown

@@ -33,7 +33,7 @@ FocusScope {
                     width: 48; height: 48; radius: Theme.radius(8); clip: true
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.1)
                     ChromeIcon { anchors.centerIn: parent; icon: "music_note"; size: 22; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
-                    Image { anchors.fill: parent; source: playing.imageUrl; fillMode: Image.PreserveAspectCrop; visible: status === Image.Ready }
+                    ArtworkImage { anchors.fill: parent; source: playing.imageUrl; visible: status === Image.Ready }
                 }
                 Column {
                     width: column.width - 58
@@ -86,7 +86,7 @@ FocusScope {
             border.width: 2
             border.color: round.activeFocus ? Theme.colors.accent : "transparent"
             ChromeIcon { anchors.centerIn: parent; icon: "music_note"; size: 22; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
-            Image { anchors.fill: parent; anchors.margins: 2; source: playing.imageUrl; fillMode: Image.PreserveAspectCrop; visible: status === Image.Ready }
+            ArtworkImage { anchors.fill: parent; anchors.margins: 2; source: playing.imageUrl; visible: status === Image.Ready }
         }
         MouseArea { anchors.fill: parent; onClicked: round.activate() }
     }

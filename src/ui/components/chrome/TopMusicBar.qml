@@ -42,7 +42,7 @@ FocusScope {
             color: Theme.withOpacity(Theme.colors.onSurface, 0.1)
             anchors.verticalCenter: parent.verticalCenter
             ChromeIcon { anchors.centerIn: parent; icon: "music_note"; size: 16; color: Theme.withOpacity(Theme.colors.onSurface, 0.6); visible: art.status !== Image.Ready }
-            Image { id: art; anchors.fill: parent; source: playing.imageUrl; fillMode: Image.PreserveAspectCrop; asynchronous: true }
+            ArtworkImage { id: art; anchors.fill: parent; source: playing.imageUrl }
         }
         FocusScope {
             id: title

@@ -126,14 +126,12 @@ FocusScope {
                         font.pixelSize: toolbar.isPhone ? 18 : 22
                         font.weight: Font.DemiBold
                     }
-                    Image {
+                    ArtworkImage {
                         id: avatarImage
+                        objectName: "toolbarAvatar"
                         anchors.fill: parent
                         anchors.margins: 2
                         source: barState.avatarUrl
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                        sourceSize.width: 80
                         visible: status === Image.Ready
                     }
                 }

@@ -1,11 +1,13 @@
 #include "ui/components/images/circular_image.h"
 
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include "data/artwork/image_file_service.h"
+#include "ui/components/images/artwork_service.h"
+
+#include <server_core/http_client_exception.h>
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace tarvo {
 
@@ -16,8 +18,8 @@ CircularImage::CircularImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 CircularImage::~CircularImage()
 {
-    if (m_reply)
-        m_reply->abort();
+    if (m_cancel)
+        m_cancel->cancel();
 }
 
 void CircularImage::setSource(const QUrl &source)
@@ -46,11 +48,9 @@ void CircularImage::setStatus(Status status)
 
 void CircularImage::load()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    if (auto cancel = std::exchange(m_cancel, nullptr))
+        cancel->cancel();
+    m_loads.cancel();
     m_image = QImage();
     update();
     if (m_source.isEmpty()) {
@@ -65,33 +65,35 @@ void CircularImage::load()
         update();
         return;
     }
-    QQmlEngine *engine = qmlEngine(this);
-    QNetworkAccessManager *network = engine ? engine->networkAccessManager() : nullptr;
-    if (!network) {
+    ArtworkService *artwork = ArtworkService::of(this);
+    if (!artwork) {
         setStatus(Error);
         return;
     }
+    const qreal side = std::max({width(), height(), qreal(40)});
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    ArtworkRequest request;
+    request.source = m_source.toString();
+    request.width = artworkDecodeWidth(side, ratio, DecodeWidthOptions{std::nullopt, 512, 64, 1.0, std::nullopt});
     setStatus(Loading);
-    m_reply = network->get(QNetworkRequest(m_source));
-    QNetworkReply *reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxImageBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    fetch(&artwork->pipeline(), std::move(request));
 }
 
-void CircularImage::finish(QNetworkReply *reply)
+QCoro::Task<> CircularImage::fetch(ArtworkPipeline *pipeline, ArtworkRequest request)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
-        setStatus(Error);
-        return;
+    const FlowTicket ticket = m_loads.start(this);
+    auto cancel = std::make_shared<ArtworkCancel>();
+    m_cancel = cancel;
+    QImage image;
+    try {
+        image = co_await pipeline->load(std::move(request), cancel);
+    } catch (const HttpClientException &) {
+        // The Error status: the item shows its placeholder.
     }
-    m_image = QImage::fromData(reply->read(kMaxImageBytes));
+    if (!ticket)
+        co_return;
+    m_cancel.reset();
+    m_image = image;
     setStatus(m_image.isNull() ? Error : Ready);
     update();
 }

@@ -1,19 +1,26 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-class QNetworkReply;
+#include <QCoroTask>
+
+#include <memory>
+
+#include "data/artwork/artwork_pipeline.h"
+#include "util/async/flow_guard.h"
 
 namespace tarvo {
 
+class ArtworkCancel;
+
 // An image drawn inside a circle (the item's largest centred circle), cropped
 // to fill it. Painted with QPainter, so it is round under every scene-graph
-// backend, the software renderer included. The image is fetched through the
-// QML engine's network access manager, like Image's, with the same headers.
+// backend, the software renderer included. A server image comes through the
+// artwork pipeline (disk cache, scheduler, the client's user agent), decoded
+// at the item's size.
 class CircularImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -23,9 +30,6 @@ class CircularImage : public QQuickPaintedItem {
 public:
     enum Status { Null, Loading, Ready, Error };
     Q_ENUM(Status)
-
-    // Bounds what a reply may hold before it is decoded.
-    static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
 
     explicit CircularImage(QQuickItem *parent = nullptr);
     ~CircularImage() override;
@@ -47,13 +51,14 @@ protected:
 
 private:
     void load();
-    void finish(QNetworkReply *reply);
+    QCoro::Task<> fetch(ArtworkPipeline *pipeline, ArtworkRequest request);
     void setStatus(Status status);
 
     QUrl m_source;
     QImage m_image;
     Status m_status = Null;
-    QPointer<QNetworkReply> m_reply;
+    FlowGeneration m_loads;
+    std::shared_ptr<ArtworkCancel> m_cancel;
 };
 
 } // namespace tarvo

@@ -1,3 +1,18 @@
+set(TARVO_ARTWORK_UI_SOURCES
+  ui/components/images/artwork_image_provider.h ui/components/images/artwork_image_provider.cpp
+  ui/components/images/artwork_service.h ui/components/images/artwork_service.cpp
+  ui/components/images/artwork_source.h ui/components/images/artwork_source.cpp
+  ui/components/images/backdrop_switcher.h ui/components/images/backdrop_switcher.cpp
+)
+# Built apart from the layer's unity batches, so that files added here do not
+# regroup (and recompile) the rest of the layer.
+set_source_files_properties(${TARVO_ARTWORK_UI_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND TARVO_APP_SOURCES
   ui/components/images/circular_image.h ui/components/images/circular_image.cpp
+  ${TARVO_ARTWORK_UI_SOURCES}
+)
+list(APPEND TARVO_APP_QML
+  ui/components/images/ArtworkImage.qml
+  ui/components/images/BoundedArtworkImage.qml
+  ui/components/images/FullscreenBackdrop.qml
 )

@@ -1,0 +1,189 @@
+// The artwork cache against a bare decode.
+//
+// Ours: 1,000 distinct posters that the disk cache holds fresh (index entry
+// and file), each asked once from the "art" image provider as Qt's image
+// reader asks it, at a 240-pixel bound: index lookup, decode on the
+// pipeline's workers, the answer back through the response. Bare: a
+// QImageReader scaled decode of the same file to the same size, on the
+// calling thread. The two alternate image by image. Also printed: the time
+// of a memory-cache hit, the memory cache's bytes after the 1,000 posters
+// (held within the tier's caps), and a bare decode that keeps its images as
+// the cache does (first touches of new memory are dear in some sandboxes).
+//
+// Usage: artwork_cache [count]
+#include "data/artwork/artwork_pipeline.h"
+#include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_cache_index.h"
+#include "data/artwork/image_lru.h"
+#include "ui/components/images/artwork_image_provider.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QQuickImageResponse>
+#include <QQuickTextureFactory>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+
+#include "../support/bench_figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tarvo;
+
+namespace {
+
+QByteArray posterJpeg(int variant)
+{
+    QImage image(600, 900, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 600, 900);
+    gradient.setColorAt(0, QColor::fromHsv((variant * 47) % 360, 180, 220));
+    gradient.setColorAt(1, QColor::fromHsv((variant * 47 + 120) % 360, 200, 60));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    for (int i = 0; i < 40; ++i)
+        painter.drawLine(0, i * 23 + variant, 600, 900 - i * 17);
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return out;
+}
+
+// Asks the provider and waits in the event loop for the answer.
+QImage ask(ArtworkImageProvider &provider, const QString &id)
+{
+    QQuickImageResponse *response = provider.requestImageResponse(id, {});
+    QEventLoop loop;
+    QObject::connect(response, &QQuickImageResponse::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+    QImage image;
+    if (QQuickTextureFactory *factory = response->textureFactory()) {
+        image = factory->image();
+        delete factory;
+    }
+    delete response;
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
+    constexpr int kBound = 240;
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("libCachedImageData"));
+    ArtworkStack::Options options;
+    options.folder = folder;
+    options.userAgent = "artwork_cache bench";
+    ArtworkStack stack(std::move(options)); // desktop, standard tier: 600 images, 256 MiB
+    QCoro::waitFor(stack.index().open());
+
+    // The posters, cached fresh for a day.
+    const std::int64_t validUntil = QDateTime::currentMSecsSinceEpoch() + 24LL * 3600 * 1000;
+    std::vector<QString> urls, paths;
+    std::vector<QByteArray> variants;
+    for (int v = 0; v < 8; ++v)
+        variants.push_back(posterJpeg(v));
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("poster-%1.jpg").arg(i);
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(variants[i % variants.size()]) < 0)
+            return 1;
+        file.close();
+        ImageCacheEntry entry;
+        entry.url = QStringLiteral("http://127.0.0.1:9/Items/%1/Images/Primary?maxWidth=600").arg(i);
+        entry.key = entry.url;
+        entry.relativePath = name;
+        entry.validUntilMs = validUntil;
+        stack.index().insert(entry);
+        urls.push_back(entry.url);
+        paths.push_back(path);
+    }
+
+    ArtworkImageProvider provider(stack.pipeline().handle());
+    auto idFor = [&](const QString &url) {
+        ArtworkRequest request;
+        request.source = url;
+        request.width = kBound;
+        return artworkImageId(request);
+    };
+    // Warm up both sides (page cache, plugins, threads) on images not measured.
+    for (int i = 0; i < 8; ++i) {
+        ask(provider, idFor(urls[i]));
+        QImageReader reader(paths[i]);
+        reader.setScaledSize(boundedDecodeSize(reader.size(), kBound, std::nullopt));
+        reader.read();
+    }
+    stack.memory().clear();
+
+    // The cache keeps what it decodes; the bare decode drops it at once. The
+    // third figure keeps its images too, to show what holding new memory
+    // costs on this machine.
+    std::vector<double> cached, bare, bareKeeping;
+    std::vector<QImage> kept;
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        timer.start();
+        const QImage ours = ask(provider, idFor(urls[i]));
+        cached.push_back(timer.nsecsElapsed() / 1000.0);
+        timer.start();
+        QImageReader reader(paths[i]);
+        reader.setAutoTransform(true);
+        reader.setScaledSize(boundedDecodeSize(reader.size(), kBound, std::nullopt));
+        const QImage theirs = reader.read();
+        bare.push_back(timer.nsecsElapsed() / 1000.0);
+        timer.start();
+        QImageReader keeping(paths[i]);
+        keeping.setAutoTransform(true);
+        keeping.setScaledSize(boundedDecodeSize(keeping.size(), kBound, std::nullopt));
+        kept.push_back(keeping.read());
+        bareKeeping.push_back(timer.nsecsElapsed() / 1000.0);
+        if (ours.size() != theirs.size() || ours.isNull()) {
+            std::fprintf(stderr, "image %d: %dx%d through the cache, %dx%d bare\n", i, ours.width(), ours.height(),
+                         theirs.width(), theirs.height());
+            return 1;
+        }
+    }
+    kept.clear();
+    const std::int64_t lruBytes = stack.memory().bytes();
+    const int lruCount = stack.memory().count();
+
+    std::vector<double> hits;
+    const QString hot = idFor(urls[count - 1]);
+    for (int i = 0; i < 200; ++i) {
+        timer.start();
+        ask(provider, hot);
+        hits.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+
+    const double cacheMedian = tarvo::bench::median(cached);
+    const double bareMedian = tarvo::bench::median(bare);
+    std::printf("allocator (as in the application): %s\n", qPrintable(tarvo::bench::allocatorName()));
+    std::printf("posters: %d of 600x900 JPEG, decoded to %d px wide\n", count, kBound);
+    std::printf("disk-cache hit through the provider, median: %.1f us\n", cacheMedian);
+    std::printf("bare QImageReader scaled decode, median: %.1f us\n", bareMedian);
+    std::printf("bare decode keeping every image, median: %.1f us\n", tarvo::bench::median(bareKeeping));
+    std::printf("memory-cache hit through the provider, median: %.1f us\n", tarvo::bench::median(hits));
+    std::printf("memory cache after %d posters: %d images, %lld bytes (caps %d images, %lld bytes)\n", count,
+                lruCount, static_cast<long long>(lruBytes), stack.memory().maxEntries(),
+                static_cast<long long>(stack.memory().maxBytes()));
+    std::printf("ratio cache/bare: %.3f\n", cacheMedian / bareMedian);
+    return 0;
+}

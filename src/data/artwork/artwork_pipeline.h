@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "data/artwork/artwork_async.h"
+#include "data/artwork/artwork_rules.h"
+
+class QUrl;
+
+namespace tarvo {
+
+class ArtworkCancel;
+class ImageDiskCache;
+class ImageLru;
+
+// What an artwork image is asked for with: its source (a URL, or the path of a
+// downloaded file), the bound it is decoded at, how urgently it is wanted, and
+// whether the request carries the signed-in session's credentials.
+struct ArtworkRequest {
+    QString source;
+    std::optional<int> width;
+    std::optional<int> height;
+    ImageFetchPriority priority = ImageFetchPriority::Normal;
+    bool withAuthorization = false;
+
+    bool operator==(const ArtworkRequest &) const = default;
+};
+
+// The image id of a request under the "art" image provider:
+// "<bound>/<priority>[+auth]/<source in URL-safe Base64>", the bound being
+// "w240", "h300", "w240h300" or "full". The source is encoded so that no
+// URL handling on the way changes it.
+QString artworkImageId(const ArtworkRequest &request);
+std::optional<ArtworkRequest> parseArtworkImageId(const QString &id);
+// "image://art/" and the id.
+QString artworkImageUrl(const ArtworkRequest &request);
+
+// Decodes a file at a bound on the calling thread: the aspect ratio is kept
+// and the image is never enlarged. A null image and `error` on failure.
+QImage decodeArtworkFile(const QString &path, std::optional<int> maxWidth, std::optional<int> maxHeight,
+                         QString *error = nullptr);
+
+// Turns an artwork request into a decoded image: the memory cache first, then
+// the local file or the disk cache (which downloads through the scheduler),
+// decoded at the request's bound on a pool of worker threads. Concurrent
+// requests of one source and bound share one decode. Failures are
+// HttpClientException (URLs masked). UI thread, except the handle.
+class ArtworkPipeline : public QObject {
+    Q_OBJECT
+public:
+    // Extra request headers for a URL whose request asks for credentials
+    // (the session's Authorization for its own server, nothing elsewhere).
+    using HeaderSource = std::function<ImageHeaders(const QUrl &url)>;
+
+    struct Collaborators {
+        ImageLru *memory = nullptr;
+        ImageDiskCache *disk = nullptr;    // none: network sources fail
+        ArtworkPromotionHook promote;      // the scheduler's promote
+        HeaderSource authorization;
+        int decodeThreads = 2;
+    };
+
+    // Lets other threads post work to the pipeline while it exists.
+    class Handle {
+    public:
+        // Runs `fn` on the pipeline's thread, soon; false when it is gone.
+        bool post(std::function<void(ArtworkPipeline &)> fn);
+
+    private:
+        friend class ArtworkPipeline;
+        std::mutex m_mutex;
+        ArtworkPipeline *m_pipeline = nullptr;
+    };
+
+    explicit ArtworkPipeline(Collaborators collaborators, QObject *parent = nullptr);
+    ~ArtworkPipeline() override;
+
+    std::shared_ptr<Handle> handle() const { return m_handle; }
+    ImageLru &memory() const { return *m_memory; }
+    ImageDiskCache *disk() const { return m_disk; }
+
+    QCoro::Task<QImage> load(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel = {});
+    // The decoded image when the memory cache holds it.
+    std::optional<QImage> cached(const ArtworkRequest &request) const;
+    // The local file behind a source: the path itself, or the disk cache's
+    // file (downloaded when needed).
+    QCoro::Task<QString> file(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel = {});
+    // Drops every decoded size of a source from memory; the disk keeps it.
+    int evict(const QString &source);
+
+    static QString memoryKey(const ArtworkRequest &request);
+
+private:
+    QCoro::Task<QImage> decode(QString path, std::optional<int> width, std::optional<int> height);
+    ImageHeaders headersFor(const ArtworkRequest &request) const;
+
+    ImageLru *m_memory;
+    ImageDiskCache *m_disk;
+    ArtworkPromotionHook m_promote;
+    HeaderSource m_authorization;
+    QThreadPool m_decoders;
+    QHash<QString, artwork::Latch<QImage>> m_loading;
+    QHash<QString, std::shared_ptr<struct MergedArtworkCancel>> m_loadingCancel;
+    std::shared_ptr<Handle> m_handle;
+};
+
+} // namespace tarvo

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Window
+import TarvoTV
+
+// Artwork (a poster, thumbnail, backdrop, logo or photo) from a server
+// address or a downloaded file, through the artwork pipeline: decoded at a
+// bound that follows this item's size, never enlarged, without fades. Shows
+// `placeholder` while a network image loads and `errorView` when it fails.
+Item {
+    id: root
+    property string source
+    // False: nothing is loaded (an empty layer).
+    property bool active: true
+    property int priority: ArtworkSource.Normal
+    property int boundMode: ArtworkSource.Layout
+    property int decodeWidth: 0
+    property real sourceAspectRatio: 0
+    property real decodeScale: 1
+    property int minDecodeWidth: 64
+    property int maxDecodeWidth: 1920
+    // The request carries the signed-in session's credentials (its own server only).
+    property bool authorization: false
+    property int fillMode: Image.PreserveAspectCrop
+    property int horizontalAlignment: Image.AlignHCenter
+    property int verticalAlignment: Image.AlignVCenter
+    property Component placeholder: null
+    property Component errorView: null
+    readonly property int status: image.status
+    readonly property alias decodedWidth: art.boundWidth
+    // The image, or its error view, was shown for the first time since the
+    // source changed.
+    signal loaded()
+
+    ArtworkSource {
+        id: art
+        source: root.source
+        displayWidth: root.width
+        displayHeight: root.height
+        devicePixelRatio: root.Screen.devicePixelRatio > 0 ? root.Screen.devicePixelRatio : 1
+        boundMode: root.boundMode
+        decodeWidth: root.decodeWidth
+        sourceAspectRatio: root.sourceAspectRatio
+        scale: root.decodeScale
+        minWidth: root.minDecodeWidth
+        maxWidth: root.maxDecodeWidth
+        priority: root.priority
+        authorization: root.authorization
+    }
+    Image {
+        id: image
+        objectName: "artworkImage"
+        anchors.fill: parent
+        // The pipeline keeps the decoded image; Qt keeps no second copy.
+        cache: false
+        asynchronous: true
+        source: root.active && root.source.length > 0 ? art.url : ""
+        fillMode: root.fillMode
+        horizontalAlignment: root.horizontalAlignment
+        verticalAlignment: root.verticalAlignment
+        visible: status === Image.Ready
+        onStatusChanged: if (status === Image.Ready || status === Image.Error) Qt.callLater(root.loaded)
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.placeholder !== null && root.active && !art.local && root.source.length > 0
+                && (image.status === Image.Loading || image.status === Image.Null)
+        sourceComponent: root.placeholder
+    }
+    Loader {
+        anchors.fill: parent
+        // An empty source counts as a failed image.
+        active: root.errorView !== null && root.active
+                && (image.status === Image.Error || root.source.length === 0)
+        sourceComponent: root.errorView
+    }
+}

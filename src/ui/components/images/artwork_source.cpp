@@ -1,0 +1,103 @@
+#include "ui/components/images/artwork_source.h"
+
+#include "data/artwork/artwork_pipeline.h"
+#include "ui/components/images/artwork_service.h"
+
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+bool usable(qreal size)
+{
+    return std::isfinite(size) && size > 0;
+}
+} // namespace
+
+ArtworkSource::ArtworkSource(QObject *parent)
+    : QObject(parent)
+{
+}
+
+template <typename T>
+void ArtworkSource::assign(T &member, T value)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit inputsChanged();
+    update();
+}
+
+void ArtworkSource::setSource(const QString &value) { assign(m_source, value); }
+void ArtworkSource::setDisplayWidth(qreal value) { assign(m_displayWidth, value); }
+void ArtworkSource::setDisplayHeight(qreal value) { assign(m_displayHeight, value); }
+void ArtworkSource::setDevicePixelRatio(qreal value) { assign(m_devicePixelRatio, value); }
+void ArtworkSource::setBoundMode(BoundMode value) { assign(m_boundMode, value); }
+void ArtworkSource::setDecodeWidth(int value) { assign(m_decodeWidth, value); }
+void ArtworkSource::setSourceAspectRatio(qreal value) { assign(m_sourceAspectRatio, value); }
+void ArtworkSource::setScale(qreal value) { assign(m_scale, value); }
+void ArtworkSource::setMinWidth(int value) { assign(m_minWidth, value); }
+void ArtworkSource::setMaxWidth(int value) { assign(m_maxWidth, value); }
+void ArtworkSource::setPriority(Priority value) { assign(m_priority, value); }
+void ArtworkSource::setAuthorization(bool value) { assign(m_authorization, value); }
+
+bool ArtworkSource::local() const
+{
+    return isLocalImagePath(m_source);
+}
+
+ArtworkSource::Bound ArtworkSource::bound() const
+{
+    if (m_decodeWidth > 0)
+        return {m_decodeWidth, std::nullopt, true};
+    if (m_boundMode == None)
+        return {std::nullopt, std::nullopt, true};
+    const int minimum = std::min(m_minWidth, m_maxWidth);
+    if (usable(m_displayWidth)) {
+        DecodeWidthOptions options;
+        if (usable(m_displayHeight))
+            options.layoutHeight = m_displayHeight;
+        if (m_sourceAspectRatio > 0)
+            options.sourceAspectRatio = m_sourceAspectRatio;
+        options.scale = m_scale;
+        options.minWidth = minimum;
+        options.maxWidth = m_maxWidth;
+        return {artworkDecodeWidth(m_displayWidth, m_devicePixelRatio, options), std::nullopt, true};
+    }
+    if (usable(m_displayHeight))
+        return {std::nullopt, artworkDecodeHeight(m_displayHeight, m_devicePixelRatio, m_scale, minimum, m_maxWidth),
+                true};
+    return {std::nullopt, std::nullopt, false};
+}
+
+void ArtworkSource::componentComplete()
+{
+    m_complete = true;
+    ArtworkService::of(this); // the engine's "art" provider is in place before any image asks it
+    update();
+}
+
+void ArtworkSource::update()
+{
+    if (!m_complete)
+        return;
+    const Bound next = bound();
+    QString url;
+    if (next.ready) {
+        ArtworkRequest request;
+        request.source = m_source;
+        request.width = next.width;
+        request.height = next.height;
+        request.priority = ImageFetchPriority(int(m_priority));
+        request.withAuthorization = m_authorization && !local();
+        url = artworkImageUrl(request);
+    }
+    m_bound = next;
+    if (url == m_url)
+        return;
+    m_url = url;
+    emit urlChanged();
+}
+
+} // namespace tarvo

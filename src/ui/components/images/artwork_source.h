@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tarvo {
+
+// Which image an artwork widget asks the "art" provider for: its source, the
+// decode bound that follows the widget's size (physical pixels, the ratio
+// capped at 2, steps of 20, clamped), and the fetch priority. No address
+// while the widget has no size yet, so that nothing is loaded at a bound
+// that is about to change.
+class ArtworkSource : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY inputsChanged)
+    Q_PROPERTY(qreal displayWidth MEMBER m_displayWidth WRITE setDisplayWidth NOTIFY inputsChanged)
+    Q_PROPERTY(qreal displayHeight MEMBER m_displayHeight WRITE setDisplayHeight NOTIFY inputsChanged)
+    Q_PROPERTY(qreal devicePixelRatio MEMBER m_devicePixelRatio WRITE setDevicePixelRatio NOTIFY inputsChanged)
+    Q_PROPERTY(BoundMode boundMode MEMBER m_boundMode WRITE setBoundMode NOTIFY inputsChanged)
+    Q_PROPERTY(int decodeWidth MEMBER m_decodeWidth WRITE setDecodeWidth NOTIFY inputsChanged)
+    Q_PROPERTY(qreal sourceAspectRatio MEMBER m_sourceAspectRatio WRITE setSourceAspectRatio NOTIFY inputsChanged)
+    Q_PROPERTY(qreal scale MEMBER m_scale WRITE setScale NOTIFY inputsChanged)
+    Q_PROPERTY(int minWidth MEMBER m_minWidth WRITE setMinWidth NOTIFY inputsChanged)
+    Q_PROPERTY(int maxWidth MEMBER m_maxWidth WRITE setMaxWidth NOTIFY inputsChanged)
+    Q_PROPERTY(Priority priority MEMBER m_priority WRITE setPriority NOTIFY inputsChanged)
+    Q_PROPERTY(bool authorization MEMBER m_authorization WRITE setAuthorization NOTIFY inputsChanged)
+    Q_PROPERTY(QString url READ url NOTIFY urlChanged)
+    Q_PROPERTY(int boundWidth READ boundWidth NOTIFY urlChanged)
+    Q_PROPERTY(int boundHeight READ boundHeight NOTIFY urlChanged)
+    Q_PROPERTY(bool local READ local NOTIFY inputsChanged)
+
+public:
+    // layout: the bound follows the size; none: full size unless decodeWidth.
+    enum BoundMode { Layout, None };
+    Q_ENUM(BoundMode)
+    enum Priority { High, Normal, Low };
+    Q_ENUM(Priority)
+
+    explicit ArtworkSource(QObject *parent = nullptr);
+
+    QString source() const { return m_source; }
+    void setSource(const QString &source);
+    void setDisplayWidth(qreal value);
+    void setDisplayHeight(qreal value);
+    void setDevicePixelRatio(qreal value);
+    void setBoundMode(BoundMode value);
+    void setDecodeWidth(int value);
+    void setSourceAspectRatio(qreal value);
+    void setScale(qreal value);
+    void setMinWidth(int value);
+    void setMaxWidth(int value);
+    void setPriority(Priority value);
+    void setAuthorization(bool value);
+
+    QString url() const { return m_url; }
+    int boundWidth() const { return m_bound.width.value_or(0); }
+    int boundHeight() const { return m_bound.height.value_or(0); }
+    bool local() const;
+
+    struct Bound {
+        std::optional<int> width;
+        std::optional<int> height;
+        bool ready = true;
+    };
+    // The decode bound for the current inputs (ready false: no size yet).
+    Bound bound() const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void inputsChanged();
+    void urlChanged();
+
+private:
+    template <typename T>
+    void assign(T &member, T value);
+    void update();
+
+    QString m_source;
+    qreal m_displayWidth = 0;
+    qreal m_displayHeight = 0;
+    qreal m_devicePixelRatio = 1.0;
+    BoundMode m_boundMode = Layout;
+    int m_decodeWidth = 0;
+    qreal m_sourceAspectRatio = 0;
+    qreal m_scale = 1.0;
+    int m_minWidth = 64;
+    int m_maxWidth = 1920;
+    Priority m_priority = Normal;
+    bool m_authorization = false;
+    bool m_complete = false;
+    Bound m_bound;
+    QString m_url;
+};
+
+} // namespace tarvo

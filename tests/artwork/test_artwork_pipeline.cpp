@@ -1,0 +1,252 @@
+// The "art" image provider over the artwork pipeline: ids, the memory, disk
+// and network steps, bounded decoding, headers, cancelling and bad files.
+#include "artwork_rig.h"
+
+#include "data/artwork/artwork_pipeline.h"
+#include "data/artwork/image_cache_index.h"
+#include "data/artwork/image_disk_cache.h"
+
+#include <fakes/await_task.h>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class ArtworkPipelineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void imageIds_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("priority");
+        QTest::addColumn<bool>("auth");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("width") << "http://127.0.0.1:1/Items/a/Images/Primary?maxWidth=300" << 240 << 0 << "normal"
+                               << false << "w240/normal/";
+        QTest::newRow("height, high, auth") << "https://h/x?a=b&c=%20d" << 0 << 300 << "high" << true
+                                            << "h300/high+auth/";
+        QTest::newRow("both, low") << "http://h/x" << 100 << 50 << "low" << false << "w100h50/low/";
+        QTest::newRow("full, local path") << "/home/u/.cache/poster 1.jpg" << 0 << 0 << "normal" << false
+                                          << "full/normal/";
+        QTest::newRow("windows path") << "C:\\Users\\u\\poster.jpg" << 64 << 0 << "normal" << false << "w64/normal/";
+    }
+    void imageIds()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, priority);
+        QFETCH(bool, auth);
+        QFETCH(QString, prefix);
+        ArtworkRequest request;
+        request.source = source;
+        if (width)
+            request.width = width;
+        if (height)
+            request.height = height;
+        request.priority = *parseImageFetchPriority(priority);
+        request.withAuthorization = auth;
+        const QString id = artworkImageId(request);
+        QVERIFY2(id.startsWith(prefix), qPrintable(id));
+        // Nothing in the id that URL handling could change on the way.
+        QVERIFY(QUrl(QStringLiteral("image://art/") + id).path().mid(1) == id);
+        QCOMPARE(parseArtworkImageId(id), std::optional<ArtworkRequest>(request));
+    }
+
+    void badIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty") << "";
+        QTest::newRow("two parts") << "w100/normal";
+        QTest::newRow("zero width") << "w0/normal/aHR0cA";
+        QTest::newRow("unknown bound") << "x100/normal/aHR0cA";
+        QTest::newRow("unknown priority") << "full/urgent/aHR0cA";
+        QTest::newRow("priority case") << "full/High/aHR0cA";
+        QTest::newRow("not base64") << "full/normal/@@@";
+        QTest::newRow("extra part") << "full/normal/aHR0cA/x";
+    }
+    void badIds()
+    {
+        QFETCH(QString, id);
+        QCOMPARE(parseArtworkImageId(id), std::nullopt);
+        ArtworkRig rig;
+        const auto answer = rig.ask(id);
+        QVERIFY(answer.finished);
+        QVERIFY(answer.image.isNull());
+        QVERIFY(!answer.error.isEmpty());
+    }
+
+    // Network, then disk, then memory: one download; each bound is its own
+    // decode, never larger than the image.
+    void cacheSteps()
+    {
+        ArtworkRig rig;
+        const QString url = rig.image(0, 100); // a 100 x 150 image
+        auto first = rig.ask(artId(url, 60));
+        QVERIFY2(first.finished && first.error.isEmpty(), qPrintable(first.error));
+        QCOMPARE(first.image.size(), QSize(60, 90));
+        QCOMPARE(rig.imageRequests().size(), 1);
+        QCOMPARE(rig.imageRequests()[0].header("User-Agent"), QByteArray("TarvoTV-test/1.0"));
+
+        QCOMPARE(rig.ask(artId(url, 60)).image.size(), QSize(60, 90));   // memory
+        QCOMPARE(rig.ask(artId(url, 400)).image.size(), QSize(100, 150)); // disk, not enlarged
+        QCOMPARE(rig.ask(artId(url)).image.size(), QSize(100, 150));
+        // A size the Image asks for applies only without a bound in the id.
+        QCOMPARE(rig.ask(artId(url), QSize(50, 0)).image.size(), QSize(50, 75));
+        QCOMPARE(rig.ask(artId(url, 60), QSize(20, 0)).image.size(), QSize(60, 90));
+        QCOMPARE(rig.imageRequests().size(), 1);
+        QCOMPARE(rig.stack->memory().count(), 4);
+
+        // Dropped from memory in every size; the disk keeps the file.
+        QCOMPARE(rig.stack->pipeline().evict(url), 4);
+        QCOMPARE(rig.ask(artId(url, 60)).image.size(), QSize(60, 90));
+        QCOMPARE(rig.imageRequests().size(), 1);
+    }
+
+    // Concurrent asks of one image and bound share one download and decode.
+    void concurrentAsks()
+    {
+        ArtworkRig rig;
+        const QString id = artId(rig.image(1), 80);
+        std::vector<std::unique_ptr<QQuickImageResponse>> responses;
+        for (int i = 0; i < 5; ++i)
+            responses.emplace_back(rig.provider->requestImageResponse(id, {}));
+        for (auto &response : responses) {
+            QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+            QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0 || response->textureFactory(), 20000);
+            std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+            QVERIFY(factory);
+            QCOMPARE(factory->image().width(), 80);
+        }
+        QCOMPARE(rig.imageRequests().size(), 1);
+    }
+
+    // A downloaded file's path as source: read from disk at its bound.
+    void localFiles()
+    {
+        ArtworkRig rig;
+        const QString path = rig.dir.filePath(QStringLiteral("poster file.png"));
+        QImage source(300, 450, QImage::Format_RGB32);
+        source.fill(Qt::darkGreen);
+        QVERIFY(source.save(path));
+        QCOMPARE(rig.ask(artId(path, 120, ImageFetchPriority::Low, true)).image.size(), QSize(120, 180));
+        const auto missing = rig.ask(artId(rig.dir.filePath(QStringLiteral("gone.png")), 120));
+        QVERIFY(missing.image.isNull());
+        QVERIFY(!missing.error.isEmpty());
+        QVERIFY(rig.imageRequests().isEmpty());
+    }
+
+    // Credentials go out only where the request asks for them.
+    void authorizationWhereAsked()
+    {
+        ArtworkRig rig;
+        QVERIFY(!rig.ask(artId(rig.image(0), 60, ImageFetchPriority::High, true)).image.isNull());
+        QVERIFY(!rig.ask(artId(rig.image(1), 60)).image.isNull());
+        const auto requests = rig.imageRequests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].header("Authorization"), QByteArray("MediaBrowser Token=\"secret\""));
+        QVERIFY(requests[1].header("Authorization").isEmpty());
+        for (const FakeRequest &r : requests) {
+            QCOMPARE(r.header("User-Agent"), QByteArray("TarvoTV-test/1.0"));
+            QVERIFY(r.header("x-velkora-image-priority").isEmpty());
+        }
+    }
+
+    // An image the engine no longer wants leaves the scheduler's queue, and
+    // the response still finishes.
+    void cancelWhileWaiting()
+    {
+        ArtworkRig rig(true);
+        rig.server.http().setLatency(300);
+        std::vector<std::unique_ptr<QQuickImageResponse>> running;
+        for (int i = 0; i < 2; ++i)
+            running.emplace_back(rig.provider->requestImageResponse(artId(rig.image(i), 60), {}));
+        std::unique_ptr<QQuickImageResponse> waiting(rig.provider->requestImageResponse(artId(rig.image(2), 60), {}));
+        QSignalSpy finished(waiting.get(), &QQuickImageResponse::finished);
+        QTRY_COMPARE(rig.stack->scheduler().waiting(), 1);
+        waiting->cancel();
+        QTRY_VERIFY(finished.count() == 1);
+        QCOMPARE(rig.stack->scheduler().waiting(), 0);
+        QVERIFY(!waiting->errorString().isEmpty());
+        for (auto &response : running) {
+            QSignalSpy done(response.get(), &QQuickImageResponse::finished);
+            QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0 || !response->errorString().isEmpty()
+                                         || std::unique_ptr<QQuickTextureFactory>(response->textureFactory()),
+                                     20000);
+        }
+        QTRY_COMPARE(rig.stack->scheduler().running(), 0);
+        QCOMPARE(rig.imageRequests().size(), 2);
+    }
+
+    // Two sizes of one image share its download: one of them given up, the
+    // download goes on for the other.
+    void cancelOneOfShared()
+    {
+        ArtworkRig rig(true);
+        rig.server.http().setLatency(300);
+        std::vector<std::unique_ptr<QQuickImageResponse>> running;
+        for (int i = 0; i < 2; ++i)
+            running.emplace_back(rig.provider->requestImageResponse(artId(rig.image(i), 60), {}));
+        QTRY_COMPARE(rig.stack->scheduler().running(), 2);
+        std::unique_ptr<QQuickImageResponse> small(rig.provider->requestImageResponse(artId(rig.image(2), 40), {}));
+        std::unique_ptr<QQuickImageResponse> large(rig.provider->requestImageResponse(artId(rig.image(2), 80), {}));
+        QSignalSpy smallDone(small.get(), &QQuickImageResponse::finished);
+        QSignalSpy largeDone(large.get(), &QQuickImageResponse::finished);
+        QTRY_COMPARE(rig.stack->scheduler().waiting(), 1);
+        small->cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(largeDone.count() == 1, 20000);
+        std::unique_ptr<QQuickTextureFactory> factory(large->textureFactory());
+        QVERIFY2(factory, qPrintable(large->errorString()));
+        QCOMPARE(factory->image().width(), 80);
+        QTRY_COMPARE(smallDone.count(), 1);
+        QCOMPARE(rig.imageRequests().size(), 3);
+    }
+
+    // A cached file that no longer decodes is downloaded again; a body that
+    // is not an image is a load error and leaves nothing behind.
+    void badFiles()
+    {
+        ArtworkRig rig;
+        const QString url = rig.image(0);
+        QVERIFY(!rig.ask(artId(url, 60)).image.isNull());
+        const QString cached = *rig.stack->disk().freshFile(url);
+        QFile file(cached);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not an image any more");
+        file.close();
+        rig.stack->pipeline().evict(url);
+        QCOMPARE(rig.ask(artId(url, 60)).image.size(), QSize(60, 90));
+        QCOMPARE(rig.imageRequests().size(), 2);
+
+        rig.server.http().addFault("GET", QStringLiteral("/Images/"),
+                                   FakeResponse::text("<html>sign in</html>", 200, "image/png"));
+        const auto bad = rig.ask(artId(rig.image(1), 60));
+        QVERIFY(bad.image.isNull());
+        QVERIFY(!bad.error.isEmpty());
+        QCOMPARE(rig.stack->disk().freshFile(rig.image(1)), std::nullopt);
+        QCOMPARE(rig.stack->scheduler().running(), 0);
+    }
+
+    // The memory cache stays within its count cap, least recently used out.
+    void memoryCaps()
+    {
+        ArtworkRig rig;
+        rig.stack->memory().setLimits(3, 64LL * 1024 * 1024);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!rig.ask(artId(rig.image(i), 40)).image.isNull());
+        QCOMPARE(rig.stack->memory().count(), 3);
+        ArtworkRequest first;
+        first.source = rig.image(0);
+        first.width = 40;
+        QCOMPARE(rig.stack->pipeline().cached(first), std::nullopt);
+        first.source = rig.image(4);
+        QVERIFY(rig.stack->pipeline().cached(first));
+    }
+};
+
+TARVO_TEST_MAIN(ArtworkPipelineTest)
+#include "test_artwork_pipeline.moc"

@@ -1,0 +1,258 @@
+// The artwork widgets' logic: decode bounds from a widget's size, the
+// backdrop switcher's fades, and the QML widgets over the pipeline.
+#include "artwork_rig.h"
+
+#include "ui/components/images/artwork_service.h"
+#include "ui/components/images/artwork_source.h"
+#include "ui/components/images/backdrop_switcher.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+QQuickItem *findArtworkItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findArtworkItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString describeSwitcher(const BackdropSwitcher &s)
+{
+    return s.current() + QLatin1Char('|') + s.incoming() + QLatin1Char('|') + s.pending()
+           + (s.fading() ? QStringLiteral("|fading") : QString());
+}
+
+} // namespace
+
+class ArtworkWidgetsTest : public QObject {
+    Q_OBJECT
+
+    // A scene of artwork widgets in a window, over the rig's pipeline.
+    struct Scene {
+        std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
+        std::unique_ptr<ArtworkService> service;
+        std::unique_ptr<QObject> root;
+        QQuickWindow *window = nullptr;
+
+        bool load(ArtworkRig *rig, const QByteArray &qml)
+        {
+            if (rig) {
+                service = std::make_unique<ArtworkService>(&rig->stack->pipeline());
+                provideQmlSingleton(engine.get(), service.get());
+                service->installInto(engine.get());
+            }
+            engine->addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(engine.get());
+            component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 400; height: 300; visible: true\n" + qml
+                                  + "\n}",
+                              QUrl());
+            root.reset(component.create());
+            if (!root)
+                qWarning().noquote() << component.errorString();
+            window = qobject_cast<QQuickWindow *>(root.get());
+            return window != nullptr;
+        }
+        QQuickItem *item(const QString &name) const { return findArtworkItem(window->contentItem(), name); }
+        ~Scene()
+        {
+            root.reset();
+            engine.reset();
+        }
+    };
+
+private slots:
+    void bounds_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("explicitWidth");
+        QTest::addColumn<qreal>("aspect");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<QString>("bound"); // "w240", "h300", "full", "" (no size yet)
+        QTest::newRow("150 at 1.5") << 150.0 << 0.0 << 1.5 << 0 << 0 << 0.0 << 1920 << "w240";
+        QTest::newRow("150 at 3") << 150.0 << 0.0 << 3.0 << 0 << 0 << 0.0 << 1920 << "w300";
+        QTest::newRow("icon at the minimum") << 20.0 << 20.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "w64";
+        QTest::newRow("capped") << 5000.0 << 0.0 << 2.0 << 0 << 0 << 0.0 << 1920 << "w1920";
+        QTest::newRow("tall backdrop box") << 1280.0 << 900.0 << 1.0 << 0 << 0 << 16.0 / 9 << 1920 << "w1600";
+        QTest::newRow("no aspect") << 1280.0 << 900.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "w1280";
+        QTest::newRow("bounded cell") << 200.0 << 300.0 << 1.25 << 0 << 0 << 0.0 << 1024 << "w260";
+        QTest::newRow("bounded cap") << 1000.0 << 0.0 << 2.0 << 0 << 0 << 0.0 << 1024 << "w1024";
+        QTest::newRow("height only") << 0.0 << 300.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "h300";
+        QTest::newRow("not laid out") << 0.0 << 0.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "";
+        QTest::newRow("mode none") << 300.0 << 200.0 << 1.0 << 1 << 0 << 0.0 << 1920 << "full";
+        QTest::newRow("explicit width") << 300.0 << 200.0 << 2.0 << 0 << 333 << 0.0 << 1920 << "w333";
+    }
+    void bounds()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, height);
+        QFETCH(qreal, ratio);
+        QFETCH(int, mode);
+        QFETCH(int, explicitWidth);
+        QFETCH(qreal, aspect);
+        QFETCH(int, maxWidth);
+        QFETCH(QString, bound);
+        ArtworkSource source;
+        source.setSource(QStringLiteral("http://127.0.0.1:1/Items/x/Images/Backdrop"));
+        source.setDisplayWidth(width);
+        source.setDisplayHeight(height);
+        source.setDevicePixelRatio(ratio);
+        source.setBoundMode(ArtworkSource::BoundMode(mode));
+        source.setDecodeWidth(explicitWidth);
+        source.setSourceAspectRatio(aspect);
+        source.setMaxWidth(maxWidth);
+        source.setPriority(ArtworkSource::High);
+        source.componentComplete();
+        if (bound.isEmpty()) {
+            QCOMPARE(source.url(), QString());
+            return;
+        }
+        const auto request = parseArtworkImageId(source.url().mid(QStringLiteral("image://art/").size()));
+        QVERIFY(request);
+        QCOMPARE(request->source, source.source());
+        QCOMPARE(request->priority, ImageFetchPriority::High);
+        QCOMPARE(artworkImageId(*request).section(QLatin1Char('/'), 0, 0), bound);
+    }
+
+    // Each step is a new source ("-" for none) or ">" for the end of the
+    // running fade; the state is current|incoming|pending[|fading].
+    void backdropSwitcher_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("first at once") << QStringList{"A"} << "A||";
+        QTest::newRow("B fades in over A") << QStringList{"A", "B"} << "A|B||fading";
+        QTest::newRow("afterwards only B") << QStringList{"A", "B", ">"} << "B||";
+        QTest::newRow("C waits for B") << QStringList{"A", "B", "C"} << "A|B|C|fading";
+        QTest::newRow("C fades in after B") << QStringList{"A", "B", "C", ">"} << "B|C||fading";
+        QTest::newRow("D replaces C") << QStringList{"A", "B", "C", "D", ">", ">"} << "D||";
+        QTest::newRow("back to A") << QStringList{"A", "B", "A", ">"} << "B|A||fading";
+        QTest::newRow("same source again") << QStringList{"A", "B", "B"} << "A|B||fading";
+        QTest::newRow("back to the incoming cancels") << QStringList{"A", "B", "C", "B", ">"} << "B||";
+        QTest::newRow("current again") << QStringList{"A", "A"} << "A||";
+        QTest::newRow("none clears at once") << QStringList{"A", "B", "C", "-"} << "||";
+        QTest::newRow("then fades over nothing") << QStringList{"A", "-", "B"} << "|B||fading";
+        QTest::newRow("first of none") << QStringList{"-", "A"} << "|A||fading";
+    }
+    void backdropSwitcher()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, state);
+        BackdropSwitcher switcher;
+        switcher.setFadeDuration(60'000);
+        for (const QString &step : steps) {
+            if (step == QLatin1String(">"))
+                switcher.completeFade();
+            else
+                switcher.setSource(step == QLatin1String("-") ? QString() : step);
+        }
+        QCOMPARE(describeSwitcher(switcher), state);
+        // At most two layers hold a source.
+        QVERIFY(switcher.firstLayer() == switcher.current() || switcher.secondLayer() == switcher.current());
+    }
+
+    // A fade runs over its duration by itself, its progress rising.
+    void backdropFadeRuns()
+    {
+        BackdropSwitcher switcher;
+        switcher.setFadeDuration(200);
+        switcher.setSource(QStringLiteral("A"));
+        switcher.setSource(QStringLiteral("B"));
+        QVERIFY(switcher.fading());
+        QTRY_VERIFY(switcher.fadeProgress() > 0 || !switcher.fading());
+        QTRY_VERIFY_WITH_TIMEOUT(!switcher.fading(), 5000);
+        QCOMPARE(describeSwitcher(switcher), QStringLiteral("B||"));
+        QCOMPARE(switcher.fadeProgress(), 0.0);
+    }
+
+    // The widget shows its placeholder while loading, then the image decoded
+    // at its own size; a failure shows its error view.
+    void artworkImage()
+    {
+        ArtworkRig rig;
+        rig.server.http().setLatency(400);
+        Scene scene;
+        const QByteArray qml = "ArtworkImage { objectName: 'poster'; width: 120; height: 180; source: '"
+                               + rig.image(0, 300).toUtf8() + "'\n"
+                               "  placeholder: Rectangle { objectName: 'placeholder'; color: 'gray' }\n"
+                               "  errorView: Rectangle { objectName: 'error'; color: 'red' } }\n"
+                               "ArtworkImage { objectName: 'missing'; x: 200; width: 120; height: 180;"
+                               " source: '" + rig.server.origin().toUtf8() + "/Items/none/Images/Primary'\n"
+                               "  errorView: Rectangle { objectName: 'error2'; color: 'red' } }";
+        QVERIFY(scene.load(&rig, qml));
+        QTRY_VERIFY(scene.item(QStringLiteral("placeholder")));
+        QQuickItem *poster = scene.item(QStringLiteral("poster"));
+        QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
+        QVERIFY(!scene.item(QStringLiteral("placeholder")));
+        QCOMPARE(poster->property("decodedWidth").toInt(), 120);
+        QQuickItem *image = findArtworkItem(poster, QStringLiteral("artworkImage"));
+        QCOMPARE(image->property("cache").toBool(), false);
+        QCOMPARE(image->property("sourceSize").toSize(), QSize(120, 180));
+        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("error2")), 20000);
+        for (const FakeRequest &r : rig.imageRequests())
+            QCOMPARE(r.header("User-Agent"), QByteArray("TarvoTV-test/1.0"));
+    }
+
+    // An engine that was given no artwork service makes one of its own.
+    void engineWithoutService()
+    {
+        ArtworkRig rig;
+        Scene scene;
+        QVERIFY(scene.load(nullptr, "ArtworkImage { objectName: 'poster'; width: 64; height: 96; source: '"
+                                        + rig.image(2).toUtf8() + "' }"));
+        QTRY_COMPARE_WITH_TIMEOUT(scene.item(QStringLiteral("poster"))->property("status").toInt(), 1, 20000);
+        QCOMPARE(rig.imageRequests().size(), 1);
+        QVERIFY(!rig.imageRequests()[0].header("User-Agent").isEmpty());
+    }
+
+    // The backdrop fades the new image in over the old one, which stays
+    // loaded underneath until the fade ends.
+    void fullscreenBackdrop()
+    {
+        ArtworkRig rig;
+        Scene scene;
+        QVERIFY(scene.load(&rig, "property string shown: '" + rig.image(0).toUtf8()
+                                     + "'\nFullscreenBackdrop { objectName: 'backdrop'; anchors.fill: parent;"
+                                       " fadeDuration: 60000; source: shown }"));
+        QQuickItem *backdrop = scene.item(QStringLiteral("backdrop"));
+        QQuickItem *first = scene.item(QStringLiteral("backdropLayer0"));
+        QTRY_COMPARE_WITH_TIMEOUT(first->property("status").toInt(), 1, 20000);
+        QCOMPARE(first->opacity(), 1.0);
+        scene.root->setProperty("shown", rig.image(1));
+        auto *switcher = backdrop->property("switcher").value<BackdropSwitcher *>();
+        QVERIFY(switcher && switcher->fading());
+        QQuickItem *second = scene.item(QStringLiteral("backdropLayer1"));
+        QTRY_COMPARE_WITH_TIMEOUT(second->property("status").toInt(), 1, 20000);
+        QVERIFY(second->z() > first->z());
+        QVERIFY(second->opacity() < 1.0);
+        QVERIFY(first->isVisible());
+        switcher->completeFade();
+        QCOMPARE(second->opacity(), 1.0);
+        QVERIFY(!first->isVisible());
+        QCOMPARE(second->property("status").toInt(), 1); // not loaded again
+        // Backdrops load at high priority and cover the box at 16:9.
+        QCOMPARE(second->property("decodedWidth").toInt(), 540);
+    }
+};
+
+TARVO_TEST_MAIN(ArtworkWidgetsTest)
+#include "test_artwork_widgets.moc"
