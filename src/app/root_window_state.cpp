@@ -54,7 +54,7 @@ void RootWindowState::syncFromPreferences()
             m_l10n->refresh();
     }
     if (changedAny)
-        emit changed();
+        emit textScaleChanged();
 }
 
 double RootWindowState::textScaleFor(double desktopScaleFactor, bool pixelTheme)
@@ -70,7 +70,8 @@ void RootWindowState::setPixelTheme(bool pixel)
     if (pixel == m_pixelTheme)
         return;
     m_pixelTheme = pixel;
-    emit changed();
+    emit pixelThemeChanged();
+    emit textScaleChanged();
 }
 
 bool RootWindowState::castMiniPlayerHidden(const QString &path)

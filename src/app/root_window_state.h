@@ -18,9 +18,9 @@ class RootWindowState : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppRoot)
     QML_SINGLETON
-    Q_PROPERTY(double textScale READ textScale NOTIFY changed)
+    Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
     Q_PROPERTY(bool isTV READ isTV CONSTANT)
-    Q_PROPERTY(bool pixelTheme READ pixelTheme WRITE setPixelTheme NOTIFY changed)
+    Q_PROPERTY(bool pixelTheme READ pixelTheme WRITE setPixelTheme NOTIFY pixelThemeChanged)
     // True once the first frame with the first page's content is shown; what
     // the window needs only later is loaded from then on.
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
@@ -46,7 +46,8 @@ public:
     static double textScaleFor(double desktopScaleFactor, bool pixelTheme);
 
 signals:
-    void changed();
+    void textScaleChanged();
+    void pixelThemeChanged();
     void firstFrameShownChanged();
 
 private:

@@ -46,7 +46,7 @@ void L10n::setCatalogue(const AppLocalizations &catalogue)
     m_catalogue = catalogue;
     L10nTexts *old = m_texts;
     m_texts = new L10nTexts(m_catalogue, this);
-    emit changed();
+    emit catalogueChanged();
     old->deleteLater();
 }
 

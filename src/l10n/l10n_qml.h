@@ -37,8 +37,9 @@ class L10n : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(L10n)
     QML_SINGLETON
-    Q_PROPERTY(QString localeName READ localeName NOTIFY changed)
-    Q_PROPERTY(QObject *tr READ tr NOTIFY changed)
+    // Both belong to the one catalogue and change with it.
+    Q_PROPERTY(QString localeName READ localeName NOTIFY catalogueChanged)
+    Q_PROPERTY(QObject *tr READ tr NOTIFY catalogueChanged)
     Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
 
 public:
@@ -58,7 +59,7 @@ public:
     Q_INVOKABLE void refresh();
 
 signals:
-    void changed();
+    void catalogueChanged();
 
 private:
     AppLocalizations m_catalogue;

@@ -8,6 +8,7 @@
 #include "ui/screens/auth/startup_view_model.h"
 #include "util/pin/pin_code_util.h"
 
+#include <QAbstractItemModelTester>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include "test_registry.h"
@@ -110,7 +111,8 @@ private slots:
         QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
         QSignalSpy closeDialog(&vm, &ServerSelectViewModel::dialogCloseRequested);
         vm.start();
-        QTRY_VERIFY(vm.savedServers().isEmpty());
+        QAbstractItemModelTester savedTester(vm.savedServers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(vm.savedServers()->rowCount(), 0);
         vm.setDialogOpen(true);
 
         for (const QString &bad : {closedAddress(), garbageOrigin}) {
@@ -130,7 +132,8 @@ private slots:
         QCOMPARE(s.env.servers->servers().size(), 1);
         QCOMPARE(lastLocation(navigate), "/server?serverId=" + s.env.servers->servers().constFirst().id);
         QCOMPARE(vm.dialogError(), QString());
-        QCOMPARE(vm.savedServers().size(), 1);
+        QCOMPARE(vm.savedServers()->rowCount(), 1);
+        QCOMPARE(vm.savedServers()->get(0).value("serverId").toString(), s.env.servers->servers().constFirst().id);
 
         // An empty address does nothing.
         vm.submitAddress("   ");
@@ -188,6 +191,7 @@ private slots:
         }
 
         ServerUsersViewModel vm(s.services(), nullptr);
+        QAbstractItemModelTester usersTester(vm.users(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
         vm.load(server.id);
         QTRY_VERIFY(!vm.loading());
@@ -195,6 +199,8 @@ private slots:
         QVERIFY(!vm.mergedUsers().isEmpty());
         QVERIFY(vm.mergedUsers()[0].stored);
         QCOMPARE(vm.mergedUsers()[0].id, fake.demoUserId());
+        QCOMPARE(vm.users()->rowCount(), vm.mergedUsers().size());
+        QCOMPARE(vm.users()->get(0).value("userId").toString(), fake.demoUserId());
 
         // A stored user is switched to directly.
         vm.chooseUser(0);

@@ -23,6 +23,7 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -175,17 +176,19 @@ private slots:
         w.vm.signIn("amy@example.org", kPassword);
         QTRY_VERIFY(w.settled());
         QCOMPARE(w.vm.phase(), EmbyConnectViewModel::ServerList);
-        const QVariantList servers = w.vm.servers();
-        QCOMPARE(servers.size(), 2);
-        QCOMPARE(servers.at(0).toMap().value("name").toString(), QString("Attic"));
-        QCOMPARE(servers.at(0).toMap().value("address").toString(), QString("No reachable address provided"));
-        QCOMPARE(servers.at(1).toMap().value("address").toString(), w.emby.origin());
+        QAbstractItemModelTester tester(w.vm.servers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const RecordListModelBase &servers = *w.vm.servers();
+        QCOMPARE(servers.rowCount(), 2);
+        QCOMPARE(servers.get(0).value("name").toString(), QString("Attic"));
+        QCOMPARE(servers.get(0).value("address").toString(), QString("No reachable address provided"));
+        QCOMPARE(servers.get(0).value("hasAddress").toBool(), false);
+        QCOMPARE(servers.get(1).value("address").toString(), w.emby.origin());
 
         w.vm.connectToServer(0);
         QTRY_VERIFY(w.settled());
         QCOMPARE(w.vm.phase(), EmbyConnectViewModel::ServerList);
         QCOMPARE(w.vm.errorText(), QString("No reachable address provided"));
-        QCOMPARE(w.vm.servers().size(), 2);
+        QCOMPARE(w.vm.servers()->rowCount(), 2);
         w.vm.resetAfterError();
         QCOMPARE(w.vm.phase(), EmbyConnectViewModel::ServerList);
         QCOMPARE(w.vm.errorText(), QString());

@@ -3,6 +3,9 @@
 #include "ui/screens/auth/diagnostics/web_diagnostics_view_model.h"
 #include "util/net/server_url.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -59,20 +62,40 @@ private slots:
     void runtimeContext()
     {
         WebDiagnosticsViewModel vm;
-        QVariantList lines = vm.runtimeLines();
-        QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines.at(0).toMap().value("label").toString(), QString("Origin"));
-        QCOMPARE(lines.at(0).toMap().value("value").toString(), QString("null"));
-        QCOMPARE(lines.at(1).toMap().value("value").toString(), QString("file"));
-        QCOMPARE(lines.at(2).toMap().value("value").toString(), QString("Disabled"));
-        QCOMPARE(lines.at(3).toMap().value("value").toString(), QString("Enabled"));
+        QAbstractItemModelTester tester(vm.runtimeLines(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const RecordListModelBase &lines = *vm.runtimeLines();
+        QCOMPARE(lines.rowCount(), 7);
+        QCOMPARE(lines.get(0).value("label").toString(), QString("Origin"));
+        QCOMPARE(lines.get(0).value("value").toString(), QString("null"));
+        QCOMPARE(lines.get(1).value("value").toString(), QString("file"));
+        QCOMPARE(lines.get(2).value("value").toString(), QString("Disabled"));
+        QCOMPARE(lines.get(3).value("value").toString(), QString("Enabled"));
         for (int i = 4; i < 7; ++i)
-            QCOMPARE(lines.at(i).toMap().value("value").toString(), QString("not configured"));
+            QCOMPARE(lines.get(i).value("value").toString(), QString("not configured"));
 
+        QSignalSpy changed(&lines, &QAbstractItemModel::dataChanged);
         vm.setBaseUri(QUrl("https://tv.example.org:8443/app/index.html?x=1"));
-        lines = vm.runtimeLines();
-        QCOMPARE(lines.at(0).toMap().value("value").toString(), QString("https://tv.example.org:8443"));
-        QCOMPARE(lines.at(1).toMap().value("value").toString(), QString("https"));
+        QCOMPARE(lines.get(0).value("value").toString(), QString("https://tv.example.org:8443"));
+        QCOMPARE(lines.get(1).value("value").toString(), QString("https"));
+        QCOMPARE(changed.count(), 1); // the origin and scheme rows, in one range
+    }
+
+    void propertiesNotifyOnTheirOwn()
+    {
+        WebDiagnosticsViewModel vm;
+        QSignalSpy reason(&vm, &WebDiagnosticsViewModel::reasonChanged);
+        QSignalSpy url(&vm, &WebDiagnosticsViewModel::urlChanged);
+        QSignalSpy detail(&vm, &WebDiagnosticsViewModel::detailChanged);
+        vm.setUrl(QString("http://tv.example.org"));
+        vm.setUrl(QString("http://tv.example.org"));
+        QCOMPARE(url.count(), 1);
+        vm.setReason(QString("cors"));
+        QCOMPARE(reason.count(), 1);
+        QCOMPARE(url.count() + detail.count(), 1);
+        // Absent and empty are different values of a route query.
+        vm.setDetail(QString());
+        vm.setDetail(QVariant());
+        QCOMPARE(detail.count(), 2);
     }
 
     void snippet()

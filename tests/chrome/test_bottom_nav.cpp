@@ -3,6 +3,9 @@
 #include "ui/components/bottom_nav/bottom_nav_controller.h"
 #include "ui/components/bottom_nav/bottom_nav_model.h"
 
+#include "design/theme_registry.h"
+#include "design/ui_idiom.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -29,6 +32,20 @@ QString describe(const QList<BottomNavBarItem> &items)
         parts.append(item.id() + QLatin1Char(':') + QString::number(item.slot));
     return parts.join(QLatin1Char(' '));
 }
+
+// Counts every change a model reports to its views.
+struct ModelChanges {
+    explicit ModelChanges(QAbstractItemModel *model)
+    {
+        QObject::connect(model, &QAbstractItemModel::modelReset, &context, [this] { ++count; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &context, [this] { ++count; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context, [this] { ++count; });
+        QObject::connect(model, &QAbstractItemModel::rowsMoved, &context, [this] { ++count; });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &context, [this] { ++count; });
+    }
+    QObject context;
+    int count = 0;
+};
 
 QString describe(const QList<BottomNavHubTile> &tiles)
 {
@@ -183,13 +200,26 @@ private slots:
     void controllerFiltersPreferencesAndDebouncesLibraries()
     {
         ChromeFixture f(NavigationChrome::Phone);
+        f.libraries->libraries = {library(QStringLiteral("m"))};
         BottomNavController controller(f.services, f.chrome);
+        QAbstractItemModelTester barTester(controller.barItemsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester hubTester(controller.hubTilesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(controller.libraryLoads(), 1);
-        QSignalSpy changed(&controller, &BottomNavController::changed);
+        QTRY_COMPARE(controller.libraries().size(), 1);
+        ModelChanges bar(controller.barItemsModel());
+        ModelChanges hub(controller.hubTilesModel());
+        ModelChanges sheet(controller.navLibrariesModel());
+        QSignalSpy items(&controller, &BottomNavController::barItemsChanged);
+        QSignalSpy style(&controller, &BottomNavController::styleChanged);
         f.set(UserPreferences::use24HourClock, true);
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(bar.count + hub.count + sheet.count + items.count(), 0);
+        // A shown preference moves the hub's tiles only: the bar, its style and
+        // the libraries sheet stay as they were.
         f.set(UserPreferences::showGenresButton, false);
-        QCOMPARE(changed.count(), 1);
+        QVERIFY(hub.count > 0);
+        QCOMPARE(bar.count + sheet.count + items.count() + style.count(), 0);
+        f.set(UserPreferences::bottomNavbarStyle, pref::BottomNavbarStyle::split);
+        QCOMPARE(style.count(), 1);
 
         // A burst of view changes reloads once.
         emit f.libraries->changed();
@@ -201,8 +231,8 @@ private slots:
         // A failed load keeps the list; the same ids do not notify.
         f.libraries->libraries = {library(QStringLiteral("a"))};
         controller.loadLibraries();
-        QTRY_COMPARE(controller.libraries().size(), 1);
-        changed.clear();
+        QTRY_COMPARE(controller.libraries().value(0).id, QStringLiteral("a"));
+        QSignalSpy changed(&controller, &BottomNavController::librariesChanged);
         f.libraries->libraries = {{QStringLiteral("a"), QStringLiteral("renamed"), QStringLiteral("movies"), {}}};
         const int answered = f.libraries->answered;
         controller.loadLibraries();
@@ -228,7 +258,7 @@ private slots:
         // The newer load answers first, the older one last: the newer result stays.
         f.libraries->release(1);
         QTRY_COMPARE(controller.libraries().value(0).id, QStringLiteral("new"));
-        QSignalSpy changed(&controller, &BottomNavController::changed);
+        QSignalSpy changed(&controller, &BottomNavController::librariesChanged);
         f.libraries->release(0);
         QTRY_COMPARE(f.libraries->answered, 2);
         QCOMPARE(controller.libraries().value(0).id, QStringLiteral("new"));
@@ -279,6 +309,84 @@ private slots:
 
         favorites.controller()->setHubOpen(true);
         QCOMPARE(favorites.selectedIndex(), 3);
+    }
+
+    void barNotifiesOnlyWhatMoved()
+    {
+        ChromeFixture f(NavigationChrome::Phone);
+        BottomNavBarState::resetLastActiveId();
+        BottomNavBarState state(f.services, f.chrome);
+        BottomNavController &controller = *state.controller();
+        state.setLocation(QStringLiteral("/home"));
+        QCOMPARE(state.selectedIndex(), 0);
+        QCOMPARE(state.selectedItem().value(QStringLiteral("kind")).toString(), QStringLiteral("home"));
+        QSignalSpy selection(&state, &BottomNavBarState::selectionChanged);
+        QSignalSpy unread(&controller, &BottomNavController::unreadMessagesChanged);
+        QSignalSpy friends(&controller, &BottomNavController::friendsBadgeChanged);
+        QSignalSpy kids(&controller, &BottomNavController::kidsModeChanged);
+        ModelChanges bar(controller.barItemsModel());
+
+        // A shown preference that leaves the bar alone keeps the selection quiet.
+        f.set(UserPreferences::showShuffleButton, false);
+        QCOMPARE(selection.count(), 0);
+        QCOMPARE(bar.count, 0);
+
+        // An unread message changes the "you" badge and the unread count, nothing else.
+        f.set(UserPreferences::showServerMessagesButton, true);
+        ChromeServerMessage message;
+        message.id = QStringLiteral("m1");
+        message.title = QStringLiteral("Maintenance");
+        f.messages->list = {message};
+        emit f.messages->changed();
+        QCOMPARE(unread.count(), 1);
+        QCOMPARE(controller.unreadMessages(), 1);
+        QCOMPARE(friends.count() + kids.count() + selection.count(), 0);
+        QCOMPARE(bar.count, 1);
+        const int you = controller.barItemsModel()->rowCount() - 1;
+        QCOMPARE(controller.barItemsModel()->get(you).value(QStringLiteral("badge")).toInt(), 1);
+        emit f.messages->changed(); // the same state again: no signal
+        QCOMPARE(unread.count(), 1);
+        QCOMPARE(bar.count, 1);
+
+        // The selected item's slot moves with the bar; the selection says so.
+        f.set(UserPreferences::bottomNavbarTabs, QStringLiteral("favorites"));
+        state.setLocation(QStringLiteral("/favorites"));
+        QTRY_COMPARE(state.selectedIndex(), 1);
+        selection.clear();
+        f.set(UserPreferences::bottomNavbarTabs, QStringLiteral("search,favorites"));
+        QCOMPARE(state.selectedIndex(), 2);
+        QCOMPARE(state.selectedItem().value(QStringLiteral("slot")).toInt(), 2);
+        QCOMPARE(selection.count(), 1);
+    }
+
+    void themeNotifiesPerValueAndStandsAloneWithoutServices()
+    {
+        // Made outside an engine and never attached: defaults, no crash.
+        BottomNavTheme alone;
+        alone.classBegin();
+        QVERIFY(alone.surface().isValid());
+        QVERIFY(alone.foreground().isValid());
+        QVERIFY(alone.activeColor(1).isValid());
+
+        ChromeFixture f(NavigationChrome::Phone);
+        ThemeRegistry themes;
+        InterfaceLook look;
+        BottomNavTheme theme(f.services, themes, look);
+        QSignalSpy surface(&theme, &BottomNavTheme::surfaceChanged);
+        QSignalSpy accent(&theme, &BottomNavTheme::accentChanged);
+        QSignalSpy pixel(&theme, &BottomNavTheme::pixelChanged);
+        const QColor before = theme.surface();
+        f.set(UserPreferences::navbarColor, QStringLiteral("black"));
+        QCOMPARE(surface.count(), 1);
+        QVERIFY(theme.surface() != before);
+        QCOMPARE(accent.count() + pixel.count(), 0);
+        f.set(UserPreferences::navbarColor, QStringLiteral("black"));
+        QCOMPARE(surface.count(), 1);
+        QSignalSpy preview(&theme, &BottomNavTheme::previewChanged);
+        theme.setPreview(true);
+        theme.setPreview(true);
+        QCOMPARE(preview.count(), 1);
+        QVERIFY(!theme.glass());
     }
 };
 

@@ -65,10 +65,11 @@ void collectCpp(const QString &path, const QString &text, QList<Use> &uses)
     // "icon", "icons", "IconRole", "selectedIcon"; not "MusicOnHome".
     static const QRegularExpression mentionsIcon(QStringLiteral("\\bicons?\\b|Icon"));
     static const QRegularExpression iconFunction(QStringLiteral("^\\S.*\\b\\w*Icon\\w*\\([^;]*\\)\\s*(const)?\\s*$"));
-    // A role name beside its role, a map key or a text compared with is no
-    // icon; the last member of an aggregate handed to a call may be one.
+    // A role name beside its role or declared as a list model's field, a map
+    // key or a text compared with is no icon; the last member of an aggregate
+    // handed to a call may be one.
     static const QRegularExpression literal(QStringLiteral(
-        "(Role,\\s*|QLatin1String\\(|QLatin1StringView\\(|\\{\\s*(?:QStringLiteral\\()?)?\"([^\"\\\\]*)\"(\\)\\s*\\}\\s*\\))?"));
+        "(Role,\\s*|field\\(|QLatin1String\\(|QLatin1StringView\\(|\\{\\s*(?:QStringLiteral\\()?)?\"([^\"\\\\]*)\"(\\)\\s*\\}\\s*\\))?"));
     if (!mentionsIcon.match(text).hasMatch())
         return;
     const QStringList lines = text.split(QLatin1Char('\n'));

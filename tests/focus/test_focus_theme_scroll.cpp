@@ -77,9 +77,12 @@ private slots:
         auto *environment = qmlSingleton<FocusEnvironment>(&other);
         QCOMPARE(read(&other, "env"), environment);
         QSignalSpy themeChanges(theme, &FocusTheme::changed);
-        environment->setCardFocusExpansion(false); // the made theme follows the engine's environment
+        environment->setGlassLookActive(true); // the made theme follows the engine's environment
         QCOMPARE(themeChanges.count(), 1);
-        m_environment->setCardFocusExpansion(false);
+        m_environment->setGlassLookActive(true);
+        m_environment->setGlassLookActive(false);
+        QCOMPARE(themeChanges.count(), 1);
+        environment->setCardFocusExpansion(false); // nothing the theme reads
         QCOMPARE(themeChanges.count(), 1);
     }
 

@@ -1,6 +1,10 @@
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/keyboard_shortcuts/keyboard_shortcuts.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -177,6 +181,28 @@ private slots:
         // An item of another server: collections regardless of rights.
         QVERIFY(labels(contextActionsFor(episode(), rights(false, false, true, QStringLiteral("s2")), false))
                     .contains(QStringLiteral("Add to Collection")));
+    }
+
+    void menuModelListsRowsAndNotifiesPerProperty()
+    {
+        ItemContextMenuModel menu;
+        QAbstractItemModelTester tester(menu.actions(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy item(&menu, &ItemContextMenuModel::itemChanged);
+        QSignalSpy rights(&menu, &ItemContextMenuModel::rightsChanged);
+        const QVariantMap movieMap{{"id", "m1"}, {"name", "Heat"}, {"type", "Movie"}};
+        menu.setItem(movieMap);
+        menu.setItem(movieMap);
+        QCOMPARE(item.count(), 1);
+        QCOMPARE(rights.count(), 0);
+        QCOMPARE(menu.actions()->get(0).value("label").toString(), QStringLiteral("Play"));
+        const int plain = menu.actions()->rowCount();
+
+        // Admin rights on Jellyfin add the admin tools below the user's rows.
+        menu.setRights({{"isAdministrator", true}, {"canManageCollections", true}});
+        QCOMPARE(rights.count(), 1);
+        QVERIFY(menu.actions()->rowCount() > plain);
+        QCOMPARE(menu.actions()->get(menu.actions()->rowCount() - 1).value("label").toString(),
+                 QStringLiteral("Change Artwork"));
     }
 
     void specialCases()

@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvo {
 
@@ -87,19 +88,19 @@ void KeyboardController::moveCursor(int delta)
     if (next == m_cursor)
         return;
     m_cursor = next;
-    emit changed();
+    publish();
 }
 
 void KeyboardController::show()
 {
     m_visible = true;
-    emit changed();
+    publish();
 }
 
 void KeyboardController::hide(bool submit)
 {
     m_visible = false;
-    emit changed();
+    publish();
     emit hidden(submit);
 }
 
@@ -108,9 +109,23 @@ void KeyboardController::requestSystemKeyboard()
     emit systemKeyboardRequested();
 }
 
+void KeyboardController::publish()
+{
+    const bool text = std::exchange(m_shownText, m_text) != m_text;
+    const bool cursor = std::exchange(m_shownCursor, m_cursor) != m_cursor;
+    const bool visible = std::exchange(m_shownVisible, m_visible) != m_visible;
+    if (text)
+        emit textChanged();
+    if (cursor)
+        emit cursorPositionChanged();
+    if (visible)
+        emit visibleChanged();
+    emit changed();
+}
+
 void KeyboardController::commit()
 {
-    emit changed();
+    publish();
     emit textEdited(m_text);
 }
 

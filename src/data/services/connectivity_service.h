@@ -42,6 +42,7 @@ signals:
 // the server comes back, nudges the socket and replays offline changes.
 class ConnectivityService : public QObject {
     Q_OBJECT
+    // One reachability state: a check settles both values at once.
     Q_PROPERTY(bool online READ isOnline NOTIFY changed)
     Q_PROPERTY(bool serverReachable READ isServerReachable NOTIFY changed)
 public:

@@ -31,7 +31,8 @@ void FocusStateMixin::attach(const FocusTheme *theme, const FocusEnvironment *en
     m_theme = theme;
     m_environment = environment;
     connect(theme, &FocusTheme::changed, this, &FocusStateMixin::styleChanged);
-    connect(environment, &FocusEnvironment::changed, this, &FocusStateMixin::styleChanged);
+    connect(environment, &FocusEnvironment::focusColorChanged, this, &FocusStateMixin::styleChanged);
+    connect(environment, &FocusEnvironment::cardFocusExpansionChanged, this, &FocusStateMixin::styleChanged);
 }
 
 void FocusStateMixin::setFocused(bool value)

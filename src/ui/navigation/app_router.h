@@ -42,6 +42,7 @@ using RedirectFunction = std::function<std::optional<QString>(const QString &loc
 // no route shows the error page.
 class AppRouter : public QObject {
     Q_OBJECT
+    // One navigation moves all of these at once; `changed` is that navigation.
     Q_PROPERTY(QString location READ location NOTIFY changed)
     Q_PROPERTY(QString path READ path NOTIFY changed)
     Q_PROPERTY(bool canPop READ canPop NOTIFY changed)

@@ -30,14 +30,18 @@ bool FocusEnvironment::isPhone() const
 
 void FocusEnvironment::setTvOverride(std::optional<bool> tv)
 {
+    const bool was = isTV();
     m_tvOverride = tv;
-    emit changed();
+    if (isTV() != was)
+        emit formFactorChanged();
 }
 
 void FocusEnvironment::setPhoneOverride(std::optional<bool> phone)
 {
+    const bool was = isPhone();
     m_phoneOverride = phone;
-    emit changed();
+    if (isPhone() != was)
+        emit formFactorChanged();
 }
 
 void FocusEnvironment::setFocusColor(const QColor &color)
@@ -45,7 +49,7 @@ void FocusEnvironment::setFocusColor(const QColor &color)
     if (m_focusColor == color)
         return;
     m_focusColor = color;
-    emit changed();
+    emit focusColorChanged();
 }
 
 void FocusEnvironment::setCardFocusExpansion(bool expand)
@@ -53,7 +57,7 @@ void FocusEnvironment::setCardFocusExpansion(bool expand)
     if (m_cardFocusExpansion == expand)
         return;
     m_cardFocusExpansion = expand;
-    emit changed();
+    emit cardFocusExpansionChanged();
 }
 
 void FocusEnvironment::setPreferSystemImeKeyboard(bool prefer)
@@ -61,7 +65,7 @@ void FocusEnvironment::setPreferSystemImeKeyboard(bool prefer)
     if (m_preferSystemIme == prefer)
         return;
     m_preferSystemIme = prefer;
-    emit changed();
+    emit preferSystemImeKeyboardChanged();
 }
 
 void FocusEnvironment::setGlassLookActive(bool active)
@@ -69,7 +73,7 @@ void FocusEnvironment::setGlassLookActive(bool active)
     if (m_glassLook == active)
         return;
     m_glassLook = active;
-    emit changed();
+    emit glassLookActiveChanged();
 }
 
 void FocusEnvironment::setAnimationsDisabled(bool disabled)
@@ -77,7 +81,7 @@ void FocusEnvironment::setAnimationsDisabled(bool disabled)
     if (m_animationsDisabled == disabled)
         return;
     m_animationsDisabled = disabled;
-    emit changed();
+    emit animationsDisabledChanged();
 }
 
 QString FocusEnvironment::text(const QString &key, const QString &english) const
@@ -92,8 +96,10 @@ int FocusEnvironment::navigationAnimationDuration() const
 
 void FocusEnvironment::setNavigationDurationProvider(std::function<int()> provider)
 {
+    const int was = navigationAnimationDuration();
     m_durationProvider = std::move(provider);
-    emit changed();
+    if (navigationAnimationDuration() != was)
+        emit navigationAnimationDurationChanged();
 }
 
 } // namespace tarvo

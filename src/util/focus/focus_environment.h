@@ -19,15 +19,17 @@ class FocusEnvironment : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool isTV READ isTV NOTIFY changed)
-    Q_PROPERTY(bool isPhone READ isPhone NOTIFY changed)
-    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY changed)
-    Q_PROPERTY(bool cardFocusExpansion READ cardFocusExpansion WRITE setCardFocusExpansion NOTIFY changed)
-    Q_PROPERTY(int navigationAnimationDuration READ navigationAnimationDuration NOTIFY changed)
-    Q_PROPERTY(bool preferSystemImeKeyboard READ preferSystemImeKeyboard WRITE setPreferSystemImeKeyboard NOTIFY changed)
-    Q_PROPERTY(bool glassLookActive READ glassLookActive WRITE setGlassLookActive NOTIFY changed)
-    Q_PROPERTY(bool animationsDisabled READ animationsDisabled WRITE setAnimationsDisabled NOTIFY changed)
-    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY changed)
+    // TV, phone and desktop are one form factor: they change together.
+    Q_PROPERTY(bool isTV READ isTV NOTIFY formFactorChanged)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY formFactorChanged)
+    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY formFactorChanged)
+    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY focusColorChanged)
+    Q_PROPERTY(bool cardFocusExpansion READ cardFocusExpansion WRITE setCardFocusExpansion NOTIFY cardFocusExpansionChanged)
+    Q_PROPERTY(int navigationAnimationDuration READ navigationAnimationDuration NOTIFY navigationAnimationDurationChanged)
+    Q_PROPERTY(bool preferSystemImeKeyboard READ preferSystemImeKeyboard WRITE setPreferSystemImeKeyboard
+                   NOTIFY preferSystemImeKeyboardChanged)
+    Q_PROPERTY(bool glassLookActive READ glassLookActive WRITE setGlassLookActive NOTIFY glassLookActiveChanged)
+    Q_PROPERTY(bool animationsDisabled READ animationsDisabled WRITE setAnimationsDisabled NOTIFY animationsDisabledChanged)
 
 public:
     static constexpr int kDefaultNavigationDurationMs = 150;
@@ -66,7 +68,13 @@ public:
     bool isDesktop() const { return !isTV() && !isPhone(); }
 
 signals:
-    void changed();
+    void formFactorChanged();
+    void focusColorChanged();
+    void cardFocusExpansionChanged();
+    void navigationAnimationDurationChanged();
+    void preferSystemImeKeyboardChanged();
+    void glassLookActiveChanged();
+    void animationsDisabledChanged();
 
 private:
     std::optional<bool> m_tvOverride;

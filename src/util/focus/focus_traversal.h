@@ -17,10 +17,10 @@ namespace tarvo {
 class FocusTraversalAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(bool scope MEMBER m_scope NOTIFY changed)
-    Q_PROPERTY(bool skip MEMBER m_skip NOTIFY changed)
-    Q_PROPERTY(bool descendantsFocusable MEMBER m_descendantsFocusable NOTIFY changed)
-    Q_PROPERTY(bool focusable MEMBER m_focusable NOTIFY changed)
+    Q_PROPERTY(bool scope MEMBER m_scope NOTIFY scopeChanged)
+    Q_PROPERTY(bool skip MEMBER m_skip NOTIFY skipChanged)
+    Q_PROPERTY(bool descendantsFocusable MEMBER m_descendantsFocusable NOTIFY descendantsFocusableChanged)
+    Q_PROPERTY(bool focusable MEMBER m_focusable NOTIFY focusableChanged)
 
 public:
     explicit FocusTraversalAttached(QObject *parent = nullptr)
@@ -33,7 +33,10 @@ public:
     bool focusable() const { return m_focusable; }
 
 signals:
-    void changed();
+    void scopeChanged();
+    void skipChanged();
+    void descendantsFocusableChanged();
+    void focusableChanged();
 
 private:
     bool m_scope = false;

@@ -7,14 +7,16 @@
 namespace tarvo {
 
 // The editing state a TV text field shares with its on-screen keyboard: text,
-// caret and visibility. Listeners see `changed` first; then the field's
-// callbacks run (`textEdited` after text changes, `hidden` after hide).
+// caret and visibility. Each value notifies on its own when it moved; the
+// field and the keyboard, which mirror the state as a whole, listen to
+// `changed`, emitted after those. Then the field's callbacks run
+// (`textEdited` after text changes, `hidden` after hide).
 class KeyboardController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(int cursorPosition READ cursorPosition NOTIFY changed)
-    Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    Q_PROPERTY(int cursorPosition READ cursorPosition NOTIFY cursorPositionChanged)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
 
 public:
     explicit KeyboardController(QObject *parent = nullptr);
@@ -38,6 +40,10 @@ public:
     static int stepAfter(const QString &text, int position);
 
 signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void visibleChanged();
+    // The editing state was set (some value may have stayed the same).
     void changed();
     void textEdited(const QString &text);
     void hidden(bool submit);
@@ -45,10 +51,15 @@ signals:
 
 private:
     void commit();
+    // Emits the notify signal of each value that moved since the last call, then `changed`.
+    void publish();
 
     QString m_text;
     int m_cursor = 0;
     bool m_visible = false;
+    QString m_shownText;
+    int m_shownCursor = 0;
+    bool m_shownVisible = false;
 };
 
 } // namespace tarvo

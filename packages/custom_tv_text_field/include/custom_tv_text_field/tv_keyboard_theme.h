@@ -16,6 +16,7 @@ class TvKeyboardTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The colours of one keyboard theme, applied together.
     Q_PROPERTY(QColor panelColor MEMBER panelColor NOTIFY changed)
     Q_PROPERTY(QColor panelBorder MEMBER panelBorder NOTIFY changed)
     Q_PROPERTY(double panelRadius MEMBER panelRadius NOTIFY changed)

@@ -25,6 +25,7 @@ class ThemeTokens : public QObject
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON
 
+    // The tokens of one theme: a theme switch moves them all at once.
     Q_PROPERTY(QString id READ id NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)

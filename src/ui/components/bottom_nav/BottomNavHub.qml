@@ -73,10 +73,10 @@ Column {
         rowSpacing: 10
         Repeater {
             id: tiles
-            model: hub.controller ? hub.controller.hubTiles : []
+            model: hub.controller ? hub.controller.hubTiles : null
             delegate: Rectangle {
                 id: tile
-                required property var modelData
+                required property var model
                 required property int index
                 width: (hub.inner - 20) / 3
                 height: 72
@@ -92,7 +92,7 @@ Column {
                     width: parent.width - 16
                     ChromeIcon {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        icon: tile.modelData.icon; size: 32
+                        icon: tile.model.icon; size: 32
                         color: hub.theme ? hub.theme.activeColor(tile.index, true) : "white"
                     }
                     Text {
@@ -100,12 +100,12 @@ Column {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         textFormat: Text.PlainText
-                        text: tile.modelData.labelText ? tile.modelData.labelText : (L10n.tr[tile.modelData.labelKey] || tile.modelData.labelKey)
+                        text: tile.model.labelText ? tile.model.labelText : (L10n.tr[tile.model.labelKey] || tile.model.labelKey)
                         color: hub.fg; font.pixelSize: 13; font.weight: Font.Bold
                         maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: hub.tileChosen(tile.modelData) }
+                MouseArea { anchors.fill: parent; onClicked: hub.tileChosen(hub.controller.hubTiles.get(tile.index)) }
             }
         }
     }

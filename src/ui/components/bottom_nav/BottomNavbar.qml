@@ -37,17 +37,7 @@ Item {
     BottomNavTheme { id: navTheme }
     NowPlayingState { id: playing }
 
-    readonly property var items: {
-        const list = barState.controller.barItems
-        const out = []
-        for (let i = 0; i < list.length; ++i) {
-            const item = Object.assign({}, list[i])
-            if (item.kind === "you")
-                item.badge = barState.controller.unreadMessages + barState.controller.friendsBadge
-            out.push(item)
-        }
-        return out
-    }
+    readonly property var items: barState.controller.barItems
 
     function openHub() {
         barState.controller.hubOpen = true
@@ -66,6 +56,7 @@ Item {
         DockBarView {
             items: bar.items
             selectedIndex: barState.selectedIndex
+            selectedItem: barState.selectedItem
             theme: navTheme
             bottomPadding: bar.bottomPadding
             sideInset: bar.sideInset
@@ -81,6 +72,7 @@ Item {
         SplitBarView {
             items: bar.items
             selectedIndex: barState.selectedIndex
+            selectedItem: barState.selectedItem
             theme: navTheme
             bottomPadding: bar.bottomPadding
             sideInset: bar.sideInset
@@ -101,6 +93,7 @@ Item {
         StripBarView {
             items: bar.items
             selectedIndex: barState.selectedIndex
+            selectedItem: barState.selectedItem
             theme: navTheme
             bottomPadding: bar.bottomPadding
             sideInset: bar.sideInset

@@ -6,8 +6,10 @@ import TarvoTV.Design
 // under every tab and a pill that slides to the selected tab.
 Item {
     id: root
-    property var items: []
+    property var items: null
     property int selectedIndex: -1
+    // The selected item's roles (the first item's while none is selected).
+    property var selectedItem: ({})
     property BottomNavTheme theme
     property real bottomPadding: 0
     property real sideInset: 0
@@ -16,6 +18,7 @@ Item {
     property string userName
     property string avatarUrl
     signal tapped(int index)
+    readonly property int itemCount: items ? items.count : 0
 
     readonly property real outerBottom: bottomPadding > 0 ? bottomPadding : 12
     implicitHeight: column.implicitHeight + outerBottom
@@ -43,9 +46,9 @@ Item {
             BottomNavSlidingMarker {
                 x: 4; width: parent.width - 8; height: parent.height
                 index: root.selectedIndex
-                count: root.items.length
+                count: root.itemCount
                 maxWidth: 62; markerHeight: 52; topOffset: 6
-                color: root.theme ? root.theme.indicatorColor(root.selectedIndex >= 0 ? root.items[root.selectedIndex].slot : 0) : "white"
+                color: root.theme ? root.theme.indicatorColor(root.selectedIndex >= 0 ? root.selectedItem.slot || 0 : 0) : "white"
                 foreground: root.theme ? root.theme.foreground : "white"
                 pixel: root.theme ? root.theme.pixel : false
             }
@@ -54,13 +57,13 @@ Item {
                 Repeater {
                     model: root.items
                     delegate: BottomNavTabCell {
-                        required property var modelData
+                        required property var model
                         required property int index
-                        width: root.items.length > 0 ? (parent.width / root.items.length) : 0
+                        width: root.itemCount > 0 ? (parent.width / root.itemCount) : 0
                         height: parent.height
-                        view: modelData
+                        view: model
                         selected: index === root.selectedIndex
-                        color: root.theme ? (selected ? root.theme.activeColor(modelData.slot, true) : root.theme.inactiveColor(modelData.slot, 0.62)) : "white"
+                        color: root.theme ? (selected ? root.theme.activeColor(model.slot, true) : root.theme.inactiveColor(model.slot, 0.62)) : "white"
                         foreground: root.theme ? root.theme.foreground : "white"
                         userName: root.userName
                         avatarUrl: root.avatarUrl

@@ -7,8 +7,10 @@ import TarvoTV.Design
 // the search button.
 Item {
     id: root
-    property var items: []
+    property var items: null
     property int selectedIndex: -1
+    // The selected item's roles (the first item's while none is selected).
+    property var selectedItem: ({})
     property BottomNavTheme theme
     property real bottomPadding: 0
     property real sideInset: 0
@@ -20,6 +22,7 @@ Item {
     property string userName
     property string avatarUrl
     signal tapped(int index)
+    readonly property int itemCount: items ? items.count : 0
     signal searchTapped()
     signal expandRequested()
 
@@ -61,13 +64,13 @@ Item {
                         opacity: root.collapsed ? 0 : 1
                         visible: opacity > 0
                         Behavior on opacity { NumberAnimation { duration: 300 } }
-                        readonly property real cellWidth: root.items.length > 0 ? (width - 8) / root.items.length : 0
+                        readonly property real cellWidth: root.itemCount > 0 ? (width - 8) / root.itemCount : 0
                         BottomNavSlidingMarker {
                             x: 4; width: parent.width - 8; height: parent.height
                             index: root.selectedIndex
-                            count: root.items.length
+                            count: root.itemCount
                             maxWidth: 64; markerHeight: 52; topOffset: 5
-                            color: root.theme ? root.theme.indicatorColor(root.selectedIndex >= 0 ? root.items[root.selectedIndex].slot : 0) : "white"
+                            color: root.theme ? root.theme.indicatorColor(root.selectedIndex >= 0 ? root.selectedItem.slot || 0 : 0) : "white"
                             foreground: root.theme ? root.theme.foreground : "white"
                             pixel: root.theme ? root.theme.pixel : false
                         }
@@ -76,14 +79,14 @@ Item {
                             Repeater {
                                 model: root.items
                                 delegate: BottomNavTabCell {
-                                    required property var modelData
+                                    required property var model
                                     required property int index
-                                    width: parent.width / Math.max(1, root.items.length)
+                                    width: parent.width / Math.max(1, root.itemCount)
                                     height: parent.height
-                                    view: modelData
+                                    view: model
                                     selected: index === root.selectedIndex
                                     showLabel: width >= 58
-                                    color: root.theme ? (selected ? root.theme.activeColor(modelData.slot, true) : root.theme.inactiveColor(modelData.slot, 0.72)) : "white"
+                                    color: root.theme ? (selected ? root.theme.activeColor(model.slot, true) : root.theme.inactiveColor(model.slot, 0.72)) : "white"
                                     foreground: root.theme ? root.theme.foreground : "white"
                                     userName: root.userName
                                     avatarUrl: root.avatarUrl
@@ -97,11 +100,10 @@ Item {
                         opacity: root.collapsed ? 1 : 0
                         visible: opacity > 0
                         Behavior on opacity { NumberAnimation { duration: 300 } }
-                        readonly property int shown: root.selectedIndex >= 0 ? root.selectedIndex : 0
-                        view: root.items.length > 0 ? root.items[shown] : ({})
+                        view: root.selectedItem
                         selected: true
                         showLabel: false
-                        color: root.theme && root.items.length > 0 ? root.theme.activeColor(root.items[shown].slot, true) : "white"
+                        color: root.theme && root.itemCount > 0 ? root.theme.activeColor(root.selectedItem.slot || 0, true) : "white"
                         foreground: root.theme ? root.theme.foreground : "white"
                         userName: root.userName
                         avatarUrl: root.avatarUrl

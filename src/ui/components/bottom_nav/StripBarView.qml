@@ -6,8 +6,10 @@ import TarvoTV.Design
 // slides above the selected tab; hidden, only the mini player row stays.
 Item {
     id: root
-    property var items: []
+    property var items: null
     property int selectedIndex: -1
+    // The selected item's roles (the first item's while none is selected).
+    property var selectedItem: ({})
     property BottomNavTheme theme
     property real bottomPadding: 0
     property real sideInset: 0
@@ -16,6 +18,7 @@ Item {
     property string userName
     property string avatarUrl
     signal tapped(int index)
+    readonly property int itemCount: items ? items.count : 0
 
     readonly property bool playerShown: miniPlayer && player.visible
     implicitHeight: column.implicitHeight + (root.theme && !root.theme.glass ? 24 : 0)
@@ -64,9 +67,9 @@ Item {
                         anchors.fill: parent
                         tick: true
                         index: root.selectedIndex
-                        count: root.items.length
+                        count: root.itemCount
                         maxWidth: 22; markerHeight: 3; topOffset: 0
-                        color: root.theme ? root.theme.indicatorColor(root.selectedIndex >= 0 ? root.items[root.selectedIndex].slot : 0) : "white"
+                        color: root.theme ? root.theme.indicatorColor(root.selectedIndex >= 0 ? root.selectedItem.slot || 0 : 0) : "white"
                         pixel: root.theme ? root.theme.pixel : false
                     }
                     Row {
@@ -74,13 +77,13 @@ Item {
                         Repeater {
                             model: root.items
                             delegate: BottomNavTabCell {
-                                required property var modelData
+                                required property var model
                                 required property int index
-                                width: root.items.length > 0 ? parent.width / root.items.length : 0
+                                width: root.itemCount > 0 ? parent.width / root.itemCount : 0
                                 height: 60
-                                view: modelData
+                                view: model
                                 selected: index === root.selectedIndex
-                                color: root.theme ? (selected ? root.theme.activeColor(modelData.slot, false) : root.theme.inactiveColor(modelData.slot, 0.55)) : "white"
+                                color: root.theme ? (selected ? root.theme.activeColor(model.slot, false) : root.theme.inactiveColor(model.slot, 0.55)) : "white"
                                 foreground: root.theme ? root.theme.foreground : "white"
                                 userName: root.userName
                                 avatarUrl: root.avatarUrl

@@ -30,12 +30,36 @@ std::optional<BottomNavTab> bottomNavTabFromName(const QString &name)
     return enumFromName<BottomNavTab>(name);
 }
 
+RecordListModel<BottomNavBarRow> *barItemModel(QObject *parent)
+{
+    using Model = RecordListModel<BottomNavBarRow>;
+    using Row = BottomNavBarRow;
+    return new Model({Model::field("itemId", &Row::itemId), Model::field("kind", &Row::kind),
+                      Model::field("slot", &Row::slot), Model::field("labelKey", &Row::labelKey),
+                      Model::field("labelText", &Row::labelText), Model::field("icon", &Row::icon),
+                      Model::field("selectedIcon", &Row::selectedIcon), Model::field("route", &Row::route),
+                      Model::field("badge", &Row::badge)},
+                     parent);
+}
+
+RecordListModel<BottomNavHubRow> *hubTileModel(QObject *parent)
+{
+    using Model = RecordListModel<BottomNavHubRow>;
+    using Row = BottomNavHubRow;
+    return new Model({Model::field("name", &Row::name), Model::field("isTab", &Row::isTab),
+                      Model::field("labelKey", &Row::labelKey), Model::field("labelText", &Row::labelText),
+                      Model::field("icon", &Row::icon), Model::field("route", &Row::route)},
+                     parent);
+}
+
 } // namespace
 
 BottomNavController::BottomNavController(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_chrome(chrome)
+    , m_barItems(barItemModel(this))
+    , m_hubTiles(hubTileModel(this))
     , m_navLibraries(new NavLibraryModel(this))
     , m_libraryLoader(new NavLibraryLoader(services, this))
 {
@@ -51,16 +75,17 @@ BottomNavController::BottomNavController(ChromeServices &services, NavigationChr
                                  &BottomNavController::scheduleLibraryReload));
     m_connections.append(connect(&services.plugin(), &ChromePluginSource::changed, this,
                                  &BottomNavController::onPreferencesChanged));
-    m_connections.append(connect(&services.messages(), &ChromeMessagesSource::changed, this, &BottomNavController::changed));
-    m_connections.append(connect(&services.social(), &ChromeSocialSource::changed, this, &BottomNavController::changed));
+    m_connections.append(connect(&services.messages(), &ChromeMessagesSource::changed, this, &BottomNavController::refresh));
+    m_connections.append(connect(&services.social(), &ChromeSocialSource::changed, this, &BottomNavController::refresh));
     m_connections.append(connect(&services.savedMedia(), &ChromeSavedMediaSource::changed, this,
-                                 &BottomNavController::changed));
+                                 &BottomNavController::refresh));
     m_connections.append(connect(&services.session(), &ChromeAccountSession::currentUserChanged, this, [this] {
         loadUser();
-        emit changed();
+        refresh();
     }));
     m_multiServer = chrome::pref(m_services, UserPreferences::enableMultiServerLibraries);
     loadUser();
+    refresh();
     loadLibraries();
 }
 
@@ -89,16 +114,80 @@ void BottomNavController::onPreferencesChanged()
         m_multiServer = multi;
         scheduleLibraryReload();
     }
+    refresh();
+}
+
+namespace {
+
+template <typename T>
+bool assignChanged(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void BottomNavController::refresh()
+{
     m_navLibraries->setLibraries(navLibraries());
-    emit changed();
+
+    const QList<BottomNavBarItem> items = barItems();
+    const bool itemsMoved = assignChanged(m_items, items);
+    Shown now;
+    now.style = style();
+    now.serverName = m_services.session().activeServerName();
+    now.messagesVisible = NavSlots::messagesShown(m_services);
+    now.unreadMessages = now.messagesVisible ? m_services.messages().unreadCount() : 0;
+    now.friendsVisible = NavSlots::friendsOffered(m_services) && NavSlots::friendsAvailable(m_services);
+    now.friendsBadge = now.friendsVisible ? m_services.social().socialBadgeCount() : 0;
+    now.kidsMode = kidsMode();
+    const QString label = m_services.plugin().seerrLabel().trimmed();
+    now.seerrLabel = label.isEmpty() ? QStringLiteral("Seerr") : label;
+    const Shown before = std::exchange(m_shown, now);
+
+    QList<BottomNavBarRow> rows;
+    for (const BottomNavBarItem &item : items)
+        rows.append(barRow(item));
+    m_barItems->setRows(rows);
+    QList<BottomNavHubRow> tiles;
+    for (const BottomNavHubTile &tile : hubTiles())
+        tiles.append(hubRow(tile));
+    m_hubTiles->setRows(tiles);
+
+    if (before.style != now.style)
+        emit styleChanged();
+    if (itemsMoved)
+        emit barItemsChanged();
+    if (before.serverName != now.serverName)
+        emit serverNameChanged();
+    if (before.messagesVisible != now.messagesVisible)
+        emit messagesVisibleChanged();
+    if (before.unreadMessages != now.unreadMessages)
+        emit unreadMessagesChanged();
+    if (before.friendsVisible != now.friendsVisible)
+        emit friendsVisibleChanged();
+    if (before.friendsBadge != now.friendsBadge)
+        emit friendsBadgeChanged();
+    if (before.kidsMode != now.kidsMode)
+        emit kidsModeChanged();
+    if (before.seerrLabel != now.seerrLabel)
+        emit seerrLabelChanged();
 }
 
 void BottomNavController::loadUser()
 {
     const ChromeAccountSession &session = m_services.session();
     const bool hasUser = !session.currentUserId().isEmpty();
-    m_userName = hasUser ? session.currentUserName() : QString();
-    m_avatarUrl = hasUser ? session.currentUserImageUrl() : QString();
+    const QString name = hasUser ? session.currentUserName() : QString();
+    const QString avatar = hasUser ? session.currentUserImageUrl() : QString();
+    if (name == m_userName && avatar == m_avatarUrl)
+        return;
+    m_userName = name;
+    m_avatarUrl = avatar;
+    emit userChanged();
 }
 
 void BottomNavController::scheduleLibraryReload() { m_libraryLoader->scheduleReload(); }
@@ -112,8 +201,8 @@ void BottomNavController::applyLibraries(const QList<NavLibrary> &libraries)
     if (m_disposed || sameLibraryIds(libraries, m_libraries))
         return;
     m_libraries = libraries;
-    m_navLibraries->setLibraries(navLibraries());
-    emit changed();
+    emit librariesChanged();
+    refresh();
 }
 
 pref::BottomNavbarStyle BottomNavController::style() const
@@ -179,90 +268,52 @@ QList<BottomNavHubTile> BottomNavController::hubTiles() const
                            offers);
 }
 
-QString BottomNavController::seerrLabel() const
+BottomNavBarRow BottomNavController::barRow(const BottomNavBarItem &item) const
 {
-    const QString label = m_services.plugin().seerrLabel().trimmed();
-    return label.isEmpty() ? QStringLiteral("Seerr") : label;
-}
-
-QVariantMap BottomNavController::itemVariant(const BottomNavBarItem &item) const
-{
-    QVariantMap m{{QStringLiteral("id"), item.id()}, {QStringLiteral("slot"), item.slot}};
+    BottomNavBarRow row;
+    row.itemId = item.id();
+    row.slot = item.slot;
     switch (item.kind) {
     case BottomNavItemKind::Home:
-        m.insert(QStringLiteral("kind"), QStringLiteral("home"));
-        m.insert(QStringLiteral("labelKey"), QStringLiteral("home"));
-        m.insert(QStringLiteral("icon"), QStringLiteral("home_outlined"));
-        m.insert(QStringLiteral("selectedIcon"), QStringLiteral("home"));
+        row.kind = QStringLiteral("home");
+        row.labelKey = QStringLiteral("home");
+        row.icon = QStringLiteral("home_outlined");
+        row.selectedIcon = QStringLiteral("home");
         break;
     case BottomNavItemKind::You:
-        m.insert(QStringLiteral("kind"), QStringLiteral("you"));
-        m.insert(QStringLiteral("labelKey"), QStringLiteral("bottomNavYou"));
+        row.kind = QStringLiteral("you");
+        row.labelKey = QStringLiteral("bottomNavYou");
+        row.badge = m_shown.unreadMessages + m_shown.friendsBadge;
         break;
     case BottomNavItemKind::Tab:
-        m.insert(QStringLiteral("kind"), QStringLiteral("tab"));
-        m.insert(QStringLiteral("labelKey"), bottomNavTabLabelKey(*item.tab));
+        row.kind = QStringLiteral("tab");
+        row.labelKey = bottomNavTabLabelKey(*item.tab);
         if (*item.tab == BottomNavTab::discover)
-            m.insert(QStringLiteral("labelText"), seerrLabel());
-        m.insert(QStringLiteral("icon"), bottomNavTabIcon(*item.tab, false));
-        m.insert(QStringLiteral("selectedIcon"), bottomNavTabIcon(*item.tab, true));
-        m.insert(QStringLiteral("route"), bottomNavTabRoute(*item.tab));
+            row.labelText = m_shown.seerrLabel;
+        row.icon = bottomNavTabIcon(*item.tab, false);
+        row.selectedIcon = bottomNavTabIcon(*item.tab, true);
+        row.route = bottomNavTabRoute(*item.tab);
         break;
     }
-    return m;
+    return row;
 }
 
-QVariantList BottomNavController::barItemsVariant() const
+BottomNavHubRow BottomNavController::hubRow(const BottomNavHubTile &tile) const
 {
-    QVariantList out;
-    for (const BottomNavBarItem &item : barItems())
-        out.append(itemVariant(item));
-    return out;
-}
-
-QVariantList BottomNavController::hubTilesVariant() const
-{
-    QVariantList out;
-    for (const BottomNavHubTile &tile : hubTiles()) {
-        QVariantMap m{{QStringLiteral("name"), tile.name()}, {QStringLiteral("isTab"), tile.tab.has_value()}};
-        if (tile.tab) {
-            m.insert(QStringLiteral("labelKey"), bottomNavTabLabelKey(*tile.tab));
-            if (*tile.tab == BottomNavTab::discover)
-                m.insert(QStringLiteral("labelText"), seerrLabel());
-            m.insert(QStringLiteral("icon"), bottomNavTabIcon(*tile.tab, false));
-            m.insert(QStringLiteral("route"), bottomNavTabRoute(*tile.tab));
-        } else {
-            m.insert(QStringLiteral("labelKey"), bottomNavHubActionLabelKey(*tile.action));
-            m.insert(QStringLiteral("icon"), bottomNavHubActionIcon(*tile.action));
-        }
-        out.append(m);
+    BottomNavHubRow row;
+    row.name = tile.name();
+    row.isTab = tile.tab.has_value();
+    if (tile.tab) {
+        row.labelKey = bottomNavTabLabelKey(*tile.tab);
+        if (*tile.tab == BottomNavTab::discover)
+            row.labelText = m_shown.seerrLabel;
+        row.icon = bottomNavTabIcon(*tile.tab, false);
+        row.route = bottomNavTabRoute(*tile.tab);
+    } else {
+        row.labelKey = bottomNavHubActionLabelKey(*tile.action);
+        row.icon = bottomNavHubActionIcon(*tile.action);
     }
-    return out;
-}
-
-QString BottomNavController::serverName() const
-{
-    return m_services.session().activeServerName();
-}
-
-bool BottomNavController::messagesVisible() const
-{
-    return NavSlots::messagesShown(m_services);
-}
-
-int BottomNavController::unreadMessages() const
-{
-    return messagesVisible() ? m_services.messages().unreadCount() : 0;
-}
-
-bool BottomNavController::friendsVisible() const
-{
-    return NavSlots::friendsOffered(m_services) && NavSlots::friendsAvailable(m_services);
-}
-
-int BottomNavController::friendsBadge() const
-{
-    return friendsVisible() ? m_services.social().socialBadgeCount() : 0;
+    return row;
 }
 
 void BottomNavController::setHubOpen(bool open)
@@ -270,7 +321,7 @@ void BottomNavController::setHubOpen(bool open)
     if (open == m_hubOpen)
         return;
     m_hubOpen = open;
-    emit changed();
+    emit hubOpenChanged();
 }
 
 int BottomNavController::activeIndex(const QString &location) const
@@ -298,7 +349,7 @@ QString BottomNavController::tabRoute(const QString &tab) const
 
 // ---- theme ----------------------------------------------------------------------------------
 
-BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent) {}
+BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent) { m_shown = computeLook(); }
 
 BottomNavTheme::BottomNavTheme(const ChromeServices &services, const ThemeRegistry &themes, const InterfaceLook &look,
                                QObject *parent)
@@ -312,7 +363,8 @@ void BottomNavTheme::classBegin()
 {
     QQmlEngine *engine = qmlEngine(this);
     if (!m_services)
-        attachServices(*qmlSingleton<ChromeServices>(engine));
+        if (ChromeServices *services = qmlSingleton<ChromeServices>(engine))
+            attachServices(*services);
     if (!m_themes)
         if (ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
             attachTheme(tokens->registry(), tokens->look());
@@ -322,15 +374,46 @@ void BottomNavTheme::attachServices(const ChromeServices &services)
 {
     m_services = &services;
     if (UserPreferences *prefs = services.preferences())
-        prefs->watch(this, [this] { emit changed(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
+        prefs->watch(this, [this] { refresh(); }, UserPreferences::navbarColor, UserPreferences::navbarOpacity);
+    refresh();
 }
 
 void BottomNavTheme::attachTheme(const ThemeRegistry &themes, const InterfaceLook &look)
 {
     m_themes = &themes;
     m_look = &look;
-    connect(&themes, &ThemeRegistry::activeChanged, this, &BottomNavTheme::changed);
-    connect(&look, &InterfaceLook::idiomChanged, this, &BottomNavTheme::changed);
+    connect(&themes, &ThemeRegistry::activeChanged, this, &BottomNavTheme::refresh);
+    connect(&look, &InterfaceLook::idiomChanged, this, &BottomNavTheme::refresh);
+    refresh();
+}
+
+void BottomNavTheme::setPreview(bool preview)
+{
+    if (preview == m_preview)
+        return;
+    m_preview = preview;
+    emit previewChanged();
+    refresh();
+}
+
+void BottomNavTheme::refresh()
+{
+    const Look now = computeLook();
+    const Look before = std::exchange(m_shown, now);
+    if (now.surface != before.surface)
+        emit surfaceChanged();
+    if (now.foreground != before.foreground)
+        emit foregroundChanged();
+    if (now.accent != before.accent)
+        emit accentChanged();
+    if (now.glass != before.glass)
+        emit glassChanged();
+    if (now.pixel != before.pixel)
+        emit pixelChanged();
+    if (now.hasOutline != before.hasOutline || now.outline != before.outline)
+        emit outlineChanged();
+    if (now.borderColor != before.borderColor || now.borderWidth != before.borderWidth)
+        emit borderChanged();
 }
 
 // The theme a registry starts with stands in until one is attached.
@@ -358,61 +441,46 @@ double BottomNavTheme::tintOpacity(qint64 navbarOpacity)
     return 0.78 + 0.19 * std::clamp(double(navbarOpacity) / 100.0, 0.0, 1.0);
 }
 
-QColor BottomNavTheme::surface() const
-{
-    const AppColorScheme scheme(spec());
-    QColor tint;
-    if (scheme.spec().transparentNavbarSurface)
-        tint = bottomNavOpacity(scheme.background(), 0.82);
-    else
-        tint = bottomNavOpacity(OverlayColorPalette::resolveColor(chrome::pref(*m_services, UserPreferences::navbarColor)),
-                                tintOpacity(chrome::pref(*m_services, UserPreferences::navbarOpacity)));
-    return bottomNavCompose(tint, scheme.surface());
-}
-
-QColor BottomNavTheme::foreground() const
-{
-    const QColor s = surface();
-    const QColor onSurface = AppColorScheme(spec()).onSurface();
-    if (contrastRatio(onSurface, s) >= 3)
-        return onSurface;
-    return relativeLuminance(s) < 0.179 ? QColor(Qt::white) : QColor(Qt::black);
-}
-
-QColor BottomNavTheme::accent() const { return AppColorScheme(spec()).accent(); }
-
-bool BottomNavTheme::pixel() const { return spec()->isPixel; }
-
-bool BottomNavTheme::glass() const
-{
-    return !pixel() && !m_preview && m_look && m_look->glassLookActive(*spec());
-}
-
-bool BottomNavTheme::hasOutline() const
+// Until services are attached (a theme QML made outside an engine with them),
+// the navigation colour and opacity are their defaults.
+BottomNavTheme::Look BottomNavTheme::computeLook() const
 {
     const ThemeSpecPtr active = spec();
-    return active->transparentNavbarSurface && !active->isGlass;
-}
+    const AppColorScheme scheme(active);
+    Look look;
 
-QColor BottomNavTheme::outline() const
-{
-    return hasOutline() ? accent() : QColor(Qt::transparent);
-}
+    QColor tint;
+    if (active->transparentNavbarSurface) {
+        tint = bottomNavOpacity(scheme.background(), 0.82);
+    } else {
+        const auto color = m_services ? chrome::pref(*m_services, UserPreferences::navbarColor)
+                                      : UserPreferences::navbarColor.defaultValue();
+        const auto opacity = m_services ? chrome::pref(*m_services, UserPreferences::navbarOpacity)
+                                        : UserPreferences::navbarOpacity.defaultValue();
+        tint = bottomNavOpacity(OverlayColorPalette::resolveColor(color), tintOpacity(opacity));
+    }
+    look.surface = bottomNavCompose(tint, scheme.surface());
 
-QColor BottomNavTheme::borderColor() const
-{
-    const ThemeSpecPtr spec = this->spec();
-    if (spec->borders.navBorder)
-        return spec->borders.navBorder->isNone() ? QColor(Qt::transparent) : spec->borders.navBorder->color.toQColor();
-    return bottomNavOpacity(foreground(), 0.08);
-}
+    const QColor onSurface = scheme.onSurface();
+    if (contrastRatio(onSurface, look.surface) >= 3)
+        look.foreground = onSurface;
+    else
+        look.foreground = relativeLuminance(look.surface) < 0.179 ? QColor(Qt::white) : QColor(Qt::black);
 
-double BottomNavTheme::borderWidth() const
-{
-    const ThemeSpecPtr spec = this->spec();
-    if (spec->borders.navBorder)
-        return spec->borders.navBorder->isNone() ? 0.0 : spec->borders.navBorder->width;
-    return 1.0;
+    look.accent = scheme.accent();
+    look.pixel = active->isPixel;
+    look.glass = !look.pixel && !m_preview && m_look && m_look->glassLookActive(*active);
+    look.hasOutline = active->transparentNavbarSurface && !active->isGlass;
+    look.outline = look.hasOutline ? look.accent : QColor(Qt::transparent);
+    if (active->borders.navBorder) {
+        const bool none = active->borders.navBorder->isNone();
+        look.borderColor = none ? QColor(Qt::transparent) : active->borders.navBorder->color.toQColor();
+        look.borderWidth = none ? 0.0 : active->borders.navBorder->width;
+    } else {
+        look.borderColor = bottomNavOpacity(look.foreground, 0.08);
+        look.borderWidth = 1.0;
+    }
+    return look;
 }
 
 BottomNavColors BottomNavTheme::colors() const
@@ -533,10 +601,10 @@ void BottomNavBarState::classBegin()
 void BottomNavBarState::attach(ChromeServices &services, NavigationChrome &chrome)
 {
     m_controller = new BottomNavController(services, chrome, this);
-    connect(m_controller, &BottomNavController::changed, this, [this] {
-        recompute();
-        emit heightChanged();
-    });
+    connect(m_controller, &BottomNavController::barItemsChanged, this, &BottomNavBarState::recompute);
+    connect(m_controller, &BottomNavController::hubOpenChanged, this, &BottomNavBarState::recompute);
+    connect(m_controller->barItemsModel(), &QAbstractItemModel::dataChanged, this, &BottomNavBarState::recompute);
+    connect(m_controller, &BottomNavController::styleChanged, this, &BottomNavBarState::heightChanged);
     auto &playback = services.playback();
     connect(&playback, &ChromePlaybackSource::queueChanged, this, &BottomNavBarState::heightChanged);
     connect(&playback, &ChromePlaybackSource::playingChanged, this, &BottomNavBarState::heightChanged);
@@ -562,11 +630,6 @@ void BottomNavBarState::setBottomPadding(double padding)
 double BottomNavBarState::heightValue() const
 {
     return BottomNavMetrics::heightFor(m_controller->style(), NowPlayingState::currentHasTrack(m_controller->services()), m_bottomPadding);
-}
-
-bool BottomNavBarState::searchSelected() const
-{
-    return m_controller->searchActive(m_location);
 }
 
 void BottomNavBarState::recompute()
@@ -597,12 +660,14 @@ void BottomNavBarState::recompute()
     }
     if (active)
         bottomNavLastActive() = items.at(*active).id();
-    if (shown != m_shownIndex) {
-        m_shownIndex = shown;
-        emit selectionChanged();
-    } else {
-        emit selectionChanged();
-    }
+    const bool search = m_controller->searchActive(m_location);
+    const QVariantMap shownItem = m_controller->barItemsModel()->get(std::max(shown, 0));
+    if (shown == m_shownIndex && search == m_searchSelected && shownItem == m_shownItem)
+        return;
+    m_shownIndex = shown;
+    m_searchSelected = search;
+    m_shownItem = shownItem;
+    emit selectionChanged();
 }
 
 void BottomNavBarState::tap(int index)

@@ -4,6 +4,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
+#include "util/models/record_list_model.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -12,7 +13,6 @@
 #include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -25,6 +25,32 @@ class ThemeRegistry;
 struct ThemeSpec;
 using ThemeSpecPtr = std::shared_ptr<const ThemeSpec>;
 
+// A bar item as the bar views show it; `badge` is the "you" item's count of
+// unread messages and friend requests.
+struct BottomNavBarRow {
+    QString itemId;
+    QString kind;
+    int slot = 0;
+    QString labelKey;
+    QString labelText;
+    QString icon;
+    QString selectedIcon;
+    QString route;
+    int badge = 0;
+    bool operator==(const BottomNavBarRow &other) const = default;
+};
+
+// A hub tile as the hub sheet shows it: a tab (with its route) or an action.
+struct BottomNavHubRow {
+    QString name;
+    bool isTab = false;
+    QString labelKey;
+    QString labelText;
+    QString icon;
+    QString route;
+    bool operator==(const BottomNavHubRow &other) const = default;
+};
+
 // The bottom navigation's observable state: the bar items and hub tiles
 // computed from the preferences and services, the libraries of the libraries
 // sheet, the user's name and avatar, and the hub's optional rows. It listens
@@ -34,20 +60,21 @@ class BottomNavController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by BottomNavBarState")
-    Q_PROPERTY(int style READ styleIndex NOTIFY changed)
-    Q_PROPERTY(QVariantList barItems READ barItemsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList hubTiles READ hubTilesVariant NOTIFY changed)
+    Q_PROPERTY(int style READ styleIndex NOTIFY styleChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *barItems READ barItemsModel CONSTANT)
+    Q_PROPERTY(tarvo::RecordListModelBase *hubTiles READ hubTilesModel CONSTANT)
     Q_PROPERTY(tarvo::NavLibraryModel *navLibraries READ navLibrariesModel CONSTANT)
-    Q_PROPERTY(QString serverName READ serverName NOTIFY changed)
-    Q_PROPERTY(QString userName READ userName NOTIFY changed)
-    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
-    Q_PROPERTY(bool messagesVisible READ messagesVisible NOTIFY changed)
-    Q_PROPERTY(int unreadMessages READ unreadMessages NOTIFY changed)
-    Q_PROPERTY(bool friendsVisible READ friendsVisible NOTIFY changed)
-    Q_PROPERTY(int friendsBadge READ friendsBadge NOTIFY changed)
-    Q_PROPERTY(bool kidsMode READ kidsMode NOTIFY changed)
-    Q_PROPERTY(bool hubOpen READ hubOpen WRITE setHubOpen NOTIFY changed)
-    Q_PROPERTY(QString seerrLabel READ seerrLabel NOTIFY changed)
+    Q_PROPERTY(QString serverName READ serverName NOTIFY serverNameChanged)
+    // The user's name and picture change together, with the user.
+    Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY userChanged)
+    Q_PROPERTY(bool messagesVisible READ messagesVisible NOTIFY messagesVisibleChanged)
+    Q_PROPERTY(int unreadMessages READ unreadMessages NOTIFY unreadMessagesChanged)
+    Q_PROPERTY(bool friendsVisible READ friendsVisible NOTIFY friendsVisibleChanged)
+    Q_PROPERTY(int friendsBadge READ friendsBadge NOTIFY friendsBadgeChanged)
+    Q_PROPERTY(bool kidsMode READ kidsMode NOTIFY kidsModeChanged)
+    Q_PROPERTY(bool hubOpen READ hubOpen WRITE setHubOpen NOTIFY hubOpenChanged)
+    Q_PROPERTY(QString seerrLabel READ seerrLabel NOTIFY seerrLabelChanged)
 
 public:
     static constexpr int kReloadDebounceMs = NavLibraryLoader::kReloadDebounceMs;
@@ -62,19 +89,20 @@ public:
     QList<NavLibrary> navLibraries() const;
     QList<BottomNavBarItem> barItems() const;
     QList<BottomNavHubTile> hubTiles() const;
-    QVariantList barItemsVariant() const;
-    QVariantList hubTilesVariant() const;
+    // The bar items and hub tiles as QML lists them.
+    RecordListModel<BottomNavBarRow> *barItemsModel() const { return m_barItems; }
+    RecordListModel<BottomNavHubRow> *hubTilesModel() const { return m_hubTiles; }
     NavLibraryModel *navLibrariesModel() const { return m_navLibraries; }
 
-    QString serverName() const;
+    QString serverName() const { return m_shown.serverName; }
     QString userName() const { return m_userName; }
     QString avatarUrl() const { return m_avatarUrl; }
-    bool messagesVisible() const;
-    int unreadMessages() const;
-    bool friendsVisible() const;
-    int friendsBadge() const;
+    bool messagesVisible() const { return m_shown.messagesVisible; }
+    int unreadMessages() const { return m_shown.unreadMessages; }
+    bool friendsVisible() const { return m_shown.friendsVisible; }
+    int friendsBadge() const { return m_shown.friendsBadge; }
     bool kidsMode() const;
-    QString seerrLabel() const;
+    QString seerrLabel() const { return m_shown.seerrLabel; }
     bool hubOpen() const { return m_hubOpen; }
     void setHubOpen(bool open);
 
@@ -95,12 +123,39 @@ public:
     void dispose();
 
 signals:
-    void changed();
+    void styleChanged();
+    // The bar's items (kinds, tabs and slots) changed.
+    void barItemsChanged();
+    void librariesChanged();
+    void serverNameChanged();
+    void userChanged();
+    void messagesVisibleChanged();
+    void unreadMessagesChanged();
+    void friendsVisibleChanged();
+    void friendsBadgeChanged();
+    void kidsModeChanged();
+    void hubOpenChanged();
+    void seerrLabelChanged();
 
 private:
+    // What the bar shows besides its lists, compared on every refresh so each
+    // property notifies only when its own value moved.
+    struct Shown {
+        pref::BottomNavbarStyle style = pref::BottomNavbarStyle::dock;
+        QString serverName;
+        bool messagesVisible = false;
+        int unreadMessages = 0;
+        bool friendsVisible = false;
+        int friendsBadge = 0;
+        bool kidsMode = false;
+        QString seerrLabel;
+    };
+
     void onPreferencesChanged();
+    void refresh();
     void loadUser();
-    QVariantMap itemVariant(const BottomNavBarItem &item) const;
+    BottomNavBarRow barRow(const BottomNavBarItem &item) const;
+    BottomNavHubRow hubRow(const BottomNavHubTile &tile) const;
 
     ChromeServices &m_services;
     NavigationChrome &m_chrome;
@@ -110,6 +165,10 @@ private:
     QString m_userName;
     QString m_avatarUrl;
     QList<NavLibrary> m_libraries;
+    QList<BottomNavBarItem> m_items;
+    Shown m_shown;
+    RecordListModel<BottomNavBarRow> *m_barItems;
+    RecordListModel<BottomNavHubRow> *m_hubTiles;
     NavLibraryModel *m_navLibraries;
     NavLibraryLoader *m_libraryLoader;
     QList<QMetaObject::Connection> m_connections;
@@ -120,16 +179,16 @@ class BottomNavTheme : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QColor surface READ surface NOTIFY changed)
-    Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
-    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
-    Q_PROPERTY(bool glass READ glass NOTIFY changed)
-    Q_PROPERTY(bool pixel READ pixel NOTIFY changed)
-    Q_PROPERTY(bool hasOutline READ hasOutline NOTIFY changed)
-    Q_PROPERTY(QColor outline READ outline NOTIFY changed)
-    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
-    Q_PROPERTY(double borderWidth READ borderWidth NOTIFY changed)
-    Q_PROPERTY(bool preview MEMBER m_preview NOTIFY changed)
+    Q_PROPERTY(QColor surface READ surface NOTIFY surfaceChanged)
+    Q_PROPERTY(QColor foreground READ foreground NOTIFY foregroundChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
+    Q_PROPERTY(bool glass READ glass NOTIFY glassChanged)
+    Q_PROPERTY(bool pixel READ pixel NOTIFY pixelChanged)
+    Q_PROPERTY(bool hasOutline READ hasOutline NOTIFY outlineChanged)
+    Q_PROPERTY(QColor outline READ outline NOTIFY outlineChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY borderChanged)
+    Q_PROPERTY(double borderWidth READ borderWidth NOTIFY borderChanged)
+    Q_PROPERTY(bool preview READ preview WRITE setPreview NOTIFY previewChanged)
 
 public:
     // Made by QML: the services and the theme come from the engine's singletons.
@@ -140,15 +199,17 @@ public:
     void classBegin() override;
     void componentComplete() override {}
 
-    QColor surface() const;
-    QColor foreground() const;
-    QColor accent() const;
-    bool glass() const;
-    bool pixel() const;
-    bool hasOutline() const;
-    QColor outline() const;
-    QColor borderColor() const;
-    double borderWidth() const;
+    bool preview() const { return m_preview; }
+    void setPreview(bool preview);
+    QColor surface() const { return m_shown.surface; }
+    QColor foreground() const { return m_shown.foreground; }
+    QColor accent() const { return m_shown.accent; }
+    bool glass() const { return m_shown.glass; }
+    bool pixel() const { return m_shown.pixel; }
+    bool hasOutline() const { return m_shown.hasOutline; }
+    QColor outline() const { return m_shown.outline; }
+    QColor borderColor() const { return m_shown.borderColor; }
+    double borderWidth() const { return m_shown.borderWidth; }
     BottomNavColors colors() const;
     // The navigation tint's opacity for the "navbarOpacity" preference.
     static double tintOpacity(qint64 navbarOpacity);
@@ -158,12 +219,30 @@ public:
     Q_INVOKABLE QColor indicatorColor(int slot) const;
 
 signals:
-    void changed();
+    void surfaceChanged();
+    void foregroundChanged();
+    void accentChanged();
+    void glassChanged();
+    void pixelChanged();
+    // The outline's presence and colour, and the border's colour and width, move together.
+    void outlineChanged();
+    void borderChanged();
+    void previewChanged();
 
 private:
+    // The values QML reads, kept so each notifies only when it moved.
+    struct Look {
+        QColor surface, foreground, accent, outline, borderColor;
+        bool glass = false, pixel = false, hasOutline = false;
+        double borderWidth = 1.0;
+    };
+
     void attachServices(const ChromeServices &services);
     void attachTheme(const ThemeRegistry &themes, const InterfaceLook &look);
+    void refresh();
     ThemeSpecPtr spec() const;
+    Look computeLook() const;
+    Look m_shown;
 
     const ChromeServices *m_services = nullptr;
     QPointer<const ThemeRegistry> m_themes;
@@ -234,8 +313,11 @@ class BottomNavBarState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_PROPERTY(tarvo::BottomNavController *controller READ controller CONSTANT)
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
+    // The selected item, whether search is, and the item a bar shows as
+    // selected (the first while none is) move together.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
     Q_PROPERTY(bool searchSelected READ searchSelected NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantMap selectedItem READ selectedItem NOTIFY selectionChanged)
     Q_PROPERTY(double heightValue READ heightValue NOTIFY heightChanged)
     Q_PROPERTY(double bottomPadding READ bottomPadding WRITE setBottomPadding NOTIFY heightChanged)
 
@@ -251,7 +333,9 @@ public:
     QString location() const { return m_location; }
     void setLocation(const QString &location);
     int selectedIndex() const { return m_shownIndex; }
-    bool searchSelected() const;
+    bool searchSelected() const { return m_searchSelected; }
+    // The bar item's roles at the selected index, or the first item's when none is selected.
+    QVariantMap selectedItem() const { return m_shownItem; }
     double bottomPadding() const { return m_bottomPadding; }
     void setBottomPadding(double padding);
     // BottomNavbar.heightFor: the style's height with the mini player while a track is current.
@@ -283,6 +367,8 @@ private:
     BottomNavController *m_controller = nullptr;
     QString m_location;
     int m_shownIndex = -1;
+    bool m_searchSelected = false;
+    QVariantMap m_shownItem;
     bool m_slideSynced = false;
     double m_bottomPadding = 0;
 };

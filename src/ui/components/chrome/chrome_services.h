@@ -32,6 +32,7 @@ struct NavLibrary {
     QString name;
     QString collectionType;
     QString serverId;
+    bool operator==(const NavLibrary &other) const = default;
 };
 
 // Same length and the same id at every position; names and other fields are

@@ -43,6 +43,8 @@ QHash<int, QByteArray> NavLibraryModel::roleNames() const
 
 void NavLibraryModel::setLibraries(const QList<NavLibrary> &libraries)
 {
+    if (libraries == m_libraries)
+        return;
     const bool countChange = libraries.size() != m_libraries.size();
     beginResetModel();
     m_libraries = libraries;

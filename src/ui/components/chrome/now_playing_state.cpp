@@ -24,18 +24,23 @@ std::optional<NowPlayingItem> nowPlayingAudioItem(const ChromeServices *services
 
 } // namespace
 
-NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent) {}
+NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent) { m_notifier.start(); }
 
 NowPlayingState::NowPlayingState(ChromeServices &services, QObject *parent)
     : QObject(parent)
 {
     attach(services);
+    m_notifier.start();
 }
 
 void NowPlayingState::classBegin()
 {
-    if (!m_services)
-        attach(*qmlSingleton<ChromeServices>(qmlEngine(this)));
+    if (m_services)
+        return;
+    if (ChromeServices *services = qmlSingleton<ChromeServices>(qmlEngine(this))) {
+        attach(*services);
+        m_notifier.publish();
+    }
 }
 
 void NowPlayingState::attach(ChromeServices &services)
@@ -66,7 +71,7 @@ void NowPlayingState::onQueueOrPlaying()
     const auto current = m_services->playback().currentItem();
     if (!current || current->id != m_dismissedId)
         m_dismissedId.clear();
-    emit changed();
+    m_notifier.publish();
 }
 
 bool NowPlayingState::hasTrack() const { return nowPlayingAudioItem(m_services).has_value(); }
@@ -123,12 +128,28 @@ double NowPlayingState::progress() const
     return double(std::clamp<qint64>(playback.positionMs(), 0, duration)) / double(duration);
 }
 
-void NowPlayingState::previous() { m_services->playback().previous(); }
-void NowPlayingState::next() { m_services->playback().next(); }
-void NowPlayingState::stop() { m_services->playback().stop(); }
+void NowPlayingState::previous()
+{
+    if (m_services)
+        m_services->playback().previous();
+}
+
+void NowPlayingState::next()
+{
+    if (m_services)
+        m_services->playback().next();
+}
+
+void NowPlayingState::stop()
+{
+    if (m_services)
+        m_services->playback().stop();
+}
 
 void NowPlayingState::playPause()
 {
+    if (!m_services)
+        return;
     ChromePlaybackSource &playback = m_services->playback();
     if (playback.isPlaying())
         playback.pause();
@@ -138,8 +159,10 @@ void NowPlayingState::playPause()
 
 void NowPlayingState::dismiss()
 {
+    if (!m_services)
+        return;
     m_dismissedId = itemId();
-    emit changed();
+    m_notifier.publish();
     m_services->playback().stop();
 }
 

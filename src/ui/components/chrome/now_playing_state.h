@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/models/property_notifier.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -17,13 +19,14 @@ class NowPlayingState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY changed)
-    Q_PROPERTY(bool visible READ visible NOTIFY changed)
-    Q_PROPERTY(QString itemId READ itemId NOTIFY changed)
-    Q_PROPERTY(QString name READ name NOTIFY changed)
-    Q_PROPERTY(QString artistLine READ artistLine NOTIFY changed)
-    Q_PROPERTY(QString titleLine READ titleLine NOTIFY changed)
-    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
+    // What describes the current track moves together, with the track.
+    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY trackChanged)
+    Q_PROPERTY(QString itemId READ itemId NOTIFY trackChanged)
+    Q_PROPERTY(QString name READ name NOTIFY trackChanged)
+    Q_PROPERTY(QString artistLine READ artistLine NOTIFY trackChanged)
+    Q_PROPERTY(QString titleLine READ titleLine NOTIFY trackChanged)
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY trackChanged)
+    Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
@@ -61,7 +64,8 @@ public:
     Q_INVOKABLE void dismiss();
 
 signals:
-    void changed();
+    void trackChanged();
+    void visibleChanged();
     void playingChanged();
     void progressChanged();
 
@@ -71,6 +75,7 @@ private:
 
     ChromeServices *m_services = nullptr;
     QString m_dismissedId;
+    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -62,7 +62,7 @@ FocusScope {
             model: menuModel.actions
             delegate: FocusableButton {
                 id: row
-                required property var modelData
+                required property var model
                 required property int index
                 width: column.width
                 height: 44
@@ -70,7 +70,7 @@ FocusScope {
                 autofocus: index === 0
                 pressAction: function() {
                     root.closeRequested()
-                    menuModel.run(row.modelData.kind)
+                    menuModel.run(row.model.kind)
                 }
                 Row {
                     x: 20
@@ -78,13 +78,13 @@ FocusScope {
                     spacing: 16
                     SfSymbol {
                         anchors.verticalCenter: parent.verticalCenter
-                        icon: row.modelData.icon
+                        icon: row.model.icon
                         size: 22
                         color: FocusTheme.onSurface
                     }
                     Text {
                         textFormat: Text.PlainText
-                        text: row.modelData.label
+                        text: row.model.label
                         font.pixelSize: 16
                         color: FocusTheme.onSurface
                     }

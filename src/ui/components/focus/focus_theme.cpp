@@ -13,7 +13,11 @@ FocusTheme::FocusTheme(const FocusEnvironment &environment, QObject *parent)
     : QObject(parent)
     , m_environment(environment)
 {
-    connect(&environment, &FocusEnvironment::changed, this, &FocusTheme::changed);
+    // The glass look, the form factor and the animation switch decide the
+    // Apple-style focus colours and the press effect.
+    connect(&environment, &FocusEnvironment::glassLookActiveChanged, this, &FocusTheme::changed);
+    connect(&environment, &FocusEnvironment::formFactorChanged, this, &FocusTheme::changed);
+    connect(&environment, &FocusEnvironment::animationsDisabledChanged, this, &FocusTheme::changed);
 }
 
 FocusTheme *FocusTheme::create(QQmlEngine *engine, QJSEngine *)

@@ -20,6 +20,7 @@ class FocusTheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The tokens of one focus theme, applied together.
     Q_PROPERTY(QString themeId MEMBER themeId NOTIFY changed)
     Q_PROPERTY(QColor focusBorderColor MEMBER focusBorderColor NOTIFY changed)
     Q_PROPERTY(double focusBorderWidth MEMBER focusBorderWidth NOTIFY changed)

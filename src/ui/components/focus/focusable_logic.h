@@ -13,13 +13,13 @@ namespace tarvo {
 class FocusableWrapperLogic : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool hasTap MEMBER hasTap NOTIFY changed)
-    Q_PROPERTY(bool hasLongPress MEMBER hasLongPress NOTIFY changed)
-    Q_PROPERTY(bool holdSelectForLongPress MEMBER holdSelectForLongPress NOTIFY changed)
-    Q_PROPERTY(bool hasUp MEMBER hasUp NOTIFY changed)
-    Q_PROPERTY(bool hasDown MEMBER hasDown NOTIFY changed)
-    Q_PROPERTY(bool hasLeft MEMBER hasLeft NOTIFY changed)
-    Q_PROPERTY(bool hasRight MEMBER hasRight NOTIFY changed)
+    Q_PROPERTY(bool hasTap MEMBER hasTap NOTIFY hasTapChanged)
+    Q_PROPERTY(bool hasLongPress MEMBER hasLongPress NOTIFY hasLongPressChanged)
+    Q_PROPERTY(bool holdSelectForLongPress MEMBER holdSelectForLongPress NOTIFY holdSelectForLongPressChanged)
+    Q_PROPERTY(bool hasUp MEMBER hasUp NOTIFY hasUpChanged)
+    Q_PROPERTY(bool hasDown MEMBER hasDown NOTIFY hasDownChanged)
+    Q_PROPERTY(bool hasLeft MEMBER hasLeft NOTIFY hasLeftChanged)
+    Q_PROPERTY(bool hasRight MEMBER hasRight NOTIFY hasRightChanged)
 
 public:
     static constexpr int kHoldMs = 500;
@@ -37,7 +37,13 @@ public:
     Q_INVOKABLE void cancelHold() { m_hold.stop(); }
 
 signals:
-    void changed();
+    void hasTapChanged();
+    void hasLongPressChanged();
+    void holdSelectForLongPressChanged();
+    void hasUpChanged();
+    void hasDownChanged();
+    void hasLeftChanged();
+    void hasRightChanged();
     void tapped();
     void longPressed();
     void up();

@@ -25,7 +25,7 @@ void GridFocusNodes::setGridVersion(int version)
     if (version == m_gridVersion)
         return;
     m_gridVersion = version;
-    emit changed();
+    emit gridVersionChanged();
 }
 
 void GridFocusNodes::registerItem(int index, QQuickItem *item)
@@ -63,9 +63,14 @@ void GridFocusNodes::trackFocus(int index, bool hasFocus)
 {
     if (!hasFocus)
         return;
+    const int lastBefore = lastFocusedIndex();
+    const int restoredBefore = m_restoredVersion;
     m_lastFocused = index;
     m_restoredVersion = m_gridVersion;
-    emit changed();
+    if (lastFocusedIndex() != lastBefore)
+        emit lastFocusedIndexChanged();
+    if (m_restoredVersion != restoredBefore)
+        emit restoredGridVersionChanged();
 }
 
 bool GridFocusNodes::restoreIfNeeded()
@@ -83,7 +88,7 @@ bool GridFocusNodes::restoreIfNeeded()
         moved = target->hasActiveFocus();
     }
     m_restoredVersion = m_gridVersion;
-    emit changed();
+    emit restoredGridVersionChanged();
     return moved;
 }
 

@@ -22,12 +22,12 @@ class GridFocusNodes : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE(<QQuickItem>)
     QML_ELEMENT
-    Q_PROPERTY(QString labelPrefix MEMBER m_labelPrefix NOTIFY changed)
-    Q_PROPERTY(int gridVersion READ gridVersion WRITE setGridVersion NOTIFY changed)
-    Q_PROPERTY(int restoredGridVersion READ restoredGridVersion NOTIFY changed)
-    Q_PROPERTY(int lastFocusedIndex READ lastFocusedIndex NOTIFY changed)
+    Q_PROPERTY(QString labelPrefix MEMBER m_labelPrefix NOTIFY labelPrefixChanged)
+    Q_PROPERTY(int gridVersion READ gridVersion WRITE setGridVersion NOTIFY gridVersionChanged)
+    Q_PROPERTY(int restoredGridVersion READ restoredGridVersion NOTIFY restoredGridVersionChanged)
+    Q_PROPERTY(int lastFocusedIndex READ lastFocusedIndex NOTIFY lastFocusedIndexChanged)
     // An item of the screen, to tell whether the screen is the current page.
-    Q_PROPERTY(QQuickItem *host MEMBER m_host NOTIFY changed)
+    Q_PROPERTY(QQuickItem *host MEMBER m_host NOTIFY hostChanged)
 
 public:
     explicit GridFocusNodes(QObject *parent = nullptr);
@@ -57,7 +57,11 @@ public:
                                        const QList<int> &sectionCounts) const;
 
 signals:
-    void changed();
+    void labelPrefixChanged();
+    void gridVersionChanged();
+    void restoredGridVersionChanged();
+    void lastFocusedIndexChanged();
+    void hostChanged();
 
 private:
     struct Node {
@@ -78,7 +82,7 @@ class IndexedFocusNodes : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE(<QQuickItem>)
     QML_ELEMENT
-    Q_PROPERTY(QString labelPrefix MEMBER m_labelPrefix NOTIFY changed)
+    Q_PROPERTY(QString labelPrefix MEMBER m_labelPrefix NOTIFY labelPrefixChanged)
 
 public:
     using QObject::QObject;
@@ -89,7 +93,7 @@ public:
     int count() const { return int(m_items.size()); }
 
 signals:
-    void changed();
+    void labelPrefixChanged();
 
 private:
     QString m_labelPrefix;

@@ -167,28 +167,51 @@ QString describeRefreshFailure(std::optional<int> status, const QVariant &body)
     }
 }
 
+ItemContextMenuModel::ItemContextMenuModel(QObject *parent)
+    : QObject(parent)
+    , m_actions(new RecordListModel<ContextActionRow>({RecordListModel<ContextActionRow>::field("kind", &ContextActionRow::kind),
+                                                       RecordListModel<ContextActionRow>::field("label", &ContextActionRow::label),
+                                                       RecordListModel<ContextActionRow>::field("icon", &ContextActionRow::icon)},
+                                                      this))
+{
+    refreshActions();
+}
+
 void ItemContextMenuModel::setItem(const QVariantMap &item)
 {
+    if (item == m_item)
+        return;
     m_item = item;
-    emit changed();
+    emit itemChanged();
+    refreshActions();
 }
 
 void ItemContextMenuModel::setRights(const QVariantMap &rights)
 {
+    if (rights == m_rights)
+        return;
     m_rights = rights;
-    emit changed();
+    emit rightsChanged();
+    refreshActions();
 }
 
-QVariantList ItemContextMenuModel::actions() const
+void ItemContextMenuModel::setHasCollectionRemoval(bool offered)
 {
-    QVariantList out;
+    if (offered == m_hasCollectionRemoval)
+        return;
+    m_hasCollectionRemoval = offered;
+    emit hasCollectionRemovalChanged();
+    refreshActions();
+}
+
+void ItemContextMenuModel::refreshActions()
+{
+    QList<ContextActionRow> rows;
     const auto actions = contextActionsFor(ContextMenuItem::fromVariant(m_item), ContextMenuRights::fromVariant(m_rights),
                                            m_hasCollectionRemoval);
     for (const ContextAction &action : actions)
-        out.append(QVariantMap{{QStringLiteral("kind"), int(action.kind)},
-                               {QStringLiteral("label"), action.label},
-                               {QStringLiteral("icon"), action.icon}});
-    return out;
+        rows.append({int(action.kind), action.label, action.icon});
+    m_actions->setRows(rows);
 }
 
 void ItemContextMenuModel::run(int kind)

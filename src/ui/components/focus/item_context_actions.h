@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/models/record_list_model.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -68,14 +70,23 @@ QString continueWatchingHideId(const ContextMenuItem &item);
 // Detail of a failed metadata refresh from the HTTP status and body.
 QString describeRefreshFailure(std::optional<int> status, const QVariant &body);
 
-// The actions for QML: `actions` lists maps with kind, label and icon.
+// A row of the context menu.
+struct ContextActionRow {
+    int kind = 0;
+    QString label;
+    QString icon;
+    bool operator==(const ContextActionRow &other) const = default;
+};
+
+// The actions for QML: `actions` lists rows with kind, label and icon.
 class ItemContextMenuModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY changed)
-    Q_PROPERTY(QVariantMap rights READ rights WRITE setRights NOTIFY changed)
-    Q_PROPERTY(bool hasCollectionRemoval MEMBER m_hasCollectionRemoval NOTIFY changed)
-    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+    Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY itemChanged)
+    Q_PROPERTY(QVariantMap rights READ rights WRITE setRights NOTIFY rightsChanged)
+    Q_PROPERTY(bool hasCollectionRemoval READ hasCollectionRemoval WRITE setHasCollectionRemoval
+                   NOTIFY hasCollectionRemovalChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *actions READ actions CONSTANT)
 
 public:
     enum Kind {
@@ -84,12 +95,14 @@ public:
     };
     Q_ENUM(Kind)
 
-    using QObject::QObject;
+    explicit ItemContextMenuModel(QObject *parent = nullptr);
     QVariantMap item() const { return m_item; }
     void setItem(const QVariantMap &item);
     QVariantMap rights() const { return m_rights; }
     void setRights(const QVariantMap &rights);
-    QVariantList actions() const;
+    bool hasCollectionRemoval() const { return m_hasCollectionRemoval; }
+    void setHasCollectionRemoval(bool offered);
+    RecordListModel<ContextActionRow> *actions() const { return m_actions; }
 
     // Runs a chosen action through the application's handler.
     Q_INVOKABLE void run(int kind);
@@ -97,12 +110,17 @@ public:
     static void setHandler(Handler handler);
 
 signals:
-    void changed();
+    void itemChanged();
+    void rightsChanged();
+    void hasCollectionRemovalChanged();
 
 private:
+    void refreshActions();
+
     QVariantMap m_item;
     QVariantMap m_rights;
     bool m_hasCollectionRemoval = false;
+    RecordListModel<ContextActionRow> *m_actions;
 };
 
 } // namespace tarvo

@@ -19,7 +19,7 @@ void InitialFocusGate::setSidebarFocused(bool focused)
     if (sidebarFocused == focused)
         return;
     sidebarFocused = focused;
-    emit changed();
+    emit sidebarFocusedChanged();
 }
 
 void InitialFocusGate::setToolbarFocused(bool focused)
@@ -27,7 +27,7 @@ void InitialFocusGate::setToolbarFocused(bool focused)
     if (toolbarFocused == focused)
         return;
     toolbarFocused = focused;
-    emit changed();
+    emit toolbarFocusedChanged();
 }
 
 RequestInitialFocus::RequestInitialFocus(QQuickItem *parent)

@@ -18,8 +18,8 @@ class InitialFocusGate : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool sidebarFocused MEMBER sidebarFocused NOTIFY changed)
-    Q_PROPERTY(bool toolbarFocused MEMBER toolbarFocused NOTIFY changed)
+    Q_PROPERTY(bool sidebarFocused MEMBER sidebarFocused NOTIFY sidebarFocusedChanged)
+    Q_PROPERTY(bool toolbarFocused MEMBER toolbarFocused NOTIFY toolbarFocusedChanged)
 
 public:
     // No default constructor: QML takes the engine's object through create().
@@ -36,7 +36,8 @@ public:
     bool toolbarFocused = false;
 
 signals:
-    void changed();
+    void sidebarFocusedChanged();
+    void toolbarFocusedChanged();
 };
 
 // Wraps a screen's content and keeps trying, after each frame and then every

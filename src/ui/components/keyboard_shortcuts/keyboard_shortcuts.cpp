@@ -204,7 +204,7 @@ void KeyboardShortcutsModel::setContext(Context context)
     if (context == m_context)
         return;
     m_context = context;
-    emit changed();
+    emit contextChanged();
 }
 
 QString KeyboardShortcutsModel::title() const

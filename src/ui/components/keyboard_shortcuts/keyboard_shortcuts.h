@@ -56,8 +56,9 @@ public:
 class KeyboardShortcutsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Context context READ context WRITE setContext NOTIFY changed)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(Context context READ context WRITE setContext NOTIFY contextChanged)
+    // The sections follow the context.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY contextChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
 
 public:
@@ -72,7 +73,7 @@ public:
     Q_INVOKABLE static bool isShowShortcutsKey(int key, int modifiers);
 
 signals:
-    void changed();
+    void contextChanged();
 
 private:
     Context m_context = Settings;

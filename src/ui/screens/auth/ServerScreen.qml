@@ -144,11 +144,11 @@ FocusScope {
                                     anchors.fill: parent
                                     anchors.margins: 3
                                     visible: status === CircularImage.Ready
-                                    source: modelData.imageUrl
+                                    source: model.imageUrl
                                 }
                                 SfSymbol {
                                     anchors.centerIn: parent
-                                    visible: modelData.imageUrl.length === 0
+                                    visible: model.imageUrl.length === 0
                                     icon: "person"
                                     size: 36
                                     color: page.foreground
@@ -158,7 +158,7 @@ FocusScope {
                                 width: 110
                                 horizontalAlignment: Text.AlignHCenter
                                 textFormat: Text.PlainText
-                                text: modelData.name
+                                text: model.name
                                 elide: Text.ElideRight
                                 color: card.activeFocus ? Theme.colors.accent : page.foreground
                                 font.pixelSize: 14

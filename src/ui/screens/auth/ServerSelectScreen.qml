@@ -47,7 +47,7 @@ FocusScope {
             }
 
             Text {
-                visible: vm.savedServers.length > 0
+                visible: vm.savedServers.count > 0
                 text: L10n.tr.savedServers
                 color: page.foreground
                 font.pixelSize: 18
@@ -59,13 +59,13 @@ FocusScope {
                     objectName: "savedServer_" + index
                     focus: index === 0
                     width: parent.width
-                    title: modelData.name
-                    detail: modelData.subtitle
-                    emby: modelData.emby
+                    title: model.name
+                    detail: model.subtitle
+                    emby: model.emby
                     foreground: page.foreground
-                    tapAction: () => vm.openSavedServer(modelData.id)
+                    tapAction: () => vm.openSavedServer(model.serverId)
                     longPressAction: () => {
-                        page.removeId = modelData.id
+                        page.removeId = model.serverId
                         removeDialog.open()
                     }
                 }
@@ -81,9 +81,9 @@ FocusScope {
                 AuthServerTile {
                     objectName: "discoveredServer_" + index
                     width: parent.width
-                    title: modelData.name
-                    detail: modelData.address
-                    emby: modelData.emby
+                    title: model.name
+                    detail: model.address
+                    emby: model.emby
                     foreground: page.foreground
                     enabled: !vm.connecting
                     tapAction: vm.connecting ? null : () => vm.connectToDiscovered(index)
@@ -92,11 +92,11 @@ FocusScope {
             BusyIndicator {
                 visible: vm.discovering
                 running: visible
-                width: vm.discoveredServers.length === 0 ? 24 : 16
+                width: vm.discoveredServers.count === 0 ? 24 : 16
                 height: width
             }
             Text {
-                visible: !vm.discovering && vm.discoveredServers.length === 0
+                visible: !vm.discovering && vm.discoveredServers.count === 0
                 text: L10n.tr.noneFound
                 color: Theme.withOpacity(page.foreground, 0.6)
                 font.pixelSize: 14
@@ -136,7 +136,7 @@ FocusScope {
                 ChromeButton {
                     id: addButton
                     objectName: "addServerButton"
-                    focus: vm.savedServers.length === 0
+                    focus: vm.savedServers.count === 0
                     enabled: !vm.connecting
                     width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
                     icon: "add"
@@ -190,7 +190,7 @@ FocusScope {
             return
         }
         Qt.callLater(() => {
-            const first = vm.savedServers.length > 0 ? null : addButton
+            const first = vm.savedServers.count > 0 ? null : addButton
             if (first)
                 first.forceActiveFocus()
         })

@@ -13,17 +13,34 @@
 
 namespace tarvo {
 
+namespace {
+
+RecordListModel<ServerRow> *serverRowModel(QObject *parent)
+{
+    using Model = RecordListModel<ServerRow>;
+    return new Model({Model::field("serverId", &ServerRow::serverId), Model::field("name", &ServerRow::name),
+                      Model::field("address", &ServerRow::address), Model::field("subtitle", &ServerRow::subtitle),
+                      Model::field("emby", &ServerRow::emby)},
+                     parent);
+}
+
+} // namespace
+
 ServerSelectViewModel::ServerSelectViewModel(QObject *parent)
     : ServerSelectViewModel(AuthScreenServices::current(), parent)
 {
 }
 
 ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_saved(serverRowModel(this))
+    , m_discovered(serverRowModel(this))
 {
     if (m_services.servers)
         connect(m_services.servers.get(), &ServerRepository::additionState, this,
                 &ServerSelectViewModel::applyAdditionState);
+    refreshSavedServers();
 }
 
 ServerSelectViewModel::~ServerSelectViewModel()
@@ -32,19 +49,16 @@ ServerSelectViewModel::~ServerSelectViewModel()
         m_run->cancel();
 }
 
-QVariantList ServerSelectViewModel::savedServers() const
+void ServerSelectViewModel::refreshSavedServers()
 {
-    QVariantList out;
-    if (!m_services.servers)
-        return out;
-    for (const Server &s : m_services.servers->servers()) {
-        out.append(QVariantMap{{QStringLiteral("id"), s.id},
-                               {QStringLiteral("name"), s.name},
-                               {QStringLiteral("address"), s.address},
-                               {QStringLiteral("subtitle"), s.address + QStringLiteral(" \u2022 ") + s.version},
-                               {QStringLiteral("emby"), s.serverType == ServerType::emby}});
+    QList<ServerRow> rows;
+    if (m_services.servers) {
+        for (const Server &s : m_services.servers->servers())
+            rows.append({s.id, s.name, s.address, s.address + QStringLiteral(" \u2022 ") + s.version,
+                         s.serverType == ServerType::emby});
     }
-    return out;
+    m_saved->setRows(rows);
+    emit savedServersChanged();
 }
 
 QStringList ServerSelectViewModel::recentAddresses() const
@@ -103,30 +117,30 @@ QCoro::Task<> ServerSelectViewModel::loadServers()
         // An unreadable store shows no saved servers.
     }
     if (ticket)
-        emit savedServersChanged();
+        refreshSavedServers();
 }
 
 void ServerSelectViewModel::startDiscovery()
 {
     if (m_run)
         m_run->cancel();
-    m_discovered.clear();
+    m_discovered->setRows({});
     auto service = m_services.discovery ? m_services.discovery() : nullptr;
     if (!service) {
         m_discovering = false;
-        emit discoveredChanged();
+        emit discoveringChanged();
         return;
     }
     m_discoveryService = service;
     m_discovering = true;
-    emit discoveredChanged();
+    emit discoveringChanged();
     m_run = service->discoverLocalServers(this);
     connect(m_run, &ServerDiscoveryRun::serverFound, this, [this](const DiscoveredServer &found) {
         addDiscovered(found.id, found.name, found.address, found.serverType == ServerType::emby ? 1 : 0);
     });
     connect(m_run, &ServerDiscoveryRun::finished, this, [this] {
         m_discovering = false;
-        emit discoveredChanged();
+        emit discoveringChanged();
     });
 }
 
@@ -139,11 +153,9 @@ void ServerSelectViewModel::addDiscovered(const QString &id, const QString &name
                 return;
         }
     }
-    m_discovered.append(QVariantMap{{QStringLiteral("id"), id},
-                                    {QStringLiteral("name"), name},
-                                    {QStringLiteral("address"), address},
-                                    {QStringLiteral("emby"), type == 1}});
-    emit discoveredChanged();
+    QList<ServerRow> rows = m_discovered->rows();
+    rows.append({id, name, address, QString(), type == 1});
+    m_discovered->setRows(rows);
 }
 
 void ServerSelectViewModel::openSavedServer(const QString &serverId) { emit navigate(auth_routes::serverRoute(serverId)); }
@@ -152,12 +164,12 @@ void ServerSelectViewModel::openEmbyConnect() { emit navigate(QStringLiteral("/e
 
 void ServerSelectViewModel::connectToDiscovered(int index)
 {
-    if (m_connecting || index < 0 || index >= m_discovered.size())
+    if (m_connecting || index < 0 || index >= m_discovered->rowCount())
         return;
     m_connecting = true;
     m_error.clear();
     emit stateChanged();
-    addFromList(m_discovered.at(index).toMap().value(QStringLiteral("address")).toString(), {});
+    addFromList(m_discovered->at(index).address, {});
 }
 
 QCoro::Task<> ServerSelectViewModel::addFromList(QString address, QByteArray fingerprint)
@@ -186,6 +198,8 @@ std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFrom
 
 void ServerSelectViewModel::applyAdditionState(const ServerAdditionState &state)
 {
+    if (state.kind == ServerAdditionState::Kind::ServerConnected)
+        refreshSavedServers();
     if (!m_connecting && !m_dialogOpen)
         return;
     const auto l10n = currentAppLocalizations();
@@ -249,6 +263,7 @@ QCoro::Task<> ServerSelectViewModel::addFromDialog(QString address, QByteArray f
     if (!m_dialogOpen)
         co_return;
     if (added) {
+        refreshSavedServers();
         emit dialogChanged();
         emit dialogCloseRequested();
         co_return;
@@ -314,7 +329,7 @@ QCoro::Task<> ServerSelectViewModel::removeServer(QString id)
         co_return;
     }
     if (ticket)
-        emit savedServersChanged();
+        refreshSavedServers();
 }
 
 QString ServerSelectViewModel::serverName(const QString &serverId) const

@@ -2,11 +2,11 @@
 
 #include "ui/screens/auth/auth_screen_services.h"
 #include "util/async/flow_guard.h"
+#include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -17,16 +17,27 @@ class ServerDiscoveryRun;
 struct ServerAdditionState;
 struct Server;
 
+// A server as the selection lists show it; `subtitle` is empty for a
+// discovered server.
+struct ServerRow {
+    QString serverId;
+    QString name;
+    QString address;
+    QString subtitle;
+    bool emby = false;
+    bool operator==(const ServerRow &other) const = default;
+};
+
 // Server selection: saved servers, servers found on the local network, adding
 // a server by address (the dialog's state lives here too), trusting one
 // server's self-signed certificate and removing a saved server.
 class ServerSelectViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList savedServers READ savedServers NOTIFY savedServersChanged)
-    Q_PROPERTY(QVariantList discoveredServers READ discoveredServers NOTIFY discoveredChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *savedServers READ savedServers CONSTANT)
+    Q_PROPERTY(tarvo::RecordListModelBase *discoveredServers READ discoveredServers CONSTANT)
     Q_PROPERTY(QStringList recentAddresses READ recentAddresses NOTIFY savedServersChanged)
-    Q_PROPERTY(bool discovering READ discovering NOTIFY discoveredChanged)
+    Q_PROPERTY(bool discovering READ discovering NOTIFY discoveringChanged)
     Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(bool hasPendingSelfSigned READ hasPendingSelfSigned NOTIFY stateChanged)
@@ -42,8 +53,8 @@ public:
     ServerSelectViewModel(AuthScreenServices services, QObject *parent);
     ~ServerSelectViewModel() override;
 
-    QVariantList savedServers() const;
-    QVariantList discoveredServers() const { return m_discovered; }
+    RecordListModel<ServerRow> *savedServers() const { return m_saved; }
+    RecordListModel<ServerRow> *discoveredServers() const { return m_discovered; }
     QStringList recentAddresses() const;
     bool discovering() const { return m_discovering; }
     bool connecting() const { return m_connecting; }
@@ -77,8 +88,9 @@ public:
     };
 
 signals:
+    // The saved servers were read again (the list and the recent addresses).
     void savedServersChanged();
-    void discoveredChanged();
+    void discoveringChanged();
     void stateChanged();
     void dialogChanged();
     void navigate(const QString &location);
@@ -95,6 +107,7 @@ private:
     QCoro::Task<> addFromDialog(QString address, QByteArray fingerprint);
     QCoro::Task<> removeServer(QString id);
 
+    void refreshSavedServers();
     void applyAdditionState(const ServerAdditionState &state);
     void finishAddError();
     void startDiscovery();
@@ -102,7 +115,8 @@ private:
     std::optional<Pending> pendingFromFailure() const;
 
     AuthScreenServices m_services;
-    QVariantList m_discovered;
+    RecordListModel<ServerRow> *m_saved;
+    RecordListModel<ServerRow> *m_discovered;
     bool m_discovering = false;
     bool m_connecting = false;
     QString m_error;

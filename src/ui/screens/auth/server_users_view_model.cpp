@@ -41,7 +41,12 @@ ServerUsersViewModel::ServerUsersViewModel(QObject *parent)
 }
 
 ServerUsersViewModel::ServerUsersViewModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_userRows(new RecordListModel<ServerUserRow>({RecordListModel<ServerUserRow>::field("userId", &ServerUserRow::userId),
+                                                     RecordListModel<ServerUserRow>::field("name", &ServerUserRow::name),
+                                                     RecordListModel<ServerUserRow>::field("imageUrl", &ServerUserRow::imageUrl)},
+                                                    this))
 {
 }
 
@@ -52,19 +57,18 @@ QString ServerUsersViewModel::loginDisclaimer() const
     return m_server && m_server->loginDisclaimer ? *m_server->loginDisclaimer : QString();
 }
 
-QVariantList ServerUsersViewModel::users() const
+void ServerUsersViewModel::setUsers(const QList<MergedServerUser> &users)
 {
-    QVariantList out;
+    m_users = users;
+    QList<ServerUserRow> rows;
     for (const MergedServerUser &u : m_users) {
         QString image;
         if (m_server && u.imageTag && !u.imageTag->isEmpty())
             image = m_server->address + QStringLiteral("/Users/") + locations::queryEncode(u.id) +
                     QStringLiteral("/Images/Primary?tag=") + locations::queryEncode(*u.imageTag);
-        out.append(QVariantMap{{QStringLiteral("id"), u.id},
-                               {QStringLiteral("name"), u.name},
-                               {QStringLiteral("imageUrl"), image}});
+        rows.append({u.id, u.name, image});
     }
-    return out;
+    m_userRows->setRows(rows);
 }
 
 void ServerUsersViewModel::load(const QString &serverId)
@@ -124,13 +128,14 @@ void ServerUsersViewModel::showUsers(const QList<PublicUser> &publicUsers)
 {
     const QList<PrivateUser> stored =
         m_services.serverUsers ? m_services.serverUsers->getStoredServerUsers(m_serverId) : QList<PrivateUser>();
-    m_users = mergeServerUsers(stored, publicUsers);
-    if (m_users.isEmpty()) {
+    const QList<MergedServerUser> users = mergeServerUsers(stored, publicUsers);
+    if (users.isEmpty()) {
+        setUsers({});
         emit navigate(auth_routes::loginRoute(m_serverId));
         return;
     }
     // Users first: the view focuses the first card once loading ends.
-    emit usersChanged();
+    setUsers(users);
     if (!m_error.isEmpty()) {
         m_error.clear();
         emit errorMessageChanged();
@@ -142,10 +147,9 @@ void ServerUsersViewModel::showUsers(const QList<PublicUser> &publicUsers)
 void ServerUsersViewModel::failLoading()
 {
     m_server.reset();
-    m_users.clear();
+    setUsers({});
     m_error = currentAppLocalizations().unableToConnectToServer();
     emit serverChanged();
-    emit usersChanged();
     emit errorMessageChanged();
     m_loading = false;
     emit loadingChanged();

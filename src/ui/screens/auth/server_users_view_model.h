@@ -2,11 +2,11 @@
 
 #include "auth/models/server.h"
 #include "ui/screens/auth/auth_screen_services.h"
+#include "util/models/record_list_model.h"
 #include "util/async/flow_guard.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -22,6 +22,14 @@ struct MergedServerUser {
     bool hasPassword = true;
 };
 
+// A user card of the picker.
+struct ServerUserRow {
+    QString userId;
+    QString name;
+    QString imageUrl;
+    bool operator==(const ServerUserRow &other) const = default;
+};
+
 // Stored users first, then public users not yet present, keyed by id.
 QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const QList<PublicUser> &publicUsers);
 
@@ -35,7 +43,7 @@ class ServerUsersViewModel : public QObject {
     Q_PROPERTY(QString serverName READ serverName NOTIFY serverChanged)
     Q_PROPERTY(QString loginDisclaimer READ loginDisclaimer NOTIFY serverChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(QVariantList users READ users NOTIFY usersChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *users READ users CONSTANT)
 
 public:
     explicit ServerUsersViewModel(QObject *parent = nullptr);
@@ -47,7 +55,7 @@ public:
     QString serverName() const { return m_server ? m_server->name : QString(); }
     QString loginDisclaimer() const;
     QString errorMessage() const { return m_error; }
-    QVariantList users() const;
+    RecordListModel<ServerUserRow> *users() const { return m_userRows; }
     const QList<MergedServerUser> &mergedUsers() const { return m_users; }
 
     Q_INVOKABLE void load(const QString &serverId);
@@ -59,7 +67,6 @@ signals:
     void loadingChanged();
     void serverChanged();
     void errorMessageChanged();
-    void usersChanged();
     void navigate(const QString &location);
 
 private:
@@ -68,6 +75,7 @@ private:
     QCoro::Task<> signInAs(MergedServerUser user, QString loginRoute);
 
     void showUsers(const QList<PublicUser> &publicUsers);
+    void setUsers(const QList<MergedServerUser> &users);
     void failLoading();
     QString loginRouteFor(const MergedServerUser &user) const;
 
@@ -77,6 +85,7 @@ private:
     QString m_error;
     std::optional<Server> m_server;
     QList<MergedServerUser> m_users;
+    RecordListModel<ServerUserRow> *m_userRows;
     FlowGeneration m_loadFlow;
     FlowGeneration m_choiceFlow;
 };

@@ -114,7 +114,7 @@ FocusScope {
                         wrapMode: Text.WrapAnywhere
                         // rich text reviewed: both values pass escapeHtml
                         textFormat: Text.StyledText
-                        text: "<b>" + page.escapeHtml(modelData.label) + "</b>: " + page.escapeHtml(modelData.value)
+                        text: "<b>" + page.escapeHtml(model.label) + "</b>: " + page.escapeHtml(model.value)
                         color: page.foreground
                         font.pixelSize: 14
                     }

@@ -13,40 +13,47 @@ namespace {
 
 QString webDiagText(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
-QVariantMap webDiagLine(const QString &label, const QString &value)
-{
-    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
-}
-
 } // namespace
 
 WebDiagnosticsViewModel::WebDiagnosticsViewModel(QObject *parent)
-    : QObject(parent), m_baseUri(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/')))
+    : QObject(parent)
+    , m_baseUri(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/')))
+    , m_runtimeLines(new RecordListModel<WebDiagnosticsLine>(
+          {RecordListModel<WebDiagnosticsLine>::field("label", &WebDiagnosticsLine::label),
+           RecordListModel<WebDiagnosticsLine>::field("value", &WebDiagnosticsLine::value)},
+          this))
 {
+    refreshRuntimeLines();
 }
 
 void WebDiagnosticsViewModel::setReason(const QVariant &value)
 {
+    if (value == m_reason && value.typeId() == m_reason.typeId())
+        return;
     m_reason = value;
-    emit changed();
+    emit reasonChanged();
 }
 
 void WebDiagnosticsViewModel::setUrl(const QVariant &value)
 {
+    if (value == m_url && value.typeId() == m_url.typeId())
+        return;
     m_url = value;
-    emit changed();
+    emit urlChanged();
 }
 
 void WebDiagnosticsViewModel::setDetail(const QVariant &value)
 {
+    if (value == m_detail && value.typeId() == m_detail.typeId())
+        return;
     m_detail = value;
-    emit changed();
+    emit detailChanged();
 }
 
 void WebDiagnosticsViewModel::setBaseUri(const QUrl &uri)
 {
     m_baseUri = uri;
-    emit changed();
+    refreshRuntimeLines();
 }
 
 WebDiagnosticsViewModel::FailureKind WebDiagnosticsViewModel::failureKind() const
@@ -113,19 +120,19 @@ QString WebDiagnosticsViewModel::origin() const
     return QStringLiteral("null");
 }
 
-QVariantList WebDiagnosticsViewModel::runtimeLines() const
+void WebDiagnosticsViewModel::refreshRuntimeLines()
 {
     const AppLocalizations l10n = currentAppLocalizations();
     const QString none = l10n.notConfigured();
-    return {
-        webDiagLine(l10n.webDiagnosticsOrigin(), origin()),
-        webDiagLine(l10n.webDiagnosticsScheme(), m_baseUri.scheme()),
-        webDiagLine(l10n.webDiagnosticsPluginMode(), l10n.disabled()),
-        webDiagLine(l10n.webDiagnosticsWebRtcScan(), l10n.enabled()),
-        webDiagLine(l10n.webDiagnosticsForcedServerUrl(), none),
-        webDiagLine(l10n.webDiagnosticsDefaultServerUrl(), none),
-        webDiagLine(l10n.webDiagnosticsDiscoveryProxyUrl(), none),
-    };
+    m_runtimeLines->setRows({
+        {l10n.webDiagnosticsOrigin(), origin()},
+        {l10n.webDiagnosticsScheme(), m_baseUri.scheme()},
+        {l10n.webDiagnosticsPluginMode(), l10n.disabled()},
+        {l10n.webDiagnosticsWebRtcScan(), l10n.enabled()},
+        {l10n.webDiagnosticsForcedServerUrl(), none},
+        {l10n.webDiagnosticsDefaultServerUrl(), none},
+        {l10n.webDiagnosticsDiscoveryProxyUrl(), none},
+    });
 }
 
 QString WebDiagnosticsViewModel::headerSnippet()

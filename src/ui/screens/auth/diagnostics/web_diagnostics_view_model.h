@@ -1,12 +1,19 @@
 #pragma once
 
+#include "util/models/record_list_model.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
+
+struct WebDiagnosticsLine {
+    QString label;
+    QString value;
+    bool operator==(const WebDiagnosticsLine &other) const = default;
+};
 
 // The help page about browser connectivity problems: the failure named in
 // the route (kind, address, detail) and the runtime context of this build.
@@ -14,15 +21,16 @@ namespace tarvo {
 class WebDiagnosticsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant reason READ reason WRITE setReason NOTIFY changed)
-    Q_PROPERTY(QVariant url READ url WRITE setUrl NOTIFY changed)
-    Q_PROPERTY(QVariant detail READ detail WRITE setDetail NOTIFY changed)
-    Q_PROPERTY(FailureKind failureKind READ failureKind NOTIFY changed)
-    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY changed)
-    Q_PROPERTY(QString failureBody READ failureBody NOTIFY changed)
-    Q_PROPERTY(QString targetLine READ targetLine NOTIFY changed)
-    Q_PROPERTY(QString detailLine READ detailLine NOTIFY changed)
-    Q_PROPERTY(QVariantList runtimeLines READ runtimeLines NOTIFY changed)
+    Q_PROPERTY(QVariant reason READ reason WRITE setReason NOTIFY reasonChanged)
+    Q_PROPERTY(QVariant url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(QVariant detail READ detail WRITE setDetail NOTIFY detailChanged)
+    // The kind and its texts follow the reason together.
+    Q_PROPERTY(FailureKind failureKind READ failureKind NOTIFY reasonChanged)
+    Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY reasonChanged)
+    Q_PROPERTY(QString failureBody READ failureBody NOTIFY reasonChanged)
+    Q_PROPERTY(QString targetLine READ targetLine NOTIFY urlChanged)
+    Q_PROPERTY(QString detailLine READ detailLine NOTIFY detailChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *runtimeLines READ runtimeLines CONSTANT)
     Q_PROPERTY(QString headerSnippet READ headerSnippet CONSTANT)
 
 public:
@@ -47,21 +55,26 @@ public:
     // Empty when the trimmed address or detail is empty.
     QString targetLine() const;
     QString detailLine() const;
-    // {label, value} pairs of the runtime-context card.
-    QVariantList runtimeLines() const;
+    // The label and value rows of the runtime-context card.
+    RecordListModel<WebDiagnosticsLine> *runtimeLines() const { return m_runtimeLines; }
     static QString headerSnippet();
 
     QString targetUrl() const;
     QString origin() const;
 
 signals:
-    void changed();
+    void reasonChanged();
+    void urlChanged();
+    void detailChanged();
 
 private:
+    void refreshRuntimeLines();
+
     QVariant m_reason;
     QVariant m_url;
     QVariant m_detail;
     QUrl m_baseUri;
+    RecordListModel<WebDiagnosticsLine> *m_runtimeLines;
 };
 
 } // namespace tarvo

@@ -181,12 +181,12 @@ FocusScope {
             }
             Repeater {
                 id: tiles
-                model: serverList.visible ? vm.servers : []
+                model: serverList.visible ? vm.servers : null
                 EmbyConnectServerTile {
                     objectName: "serverTile" + index
                     width: serverList.width
-                    name: modelData.name
-                    address: modelData.address
+                    name: model.name
+                    address: model.address
                     onActivated: vm.connectToServer(index)
                     Keys.onUpPressed: event => {
                         const previous = tiles.itemAt(index - 1)

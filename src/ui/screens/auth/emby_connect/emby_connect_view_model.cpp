@@ -32,7 +32,15 @@ QCoro::Task<bool> embyConnectAskPin(QPointer<PinPrompts> prompts, std::shared_pt
 
 } // namespace
 
-EmbyConnectViewModel::EmbyConnectViewModel(QObject *parent) : QObject(parent) {}
+EmbyConnectViewModel::EmbyConnectViewModel(QObject *parent)
+    : QObject(parent)
+    , m_servers(new RecordListModel<EmbyConnectServerRow>(
+          {RecordListModel<EmbyConnectServerRow>::field("name", &EmbyConnectServerRow::name),
+           RecordListModel<EmbyConnectServerRow>::field("address", &EmbyConnectServerRow::address),
+           RecordListModel<EmbyConnectServerRow>::field("hasAddress", &EmbyConnectServerRow::hasAddress)},
+          this))
+{
+}
 
 EmbyConnectViewModel::~EmbyConnectViewModel() = default;
 
@@ -63,23 +71,6 @@ void EmbyConnectViewModel::installPinPrompt()
     QPointer<PinPrompts> prompts = m_prompts ? m_prompts.data() : qmlSingleton<PinPrompts>(qmlEngine(this));
     m_repository->setPinPrompt(
         [store, prompts](PrivateUser user) { return embyConnectAskPin(prompts, store, user.id); });
-}
-
-QVariantList EmbyConnectViewModel::servers() const
-{
-    QVariantList list;
-    if (!m_session)
-        return list;
-    const AppLocalizations l10n = currentAppLocalizations();
-    for (const EmbyConnectServer &server : m_session->servers) {
-        const QStringList candidates = server.candidateAddresses();
-        list.append(QVariantMap{
-            {QStringLiteral("name"), server.name},
-            {QStringLiteral("address"), candidates.isEmpty() ? l10n.noReachableAddress() : candidates.first()},
-            {QStringLiteral("hasAddress"), !candidates.isEmpty()},
-        });
-    }
-    return list;
 }
 
 void EmbyConnectViewModel::setPhase(Phase phase, const QString &error)
@@ -129,7 +120,14 @@ QCoro::Task<> EmbyConnectViewModel::authenticate(QString accountName, QString pa
         co_return;
     }
     m_session = result.session;
-    emit serversChanged();
+    QList<EmbyConnectServerRow> rows;
+    const AppLocalizations l10n = currentAppLocalizations();
+    for (const EmbyConnectServer &server : m_session->servers) {
+        const QStringList candidates = server.candidateAddresses();
+        rows.append({server.name, candidates.isEmpty() ? l10n.noReachableAddress() : candidates.first(),
+                     !candidates.isEmpty()});
+    }
+    m_servers->setRows(rows);
     if (m_session->servers.size() == 1) {
         m_phase = ServerList;
         connectToServer(0);

@@ -2,11 +2,11 @@
 
 #include "auth/repositories/emby_connect_repository.h"
 #include "util/async/flow_guard.h"
+#include "util/models/record_list_model.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -20,6 +20,13 @@ class PinPrompts;
 class AppLocalizations;
 class PreferenceStore;
 
+struct EmbyConnectServerRow {
+    QString name;
+    QString address;
+    bool hasAddress = false;
+    bool operator==(const EmbyConnectServerRow &other) const = default;
+};
+
 // The Emby Connect screen: account sign-in, the list of linked servers, and
 // the connection to one of them. A user whose profile has a PIN proves it
 // before the session opens; refused, the user is only stored and the screen
@@ -29,7 +36,7 @@ class EmbyConnectViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    Q_PROPERTY(QVariantList servers READ servers NOTIFY serversChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *servers READ servers CONSTANT)
 
 public:
     enum Phase { Credentials, Authenticating, ServerList, ConnectingToServer };
@@ -45,9 +52,9 @@ public:
 
     Phase phase() const { return m_phase; }
     QString errorText() const { return m_errorText; }
-    // One map per linked server: "name", "address" (the first candidate, or
-    // the no-address text) and "hasAddress".
-    QVariantList servers() const;
+    // One row per linked server: the name, the first candidate address (or
+    // the no-address text) and whether there is one.
+    RecordListModel<EmbyConnectServerRow> *servers() const { return m_servers; }
 
     // Signs in with the account name (trimmed) and the password as typed. An
     // empty name does nothing; a call while signing in is ignored.
@@ -65,7 +72,6 @@ public:
 signals:
     void phaseChanged();
     void errorTextChanged();
-    void serversChanged();
     // Replace the current location (the router's go).
     void navigationRequested(const QString &location);
 
@@ -86,6 +92,7 @@ private:
     QString m_errorText;
     QString m_accountName;
     std::optional<EmbyConnectAuthSession> m_session;
+    RecordListModel<EmbyConnectServerRow> *m_servers;
     FlowGeneration m_flow;
 };
 

@@ -55,6 +55,7 @@ PinEntryCallbacks PinEntryCallbacks::setting(const PinCodeUtil &lock)
 PinEntryState::PinEntryState(Mode mode, PinEntryCallbacks callbacks, QObject *parent)
     : QObject(parent), m_mode(mode), m_callbacks(std::move(callbacks)), m_clock(&pinEntryMonotonicMs)
 {
+    m_notifier.start();
 }
 
 PinEntryState::~PinEntryState() = default;
@@ -62,7 +63,7 @@ PinEntryState::~PinEntryState() = default;
 void PinEntryState::setCallbacks(PinEntryCallbacks callbacks)
 {
     m_callbacks = std::move(callbacks);
-    emit changed();
+    m_notifier.publish();
 }
 
 QString PinEntryState::title() const
@@ -108,7 +109,7 @@ void PinEntryState::start()
     m_result = false;
     m_message = Message::None;
     m_lastPress.reset();
-    emit changed();
+    m_notifier.publish();
 }
 
 bool PinEntryState::acceptPress()
@@ -136,7 +137,7 @@ bool PinEntryState::pressBackspace()
         return true;
     m_entered.chop(1);
     m_message = Message::None;
-    emit changed();
+    m_notifier.publish();
     return true;
 }
 
@@ -148,7 +149,7 @@ bool PinEntryState::pressClear()
         return true;
     m_entered.clear();
     m_message = Message::None;
-    emit changed();
+    m_notifier.publish();
     return true;
 }
 
@@ -178,7 +179,7 @@ void PinEntryState::enterDigit(int digit)
         return;
     m_entered.append(QChar(u'0' + digit));
     m_message = Message::None;
-    emit changed();
+    m_notifier.publish();
     if (m_entered.size() == kPinLength)
         completeEntry();
 }
@@ -198,7 +199,7 @@ void PinEntryState::completeEntry()
         if (remaining.count() > 0) {
             setMessage(Message::TryAgain, remaining);
             m_entered.clear();
-            emit changed();
+            m_notifier.publish();
             return;
         }
         if (m_callbacks.onVerify && m_callbacks.onVerify(entry)) {
@@ -207,7 +208,7 @@ void PinEntryState::completeEntry()
         }
         if (m_callbacks.onFailedAttempt) {
             m_busy = true;
-            emit changed();
+            m_notifier.publish();
             countFailedAttempt();
             return;
         }
@@ -218,7 +219,7 @@ void PinEntryState::completeEntry()
         m_firstPin = entry;
         m_entered.clear();
         m_confirming = true;
-        emit changed();
+        m_notifier.publish();
         return;
     }
     if (m_firstPin && entry == *m_firstPin) {
@@ -227,7 +228,7 @@ void PinEntryState::completeEntry()
             return;
         }
         m_busy = true;
-        emit changed();
+        m_notifier.publish();
         storePin(entry);
         return;
     }
@@ -235,7 +236,7 @@ void PinEntryState::completeEntry()
     m_entered.clear();
     m_firstPin.reset();
     m_confirming = false;
-    emit changed();
+    m_notifier.publish();
 }
 
 QCoro::Task<> PinEntryState::countFailedAttempt()
@@ -255,7 +256,7 @@ void PinEntryState::showFailedAttempt(std::chrono::milliseconds lockout)
     else
         setMessage(Message::Incorrect);
     m_entered.clear();
-    emit changed();
+    m_notifier.publish();
 }
 
 QCoro::Task<> PinEntryState::storePin(QString pin)
@@ -289,7 +290,7 @@ void PinEntryState::finish(bool result)
     m_result = result;
     m_entered.clear();
     m_firstPin.reset();
-    emit changed();
+    m_notifier.publish();
     emit finished(result);
 }
 

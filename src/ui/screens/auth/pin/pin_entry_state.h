@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/async/flow_guard.h"
+#include "util/models/property_notifier.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -39,16 +40,16 @@ class PinEntryState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the caller of the PIN dialog")
-    Q_PROPERTY(Mode mode READ mode NOTIFY changed)
+    Q_PROPERTY(Mode mode READ mode CONSTANT)
     Q_PROPERTY(int pinLength READ pinLength CONSTANT)
-    Q_PROPERTY(int enteredCount READ enteredCount NOTIFY changed)
-    Q_PROPERTY(bool confirming READ confirming NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(bool forgotAvailable READ forgotAvailable NOTIFY changed)
+    Q_PROPERTY(int enteredCount READ enteredCount NOTIFY enteredCountChanged)
+    Q_PROPERTY(bool confirming READ confirming NOTIFY confirmingChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool forgotAvailable READ forgotAvailable NOTIFY forgotAvailableChanged)
 
 public:
     enum Mode { Verify, Set };
@@ -97,7 +98,14 @@ public:
     static int digitOfKey(int key, const QString &text);
 
 signals:
-    void changed();
+    void enteredCountChanged();
+    void confirmingChanged();
+    void busyChanged();
+    void openChanged();
+    void titleChanged();
+    void subtitleChanged();
+    void errorMessageChanged();
+    void forgotAvailableChanged();
     // Once per start: true when verified or set.
     void finished(bool result);
 
@@ -124,6 +132,7 @@ private:
     bool m_open = false;
     bool m_result = false;
     Message m_message = Message::None;
+    PropertyNotifier m_notifier{this};
     std::chrono::milliseconds m_wait{0};
     std::optional<qint64> m_lastPress;
     FlowGeneration m_entryFlow;
