@@ -35,10 +35,12 @@ inline QCoro::Task<AuthScreenServices::PinAnswer> fixedAuthPinAnswer(AuthScreenS
     co_return answer;
 }
 
+// A service the test owns, handed out shared. The pointer counts its copies:
+// a flow holds one while it runs, so a test sees when a flow has ended.
 template <class T>
 std::shared_ptr<T> borrowed(T *object)
 {
-    return std::shared_ptr<T>(std::shared_ptr<T>(), object);
+    return std::shared_ptr<T>(object, [](T *) {});
 }
 
 struct ScreenEnv {
@@ -99,6 +101,16 @@ struct ScreenEnv {
         return s;
     }
 };
+
+// A loopback address nothing listens on: a connection is refused at once.
+inline QString closedAddress()
+{
+    FakeHttpServer gone;
+    gone.listen();
+    const QString origin = gone.origin();
+    gone.close();
+    return origin;
+}
 
 // The last location a view model asked for.
 inline QString lastLocation(const QSignalSpy &spy)

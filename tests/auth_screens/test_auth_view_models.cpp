@@ -35,16 +35,6 @@ public:
 const char *kUnableToConnect = "Unable to connect to server";
 const char *kUntrusted = "This server's certificate isn't trusted. If it's your own server and uses a self-signed or "
                          "private certificate, you can allow it here.";
-
-// A loopback port nothing listens on.
-QString closedAddress()
-{
-    FakeHttpServer gone;
-    gone.listen();
-    const QString origin = gone.origin();
-    gone.close();
-    return origin;
-}
 } // namespace
 
 class TestAuthViewModels : public QObject {
@@ -116,8 +106,6 @@ private slots:
         vm.setDialogOpen(true);
 
         for (const QString &bad : {closedAddress(), garbageOrigin}) {
-            QElapsedTimer timer;
-            timer.start();
             vm.submitAddress("  " + bad + " ");
             QVERIFY(vm.dialogConnecting());
             QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);

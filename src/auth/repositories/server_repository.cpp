@@ -87,23 +87,24 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
     const QString normalized = normalizeServerBaseUrl(address.trimmed());
     if (normalized.isEmpty())
         co_return std::nullopt;
-    m_attempt = std::make_unique<Attempt>();
-    m_attempt->candidates = serverAddressCandidates(normalized);
+    // Each add keeps its own state: adds may overlap.
+    const auto attempt = std::make_shared<Attempt>();
+    attempt->candidates = serverAddressCandidates(normalized);
     emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerConnecting, {}, {}});
-    for (qsizetype i = 0; i < m_attempt->candidates.size(); ++i) {
-        if (co_await tryCandidate(m_attempt->candidates.at(i), normalized, pin))
-            co_return m_attempt->result;
+    for (qsizetype i = 0; i < attempt->candidates.size(); ++i) {
+        if (co_await tryCandidate(attempt, attempt->candidates.at(i), normalized, pin))
+            co_return attempt->result;
     }
     ServerUnableToConnect failure;
-    failure.candidates = m_attempt->candidates;
-    failure.lastAddress = m_attempt->lastAddress;
-    failure.errorType = m_attempt->errorType;
-    failure.statusCode = m_attempt->statusCode;
-    failure.detail = m_attempt->detail;
-    failure.selfSignedCandidate = m_attempt->selfSignedCandidate;
+    failure.candidates = attempt->candidates;
+    failure.lastAddress = attempt->lastAddress;
+    failure.errorType = attempt->errorType;
+    failure.statusCode = attempt->statusCode;
+    failure.detail = attempt->detail;
+    failure.selfSignedCandidate = attempt->selfSignedCandidate;
     if (failure.selfSignedCandidate && m_fetchCertificate) {
         try {
-            const QByteArray sha256 = co_await m_fetchCertificate(*m_attempt->selfSignedCandidate);
+            const QByteArray sha256 = co_await m_fetchCertificate(*failure.selfSignedCandidate);
             failure.selfSignedCertificateSha256 = QString::fromLatin1(sha256);
         } catch (const std::exception &) {
         }
@@ -113,22 +114,25 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> ServerRepository::tryCandidate(QString candidate, QString normalizedInput, QByteArray pin)
+QCoro::Task<bool> ServerRepository::tryCandidate(std::shared_ptr<Attempt> attempt, QString candidate,
+                                                 QString normalizedInput, QByteArray pin)
 {
-    m_attempt->lastAddress = candidate;
+    attempt->lastAddress = candidate;
     try {
-        co_await storeProbed(candidate, normalizedInput, pin);
+        attempt->result = co_await storeProbed(candidate, normalizedInput, pin);
         co_return true;
     } catch (...) {
-        rememberFailure(candidate, std::current_exception());
+        rememberFailure(*attempt, candidate, std::current_exception());
     }
     co_return false;
 }
 
-QCoro::Task<void> ServerRepository::storeProbed(QString candidate, QString normalizedInput, QByteArray pin)
+QCoro::Task<Server> ServerRepository::storeProbed(QString candidate, QString normalizedInput, QByteArray pin)
 {
     const ServerProbeResult probe = co_await probeCandidate(candidate, pin);
-    co_await persist(buildServer(probe, candidate, normalizedInput, pin));
+    const Server server = buildServer(probe, candidate, normalizedInput, pin);
+    co_await persist(server);
+    co_return server;
 }
 
 QCoro::Task<ServerProbeResult> ServerRepository::probeCandidate(QString candidate, QByteArray pin)
@@ -205,33 +209,32 @@ void ServerRepository::adopt(const Server &server)
         }
     if (!replaced)
         m_servers.append(server);
-    m_attempt->result = server;
     emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerConnected, server.id, {}});
 }
 
-void ServerRepository::rememberFailure(const QString &candidate, const std::exception_ptr &error)
+void ServerRepository::rememberFailure(Attempt &attempt, const QString &candidate, const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const HttpClientException &e) {
-        m_attempt->statusCode = e.statusCode();
+        attempt.statusCode = e.statusCode();
         if (e.responseBody() && !e.responseBody()->isEmpty())
-            m_attempt->detail = QString::fromUtf8(*e.responseBody());
+            attempt.detail = QString::fromUtf8(*e.responseBody());
         else if (!e.message().isEmpty())
-            m_attempt->detail = e.message();
+            attempt.detail = e.message();
         else
-            m_attempt->detail = e.underlyingError();
-        m_attempt->errorType = HttpClientException::kindName(e.kind());
-        if (isUntrustedCertificate(e) && !m_attempt->selfSignedCandidate)
-            m_attempt->selfSignedCandidate = candidate;
+            attempt.detail = e.underlyingError();
+        attempt.errorType = HttpClientException::kindName(e.kind());
+        if (isUntrustedCertificate(e) && !attempt.selfSignedCandidate)
+            attempt.selfSignedCandidate = candidate;
     } catch (const std::exception &e) {
-        m_attempt->statusCode.reset();
-        m_attempt->detail = QString::fromUtf8(e.what());
-        m_attempt->errorType = QStringLiteral("exception");
+        attempt.statusCode.reset();
+        attempt.detail = QString::fromUtf8(e.what());
+        attempt.errorType = QStringLiteral("exception");
     } catch (...) {
-        m_attempt->statusCode.reset();
-        m_attempt->detail = QStringLiteral("Unknown error");
-        m_attempt->errorType = QStringLiteral("exception");
+        attempt.statusCode.reset();
+        attempt.detail = QStringLiteral("Unknown error");
+        attempt.errorType = QStringLiteral("exception");
     }
 }
 

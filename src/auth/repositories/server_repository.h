@@ -53,8 +53,9 @@ signals:
 private:
     struct ProbeResult;
     struct Attempt;
-    QCoro::Task<bool> tryCandidate(QString candidate, QString normalizedInput, QByteArray pin);
-    QCoro::Task<void> storeProbed(QString candidate, QString normalizedInput, QByteArray pin);
+    QCoro::Task<bool> tryCandidate(std::shared_ptr<Attempt> attempt, QString candidate, QString normalizedInput,
+                                   QByteArray pin);
+    QCoro::Task<Server> storeProbed(QString candidate, QString normalizedInput, QByteArray pin);
     QCoro::Task<ServerProbeResult> probeCandidate(QString candidate, QByteArray pin);
     static ServerProbeResult requireProbe(const std::shared_ptr<HttpClient> &client,
                                           std::optional<ServerProbeResult> probe);
@@ -62,7 +63,7 @@ private:
                        const QByteArray &pin) const;
     QCoro::Task<void> persist(Server server);
     void adopt(const Server &server);
-    void rememberFailure(const QString &candidate, const std::exception_ptr &error);
+    static void rememberFailure(Attempt &attempt, const QString &candidate, const std::exception_ptr &error);
     int findMatch(const QString &baseUrl) const;
 
     AuthenticationStore &m_store;
@@ -71,8 +72,6 @@ private:
     std::optional<ServerUnableToConnect> m_lastFailure;
     ProbeClientFactory m_probeClients;
     CertificateFetcher m_fetchCertificate;
-    // State of the add in progress.
-    std::unique_ptr<Attempt> m_attempt;
 };
 
 } // namespace tarvo

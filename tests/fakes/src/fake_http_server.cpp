@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace tarvo::test {
 
 // ---- FakeRequest / FakeResponse ----
@@ -227,6 +229,33 @@ void FakeHttpServer::addFault(const QByteArray &method, const QString &pathPatte
 
 void FakeHttpServer::clearFaults() { m_faults.clear(); }
 
+std::shared_ptr<FakeHold> FakeHttpServer::hold(const QByteArray &method, const QString &pathPattern, int times)
+{
+    auto held = std::make_shared<FakeHold>();
+    m_holds.append(Hold{method, QRegularExpression(pathPattern), held, times});
+    return held;
+}
+
+void FakeHold::add(std::function<void()> send)
+{
+    m_answers.append(std::move(send));
+    emit requestHeld();
+}
+
+void FakeHold::release(int n)
+{
+    // Taken out first: sending may hold or release further answers.
+    std::function<void()> send = std::exchange(m_answers[n], nullptr);
+    if (send)
+        send();
+}
+
+void FakeHold::releaseAll()
+{
+    for (int i = 0; i < m_answers.size(); ++i)
+        release(i);
+}
+
 void FakeHttpServer::setUpgradeHandler(std::function<bool(QTcpSocket *, const FakeRequest &)> handler)
 {
     m_upgrade = std::move(handler);
@@ -372,10 +401,27 @@ void FakeHttpServer::onReadable(QTcpSocket *socket)
         if (send(guard, request, response, next))
             next();
     };
-    if (delay > 0)
-        QTimer::singleShot(delay, socket, deliver);
-    else
-        deliver();
+    auto answer = [guard, delay, deliver]() {
+        if (!guard)
+            return;
+        if (delay > 0)
+            QTimer::singleShot(delay, guard, deliver);
+        else
+            deliver();
+    };
+    for (auto it = m_holds.begin(); it != m_holds.end(); ++it) {
+        if ((!it->method.isEmpty() && it->method != request.method) || !it->path.match(request.path).hasMatch())
+            continue;
+        const std::shared_ptr<FakeHold> held = it->hold;
+        if (it->times > 0 && --it->times == 0)
+            m_holds.erase(it);
+        held->add([server = QPointer<FakeHttpServer>(this), answer]() {
+            if (server)
+                answer();
+        });
+        return;
+    }
+    answer();
 }
 
 FakeResponse FakeHttpServer::handle(FakeRequest &request)

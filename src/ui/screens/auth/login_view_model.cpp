@@ -92,8 +92,10 @@ void LoginViewModel::init(const QString &serverId, const QVariant &username, boo
             m_recent.append(u.name);
     }
     emit routeInputsChanged();
+    // A sign-in under way is abandoned with the inputs it was started for.
     m_signInFlow.cancel();
     m_certificateFlow.cancel();
+    setBusy(false);
     cancelQuickConnect();
     openServer();
 }

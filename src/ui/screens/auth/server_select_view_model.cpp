@@ -37,9 +37,6 @@ ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObjec
     , m_saved(serverRowModel(this))
     , m_discovered(serverRowModel(this))
 {
-    if (m_services.servers)
-        connect(m_services.servers.get(), &ServerRepository::additionState, this,
-                &ServerSelectViewModel::applyAdditionState);
     refreshSavedServers();
 }
 
@@ -91,6 +88,15 @@ void ServerSelectViewModel::setDialogOpen(bool open)
     if (m_dialogOpen == open)
         return;
     m_dialogOpen = open;
+    // A dialog that closes, or opens afresh, abandons the add it was waiting for.
+    if (m_dialogConnecting) {
+        m_addFlow.cancel();
+        m_dialogConnecting = false;
+        if (m_connecting) { // a list add it replaced
+            m_connecting = false;
+            emit stateChanged();
+        }
+    }
     if (open) {
         m_dialogConnecting = false;
         m_dialogError.clear();
@@ -174,16 +180,18 @@ void ServerSelectViewModel::connectToDiscovered(int index)
 
 QCoro::Task<> ServerSelectViewModel::addFromList(QString address, QByteArray fingerprint)
 {
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_addFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
-    if (!servers)
-        co_return;
+    std::optional<Server> added;
+    std::optional<Pending> pending;
     try {
-        co_await servers->addServer(std::move(address), std::move(fingerprint));
+        added = co_await servers->addServer(std::move(address), std::move(fingerprint));
+        pending = added ? std::nullopt : pendingFromFailure();
     } catch (const std::exception &) {
-        if (ticket)
-            finishAddError();
     }
+    if (!ticket)
+        co_return;
+    finishAdd(added, pending, false);
 }
 
 std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFromFailure() const
@@ -196,36 +204,29 @@ std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFrom
     return Pending{*failure->selfSignedCandidate, failure->selfSignedCertificateSha256};
 }
 
-void ServerSelectViewModel::applyAdditionState(const ServerAdditionState &state)
+void ServerSelectViewModel::finishAdd(const std::optional<Server> &added, const std::optional<Pending> &pending,
+                                      bool fromDialog)
 {
-    if (state.kind == ServerAdditionState::Kind::ServerConnected)
+    if (added)
         refreshSavedServers();
-    if (!m_connecting && !m_dialogOpen)
-        return;
     const auto l10n = currentAppLocalizations();
-    switch (state.kind) {
-    case ServerAdditionState::Kind::ServerConnecting:
-        m_connecting = true;
-        m_error.clear();
-        m_pending.reset();
-        emit stateChanged();
-        break;
-    case ServerAdditionState::Kind::ServerConnected:
-        m_connecting = false;
-        emit stateChanged();
-        emit navigate(auth_routes::serverRoute(state.serverId));
-        break;
-    case ServerAdditionState::Kind::ServerUnableToConnect: {
-        m_connecting = false;
-        m_pending.reset();
-        if (state.failure && state.failure->selfSignedCandidate &&
-            !state.failure->selfSignedCertificateSha256.isEmpty())
-            m_pending = Pending{*state.failure->selfSignedCandidate, state.failure->selfSignedCertificateSha256};
-        m_error = m_pending ? l10n.untrustedServerCertificate() : l10n.unableToConnectToServer();
-        emit stateChanged();
-        break;
+    // The screen behind the dialog shows a failure too, with its own retry.
+    m_connecting = false;
+    m_pending = added ? std::nullopt : pending;
+    m_error = added ? QString() : m_pending ? l10n.untrustedServerCertificate() : l10n.unableToConnectToServer();
+    emit stateChanged();
+    if (fromDialog) {
+        m_dialogConnecting = false;
+        m_dialogPending = m_pending;
+        m_dialogError = m_error;
+        emit dialogChanged();
+        if (added)
+            emit dialogCloseRequested();
+        else
+            emit dialogFocusRequested(m_dialogPending ? QStringLiteral("allowSelfSigned") : QStringLiteral("connect"));
     }
-    }
+    if (added)
+        emit navigate(auth_routes::serverRoute(added->id));
 }
 
 void ServerSelectViewModel::submitAddress(const QString &address)
@@ -247,46 +248,18 @@ QString ServerSelectViewModel::takeStartAddress()
 
 QCoro::Task<> ServerSelectViewModel::addFromDialog(QString address, QByteArray fingerprint)
 {
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_addFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
     std::optional<Server> added;
+    std::optional<Pending> pending;
     try {
         added = co_await servers->addServer(std::move(address), std::move(fingerprint));
+        pending = added ? std::nullopt : pendingFromFailure();
     } catch (const std::exception &) {
-        if (ticket)
-            finishAddError();
-        co_return;
     }
     if (!ticket)
         co_return;
-    m_dialogConnecting = false;
-    if (!m_dialogOpen)
-        co_return;
-    if (added) {
-        refreshSavedServers();
-        emit dialogChanged();
-        emit dialogCloseRequested();
-        co_return;
-    }
-    const auto l10n = currentAppLocalizations();
-    m_dialogPending = pendingFromFailure();
-    m_dialogError = m_dialogPending ? l10n.untrustedServerCertificate() : l10n.unableToConnectToServer();
-    emit dialogChanged();
-    emit dialogFocusRequested(m_dialogPending ? QStringLiteral("allowSelfSigned") : QStringLiteral("connect"));
-}
-
-void ServerSelectViewModel::finishAddError()
-{
-    const QString text = currentAppLocalizations().unableToConnectToServer();
-    if (m_dialogConnecting) {
-        m_dialogConnecting = false;
-        m_dialogError = text;
-        emit dialogChanged();
-        emit dialogFocusRequested(QStringLiteral("connect"));
-    }
-    m_connecting = false;
-    m_error = text;
-    emit stateChanged();
+    finishAdd(added, pending, true);
 }
 
 void ServerSelectViewModel::retryWithTrustedCertificate(bool fromDialog)

@@ -14,7 +14,6 @@
 namespace tarvo {
 
 class ServerDiscoveryRun;
-struct ServerAdditionState;
 struct Server;
 
 // A server as the selection lists show it; `subtitle` is empty for a
@@ -100,16 +99,15 @@ signals:
     void dialogFocusRequested(const QString &control);
 
 private:
-    // The flows; each stops where its owner went away.
+    // The flows; each stops where its owner went away. Adds from the list
+    // and from the dialog share one generation: the newest add alone answers.
     QCoro::Task<> loadServers();
-    // The outcome of a list add arrives through the repository's addition states.
     QCoro::Task<> addFromList(QString address, QByteArray fingerprint);
     QCoro::Task<> addFromDialog(QString address, QByteArray fingerprint);
     QCoro::Task<> removeServer(QString id);
 
     void refreshSavedServers();
-    void applyAdditionState(const ServerAdditionState &state);
-    void finishAddError();
+    void finishAdd(const std::optional<Server> &added, const std::optional<Pending> &pending, bool fromDialog);
     void startDiscovery();
     void addDiscovered(const QString &id, const QString &name, const QString &address, int type);
     std::optional<Pending> pendingFromFailure() const;
@@ -128,6 +126,7 @@ private:
     QPointer<ServerDiscoveryRun> m_run;
     std::shared_ptr<void> m_discoveryService;
     FlowGeneration m_loadFlow;
+    FlowGeneration m_addFlow;
 };
 
 } // namespace tarvo

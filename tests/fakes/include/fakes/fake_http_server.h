@@ -71,6 +71,29 @@ struct FakeResponse {
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest &)>;
 
+// Answers held back by FakeHttpServer::hold(): each matching request is
+// answered by its route as usual, but the answer leaves only when the test
+// releases it, so a test orders the answers of overlapping requests itself.
+class FakeHold : public QObject {
+    Q_OBJECT
+
+public:
+    // Requests held so far (released ones included), in arrival order.
+    int arrived() const { return int(m_answers.size()); }
+    // Sends the answer of the n-th held request (0-based); once only.
+    void release(int n);
+    void releaseAll();
+
+Q_SIGNALS:
+    void requestHeld();
+
+private:
+    friend class FakeHttpServer;
+    void add(std::function<void()> send);
+
+    QList<std::function<void()>> m_answers;
+};
+
 // A small HTTP/1.1 server on 127.0.0.1 for tests and the demo: a route table of
 // path templates, scriptable faults, a request log, optional TLS and a hook
 // that takes over upgraded connections (WebSocket).
@@ -114,6 +137,9 @@ public:
     void clearFaults();
     // Added to every answer.
     void setLatency(int ms) { m_latencyMs = ms; }
+    // Holds the answers of the next `times` matching requests (-1: all) until
+    // the returned hold releases them.
+    std::shared_ptr<FakeHold> hold(const QByteArray &method, const QString &pathPattern, int times = -1);
 
     // Called for requests that ask for a protocol upgrade; return true to take
     // the socket over (it has not been read from).
@@ -144,6 +170,13 @@ private:
     QString m_prefix;
     bool m_prefixRequired = false;
     QList<Fault> m_faults;
+    struct Hold {
+        QByteArray method;
+        QRegularExpression path;
+        std::shared_ptr<FakeHold> hold;
+        int times = -1;
+    };
+    QList<Hold> m_holds;
     int m_latencyMs = 0;
     std::function<bool(QTcpSocket *, const FakeRequest &)> m_upgrade;
     QList<FakeRequest> m_requests;

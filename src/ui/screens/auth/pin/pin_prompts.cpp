@@ -29,7 +29,9 @@ bool pinPromptBegin(PinPrompts &prompts, PinEntryState *state)
 QCoro::Task<PinPromptOutcome> pinPromptUserLock(QPointer<PinPrompts> prompts, std::shared_ptr<PinEntryState> state,
                                                 std::shared_ptr<bool> forgotten)
 {
-    const bool verified = prompts && co_await prompts->show(state.get());
+    if (!prompts)
+        co_return PinPromptOutcome::cancelled;
+    const bool verified = co_await prompts->show(state.get());
     if (verified)
         co_return PinPromptOutcome::verified;
     if (*forgotten)

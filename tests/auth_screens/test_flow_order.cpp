@@ -1,0 +1,359 @@
+// The sign-in screens' flows when answers come out of order: the fake servers
+// hold an older request's answer and release it after a newer flow finished,
+// or after the view model went. The older answer changes nothing.
+//
+// A flow copies the services it awaits, so a flow has ended once the copies of
+// a watched service are back to their count before it started.
+#include "auth_screen_env.h"
+
+#include "auth/repositories/server_repository.h"
+#include "ui/screens/auth/login_view_model.h"
+#include "ui/screens/auth/server_select_view_model.h"
+#include "ui/screens/auth/server_users_view_model.h"
+#include "ui/screens/auth/startup_view_model.h"
+#include "util/pin/pin_code_util.h"
+
+#include "fakes/held_answers.h"
+
+#include "test_registry.h"
+
+#include <functional>
+#include <memory>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+const QString kUnableToConnect = QStringLiteral("Unable to connect to server");
+const QString kWrongPassword = QStringLiteral("Invalid username or password");
+
+FakeMediaServerOptions named(const QString &name, FakeFlavour kind = FakeFlavour::jellyfin)
+{
+    FakeMediaServerOptions o;
+    o.flavour = kind;
+    o.serverName = name;
+    return o;
+}
+
+using PinAnswer = AuthScreenServices::PinAnswer;
+
+// PIN prompts the test answers in the order it picks.
+void holdPinPrompts(AuthScreenServices &services, HeldAnswers<PinAnswer> &prompts)
+{
+    services.pinPrompt = [&prompts](QString, bool) { return prompts.ask(); };
+}
+
+} // namespace
+
+class TestFlowOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Adding by address: the user gives up on a slow server and tries another
+    // address, which fails. The slow server answers last: it is stored, but the
+    // dialog keeps the newer failure and nothing navigates.
+    void serverAddKeepsTheNewestOutcome()
+    {
+        FakeMediaServer slow;
+        QVERIFY(slow.start());
+        const auto held = slow.http().hold("GET", "^/System/Info/Public$", 1);
+        ScreenEnv s;
+        const AuthScreenServices services = s.services();
+        ServerSelectViewModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
+        QSignalSpy closeDialog(&vm, &ServerSelectViewModel::dialogCloseRequested);
+        const long idle = services.servers.use_count();
+
+        vm.setDialogOpen(true);
+        vm.submitAddress(slow.origin());
+        QTRY_COMPARE(held->arrived(), 1);
+        vm.setDialogOpen(false);
+        QVERIFY(!vm.dialogConnecting());
+        vm.setDialogOpen(true);
+        vm.submitAddress(closedAddress());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);
+        QCOMPARE(vm.dialogError(), kUnableToConnect);
+
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(services.servers.use_count(), idle, 15000);
+        QCOMPARE(s.env.servers->servers().size(), 1);
+        QCOMPARE(vm.dialogError(), kUnableToConnect);
+        QVERIFY(!vm.dialogConnecting());
+        QCOMPARE(vm.errorMessage(), kUnableToConnect);
+        QCOMPARE(navigate.size(), 0);
+        QCOMPARE(closeDialog.size(), 0);
+    }
+
+    // Each flow's watched service and a way to start it with its answer held.
+    void flowsOutlivedByTheirScreen_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::newRow("server add") << "server add";
+        QTest::newRow("user list") << "user list";
+        QTest::newRow("password sign-in") << "password sign-in";
+        QTest::newRow("quick connect code") << "quick connect code";
+        QTest::newRow("start-up") << "start-up";
+    }
+    // A view model destroyed while its flow waits: the answer arrives later,
+    // finds nobody and writes nothing.
+    void flowsOutlivedByTheirScreen()
+    {
+        QFETCH(QString, flow);
+        FakeMediaServer fake(named(QStringLiteral("Den"),
+                                   flow == "password sign-in" ? FakeFlavour::emby : FakeFlavour::jellyfin));
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        std::optional<Server> server;
+        if (flow == "user list" || flow == "start-up")
+            server = s.env.signedIn(fake);
+        else if (flow != "server add")
+            server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        if (flow == "start-up")
+            s.restart();
+        const AuthScreenServices services = s.services();
+        std::unique_ptr<QObject> vm;
+        std::shared_ptr<FakeHold> held;
+        std::function<void()> start;
+        if (flow == "server add") {
+            auto *select = new ServerSelectViewModel(services, nullptr);
+            vm.reset(select);
+            held = fake.http().hold("GET", "^/System/Info/Public$", 1);
+            start = [select, &fake] {
+                select->setDialogOpen(true);
+                select->submitAddress(fake.origin());
+            };
+        } else if (flow == "user list") {
+            auto *users = new ServerUsersViewModel(services, nullptr);
+            vm.reset(users);
+            held = fake.http().hold("GET", "^/Users/Public$", 1);
+            start = [users, id = server->id] { users->load(id); };
+        } else if (flow == "password sign-in") {
+            auto *login = new LoginViewModel(services, nullptr);
+            vm.reset(login);
+            login->init(server->id, QStringLiteral("demo"), true);
+            QTRY_VERIFY(!login->loading());
+            held = fake.http().hold("POST", "^/Users/AuthenticateByName$", 1);
+            start = [login] { login->login(QStringLiteral("demo"), QStringLiteral("demo")); };
+        } else if (flow == "quick connect code") {
+            auto *login = new LoginViewModel(services, nullptr);
+            vm.reset(login);
+            held = fake.http().hold("POST", "^/QuickConnect/Initiate$", 1);
+            start = [login, id = server->id] { login->init(id, QVariant(), true); };
+        } else {
+            auto *startup = new StartupViewModel(services, nullptr);
+            vm.reset(startup);
+            // The restored session's token is checked with the server.
+            held = fake.http().hold("GET", ".*", 1);
+            start = [startup] { startup->start(); };
+        }
+        QSignalSpy navigate(vm.get(), SIGNAL(navigate(QString)));
+        start();
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 15000);
+        vm.reset();
+        QCOMPARE(navigate.size(), 0);
+
+        // Only the test's own copies stay once every flow ended.
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(services.servers.use_count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(services.serverUsers.use_count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(services.auth.use_count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(services.sessions.use_count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(services.clients.use_count(), 1, 15000);
+        if (flow == "password sign-in")
+            QVERIFY(!s.sessions->currentUserId());
+    }
+
+    // The user picker asked for one server's users, then for another's: the
+    // first server's list, answering last, does not replace the second's.
+    void userListKeepsTheNewestServer()
+    {
+        FakeMediaServer first(named(QStringLiteral("First")));
+        FakeMediaServer second(named(QStringLiteral("Second")));
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        ScreenEnv s;
+        const Server a = *awaitTask(s.env.servers->addServer(first.origin()));
+        const Server b = *awaitTask(s.env.servers->addServer(second.origin()));
+        const auto held = first.http().hold("GET", "^/Users/Public$", 1);
+        const AuthScreenServices services = s.services();
+        ServerUsersViewModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+        const long idle = services.serverUsers.use_count();
+
+        vm.load(a.id);
+        QTRY_COMPARE(held->arrived(), 1);
+        vm.load(b.id);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.loading(), 15000);
+        QCOMPARE(vm.serverName(), QStringLiteral("Second"));
+        QSignalSpy usersChanged(&vm, &ServerUsersViewModel::usersChanged);
+        QSignalSpy serverChanged(&vm, &ServerUsersViewModel::serverChanged);
+
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(services.serverUsers.use_count(), idle, 15000);
+        QCOMPARE(vm.serverName(), QStringLiteral("Second"));
+        QCOMPARE(usersChanged.size(), 0);
+        QCOMPARE(serverChanged.size(), 0);
+        QCOMPARE(navigate.size(), 0);
+    }
+
+    // A user with a PIN picked twice: the first prompt answers last and is
+    // not acted on; with the picker gone, an answer switches nothing either.
+    void pinAnswerOfAnEarlierPickChangesNothing()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = s.env.signedIn(fake);
+        awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
+        HeldAnswers<PinAnswer> prompts;
+        AuthScreenServices services = s.services();
+        holdPinPrompts(services, prompts);
+        auto vm = std::make_unique<ServerUsersViewModel>(services, nullptr);
+        QSignalSpy navigate(vm.get(), &ServerUsersViewModel::navigate);
+        vm->load(server.id);
+        QTRY_VERIFY(!vm->loading());
+
+        vm->chooseUser(0);
+        vm->chooseUser(0);
+        QTRY_COMPARE(prompts.asked(), 2);
+        prompts.answer(1, PinAnswer::cancelled);
+        QTRY_COMPARE(prompts.answered(), 1);
+        prompts.answer(0, PinAnswer::verified);
+        QTRY_COMPARE(prompts.answered(), 2);
+        QCOMPARE(navigate.size(), 0);
+        QVERIFY(!s.sessions->currentUserId());
+
+        vm->chooseUser(0);
+        QTRY_COMPARE(prompts.asked(), 3);
+        vm.reset();
+        prompts.answer(2, PinAnswer::verified);
+        QTRY_COMPARE(prompts.answered(), 3);
+        QCOMPARE(navigate.size(), 0);
+        QVERIFY(!s.sessions->currentUserId());
+    }
+
+    // The sign-in page opened again while a sign-in with the right password
+    // waits; the new attempt has a wrong one. The old success, answering last,
+    // neither switches the session nor leaves the page.
+    void passwordSignInKeepsTheNewestOutcome()
+    {
+        FakeMediaServer fake(flavour(FakeFlavour::emby));
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        const AuthScreenServices services = s.services();
+        LoginViewModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        vm.init(server.id, QStringLiteral("demo"), true);
+        QTRY_VERIFY(!vm.loading());
+        const long idle = services.auth.use_count();
+
+        const auto held = fake.http().hold("POST", "^/Users/AuthenticateByName$", 1);
+        vm.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        QTRY_COMPARE(held->arrived(), 1);
+        vm.init(server.id, QStringLiteral("demo"), true);
+        QVERIFY(!vm.busy());
+        vm.login(QStringLiteral("demo"), QStringLiteral("wrong"));
+        QVERIFY(vm.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.busy(), 15000);
+        QCOMPARE(vm.errorText(), kWrongPassword);
+
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(services.auth.use_count(), idle, 15000);
+        QCOMPARE(vm.errorText(), kWrongPassword);
+        QVERIFY(!vm.busy());
+        QCOMPARE(navigate.size(), 0);
+        QVERIFY(!s.sessions->currentUserId());
+    }
+
+    // Quick Connect left for the password form and chosen again: the first
+    // code, answering last, does not replace the second; an approval found by
+    // a check the user walked away from signs nobody in.
+    void quickConnectKeepsTheNewestCode()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        const auto held = fake.http().hold("POST", "^/QuickConnect/Initiate$", 1);
+        LoginViewModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        vm.init(server.id, QVariant(), true);
+        QTRY_COMPARE(held->arrived(), 1);
+        vm.selectPassword();
+        vm.selectQuickConnect();
+        QTRY_VERIFY_WITH_TIMEOUT(vm.hasCode(), 15000);
+        const QString code = vm.displayCode();
+        // The client is the factory's: the screen, the factory and this test hold it.
+        const auto client = s.env.factory.getClient(server.address, server.id, server.serverType);
+        const long withOlder = client.use_count();
+
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(client.use_count(), withOlder - 1, 15000);
+        QCOMPARE(vm.displayCode(), code);
+        QVERIFY(vm.quickConnectSelected());
+
+        // Approved elsewhere while a check is out; the user picks the password form meanwhile.
+        const auto check = fake.http().hold("GET", "^/QuickConnect/Connect$", 1);
+        QVERIFY(fake.approveQuickConnect(QString(code).remove(' '), fake.demoUserId()));
+        const long idle = client.use_count();
+        vm.pollQuickConnect();
+        QTRY_COMPARE(check->arrived(), 1);
+        vm.selectPassword();
+        check->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(client.use_count(), idle, 15000);
+        QCOMPARE(navigate.size(), 0);
+        QVERIFY(fake.http().requestsTo("/Users/AuthenticateWithQuickConnect").isEmpty());
+        QVERIFY(!s.sessions->currentUserId());
+        QVERIFY(!vm.quickConnectSelected());
+    }
+
+    // The certificate trusted, then the page opened afresh before the server
+    // answered: the late answer pins the certificate in the store, but the
+    // page starts no sign-in of its own.
+    void certificateTrustAbandonedChangesNothing()
+    {
+        const auto certificate = SelfSignedCertificate::generate();
+        QVERIFY(certificate);
+        FakeMediaServer fake(flavour(FakeFlavour::emby));
+        QVERIFY(fake.startTls(*certificate));
+        ScreenEnv s;
+        Server stored;
+        stored.id = QStringLiteral("self-signed-server");
+        stored.name = fake.serverName();
+        stored.address = fake.origin();
+        stored.serverType = ServerType::emby;
+        stored.pinnedCertificateSha256 = QString(64, 'a');
+        awaitTask(s.env.store->putServer(stored));
+        const AuthScreenServices services = s.services();
+        LoginViewModel vm(services, nullptr);
+        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        QSignalSpy consent(&vm, &LoginViewModel::certificateConsentRequested);
+        vm.init(stored.id, QStringLiteral("demo"), true);
+        QTRY_VERIFY(!vm.loading());
+        vm.login(QStringLiteral("demo"), QStringLiteral("demo"));
+        QTRY_VERIFY_WITH_TIMEOUT(vm.certificatePrompt(), 15000);
+        vm.askToTrustCertificate();
+        QTRY_COMPARE_WITH_TIMEOUT(consent.size(), 1, 15000);
+        const long idle = services.servers.use_count();
+
+        const auto held = fake.http().hold("GET", "^/System/Info/Public$", 1);
+        vm.certificateConsent(true, QStringLiteral("demo"), QStringLiteral("demo"));
+        QVERIFY(vm.busy());
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 15000);
+        vm.init(stored.id, QStringLiteral("demo"), true);
+        QVERIFY(!vm.busy());
+        const qsizetype signIns = fake.http().requestsTo("/Users/AuthenticateByName").size();
+
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(services.servers.use_count(), idle, 15000);
+        QVERIFY(!vm.busy());
+        QCOMPARE(fake.http().requestsTo("/Users/AuthenticateByName").size(), signIns);
+        QCOMPARE(navigate.size(), 0);
+        QVERIFY(!s.sessions->currentUserId());
+    }
+};
+
+TARVO_TEST_MAIN(TestFlowOrder)
+#include "test_flow_order.moc"
