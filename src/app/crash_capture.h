@@ -36,6 +36,8 @@ public:
     void capture(const QString &error, const std::optional<QString> &stack = std::nullopt);
 
     void setFlushDelayForTesting(int ms) { m_flush.setInterval(ms); }
+    // An upload waits for the burst to end.
+    bool flushScheduled() const { return m_flush.isActive(); }
 
 private:
     CrashSink *m_sink;

@@ -31,6 +31,8 @@ public:
 
     void saveNow();
     void setSaveDelayForTesting(int ms) { m_timer.setInterval(ms); }
+    // A save waits for the window to stay put.
+    bool saveScheduled() const { return m_timer.isActive(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

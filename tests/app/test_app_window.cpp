@@ -2,6 +2,7 @@
 // frame, then back and forward through the router with keys and mouse buttons.
 #include "app/tarvo_application.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
 
 #include <QQuickWindow>
@@ -42,11 +43,16 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(router.path(), QStringLiteral("/home"));
 
+        // Thumb presses closer together than the guard count once: the scope's
+        // clock is the test's, and moves past the guard before each press.
+        GlobalShortcutScope &shortcuts = application.navigation().shortcuts();
+        qint64 now = 1'000'000;
+        shortcuts.setClock([&now] { return now; });
         router.push(QStringLiteral("/search"));
-        QTest::qWait(250);
+        now += GlobalShortcutScope::kThumbButtonGuardMs;
         QTest::mouseClick(window, Qt::BackButton, Qt::NoModifier, QPoint(100, 100));
         QTRY_COMPARE(router.path(), QStringLiteral("/home"));
-        QTest::qWait(250);
+        now += GlobalShortcutScope::kThumbButtonGuardMs;
         QTest::mouseClick(window, Qt::ForwardButton, Qt::NoModifier, QPoint(100, 100));
         QTRY_COMPARE(router.path(), QStringLiteral("/search"));
         router.setRedirect({});

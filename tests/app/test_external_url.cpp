@@ -7,9 +7,10 @@
 
 #include <QRegularExpression>
 #include "test_registry.h"
-#include <QThread>
+#include <QSemaphore>
 
 #include <atomic>
+#include <memory>
 
 using namespace tarvo;
 using tarvo::test::awaitTask;
@@ -72,19 +73,23 @@ private slots:
             throw std::runtime_error("no handler");
         })));
 
-        // A handler that hangs past the limit: false once the limit passes.
+        // A handler that hangs past the limit: false once the limit passes,
+        // while the handler is still held.
         QTest::ignoreMessage(QtWarningMsg, "Link not opened: the desktop gave no answer within 100 ms");
-        QElapsedTimer clock;
-        clock.start();
+        auto hang = std::make_shared<QSemaphore>();
+        auto returned = std::make_shared<std::atomic<bool>>(false);
         const bool opened = awaitTask(external_url::open(
             QStringLiteral("https://example.org/"),
-            [](const QUrl &) {
-                QThread::msleep(1500);
+            [hang, returned](const QUrl &) {
+                hang->acquire();
+                *returned = true;
                 return true;
             },
             std::chrono::milliseconds(100)));
         QVERIFY(!opened);
-        QVERIFY(clock.elapsed() < 1400);
+        QVERIFY(!*returned);
+        hang->release();
+        QTRY_VERIFY(*returned);
     }
 };
 

@@ -68,16 +68,20 @@ private slots:
         keeper.setSaveDelayForTesting(50);
         for (int i = 0; i < 5; ++i) {
             window.setPosition(20 + i * 10, 30);
-            QTest::qWait(10);
+            QCoreApplication::sendPostedEvents();
         }
         window.resize(1000, 700);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(saves.size(), 0);
+        QVERIFY(keeper.saveScheduled());
         QTRY_COMPARE(saves.size(), 1);
         QCOMPARE(saves.last().width, 1000.0);
         QCOMPARE(saves.last().height, 700.0);
         QCOMPARE(saves.last().x, 60.0);
         QVERIFY(!saves.last().maximized);
-        QTest::qWait(100);
+        // Every move was seen; nothing else is waiting to be saved.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!keeper.saveScheduled());
         QCOMPARE(saves.size(), 1);
     }
 

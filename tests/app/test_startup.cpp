@@ -263,7 +263,8 @@ private slots:
         QCOMPARE(sink.logged, (QStringList{"Uncaught: Boom", "Uncaught: Bang"}));
         QCOMPARE(sink.flushes, 0);
         QTRY_COMPARE(sink.flushes, 1);
-        QTest::qWait(100);
+        // No second upload is waiting.
+        QVERIFY(!capture.flushScheduled());
         QCOMPARE(sink.flushes, 1);
     }
 

@@ -27,6 +27,8 @@
 #include "ui/screens/auth/auth_screen_services.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace tarvo::test {
 
@@ -101,6 +103,36 @@ struct ScreenEnv {
         return s;
     }
 };
+
+// Answers every connection with bytes that are neither HTTP nor TLS.
+class GarbageServer : public QTcpServer {
+public:
+    GarbageServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->write("\x01\x02garbage\r\n\r\n");
+                socket->disconnectFromHost();
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
+
+// The Emby server behind `fake`, stored earlier with another certificate
+// than the one it shows now.
+inline Server storeWithAnotherCertificate(ScreenEnv &s, const FakeMediaServer &fake)
+{
+    Server stored;
+    stored.id = QStringLiteral("self-signed-server");
+    stored.name = fake.serverName();
+    stored.address = fake.origin();
+    stored.serverType = ServerType::emby;
+    stored.pinnedCertificateSha256 = QString(64, 'a');
+    awaitTask(s.env.store->putServer(stored));
+    return stored;
+}
 
 // A loopback address nothing listens on: a connection is refused at once.
 inline QString closedAddress()

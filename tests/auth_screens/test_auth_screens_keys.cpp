@@ -38,7 +38,7 @@ import TarvoTV
 Window {
     width: 1280; height: 800; visible: true
     color: "black"
-    RouterView { anchors.fill: parent; router: AppRouter }
+    RouterView { objectName: "routerView"; anchors.fill: parent; router: AppRouter }
 }
 )";
 
@@ -112,13 +112,11 @@ class TestAuthScreensKeys : public QObject {
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(m_window.get(), k, modifiers);
-        QTest::qWait(20);
     }
     void type(const QString &text)
     {
         for (const QChar c : text)
             QTest::keyClick(m_window.get(), c.toLatin1());
-        QTest::qWait(20);
     }
     void clearField()
     {
@@ -157,13 +155,23 @@ class TestAuthScreensKeys : public QObject {
     }
 
     // Tab through every focusable control of the screen, from the one that
-    // has the focus back to it; each must show its focus. Answers the names
-    // in the order met.
+    // has the focus back to it; each must show its focus once the focus
+    // change settled (a list may still scroll the control into view). Answers
+    // the names in the order met.
     QStringList walkFocus(const QString &screen)
     {
+        // Tab walks the page alone once the page change ended (the page
+        // before is gone from the stack).
+        QObject *view = m_window->findChild<QObject *>(QStringLiteral("routerView"));
+        if (!view || !QTest::qWaitFor([view] { return !view->property("busy").toBool(); }, 10000))
+            m_walkProblems << screen + QStringLiteral(": the page did not settle");
         QStringList seen;
+        QString previous;
         for (int step = 0; step < 40; ++step) {
-            QTest::qWait(200); // animations of the focus change settle
+            if (step > 0 && !QTest::qWaitFor([&] { return focusedName() != previous; }, 5000)) {
+                m_walkProblems << screen + QStringLiteral(": Tab leaves the focus on ") + previous;
+                break;
+            }
             const QString name = focusedName();
             if (seen.contains(name))
                 break;
@@ -171,11 +179,13 @@ class TestAuthScreensKeys : public QObject {
             QQuickItem *focused = m_window->activeFocusItem();
             while (focused && focused->objectName().isEmpty())
                 focused = focused->parentItem();
-            const QString problem = focusIndicatorProblem(focused);
+            QString problem;
+            QTest::qWaitFor([&] { return (problem = focusIndicatorProblem(focused)).isEmpty(); }, 5000);
             if (!problem.isEmpty()) {
                 m_walkProblems << screen + QStringLiteral(": ") + problem;
             }
             shot(screen + QLatin1Char('-') + name);
+            previous = name;
             key(Qt::Key_Tab);
         }
         std::sort(seen.begin(), seen.end());
@@ -187,6 +197,7 @@ class TestAuthScreensKeys : public QObject {
     {
         if (m_shots.isEmpty())
             return;
+        // Pictures on request only: the focus and page animations run out first.
         QTest::qWait(300);
         const QString file = QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shotIndex, 2, 10, QLatin1Char('0')).arg(name);
         m_window->grabWindow().save(file);
@@ -208,14 +219,8 @@ private slots:
     {
         FakeMediaServer fake;
         QVERIFY(fake.start());
-        QTcpServer garbage;
+        GarbageServer garbage;
         QVERIFY(garbage.listen(QHostAddress::LocalHost));
-        connect(&garbage, &QTcpServer::newConnection, &garbage, [&garbage] {
-            while (QTcpSocket *socket = garbage.nextPendingConnection()) {
-                socket->write("\x01\x02garbage\r\n\r\n");
-                socket->disconnectFromHost();
-            }
-        });
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 closedPort = closed.serverPort();
@@ -299,27 +304,29 @@ private slots:
         const Server server = *awaitTask(m_env->env.servers->addServer(fake.origin()));
         openWindow();
         m_navigation->router().go(QStringLiteral("/server-select"));
-        QTest::qWait(1500);
+        QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
         shot("saved-servers");
         key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         key(Qt::Key_Return);
-        QTest::qWait(500);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
         shot("add-server-dialog");
         key(Qt::Key_Escape);
         m_navigation->router().go(QStringLiteral("/server?serverId=") + server.id);
-        QTest::qWait(1500);
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
         shot("user-picker");
         m_navigation->router().go(QStringLiteral("/login?serverId=") + server.id);
-        QTest::qWait(1500);
+        QTRY_VERIFY(!text("quickConnectCode").isEmpty());
+        QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
         shot("login-quick-connect");
-        m_navigation->router().go(QStringLiteral("/login?serverId=") + server.id);
-        QTest::qWait(800);
         key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
         key(Qt::Key_Return);
-        QTest::qWait(800);
+        QTRY_COMPARE(focusedName(), QStringLiteral("usernameField"));
         shot("login-password");
+        // Return on the name: the on-screen keyboard on TV, the password field elsewhere.
         key(Qt::Key_Return);
-        QTest::qWait(800);
+        QTRY_VERIFY(focusedName() != QStringLiteral("usernameField"));
         shot("login-keyboard");
     }
 
@@ -330,10 +337,12 @@ private slots:
     {
         FakeMediaServer fake;
         QVERIFY(fake.start());
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 closedPort = closed.serverPort();
-        closed.close();
+        // A server that answers every connection with garbage: each connect
+        // attempt is seen arriving.
+        GarbageServer garbage;
+        QVERIFY(garbage.listen(QHostAddress::LocalHost));
+        QSignalSpy attempts(&garbage, &QTcpServer::newConnection);
+        const QString garbageAddress = garbage.origin();
         m_env = std::make_unique<ScreenEnv>();
         m_walkProblems.clear();
         openWindow();
@@ -352,15 +361,16 @@ private slots:
         // After a failed connect the focus, shown, is on Connect: Return
         // tries again instead of closing the dialog.
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
-        type(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+        type(garbageAddress);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"), QStringLiteral("Unable to connect to server"), 15000);
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerConnect"));
-        QTest::qWait(200);
-        QCOMPARE(focusIndicatorProblem(item(QStringLiteral("addServerConnect"))), QString());
+        QTRY_COMPARE(focusIndicatorProblem(item(QStringLiteral("addServerConnect"))), QString());
         shot(QStringLiteral("add-server-error-connect"));
+        const qsizetype before = attempts.size();
         key(Qt::Key_Return);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(attempts.size() > before, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"), QStringLiteral("Unable to connect to server"), 15000);
         QVERIFY(item(QStringLiteral("addServerAddress")) != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("addServerConnect"), 15000);
         key(Qt::Key_Up);
@@ -378,19 +388,31 @@ private slots:
         // The user with a picture: drawn round (this window renders in software).
         QQuickItem *avatar = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((avatar = item(QStringLiteral("userAvatar"))) != nullptr, 10000);
-        const QRectF box = avatar->mapRectToScene(QRectF(0, 0, avatar->width(), avatar->height()));
-        const QImage frame = m_window->grabWindow();
-        const qreal dpr = frame.devicePixelRatio();
-        auto pixel = [&](qreal x, qreal y) { return QColor(frame.pixel(int(x * dpr), int(y * dpr))); };
+        QImage frame;
+        auto pixel = [&](qreal x, qreal y) {
+            const qreal dpr = frame.devicePixelRatio();
+            return QColor(frame.pixel(int(x * dpr), int(y * dpr)));
+        };
         auto near = [](const QColor &a, const QColor &b) {
             return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
                    && std::abs(a.blue() - b.blue()) < 24;
         };
-        const QColor background = pixel(box.left() - 8, box.center().y());
-        QVERIFY2(!near(pixel(box.center().x(), box.center().y()), background), "the picture is not drawn");
-        for (const QPointF corner : {box.topLeft() + QPointF(3, 3), box.topRight() + QPointF(-4, 3),
-                                     box.bottomLeft() + QPointF(3, -4), box.bottomRight() + QPointF(-4, -4)})
-            QVERIFY2(near(pixel(corner.x(), corner.y()), background), "the picture covers a corner of its circle");
+        // The picture arrives from the server after the card is shown and
+        // fades in: looked at until it is drawn, and drawn round.
+        auto pictureProblem = [&]() -> QString {
+            const QRectF box = avatar->mapRectToScene(QRectF(0, 0, avatar->width(), avatar->height()));
+            frame = m_window->grabWindow();
+            const QColor background = pixel(box.left() - 8, box.center().y());
+            if (near(pixel(box.center().x(), box.center().y()), background))
+                return QStringLiteral("the picture is not drawn");
+            for (const QPointF corner : {box.topLeft() + QPointF(3, 3), box.topRight() + QPointF(-4, 3),
+                                         box.bottomLeft() + QPointF(3, -4), box.bottomRight() + QPointF(-4, -4)}) {
+                if (!near(pixel(corner.x(), corner.y()), background))
+                    return QStringLiteral("the picture covers a corner of its circle");
+            }
+            return {};
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(pictureProblem(), QString(), 10000);
 
         const QString serverId = m_env->env.servers->servers().constFirst().id;
         m_navigation->router().go(QStringLiteral("/login?serverId=") + serverId);

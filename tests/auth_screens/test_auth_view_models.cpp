@@ -17,21 +17,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-// Answers every connection with bytes that are neither HTTP nor TLS.
-class GarbageServer : public QTcpServer {
-public:
-    GarbageServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                socket->write("\x01\x02garbage\r\n\r\n");
-                socket->disconnectFromHost();
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-};
-
 const char *kUnableToConnect = "Unable to connect to server";
 const char *kUntrusted = "This server's certificate isn't trusted. If it's your own server and uses a self-signed or "
                          "private certificate, you can allow it here.";
@@ -94,7 +79,7 @@ private slots:
         QVERIFY(fake.start());
         GarbageServer garbage;
         QVERIFY(garbage.listen(QHostAddress::LocalHost));
-        const QString garbageOrigin = QStringLiteral("http://127.0.0.1:%1").arg(garbage.serverPort());
+        const QString garbageOrigin = garbage.origin();
 
         ScreenEnv s;
         ServerSelectViewModel vm(s.services(), nullptr);
@@ -364,15 +349,7 @@ private slots:
         FakeMediaServer fake(flavour(FakeFlavour::emby));
         QVERIFY(fake.startTls(*certificate));
         ScreenEnv s;
-        // Stored earlier with another certificate than the one it shows now.
-        Server stored;
-        stored.id = QStringLiteral("self-signed-server");
-        stored.name = fake.serverName();
-        stored.address = fake.origin();
-        stored.serverType = ServerType::emby;
-        stored.pinnedCertificateSha256 = QString(64, 'a');
-        awaitTask(s.env.store->putServer(stored));
-        const std::optional<Server> added = stored;
+        const std::optional<Server> added = storeWithAnotherCertificate(s, fake);
         LoginViewModel vm(s.services(), nullptr);
         QSignalSpy navigate(&vm, &LoginViewModel::navigate);
         QSignalSpy consent(&vm, &LoginViewModel::certificateConsentRequested);

@@ -25,10 +25,10 @@ using namespace tarvo::test;
 
 namespace {
 
-const QString kUnableToConnect = QStringLiteral("Unable to connect to server");
+const QString kNoConnection = QStringLiteral("Unable to connect to server");
 const QString kWrongPassword = QStringLiteral("Invalid username or password");
 
-FakeMediaServerOptions named(const QString &name, FakeFlavour kind = FakeFlavour::jellyfin)
+FakeMediaServerOptions namedServer(const QString &name, FakeFlavour kind = FakeFlavour::jellyfin)
 {
     FakeMediaServerOptions o;
     o.flavour = kind;
@@ -73,14 +73,14 @@ private slots:
         vm.setDialogOpen(true);
         vm.submitAddress(closedAddress());
         QTRY_VERIFY_WITH_TIMEOUT(!vm.dialogConnecting(), 15000);
-        QCOMPARE(vm.dialogError(), kUnableToConnect);
+        QCOMPARE(vm.dialogError(), kNoConnection);
 
         held->releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(services.servers.use_count(), idle, 15000);
         QCOMPARE(s.env.servers->servers().size(), 1);
-        QCOMPARE(vm.dialogError(), kUnableToConnect);
+        QCOMPARE(vm.dialogError(), kNoConnection);
         QVERIFY(!vm.dialogConnecting());
-        QCOMPARE(vm.errorMessage(), kUnableToConnect);
+        QCOMPARE(vm.errorMessage(), kNoConnection);
         QCOMPARE(navigate.size(), 0);
         QCOMPARE(closeDialog.size(), 0);
     }
@@ -100,7 +100,7 @@ private slots:
     void flowsOutlivedByTheirScreen()
     {
         QFETCH(QString, flow);
-        FakeMediaServer fake(named(QStringLiteral("Den"),
+        FakeMediaServer fake(namedServer(QStringLiteral("Den"),
                                    flow == "password sign-in" ? FakeFlavour::emby : FakeFlavour::jellyfin));
         QVERIFY(fake.start());
         ScreenEnv s;
@@ -168,8 +168,8 @@ private slots:
     // first server's list, answering last, does not replace the second's.
     void userListKeepsTheNewestServer()
     {
-        FakeMediaServer first(named(QStringLiteral("First")));
-        FakeMediaServer second(named(QStringLiteral("Second")));
+        FakeMediaServer first(namedServer(QStringLiteral("First")));
+        FakeMediaServer second(namedServer(QStringLiteral("Second")));
         QVERIFY(first.start());
         QVERIFY(second.start());
         ScreenEnv s;
@@ -319,13 +319,7 @@ private slots:
         FakeMediaServer fake(flavour(FakeFlavour::emby));
         QVERIFY(fake.startTls(*certificate));
         ScreenEnv s;
-        Server stored;
-        stored.id = QStringLiteral("self-signed-server");
-        stored.name = fake.serverName();
-        stored.address = fake.origin();
-        stored.serverType = ServerType::emby;
-        stored.pinnedCertificateSha256 = QString(64, 'a');
-        awaitTask(s.env.store->putServer(stored));
+        const Server stored = storeWithAnotherCertificate(s, fake);
         const AuthScreenServices services = s.services();
         LoginViewModel vm(services, nullptr);
         QSignalSpy navigate(&vm, &LoginViewModel::navigate);

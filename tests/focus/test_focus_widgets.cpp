@@ -242,10 +242,11 @@ private slots:
     {
         load("DialogScene.qml");
         auto *initial = root()->property("initial").value<RequestInitialFocus *>();
-        QTest::qWait(200);
+        // It keeps looking while there is nothing to focus.
+        QTRY_VERIFY(initial->attemptsMade() >= 2);
         QVERIFY(!initial->done());
         root()->setProperty("showLate", true);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("late"), 200);
+        QTRY_COMPARE(focusedName(), QStringLiteral("late"));
         QVERIFY(initial->done());
         QVERIFY(RequestInitialFocus::canClaimInitialFocus(initial));
     }

@@ -18,6 +18,7 @@
 #include "preference/preference_enum_types.h"
 
 #include "await_task.h"
+#include "fakes/held_answers.h"
 
 #include <server_core/http_adapter.h>
 #include <server_core/http_client.h>
@@ -27,7 +28,6 @@
 #include <server_jellyfin/jellyfin_media_server_client.h>
 
 #include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include "test_registry.h"
 #include <QUrlQuery>
@@ -165,30 +165,29 @@ private slots:
 
     void progressiveBatchesWithinBudget()
     {
-        // Three batches of 360 ms in a 600 ms budget: two at once, the third
-        // starts with about 240 ms left and is dropped.
+        // Three batches in a budget, two at once: the first two answer, the
+        // third does not before the budget runs out and is dropped.
         QList<int> delivered;
-        int inFlight = 0, peak = 0;
+        HeldAnswers<std::vector<int>> batches;
+        QList<int> asked;
         auto fetch = [&](const int &key) -> QCoro::Task<std::vector<int>> {
-            peak = std::max(peak, ++inFlight);
-            return [](int k, int *running) -> QCoro::Task<std::vector<int>> {
-                co_await QCoro::sleepFor(milliseconds(360));
-                --*running;
-                co_return std::vector<int>{k, k + 100};
-            }(key, &inFlight);
+            asked << key;
+            return batches.ask();
         };
-        QElapsedTimer clock;
-        clock.start();
-        const auto all = awaitTask(collectProgressiveBatches(
-            std::vector<int>{1, 2, 3}, fetch, [&](const std::vector<int> &batch) { delivered << batch.front(); }, milliseconds(600)));
-        const auto elapsed = clock.elapsed();
+        auto collecting = collectProgressiveBatches(
+            std::vector<int>{1, 2, 3}, fetch, [&](const std::vector<int> &batch) { delivered << batch.front(); },
+            milliseconds(1000));
+        QTRY_COMPARE(asked, QList<int>({1, 2}));
+        batches.answer(0, {1, 101});
+        batches.answer(1, {2, 102});
+        QTRY_COMPARE(asked, QList<int>({1, 2, 3}));
+        const auto all = awaitTask(std::move(collecting));
         QCOMPARE(all.size(), 4u);
-        QCOMPARE(delivered.size(), 2);
-        QVERIFY(!delivered.contains(3));
-        QCOMPARE(peak, 2);
-        QVERIFY2(elapsed >= 550 && elapsed < 3000, qPrintable(QString::number(elapsed)));
-        // The dropped batch still runs; let it end while its counter exists.
-        QTRY_COMPARE_WITH_TIMEOUT(inFlight, 0, 5000);
+        QCOMPARE(delivered, QList<int>({1, 2}));
+        // The dropped batch still runs; let it end while its state exists.
+        batches.answer(2, {3, 103});
+        QTRY_COMPARE(batches.answered(), 3);
+        QCOMPARE(delivered, QList<int>({1, 2}));
 
         // A failing batch is skipped and the next key is still fetched; a failing callback costs nothing else.
         delivered.clear();
@@ -367,15 +366,13 @@ private slots:
         // Without series ids nothing is asked and the history is not waited for.
         server.fake->clearRequests();
         const AggregatedItemList noSeries = {nextUp[2]};
-        QElapsedTimer clock;
-        clock.start();
-        auto slowHistory = []() -> QCoro::Task<std::optional<SeriesLastPlayed>> {
-            co_await QCoro::sleepFor(milliseconds(3000));
-            co_return SeriesLastPlayed{};
-        };
-        auto same = awaitTask(enrichNextUpItemsWithSeriesLastPlayed(noSeries, api, slowHistory()));
-        QVERIFY(clock.elapsed() < 1000);
+        // The history never answers while the items are enriched.
+        HeldAnswers<std::optional<SeriesLastPlayed>> lateHistory;
+        auto same = awaitTask(enrichNextUpItemsWithSeriesLastPlayed(noSeries, api, lateHistory.ask()));
+        QCOMPARE(lateHistory.answered(), 0);
         JSON_EQ(same[0].rawData(), noSeries[0].rawData());
+        lateHistory.answer(0, SeriesLastPlayed{});
+        QTRY_COMPARE(lateHistory.answered(), 1);
 
         // A failing history or by-id request leaves the items untouched.
         failHistory = true;

@@ -2,9 +2,11 @@
 #include "ui/navigation/global_shortcut_scope.h"
 
 #include <QSignalSpy>
+#include "frame_end.h"
 #include "test_registry.h"
 
 using namespace tarvo;
+using tarvo::test::endFrame;
 
 namespace {
 
@@ -104,7 +106,7 @@ private slots:
             f.chain.add(BackChain::Stage(s), [&](const BackRequest &) { ++later; return BackAnswer::Pass; });
         f.router.push("/item/1");
         QCOMPARE(f.scope.handleKey(key(Qt::Key_Escape)), handled);
-        QTest::qWait(20);
+        endFrame(f.router);
         QCOMPARE(later, 0);
         QCOMPARE(f.router.depth(), 2);
     }
@@ -116,7 +118,7 @@ private slots:
         QVERIFY(!f.scope.handleKey(key(Qt::Key_Escape)));
         f.router.replace("/game-player/L/G?core=nes");
         QVERIFY(!f.scope.handleKey(key(Qt::Key_Escape)));
-        QTest::qWait(20);
+        endFrame(f.router);
         QCOMPARE(f.router.depth(), 2);
     }
 
@@ -146,7 +148,7 @@ private slots:
         f.router.push("/search");
         f.editing = true;
         QVERIFY(!f.scope.handleKey(key(Qt::Key_Backspace)));
-        QTest::qWait(20);
+        endFrame(f.router);
         QCOMPARE(f.router.depth(), 2);
         f.editing = false;
         QVERIFY(f.scope.handleKey(key(Qt::Key_Backspace)));
@@ -158,7 +160,7 @@ private slots:
         f.inset = 300;
         QVERIFY(f.scope.handleKey(key(Qt::Key_Back, {}, KeyInput::Kind::Down, kRemote)));
         QCOMPARE(f.focusCleared, 1);
-        QTest::qWait(20);
+        endFrame(f.router);
         QCOMPARE(f.router.depth(), 2);
     }
 
@@ -175,7 +177,7 @@ private slots:
         f.router.push("/item/1");
         QVERIFY(f.scope.handleKey(key(Qt::Key_Escape)));
         QVERIFY(f.scope.handleKey(key(Qt::Key_Escape, {}, KeyInput::Kind::Up)));
-        QTest::qWait(20);
+        endFrame(f.router);
         QCOMPARE(f.router.depth(), 2);
         visible = false;
         QVERIFY(f.scope.handleKey(key(Qt::Key_Escape)));

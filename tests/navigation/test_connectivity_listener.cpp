@@ -3,9 +3,11 @@
 #include "ui/navigation/route_observers.h"
 
 #include <QSignalSpy>
+#include "frame_end.h"
 #include "test_registry.h"
 
 using namespace tarvo;
+using tarvo::test::endFrame;
 
 namespace {
 
@@ -24,6 +26,7 @@ struct ConnectivityFixture {
         listener.start();
     }
 };
+
 
 AchievementUnlocks unlocks(int n, bool grouped = true)
 {
@@ -45,7 +48,7 @@ private slots:
         ConnectivityFixture f;
         f.listener.setOnline(true); // first value: no notice
         f.listener.setActiveServerReachable(true);
-        QTest::qWait(20);
+        endFrame(f.router);
         QCOMPARE(f.snacks.count(), 0);
 
         f.listener.setOnline(false);
@@ -130,16 +133,16 @@ private slots:
     {
         ConnectivityFixture f;
         f.listener.setUnlockSpacing(100);
-        QElapsedTimer clock;
-        clock.start();
         f.relay.postAchievementUnlocks(unlocks(3));
         QCOMPARE(f.notices.count(), 1);
         QCOMPARE(f.notices.first().at(0).toString(), QStringLiteral("Achievement unlocked"));
         QCOMPARE(f.notices.first().at(1).toString(), QStringLiteral("A"));
+        // The others wait one spacing after another.
+        QCOMPARE(f.listener.pendingNoticeDelays(), QList<int>({100, 200}));
         QTRY_COMPARE(f.notices.count(), 2);
-        QVERIFY(clock.elapsed() >= 90);
+        QCOMPARE(f.notices.last().at(1).toString(), QStringLiteral("B"));
+        QCOMPARE(f.listener.pendingNoticeDelays(), QList<int>({200}));
         QTRY_COMPARE(f.notices.count(), 3);
-        QVERIFY(clock.elapsed() >= 190);
         QCOMPARE(f.notices.last().at(1).toString(), QStringLiteral("C"));
 
         // A notice that falls due while none can be shown is skipped.
@@ -149,7 +152,7 @@ private slots:
         f.listener.setHooks(hooks);
         f.relay.postAchievementUnlocks(unlocks(2, false));
         canShow = false;
-        QTest::qWait(200);
+        QTRY_VERIFY(f.listener.pendingNoticeDelays().isEmpty());
         QCOMPARE(f.notices.count(), 4);
     }
 

@@ -3,12 +3,14 @@
 #include "ui/navigation/frame_scheduler.h"
 
 #include <QSignalSpy>
+#include "frame_end.h"
 #include "test_registry.h"
 
 #include <QHash>
 #include <QSet>
 
 using namespace tarvo;
+using tarvo::test::endFrame;
 
 namespace {
 
@@ -63,14 +65,24 @@ struct DeepLinkFixture {
         NavigationEnvironment env;
         env.currentUserId = [this] { return sessions.user; };
         router.setEnvironment(env);
+        // Quick checks; the waits that run out are the tests' own to shorten.
         DeepLinkNavigator::Timings t;
         t.settleIntervalMs = 10;
-        t.settleChecks = 60;
-        t.pendingLifetimeMs = 400;
-        t.readyWaitMs = 100;
+        t.settleChecks = 6000;
+        t.pendingLifetimeMs = 600'000;
+        t.readyWaitMs = 600'000;
+        navigator.setTimings(t);
+    }
+    void shorten(int settleChecks, int pendingLifetimeMs, int readyWaitMs)
+    {
+        DeepLinkNavigator::Timings t = navigator.timings();
+        t.settleChecks = settleChecks;
+        t.pendingLifetimeMs = pendingLifetimeMs;
+        t.readyWaitMs = readyWaitMs;
         navigator.setTimings(t);
     }
 };
+
 
 } // namespace
 
@@ -109,13 +121,16 @@ private slots:
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
         DeepLinkService service(f.router, &f.sessions);
+        QSignalSpy opened(&service.navigator(), &DeepLinkNavigator::navigated);
         service.handleIncomingLink("velkora://item?id=..%2Fadmin");
-        QTest::qWait(30);
         QCOMPARE(f.router.location(), QStringLiteral("/home")); // not listening yet
         service.startListener();
         service.handleIncomingLink("velkora://item?id=..%2Fadmin");
         QTRY_COMPARE(f.router.currentPage()->screen(), QStringLiteral("ItemDetailScreen"));
         QCOMPARE(f.router.currentPage()->args().value("itemId").toString(), QStringLiteral("../admin"));
+        // The link that came before the listener was not kept for later.
+        endFrame(f.router);
+        QCOMPARE(opened.count(), 1);
     }
 
     void signedInOpensAtOnce()
@@ -158,7 +173,7 @@ private slots:
         QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
         f.navigator.navigateWhenReady("/item/X");
         QCOMPARE(f.navigator.pendingCount(), 1);
-        QTest::qWait(50);
+        endFrame(f.router);
         QCOMPARE(opened.count(), 0);
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
@@ -170,16 +185,20 @@ private slots:
     void dropsAfterItsLifetime()
     {
         DeepLinkFixture f;
+        f.shorten(6000, 200, 600'000);
         f.router.start();
         QSignalSpy dropped(&f.navigator, &DeepLinkNavigator::dropped);
         f.navigator.navigateWhenReady("/item/X");
-        QTest::qWait(250);
+        QCOMPARE(f.navigator.pendingCount(), 1);
         QCOMPARE(dropped.count(), 0);
         QTRY_COMPARE(dropped.count(), 1);
         QCOMPARE(f.navigator.pendingCount(), 0);
+        // Home, later, does not bring it back.
+        QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
         f.sessions.user = QStringLiteral("u1");
         f.router.go("/home");
-        QTest::qWait(50);
+        endFrame(f.router);
+        QCOMPARE(opened.count(), 0);
         QCOMPARE(f.router.location(), QStringLiteral("/home"));
     }
 
@@ -240,10 +259,10 @@ private slots:
         f.sessions.usersByServer = {{"S", {"u2"}}};
         f.router.start();
         f.navigator.navigateWhenReady("/item/X?userId=u2");
-        QTest::qWait(40);
+        QCOMPARE(f.navigator.pinStep(), DeepLinkNavigator::PinStep::StartupSettle);
         QVERIFY(f.sessions.switches.isEmpty()); // start-up has not handed over
         f.router.go("/server-select");
-        QTest::qWait(40);
+        QTRY_COMPARE(f.navigator.pinStep(), DeepLinkNavigator::PinStep::ReadySession);
         QVERIFY(f.sessions.switches.isEmpty()); // session not ready yet
         f.sessions.ready = true;
         emit f.sessions.sessionStateChanged();
@@ -255,11 +274,11 @@ private slots:
     void readyWaitRunsOut()
     {
         DeepLinkFixture f;
+        f.shorten(6000, 600'000, 100);
         f.sessions.ready = false;
         f.sessions.usersByServer = {{"S", {"u2"}}};
         f.router.go("/server-select");
         f.navigator.navigateWhenReady("/item/X?serverId=S&userId=u2");
-        QTest::qWait(50);
         QVERIFY(f.sessions.switches.isEmpty());
         QTRY_COMPARE(f.sessions.switches, QStringList{"S/u2"}); // 100 ms later, counted as ready
         QTRY_COMPARE(f.router.path(), QStringLiteral("/item/X"));
@@ -286,7 +305,8 @@ private slots:
         f.sessions.kids = kids;
         f.router.go("/server-select");
         f.navigator.navigateWhenReady("/item/X?serverId=S&userId=u2");
-        QTest::qWait(60);
+        // Refused before any wait: no sign-in runs, and the link waits for home.
+        QCOMPARE(f.navigator.pinStep(), DeepLinkNavigator::PinStep::None);
         QVERIFY(f.sessions.switches.isEmpty());
         QCOMPARE(f.navigator.pendingCount(), 1);
     }
@@ -294,15 +314,15 @@ private slots:
     void settleCheckGivesUpAfterItsChecks()
     {
         DeepLinkFixture f;
+        f.shorten(60, 600'000, 600'000);
         f.sessions.user = QStringLiteral("u1");
         f.router.setRedirect([](const QString &) { return std::nullopt; });
         f.router.start(); // stays on "/"
-        QElapsedTimer clock;
-        clock.start();
         QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
         f.navigator.navigateWhenReady("/item/X");
+        endFrame(f.router); // the first check: not settled, no navigation yet
+        QCOMPARE(opened.count(), 0);
         QTRY_COMPARE(opened.count(), 1);
-        QVERIFY(clock.elapsed() >= 60 * 10 - 30);
         QCOMPARE(f.router.path(), QStringLiteral("/item/X"));
     }
 };

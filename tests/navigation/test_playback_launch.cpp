@@ -104,9 +104,8 @@ private slots:
         QVERIFY(!f.manager.skipMark); // consumed by the redirect of the video route
         QTRY_COMPARE(f.starts, 1);
         f.gate.open(true);
-        QTest::qWait(20);
-        QVERIFY(!out.done);
-        QVERIFY(PlaybackLaunchSession::current()->isStarted());
+        QTRY_VERIFY(PlaybackLaunchSession::current()->isStarted());
+        QVERIFY(!out.done); // waits for the player to close
         f.router.pop();
         QTRY_VERIFY(out.done);
         QVERIFY(out.result);
@@ -224,8 +223,7 @@ private slots:
         f.gate.open(true);
         QTRY_COMPARE(f.router.path(), QStringLiteral("/player/external"));
         QCOMPARE(f.router.depth(), 2);
-        QTest::qWait(20);
-        QVERIFY(!out.done);
+        QVERIFY(!out.done); // the external page was pushed by the launch, which now waits for it
         f.router.pop();
         QTRY_VERIFY(out.done);
         QVERIFY(out.result);

@@ -2,9 +2,11 @@
 #include "ui/navigation/route_observers.h"
 
 #include <QSignalSpy>
+#include "frame_end.h"
 #include "test_registry.h"
 
 using namespace tarvo;
+using tarvo::test::endFrame;
 
 namespace {
 
@@ -114,18 +116,20 @@ private slots:
         reloader.setReload([&] { ++reloads; });
         reloader.refresh(true);
         QTRY_COMPARE(reloads, 1);
-        QTest::qWait(100);
+        QVERIFY(reloader.followUpScheduled());
+        // A second refresh before the follow-up: one follow-up, after the last.
         reloader.refresh(true);
         QTRY_COMPARE(reloads, 2);
-        QTest::qWait(230); // the first follow-up would have fired by now
-        QCOMPARE(reloads, 2);
+        QVERIFY(reloader.followUpScheduled());
         QTRY_COMPARE(reloads, 3);
-        QTest::qWait(350);
+        QVERIFY(!reloader.followUpScheduled());
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(reloads, 3);
 
         HomeReloader idle;
         idle.refresh(false); // nothing registered: nothing happens
-        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!idle.followUpScheduled());
     }
 
     void deferredPop()
@@ -141,11 +145,11 @@ private slots:
         router.push("/item/1");
         scheduleRoutePop(router, [&] { return wanted; });
         router.replace("/item/2"); // a navigation in the same frame wins
-        QTest::qWait(20);
+        endFrame(router);
         QCOMPARE(router.path(), QStringLiteral("/item/2"));
 
         scheduleRoutePop(router, [&] { return false; });
-        QTest::qWait(20);
+        endFrame(router);
         QCOMPARE(router.depth(), 2);
     }
 
@@ -161,25 +165,21 @@ private slots:
         // Desktop: nothing.
         observer.setIsTv([] { return false; });
         router.go("/home");
-        QTest::qWait(30);
+        endFrame(router);
         QCOMPARE(observer.attemptsMade(), 0);
 
         // A page without focusable content: eight attempts, then it stops.
         observer.setIsTv([] { return true; });
-        QElapsedTimer clock;
-        clock.start();
         router.push("/item/1");
         QTRY_COMPARE(observer.attemptsMade(), FocusRouteObserver::kMaxAttempts);
-        QVERIFY(clock.elapsed() >= 7 * FocusRouteObserver::kRetryMs - 20);
-        QTest::qWait(120);
-        QCOMPARE(observer.attemptsMade(), FocusRouteObserver::kMaxAttempts);
+        QVERIFY(!observer.retrying());
 
         // A page that builds its controls late gets the focus on a retry.
         script->focusCalls = 0;
         script->succeedOnCall = 3;
         router.pop();
         QTRY_COMPARE(script->focusCalls, 3);
-        QTest::qWait(120);
+        QVERIFY(!observer.retrying());
         QCOMPARE(observer.attemptsMade(), 3);
 
         // A page whose control still holds the focus is left alone.

@@ -283,6 +283,10 @@ Item {
         GlobalShortcutScope scope(*m_router, chain);
         QSignalSpy exitPrompt(&scope, &GlobalShortcutScope::exitPromptRequested);
         scope.install(window, keys);
+        // Thumb presses closer together than the guard count once: the clock
+        // is the test's, moved past the guard between presses.
+        qint64 now = 1'000'000;
+        scope.setClock([&now] { return now; });
 
         m_router->go("/home");
         m_router->push("/search");
@@ -296,7 +300,7 @@ Item {
         QTest::mouseRelease(window, Qt::BackButton, {}, QPoint(100, 100));
         QCOMPARE(m_router->path(), QStringLiteral("/home"));
         QTRY_COMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
-        QTest::qWait(200);
+        now += GlobalShortcutScope::kThumbButtonGuardMs;
         QTest::mousePress(window, Qt::ForwardButton, {}, QPoint(100, 100));
         QTest::mouseRelease(window, Qt::ForwardButton, {}, QPoint(100, 100));
         QCOMPARE(m_router->path(), QStringLiteral("/search"));

@@ -113,7 +113,6 @@ class SettingsTilesTest : public QObject {
     void key(Qt::Key k)
     {
         QTest::keyClick(m_view.get(), k);
-        QTest::qWait(30);
     }
     void screenshot(const QString &name)
     {
@@ -362,7 +361,10 @@ private slots:
         QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
         QTRY_VERIFY(qmlSingleton<SettingsTiles>(m_view->engine())->panelOpen());
         QTRY_COMPARE(focusedTile(), QStringLiteral("hardwareDecodingTile"));
-        QTest::qWait(400); // slid in, blur settled
+        // Slid in: the panel's enter transition has ended.
+        QObject *panel = m_view->rootObject()->findChild<QObject *>(QStringLiteral("settingsPanel"));
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->property("opened").toBool());
         const QImage shot = m_view->grabWindow();
         screenshot(QStringLiteral("settings_panel_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
 

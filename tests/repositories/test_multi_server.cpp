@@ -13,7 +13,6 @@
 
 #include "server_core/api/image_api.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -267,15 +266,14 @@ private slots:
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby, FakeFlavour::jellyfin});
         for (int s = 0; s < 3; ++s) {
             FakeResponse answer = FakeResponse::json(listAnswer(json::array({played(QStringLiteral("i%1").arg(s), "2024-01-01T00:00:00Z")})));
-            if (s == 2)
-                answer.delayMs = int(repo->serverTimeLimit().count()) * 7;
             fleet->http(s).addFault("GET", QStringLiteral("Items/Resume$"), answer);
         }
+        // The third server answers only after the row is done.
+        const auto held = fleet->http(2).hold("GET", QStringLiteral("Items/Resume$"));
         LogCapture log;
-        QElapsedTimer clock;
-        clock.start();
         const HomeRow row = awaitTask(repo->getAggregatedResume());
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(held->arrived(), 1);
+        held->releaseAll();
         QCOMPARE(QSet<QString>({row.items[0].serverId(), row.items[1].serverId()}),
                  QSet<QString>({fleet->id(0), fleet->id(1)}));
         QCOMPARE(row.items.size(), std::size_t(2));

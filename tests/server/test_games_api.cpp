@@ -204,12 +204,13 @@ private slots:
         auto &games = live.games();
         // A finished request is not touched.
         QVERIFY(awaitTask(games.getArtworkManifest(kLib, "screen", std::nullopt, "nes")));
-        live.plugin.setManifestDelayMs(800);
+        // The answers wait until all three requests are out and two are cancelled.
+        const auto held = live.server.http().hold("GET", "/ArtworkManifest$");
         auto first = games.getArtworkManifest(kLib, "screen", std::nullopt, "nes");
         auto second = games.getArtworkManifest(kLib, "screen", std::nullopt, "psx");
         auto other = games.getArtworkManifest(kLib, "elsewhere", std::nullopt, "nes");
         QCOMPARE(games.openArtworkKeys(), 2);
-        QTest::qWait(100);
+        QTRY_COMPARE(held->arrived(), 3);
         games.cancelArtworkRequests("screen");
         QCOMPARE(games.openArtworkKeys(), 1);
         games.cancelArtworkRequests("unknown");
@@ -221,6 +222,7 @@ private slots:
                 QVERIFY(e.kind() == HttpClientException::Kind::cancel);
             }
         }
+        held->releaseAll();
         QVERIFY(awaitTask(std::move(other)));
         QCOMPARE(games.openArtworkKeys(), 0);
     }

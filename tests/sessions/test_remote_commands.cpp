@@ -341,12 +341,17 @@ private slots:
         r.send(next);
         QTRY_COMPARE(r.playback->appended, QStringList({movies[0], movies[1]}));
 
-        // Nothing loads: nothing happens.
+        // Nothing loads: nothing happens. Each fetch holds the server's client
+        // while it runs; the play step follows on the next turn of the loop.
         r.playback->played.clear();
+        const auto client = r.env.factory.getClientIfExists(server.id);
+        QVERIFY(client);
+        const long idle = client.use_count();
         PlayMessage none;
         none.itemIds = {"gone-1", "gone-2"};
         r.send(none);
-        QTest::qWait(200);
+        QTRY_COMPARE(client.use_count(), idle);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(r.playback->played.isEmpty());
         QCOMPARE(r.ui->nav.size(), 1);
     }

@@ -353,8 +353,9 @@ private slots:
                 count += r.path == "/System/Ping";
             return count;
         };
-        QTest::qWait(50);
-        QCOMPARE(pings(), 0); // background: not told
+        // Background: not told, so no probe starts.
+        QVERIFY(!connectivity->isProbing());
+        QCOMPARE(pings(), 0);
 
         auto other = env.factory.getClient(fake.origin(), "other", ServerType::jellyfin);
         setActiveServerClient(registry, other);

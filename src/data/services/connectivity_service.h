@@ -76,6 +76,8 @@ public:
     bool isInitialized() const { return m_initialized; }
     int retryAttempt() const { return m_retryAttempt; }
     bool isReplayRunning() const { return m_replayRunning; }
+    // A reachability probe of the active server is under way.
+    bool isProbing() const { return m_probing; }
     // A replay became due while the application was in the background.
     bool isReplayDeferred() const { return m_replayDeferred; }
 

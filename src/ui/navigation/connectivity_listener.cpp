@@ -68,6 +68,14 @@ void ConnectivityListener::stop()
 
 bool ConnectivityListener::onPlayerRoute() const { return Destinations::isPlayerRoute(m_router.path()); }
 
+QList<int> ConnectivityListener::pendingNoticeDelays() const
+{
+    QList<int> delays;
+    for (const QTimer *timer : m_pendingNotices)
+        delays << timer->interval();
+    return delays;
+}
+
 bool ConnectivityListener::canShowNotices() const { return !m_hooks.canShowNotices || m_hooks.canShowNotices(); }
 
 void ConnectivityListener::setOnline(bool online)

@@ -120,6 +120,8 @@ public:
 
     void setHooks(ConnectivityListenerHooks hooks) { m_hooks = std::move(hooks); }
     void setUnlockSpacing(int ms) { m_unlockSpacingMs = ms; }
+    // The delays, from their unlock, of the notices still waiting to be shown.
+    QList<int> pendingNoticeDelays() const;
 
     // Subscribes to the relay; stop() ends every subscription and pending notice.
     void start();

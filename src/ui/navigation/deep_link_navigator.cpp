@@ -100,6 +100,22 @@ private:
 
 } // namespace deep_link_detail
 
+// Sets the navigator's pin step back to none when a pin sign-in ends.
+class DeepLinkNavigator::PinStepReset {
+public:
+    explicit PinStepReset(DeepLinkNavigator *navigator) : m_navigator(navigator) {}
+    ~PinStepReset()
+    {
+        if (m_navigator)
+            m_navigator->m_pinStep = PinStep::None;
+    }
+    PinStepReset(const PinStepReset &) = delete;
+    PinStepReset &operator=(const PinStepReset &) = delete;
+
+private:
+    QPointer<DeepLinkNavigator> m_navigator;
+};
+
 // One link that arrived before a session existed: it waits for the home page
 // of a signed-in user, for its own user switch, or for its time to run out.
 class PendingDeepLink : public QObject {
@@ -278,10 +294,14 @@ QCoro::Task<bool> DeepLinkNavigator::pinUserIfRequested(QString location)
         co_return false;
     if (switchPermission(*pinned) == SwitchPermission::Blocked || kidsModeOn())
         co_return false;
+    // The step is told while the sign-in runs; leaving, it is none again.
+    const PinStepReset reset(this);
+    m_pinStep = PinStep::StartupSettle;
     if (!co_await startupSettled())
         co_return false;
     if (signedIn())
         co_return false;
+    m_pinStep = PinStep::ReadySession;
     co_await waitForReadySession();
     const std::optional<QString> server =
         resolveServerIdForUser(*pinned, queryValue(location, QStringLiteral("serverId")));
@@ -290,6 +310,7 @@ QCoro::Task<bool> DeepLinkNavigator::pinUserIfRequested(QString location)
     // Kids mode may have been turned on while the start-up settled.
     if (switchPermission(*pinned) == SwitchPermission::Blocked || kidsModeOn())
         co_return false;
+    m_pinStep = PinStep::Switch;
     if (!co_await trySwitch(*server, *pinned))
         co_return false;
     co_return signedIn();

@@ -65,6 +65,11 @@ public:
 
     int pendingCount() const;
 
+    // Where a link that names its user, arriving before any session, is in
+    // signing that user in; None when no such sign-in runs.
+    enum class PinStep { None, StartupSettle, ReadySession, Switch };
+    PinStep pinStep() const { return m_pinStep; }
+
 signals:
     // The location was opened (for the user named, or for the current one).
     void navigated(const QString &location);
@@ -72,6 +77,7 @@ signals:
 
 private:
     friend class PendingDeepLink;
+    class PinStepReset;
     enum class SwitchPermission { Allowed, Blocked };
 
     static std::optional<QString> queryValue(const QString &location, const QString &key);
@@ -93,6 +99,7 @@ private:
     AppRouter &m_router;
     DeepLinkSessions *m_sessions;
     Timings m_timings;
+    PinStep m_pinStep = PinStep::None;
 };
 
 // Turns incoming application links into router locations and hands them to

@@ -106,6 +106,8 @@ public:
     void didPop(RoutePage *route, RoutePage *previous) override;
 
     int attemptsMade() const { return m_attempts; }
+    // Another attempt waits for its turn.
+    bool retrying() const { return m_retry.isActive(); }
 
 private:
     void schedule(RoutePage *route);
@@ -193,6 +195,7 @@ public:
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
     void setFollowUpDelay(int ms) { m_followUp.setInterval(ms); }
     void refresh(bool followUp);
+    bool followUpScheduled() const { return m_followUp.isActive(); }
 
 private:
     void reloadSoon();

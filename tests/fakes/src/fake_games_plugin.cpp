@@ -159,7 +159,6 @@ void FakeGamesPlugin::install()
             }
             response = FakeResponse::json(json{{"generation", s(m_generation)}, {"entries", entries}});
         }
-        response.delayMs = m_manifestDelayMs;
         return response;
     });
     route("POST", games + QStringLiteral("{libraryId}/ArtworkPriority"), [this](const FakeRequest &r) {

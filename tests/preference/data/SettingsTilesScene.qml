@@ -112,6 +112,7 @@ Rectangle {
 
     SettingsPanel {
         id: panel
+        objectName: "settingsPanel"
     }
 
     function openSettings() { panel.openWith(playbackPage, true) }

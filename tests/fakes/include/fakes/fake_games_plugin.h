@@ -26,8 +26,6 @@ public:
     QByteArray biosBytes(const QString &biosId) const;
     QString manifestGeneration() const { return m_generation; }
     void setManifestGeneration(const QString &generation) { m_generation = generation; }
-    // Holds manifest answers back (for cancellation tests).
-    void setManifestDelayMs(int ms) { m_manifestDelayMs = ms; }
     // Answers 404 for the capabilities, as plugins before the artwork service do.
     void setCapabilitiesMissing(bool missing) { m_capabilitiesMissing = missing; }
     // Saves by "<save id>|<kind>".
@@ -45,7 +43,6 @@ private:
     FakeMediaServer &m_server;
     nlohmann::json m_games = nlohmann::json::array();
     QString m_generation = QStringLiteral("gen-7");
-    int m_manifestDelayMs = 0;
     bool m_capabilitiesMissing = false;
     QMap<QString, QByteArray> m_saves;
     QList<nlohmann::json> m_priority;
