@@ -186,13 +186,17 @@ private slots:
         vm.load(b.id);
         QTRY_VERIFY_WITH_TIMEOUT(!vm.loading(), 15000);
         QCOMPARE(vm.serverName(), QStringLiteral("Second"));
-        QSignalSpy usersChanged(&vm, &ServerUsersViewModel::usersChanged);
+        // The user list is a model: any change of its rows shows in one of these.
+        QSignalSpy usersReset(vm.users(), &QAbstractItemModel::modelReset);
+        QSignalSpy usersInserted(vm.users(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy usersRemoved(vm.users(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy usersEdited(vm.users(), &QAbstractItemModel::dataChanged);
         QSignalSpy serverChanged(&vm, &ServerUsersViewModel::serverChanged);
 
         held->releaseAll();
         QTRY_COMPARE_WITH_TIMEOUT(services.serverUsers.use_count(), idle, 15000);
         QCOMPARE(vm.serverName(), QStringLiteral("Second"));
-        QCOMPARE(usersChanged.size(), 0);
+        QCOMPARE(usersReset.size() + usersInserted.size() + usersRemoved.size() + usersEdited.size(), 0);
         QCOMPARE(serverChanged.size(), 0);
         QCOMPARE(navigate.size(), 0);
     }
