@@ -91,12 +91,23 @@ using namespace launch_test;
 class TestPlaybackLaunch : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<LaunchFixture> m_fixture;
+
+    const PlaybackLaunchSessionPtr &currentLaunch() const { return m_fixture->router.playbackLaunches()->current(); }
+
 private slots:
-    void cleanup() { QTRY_VERIFY(!PlaybackLaunchSession::current()); }
+    void init() { m_fixture = std::make_unique<LaunchFixture>(); }
+
+    // Every launch, whatever its outcome, leaves the router's slot empty.
+    void cleanup()
+    {
+        QTRY_VERIFY(!currentLaunch());
+        m_fixture.reset();
+    }
 
     void successKeepsThePlayerUntilItCloses()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QCOMPARE(f.router.path(), QStringLiteral("/player/video")); // the page opens at once
@@ -104,7 +115,7 @@ private slots:
         QVERIFY(!f.manager.skipMark); // consumed by the redirect of the video route
         QTRY_COMPARE(f.starts, 1);
         f.gate.open(true);
-        QTRY_VERIFY(PlaybackLaunchSession::current()->isStarted());
+        QTRY_VERIFY(currentLaunch()->isStarted());
         QVERIFY(!out.done); // waits for the player to close
         f.router.pop();
         QTRY_VERIFY(out.done);
@@ -114,7 +125,7 @@ private slots:
 
     void secondPressIsIgnored()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome first, second;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), first);
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), second);
@@ -130,13 +141,13 @@ private slots:
 
     void closingThePlayerWhileResolvingCancels()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
         f.router.pop(); // the user leaves before the stream resolved
         QCOMPARE(f.manager.cancels, 1);
-        QVERIFY(!PlaybackLaunchSession::current());
+        QVERIFY(!currentLaunch());
         f.gate.open(true); // the start's next guarded step gives up
         QTRY_VERIFY(out.done);
         QCOMPARE(out.error, QStringLiteral("playback start no longer wanted"));
@@ -146,7 +157,7 @@ private slots:
 
     void supersededStartEndsQuietly()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
             ++f.starts;
@@ -166,7 +177,7 @@ private slots:
 
     void failedStartClosesThePlayer()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
@@ -180,7 +191,7 @@ private slots:
 
     void successWithoutStartingIsAFailure()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         QTest::ignoreMessage(QtWarningMsg,
                              "Bringup: start reported success without starting playback, closing the player");
@@ -196,7 +207,7 @@ private slots:
     // Playback that got going after its player page was closed is stopped.
     void startThatOutlivesItsPageIsStopped()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         PlaybackStart start = [&](PlaybackLaunchSessionPtr) -> QCoro::Task<bool> {
             ++f.starts;
@@ -215,7 +226,7 @@ private slots:
 
     void externalPlayerTakesOver()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         f.manager.externalPending = true;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
@@ -231,7 +242,7 @@ private slots:
 
     void otherRoutesStartFirst()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
             [&] { QVERIFY(!session); }();
@@ -258,9 +269,34 @@ private slots:
         QCOMPARE(f.router.depth(), 1);
     }
 
+    // Each router keeps its own current launch: one in another window neither
+    // refuses nor supersedes this one.
+    void routersKeepTheirOwnLaunch()
+    {
+        LaunchFixture &f = *m_fixture;
+        LaunchFixture other;
+        Outcome mine, theirs;
+        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), mine);
+        watch(launchPlayerWhilePreparing(other.router, other.detail, "/player/video", other.manager,
+                                         other.gatedStart()),
+              theirs);
+        QTRY_COMPARE(f.starts, 1);
+        QTRY_COMPARE(other.starts, 1);
+        QVERIFY(currentLaunch()->isWanted());
+        QVERIFY(other.router.playbackLaunches()->current()->isWanted());
+        other.gate.open(false);
+        QTRY_VERIFY(theirs.done);
+        QVERIFY(currentLaunch()->isWanted());
+        f.gate.open(true);
+        QTRY_VERIFY(currentLaunch()->isStarted());
+        f.router.pop();
+        QTRY_VERIFY(mine.done);
+        QVERIFY(mine.result);
+    }
+
     void unmountedContextDoesNothing()
     {
-        LaunchFixture f;
+        LaunchFixture &f = *m_fixture;
         Outcome out;
         f.router.go("/home"); // the detail page is gone
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);

@@ -3,6 +3,7 @@
 #include "ui/navigation/global_redirect.h"
 #include "ui/navigation/location_encoding.h"
 #include "ui/navigation/navigation_log.h"
+#include "ui/navigation/playback_launch.h"
 #include "ui/navigation/route_observers.h"
 
 #include <QTimer>
@@ -29,6 +30,7 @@ AppRouter::AppRouter(const RouteTable &table, QObject *parent)
     , m_table(table)
     , m_environment(std::make_shared<NavigationEnvironment>())
     , m_webEntry(std::make_shared<TarvoWebEntry>())
+    , m_launches(std::make_shared<PlaybackLaunchSlot>())
 {
 }
 

@@ -19,6 +19,7 @@
 
 namespace tarvo {
 
+class PlaybackLaunchSlot;
 class TarvoWebEntry;
 
 // Told of every change of the router's page stack. `previous` is the page
@@ -60,6 +61,8 @@ public:
     void setEnvironment(NavigationEnvironment environment);
     const NavigationEnvironment &environment() const { return *m_environment; }
     std::shared_ptr<TarvoWebEntry> webEntry() const { return m_webEntry; }
+    // The one current video-player launch of this router (playback_launch.h).
+    const std::shared_ptr<PlaybackLaunchSlot> &playbackLaunches() const { return m_launches; }
     // Work that waits for the next frame of the window the router shows in.
     FrameScheduler &frames() { return m_frames; }
     const FrameScheduler &frames() const { return m_frames; }
@@ -124,6 +127,7 @@ private:
     const RouteTable &m_table;
     std::shared_ptr<NavigationEnvironment> m_environment;
     std::shared_ptr<TarvoWebEntry> m_webEntry;
+    std::shared_ptr<PlaybackLaunchSlot> m_launches;
     FrameScheduler m_frames;
     RedirectFunction m_redirect;
     int m_redirectLimit = kDefaultRedirectLimit;

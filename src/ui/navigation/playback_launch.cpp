@@ -17,12 +17,6 @@ namespace playback_launch_detail {
 
 const QString kVideoPlayer = QStringLiteral("/player/video");
 
-PlaybackLaunchSessionPtr &slot()
-{
-    static PlaybackLaunchSessionPtr current;
-    return current;
-}
-
 // Completes when the page has left the stack (at once when it already has).
 QCoro::Task<> pageClosed(QPointer<RoutePage> page)
 {
@@ -33,9 +27,11 @@ QCoro::Task<> pageClosed(QPointer<RoutePage> page)
 
 } // namespace playback_launch_detail
 
-bool PlaybackLaunchSession::isCurrent() const { return playback_launch_detail::slot().get() == this; }
-
-PlaybackLaunchSessionPtr PlaybackLaunchSession::current() { return playback_launch_detail::slot(); }
+bool PlaybackLaunchSession::isCurrent() const
+{
+    const std::shared_ptr<const PlaybackLaunchSlot> slot = m_slot.lock();
+    return slot && slot->current().get() == this;
+}
 
 void ensureLaunchStillWanted(const PlaybackLaunchSessionPtr &session)
 {
@@ -49,12 +45,14 @@ class PlaybackLaunchRun {
 public:
     PlaybackLaunchRun(AppRouter &router, RoutePage *context, PlaybackLaunchTarget &manager)
         : router(router)
+        , launches(router.playbackLaunches())
         , context(context)
         , manager(manager)
     {
     }
 
     AppRouter &router;
+    const std::shared_ptr<PlaybackLaunchSlot> launches;
     QPointer<RoutePage> context;
     PlaybackLaunchTarget &manager;
     PlaybackLaunchSessionPtr session;
@@ -64,11 +62,13 @@ public:
 
     bool mounted() const { return NavigationX::isMounted(context.data()); }
 
-    void emptySlotIfHeld()
+    static void emptySlotIfHeld(PlaybackLaunchSlot &slot, const PlaybackLaunchSessionPtr &held)
     {
-        if (playback_launch_detail::slot() == session)
-            playback_launch_detail::slot().reset();
+        if (slot.m_current == held)
+            slot.m_current.reset();
     }
+
+    void emptySlotIfHeld() { emptySlotIfHeld(*launches, session); }
 
     void finish()
     {
@@ -79,14 +79,14 @@ public:
     // Steps up to the pushed page. False: another launch's player is showing.
     bool begin()
     {
-        PlaybackLaunchSessionPtr &current = playback_launch_detail::slot();
+        PlaybackLaunchSessionPtr &current = launches->m_current;
         if (current) {
             if (router.hasPageAt(playback_launch_detail::kVideoPlayer))
                 return false;
             current->m_finished = true;
             current.reset();
         }
-        session = std::make_shared<PlaybackLaunchSession>();
+        session = std::make_shared<PlaybackLaunchSession>(launches);
         current = session;
         try {
             manager.beginPlaybackPreparation();
@@ -101,8 +101,9 @@ public:
         // The session lives on in the slot and in this run; the page only
         // needs to reach it while both exist.
         std::weak_ptr<PlaybackLaunchSession> weak = session;
+        std::weak_ptr<PlaybackLaunchSlot> weakSlot = launches;
         PlaybackLaunchTarget *target = &manager;
-        QObject::connect(playerPage.data(), &RoutePage::closed, playerPage.data(), [weak, target] {
+        QObject::connect(playerPage.data(), &RoutePage::closed, playerPage.data(), [weak, weakSlot, target] {
             const PlaybackLaunchSessionPtr s = weak.lock();
             if (!s)
                 return;
@@ -111,8 +112,8 @@ public:
                 return;
             s->m_finished = true;
             target->cancelPlaybackPreparation();
-            if (playback_launch_detail::slot() == s)
-                playback_launch_detail::slot().reset();
+            if (const std::shared_ptr<PlaybackLaunchSlot> slot = weakSlot.lock())
+                emptySlotIfHeld(*slot, s);
         });
         return true;
     }

@@ -41,10 +41,18 @@ public:
     const char *what() const noexcept override { return "playback start no longer wanted"; }
 };
 
+class PlaybackLaunchSlot;
+
 // One attempt to open the video player while playback is prepared. At most one
-// is current; one that is no longer current is not wanted any more.
+// is current in its router's slot; one that is no longer current is not wanted
+// any more.
 class PlaybackLaunchSession {
 public:
+    explicit PlaybackLaunchSession(std::weak_ptr<const PlaybackLaunchSlot> slot)
+        : m_slot(std::move(slot))
+    {
+    }
+
     bool isActive() const { return m_active; }
     bool isStarted() const { return m_started; }
     bool isFinished() const { return m_finished; }
@@ -60,16 +68,26 @@ public:
         return std::forward<F>(f)();
     }
 
-    static std::shared_ptr<PlaybackLaunchSession> current();
-
 private:
     friend class PlaybackLaunchRun;
+    std::weak_ptr<const PlaybackLaunchSlot> m_slot;
     bool m_active = true;
     bool m_started = false;
     bool m_finished = false;
 };
 
 using PlaybackLaunchSessionPtr = std::shared_ptr<PlaybackLaunchSession>;
+
+// The launch that is current for one router (AppRouter::playbackLaunches):
+// a newer launch through the same router replaces it.
+class PlaybackLaunchSlot {
+public:
+    const PlaybackLaunchSessionPtr &current() const { return m_current; }
+
+private:
+    friend class PlaybackLaunchRun;
+    PlaybackLaunchSessionPtr m_current;
+};
 
 // Without a session runs the start; with one, only while it is still wanted.
 template <class F>
@@ -88,7 +106,8 @@ void ensureLaunchStillWanted(const PlaybackLaunchSessionPtr &session);
 using PlaybackStart = std::function<QCoro::Task<bool>(PlaybackLaunchSessionPtr)>;
 
 // Opens `location` for a start. For "/player/video" the page opens at once and
-// the start runs after the frame, within a launch session; for any other
+// the start runs after the frame, within a launch session that becomes the
+// current one of the router's slot; for any other
 // location the start runs first and the page opens after it succeeded. Answers
 // whether the player opened and ran (it completes when the player page closes).
 // `context` is the calling page.
