@@ -26,6 +26,7 @@
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/auth/auth_screen_services_qml.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/components/chrome/app_notices.h"
@@ -338,7 +339,7 @@ void TarvoApplication::runRootWindow()
     connect(m_themeBinding.get(), &ThemeBinding::themeChanged, this,
             [this] { RootWindowState::instance()->setPixelTheme(m_themeBinding->pixelTheme()); });
     AppStateProviders::instance()->attachPreferences(preferences.get());
-    AuthScreenServices::install(authScreenServicesFrom(m_registry));
+    m_authScreenServices = std::make_unique<AuthScreenServicesQml>(authScreenServicesFrom(m_registry), nullptr);
     m_preferencesQml = std::make_unique<PreferencesQml>(preferences.get());
     auto chrome = m_registry.get<ChromeSystem>();
     chrome->services().setPreferences(preferences.get());
@@ -363,6 +364,7 @@ void TarvoApplication::runRootWindow()
     m_navigation->provideTo(m_engine.get());
     provideQmlSingleton(m_engine.get(), m_l10n.get());
     provideQmlSingleton(m_engine.get(), m_preferencesQml.get());
+    provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
     m_artworkService->installInto(m_engine.get());
@@ -477,7 +479,7 @@ void TarvoApplication::shutdown()
     // The chrome's sources hold the session services; drop them before the registry goes.
     if (auto chrome = m_registry.maybeGet<ChromeSystem>())
         chrome->services().reset();
-    AuthScreenServices::install(std::nullopt);
+    m_authScreenServices.reset();
     m_navigation = nullptr;
     m_registry.reset();
 }

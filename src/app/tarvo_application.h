@@ -20,6 +20,7 @@ namespace tarvo {
 class ApplicationWiring;
 class ArtworkService;
 class ArtworkStack;
+class AuthScreenServicesQml;
 class CrashCapture;
 class SessionDeepLinkSessions;
 class LifecycleObservers;
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<ArtworkService> m_artworkService;
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<PreferencesQml> m_preferencesQml;
+    std::unique_ptr<AuthScreenServicesQml> m_authScreenServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

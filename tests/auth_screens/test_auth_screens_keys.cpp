@@ -8,11 +8,14 @@
 #include "app/static_qml_plugins.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/app_router.h"
+#include "ui/screens/auth/auth_screen_services_qml.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/navigation/navigation_environment.h"
 #include "util/focus/focus_system.h"
 #include "util/focus/global_key_filter.h"
 #include "util/device/platform_detection.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -64,14 +67,17 @@ class TestAuthScreensKeys : public QObject {
     std::unique_ptr<FocusSystem> m_focus;
     std::unique_ptr<NavigationSystem> m_navigation;
     std::unique_ptr<ScreenEnv> m_env;
+    std::unique_ptr<AuthScreenServicesQml> m_authServices;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QString m_shots;
     int m_shotIndex = 0;
 
-    void openWindow()
+    void openWindow() { openWindow(m_env->services()); }
+
+    void openWindow(AuthScreenServices services)
     {
-        AuthScreenServices::install(m_env->services());
+        m_authServices = std::make_unique<AuthScreenServicesQml>(std::move(services), nullptr);
         NavigationEnvironment environment;
         SessionRepository *sessions = m_env->sessions.get();
         environment.currentUserId = [sessions]() -> std::optional<QString> { return sessions->currentUserId(); };
@@ -79,6 +85,7 @@ class TestAuthScreensKeys : public QObject {
         m_engine = std::make_unique<QQmlEngine>();
         m_focus->provideTo(m_engine.get());
         m_navigation->provideTo(m_engine.get());
+        provideQmlSingleton(m_engine.get(), m_authServices.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine.get());
         component.setData(kScene, QUrl(QStringLiteral("qrc:/test/AuthScene.qml")));
@@ -92,6 +99,7 @@ class TestAuthScreensKeys : public QObject {
     {
         m_window.reset();
         m_engine.reset();
+        m_authServices.reset();
         m_focus->keyFilter().resetPressedKeys();
     }
 
@@ -213,7 +221,7 @@ private slots:
         m_navigation = std::make_unique<NavigationSystem>();
     }
 
-    void cleanup() { closeWindow(); AuthScreenServices::install(std::nullopt); m_env.reset(); }
+    void cleanup() { closeWindow(); m_env.reset(); }
 
     void signInByKeysAndRestore()
     {
@@ -458,8 +466,7 @@ private slots:
         m_env = std::make_unique<ScreenEnv>();
         AuthScreenServices services = m_env->services();
         services.startAddress = std::make_shared<StartServerAddress>(reachable ? fake.origin() : closedAddress);
-        openWindow();
-        AuthScreenServices::install(services);
+        openWindow(services);
         m_navigation->router().go(QStringLiteral("/"));
         if (reachable) {
             QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);

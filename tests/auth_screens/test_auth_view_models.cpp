@@ -2,13 +2,18 @@
 
 #include "auth/repositories/server_repository.h"
 #include "ui/screens/auth/auth_routes.h"
+#include "ui/screens/auth/auth_screen_services_qml.h"
 #include "ui/screens/auth/login_view_model.h"
 #include "ui/screens/auth/server_select_view_model.h"
 #include "ui/screens/auth/server_users_view_model.h"
 #include "ui/screens/auth/startup_view_model.h"
 #include "util/pin/pin_code_util.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include "test_registry.h"
@@ -69,6 +74,46 @@ private slots:
         QVERIFY(merged[0].stored && merged[0].hasPassword);
         QCOMPARE(merged[1].id, QString("u2"));
         QVERIFY(!merged[1].stored && !merged[1].hasPassword);
+    }
+
+    // A view model that QML makes works with the sign-in services of its own
+    // engine; an engine given none gets an empty set.
+    void viewModelsTakeTheirEnginesServices()
+    {
+        ScreenEnv one;
+        ScreenEnv other;
+        Server stored;
+        stored.id = QStringLiteral("attic");
+        stored.name = QStringLiteral("Attic");
+        stored.address = QStringLiteral("http://127.0.0.1:9");
+        awaitTask(one.env.store->putServer(stored));
+        awaitTask(one.env.servers->loadStoredServers());
+        AuthScreenServicesQml oneServices(one.services(), nullptr);
+        AuthScreenServicesQml otherServices(other.services(), nullptr);
+        QQmlEngine oneEngine;
+        QQmlEngine otherEngine;
+        QQmlEngine bareEngine;
+        provideQmlSingleton(&oneEngine, &oneServices);
+        provideQmlSingleton(&otherEngine, &otherServices);
+
+        const auto savedServerNames = [](QQmlEngine &engine) {
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine);
+            component.setData("import TarvoTV\nServerSelectViewModel {}", QUrl(QStringLiteral("qrc:/test/Vm.qml")));
+            std::unique_ptr<QObject> made(component.create());
+            auto *vm = qobject_cast<ServerSelectViewModel *>(made.get());
+            QStringList names;
+            if (!vm) {
+                qWarning().noquote() << component.errorString();
+                return QStringList{QStringLiteral("<not made>")};
+            }
+            for (int row = 0; row < vm->savedServers()->rowCount(); ++row)
+                names.append(vm->savedServers()->get(row).value(QStringLiteral("name")).toString());
+            return names;
+        };
+        QCOMPARE(savedServerNames(oneEngine), QStringList{QStringLiteral("Attic")});
+        QCOMPARE(savedServerNames(otherEngine), QStringList{});
+        QCOMPARE(savedServerNames(bareEngine), QStringList{});
     }
 
     // Adding by address: success leads to the user picker; an unreachable

@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
 
     QQmlEngine engine;
     focus.provideTo(&engine);
+    world.provideTo(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(AUTH_TEST_DATA "/AuthScene.qml")));
     QObject *root = component.create();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The session layer over a temporary preference file with an Emby server and
-// the account service linked to it, installed as the sign-in screens' services.
+// the account service linked to it, given to a QML engine as the sign-in
+// screens' services.
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/server_repository.h"
@@ -12,12 +13,13 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
-#include "ui/screens/auth/auth_screen_services.h"
+#include "ui/screens/auth/auth_screen_services_qml.h"
 
 #include "await_task.h"
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
 
+#include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QTemporaryDir>
@@ -45,6 +47,8 @@ struct AuthScreensWorld {
     std::unique_ptr<SessionRepository> sessions;
     std::unique_ptr<EmbyConnectService> service;
     std::shared_ptr<EmbyConnectRepository> repository;
+    // The sign-in services a QML engine of the test is given (provideTo).
+    std::unique_ptr<AuthScreenServicesQml> screenServices;
 
     static FakeMediaServerOptions embyOptions()
     {
@@ -54,7 +58,6 @@ struct AuthScreensWorld {
     }
     ~AuthScreensWorld()
     {
-        AuthScreenServices::install(std::nullopt);
         if (prefs)
             awaitTask(prefs->flushPendingWrites());
     }
@@ -84,9 +87,10 @@ struct AuthScreensWorld {
         AuthScreenServices services;
         services.embyConnect = repository;
         services.preferences = prefs;
-        AuthScreenServices::install(std::move(services));
+        screenServices = std::make_unique<AuthScreenServicesQml>(std::move(services), nullptr);
         return true;
     }
+    void provideTo(QQmlEngine *engine) const { provideQmlSingleton(engine, screenServices.get()); }
     void linkTwoServers()
     {
         connect.setLinkedServers({{kWorldKey, "Den", emby.origin(), QString()},

@@ -52,9 +52,11 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_root;
 
-    QQuickWindow *load(const QString &screen)
+    QQuickWindow *load(const QString &screen, const test::AuthScreensWorld *world = nullptr)
     {
         m_engine = std::make_unique<QQmlEngine>();
+        if (world)
+            world->provideTo(m_engine.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(QStringLiteral(AUTH_TEST_DATA "/AuthScene.qml")));
         m_root.reset(component.create());
@@ -129,7 +131,7 @@ private slots:
         PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
         test::AuthScreensWorld world;
         QVERIFY(world.start());
-        QQuickWindow *window = load(QStringLiteral("emby_connect/EmbyConnectScreen"));
+        QQuickWindow *window = load(QStringLiteral("emby_connect/EmbyConnectScreen"), &world);
         QVERIFY(window);
         QQuickItem *page = m_root->property("page").value<QQuickItem *>();
         QQuickItem *account = findNamed(page, "accountField");

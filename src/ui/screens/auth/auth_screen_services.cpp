@@ -9,11 +9,6 @@
 namespace tarvo {
 
 namespace {
-std::optional<AuthScreenServices> &installedAuthScreenServices()
-{
-    static std::optional<AuthScreenServices> services;
-    return services;
-}
 QCoro::Task<AuthScreenServices::PinAnswer> authNoPinPrompt()
 {
     co_return AuthScreenServices::PinAnswer::cancelled;
@@ -47,18 +42,6 @@ QCoro::Task<AuthScreenServices::PinAnswer> AuthScreenServices::askPin(QString us
     if (!pinPrompt)
         return authNoPinPrompt();
     return authAskPin(pinPrompt, std::move(userId), offerForgot);
-}
-
-void AuthScreenServices::install(std::optional<AuthScreenServices> services)
-{
-    installedAuthScreenServices() = std::move(services);
-}
-
-AuthScreenServices AuthScreenServices::current()
-{
-    if (installedAuthScreenServices())
-        return *installedAuthScreenServices();
-    return {};
 }
 
 std::function<QCoro::Task<AuthScreenServices::PinAnswer>(QString, bool)>

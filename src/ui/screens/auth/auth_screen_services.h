@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace tarvo {
 
@@ -25,8 +24,9 @@ class ServerUserRepository;
 class SessionRepository;
 class StartServerAddress;
 
-// What the sign-in screens use of the session layer. The application installs
-// the set it builds at start-up; tests install their own.
+// What the sign-in screens use of the session layer. The composition root
+// builds one set and provides it to its QML engine (AuthScreenServicesQml), where
+// the view models QML makes find it; tests hand theirs to the constructors.
 struct AuthScreenServices {
     std::shared_ptr<ServerRepository> servers;
     std::shared_ptr<ServerUserRepository> serverUsers;
@@ -48,12 +48,9 @@ struct AuthScreenServices {
     // The client version shown under the server list.
     QString version;
 
-    // The installed set, else an empty one.
-    static AuthScreenServices current();
     // The PIN prompt of the lock screens over the preference store.
     static std::function<QCoro::Task<PinAnswer>(QString userId, bool offerForgot)>
     storedPinPrompt(std::shared_ptr<PreferenceStore> preferences, std::shared_ptr<PinPrompts> prompts);
-    static void install(std::optional<AuthScreenServices> services);
     // Asks the PIN through pinPrompt. Without a prompt nobody can prove the
     // PIN, and a prompt that fails proves nothing either: both answer
     // "cancelled". The prompt is copied, so the caller may go meanwhile.

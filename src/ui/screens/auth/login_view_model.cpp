@@ -1,5 +1,7 @@
 #include "ui/screens/auth/login_view_model.h"
 
+#include "ui/screens/auth/auth_screen_services_qml.h"
+
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
@@ -31,13 +33,24 @@ QString loginJsonText(const nlohmann::json &reply, const char *key)
 }
 } // namespace
 
-LoginViewModel::LoginViewModel(QObject *parent) : LoginViewModel(AuthScreenServices::current(), parent) {}
+LoginViewModel::LoginViewModel(QObject *parent)
+    : LoginViewModel(AuthScreenServices{}, parent)
+{
+    m_servicesFromEngine = true;
+}
 
 LoginViewModel::LoginViewModel(AuthScreenServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     m_pollTimer.setInterval(kPollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &LoginViewModel::pollQuickConnect);
+}
+
+void LoginViewModel::classBegin()
+{
+    if (!m_servicesFromEngine)
+        return;
+    m_services = AuthScreenServicesQml::of(this);
 }
 
 LoginViewModel::~LoginViewModel() = default;

@@ -6,6 +6,7 @@
 #include "util/async/flow_guard.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -20,8 +21,9 @@ class MediaServerClient;
 
 // Sign-in to one stored server by user name and password or, on Jellyfin, by
 // a Quick Connect code approved elsewhere; then the PIN step and "/home".
-class LoginViewModel : public QObject {
+class LoginViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY serverChanged)
     Q_PROPERTY(QString serverName READ serverName NOTIFY serverChanged)
@@ -40,9 +42,13 @@ class LoginViewModel : public QObject {
 public:
     static constexpr int kPollIntervalMs = 5000;
 
+    // QML: the sign-in services of the engine that makes it (classBegin).
     explicit LoginViewModel(QObject *parent = nullptr);
     LoginViewModel(AuthScreenServices services, QObject *parent);
     ~LoginViewModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool loading() const { return !m_server.has_value(); }
     QString serverName() const { return m_server ? m_server->name : QString(); }
@@ -112,6 +118,7 @@ private:
     void setQuickConnectSelected(bool selected);
 
     AuthScreenServices m_services;
+    bool m_servicesFromEngine = false;
     QString m_serverId;
     std::optional<QString> m_username;
     bool m_hasPassword = true;

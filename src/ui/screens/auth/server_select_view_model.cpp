@@ -1,5 +1,7 @@
 #include "ui/screens/auth/server_select_view_model.h"
 
+#include "ui/screens/auth/auth_screen_services_qml.h"
+
 #include "auth/repositories/server_repository.h"
 #include "auth/services/server_discovery_service.h"
 #include "l10n/app_localizations.h"
@@ -27,8 +29,9 @@ RecordListModel<ServerRow> *serverRowModel(QObject *parent)
 } // namespace
 
 ServerSelectViewModel::ServerSelectViewModel(QObject *parent)
-    : ServerSelectViewModel(AuthScreenServices::current(), parent)
+    : ServerSelectViewModel(AuthScreenServices{}, parent)
 {
+    m_servicesFromEngine = true;
 }
 
 ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObject *parent)
@@ -37,6 +40,14 @@ ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObjec
     , m_saved(serverRowModel(this))
     , m_discovered(serverRowModel(this))
 {
+    refreshSavedServers();
+}
+
+void ServerSelectViewModel::classBegin()
+{
+    if (!m_servicesFromEngine)
+        return;
+    m_services = AuthScreenServicesQml::of(this);
     refreshSavedServers();
 }
 

@@ -5,6 +5,7 @@
 #include "util/models/record_list_model.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -30,8 +31,9 @@ struct ServerRow {
 // Server selection: saved servers, servers found on the local network, adding
 // a server by address (the dialog's state lives here too), trusting one
 // server's self-signed certificate and removing a saved server.
-class ServerSelectViewModel : public QObject {
+class ServerSelectViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(tarvo::RecordListModelBase *savedServers READ savedServers CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *discoveredServers READ discoveredServers CONSTANT)
@@ -48,9 +50,13 @@ class ServerSelectViewModel : public QObject {
     Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
 
 public:
+    // QML: the sign-in services of the engine that makes it (classBegin).
     explicit ServerSelectViewModel(QObject *parent = nullptr);
     ServerSelectViewModel(AuthScreenServices services, QObject *parent);
     ~ServerSelectViewModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     RecordListModel<ServerRow> *savedServers() const { return m_saved; }
     RecordListModel<ServerRow> *discoveredServers() const { return m_discovered; }
@@ -113,6 +119,7 @@ private:
     std::optional<Pending> pendingFromFailure() const;
 
     AuthScreenServices m_services;
+    bool m_servicesFromEngine = false;
     RecordListModel<ServerRow> *m_saved;
     RecordListModel<ServerRow> *m_discovered;
     bool m_discovering = false;

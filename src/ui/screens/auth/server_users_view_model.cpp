@@ -1,5 +1,7 @@
 #include "ui/screens/auth/server_users_view_model.h"
 
+#include "ui/screens/auth/auth_screen_services_qml.h"
+
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
@@ -36,8 +38,9 @@ QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const
 }
 
 ServerUsersViewModel::ServerUsersViewModel(QObject *parent)
-    : ServerUsersViewModel(AuthScreenServices::current(), parent)
+    : ServerUsersViewModel(AuthScreenServices{}, parent)
 {
+    m_servicesFromEngine = true;
 }
 
 ServerUsersViewModel::ServerUsersViewModel(AuthScreenServices services, QObject *parent)
@@ -48,6 +51,13 @@ ServerUsersViewModel::ServerUsersViewModel(AuthScreenServices services, QObject 
                                                      RecordListModel<ServerUserRow>::field("imageUrl", &ServerUserRow::imageUrl)},
                                                     this))
 {
+}
+
+void ServerUsersViewModel::classBegin()
+{
+    if (!m_servicesFromEngine)
+        return;
+    m_services = AuthScreenServicesQml::of(this);
 }
 
 ServerUsersViewModel::~ServerUsersViewModel() = default;

@@ -6,6 +6,7 @@
 #include "util/async/flow_guard.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,8 +36,9 @@ QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const
 
 // The user picker of one server ("/server?serverId="): who is watching, and
 // the quickest way in for the chosen user.
-class ServerUsersViewModel : public QObject {
+class ServerUsersViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY serverChanged)
@@ -46,9 +48,13 @@ class ServerUsersViewModel : public QObject {
     Q_PROPERTY(tarvo::RecordListModelBase *users READ users CONSTANT)
 
 public:
+    // QML: the sign-in services of the engine that makes it (classBegin).
     explicit ServerUsersViewModel(QObject *parent = nullptr);
     ServerUsersViewModel(AuthScreenServices services, QObject *parent);
     ~ServerUsersViewModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool loading() const { return m_loading; }
     bool loaded() const { return m_server.has_value(); }
@@ -80,6 +86,7 @@ private:
     QString loginRouteFor(const MergedServerUser &user) const;
 
     AuthScreenServices m_services;
+    bool m_servicesFromEngine = false;
     QString m_serverId;
     bool m_loading = true;
     QString m_error;

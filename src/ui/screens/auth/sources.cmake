@@ -2,6 +2,7 @@
 # frame and certificate question they share.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/auth/auth_screen_services.h ui/screens/auth/auth_screen_services.cpp
+  ui/screens/auth/auth_screen_services_qml.h ui/screens/auth/auth_screen_services_qml.cpp
   ui/screens/auth/auth_routes.h ui/screens/auth/auth_routes.cpp
   ui/screens/auth/start_server_address.h
   ui/screens/auth/startup_view_model.h ui/screens/auth/startup_view_model.cpp

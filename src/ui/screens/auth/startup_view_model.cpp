@@ -1,5 +1,7 @@
 #include "ui/screens/auth/startup_view_model.h"
 
+#include "ui/screens/auth/auth_screen_services_qml.h"
+
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_preferences.h"
@@ -12,7 +14,11 @@
 
 namespace tarvo {
 
-StartupViewModel::StartupViewModel(QObject *parent) : StartupViewModel(AuthScreenServices::current(), parent) {}
+StartupViewModel::StartupViewModel(QObject *parent)
+    : StartupViewModel(AuthScreenServices{}, parent)
+{
+    m_servicesFromEngine = true;
+}
 
 StartupViewModel::StartupViewModel(AuthScreenServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
@@ -20,6 +26,13 @@ StartupViewModel::StartupViewModel(AuthScreenServices services, QObject *parent)
     m_sessionWait.setSingleShot(true);
     m_sessionWait.setInterval(kSessionWaitMs);
     connect(&m_sessionWait, &QTimer::timeout, this, &StartupViewModel::sessionReady);
+}
+
+void StartupViewModel::classBegin()
+{
+    if (!m_servicesFromEngine)
+        return;
+    m_services = AuthScreenServicesQml::of(this);
 }
 
 StartupViewModel::~StartupViewModel() = default;

@@ -4,6 +4,7 @@
 #include "util/async/flow_guard.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -14,17 +15,22 @@ namespace tarvo {
 // the last server's user picker or server selection. Asks the view for the
 // keyring warning through a signal and continues when the view answers; the
 // PIN prompt is awaited.
-class StartupViewModel : public QObject {
+class StartupViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool bootstrap READ bootstrap WRITE setBootstrap NOTIFY bootstrapChanged)
 
 public:
     static constexpr int kSessionWaitMs = 15000;
 
+    // QML: the sign-in services of the engine that makes it (classBegin).
     explicit StartupViewModel(QObject *parent = nullptr);
     StartupViewModel(AuthScreenServices services, QObject *parent);
     ~StartupViewModel() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     bool bootstrap() const { return m_bootstrap; }
     void setBootstrap(bool value);
@@ -47,6 +53,7 @@ private:
     bool pinEnabledFor(const QString &userId) const;
 
     AuthScreenServices m_services;
+    bool m_servicesFromEngine = false;
     bool m_bootstrap = false;
     bool m_started = false;
     bool m_proceeded = false;

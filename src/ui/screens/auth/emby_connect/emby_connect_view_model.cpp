@@ -1,7 +1,7 @@
 #include "ui/screens/auth/emby_connect/emby_connect_view_model.h"
 
 #include "data/text/error_description.h"
-#include "ui/screens/auth/auth_screen_services.h"
+#include "ui/screens/auth/auth_screen_services_qml.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/auth/pin/pin_prompts.h"
 
@@ -58,7 +58,7 @@ void EmbyConnectViewModel::ensureServices()
     if (m_servicesResolved)
         return;
     m_servicesResolved = true;
-    const AuthScreenServices services = AuthScreenServices::current();
+    const AuthScreenServices services = AuthScreenServicesQml::of(this);
     m_repository = services.embyConnect;
     m_pinStore = services.preferences;
 }

@@ -45,7 +45,7 @@ public:
     explicit EmbyConnectViewModel(QObject *parent = nullptr);
     ~EmbyConnectViewModel() override;
 
-    // Tests give their own services; otherwise the installed sign-in services are used.
+    // Tests give their own services; otherwise those of the engine that made this view model.
     // Without `prompts` the PIN prompts of the engine that made this view model.
     void setServices(std::shared_ptr<EmbyConnectRepository> repository, std::shared_ptr<PreferenceStore> pinStore,
                      PinPrompts *prompts = nullptr);
