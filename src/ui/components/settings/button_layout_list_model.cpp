@@ -8,13 +8,16 @@ namespace tarvo {
 
 namespace {
 
-QHash<QString, const ButtonLayout *> &registeredLayouts()
+// The layouts a settings list can show, by the name QML gives. Each layout is
+// declared with the preferences that keep its lists, so the set is closed and
+// a new layout is one more line here.
+const ButtonLayout *buttonLayoutNamed(const QString &name)
 {
-    static QHash<QString, const ButtonLayout *> layouts{
-        {QStringLiteral("detailSections"), &detailSectionLayout()},
-        {QStringLiteral("detailMetadata"), &detailMetadataLayout()},
-    };
-    return layouts;
+    if (name == QLatin1String("detailSections"))
+        return &detailSectionLayout();
+    if (name == QLatin1String("detailMetadata"))
+        return &detailMetadataLayout();
+    return nullptr;
 }
 
 } // namespace
@@ -28,14 +31,9 @@ ButtonLayoutListModel::ButtonLayoutListModel(UserPreferences *preferences, QObje
 {
 }
 
-void ButtonLayoutListModel::registerLayout(const QString &name, const ButtonLayout *layout)
-{
-    registeredLayouts().insert(name, layout);
-}
-
 const ButtonLayout *ButtonLayoutListModel::layout() const
 {
-    return registeredLayouts().value(m_layoutName, nullptr);
+    return buttonLayoutNamed(m_layoutName);
 }
 
 bool ButtonLayoutListModel::reorderable() const

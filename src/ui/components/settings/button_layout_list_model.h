@@ -17,7 +17,7 @@ class UserPreferences;
 class ButtonLayoutListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // "detailSections", "detailMetadata", or a name given to registerLayout().
+    // "detailSections" or "detailMetadata"; an unknown name shows no rows.
     Q_PROPERTY(QString layout READ layoutName WRITE setLayoutName NOTIFY layoutChanged)
     // Maps with "id", "title", "subtitle", "icon" and "toggleable" (default
     // true), in built-in order.
@@ -40,9 +40,6 @@ public:
     // Made by QML, the model reads the preferences its engine was given.
     explicit ButtonLayoutListModel(QObject *parent = nullptr);
     explicit ButtonLayoutListModel(UserPreferences *preferences, QObject *parent = nullptr);
-
-    // Layouts of other screens (detail buttons, player buttons) by name.
-    static void registerLayout(const QString &name, const ButtonLayout *layout);
 
     QString layoutName() const { return m_layoutName; }
     void setLayoutName(const QString &name);
