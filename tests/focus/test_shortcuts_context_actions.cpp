@@ -1,5 +1,6 @@
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/keyboard_shortcuts/keyboard_shortcuts.h"
+#include "l10n/app_localizations.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -181,6 +182,17 @@ private slots:
         // An item of another server: collections regardless of rights.
         QVERIFY(labels(contextActionsFor(episode(), rights(false, false, true, QStringLiteral("s2")), false))
                     .contains(QStringLiteral("Add to Collection")));
+    }
+
+    // The labels follow the language setting; a key the catalogue lacks keeps
+    // its English text.
+    void labelsFollowTheLanguage()
+    {
+        setLanguageOverride(QStringLiteral("pt_PT"));
+        const QStringList translated = labels(contextActionsFor(movie(), rights(false), false));
+        setLanguageOverride(QStringLiteral("system"));
+        QCOMPARE(translated.value(1), QStringLiteral("Marcar como visto"));
+        QVERIFY(translated.contains(QStringLiteral("Add to Playlist")));
     }
 
     void menuModelListsRowsAndNotifiesPerProperty()

@@ -1,27 +1,17 @@
 #include "util/focus/focus_texts.h"
 
-namespace tarvo {
+#include "l10n/app_localizations.h"
 
-namespace {
-FocusTexts::Lookup &lookup()
-{
-    static FocusTexts::Lookup function;
-    return function;
-}
-} // namespace
+namespace tarvo {
 
 QString FocusTexts::text(const char *key, const char *english)
 {
     const QString fallback = QString::fromUtf8(english);
-    if (!lookup())
+    const int id = AppLocalizations::messageId(QString::fromLatin1(key));
+    if (id < 0)
         return fallback;
-    const QString translated = lookup()(QString::fromLatin1(key), fallback);
+    const QString translated = currentAppLocalizations().formatById(id, {});
     return translated.isEmpty() ? fallback : translated;
-}
-
-void FocusTexts::setLookup(Lookup function)
-{
-    lookup() = std::move(function);
 }
 
 } // namespace tarvo
