@@ -348,6 +348,23 @@ private slots:
         QCOMPARE(unread.count(), 1);
         QCOMPARE(bar.count, 1);
 
+        // Opening the hub and switching the user each say so once, and only that.
+        QSignalSpy hub(&controller, &BottomNavController::hubOpenChanged);
+        QSignalSpy user(&controller, &BottomNavController::userChanged);
+        unread.clear();
+        controller.setHubOpen(true);
+        controller.setHubOpen(true);
+        QCOMPARE(hub.count(), 1);
+        QCOMPARE(user.count() + unread.count() + friends.count() + kids.count(), 0);
+        f.session->userName = QStringLiteral("Grace");
+        emit f.session->currentUserChanged();
+        emit f.session->currentUserChanged();
+        QCOMPARE(user.count(), 1);
+        QCOMPARE(controller.userName(), QStringLiteral("Grace"));
+        QCOMPARE(hub.count(), 1);
+        QCOMPARE(unread.count() + friends.count() + kids.count(), 0);
+        controller.setHubOpen(false);
+
         // The selected item's slot moves with the bar; the selection says so.
         f.set(UserPreferences::bottomNavbarTabs, QStringLiteral("favorites"));
         state.setLocation(QStringLiteral("/favorites"));

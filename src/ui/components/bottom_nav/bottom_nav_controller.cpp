@@ -86,6 +86,7 @@ BottomNavController::BottomNavController(ChromeServices &services, NavigationChr
     m_multiServer = chrome::pref(m_services, UserPreferences::enableMultiServerLibraries);
     loadUser();
     refresh();
+    m_notifier.start();
     loadLibraries();
 }
 
@@ -136,17 +137,13 @@ void BottomNavController::refresh()
 
     const QList<BottomNavBarItem> items = barItems();
     const bool itemsMoved = assignChanged(m_items, items);
-    Shown now;
-    now.style = style();
-    now.serverName = m_services.session().activeServerName();
-    now.messagesVisible = NavSlots::messagesShown(m_services);
-    now.unreadMessages = now.messagesVisible ? m_services.messages().unreadCount() : 0;
-    now.friendsVisible = NavSlots::friendsOffered(m_services) && NavSlots::friendsAvailable(m_services);
-    now.friendsBadge = now.friendsVisible ? m_services.social().socialBadgeCount() : 0;
-    now.kidsMode = kidsMode();
+    m_shown.serverName = m_services.session().activeServerName();
+    m_shown.messagesVisible = NavSlots::messagesShown(m_services);
+    m_shown.unreadMessages = m_shown.messagesVisible ? m_services.messages().unreadCount() : 0;
+    m_shown.friendsVisible = NavSlots::friendsOffered(m_services) && NavSlots::friendsAvailable(m_services);
+    m_shown.friendsBadge = m_shown.friendsVisible ? m_services.social().socialBadgeCount() : 0;
     const QString label = m_services.plugin().seerrLabel().trimmed();
-    now.seerrLabel = label.isEmpty() ? QStringLiteral("Seerr") : label;
-    const Shown before = std::exchange(m_shown, now);
+    m_shown.seerrLabel = label.isEmpty() ? QStringLiteral("Seerr") : label;
 
     QList<BottomNavBarRow> rows;
     for (const BottomNavBarItem &item : items)
@@ -157,37 +154,18 @@ void BottomNavController::refresh()
         tiles.append(hubRow(tile));
     m_hubTiles->setRows(tiles);
 
-    if (before.style != now.style)
-        emit styleChanged();
+    m_notifier.publish(); // style, server, user, badges, kids mode, label: each only if it moved
     if (itemsMoved)
         emit barItemsChanged();
-    if (before.serverName != now.serverName)
-        emit serverNameChanged();
-    if (before.messagesVisible != now.messagesVisible)
-        emit messagesVisibleChanged();
-    if (before.unreadMessages != now.unreadMessages)
-        emit unreadMessagesChanged();
-    if (before.friendsVisible != now.friendsVisible)
-        emit friendsVisibleChanged();
-    if (before.friendsBadge != now.friendsBadge)
-        emit friendsBadgeChanged();
-    if (before.kidsMode != now.kidsMode)
-        emit kidsModeChanged();
-    if (before.seerrLabel != now.seerrLabel)
-        emit seerrLabelChanged();
 }
 
+// Always followed by refresh(), which tells QML whether the user moved.
 void BottomNavController::loadUser()
 {
     const ChromeAccountSession &session = m_services.session();
     const bool hasUser = !session.currentUserId().isEmpty();
-    const QString name = hasUser ? session.currentUserName() : QString();
-    const QString avatar = hasUser ? session.currentUserImageUrl() : QString();
-    if (name == m_userName && avatar == m_avatarUrl)
-        return;
-    m_userName = name;
-    m_avatarUrl = avatar;
-    emit userChanged();
+    m_userName = hasUser ? session.currentUserName() : QString();
+    m_avatarUrl = hasUser ? session.currentUserImageUrl() : QString();
 }
 
 void BottomNavController::scheduleLibraryReload() { m_libraryLoader->scheduleReload(); }
@@ -321,7 +299,7 @@ void BottomNavController::setHubOpen(bool open)
     if (open == m_hubOpen)
         return;
     m_hubOpen = open;
-    emit hubOpenChanged();
+    m_notifier.publish();
 }
 
 int BottomNavController::activeIndex(const QString &location) const
@@ -349,7 +327,12 @@ QString BottomNavController::tabRoute(const QString &tab) const
 
 // ---- theme ----------------------------------------------------------------------------------
 
-BottomNavTheme::BottomNavTheme(QObject *parent) : QObject(parent) { m_shown = computeLook(); }
+BottomNavTheme::BottomNavTheme(QObject *parent)
+    : QObject(parent)
+{
+    m_shown = computeLook();
+    m_notifier.start();
+}
 
 BottomNavTheme::BottomNavTheme(const ChromeServices &services, const ThemeRegistry &themes, const InterfaceLook &look,
                                QObject *parent)
@@ -392,28 +375,13 @@ void BottomNavTheme::setPreview(bool preview)
     if (preview == m_preview)
         return;
     m_preview = preview;
-    emit previewChanged();
     refresh();
 }
 
 void BottomNavTheme::refresh()
 {
-    const Look now = computeLook();
-    const Look before = std::exchange(m_shown, now);
-    if (now.surface != before.surface)
-        emit surfaceChanged();
-    if (now.foreground != before.foreground)
-        emit foregroundChanged();
-    if (now.accent != before.accent)
-        emit accentChanged();
-    if (now.glass != before.glass)
-        emit glassChanged();
-    if (now.pixel != before.pixel)
-        emit pixelChanged();
-    if (now.hasOutline != before.hasOutline || now.outline != before.outline)
-        emit outlineChanged();
-    if (now.borderColor != before.borderColor || now.borderWidth != before.borderWidth)
-        emit borderChanged();
+    m_shown = computeLook();
+    m_notifier.publish(); // the preview flag and each colour or width that moved
 }
 
 // The theme a registry starts with stands in until one is attached.

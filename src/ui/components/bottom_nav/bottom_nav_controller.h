@@ -4,6 +4,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
+#include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
 #include <QAbstractListModel>
@@ -138,16 +139,14 @@ signals:
     void seerrLabelChanged();
 
 private:
-    // What the bar shows besides its lists, compared on every refresh so each
-    // property notifies only when its own value moved.
+    // What the bar shows besides its lists, worked out on every refresh; the
+    // notifier then emits the signal of each property whose value moved.
     struct Shown {
-        pref::BottomNavbarStyle style = pref::BottomNavbarStyle::dock;
         QString serverName;
         bool messagesVisible = false;
         int unreadMessages = 0;
         bool friendsVisible = false;
         int friendsBadge = 0;
-        bool kidsMode = false;
         QString seerrLabel;
     };
 
@@ -172,6 +171,7 @@ private:
     NavLibraryModel *m_navLibraries;
     NavLibraryLoader *m_libraryLoader;
     QList<QMetaObject::Connection> m_connections;
+    PropertyNotifier m_notifier{this};
 };
 
 // The bar theme of the active theme spec and preferences.
@@ -230,7 +230,8 @@ signals:
     void previewChanged();
 
 private:
-    // The values QML reads, kept so each notifies only when it moved.
+    // The values QML reads, worked out on every refresh; the notifier emits
+    // the signal of each that moved.
     struct Look {
         QColor surface, foreground, accent, outline, borderColor;
         bool glass = false, pixel = false, hasOutline = false;
@@ -248,6 +249,7 @@ private:
     QPointer<const ThemeRegistry> m_themes;
     QPointer<const InterfaceLook> m_look;
     bool m_preview = false;
+    PropertyNotifier m_notifier{this};
 };
 
 // Carries the height the bottom bar (and its mini player) covers from the
