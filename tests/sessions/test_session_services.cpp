@@ -364,6 +364,48 @@ private slots:
         QVERIFY(pings() >= 1);
     }
 
+    // A check asked while a probe runs is answered by one more probe after
+    // it: a server that came back after the running probe's pings is seen.
+    void probeAskedDuringAProbeRunsAgain()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        Env env;
+        const Server server = env.signedIn(fake);
+        const auto client = env.factory.getClient(server.address, server.id, server.serverType);
+        ConnectivityService::Hooks hooks;
+        hooks.activeClient = [client] { return client; };
+        ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, std::make_shared<ManualTimers>());
+        QSignalSpy probed(&connectivity, &ConnectivityService::probeFinished);
+        const auto pings = [&fake] {
+            int count = 0;
+            for (const FakeRequest &r : fake.http().requests())
+                count += r.path == "/System/Ping";
+            return count;
+        };
+        const int pingsBefore = pings();
+
+        // Both pings of the first probe find the server down; the first is held.
+        fake.http().addFault("GET", "/System/Ping", FakeResponse::text("down", 503), 2);
+        const std::shared_ptr<FakeHold> held = fake.http().hold("GET", "/System/Ping", 1);
+        connectivity.probe();
+        QTRY_COMPARE(held->arrived(), 1);
+        QVERIFY(connectivity.isProbing());
+
+        bool done = false;
+        bool reachableWhenDone = false;
+        connectivity.probe().then([&] {
+            done = true;
+            reachableWhenDone = connectivity.isServerReachable();
+        });
+        held->release(0); // the server is back for any ping after these two
+        QTRY_VERIFY(done);
+        QVERIFY(reachableWhenDone);
+        QCOMPARE(probed.count(), 2);
+        QVERIFY(!connectivity.isProbing());
+        QCOMPARE(pings() - pingsBefore, 3);
+    }
+
     // A restore through the application's hooks: the client is registered
     // before the user-scoped services are torn down and built again.
     void switchRegistersClientBeforeUserScopedReset()

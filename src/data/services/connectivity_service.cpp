@@ -8,6 +8,7 @@
 #include "server_core/server_log.h"
 #include "server_core/server_transport.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QNetworkInterface>
@@ -164,18 +165,44 @@ void ConnectivityService::onConnectivityChanged(const QList<ConnectionKind> &kin
 
 QCoro::Task<void> ConnectivityService::probe()
 {
-    if (m_probing) {
-        co_await qCoro(this, &ConnectivityService::probeFinished);
+    if (!m_probing) {
+        co_await runProbes();
         co_return;
     }
-    co_await runProbe();
+    if (!m_probeAgain) {
+        m_probeAgain = std::make_shared<QPromise<void>>();
+        m_probeAgain->start();
+    }
+    // Completes when the probe after the running one has finished (or when
+    // the service is gone): nothing of this object is touched afterwards.
+    QFuture<void> again = m_probeAgain->future();
+    co_await again;
+}
+
+// The probe, then one more for as long as callers asked during the last one.
+QCoro::Task<void> ConnectivityService::runProbes()
+{
+    const QPointer<ConnectivityService> self(this);
+    std::shared_ptr<QPromise<void>> waiting; // the callers this round completes
+    for (;;) {
+        co_await runProbe();
+        if (waiting)
+            waiting->finish();
+        if (!self)
+            co_return;
+        waiting = std::exchange(m_followUp, nullptr);
+        if (!waiting)
+            co_return;
+    }
 }
 
 QCoro::Task<void> ConnectivityService::runProbe()
 {
     auto client = activeClient();
-    if (!client)
+    if (!client) {
+        m_probing = false;
         co_return;
+    }
     m_probing = true;
     m_probeWasReachable = m_reachable;
     m_http->options().baseUrl = client->baseUrl();
@@ -211,7 +238,11 @@ QCoro::Task<std::optional<QString>> ConnectivityService::pingOnce(std::shared_pt
 void ConnectivityService::finishProbe(bool reachable, const QString &lastFailure)
 {
     const bool wasReachable = m_probeWasReachable;
-    m_probing = false;
+    // Callers that asked meanwhile get one more probe, decided before any
+    // listener runs: to a listener of the signals below, a probe is then
+    // still under way.
+    m_followUp = std::exchange(m_probeAgain, nullptr);
+    m_probing = m_followUp != nullptr;
     m_reachable = reachable;
     if (!reachable && wasReachable)
         ServerLog::network(QStringLiteral("Server marked unreachable, every probe failed"), ServerLogLevel::warning,

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QDeadlineTimer>
+#include <QPromise>
 #include <QTimer>
 
 #include <chrono>
@@ -76,7 +77,8 @@ public:
     bool isInitialized() const { return m_initialized; }
     int retryAttempt() const { return m_retryAttempt; }
     bool isReplayRunning() const { return m_replayRunning; }
-    // A reachability probe of the active server is under way.
+    // A reachability probe of the active server is under way (or one more is
+    // due right after the one that just finished).
     bool isProbing() const { return m_probing; }
     // A replay became due while the application was in the background.
     bool isReplayDeferred() const { return m_replayDeferred; }
@@ -85,6 +87,10 @@ public:
     void onAppResumed();
     QCoro::Task<void> recheckNow();
     QCoro::Task<bool> waitForOnline(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Checks the active server. Asked while a probe runs, it does not settle
+    // for that probe's answer (its pings may predate what the caller wants
+    // checked, a server that has just come back): one more probe runs after
+    // it, and the call completes when that one has.
     QCoro::Task<void> probe();
     void dispose();
 
@@ -95,6 +101,7 @@ signals:
 
 private:
     QCoro::Task<void> initialCheck();
+    QCoro::Task<void> runProbes();
     QCoro::Task<void> runProbe();
     static QCoro::Task<std::optional<QString>> pingOnce(std::shared_ptr<HttpClient> http, QString path);
     void readKinds(const QList<ConnectionKind> &kinds);
@@ -116,6 +123,11 @@ private:
     std::unique_ptr<ServiceTimer> m_retry;
     QList<ConnectionKind> m_lastKinds;
     bool m_probing = false;
+    // The callers that asked while a probe ran, completed once the probe
+    // after it has finished; null while nobody asked. A finishing probe hands
+    // them to m_followUp, the callers of the probe that runs next.
+    std::shared_ptr<QPromise<void>> m_probeAgain;
+    std::shared_ptr<QPromise<void>> m_followUp;
     int m_retryAttempt = 0;
     bool m_online = true;
     bool m_reachable = true;
