@@ -7,6 +7,7 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/repositories/media_bar_repository.h"
 #include "data/services/library_scope_service.h"
+#include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
 #include "di/configure_dependencies.h"
@@ -111,6 +112,44 @@ private slots:
         awaitTask(bar->loadItems([&early](const MediaBarReady &) { ++early; }));
         QVERIFY(early >= 1);
         registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // Films like a demo film, scored by the session's row loader; its searches
+    // are cached for the process and forgotten at the next session switch.
+    void recommendationsLastUntilTheSessionSwitch()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        awaitTask(configureDependencies(registry, options));
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        setActiveServerClient(registry, client, false);
+        resetUserScopedSingletons(registry);
+
+        auto rows = registry.get<RowDataSource>();
+        const QString serverId = client->baseUrl();
+        RowItemsRequest request;
+        request.includeItemTypes = QStringList{QStringLiteral("Movie")};
+        request.fields = RowFields::standard() + QStringLiteral(",Tags,People");
+        const AggregatedItemList films = rows->parseItems(awaitTask(rows->getItemsWithFallback(request)), serverId);
+        QVERIFY(films.size() >= 2);
+        const AggregatedItemList similar = awaitTask(rows->getRecommendations(films.front(), true, 20, serverId));
+        QVERIFY(!similar.empty());
+        for (const AggregatedItem &item : similar) {
+            QVERIFY(item.id() != films.front().id());
+            QCOMPARE(item.serverId(), serverId);
+        }
+        auto cache = registry.get<RecommendationCache>();
+        QVERIFY(cache->searchCount() > 0);
+
+        resetUserScopedSingletons(registry);
+        QCOMPARE(cache->searchCount(), 0);
+        QCOMPARE(registry.get<RecommendationCache>().get(), cache.get());
     }
 };
 

@@ -147,7 +147,8 @@ struct RowsHarness {
     std::shared_ptr<LibraryScopeService> scope;
     std::shared_ptr<RowDataSource> rows;
     // Route name ("items", "latest", "resume", "nextUp", "genres", "studios",
-    // "channels", "artists", "albumArtists", "views", "playlistItems") to its answer.
+    // "channels", "artists", "albumArtists", "views", "playlistItems", "similar",
+    // "item") to its answer.
     std::map<QString, Answer> answers;
 
     explicit RowsHarness(FakeFlavour flavour, bool withScope = false)
@@ -197,6 +198,9 @@ struct RowsHarness {
         route(QStringLiteral("/Artists"), QStringLiteral("artists"));
         route(QStringLiteral("/Artists/AlbumArtists"), QStringLiteral("albumArtists"));
         route(QStringLiteral("/Playlists/{playlistId}/Items"), QStringLiteral("playlistItems"));
+        route(emby ? QStringLiteral("/Items/{Id}/Similar") : QStringLiteral("/Items/{itemId}/Similar"), QStringLiteral("similar"));
+        route(QStringLiteral("/Users/") + user + (emby ? QStringLiteral("/Items/{Id}") : QStringLiteral("/Items/{itemId}")),
+              QStringLiteral("item"));
         m_installViews = [this, route, emby] {
             route(emby ? QStringLiteral("/Users/{UserId}/Views") : QStringLiteral("/UserViews"), QStringLiteral("views"));
         };

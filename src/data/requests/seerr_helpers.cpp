@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -187,6 +188,25 @@ std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QString
     const QString path = paths.size() <= 4 ? paths.back() : paths.at(4);
     return images.imageBase + QStringLiteral("/t/p/w1280_filter(duotone,") + QLatin1String(pair.first) + QLatin1Char(',')
            + QLatin1String(pair.second) + QLatin1Char(')') + path;
+}
+
+bool matchesAdultContentWords(const QString &text)
+{
+    static const QRegularExpression words(
+        QStringLiteral("\\bsex\\b|sexual|\\bporn\\b|erotic|\\bnude\\b|nudity|\\bxxx\\b|adult film|prostitute|stripper|"
+                       "\\bescort\\b|seduction|\\baffair\\b|threesome|\\borgy\\b|kinky|fetish|\\bbdsm\\b|dominatrix"),
+        QRegularExpression::CaseInsensitiveOption);
+    return words.match(text).hasMatch();
+}
+
+bool isAdultSeerrTitle(const Json &title)
+{
+    if (jsonread::isTrue(jsonread::find(title, "adult")))
+        return true;
+    QString name = textOr(title, "title");
+    if (name.isEmpty())
+        name = textOr(title, "name");
+    return matchesAdultContentWords(name + QLatin1Char(' ') + textOr(title, "overview"));
 }
 
 } // namespace tarvo

@@ -32,6 +32,12 @@ struct MovieDatabaseImageSettings {
     QString imageBase = QStringLiteral("https://image.tmdb.org");
 };
 
+// Whether a request-service title is adult content: its "adult" flag, or its
+// title (else name), a blank and its overview matching one of the adult-content
+// words (case-insensitive).
+bool isAdultSeerrTitle(const Json &title);
+bool matchesAdultContentWords(const QString &text);
+
 QStringList seerrTrailerCandidates(const std::optional<Json> &preferredVideo, const std::vector<Json> &videos,
                                    const TrailerSiteSettings &site = {});
 std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QStringList &backdropPaths,

@@ -7,6 +7,7 @@
 #include "data/catalogue/playlist_helpers.h"
 #include "data/repositories/user_views_repository.h"
 #include "data/services/library_scope_service.h"
+#include "data/services/recommendation_cache.h"
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
@@ -208,6 +209,12 @@ RowDataSource::RowDataSource(Collaborators collaborators)
     , m_userViews(std::move(collaborators.userViews))
     , m_libraryScope(std::move(collaborators.libraryScope))
     , m_clock(collaborators.clock ? std::move(collaborators.clock) : RowClock::system())
+    , m_recommendations(collaborators.recommendations ? std::move(collaborators.recommendations)
+                                                      : std::make_shared<RecommendationCache>())
+    , m_seerr(std::move(collaborators.seerr))
+    , m_seerrPreferences(std::move(collaborators.seerrPreferences))
+    , m_movieDatabaseRoot(std::move(collaborators.movieDatabaseRoot))
+    , m_pluginSimilarItems(std::move(collaborators.pluginSimilarItems))
 {
 }
 
@@ -243,7 +250,12 @@ QString RowDataSource::audioSortOption() const
 
 void RowDataSource::setRecommendationList(const QString &rowId, AggregatedItemList items)
 {
-    m_recommendations.insert(rowId, std::move(items));
+    m_recommendations->setRowList(rowId, std::move(items));
+}
+
+void RowDataSource::clearRecommendationCache()
+{
+    m_recommendations->clear();
 }
 
 // ---- Fetch with fallback -------------------------------------------------------------------

@@ -20,10 +20,14 @@
 
 namespace tarvo {
 
+class HttpClient;
 class ImageApi;
 class LibraryScopeService;
 class MediaServerClient;
 class ParentalFilter;
+class RecommendationCache;
+class SeerrPreferences;
+class SeerrRepository;
 class UserPreferences;
 class UserViewsRepository;
 struct GenresQuery;
@@ -90,6 +94,18 @@ public:
         std::shared_ptr<UserViewsRepository> userViews;
         std::shared_ptr<LibraryScopeService> libraryScope;
         std::shared_ptr<RowClock> clock;
+        // Shared by every row loader of the process; one of its own when absent.
+        std::shared_ptr<RecommendationCache> recommendations;
+        // The request service, created on first use; absent leaves it out of
+        // the online recommendations.
+        std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr;
+        // Whether adult titles are hidden; hidden when absent.
+        std::shared_ptr<SeerrPreferences> seerrPreferences;
+        // The movie database's API host root; its paths begin with "/3/".
+        QString movieDatabaseRoot = QStringLiteral("https://api.themoviedb.org");
+        // The companion plugin's similar items for an item (its answer with
+        // "Items"), or none while the plugin offers no recommendations.
+        std::function<QCoro::Task<std::optional<Json>>(QString itemId, int limit)> pluginSimilarItems;
     };
 
     static constexpr int kPageSize = 15;
@@ -152,13 +168,25 @@ public:
     QCoro::Task<HomeRow> loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
                                      QString title);
 
+    // ---- Recommendations --------------------------------------------------------------
+    // Items like the source: local scoring over the visible libraries, or the
+    // request service and the movie database (online). Never fails.
+    QCoro::Task<AggregatedItemList> getRecommendations(AggregatedItem source, bool local, int limit, QString serverId,
+                                                       std::optional<QStringList> candidateItemTypes = std::nullopt,
+                                                       std::optional<bool> includeWatched = std::nullopt);
+    // Row n (1 to 5) of the rows named after an item the user watched.
+    QCoro::Task<HomeRow> loadSinceYouWatchedRow(QString serverId, int n);
+    // Finished films, series and collections.
+    QCoro::Task<HomeRow> loadRewatchRow(QString serverId);
+
     // ---- Paging ---------------------------------------------------------------------
     // The row's new items and total after the page from startIndex.
     QCoro::Task<std::pair<AggregatedItemList, qint64>> loadMore(int startIndex, HomeRow row, QString serverId);
 
     // The scored list behind a since-you-watched row, read by its paging.
     void setRecommendationList(const QString &rowId, AggregatedItemList items);
-    void clearRecommendationCache() { m_recommendations.clear(); }
+    // Empties the scored lists and the cached candidate searches.
+    void clearRecommendationCache();
 
     // ---- The shared operations --------------------------------------------------------
     QCoro::Task<Json> getItemsWithFallback(RowItemsRequest request);
@@ -199,6 +227,23 @@ private:
     QCoro::Task<Json> fetchStudiosPage(QString sortBy, QString sortOrder, int startIndex, int limit);
     QCoro::Task<std::vector<Json>> collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder);
     QCoro::Task<AggregatedItemList> completePlaylistPage(Json response, QString serverId, bool audio);
+    using LibraryFetch = std::function<QCoro::Task<Json>(std::optional<QString>)>;
+    QCoro::Task<std::optional<QStringList>> visibleLibraryIds(QStringList itemTypes);
+    QCoro::Task<std::vector<Json>> searchLibraries(std::optional<QStringList> libraryIds, LibraryFetch fetch);
+    QCoro::Task<AggregatedItemList> searchVisibleLibraryItems(QString serverId, QStringList itemTypes, LibraryFetch fetch,
+                                                              bool mergeByLastPlayed);
+    QCoro::Task<AggregatedItemList> collapseSourcesToSeries(AggregatedItemList merged, QString serverId);
+    QCoro::Task<AggregatedItemList> sinceYouWatchedRecommendations(AggregatedItem source, QString serverId,
+                                                                   QStringList candidateTypes);
+    AggregatedItemList filterServerRecommendations(const AggregatedItemList &items, const AggregatedItem &source) const;
+    QCoro::Task<AggregatedItemList> onlineRecommendations(AggregatedItem source, int limit);
+    QCoro::Task<std::optional<qint64>> resolveMovieDatabaseId(AggregatedItem source);
+    QCoro::Task<AggregatedItemList> seerrRecommendations(qint64 movieDatabaseId, bool series, int limit);
+    QCoro::Task<AggregatedItemList> directMovieDatabaseRecommendations(qint64 movieDatabaseId, bool series, int limit);
+    QCoro::Task<AggregatedItemList> rewatchSeries(QString serverId);
+    QCoro::Task<bool> seriesFullyPlayed(AggregatedItem series);
+    QCoro::Task<std::optional<QString>> collectionLastPlayed(QString collectionId);
+    QCoro::Task<AggregatedItem> firstEpisodeOrSelf(AggregatedItem item, QString serverId);
     std::shared_ptr<const ParentalFilter> parentalFilter() const;
     QString audioSortOption() const;
 
@@ -208,7 +253,12 @@ private:
     std::shared_ptr<LibraryScopeService> m_libraryScope;
     std::shared_ptr<RowClock> m_clock;
     QSet<QString> m_accessDeniedParentIds;
-    QHash<QString, AggregatedItemList> m_recommendations;
+    std::shared_ptr<RecommendationCache> m_recommendations;
+    std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> m_seerr;
+    std::shared_ptr<SeerrPreferences> m_seerrPreferences;
+    QString m_movieDatabaseRoot;
+    std::function<QCoro::Task<std::optional<Json>>(QString, int)> m_pluginSimilarItems;
+    std::shared_ptr<HttpClient> m_movieDatabaseHttp; // made on first use
 };
 
 } // namespace tarvo

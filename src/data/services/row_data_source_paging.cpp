@@ -5,6 +5,7 @@
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/genre_helpers.h"
 #include "data/catalogue/latest_rows.h"
+#include "data/services/recommendation_cache.h"
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 
@@ -260,8 +261,8 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
             co_return Page{std::move(items), total};
         }
         if (id.startsWith(QLatin1String("sinceYouWatched"))) {
-            const auto cached = m_recommendations.constFind(id);
-            if (cached == m_recommendations.constEnd())
+            const AggregatedItemList *cached = m_recommendations->rowList(id);
+            if (!cached)
                 co_return unchanged;
             const std::size_t count = std::min(cached->size(), std::size_t(s + kPageSize));
             co_return Page{AggregatedItemList(cached->begin(), cached->begin() + qsizetype(count)),

@@ -11,6 +11,9 @@ list(APPEND TARVO_APP_SOURCES
   data/services/library_scope_service.h data/services/library_scope_service.cpp
   data/services/row_data_source.h data/services/row_data_source.cpp data/services/row_data_source_support.h
   data/services/row_data_source_libraries.cpp data/services/row_data_source_paging.cpp
+  data/services/row_data_source_recommend.cpp
+  data/services/recommendation_scoring.h data/services/recommendation_scoring.cpp
+  data/services/recommendation_cache.h data/services/recommendation_cache.cpp
   data/services/row_cache_stores.h data/services/row_cache_stores.cpp
   data/services/rating_icon_provider.h data/services/rating_icon_provider.cpp
 )

@@ -3,6 +3,7 @@
 #include "di/modules/module_helpers.h"
 #include "di/modules/repository_module.h"
 #include "data/services/app_update_service.h"
+#include "data/services/recommendation_cache.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 #include "playback/services/theme_music_service.h"
@@ -81,6 +82,8 @@ void registerAppModule(ServiceRegistry &r)
         };
         return std::make_shared<SocketHandler>(SocketHandler::ClientFactory{}, log);
     });
+    // Outlives the user-scoped row loaders; emptied at every session switch.
+    r.registerLazySingleton<RecommendationCache>([] { return std::make_shared<RecommendationCache>(); });
     registerLazyDefault<CustomExternalListsService>(r);
     registerLazyDefault<BackgroundService>(r, true);
     registerAppUpdateService(r);
@@ -119,8 +122,10 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<TmdbRepository>();
     r.unregister<MdbListRepository>();
     r.unregister<AnimeMarkerRepository>();
-    // The row loaders' recommendation lists and refused parents go with them.
+    // The row loaders' refused parents go with them; their recommendations are kept apart.
     r.unregister<RowDataSource>();
+    if (auto recommendations = r.maybeGet<RecommendationCache>())
+        recommendations->clear();
     r.unregister<ItemMutationRepository>();
     r.unregister<SearchRepository>();
     r.unregister<UserViewsRepository>();

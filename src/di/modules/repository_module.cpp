@@ -15,10 +15,12 @@
 #include "data/repositories/user_views_repository.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/library_scope_service.h"
+#include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
 #include "data/services/user_data_sync.h"
 #include "util/services/service_registry.h"
+#include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -156,6 +158,9 @@ void registerRowDataSource(ServiceRegistry &r)
         collaborators.preferences = r.maybeGet<UserPreferences>();
         collaborators.userViews = r.maybeGet<UserViewsRepository>();
         collaborators.libraryScope = r.maybeGet<LibraryScopeService>();
+        collaborators.recommendations = r.maybeGet<RecommendationCache>();
+        collaborators.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+        collaborators.seerrPreferences = r.maybeGet<SeerrPreferences>();
         return RowDataSource::create(std::move(collaborators));
     });
 }
