@@ -110,7 +110,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerDeviceInfo(r, deviceId);
     registerPreferenceModule(r, store);
 
-    registerLazyDefault<RecentSearchesStore>(r);
+    r.registerLazySingleton<RecentSearchesStore>([&r] { return std::make_shared<RecentSearchesStore>(*r.get<PreferenceStore>()); });
     registerOfflineStorage(r);
     co_await r.get<OfflineCatalog>()->warm();
 

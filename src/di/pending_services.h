@@ -40,7 +40,6 @@ private:
 TARVO_PENDING_SERVICE(StoragePathService)
 TARVO_PENDING_SERVICE(OfflineDatabase)
 TARVO_PENDING_SERVICE(OfflineRepository)
-TARVO_PENDING_SERVICE(RecentSearchesStore)
 class OfflineCatalog final : public PendingService {
 public:
     OfflineCatalog() : PendingService("OfflineCatalog") {}
@@ -64,7 +63,6 @@ TARVO_PENDING_SERVICE(AudiobookResumeService)
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(CustomExternalListsService)
 TARVO_PENDING_SERVICE(BackgroundService)
 TARVO_PENDING_SERVICE(ScreensaverController)
 TARVO_PENDING_SERVICE(SetupWizardGate)
@@ -87,15 +85,7 @@ public:
 };
 
 // User-scoped services.
-// Blocks nothing until the parental gate lands.
-class BlockedContentGate final : public PendingService {
-public:
-    BlockedContentGate() : PendingService("BlockedContentGate") {}
-    QCoro::Task<bool> isBlocked(const AggregatedItem &) { co_return false; }
-    bool isBlockedNow(const AggregatedItem &) const { return false; }
-};
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
-TARVO_PENDING_SERVICE(UpcomingEpisodeService)
 TARVO_PENDING_SERVICE(MediaBarViewModel)
 TARVO_PENDING_SERVICE(HomeViewModel)
 TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
@@ -140,8 +130,12 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/repositories/user_views_repository.h"
 
 // The home row services that replaced their placeholders.
+#include "data/services/blocked_content_gate.h"
+#include "data/services/custom_external_lists_service.h"
 #include "data/services/library_scope_service.h"
+#include "data/services/recent_searches_store.h"
 #include "data/services/row_data_source.h"
+#include "data/services/upcoming_episode_service.h"
 
 namespace tarvo {
 

@@ -6,7 +6,11 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/repositories/media_bar_repository.h"
+#include "data/services/blocked_content_gate.h"
+#include "data/services/custom_external_lists_service.h"
 #include "data/services/library_scope_service.h"
+#include "data/services/recent_searches_store.h"
+#include "data/services/upcoming_episode_service.h"
 #include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
@@ -24,6 +28,7 @@
 #include "fakes/fake_media_server.h"
 
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 #include "test_registry.h"
 #include <QTest>
 
@@ -150,6 +155,23 @@ private slots:
         resetUserScopedSingletons(registry);
         QCOMPARE(cache->searchCount(), 0);
         QCOMPARE(registry.get<RecommendationCache>().get(), cache.get());
+
+        // The content services of the session, as registered.
+        auto preferences = registry.get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::blockedParentalRatings, QStringLiteral("R")));
+        auto gate = registry.get<BlockedContentGate>();
+        const AggregatedItem rated(QStringLiteral("x"), serverId, nlohmann::json{{"Id", "x"}, {"Type", "Movie"}, {"OfficialRating", "R"}});
+        QVERIFY(awaitTask(gate->isBlocked(rated)));
+        QVERIFY(!awaitTask(registry.get<UpcomingEpisodeService>()->resolveUpcomingEpisode({}, QStringLiteral("s"))));
+        auto searches = registry.get<RecentSearchesStore>();
+        awaitTask(searches->add(QStringLiteral(" Heat ")));
+        QCOMPARE(searches->recent(), QStringList{"Heat"});
+        const auto lists = registry.get<CustomExternalListsService>();
+        QVERIFY(lists->cacheFile(HomeSectionConfig::pluginDynamic(pref::HomeSectionPluginSource::custom, std::nullopt,
+                                                                  QStringLiteral("row"), QStringLiteral("{}"), std::nullopt))
+                    .endsWith(QLatin1String("/custom_chart_row.json")));
+        resetUserScopedSingletons(registry);
+        QVERIFY(registry.get<BlockedContentGate>().get() != gate.get());
     }
 };
 

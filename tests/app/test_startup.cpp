@@ -237,8 +237,10 @@ private slots:
             if (!e.startsWith(QLatin1Char('+')))
                 destroyed << e;
         }
-        QCOMPARE(destroyed, (QStringList{"-HomeViewModel", "~UpcomingEpisodeService",
-                                         "-UpcomingEpisodeService"}));
+        QCOMPARE(destroyed, (QStringList{"-HomeViewModel"}));
+        // The upcoming episodes (a real service now) go with the user too.
+        QVERIFY(registry.isRegistered<UpcomingEpisodeService>());
+        QVERIFY(!registry.isCreated<UpcomingEpisodeService>());
         QVERIFY(registry.isRegistered<HomeViewModel>());
         QVERIFY(!registry.isCreated<HomeViewModel>());
         // The theme songs (a real service now, outside the trace) go with the user too.

@@ -109,6 +109,11 @@ QString redactLogText(const QString &text)
     return out;
 }
 
+QString redactedErrorText(const std::exception &error)
+{
+    return redactLogText(QString::fromUtf8(error.what()));
+}
+
 QString logLevelText(LogLevel level)
 {
     switch (level) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "server_core/device_info.h"
 
 #include <QCoroTask>
@@ -40,6 +42,8 @@ struct LogEntry {
 // (tokens, API keys, authorization values, passwords, Emby Connect sign-in
 // fields) from a text before it is logged.
 QString redactLogText(const QString &text);
+// The failure's text, redacted: network errors carry the address with its key or token.
+QString redactedErrorText(const std::exception &error);
 
 // The diagnostic log: a bounded in-memory list that records while diagnostic
 // logging is on (crash entries always), exported as one report and uploadable

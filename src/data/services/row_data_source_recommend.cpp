@@ -67,11 +67,6 @@ QCoro::Task<Json> fetchItems(std::shared_ptr<MediaServerClient> client, ItemsQue
     co_return answer;
 }
 
-QString describe(const std::exception &error)
-{
-    return redactLogText(QString::fromUtf8(error.what()));
-}
-
 // Candidates by id in first-seen order; a later copy replaces the map in place.
 struct CandidatePool {
     std::deque<Json> items;
@@ -106,7 +101,7 @@ QCoro::Task<void> runCandidateSearch(std::shared_ptr<RecommendationCache> cache,
     try {
         answers = co_await search();
     } catch (const std::exception &error) {
-        qDebug().noquote() << "[RowDataSource] recommendation search left out:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] recommendation search left out:" << redactedErrorText(error);
         co_return;
     }
     std::vector<Json> joined;
@@ -239,7 +234,7 @@ QCoro::Task<std::vector<Json>> RowDataSource::searchLibraries(std::optional<QStr
             Json answer = co_await std::move(request);
             answers.push_back(std::move(answer));
         } catch (const std::exception &error) {
-            qDebug().noquote() << "[RowDataSource] library left out of a search:" << describe(error);
+            qDebug().noquote() << "[RowDataSource] library left out of a search:" << redactedErrorText(error);
         }
     }
     co_return answers;
@@ -360,7 +355,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
                 m_recommendations->storeSearch(key, std::move(joined));
                 candidates = m_recommendations->search(key);
             } catch (const std::exception &error) {
-                qDebug().noquote() << "[RowDataSource] recommendation fallback left out:" << describe(error);
+                qDebug().noquote() << "[RowDataSource] recommendation fallback left out:" << redactedErrorText(error);
             }
         }
         if (candidates) {
@@ -414,7 +409,7 @@ QCoro::Task<std::optional<qint64>> RowDataSource::resolveMovieDatabaseId(Aggrega
         try {
             fetched = co_await m_client->itemsApi().getItem(source.id(), QStringLiteral("ProviderIds"));
         } catch (const std::exception &error) {
-            qDebug().noquote() << "[RowDataSource] Failed to resolve TMDB ID for online recommendations:" << describe(error);
+            qDebug().noquote() << "[RowDataSource] Failed to resolve TMDB ID for online recommendations:" << redactedErrorText(error);
             co_return std::nullopt;
         }
         id = providerId(fetched, "Tmdb");
@@ -430,7 +425,7 @@ QCoro::Task<std::optional<qint64>> RowDataSource::resolveMovieDatabaseId(Aggrega
                         id = jsonread::idText(jsonread::find(results.front(), "id"));
                 }
             } catch (const std::exception &error) {
-                qDebug().noquote() << "[RowDataSource] IMDb id not found through the request service:" << describe(error);
+                qDebug().noquote() << "[RowDataSource] IMDb id not found through the request service:" << redactedErrorText(error);
             }
         }
     }
@@ -471,7 +466,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::seerrRecommendations(qint64 movie
             items.push_back(itemFromSeerrTitle(title));
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << "[RowDataSource] request-service recommendations left out:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] request-service recommendations left out:" << redactedErrorText(error);
         items.clear();
     }
     co_return items;
@@ -510,7 +505,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::directMovieDatabaseRecommendation
         }
     } catch (const std::exception &error) {
         // The client's error text holds the address with the key: redacted.
-        qDebug().noquote() << "[RowDataSource] Direct TMDB recommendation query failed:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] Direct TMDB recommendation query failed:" << redactedErrorText(error);
         items.clear();
     }
     co_return items;
@@ -608,7 +603,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(Ag
                 co_await m_client->itemsApi().getSimilarItems(source.id(), kRecommendationLimit, QStringLiteral("velkora"));
             co_return filterServerRecommendations(parseItems(answer, serverId), source);
         } catch (const std::exception &error) {
-            qDebug().noquote() << "[RowDataSource] Server recommendation failed:" << describe(error);
+            qDebug().noquote() << "[RowDataSource] Server recommendation failed:" << redactedErrorText(error);
             co_return AggregatedItemList{};
         }
     }
@@ -627,7 +622,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(Ag
             }
         } catch (const std::exception &error) {
             qDebug().noquote() << "[RowDataSource] Quorvane server recommendation failed, falling back to local:"
-                               << describe(error);
+                               << redactedErrorText(error);
         }
     }
     AggregatedItemList local = co_await getRecommendations(source, true, kRecommendationLimit, serverId, candidateTypes);
@@ -666,7 +661,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::collapseSourcesToSeries(Aggregate
         for (const AggregatedItem &series : parseItems(answer, serverId))
             seriesById.insert(series.id(), series);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "[RowDataSource] series of the watched episodes not fetched:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] series of the watched episodes not fetched:" << redactedErrorText(error);
         co_return merged;
     }
 
@@ -725,7 +720,7 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
                 co_await searchVisibleLibraryItems(serverId, request.includeItemTypes.value(), fetch, true);
             entries.insert(entries.end(), films.begin(), films.end());
         } catch (const std::exception &error) {
-            qDebug().noquote() << "[RowDataSource] rewatch films left out:" << describe(error);
+            qDebug().noquote() << "[RowDataSource] rewatch films left out:" << redactedErrorText(error);
         }
     }
 
@@ -776,7 +771,7 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
                 }
             }
         } catch (const std::exception &error) {
-            qDebug().noquote() << "[RowDataSource] rewatch series left out:" << describe(error);
+            qDebug().noquote() << "[RowDataSource] rewatch series left out:" << redactedErrorText(error);
         }
     }
 
@@ -804,7 +799,7 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
                 lastPlayed.insert(boxSets[i].id(), *played);
             }
         } catch (const std::exception &error) {
-            qDebug().noquote() << "[RowDataSource] rewatch collections left out:" << describe(error);
+            qDebug().noquote() << "[RowDataSource] rewatch collections left out:" << redactedErrorText(error);
         }
     }
 
@@ -854,7 +849,7 @@ QCoro::Task<bool> RowDataSource::seriesFullyPlayed(AggregatedItem series)
         co_return count == 0;
     } catch (const std::exception &error) {
         // Unknown: the series stays.
-        qDebug().noquote() << "[RowDataSource] unplayed episodes not counted:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] unplayed episodes not counted:" << redactedErrorText(error);
         co_return true;
     }
 }
@@ -881,7 +876,7 @@ QCoro::Task<std::optional<QString>> RowDataSource::collectionLastPlayed(QString 
         }
         co_return latest;
     } catch (const std::exception &error) {
-        qDebug().noquote() << "[RowDataSource] collection members not read:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] collection members not read:" << redactedErrorText(error);
         co_return std::nullopt;
     }
 }
@@ -903,7 +898,7 @@ QCoro::Task<AggregatedItem> RowDataSource::firstEpisodeOrSelf(AggregatedItem ite
         if (!episodes.empty())
             co_return episodes.front();
     } catch (const std::exception &error) {
-        qDebug().noquote() << "[RowDataSource] first episode not fetched:" << describe(error);
+        qDebug().noquote() << "[RowDataSource] first episode not fetched:" << redactedErrorText(error);
     }
     co_return item;
 }

@@ -14,6 +14,10 @@ list(APPEND TARVO_APP_SOURCES
   data/services/row_data_source_recommend.cpp
   data/services/recommendation_scoring.h data/services/recommendation_scoring.cpp
   data/services/recommendation_cache.h data/services/recommendation_cache.cpp
+  data/services/recent_searches_store.h data/services/recent_searches_store.cpp
+  data/services/blocked_content_gate.h data/services/blocked_content_gate.cpp
+  data/services/upcoming_episode_service.h data/services/upcoming_episode_service.cpp
+  data/services/custom_external_lists_service.h data/services/custom_external_lists_service.cpp
   data/services/row_cache_stores.h data/services/row_cache_stores.cpp
   data/services/rating_icon_provider.h data/services/rating_icon_provider.cpp
 )

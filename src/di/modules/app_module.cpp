@@ -16,6 +16,8 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QStandardPaths>
+
 namespace tarvo {
 
 namespace {
@@ -25,12 +27,24 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerMultiServerRepository(r);
     registerUserViewsRepository(r);
     registerLibraryScopeService(r);
-    registerLazyDefault<BlockedContentGate>(r);
+    r.registerLazySingleton<BlockedContentGate>([&r] {
+        return BlockedContentGate::create({r.maybeGet<MediaServerClient>(), r.maybeGet<UserPreferences>(), {},
+                                           BlockedContentGate::kLookupTimeout});
+    });
     registerLazyDefault<GameLibraryRegistry>(r);
     registerSearchRepository(r);
     registerItemMutationRepository(r);
     registerRowDataSource(r);
-    registerLazyDefault<UpcomingEpisodeService>(r, true);
+    r.registerLazySingleton<UpcomingEpisodeService>(
+        [&r] {
+            UpcomingEpisodeService::Collaborators c;
+            c.client = r.maybeGet<MediaServerClient>();
+            c.preferences = r.maybeGet<UserPreferences>();
+            c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+            // The Sonarr calendar waits for the companion plugin's availability check.
+            return UpcomingEpisodeService::create(std::move(c));
+        },
+        [](UpcomingEpisodeService &service) { service.dispose(); });
     registerMdbListRepository(r);
     registerTmdbRepository(r);
     registerAnimeMarkerRepository(r);
@@ -84,7 +98,12 @@ void registerAppModule(ServiceRegistry &r)
     });
     // Outlives the user-scoped row loaders; emptied at every session switch.
     r.registerLazySingleton<RecommendationCache>([] { return std::make_shared<RecommendationCache>(); });
-    registerLazyDefault<CustomExternalListsService>(r);
+    r.registerLazySingleton<CustomExternalListsService>([&r] {
+        CustomExternalListsService::Collaborators c;
+        c.activeClient = [&r] { return r.maybeGet<MediaServerClient>(); };
+        c.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return CustomExternalListsService::create(std::move(c));
+    });
     registerLazyDefault<BackgroundService>(r, true);
     registerAppUpdateService(r);
     registerLazyDefault<ScreensaverController>(r, true);
