@@ -35,25 +35,42 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
+// The composition root's registry signed in to the fake server's demo user,
+// after the session switch that registers the user's services.
+struct SignedInRegistry {
+    QTemporaryDir dir;
+    ServiceRegistry registry;
+    FakeMediaServer server;
+    std::shared_ptr<MediaServerClient> client;
+
+    bool start()
+    {
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        awaitTask(configureDependencies(registry, options));
+        if (!server.start())
+            return false;
+        client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        setActiveServerClient(registry, client, false);
+        resetUserScopedSingletons(registry);
+        return true;
+    }
+};
+
 class TestRowsWiring : public QObject {
     Q_OBJECT
 
 private slots:
     void sessionRowsReachTheServer()
     {
-        QTemporaryDir dir;
-        ServiceRegistry registry;
-        DependencyOptions options;
-        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
-        awaitTask(configureDependencies(registry, options));
-
-        FakeMediaServer server;
-        QVERIFY(server.start());
-        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
-        setActiveServerClient(registry, client, false);
-        resetUserScopedSingletons(registry); // a session switch: the services of this client
+        SignedInRegistry app;
+        QVERIFY(app.start());
+        ServiceRegistry &registry = app.registry;
+        QTemporaryDir &dir = app.dir;
+        FakeMediaServer &server = app.server;
+        const std::shared_ptr<MediaServerClient> client = app.client;
 
         auto rows = registry.get<RowDataSource>();
         QCOMPARE(rows->client().get(), client.get());
@@ -123,18 +140,10 @@ private slots:
     // are cached for the process and forgotten at the next session switch.
     void recommendationsLastUntilTheSessionSwitch()
     {
-        QTemporaryDir dir;
-        ServiceRegistry registry;
-        DependencyOptions options;
-        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
-        awaitTask(configureDependencies(registry, options));
-        FakeMediaServer server;
-        QVERIFY(server.start());
-        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
-        setActiveServerClient(registry, client, false);
-        resetUserScopedSingletons(registry);
+        SignedInRegistry app;
+        QVERIFY(app.start());
+        ServiceRegistry &registry = app.registry;
+        const std::shared_ptr<MediaServerClient> client = app.client;
 
         auto rows = registry.get<RowDataSource>();
         const QString serverId = client->baseUrl();
