@@ -19,6 +19,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/upcoming_episode_service.h data/services/upcoming_episode_service.cpp
   data/services/custom_external_lists_service.h data/services/custom_external_lists_service.cpp
   data/services/voice_search_controller.h data/services/voice_search_controller.cpp
+  data/services/watch_next_service.h data/services/watch_next_service.cpp
   data/services/row_cache_stores.h data/services/row_cache_stores.cpp
   data/services/rating_icon_provider.h data/services/rating_icon_provider.cpp
 )
