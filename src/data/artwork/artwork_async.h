@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QPointer>
+#include <QObject>
 #include <QThreadPool>
 
 #include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace tarvo::artwork {
@@ -53,28 +54,45 @@ private:
         if (isSet())
             return;
         fn(*m_state);
-        for (auto handle : std::exchange(m_state->waiters, {}))
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        const auto waiters = std::exchange(m_state->waiters, {});
+        // While the application object is torn down no event loop runs again:
+        // the waiters stay suspended rather than be posted to nothing.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        for (auto handle : waiters)
+            QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
     }
 
     std::shared_ptr<State> m_state;
 };
 
-// Runs `work` on the shared pool and hands its result to `done` on the UI
-// thread, unless `context` is gone by then.
+// Carries the end of a job from a worker thread to its context's thread. The
+// queued connection is what makes this safe: it is cut, and a result already
+// posted is dropped, when the context is destroyed, whichever thread finishes
+// first. Nothing here needs the application object, which is already gone
+// while its destructor drains the shared pool.
+class OffThreadRelay : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void finished();
+};
+
+// Runs `work` on `pool` and hands its result to `done` on the context's
+// thread, unless the context is gone by then. `work` must not touch the
+// context: it may run after the context is destroyed.
 template <typename Work, typename Done>
-void runOffThread(QObject *context, Work work, Done done)
+void runOffThread(QObject *context, Work work, Done done, QThreadPool *pool = QThreadPool::globalInstance())
 {
-    QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), result = std::move(result)]() mutable {
-                if (guard)
-                    done(std::move(result));
-            },
-            Qt::QueuedConnection);
+    using Result = std::invoke_result_t<Work &>;
+    auto result = std::make_shared<std::optional<Result>>();
+    auto relay = std::make_shared<OffThreadRelay>();
+    QObject::connect(
+        relay.get(), &OffThreadRelay::finished, context,
+        [result, done = std::move(done)]() mutable { done(std::move(**result)); }, Qt::QueuedConnection);
+    pool->start([relay, result, work = std::move(work)]() mutable {
+        result->emplace(work());
+        emit relay->finished();
     });
 }
 

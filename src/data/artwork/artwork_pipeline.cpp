@@ -177,14 +177,14 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, std::optional<int> wid
         QString error;
     };
     artwork::Latch<Decoded> done;
-    QPointer<ArtworkPipeline> self(this);
-    m_decoders.start([self, done, path, width, height]() mutable {
-        Decoded result;
-        result.image = decodeArtworkFile(path, width, height, &result.error);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done, result = std::move(result)]() mutable { done.set(std::move(result)); },
-            Qt::QueuedConnection);
-    });
+    artwork::runOffThread(
+        this,
+        [path, width, height] {
+            Decoded result;
+            result.image = decodeArtworkFile(path, width, height, &result.error);
+            return result;
+        },
+        [done](Decoded result) mutable { done.set(std::move(result)); }, &m_decoders);
     const Decoded decoded = co_await done;
     if (decoded.image.isNull())
         throw HttpClientException(HttpClientException::Kind::badResponse,
