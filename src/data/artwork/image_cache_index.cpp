@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include <QCoroSignal>
 
 #include <nlohmann/json.hpp>
 
@@ -155,10 +154,12 @@ QCoro::Task<bool> ImageCacheIndex::open()
     if (m_opened)
         co_return true;
     if (m_opening) {
-        co_await qCoro(this, &ImageCacheIndex::opened);
+        const artwork::Latch<bool> settled = m_openSettled;
+        co_await settled;
         co_return true;
     }
     m_opening = true;
+    m_openSettled = artwork::Latch<bool>();
     const int generation = ++m_openGeneration;
     QElapsedTimer stopwatch;
     stopwatch.start();
@@ -167,14 +168,15 @@ QCoro::Task<bool> ImageCacheIndex::open()
     struct State {
         Outcome outcome = Outcome::Pending;
         ImageCacheIndexContent content;
+        artwork::Latch<bool> settled; // the read ended or timed out
     };
     auto state = std::make_shared<State>();
     QTimer limit;
     limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, this, [this, state] {
+    connect(&limit, &QTimer::timeout, this, [state] {
         if (state->outcome == Outcome::Pending) {
             state->outcome = Outcome::TimedOut;
-            emit readSettled();
+            state->settled.set(true);
         }
     });
     const std::optional<QString> folder = m_folder;
@@ -192,17 +194,19 @@ QCoro::Task<bool> ImageCacheIndex::open()
                 return std::nullopt;
             return parseImageCacheIndex(file.readAll());
         },
-        [this, state](std::optional<ImageCacheIndexContent> content) {
+        [state](std::optional<ImageCacheIndexContent> content) {
             if (state->outcome != Outcome::Pending)
                 return; // too late: abandoned
             state->outcome = content ? Outcome::Read : Outcome::Failed;
             if (content)
                 state->content = std::move(*content);
-            emit readSettled();
+            state->settled.set(true);
         });
     limit.start(m_options.openLimitMs);
-    while (state->outcome == Outcome::Pending)
-        co_await qCoro(this, &ImageCacheIndex::readSettled);
+    QPointer<ImageCacheIndex> self(this);
+    co_await state->settled;
+    if (!self)
+        co_return false;
     const std::int64_t elapsed = stopwatch.elapsed();
     if (state->outcome == Outcome::Read && generation == m_openGeneration) {
         const int entries = int(state->content.idByKey.size());
@@ -218,7 +222,7 @@ QCoro::Task<bool> ImageCacheIndex::open()
     if (generation == m_openGeneration) {
         m_opening = false;
         m_opened = true;
-        emit opened();
+        m_openSettled.set(true);
     }
     co_return true;
 }
@@ -233,7 +237,7 @@ QCoro::Task<bool> ImageCacheIndex::close()
     m_opened = false;
     ++m_openGeneration; // a read under way is not published
     if (wasOpening)
-        emit opened();
+        m_openSettled.set(true);
     co_await flush();
     co_return true;
 }
@@ -366,8 +370,10 @@ QCoro::Task<> ImageCacheIndex::flush()
             startWrite();
     }
     QPointer<ImageCacheIndex> self(this);
-    while (self && m_writing)
-        co_await qCoro(this, &ImageCacheIndex::writeFinished);
+    while (self && m_writing) {
+        const artwork::Latch<bool> written = m_written;
+        co_await written;
+    }
 }
 
 void ImageCacheIndex::startWrite()
@@ -378,6 +384,7 @@ void ImageCacheIndex::startWrite()
     if (!m_folder)
         return;
     m_writing = true;
+    m_written = artwork::Latch<bool>();
     ++m_writesStarted;
     const QList<ImageCacheEntry> entries = allEntries();
     const std::int64_t nextId = m_nextId;
@@ -420,9 +427,10 @@ void ImageCacheIndex::writeDone(bool ok, int entries, std::int64_t elapsedMs)
         m_timings->indexFlushed(entries, elapsedMs);
     // A write asked for meanwhile starts before the waiters wake, so that
     // they wait for it too.
+    artwork::Latch<bool> written = m_written;
     if (std::exchange(m_writeAgain, false))
         startWrite();
-    emit writeFinished();
+    written.set(true);
 }
 
 } // namespace tarvo

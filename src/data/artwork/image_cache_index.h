@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 
+#include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_clock.h"
 
 namespace tarvo {
@@ -102,11 +103,6 @@ public:
     bool flushPending() const { return m_flushTimer.isActive(); }
     int writesStarted() const { return m_writesStarted; }
 
-Q_SIGNALS:
-    void opened();
-    void writeFinished();
-    void readSettled(); // internal: the opening read ended or timed out
-
 private:
     void put(const ImageCacheEntry &entry);
     void markDirty();
@@ -123,12 +119,17 @@ private:
     int m_openGeneration = 0;
     bool m_opening = false;
     bool m_opened = false;
+    // Set when the opening under way ends (or is abandoned by close()). The
+    // waits below are one-shot latches, not signals: a signal emitted twice
+    // before a queued resume runs would resume a waiter that has moved on.
+    artwork::Latch<bool> m_openSettled;
     std::map<std::int64_t, ImageCacheEntry> m_byId;
     QHash<QString, std::int64_t> m_idByKey;
     std::int64_t m_nextId = 1;
     bool m_dirty = false;
     QTimer m_flushTimer;
     bool m_writing = false;
+    artwork::Latch<bool> m_written; // of the write under way
     bool m_writeAgain = false;
     int m_writesStarted = 0;
 };
