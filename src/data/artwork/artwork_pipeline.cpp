@@ -197,50 +197,40 @@ QCoro::Task<QImage> ArtworkPipeline::load(ArtworkRequest request, std::shared_pt
     const QString key = memoryKey(request);
     if (auto hit = m_memory->find(key))
         co_return *hit;
-    if (const auto running = m_loading.constFind(key); running != m_loading.constEnd()) {
-        const artwork::Latch<QImage> shared = *running;
-        joinMergedArtworkCancel(m_loadingCancel.value(key), cancel);
-        co_return co_await shared;
-    }
-    artwork::Latch<QImage> latch;
-    m_loading.insert(key, latch);
-    const auto merged = makeMergedArtworkCancel();
-    joinMergedArtworkCancel(merged, cancel);
-    m_loadingCancel.insert(key, merged);
-    cancel = merged->token; // cancelled only when every caller has cancelled
+    const auto start = [this, request, key](std::shared_ptr<ArtworkCancel> merged) {
+        return loadUncached(request, key, std::move(merged));
+    };
+    QImage image = co_await m_loading.run(key, std::move(cancel), start);
+    co_return image;
+}
+
+QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QString key,
+                                                  std::shared_ptr<ArtworkCancel> cancel)
+{
     QPointer<ArtworkPipeline> self(this);
     ImageLru *memory = m_memory;
-    try {
-        QImage image;
-        // A cached file that does not decode is dropped and downloaded once more.
-        for (int attempt = 0; image.isNull(); ++attempt) {
-            const QString path = co_await file(request, cancel);
-            if (!self)
-                throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
-            std::optional<HttpClientException> failure;
-            try {
-                image = co_await decode(path, request.width, request.height);
-            } catch (const HttpClientException &error) {
-                failure = error;
-            }
-            if (!failure)
-                break;
-            if (attempt > 0 || !self || isLocalImagePath(request.source) || !self->m_disk)
-                throw *failure;
-            qCDebug(lcArtworkPipeline) << "dropping a cached file that does not decode:"
-                                       << maskSecretsInUrl(request.source);
-            self->m_disk->discard(request.source);
+    QImage image;
+    // A cached file that does not decode is dropped and downloaded once more.
+    for (int attempt = 0; image.isNull(); ++attempt) {
+        const QString path = co_await file(request, cancel);
+        if (!self)
+            throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
+        std::optional<HttpClientException> failure;
+        try {
+            image = co_await decode(path, request.width, request.height);
+        } catch (const HttpClientException &error) {
+            failure = error;
         }
-        memory->insert(key, image);
-        latch.set(image);
-    } catch (...) {
-        latch.fail(std::current_exception());
+        if (!failure)
+            break;
+        if (attempt > 0 || !self || isLocalImagePath(request.source) || !self->m_disk)
+            throw *failure;
+        qCDebug(lcArtworkPipeline) << "dropping a cached file that does not decode:"
+                                   << maskSecretsInUrl(request.source);
+        self->m_disk->discard(request.source);
     }
-    if (self) {
-        self->m_loading.remove(key);
-        self->m_loadingCancel.remove(key);
-    }
-    co_return co_await latch;
+    memory->insert(key, image);
+    co_return image;
 }
 
 } // namespace tarvo

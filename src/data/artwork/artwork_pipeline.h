@@ -13,8 +13,8 @@
 #include <mutex>
 #include <optional>
 
-#include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_rules.h"
+#include "data/artwork/in_flight_loads.h"
 
 class QUrl;
 
@@ -102,6 +102,7 @@ public:
     static QString memoryKey(const ArtworkRequest &request);
 
 private:
+    QCoro::Task<QImage> loadUncached(ArtworkRequest request, QString key, std::shared_ptr<ArtworkCancel> cancel);
     QCoro::Task<QImage> decode(QString path, std::optional<int> width, std::optional<int> height);
     ImageHeaders headersFor(const ArtworkRequest &request) const;
 
@@ -110,8 +111,7 @@ private:
     ArtworkPromotionHook m_promote;
     HeaderSource m_authorization;
     QThreadPool m_decoders;
-    QHash<QString, artwork::Latch<QImage>> m_loading;
-    QHash<QString, std::shared_ptr<struct MergedArtworkCancel>> m_loadingCancel;
+    InFlightLoads<QImage> m_loading;
     std::shared_ptr<Handle> m_handle;
 };
 

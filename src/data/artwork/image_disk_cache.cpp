@@ -100,29 +100,12 @@ void ImageDiskCache::discard(const QString &url)
 QCoro::Task<QString> ImageDiskCache::file(QString url, ImageHeaders headers, std::shared_ptr<ArtworkCancel> cancel)
 {
     const QString key = stripSecretsFromUrl(url);
-    if (const auto running = m_inFlight.constFind(key); running != m_inFlight.constEnd()) {
-        const artwork::Latch<QString> shared = *running;
-        // The download goes on while any of its callers still wants it.
-        joinMergedArtworkCancel(m_inFlightCancel.value(key), cancel);
-        co_return co_await shared;
-    }
-    artwork::Latch<QString> latch;
-    m_inFlight.insert(key, latch);
-    const auto merged = makeMergedArtworkCancel();
-    joinMergedArtworkCancel(merged, cancel);
-    m_inFlightCancel.insert(key, merged);
-    QPointer<ImageDiskCache> self(this);
-    try {
-        const QString path = co_await fetch(key, url, std::move(headers), merged->token);
-        latch.set(path);
-    } catch (...) {
-        latch.fail(std::current_exception());
-    }
-    if (self) {
-        self->m_inFlight.remove(key);
-        self->m_inFlightCancel.remove(key);
-    }
-    co_return co_await latch;
+    // The download goes on while any of its callers still wants it.
+    const auto start = [this, key, url, headers](std::shared_ptr<ArtworkCancel> merged) {
+        return fetch(key, url, headers, std::move(merged));
+    };
+    QString path = co_await m_inFlight.run(key, std::move(cancel), start);
+    co_return path;
 }
 
 QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeaders headers,

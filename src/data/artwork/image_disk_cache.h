@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_clock.h"
 #include "data/artwork/artwork_rules.h"
+#include "data/artwork/in_flight_loads.h"
 
 namespace tarvo {
 
@@ -71,8 +71,7 @@ private:
     ImageFileService *m_files;
     ArtworkClock m_clock;
     Options m_options;
-    QHash<QString, artwork::Latch<QString>> m_inFlight;
-    QHash<QString, std::shared_ptr<struct MergedArtworkCancel>> m_inFlightCancel;
+    InFlightLoads<QString> m_inFlight;
     QSet<QString> m_seenThisRun;
     bool m_evicting = false;
 };

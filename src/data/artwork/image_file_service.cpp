@@ -38,28 +38,6 @@ void ArtworkCancel::onCancel(std::function<void()> fn)
     m_fn = std::move(fn);
 }
 
-std::shared_ptr<MergedArtworkCancel> makeMergedArtworkCancel()
-{
-    auto merged = std::make_shared<MergedArtworkCancel>();
-    merged->token = std::make_shared<ArtworkCancel>();
-    return merged;
-}
-
-void joinMergedArtworkCancel(const std::shared_ptr<MergedArtworkCancel> &merged,
-                             const std::shared_ptr<ArtworkCancel> &caller)
-{
-    if (!caller) {
-        merged->pinned = true;
-        return;
-    }
-    ++merged->open;
-    caller->onCancel([weak = std::weak_ptr<MergedArtworkCancel>(merged)] {
-        const auto m = weak.lock();
-        if (m && --m->open == 0 && !m->pinned)
-            m->token->cancel();
-    });
-}
-
 std::optional<std::int64_t> imageValidUntilMs(const QByteArray &cacheControl, const QByteArray &expires,
                                               std::int64_t nowMs)
 {

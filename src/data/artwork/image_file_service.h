@@ -45,18 +45,6 @@ private:
     std::function<void()> m_fn;
 };
 
-// The cancel of a request that several callers share (concurrent misses of
-// one image): it fires when every caller that can cancel has cancelled, and
-// never while a caller that cannot cancel waits for it.
-struct MergedArtworkCancel {
-    std::shared_ptr<ArtworkCancel> token;
-    int open = 0;
-    bool pinned = false;
-};
-std::shared_ptr<MergedArtworkCancel> makeMergedArtworkCancel();
-void joinMergedArtworkCancel(const std::shared_ptr<MergedArtworkCancel> &merged,
-                             const std::shared_ptr<ArtworkCancel> &caller);
-
 // Downloads artwork for the disk cache. Takes a slot of the scheduler (when it
 // has one) before it sends and holds it until the body has been read or the
 // request failed, releasing it exactly once. Waits at most the header limit
