@@ -10,6 +10,7 @@
 #include "app/lifecycle_observers.h"
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
+#include "auth/repositories/server_repository.h"
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
 #include "di/auth_screen_wiring.h"
@@ -50,6 +51,7 @@
 
 #include <custom_tv_text_field/tv_text_field_state.h>
 #include <server_core/authorization.h>
+#include <server_core/certificate_pin.h>
 #include <server_core/media_server_client.h>
 
 #include <qml_singletons/qml_singletons.h>
@@ -62,7 +64,9 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSslCertificate>
 
+#include <algorithm>
 #include <clocale>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
@@ -186,6 +190,18 @@ void TarvoApplication::configureImageDiskCache()
         headers.insert(QStringLiteral("Authorization"),
                        buildServerAuthorizationHeader(client->deviceInfo(), scheme, client->accessToken()));
         return headers;
+    };
+    // Images of a server whose self-signed certificate the user confirmed are
+    // trusted as its API requests are: that certificate, that host and port.
+    options.trustCertificate = [registry](const QUrl &url, const QSslCertificate &certificate) {
+        const std::shared_ptr<ServerRepository> servers = registry->maybeGet<ServerRepository>();
+        if (!servers)
+            return false;
+        const QList<Server> known = servers->servers();
+        return std::any_of(known.cbegin(), known.cend(), [&](const Server &server) {
+            return pinnedCertificateTrusted(url, server.address, server.pinnedCertificateSha256.toLatin1(),
+                                            certificate);
+        });
     };
     m_artwork = std::make_unique<ArtworkStack>(std::move(options));
     m_artworkService = std::make_unique<ArtworkService>(&m_artwork->pipeline());

@@ -7,6 +7,8 @@
 // One application per process: the test functions run in order on it.
 // With TARVO_E2E_SHOTS=<folder> the banner and notices are saved as PNGs.
 #include "app/tarvo_application.h"
+#include "auth/repositories/server_repository.h"
+#include "data/artwork/artwork_pipeline.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_disk_cache.h"
 #include "data/services/connectivity_service.h"
@@ -20,10 +22,14 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
 
+#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "server_core/http_client_exception.h"
 #include "session_fakes/session_fakes.h"
 
+#include <QCryptographicHash>
 #include <QQuickItem>
+#include <QSslCertificate>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -321,6 +327,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(replays.count(), 1, 20000);
         QVERIFY(!connectivity->isReplayDeferred());
         m_window->requestActivate();
+    }
+
+    // A server added with its self-signed certificate confirmed serves its
+    // images too: the artwork pipeline trusts what the server client trusts.
+    void confirmedCertificateServesImages()
+    {
+        const auto certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("no openssl program to make a certificate");
+        FakeMediaServer tls;
+        QVERIFY(tls.startTls(*certificate));
+        const QByteArray pin = QCryptographicHash::hash(QSslCertificate(certificate->certificatePem).toDer(),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex();
+        ArtworkRequest request;
+        request.source = tls.origin() + QStringLiteral("/Items/") + tls.itemIds(QStringLiteral("Movie")).value(0)
+                         + QStringLiteral("/Images/Primary?maxWidth=100");
+        request.width = 60;
+        ArtworkPipeline &pipeline = m_app->artwork()->pipeline();
+        // Not yet confirmed: refused.
+        QVERIFY_THROWS_EXCEPTION(HttpClientException, awaitTask(pipeline.load(request)));
+
+        const auto servers = m_app->registry().maybeGet<ServerRepository>();
+        QVERIFY(servers);
+        const auto added = awaitTask(servers->addServer(tls.origin(), pin));
+        QVERIFY(added);
+        QVERIFY(!awaitTask(pipeline.load(request)).isNull());
+        awaitTask(servers->deleteServer(added->id));
     }
 };
 

@@ -11,7 +11,11 @@
 
 #include <fakes/await_task.h>
 #include <fakes/fake_media_server.h>
+#include <server_core/certificate_pin.h>
 #include <server_core/http_client_exception.h>
+
+#include <QCryptographicHash>
+#include <QSslCertificate>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -280,6 +284,55 @@ private slots:
         awaitTask(std::move(running));
         QCOMPARE(rig.imageRequests().size(), 1);
         QCOMPARE(rig.scheduler.running(), 0);
+    }
+
+    // Images of a server whose self-signed certificate the user confirmed load
+    // as its API requests do; any other trust fails as a certificate error.
+    void selfSignedServerImages_data()
+    {
+        QTest::addColumn<QString>("trust");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("confirmed for this server") << QStringLiteral("this") << true;
+        QTest::newRow("confirmed for another port") << QStringLiteral("other port") << false;
+        QTest::newRow("another certificate") << QStringLiteral("other pin") << false;
+    }
+    void selfSignedServerImages()
+    {
+        QFETCH(QString, trust);
+        QFETCH(bool, loads);
+        const auto certificate = SelfSignedCertificate::generate();
+        if (!certificate)
+            QSKIP("no openssl program to make a certificate");
+        FakeMediaServer server;
+        QVERIFY(server.startTls(*certificate));
+        const QByteArray pin = QCryptographicHash::hash(QSslCertificate(certificate->certificatePem).toDer(),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex();
+        const QUrl origin(server.origin());
+        QUrl base = origin;
+        if (trust == QLatin1String("other port"))
+            base.setPort(origin.port() == 1 ? 2 : origin.port() - 1);
+        const QByteArray trusted = trust == QLatin1String("other pin") ? QByteArray(64, 'a') : pin;
+
+        ImageFileService::Options options;
+        if (!trust.isEmpty()) {
+            options.trustCertificate = [base, trusted](const QUrl &url, const QSslCertificate &presented) {
+                return pinnedCertificateTrusted(url, base.toString(), trusted, presented);
+            };
+        }
+        ImageFileService files("TarvoTV-test/1.0", nullptr, nullptr, {}, options);
+        const QString url = server.origin() + QStringLiteral("/Items/") + server.itemIds(QStringLiteral("Movie")).value(0)
+                            + QStringLiteral("/Images/Primary?maxWidth=100");
+        try {
+            const ImageDownload download = awaitTask(files.get(url, {}));
+            QVERIFY(loads);
+            QCOMPARE(download.status, 200);
+            QVERIFY(!QImage::fromData(download.body).isNull());
+        } catch (const HttpClientException &error) {
+            QVERIFY2(!loads, qPrintable(error.message()));
+            QCOMPARE(error.kind(), HttpClientException::Kind::badCertificate);
+        }
     }
 };
 

@@ -41,8 +41,10 @@ ArtworkStack::ArtworkStack(Options options)
         QFile::setPermissions(*m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_timings = std::make_unique<ArtworkTimings>(m_clock);
     m_scheduler = std::make_unique<ArtworkRequestScheduler>(options.reducedTier ? 2 : 4, m_clock);
+    ImageFileService::Options fileOptions;
+    fileOptions.trustCertificate = std::move(options.trustCertificate);
     m_files = std::make_unique<ImageFileService>(options.userAgent, m_scheduler.get(), m_timings.get(), m_clock,
-                                                 ImageFileService::Options{});
+                                                 std::move(fileOptions));
     if (options.userAgentSource)
         m_files->setUserAgentSource(std::move(options.userAgentSource));
     m_index = std::make_unique<ImageCacheIndex>(m_folder, m_clock, m_timings.get());

@@ -13,6 +13,9 @@
 #include "data/artwork/artwork_clock.h"
 #include "data/artwork/artwork_pipeline.h"
 
+class QSslCertificate;
+class QUrl;
+
 namespace tarvo {
 
 class ArtworkRequestScheduler;
@@ -44,6 +47,9 @@ public:
         std::function<QByteArray()> userAgentSource;
         ArtworkClock clock;
         ArtworkPipeline::HeaderSource authorization;
+        // Certificates that fail verification but are trusted for a URL (the
+        // servers' confirmed self-signed ones); none: all verify normally.
+        std::function<bool(const QUrl &url, const QSslCertificate &certificate)> trustCertificate;
         int decodeThreads = 2;
     };
 

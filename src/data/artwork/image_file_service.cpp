@@ -10,6 +10,9 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -316,6 +319,16 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
                                            QStringLiteral("Artwork request cancelled")),
                        false);
         });
+    }
+    if (m_options.trustCertificate) {
+        connect(reply, &QNetworkReply::sslErrors, reply,
+                [reply, trust = m_options.trustCertificate](const QList<QSslError> &errors) {
+                    QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
+                    if (certificate.isNull() && !errors.isEmpty())
+                        certificate = errors.first().certificate();
+                    if (trust(reply->url(), certificate))
+                        reply->ignoreSslErrors(errors);
+                });
     }
     headerTimer->start(options.headerTimeoutMs);
     const QPointer<QNetworkReply> alive(reply);

@@ -15,6 +15,8 @@
 #include "data/artwork/artwork_rules.h"
 
 class QNetworkAccessManager;
+class QSslCertificate;
+class QUrl;
 
 namespace tarvo {
 
@@ -56,10 +58,17 @@ private:
 class ImageFileService : public QObject {
     Q_OBJECT
 public:
+    // Whether a certificate that failed verification is trusted for a request
+    // to the URL anyway: the same decision the server client makes (a
+    // certificate the user confirmed for that server's host and port).
+    using CertificateTrust = std::function<bool(const QUrl &url, const QSslCertificate &certificate)>;
+
     struct Options {
         int headerTimeoutMs = 20'000;
         int stallTimeoutMs = 20'000;
         std::int64_t maxBodyBytes = 32 * 1024 * 1024;
+        // None: every certificate verifies normally.
+        CertificateTrust trustCertificate;
     };
 
     ImageFileService(QByteArray userAgent, ArtworkRequestScheduler *scheduler, ArtworkTimings *timings,

@@ -1,4 +1,5 @@
 #include "server_core/network_adapter.h"
+#include "server_core/certificate_pin.h"
 
 #include "network/one_shot_event.h"
 #include "server_core/secret_masking.h"
@@ -221,7 +222,7 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
     p->reply = reply;
     std::weak_ptr<NetworkAdapter::Pending> weak = p;
 
-    const QByteArray pin = normalizedPin(options.pinnedCertificateSha256);
+    const QByteArray pin = options.pinnedCertificateSha256;
     // The base URL is only parsed when a certificate is questioned.
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [weak, reply, pin, baseUrl = options.baseUrl, url](const QList<QSslError> &errors) {
         auto p = weak.lock();
@@ -230,9 +231,7 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
         QSslCertificate cert = reply->sslConfiguration().peerCertificate();
         if (cert.isNull() && !errors.isEmpty())
             cert = errors.first().certificate();
-        const bool pinned = !pin.isEmpty() && !cert.isNull() && certificatePinCoversUrl(url, baseUrl)
-            && QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex() == pin;
-        if (pinned) {
+        if (pinnedCertificateTrusted(url, baseUrl, pin, cert)) {
             reply->ignoreSslErrors(errors);
             return;
         }
@@ -336,6 +335,14 @@ QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
     m_pending.push_back(pending);
     co_await pending->head.wait();
     co_return headResult(std::move(pending));
+}
+
+bool pinnedCertificateTrusted(const QUrl &url, const QString &baseUrl, const QByteArray &pin,
+                              const QSslCertificate &certificate)
+{
+    const QByteArray normalized = normalizedPin(pin);
+    return !normalized.isEmpty() && !certificate.isNull() && certificatePinCoversUrl(url, baseUrl)
+        && QCryptographicHash::hash(certificate.toDer(), QCryptographicHash::Sha256).toHex() == normalized;
 }
 
 } // namespace tarvo
