@@ -246,6 +246,24 @@ private slots:
         first.source = rig.image(4);
         QVERIFY(rig.stack->pipeline().cached(first));
     }
+
+    // A precache lands in memory at the width its display needs; a failed one
+    // ends quietly with no image.
+    void precache()
+    {
+        ArtworkRig rig;
+        const QString url = rig.image(0, 1000); // a 1000 x 1500 image
+        const QImage image = awaitTask(rig.stack->pipeline().precache(url, 150, 1.5));
+        QCOMPARE(image.size(), QSize(240, 360));
+        ArtworkRequest shown;
+        shown.source = url;
+        shown.width = 240;
+        QVERIFY(rig.stack->pipeline().cached(shown));
+
+        rig.server.http().addFault("GET", QStringLiteral("/Images/"), FakeResponse::text("gone", 404));
+        QVERIFY(awaitTask(rig.stack->pipeline().precache(rig.image(1, 1000), 150, 1.5)).isNull());
+        QCOMPARE(rig.stack->scheduler().running(), 0);
+    }
 };
 
 TARVO_TEST_MAIN(ArtworkPipelineTest)

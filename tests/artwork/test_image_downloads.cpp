@@ -13,6 +13,7 @@
 #include <fakes/fake_media_server.h>
 #include <server_core/certificate_pin.h>
 #include <server_core/http_client_exception.h>
+#include <server_core/secret_masking.h>
 
 #include <QCryptographicHash>
 #include <QSslCertificate>
@@ -145,6 +146,7 @@ private slots:
         QTest::newRow("202") << 202 << QByteArray("accepted") << false;
         QTest::newRow("404") << 404 << QByteArray("not found") << false;
         QTest::newRow("not an image") << 200 << QByteArray("<html>login</html>") << false;
+        QTest::newRow("empty") << 200 << QByteArray() << false;
         QTest::newRow("truncated image") << 200 << QByteArray() << true;
     }
     void badAnswers()
@@ -171,6 +173,8 @@ private slots:
         const HttpClientException error = loadError(rig.cache.file(url));
         if (!truncate)
             QCOMPARE(error.statusCode(), std::optional<int>(status));
+        if (!truncate && body.isEmpty())
+            QCOMPARE(error.message(), QStringLiteral("Empty image at ") + maskSecretsInUrl(url));
         QVERIFY(QFile::exists(good));
         QCOMPARE(rig.cache.freshFile(url), std::nullopt);
         rig.server.http().clearFaults();

@@ -204,6 +204,23 @@ QCoro::Task<QImage> ArtworkPipeline::load(ArtworkRequest request, std::shared_pt
     co_return image;
 }
 
+QCoro::Task<QImage> ArtworkPipeline::precache(QString source, double displayWidth, double devicePixelRatio,
+                                              DecodeWidthOptions width, ImageFetchPriority priority)
+{
+    width.minWidth = 64;
+    ArtworkRequest request;
+    request.source = std::move(source);
+    request.width = artworkDecodeWidth(displayWidth, devicePixelRatio, width);
+    request.priority = priority;
+    QImage image;
+    try {
+        image = co_await load(std::move(request));
+    } catch (const HttpClientException &error) {
+        qCDebug(lcArtworkPipeline) << "precache ended without an image:" << error.message();
+    }
+    co_return image;
+}
+
 QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QString key,
                                                   std::shared_ptr<ArtworkCancel> cancel)
 {

@@ -91,6 +91,13 @@ public:
     ImageDiskCache *disk() const { return m_disk; }
 
     QCoro::Task<QImage> load(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel = {});
+    // Loads a source into the memory cache before it is shown, decoded at the
+    // width a display width needs (`width` options: minWidth stays 64) and by
+    // default at low priority, behind every image on screen. Ends when the
+    // load has ended, loaded or not; the image it loaded, or null.
+    QCoro::Task<QImage> precache(QString source, double displayWidth, double devicePixelRatio,
+                                 DecodeWidthOptions width = {},
+                                 ImageFetchPriority priority = ImageFetchPriority::Low);
     // The decoded image when the memory cache holds it.
     std::optional<QImage> cached(const ArtworkRequest &request) const;
     // The local file behind a source: the path itself, or the disk cache's

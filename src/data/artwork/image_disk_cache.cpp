@@ -147,6 +147,9 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
         throw HttpClientException(HttpClientException::Kind::badResponse,
                                   QStringLiteral("Image %1 answered %2").arg(masked).arg(download.status),
                                   download.status);
+    if (download.body.isEmpty())
+        throw HttpClientException(HttpClientException::Kind::badResponse,
+                                  QStringLiteral("Empty image at %1").arg(masked), download.status);
     const QByteArray format = imageFormatOf(download.body);
     if (format.isEmpty())
         throw HttpClientException(HttpClientException::Kind::badResponse,

@@ -11,6 +11,7 @@ set(TARVO_ARTWORK_SOURCES
   data/artwork/image_file_service.h data/artwork/image_file_service.cpp
   data/artwork/image_disk_cache.h data/artwork/image_disk_cache.cpp
   data/artwork/artwork_pipeline.h data/artwork/artwork_pipeline.cpp
+  data/artwork/paced_frames.h data/artwork/paced_frames.cpp
   data/artwork/artwork_stack.h data/artwork/artwork_stack.cpp
   data/artwork/game_artwork_cache.h data/artwork/game_artwork_cache.cpp
 )

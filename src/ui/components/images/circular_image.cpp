@@ -1,6 +1,7 @@
 #include "ui/components/images/circular_image.h"
 
 #include "data/artwork/image_file_service.h"
+#include "data/artwork/paced_frames.h"
 #include "ui/components/images/artwork_service.h"
 
 #include <server_core/http_client_exception.h>
@@ -20,6 +21,7 @@ CircularImage::~CircularImage()
 {
     if (m_cancel)
         m_cancel->cancel();
+    disconnect(m_windowFrames);
 }
 
 void CircularImage::setSource(const QUrl &source)
@@ -51,6 +53,8 @@ void CircularImage::load()
     if (auto cancel = std::exchange(m_cancel, nullptr))
         cancel->cancel();
     m_loads.cancel();
+    m_frames.reset();
+    m_listening = false;
     m_image = QImage();
     update();
     if (m_source.isEmpty()) {
@@ -84,18 +88,80 @@ QCoro::Task<> CircularImage::fetch(ArtworkPipeline *pipeline, ArtworkRequest req
     const FlowTicket ticket = m_loads.start(this);
     auto cancel = std::make_shared<ArtworkCancel>();
     m_cancel = cancel;
-    QImage image;
+    QString path;
     try {
-        image = co_await pipeline->load(std::move(request), cancel);
+        path = co_await pipeline->file(request, cancel);
     } catch (const HttpClientException &) {
         // The Error status: the item shows its placeholder.
     }
     if (!ticket)
         co_return;
     m_cancel.reset();
-    m_image = image;
-    setStatus(m_image.isNull() ? Error : Ready);
-    update();
+    if (path.isEmpty()) {
+        setStatus(Error);
+        co_return;
+    }
+    play(path, request.width);
+}
+
+void CircularImage::play(const QString &path, std::optional<int> width)
+{
+    auto requestFrame = [this](std::function<void()> callback) {
+        m_frameCallbacks.push_back(std::move(callback));
+        if (window())
+            window()->update();
+    };
+    m_frames = std::make_unique<PacedFrames>(path, width, std::nullopt, std::move(requestFrame));
+    connect(m_frames.get(), &PacedFrames::frameShown, this, [this](const QImage &image) {
+        m_image = image;
+        setStatus(Ready);
+        update();
+    });
+    connect(m_frames.get(), &PacedFrames::failed, this, [this] {
+        if (m_image.isNull())
+            setStatus(Error);
+    });
+    m_listening = false;
+    updateListening();
+}
+
+// Frames are shown while the item is visible in a window.
+void CircularImage::updateListening()
+{
+    const bool listen = m_frames && isVisible() && window();
+    if (listen == m_listening)
+        return;
+    m_listening = listen;
+    if (listen)
+        m_frames->addListener();
+    else
+        m_frames->removeListener();
+}
+
+void CircularImage::runFrameCallbacks()
+{
+    for (auto &callback : std::exchange(m_frameCallbacks, {}))
+        callback();
+}
+
+void CircularImage::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        disconnect(m_windowFrames);
+        if (value.window)
+            m_windowFrames = connect(value.window, &QQuickWindow::afterAnimating, this,
+                                     &CircularImage::runFrameCallbacks);
+        updateListening();
+        // Asked of a window that is gone: answered now (nothing is shown
+        // without a listener), so that the next frame can be asked for.
+        if (!value.window)
+            runFrameCallbacks();
+        else if (!m_frameCallbacks.empty())
+            value.window->update();
+    } else if (change == ItemVisibleHasChanged) {
+        updateListening();
+    }
 }
 
 void CircularImage::paint(QPainter *painter)

@@ -7,7 +7,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/artwork/artwork_pipeline.h"
 #include "util/async/flow_guard.h"
@@ -15,12 +17,14 @@
 namespace tarvo {
 
 class ArtworkCancel;
+class PacedFrames;
 
 // An image drawn inside a circle (the item's largest centred circle), cropped
 // to fill it. Painted with QPainter, so it is round under every scene-graph
 // backend, the software renderer included. A server image comes through the
 // artwork pipeline (disk cache, scheduler, the client's user agent), decoded
-// at the item's size.
+// at the item's size; an animated one (an avatar) plays, its frames paced by
+// their durations, while the item is visible in a window.
 class CircularImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -48,10 +52,14 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void load();
     QCoro::Task<> fetch(ArtworkPipeline *pipeline, ArtworkRequest request);
+    void play(const QString &path, std::optional<int> width);
+    void updateListening();
+    void runFrameCallbacks();
     void setStatus(Status status);
 
     QUrl m_source;
@@ -59,6 +67,10 @@ private:
     Status m_status = Null;
     FlowGeneration m_loads;
     std::shared_ptr<ArtworkCancel> m_cancel;
+    std::unique_ptr<PacedFrames> m_frames;
+    bool m_listening = false;
+    std::vector<std::function<void()>> m_frameCallbacks;
+    QMetaObject::Connection m_windowFrames;
 };
 
 } // namespace tarvo
