@@ -27,9 +27,7 @@
 #include "server_core/http_client_exception.h"
 #include "session_fakes/session_fakes.h"
 
-#include <QCryptographicHash>
 #include <QQuickItem>
-#include <QSslCertificate>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -338,9 +336,7 @@ private slots:
             QSKIP("no openssl program to make a certificate");
         FakeMediaServer tls;
         QVERIFY(tls.startTls(*certificate));
-        const QByteArray pin = QCryptographicHash::hash(QSslCertificate(certificate->certificatePem).toDer(),
-                                                        QCryptographicHash::Sha256)
-                                   .toHex();
+        const QByteArray pin = certificate->sha256Hex();
         ArtworkRequest request;
         request.source = tls.origin() + QStringLiteral("/Items/") + tls.itemIds(QStringLiteral("Movie")).value(0)
                          + QStringLiteral("/Images/Primary?maxWidth=100");

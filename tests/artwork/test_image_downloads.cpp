@@ -15,7 +15,6 @@
 #include <server_core/http_client_exception.h>
 #include <server_core/secret_masking.h>
 
-#include <QCryptographicHash>
 #include <QSslCertificate>
 
 #include <QImage>
@@ -310,9 +309,7 @@ private slots:
             QSKIP("no openssl program to make a certificate");
         FakeMediaServer server;
         QVERIFY(server.startTls(*certificate));
-        const QByteArray pin = QCryptographicHash::hash(QSslCertificate(certificate->certificatePem).toDer(),
-                                                        QCryptographicHash::Sha256)
-                                   .toHex();
+        const QByteArray pin = certificate->sha256Hex();
         const QUrl origin(server.origin());
         QUrl base = origin;
         if (trust == QLatin1String("other port"))
