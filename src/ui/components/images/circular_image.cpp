@@ -116,6 +116,7 @@ void CircularImage::play(const QString &path, std::optional<int> width)
         m_image = image;
         setStatus(Ready);
         update();
+        updateListening();
     });
     connect(m_frames.get(), &PacedFrames::failed, this, [this] {
         if (m_image.isNull())
@@ -125,10 +126,12 @@ void CircularImage::play(const QString &path, std::optional<int> width)
     updateListening();
 }
 
-// Frames are shown while the item is visible in a window.
+// Frames are shown while the item is visible in a window. The first frame is
+// shown even while the item is hidden: a view may keep it hidden until it has
+// an image.
 void CircularImage::updateListening()
 {
-    const bool listen = m_frames && isVisible() && window();
+    const bool listen = m_frames && window() && (isVisible() || m_image.isNull());
     if (listen == m_listening)
         return;
     m_listening = listen;
