@@ -5,7 +5,8 @@
 // reader asks it, at a 240-pixel bound: index lookup, decode on the
 // pipeline's workers, the answer back through the response. Bare: a
 // QImageReader scaled decode of the same file to the same size, on the
-// calling thread. The two alternate image by image. Also printed: the time
+// calling thread. The two alternate image by image, taking turns at going
+// first. Also printed: the time
 // of a memory-cache hit, the memory cache's bytes after the 1,000 posters
 // (held within the tier's caps), and a bare decode that keeps its images as
 // the cache does (first touches of new memory are dear in some sandboxes).
@@ -139,21 +140,35 @@ int main(int argc, char *argv[])
     std::vector<double> cached, bare, bareKeeping;
     std::vector<QImage> kept;
     QElapsedTimer timer;
-    for (int i = 0; i < count; ++i) {
-        timer.start();
-        const QImage ours = ask(provider, idFor(urls[i]));
-        cached.push_back(timer.nsecsElapsed() / 1000.0);
-        timer.start();
+    auto bareDecode = [&](int i) {
         QImageReader reader(paths[i]);
         reader.setAutoTransform(true);
         reader.setScaledSize(boundedDecodeSize(reader.size(), kBound, std::nullopt));
-        const QImage theirs = reader.read();
-        bare.push_back(timer.nsecsElapsed() / 1000.0);
+        return reader.read();
+    };
+    for (int i = 0; i < count; ++i) {
+        // Whichever side reads a file first pays for bringing it into the
+        // processor's caches: the sides take turns at going first.
+        QImage ours, theirs;
+        auto measureOurs = [&] {
+            timer.start();
+            ours = ask(provider, idFor(urls[i]));
+            cached.push_back(timer.nsecsElapsed() / 1000.0);
+        };
+        auto measureBare = [&] {
+            timer.start();
+            theirs = bareDecode(i);
+            bare.push_back(timer.nsecsElapsed() / 1000.0);
+        };
+        if (i % 2 == 0) {
+            measureOurs();
+            measureBare();
+        } else {
+            measureBare();
+            measureOurs();
+        }
         timer.start();
-        QImageReader keeping(paths[i]);
-        keeping.setAutoTransform(true);
-        keeping.setScaledSize(boundedDecodeSize(keeping.size(), kBound, std::nullopt));
-        kept.push_back(keeping.read());
+        kept.push_back(bareDecode(i));
         bareKeeping.push_back(timer.nsecsElapsed() / 1000.0);
         if (ours.size() != theirs.size() || ours.isNull()) {
             std::fprintf(stderr, "image %d: %dx%d through the cache, %dx%d bare\n", i, ours.width(), ours.height(),
