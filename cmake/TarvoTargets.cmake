@@ -65,10 +65,12 @@ endif()
 function(tarvo_use_app_allocator target)
   # AddressSanitizer brings its own allocator.
   if(TARGET mimalloc AND NOT TARVO_SANITIZE)
-    # No symbol of it is named in the code: the link must keep it anyway.
+    # It replaces malloc without being named: the link must keep it anyway.
     target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
     target_link_libraries(${target} PRIVATE mimalloc)
     target_compile_definitions(${target} PRIVATE TARVO_APP_ALLOCATOR_MIMALLOC=1)
+    # Its settings, set before main runs.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/app/allocator_options.cpp)
   endif()
 endfunction()
 

@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <QCoroTask>
@@ -708,13 +709,24 @@ bool startNext(OursBench &b)
     return true;
 }
 
+// Waits until no pool thread runs a task (a finished task has freed what it
+// captured) and keeps the threads: QThreadPool::waitForDone() ends them all,
+// which made every decode after the warm-up start on a new thread with nothing
+// kept, whereas the application's workers stay for 30 s between tasks.
+void waitForIdlePool()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    while (pool->activeThreadCount() > 0)
+        QThread::yieldCurrentThread();
+}
+
 // The decoder shares the body's bytes with its worker and must give back every
 // reference it took. One that releases a reference too many frees the bytes
 // under their holders: the missing references are made up (and leaked) so that
 // the measurement can go on, and the fault is reported.
 void checkBodyReferences(OursBench &b)
 {
-    QThreadPool::globalInstance()->waitForDone();
+    waitForIdlePool();
     const int drift = referenceCount(b.run->body) - b.run->bodyReferences;
     if (drift == 0)
         return;

@@ -117,7 +117,10 @@ void AnswerJsonTest::edgeCasesAgreeWithNlohmann()
         listAnswer(1 << 20, '}'), listAnswer(3 << 20, '}'), "[1,2}", "{\"a\":[1,2}}",
         "[{\"a\":1]]", "1" + zeros + "e-1", "0." + zeros + "1", "-0." + zeros + "1", "1" + zeros,
         "-1" + zeros, "1" + zeros + "e-390", "0." + zeros + "1e400", "[-0]", "{\"a\":-0,\"b\":[-0 ,-0.0]}", "-0",
-        "[\"2024-01-02\",-0e0,-01]", std::string("7\0{x", 4), std::string("[1,\0]", 5), std::string("\"a\0\"", 4),
+        "[\"2024-01-02\",-0e0,-01]",
+        // "-0" runs inside strings (BlurHashes hold them) beside and without a "-0" number
+        "[\"R-0]S\",\"a-0,b\",\"c-0}\",\"-0 \",\":-0,\",\"[-0]\",0]", "[\"R-0]S\", -0]", "{\"h\":\"x-0}\",\"n\":-0}",
+        "{\"h\":{\"p\":\"\\\"-0]\"},\"n\":0}", "\xEF\xBB\xBF[\"-0\",\"a-0]\",-0]", std::string("7\0{x", 4), std::string("[1,\0]", 5), std::string("\"a\0\"", 4),
         std::string("{\"a\":1}\0\0", 9),
         // Large enough for the largest array to be built on several threads:
         // as the root, among other members, twice under one key.

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -71,18 +73,21 @@ void convert(simdjson::dom::element element, json &out)
     }
 }
 
-// Building the tree costs far more than simdjson's parse (a 17 MB list
-// answer: 8 ms to parse, about 400 ms to build on one thread), and list
-// answers keep nearly all of it in one array. So in texts of kSplitFrom bytes
-// or more, the elements of the largest array in the first two levels are
-// built on several threads (one per core but one, at most eight; none on
-// fewer than three cores). The parsed document is only read meanwhile.
+// Building the tree costs far more than simdjson's parse, and list answers
+// keep nearly all of it in one array. So in texts of kSplitFrom bytes or
+// more, the elements of the largest array in the first two levels are built
+// on several threads (one per core this process may run on but one, at most
+// eight; none on fewer than three cores). The parsed document is only read
+// meanwhile. The cores are counted from the process's affinity:
+// std::thread::hardware_concurrency() counts the machine's, and seven
+// builders on two cores took a 28 MB answer from 100 ms to 190 ms here, the
+// building being bound by allocation.
 constexpr std::size_t kSplitFrom = 1024 * 1024;
 
 unsigned builderThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores < 3 ? 1 : std::min(cores - 1, 8u);
+    const int cores = QThread::idealThreadCount();
+    return cores < 3 ? 1 : std::min(unsigned(cores) - 1, 8u);
 }
 
 void convertInParallel(simdjson::dom::array array, json &out, unsigned threads)
@@ -162,19 +167,28 @@ void convertRoot(simdjson::dom::element root, std::size_t textSize, json &out)
 }
 
 // "-0" is a signed integer to nlohmann, but simdjson's DOM keeps no sign for
-// an integer zero. True when the text may hold one (a false alarm only costs
-// the slower path).
-bool mayHoldNegativeZero(std::string_view text)
+// an integer zero. True when the text just parsed by parser holds a "-0"
+// number. Text alone cannot tell a number from the same bytes in a string, and
+// BlurHash strings hold such runs ("...R-0]S,..." in about one list answer of
+// two): taking every such answer for a "-0" sent it through nlohmann's parse,
+// three times slower. simdjson's first stage records where every token
+// starts, and nothing inside a string, so a run at one of those positions is
+// the number.
+bool holdsNegativeZero(std::string_view text, const simdjson::dom::parser &parser)
 {
+    const std::uint32_t *tokens = parser.implementation->structural_indexes.get();
+    const std::uint32_t *tokensEnd = tokens + parser.implementation->n_structural_indexes;
     for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
-        if (at + 2 == text.size())
-            return true;
-        switch (text[at + 2]) {
-        case ',': case ']': case '}': case ' ': case '\t': case '\n': case '\r':
-            return true;
-        default:
-            break;
+        if (at + 2 < text.size()) {
+            switch (text[at + 2]) {
+            case ',': case ']': case '}': case ' ': case '\t': case '\n': case '\r':
+                break;
+            default:
+                continue;
+            }
         }
+        if (std::binary_search(tokens, tokensEnd, std::uint32_t(at)))
+            return true;
     }
     return false;
 }
@@ -296,24 +310,21 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
         text.remove_prefix(3);
 
-    simdjson::error_code code = simdjson::SUCCESS;
-    if (!mayHoldNegativeZero(text)) {
-        simdjson::dom::parser &parser = threadParser();
-        simdjson::dom::element root;
-        code = prepare(parser, text.size());
-        if (!code)
-            code = parser.parse(text.data(), text.size()).get(root);
-        if (!code) {
-            convertRoot(root, text.size(), out);
-            releaseIfLarge(parser);
-            return std::nullopt;
-        }
+    simdjson::dom::parser &parser = threadParser();
+    simdjson::dom::element root;
+    simdjson::error_code code = prepare(parser, text.size());
+    if (!code)
+        code = parser.parse(text.data(), text.size()).get(root);
+    if (!code && !holdsNegativeZero(text, parser)) {
+        convertRoot(root, text.size(), out);
         releaseIfLarge(parser);
-        if (code == simdjson::DEPTH_ERROR)
-            return tooDeepText();
-        if (code != simdjson::NUMBER_ERROR && code != simdjson::NUMBER_OUT_OF_RANGE)
-            return refusalText(text, code);
+        return std::nullopt;
     }
+    releaseIfLarge(parser);
+    if (code == simdjson::DEPTH_ERROR)
+        return tooDeepText();
+    if (code && code != simdjson::NUMBER_ERROR && code != simdjson::NUMBER_OUT_OF_RANGE)
+        return refusalText(text, code);
     // The numbers simdjson does not read as nlohmann does (integers beyond 64
     // bits, "-0") are left to nlohmann.
     try {
