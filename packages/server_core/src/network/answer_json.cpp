@@ -169,11 +169,13 @@ void convertRoot(simdjson::dom::element root, std::size_t textSize, json &out)
 // "-0" is a signed integer to nlohmann, but simdjson's DOM keeps no sign for
 // an integer zero. True when the text just parsed by parser holds a "-0"
 // number. Text alone cannot tell a number from the same bytes in a string, and
-// BlurHash strings hold such runs ("...R-0]S,..." in about one list answer of
-// two): taking every such answer for a "-0" sent it through nlohmann's parse,
-// three times slower. simdjson's first stage records where every token
-// starts, and nothing inside a string, so a run at one of those positions is
-// the number.
+// BlurHash strings hold such runs ("...R-0]S,...": three in the 28 MB answer
+// of bench/items_decode): taking every such answer for a "-0" sent it through
+// nlohmann's parse, two to three times slower here. simdjson's first stage
+// records where every token starts, and nothing inside a string, so a run at
+// one of those positions is the number (read through the parser's public
+// implementation member; the differential tests hold "-0" runs in strings
+// beside "-0" numbers).
 bool holdsNegativeZero(std::string_view text, const simdjson::dom::parser &parser)
 {
     const std::uint32_t *tokens = parser.implementation->structural_indexes.get();
