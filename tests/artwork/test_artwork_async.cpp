@@ -3,12 +3,15 @@
 #include "test_registry.h"
 
 #include "data/artwork/artwork_async.h"
+#include "data/artwork/in_flight_loads.h"
 
 #include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 using namespace tarvo;
 
@@ -25,7 +28,67 @@ class ArtworkAsyncTest : public QObject {
         return std::make_unique<QCoreApplication>(argc, argv);
     }
 
+    // A load that waits for its gate, and fails as soon as its merged cancel
+    // fires.
+    static QCoro::Task<int> gatedLoad(std::shared_ptr<ArtworkCancel> token, artwork::Latch<int> gate)
+    {
+        token->onCancel([gate]() mutable { gate.fail(std::make_exception_ptr(std::runtime_error("cancelled"))); });
+        const int value = co_await gate;
+        co_return value;
+    }
+
+    struct LoadOutcome {
+        std::optional<int> value;
+        bool failed = false;
+        bool done() const { return value || failed; }
+    };
+
+    static QCoro::Task<void> collectLoad(QCoro::Task<int> task, std::shared_ptr<LoadOutcome> out)
+    {
+        try {
+            out->value = co_await std::move(task);
+        } catch (const std::exception &) {
+            out->failed = true;
+        }
+    }
+
 private slots:
+    // Once every caller of a load has cancelled, the load fails with that
+    // cancel; a caller that comes before it has unwound gets a load of its
+    // own, which the cancelled one's end leaves alone.
+    void aCancelledLoadIsNotJoined()
+    {
+        auto app = makeApp();
+        InFlightLoads<int> loads;
+        std::vector<artwork::Latch<int>> gates;
+        const auto start = [&gates](std::shared_ptr<ArtworkCancel> token) {
+            gates.emplace_back();
+            return gatedLoad(std::move(token), gates.back());
+        };
+        auto first = std::make_shared<LoadOutcome>();
+        auto second = std::make_shared<LoadOutcome>();
+        auto third = std::make_shared<LoadOutcome>();
+        const auto firstCancel = std::make_shared<ArtworkCancel>();
+        QCoro::Task<void> a = collectLoad(loads.run(QStringLiteral("k"), firstCancel, start), first);
+        firstCancel->cancel();
+        QCoro::Task<void> b = collectLoad(
+            loads.run(QStringLiteral("k"), std::make_shared<ArtworkCancel>(), start), second);
+        QCOMPARE(gates.size(), size_t(2));
+        QTRY_VERIFY_WITH_TIMEOUT(first->failed, 10000);
+        QCOMPARE(loads.size(), 1);
+        QVERIFY(!second->done());
+
+        QCoro::Task<void> c = collectLoad(
+            loads.run(QStringLiteral("k"), std::make_shared<ArtworkCancel>(), start), third);
+        QCOMPARE(gates.size(), size_t(2));
+        gates[1].set(5);
+        QTRY_VERIFY_WITH_TIMEOUT(second->done() && third->done(), 10000);
+        QCOMPARE(second->value, std::optional<int>(5));
+        QCOMPARE(third->value, std::optional<int>(5));
+        QCOMPARE(loads.size(), 0);
+    }
+
+
     // The result comes back on the context's thread while the context lives,
     // and never once it is gone.
     void deliversOnlyToALiveContext()

@@ -56,7 +56,10 @@ public:
     QCoro::Task<T> run(QString key, std::shared_ptr<ArtworkCancel> cancel, Start start)
     {
         const std::shared_ptr<QHash<QString, Entry>> running = m_running;
-        if (const auto joined = running->constFind(key); joined != running->constEnd()) {
+        // A load whose callers have all cancelled is failing with that cancel
+        // even while it still unwinds: a new caller starts a load of its own.
+        if (const auto joined = running->constFind(key);
+            joined != running->constEnd() && !joined->cancel->token->cancelled()) {
             const Entry shared = *joined;
             joinMergedArtworkCancel(shared.cancel, cancel);
             co_return co_await shared.result;
@@ -71,7 +74,9 @@ public:
         } catch (...) {
             result.fail(std::current_exception());
         }
-        running->remove(key);
+        // Only this load's own entry: a cancelled one may have been replaced.
+        if (const auto mine = running->find(key); mine != running->end() && mine->cancel == entry.cancel)
+            running->erase(mine);
         co_return co_await result;
     }
 
