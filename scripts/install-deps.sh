@@ -15,6 +15,8 @@ PACKAGES=(
   libicu-dev ffmpeg xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-noto-core cmake ninja-build g++
   dbus gnome-keyring libsecret-1-0 ccache imagemagick libbenchmark-dev libqrencode-dev pkg-config libmimalloc-dev
   libsimdjson-dev fonts-material-design-icons-iconfont mold
+  # Display fonts of the built-in themes (open-licence).
+  fonts-ferrite-core fonts-dotgothic16 fonts-quicksand
   # WebP and other artwork formats of the image decoder.
   qt6-image-formats-plugins
   # The reference of the first-frame benchmark.

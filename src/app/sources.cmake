@@ -29,3 +29,6 @@ list(APPEND TARVO_APP_QML
   app/Main.qml
 )
 list(APPEND TARVO_APP_LIBS tarvotv_l10n tarvotv_l10nplugin design designplugin)
+# The media widgets' services; built apart from the layer's unity batches.
+set_source_files_properties(app/adapters/media_widget_services.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES app/adapters/media_widget_services.h app/adapters/media_widget_services.cpp)

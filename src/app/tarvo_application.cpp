@@ -1,5 +1,8 @@
 #include "app/tarvo_application.h"
 
+#include "app/adapters/media_widget_services.h"
+#include "ui/components/media/media_services.h"
+
 #include "app/adapters/playback_lifecycle_handler.h"
 #include "app/adapters/session_deep_link_sessions.h"
 #include "app/application_wiring.h"
@@ -383,6 +386,9 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_authScreenServices.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<PinPrompts>().get());
     provideQmlSingleton(m_engine.get(), m_artworkService.get());
+    m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars());
+    m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
+    provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

@@ -19,6 +19,8 @@ namespace tarvo {
 
 class ApplicationWiring;
 class ArtworkService;
+class ItemContextActionRunner;
+class MediaServices;
 class ArtworkStack;
 class AuthScreenServicesQml;
 class CrashCapture;
@@ -59,6 +61,8 @@ public:
     NavigationSystem &navigation() const { return *m_navigation; }
     // The artwork pipeline and its caches, once the image disk cache is configured.
     ArtworkStack *artwork() const { return m_artwork.get(); }
+    // Runs the item context menu's actions, once the root window exists.
+    ItemContextActionRunner *contextActions() const { return m_contextActions.get(); }
 
     // Hands an application link to the deep-link service; links that arrive
     // before the window exists wait for it.
@@ -117,6 +121,8 @@ private:
     std::unique_ptr<L10n> m_l10n;
     std::unique_ptr<PreferencesQml> m_preferencesQml;
     std::unique_ptr<AuthScreenServicesQml> m_authScreenServices;
+    std::unique_ptr<ItemContextActionRunner> m_contextActions;
+    std::unique_ptr<MediaServices> m_mediaServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

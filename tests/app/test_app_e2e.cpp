@@ -21,12 +21,15 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
+#include "preference/user_preferences.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "server_core/http_client_exception.h"
 #include "session_fakes/session_fakes.h"
 
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -259,6 +262,63 @@ private slots:
         QCOMPARE(path(), QStringLiteral("/home"));
         router().go(QStringLiteral("/item/") + m_itemId);
         QCOMPARE(path(), QStringLiteral("/item/") + m_itemId);
+        router().go(QStringLiteral("/home"));
+    }
+
+    // The item context menu, in the application's engine and driven by keys,
+    // runs its actions through the composition root's runner: watched and
+    // favourite reach the server, hiding lands in the preferences, and "Go to
+    // Series" opens the series.
+    void contextMenuActionsReachServerAndPreferences()
+    {
+        const QString seriesId = m_server->itemIds(QStringLiteral("Series")).value(0);
+        QVERIFY(!seriesId.isEmpty());
+        const QString serverId = m_app->registry().get<ActiveServerClientProvider>()->current()->baseUrl();
+        const QVariantMap film{{"id", m_itemId}, {"serverId", serverId}, {"name", "Film"}, {"type", "Movie"},
+                               {"playbackPositionTicks", 1000}};
+        const QVariantMap episode{{"id", m_itemId}, {"serverId", serverId}, {"name", "Pilot"}, {"type", "Episode"},
+                                  {"seriesId", seriesId}, {"seriesName", "Show"}};
+        // Chooses the action `downs` rows below the first.
+        const auto choose = [this](const QVariantMap &item, int downs, const QString &label) {
+            QQmlComponent component(m_app->engine());
+            component.setData("import QtQuick\nimport TarvoTV\nItemContextMenu { z: 1000 }", QUrl());
+            std::unique_ptr<QQuickItem> menu(qobject_cast<QQuickItem *>(component.create()));
+            QVERIFY2(menu, qPrintable(component.errorString()));
+            menu->setParentItem(m_window->contentItem());
+            menu->setProperty("item", item);
+            menu->forceActiveFocus();
+            auto *actions = menu->property("actions").value<QAbstractItemModel *>();
+            QVERIFY(actions && actions->rowCount() > downs);
+            QCOMPARE(actions->index(downs, 0).data(actions->roleNames().key("label")).toString(), label);
+            QTRY_VERIFY(menu->hasActiveFocus());
+            for (int i = 0; i < downs; ++i)
+                key(Qt::Key_Down);
+            key(Qt::Key_Return);
+        };
+        const auto requested = [this](const QByteArray &method, const QString &pathEnd) {
+            for (const FakeRequest &r : m_server->http().requests()) {
+                if (r.method == method && r.path.endsWith(pathEnd))
+                    return true;
+            }
+            return false;
+        };
+        auto preferences = m_app->registry().get<UserPreferences>();
+
+        choose(film, 1, QStringLiteral("Mark as Watched"));
+        QTRY_VERIFY_WITH_TIMEOUT(requested("POST", QStringLiteral("PlayedItems/") + m_itemId), 10000);
+        choose(film, 3, QStringLiteral("Add to Favorites"));
+        QTRY_VERIFY_WITH_TIMEOUT(requested("POST", QStringLiteral("FavoriteItems/") + m_itemId), 10000);
+        choose(film, 2, QStringLiteral("Hide from Continue Watching"));
+        QTRY_VERIFY(preferences->getHiddenContinueWatchingItems().contains(m_itemId));
+        choose(episode, 2, QStringLiteral("Hide from Next Up"));
+        QTRY_VERIFY(preferences->getHiddenNextUpSeries().contains(seriesId));
+        choose(episode, 6, QStringLiteral("Go to Series"));
+        QTRY_COMPARE(path(), QStringLiteral("/item/") + seriesId);
+
+        // The debug gallery of the shared widgets opens by its link.
+        router().go(QStringLiteral("/_widgets"));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window->contentItem(), QStringLiteral("galleryMarquee")), 20000);
+        shot(QStringLiteral("widget-gallery"));
         router().go(QStringLiteral("/home"));
     }
 

@@ -47,7 +47,7 @@ private slots:
     void tableShape()
     {
         const auto &routes = RouteTable::standard().routes();
-        QCOMPARE(routes.size(), size_t(41));
+        QCOMPARE(routes.size(), size_t(42)); // with the debug gallery "/_widgets"
         int shells = 0;
         int parents = 0;
         for (const auto &r : routes) {
@@ -66,7 +66,7 @@ private slots:
     void everyPatternResolves()
     {
         const QStringList patterns = RouteTable::standard().patterns();
-        QCOMPARE(patterns.size(), 40 + 31 + 9);
+        QCOMPARE(patterns.size(), 41 + 31 + 9);
         static const QRegularExpression param(QStringLiteral(":([A-Za-z]+)"));
         for (const QString &pattern : patterns) {
             QString location = pattern;

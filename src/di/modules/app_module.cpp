@@ -2,8 +2,11 @@
 
 #include "di/modules/module_helpers.h"
 #include "di/modules/repository_module.h"
+#include "app/adapters/media_widget_services.h"
+#include "auth/services/socket_handler.h"
 #include "data/services/app_update_service.h"
 #include "data/services/recommendation_cache.h"
+#include "data/summary/library_summary.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
 #include "playback/services/theme_music_service.h"
@@ -64,6 +67,20 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         },
         [](ThemeMusicService &service) { service.dispose(); });
     registerSeerrRepository(r);
+    // Library summaries of the information area: kept for this session only,
+    // and dropped whenever a server reports a library change.
+    r.registerLazySingleton<LibrarySummaryService>([&r] {
+        auto summaries = std::make_shared<LibrarySummaryService>(
+            [&r](QString serverId, QString libraryId, QStringList types) {
+                return countLibraryItems(r, std::move(serverId), std::move(libraryId), std::move(types));
+            });
+        if (auto socket = r.maybeGet<SocketHandler>()) {
+            LibrarySummaryService *raw = summaries.get();
+            QObject::connect(socket.get(), &SocketHandler::events, raw,
+                             [raw](const ServerWebSocketMessage &message) { raw->handleMessage(message); });
+        }
+        return summaries;
+    });
     r.registerLazySingletonAsync<SeerrDiscoverViewModel>([&r]() -> QCoro::Task<std::shared_ptr<SeerrDiscoverViewModel>> {
         co_await r.getAsync<SeerrRepository>();
         co_return std::make_shared<SeerrDiscoverViewModel>();
@@ -152,6 +169,7 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<BlockedContentGate>();
     r.unregister<GameLibraryRegistry>();
     r.unregister<UpcomingEpisodeService>();
+    r.unregister<LibrarySummaryService>();
     if (auto userData = r.maybeGet<UserDataSync>())
         userData->reset();
     registerUserScopedSingletons(r);

@@ -142,6 +142,8 @@ std::vector<RouteDefinition> standardRoutes()
     r.push_back(route("/server-select", "ServerSelectScreen"));
     r.push_back(route("/setup", "SetupWizardScreen"));
     r.push_back(route("/emby-connect", "EmbyConnectScreen"));
+    // Debug: every shared media widget in its states, for looking at them.
+    r.push_back(route("/_widgets", "WidgetGalleryScreen"));
     r.push_back(route("/_diag", "WebDiagnosticsScreen", [](In in, Env) {
         return ScreenBuild{"WebDiagnosticsScreen",
                            {{"reason", orNull(in.queryValue("reason"))},

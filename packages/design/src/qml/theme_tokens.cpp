@@ -4,6 +4,7 @@
 #include "design/app_color_scheme.h"
 #include "design/app_theme.h"
 #include "design/design_geometry.h"
+#include "design/display_fonts.h"
 #include "design/icon_catalogue.h"
 #include "design/theme_registry.h"
 #include "design/ui_idiom.h"
@@ -58,6 +59,8 @@ ThemeTokens::ThemeTokens(ThemeRegistry &registry, InterfaceLook &look, QObject *
     , m_text(new QQmlPropertyMap(this))
     , m_toolkit(new QQmlPropertyMap(this))
 {
+    // The themes name their display fonts by family: those must exist first.
+    DisplayFonts::ensureRegistered();
     refreshTokens();
     refreshToolkit();
     m_vibrance = Vibrance::filterFor(m_registry.oledTuning());

@@ -1,6 +1,11 @@
 #include "ui/components/focus/item_context_actions.h"
 
+#include "ui/components/media/media_services.h"
 #include "util/focus/focus_texts.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
 
 namespace tarvo {
 
@@ -22,12 +27,6 @@ const QStringList &artworkOnlyTypes()
                                       QStringLiteral("MusicGenre"), QStringLiteral("Studio"),
                                       QStringLiteral("Network")};
     return types;
-}
-
-ItemContextMenuModel::Handler &handler()
-{
-    static ItemContextMenuModel::Handler function;
-    return function;
 }
 
 } // namespace
@@ -214,15 +213,24 @@ void ItemContextMenuModel::refreshActions()
     m_actions->setRows(rows);
 }
 
-void ItemContextMenuModel::run(int kind)
+ItemContextMenuModel::ItemContextMenuModel(MediaServices *services, QObject *parent)
+    : ItemContextMenuModel(parent)
 {
-    if (handler())
-        handler()(ContextActionKind(kind), ContextMenuItem::fromVariant(m_item));
+    m_services = services;
 }
 
-void ItemContextMenuModel::setHandler(Handler function)
+void ItemContextMenuModel::classBegin()
 {
-    handler() = std::move(function);
+    if (!m_services)
+        m_services = qmlSingleton<MediaServices>(qmlEngine(this));
+}
+
+void ItemContextMenuModel::run(int kind)
+{
+    if (kind < int(ContextActionKind::Play) || kind > int(ContextActionKind::GoToSeries))
+        return;
+    if (m_services)
+        m_services->runContextAction(ContextActionKind(kind), ContextMenuItem::fromVariant(m_item));
 }
 
 } // namespace tarvo

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -12,6 +14,8 @@
 #include <optional>
 
 namespace tarvo {
+
+class MediaServices;
 
 // What the context menu needs to know of a media item.
 struct ContextMenuItem {
@@ -78,10 +82,13 @@ struct ContextActionRow {
     bool operator==(const ContextActionRow &other) const = default;
 };
 
-// The actions for QML: `actions` lists rows with kind, label and icon.
-class ItemContextMenuModel : public QObject {
+// The actions for QML: `actions` lists rows with kind, label and icon. A
+// chosen action runs through the MediaServices of the model's engine (the
+// application's runner), or of the constructor for C++ and tests.
+class ItemContextMenuModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantMap item READ item WRITE setItem NOTIFY itemChanged)
     Q_PROPERTY(QVariantMap rights READ rights WRITE setRights NOTIFY rightsChanged)
     Q_PROPERTY(bool hasCollectionRemoval READ hasCollectionRemoval WRITE setHasCollectionRemoval
@@ -96,6 +103,7 @@ public:
     Q_ENUM(Kind)
 
     explicit ItemContextMenuModel(QObject *parent = nullptr);
+    explicit ItemContextMenuModel(MediaServices *services, QObject *parent = nullptr);
     QVariantMap item() const { return m_item; }
     void setItem(const QVariantMap &item);
     QVariantMap rights() const { return m_rights; }
@@ -104,10 +112,11 @@ public:
     void setHasCollectionRemoval(bool offered);
     RecordListModel<ContextActionRow> *actions() const { return m_actions; }
 
-    // Runs a chosen action through the application's handler.
+    // Runs a chosen action for the item; nothing without services.
     Q_INVOKABLE void run(int kind);
-    using Handler = std::function<void(ContextActionKind, const ContextMenuItem &)>;
-    static void setHandler(Handler handler);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void itemChanged();
@@ -117,6 +126,7 @@ signals:
 private:
     void refreshActions();
 
+    QPointer<MediaServices> m_services;
     QVariantMap m_item;
     QVariantMap m_rights;
     bool m_hasCollectionRemoval = false;

@@ -25,17 +25,12 @@ FocusableWrapper {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         spacing: 14
-        Rectangle {
-            width: 24; height: 24; radius: 6
+        ServerTypeIcon {
+            objectName: "serverKindMark"
             anchors.verticalCenter: parent.verticalCenter
-            color: tile.emby ? "#FF52B54B" : "#FFAA5CC3"
-            Text {
-                anchors.centerIn: parent
-                text: tile.emby ? "E" : "J"
-                color: "white"
-                font.pixelSize: 14
-                font.bold: true
-            }
+            serverKind: tile.emby ? "emby" : "jellyfin"
+            size: 24
+            color: Theme.withOpacity(tile.foreground, 0.7)
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,0 +1,168 @@
+#include "app/adapters/media_widget_services.h"
+
+#include "auth/services/media_server_client_factory.h"
+#include "data/models/aggregated_item.h"
+#include "data/repositories/item_mutation_repository.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/summary/library_summary.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/json_readers.h"
+#include "server_core/media_server_client.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/media/media_services.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "util/services/service_registry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcContextActions, "tarvotv.widgets.actions")
+
+// The item's server client, else the active one.
+std::shared_ptr<MediaServerClient> clientFor(ServiceRegistry &registry, const QString &serverId)
+{
+    if (auto factory = registry.maybeGet<MediaServerClientFactory>()) {
+        if (auto client = factory->getClientIfExists(serverId))
+            return client;
+    }
+    return registry.maybeGet<MediaServerClient>();
+}
+
+} // namespace
+
+ItemContextActionRunner::ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router,
+                                                 SnackBarQueue *snackBars, QObject *parent)
+    : QObject(parent)
+    , m_registry(registry)
+    , m_router(router)
+    , m_snackBars(snackBars)
+{
+}
+
+void ItemContextActionRunner::run(ContextActionKind kind, const ContextMenuItem &item)
+{
+    perform(kind, item);
+}
+
+QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMenuItem item)
+{
+    using K = ContextActionKind;
+    const QPointer<ItemContextActionRunner> self(this);
+    // User-scoped services: the ones of the session the menu was opened in.
+    const std::shared_ptr<ItemMutationRepository> mutations = m_registry.maybeGet<ItemMutationRepository>();
+    const std::shared_ptr<UserPreferences> preferences = m_registry.maybeGet<UserPreferences>();
+    bool ok = false;
+    try {
+        switch (kind) {
+        case K::ToggleWatched:
+            if (mutations && !item.id.isEmpty()) {
+                co_await mutations->setPlayed(item.id, !item.played);
+                ok = true;
+            }
+            break;
+        case K::ToggleFavorite:
+            if (mutations && !item.id.isEmpty()) {
+                co_await mutations->setFavorite(item.id, !item.favorite);
+                ok = true;
+            }
+            break;
+        case K::RefreshMetadata:
+            if (mutations && !item.id.isEmpty()) {
+                co_await mutations->refreshMetadata(item.id);
+                ok = true;
+            }
+            break;
+        case K::HideFromContinueWatching:
+            if (preferences) {
+                co_await preferences->hideFromContinueWatching(continueWatchingHideId(item));
+                ok = true;
+            }
+            break;
+        case K::HideFromNextUp:
+            if (preferences && !item.seriesId.isEmpty()) {
+                co_await preferences->hideFromNextUp(item.seriesId);
+                ok = true;
+            }
+            break;
+        case K::GoToSeries:
+            if (!item.seriesId.isEmpty()) {
+                m_router.push(Destinations::item(item.seriesId));
+                ok = true;
+            }
+            break;
+        case K::Play:
+        case K::AddToCollection:
+        case K::RemoveFromCollection:
+        case K::AddToPlaylist:
+        case K::Identify:
+        case K::ChangeArtwork:
+            qCInfo(lcContextActions) << "[ContextMenu] action not available here:" << int(kind);
+            break;
+        }
+    } catch (const std::exception &error) {
+        const std::exception_ptr failure = std::current_exception();
+        qCWarning(lcContextActions) << "[ContextMenu] action" << int(kind) << "failed:" << error.what();
+        if (self && m_snackBars)
+            m_snackBars->show(describeError(failure, currentAppLocalizations()));
+    }
+    if (self)
+        emit finished(kind, ok);
+}
+
+QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types)
+{
+    const std::shared_ptr<MediaServerClient> client = clientFor(registry, serverId);
+    if (!client)
+        co_return 0;
+    ItemsQuery query;
+    query.parentId = libraryId;
+    query.recursive = true;
+    query.includeItemTypes = types;
+    query.startIndex = 0;
+    query.limit = 1;
+    query.enableTotalRecordCount = true;
+    const nlohmann::json answer = co_await client->itemsApi().getItems(query);
+    co_return int(jsonread::toInt(jsonread::find(answer, "TotalRecordCount")).value_or(0));
+}
+
+std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, ItemContextActionRunner &runner)
+{
+    MediaServiceHooks hooks;
+    ServiceRegistry *r = &registry;
+    hooks.externalRatings = [r](AggregatedItem item, bool episodes) -> QCoro::Task<QMap<QString, double>> {
+        const std::shared_ptr<MdbListRepository> ratings = r->maybeGet<MdbListRepository>();
+        if (!ratings)
+            co_return {};
+        const auto answer = co_await ratings->getRatingsForItem(item, episodes, clientFor(*r, item.serverId()));
+        co_return answer.value_or(QMap<QString, double>());
+    };
+    hooks.logoUrl = [r](const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth) {
+        const std::shared_ptr<MediaServerClient> client = clientFor(*r, item.serverId());
+        return client ? client->imageApi().getLogoImageUrl(logoItemId, maxWidth, tag) : QString();
+    };
+    hooks.librarySummary = [r](AggregatedItem library, QString localeName) -> QCoro::Task<QString> {
+        const std::shared_ptr<LibrarySummaryService> summaries = r->maybeGet<LibrarySummaryService>();
+        if (!summaries)
+            co_return QString();
+        co_return co_await summaries->summary(std::move(library), lookupAppLocalizations(LocaleTag::parse(localeName)));
+    };
+    QPointer<ItemContextActionRunner> target(&runner);
+    hooks.runContextAction = [target](ContextActionKind kind, const ContextMenuItem &item) {
+        if (target)
+            target->run(kind, item);
+    };
+    return std::make_unique<MediaServices>(std::move(hooks));
+}
+
+} // namespace tarvo

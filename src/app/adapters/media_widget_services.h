@@ -1,0 +1,53 @@
+#pragma once
+
+// The media widgets' services over the application's registry: external
+// ratings, logo addresses and library summaries for the information area,
+// and the item context menu's actions (watched, favourite, metadata refresh
+// over the item mutation repository, hiding from continue watching and next
+// up over the preferences, going to the series through the router).
+
+#include "ui/components/focus/item_context_actions.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <memory>
+
+namespace tarvo {
+
+class AppRouter;
+class MediaServices;
+class ServiceRegistry;
+class SnackBarQueue;
+
+class ItemContextActionRunner : public QObject {
+    Q_OBJECT
+
+public:
+    // snackBars: where a failed action is told (none: only logged).
+    ItemContextActionRunner(ServiceRegistry &registry, AppRouter &router, SnackBarQueue *snackBars,
+                            QObject *parent = nullptr);
+
+    // Starts the action; `finished` tells its end.
+    void run(ContextActionKind kind, const ContextMenuItem &item);
+
+signals:
+    // ok: the action was carried out (false: it failed, or is not offered here).
+    void finished(tarvo::ContextActionKind kind, bool ok);
+
+private:
+    QCoro::Task<> perform(ContextActionKind kind, ContextMenuItem item);
+
+    ServiceRegistry &m_registry;
+    AppRouter &m_router;
+    SnackBarQueue *m_snackBars;
+};
+
+// The MediaServices of the application's engine, over the registry (the
+// session's rating repository and library summaries, asked at each use).
+std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, ItemContextActionRunner &runner);
+
+// Counts a library's items of some types on the server that holds it.
+QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, QString libraryId, QStringList types);
+
+} // namespace tarvo

@@ -1,0 +1,47 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// What a card shows without artwork: a person icon for persons, else a soft
+// diagonal gradient with the upper-cased title.
+Item {
+    id: root
+    property string itemType
+    property string title
+    readonly property bool person: itemType === "Person"
+
+    Rectangle {
+        visible: !root.person
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Theme.withOpacity(Theme.toolkit.primary, 0.25) }
+            GradientStop { position: 0.5; color: Theme.withOpacity(Theme.toolkit.secondary, 0.05) }
+            GradientStop { position: 1; color: "transparent" }
+        }
+        rotation: 0
+    }
+    Text {
+        visible: !root.person && root.title.length > 0
+        anchors.fill: parent
+        anchors.margins: 12
+        textFormat: Text.PlainText
+        text: root.title.toUpperCase()
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 6
+        font.pixelSize: 14
+        font.weight: Font.Bold
+        font.letterSpacing: 2.5
+        color: Theme.withOpacity(Theme.toolkit.onSurface, 0.5)
+    }
+    SfSymbol {
+        visible: root.person
+        anchors.centerIn: parent
+        icon: CardRules.iconForType("Person")
+        size: 32
+        color: Theme.withOpacity(Theme.colors.onSurface, 0.38)
+    }
+}

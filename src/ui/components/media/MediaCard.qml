@@ -1,0 +1,360 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The poster or thumbnail card of every row and grid: artwork of a given
+// aspect ratio with its marks, and one or two label lines. It knows nothing
+// of items: the owner passes the image source, the texts and the user data,
+// and receives the user's actions. Rules live in CardRules; this only draws.
+FocusScope {
+    id: root
+
+    // Texts: undefined leaves the line out; an empty title keeps its line.
+    property var title: undefined
+    property var subtitle: undefined
+    // Replaces the subtitle line, under the title.
+    property Component details: null
+    property string imageUrl
+    property real cardWidth: 150
+    property real aspectRatio: 2 / 3
+    // Actions (functions); a long press is also the secondary click, the
+    // select key held 500 ms and the context-menu key.
+    property var tapAction: null
+    property var focusAction: null
+    property var hoverStartAction: null
+    property var hoverEndAction: null
+    property var longPressAction: null
+    // function(event, released) returning true when it used the key.
+    property var keyHandler: null
+    property bool isFavorite: false
+    property bool isPlayed: false
+    property var unplayedCount: undefined
+    property var playedPercentage: undefined
+    // The watched-indicator preference's value index (always, hideUnwatched,
+    // episodesOnly, never).
+    property int watchedIndicatorBehavior: 0
+    property string itemType
+    property string seerrMediaType
+    property var seerrStatus: undefined
+    property var focusColor: undefined
+    property bool expandOnFocus: false
+    // Focus decided by the owner: the card takes no keyboard focus itself.
+    property var isFocused: undefined
+    property bool autofocus: false
+    property bool hideFocusBorder: false
+    property bool hideFocusGlow: false
+    property var titleColor: undefined
+    property var subtitleColor: undefined
+    property bool genreTile: false
+    property bool bannerLabel: false
+    // The anime audio kind of the item ("" for none).
+    property string animeAudioKind
+    property bool lowerBadges: false
+    // Positioned items drawn over the artwork, above the built-in marks.
+    default property alias overlays: overlayLayer.data
+
+    readonly property bool ownerFocus: isFocused !== undefined && isFocused !== null
+    readonly property bool hovered: hover.hovered
+    readonly property bool focusLook: ownerFocus ? (isFocused === true || hovered) : activeFocus
+    readonly property bool expanded: expandOnFocus && (ownerFocus ? focusLook : (hovered || activeFocus))
+    readonly property bool cardActive: hovered || focusLook
+    readonly property bool isPerson: itemType === "Person"
+    readonly property bool isLogo: itemType === "Network" || itemType === "Studio"
+    readonly property bool hasTitle: title !== undefined && title !== null
+    readonly property bool hasSubtitle: subtitle !== undefined && subtitle !== null && String(subtitle).length > 0
+                                        && details === null
+    readonly property real labelWidth: isFinite(cardWidth) && cardWidth > 0 ? cardWidth : 150
+    readonly property int cornerMark: CardRules.cornerMark(watchedIndicatorBehavior, isPlayed, itemType,
+                                                           unplayedCount, seerrStatus)
+    readonly property real cardRadius: isPerson ? 999 : Theme.radius(Theme.borders.cardRadius.value)
+    readonly property bool ringShown: (focusLook || hovered) && !hideFocusBorder
+    readonly property color ringColor: focusColor !== undefined && focusColor !== null ? focusColor
+                                       : (FocusTheme.appleStyleActive ? "white" : Theme.toolkit.primary)
+    readonly property font baseFont: Qt.font({ family: Theme.text.bodySmall.family || Theme.fontFamily || Qt.application.font.family,
+                                               pixelSize: Theme.text.bodySmall.size || 12 })
+    readonly property real baseSize: baseFont.pixelSize > 0 ? baseFont.pixelSize : 12
+    readonly property color resolvedTitleColor: titleColor !== undefined && titleColor !== null ? titleColor
+                                                : (Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface)
+    readonly property color resolvedSubtitleColor: subtitleColor !== undefined && subtitleColor !== null
+                                                   ? subtitleColor
+                                                   : (Theme.isNeonPulse ? Theme.colors.onSurface
+                                                                        : Theme.withOpacity(Theme.toolkit.onSurface, 0.6))
+
+    signal pressedSecondary()
+
+    width: labelWidth
+    implicitWidth: labelWidth
+    implicitHeight: column.height
+    height: implicitHeight
+    activeFocusOnTab: !ownerFocus
+    Component.onCompleted: if (autofocus && !ownerFocus) forceActiveFocus()
+    onActiveFocusChanged: if (activeFocus && typeof focusAction === "function") focusAction()
+
+    function activate() {
+        if (typeof tapAction !== "function")
+            return false
+        tapAction()
+        return true
+    }
+
+    FocusableWrapperLogic {
+        id: keys
+        hasTap: typeof root.tapAction === "function"
+        hasLongPress: typeof root.longPressAction === "function"
+        holdSelectForLongPress: hasLongPress
+        onTapped: root.tapAction()
+        onLongPressed: root.longPressAction()
+    }
+    Keys.enabled: !ownerFocus
+    Keys.onPressed: event => {
+        if (keys.hasLongPress && DpadKeys.isContextMenuKey(event.key)) {
+            root.longPressAction()
+            event.accepted = true
+            return
+        }
+        if (keys.hasLongPress && DpadKeys.isSelectKey(event.key) && event.isAutoRepeat) {
+            event.accepted = true
+            return
+        }
+        if (keys.handleKey(event.key, event.isAutoRepeat ? 1 : 0)) {
+            event.accepted = true
+            return
+        }
+        event.accepted = typeof root.keyHandler === "function" && root.keyHandler(event, false) === true
+    }
+    Keys.onReleased: event => {
+        if (event.isAutoRepeat)
+            return
+        if (keys.handleKey(event.key, 2)) {
+            event.accepted = true
+            return
+        }
+        event.accepted = typeof root.keyHandler === "function" && root.keyHandler(event, true) === true
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: {
+            const action = hovered ? root.hoverStartAction : root.hoverEndAction
+            if (typeof action === "function")
+                action()
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: root.activate()
+        onLongPressed: if (typeof root.longPressAction === "function") root.longPressAction()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        enabled: typeof root.longPressAction === "function"
+        onTapped: root.longPressAction()
+    }
+
+    Column {
+        id: column
+        width: root.labelWidth
+
+        Item {
+            id: art
+            objectName: "cardArtwork"
+            width: root.labelWidth
+            height: width / Math.max(0.01, root.aspectRatio)
+            z: 1
+            scale: root.expanded ? CardRules.focusScale() : 1
+            transformOrigin: root.hasTitle ? Item.Bottom : Item.Center
+            Behavior on scale { NumberAnimation { duration: FocusEnvironment.navigationAnimationDuration } }
+
+            // Glow: the theme's first focus shadow as a soft outline.
+            Rectangle {
+                objectName: "cardGlow"
+                readonly property var shadow: Theme.borders.focusGlow.length > 0 ? Theme.borders.focusGlow[0] : null
+                visible: root.ringShown && !root.hideFocusGlow && shadow !== null
+                anchors.fill: parent
+                anchors.margins: -5 - (shadow ? shadow.blurRadius / 3 : 0)
+                radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5 + (shadow ? shadow.blurRadius / 3 : 0))
+                color: "transparent"
+                border.width: shadow ? Math.max(2, shadow.blurRadius / 2) : 0
+                border.color: shadow ? Theme.withOpacity(shadow.color, 0.55) : "transparent"
+            }
+
+            Rectangle {
+                id: clipBox
+                anchors.fill: parent
+                radius: root.isPerson ? width / 2 : root.cardRadius
+                clip: true
+                color: root.isLogo ? (Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface)
+                       : (root.imageUrl.length > 0 ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2)
+                                                   : "transparent")
+                layer.enabled: root.isPerson || root.cardRadius > 0
+                layer.smooth: true
+
+                CardPlaceholder {
+                    anchors.fill: parent
+                    visible: root.imageUrl.length === 0
+                    itemType: root.itemType
+                    title: root.hasTitle ? String(root.title) : ""
+                }
+                BoundedArtworkImage {
+                    id: image
+                    objectName: "cardImage"
+                    anchors.fill: parent
+                    anchors.margins: root.isLogo ? 8 : 0
+                    visible: root.imageUrl.length > 0
+                    source: root.imageUrl
+                    fillMode: root.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    maxDecodeWidth: CardRules.maxDecodeWidth(root.aspectRatio)
+                    minDecodeWidth: 64
+                    errorView: CardPlaceholder {
+                        itemType: root.itemType
+                        title: root.hasTitle ? String(root.title) : ""
+                    }
+                }
+                Rectangle {
+                    visible: root.genreTile
+                    anchors.fill: parent
+                    color: Qt.rgba(0, 0, 0, 0.45)
+                    Text {
+                        visible: root.hasTitle && String(root.title).length > 0
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        textFormat: Text.PlainText
+                        text: root.hasTitle ? String(root.title).toUpperCase() : ""
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 8
+                        font.pixelSize: CardRules.genreLabelFontSize(art.width)
+                        font.weight: Font.Bold
+                        font.letterSpacing: 0.18 * font.pixelSize
+                        color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
+                    }
+                }
+
+                // Top-left: media type, anime audio, favourite.
+                Column {
+                    x: 6
+                    y: root.lowerBadges ? 32 : 6
+                    spacing: 4
+                    MediaTypeBadge {
+                        visible: mediaType.length > 0
+                        mediaType: ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
+                                   ? root.seerrMediaType.toLowerCase() : ""
+                    }
+                    AnimeAudioPill { kind: root.animeAudioKind }
+                    MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
+                }
+
+                // Top-right: request status, or the watched mark.
+                Item {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 6
+                    width: childrenRect.width
+                    height: childrenRect.height
+                    SeerrStatusDot {
+                        visible: root.cornerMark === CardRules.StatusDotMark
+                        status: visible ? Number(root.seerrStatus) : 0
+                        size: 20
+                    }
+                    MediaWatchedBadge {
+                        objectName: "watchedBadge"
+                        visible: root.cornerMark === CardRules.WatchedMark
+                        size: 22
+                    }
+                    MediaUnplayedBadge {
+                        objectName: "unplayedBadge"
+                        visible: root.cornerMark === CardRules.UnplayedMark
+                        count: visible ? Number(root.unplayedCount) : 0
+                    }
+                }
+
+                // Progress.
+                Rectangle {
+                    objectName: "progressTrack"
+                    readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
+                    visible: fraction > 0
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 6
+                    height: 6
+                    radius: 3
+                    color: Theme.withOpacity(Theme.colors.scrim, 0.54)
+                    Rectangle {
+                        objectName: "progressValue"
+                        width: parent.width * parent.fraction
+                        height: parent.height
+                        radius: 3
+                        color: Theme.colors.accent
+                    }
+                }
+
+                Item {
+                    id: overlayLayer
+                    anchors.fill: parent
+                }
+            }
+
+            // Focus ring, 5 outside the artwork.
+            Rectangle {
+                objectName: "cardFocusRing"
+                visible: root.ringShown
+                anchors.fill: parent
+                anchors.margins: -5
+                radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5)
+                color: "transparent"
+                border.width: 3
+                border.color: root.ringColor
+            }
+        }
+
+        // Labels.
+        Item {
+            width: 1
+            height: 6
+            visible: root.hasTitle
+        }
+        Item {
+            objectName: "titleLine"
+            visible: root.hasTitle
+            width: root.labelWidth
+            height: CardRules.labelLineHeight(root.baseSize + 1)
+            CardLabel {
+                anchors.fill: parent
+                running: root.cardActive
+                text: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
+                                       : (root.hasTitle ? String(root.title) : "")
+                color: root.resolvedTitleColor
+                font.family: root.baseFont.family
+                font.pixelSize: root.baseSize + 1
+                font.weight: Font.Bold
+            }
+        }
+        Item {
+            objectName: "subtitleLine"
+            visible: root.hasSubtitle && !root.bannerLabel
+            width: root.labelWidth
+            height: visible ? CardRules.labelLineHeight(root.baseSize) : 0
+            CardLabel {
+                anchors.fill: parent
+                running: root.cardActive
+                text: root.hasSubtitle ? String(root.subtitle) : ""
+                color: root.resolvedSubtitleColor
+                font.family: root.baseFont.family
+                font.pixelSize: root.baseSize
+            }
+        }
+        Item {
+            width: 1
+            height: root.hasTitle ? 2 : 6
+            visible: root.details !== null
+        }
+        Loader {
+            width: root.labelWidth
+            active: root.details !== null
+            sourceComponent: root.details
+        }
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The pill with the number of unplayed children ("99+" from 100).
+Item {
+    id: root
+    property int count: 0
+    property real size: 22
+    implicitWidth: Math.max(size, label.implicitWidth + 12)
+    implicitHeight: size
+    width: implicitWidth
+    height: implicitHeight
+
+    BadgeShadow { anchors.fill: parent; radius: Theme.radius(11) }
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.radius(11)
+        color: Theme.colors.badgeUnplayed
+        border.width: 1.5
+        border.color: Theme.colors.onBadge
+    }
+    Text {
+        id: label
+        objectName: "unplayedCount"
+        anchors.centerIn: parent
+        textFormat: Text.PlainText
+        text: CardRules.unplayedLabel(root.count)
+        color: Theme.colors.onBadge
+        // 11.5 pixels (the pixel size takes whole numbers only).
+        font.pointSize: 11.5 * 72 / 96
+        font.weight: Font.Bold
+        lineHeight: 1.2
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The three-way episode filter (all, unwatched, in progress) with a "Jump to
+// Next Up" button beside it.
+Flow {
+    id: root
+    // 0 all, 1 unwatched, 2 in progress.
+    property int selectedFilter: 0
+    property var jumpToNextUpAction: null
+    signal filterChosen(int filter)
+
+    spacing: 12
+
+    Row {
+        objectName: "episodeFilterSegments"
+        Repeater {
+            model: ["All", "Unwatched", "In Progress"]
+            delegate: FocusableWrapper {
+                id: segment
+                required property string modelData
+                required property int index
+                objectName: "segment_" + index
+                width: label.implicitWidth + 32
+                height: 36
+                borderRadius: 4
+                disableScale: true
+                tapAction: function() { root.filterChosen(segment.index) }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: Theme.radius(segment.index === 0 || segment.index === 2 ? 18 : 0)
+                    color: root.selectedFilter === segment.index ? Theme.withOpacity(Theme.colors.accent, 0.35) : "transparent"
+                    border.width: 1
+                    border.color: Theme.withOpacity(Theme.colors.onSurface, 0.4)
+                }
+                Text {
+                    id: label
+                    anchors.centerIn: parent
+                    textFormat: Text.PlainText
+                    text: segment.modelData
+                    color: Theme.colors.onSurface
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+    FocusableWrapper {
+        objectName: "jumpToNextUp"
+        readonly property bool live: typeof root.jumpToNextUpAction === "function"
+        width: jumpRow.implicitWidth + 24
+        height: 36
+        borderRadius: 6
+        enabled: live
+        opacity: live ? 1 : 0.38
+        tapAction: live ? function() { root.jumpToNextUpAction() } : null
+        Row {
+            id: jumpRow
+            anchors.centerIn: parent
+            spacing: 6
+            SfSymbol { icon: "skip_next"; size: 20; color: Theme.colors.accent; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: "Jump to Next Up"
+                color: Theme.colors.accent
+                font.pixelSize: 14
+            }
+        }
+    }
+}

@@ -1,0 +1,191 @@
+#include "ui/components/media/marquee.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace tarvo {
+
+std::optional<MarqueePass> marqueePass(double content, double available, double gap, double pace, bool multiLine)
+{
+    if (!std::isfinite(available) || !std::isfinite(content) || available < 0)
+        return std::nullopt;
+    const bool overflows = multiLine ? content > available + 0.5 : content > available;
+    if (!overflows)
+        return std::nullopt;
+    MarqueePass pass;
+    pass.endOffset = multiLine ? content : content + gap;
+    pass.durationMs = qint64(std::floor(pass.endOffset * pace));
+    return pass;
+}
+
+double marqueeOffset(const MarqueePass &pass, qint64 pauseMs, qint64 elapsedMs)
+{
+    if (pass.durationMs <= 0 || elapsedMs < 0)
+        return 0;
+    const qint64 cycle = pauseMs + pass.durationMs;
+    const qint64 within = elapsedMs % cycle;
+    if (within < pauseMs)
+        return 0;
+    return double(within - pauseMs) / double(pass.durationMs) * pass.endOffset;
+}
+
+MarqueeClock::MarqueeClock(QObject *parent)
+    : QObject(parent)
+{
+    m_elapsed.start();
+    m_timer.setInterval(16);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &MarqueeClock::ticked);
+}
+
+MarqueeClock *MarqueeClock::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<MarqueeClock>(engine, [engine] { return new MarqueeClock(engine); });
+}
+
+qint64 MarqueeClock::now() const
+{
+    return m_manual ? m_manualNow : m_elapsed.elapsed();
+}
+
+void MarqueeClock::setManual(bool manual)
+{
+    m_manualNow = now();
+    m_manual = manual;
+    if (manual)
+        m_timer.stop();
+    else if (m_attached > 0)
+        m_timer.start();
+}
+
+void MarqueeClock::advance(qint64 ms)
+{
+    if (!m_manual)
+        return;
+    m_manualNow += ms;
+    emit ticked();
+}
+
+void MarqueeClock::attach()
+{
+    if (++m_attached == 1 && !m_manual)
+        m_timer.start();
+}
+
+void MarqueeClock::detach()
+{
+    if (m_attached > 0 && --m_attached == 0)
+        m_timer.stop();
+}
+
+MarqueeState::MarqueeState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MarqueeState::MarqueeState(MarqueeClock *clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
+
+MarqueeState::~MarqueeState()
+{
+    setRunning(false);
+}
+
+void MarqueeState::classBegin()
+{
+    m_complete = false;
+    if (!m_clock)
+        m_clock = qmlSingleton<MarqueeClock>(qmlEngine(this));
+}
+
+void MarqueeState::componentComplete()
+{
+    m_complete = true;
+    update(true);
+}
+
+#define TARVO_MARQUEE_SETTER(name, member, signal, restart)                                                                     \
+    void MarqueeState::name(decltype(member) value)                                                                     \
+    {                                                                                                                   \
+        if (member == value)                                                                                            \
+            return;                                                                                                     \
+        member = value;                                                                                                 \
+        emit signal();                                                                                                  \
+        update(restart);                                                                                                \
+    }
+
+TARVO_MARQUEE_SETTER(setContentExtent, m_content, contentExtentChanged, false)
+TARVO_MARQUEE_SETTER(setAvailableExtent, m_available, availableExtentChanged, false)
+TARVO_MARQUEE_SETTER(setGap, m_gap, gapChanged, false)
+TARVO_MARQUEE_SETTER(setPace, m_pace, paceChanged, false)
+TARVO_MARQUEE_SETTER(setPause, m_pause, pauseChanged, false)
+TARVO_MARQUEE_SETTER(setMultiLine, m_multiLine, multiLineChanged, true)
+TARVO_MARQUEE_SETTER(setEnabled, m_enabled, enabledChanged, true)
+
+#undef TARVO_MARQUEE_SETTER
+
+void MarqueeState::setContentKey(const QString &key)
+{
+    if (key == m_contentKey)
+        return;
+    m_contentKey = key;
+    emit contentKeyChanged();
+    update(true);
+}
+
+void MarqueeState::update(bool restart)
+{
+    if (!m_complete)
+        return;
+    const std::optional<MarqueePass> pass =
+        m_enabled ? marqueePass(m_content, m_available, m_gap, m_pace, m_multiLine) : std::nullopt;
+    const bool wasOverflowing = m_pass.has_value();
+    if (pass != m_pass) {
+        m_pass = pass;
+        emit passChanged();
+    }
+    if (!m_pass) {
+        setRunning(false);
+    } else if (restart || !wasOverflowing) {
+        // A pass starts after its pause; a measurement that only changes the
+        // pass's length keeps the running pass going.
+        m_armedAt = m_clock ? m_clock->now() : 0;
+        setRunning(true);
+    }
+    tick();
+}
+
+void MarqueeState::setRunning(bool running)
+{
+    if (running == m_running || (running && !m_clock))
+        return;
+    m_running = running;
+    if (!m_clock)
+        return;
+    if (running) {
+        m_clock->attach();
+        connect(m_clock, &MarqueeClock::ticked, this, &MarqueeState::tick);
+    } else {
+        m_clock->detach();
+        disconnect(m_clock, &MarqueeClock::ticked, this, &MarqueeState::tick);
+    }
+}
+
+void MarqueeState::tick()
+{
+    const double offset = m_pass && m_running && m_clock
+                              ? marqueeOffset(*m_pass, m_pause, m_clock->now() - m_armedAt)
+                              : 0.0;
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    emit offsetChanged();
+}
+
+} // namespace tarvo

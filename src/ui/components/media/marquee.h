@@ -1,0 +1,152 @@
+#pragma once
+
+// Pacing of overflowing labels: the text stands still for a pause, runs one
+// pass at a fixed pace, snaps back and stands still again, for as long as it
+// overflows. Every marquee follows one clock, which tests step by hand.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+struct MarqueePass {
+    // Travel of one pass: content + gap in one-line mode (the second copy then
+    // stands where the first began), the content height in multi-line mode.
+    double endOffset = 0;
+    // endOffset × pace, the fraction of a millisecond dropped.
+    qint64 durationMs = 0;
+    bool operator==(const MarqueePass &other) const = default;
+};
+
+// A pass when the content overflows (a multi-line block by more than half a
+// pixel); nothing while it fits or the space is unbounded.
+std::optional<MarqueePass> marqueePass(double content, double available, double gap, double pace, bool multiLine);
+// The scroll offset `elapsedMs` after the marquee was armed.
+double marqueeOffset(const MarqueePass &pass, qint64 pauseMs, qint64 elapsedMs);
+
+// The clock of every marquee of an engine. It ticks (about every 16 ms) only
+// while a marquee runs; in manual mode it moves only by advance().
+class MarqueeClock : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    QML_UNCREATABLE("one per engine")
+
+public:
+    explicit MarqueeClock(QObject *parent = nullptr);
+    static MarqueeClock *create(QQmlEngine *engine, QJSEngine *);
+
+    qint64 now() const;
+    void setManual(bool manual);
+    Q_INVOKABLE void advance(qint64 ms);
+
+    void attach();
+    void detach();
+    int attached() const { return m_attached; }
+
+signals:
+    void ticked();
+
+private:
+    QElapsedTimer m_elapsed;
+    QTimer m_timer;
+    bool m_manual = false;
+    qint64 m_manualNow = 0;
+    int m_attached = 0;
+};
+
+// One marquee's state: overflow, pass and offset from the measured extents.
+class MarqueeState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(double contentExtent READ contentExtent WRITE setContentExtent NOTIFY contentExtentChanged)
+    Q_PROPERTY(double availableExtent READ availableExtent WRITE setAvailableExtent NOTIFY availableExtentChanged)
+    Q_PROPERTY(double gap READ gap WRITE setGap NOTIFY gapChanged)
+    Q_PROPERTY(double pace READ pace WRITE setPace NOTIFY paceChanged)
+    Q_PROPERTY(int pause READ pause WRITE setPause NOTIFY pauseChanged)
+    Q_PROPERTY(bool multiLine READ multiLine WRITE setMultiLine NOTIFY multiLineChanged)
+    // Off: stands still at the start (an inactive card, a hidden view).
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    // A new content (text, style or line count) starts over with a pause.
+    Q_PROPERTY(QString contentKey READ contentKey WRITE setContentKey NOTIFY contentKeyChanged)
+    // overflowing, endOffset and passDuration change together, with a new pass.
+    Q_PROPERTY(bool overflowing READ overflowing NOTIFY passChanged)
+    Q_PROPERTY(double endOffset READ endOffset NOTIFY passChanged)
+    Q_PROPERTY(int passDuration READ passDuration NOTIFY passChanged)
+    Q_PROPERTY(double offset READ offset NOTIFY offsetChanged)
+
+public:
+    explicit MarqueeState(QObject *parent = nullptr);
+    // For C++ and tests: the clock is given, not asked of the engine.
+    explicit MarqueeState(MarqueeClock *clock, QObject *parent = nullptr);
+    ~MarqueeState() override;
+
+    double contentExtent() const { return m_content; }
+    void setContentExtent(double value);
+    double availableExtent() const { return m_available; }
+    void setAvailableExtent(double value);
+    double gap() const { return m_gap; }
+    void setGap(double value);
+    double pace() const { return m_pace; }
+    int pause() const { return m_pause; }
+    bool multiLine() const { return m_multiLine; }
+    bool enabled() const { return m_enabled; }
+    QString contentKey() const { return m_contentKey; }
+    void setPace(double value);
+    void setPause(int value);
+    void setMultiLine(bool value);
+    void setEnabled(bool value);
+    void setContentKey(const QString &key);
+
+    bool overflowing() const { return m_pass.has_value(); }
+    double endOffset() const { return m_pass ? m_pass->endOffset : 0; }
+    int passDuration() const { return m_pass ? int(m_pass->durationMs) : 0; }
+    double offset() const { return m_offset; }
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void contentExtentChanged();
+    void availableExtentChanged();
+    void gapChanged();
+    void paceChanged();
+    void pauseChanged();
+    void multiLineChanged();
+    void enabledChanged();
+    void contentKeyChanged();
+    void passChanged();
+    void offsetChanged();
+
+private:
+    void update(bool restart);
+    void tick();
+    void setRunning(bool running);
+
+    QPointer<MarqueeClock> m_clock;
+    bool m_complete = true;
+    double m_content = 0;
+    double m_available = 0;
+    double m_gap = 16;
+    double m_pace = 50;
+    int m_pause = 1500;
+    bool m_multiLine = false;
+    bool m_enabled = true;
+    QString m_contentKey;
+    std::optional<MarqueePass> m_pass;
+    qint64 m_armedAt = 0;
+    bool m_running = false;
+    double m_offset = 0;
+};
+
+} // namespace tarvo

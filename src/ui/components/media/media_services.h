@@ -1,0 +1,60 @@
+#pragma once
+
+// What the media widgets need of the rest of the application, handed in by
+// the composition root: external ratings, logo addresses and library
+// summaries for the information area, and the runner of the item context
+// menu's actions. An engine given none gets inert services (no ratings, no
+// logos, no summaries, actions that do nothing), as previews and tests
+// without the application need.
+
+#include <QCoroTask>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class AggregatedItem;
+struct ContextMenuItem;
+enum class ContextActionKind;
+
+struct MediaServiceHooks {
+    // External ratings of an item (episode ratings when allowed); empty when none.
+    std::function<QCoro::Task<QMap<QString, double>>(AggregatedItem item, bool episodeRatings)> externalRatings;
+    // The address of an item's logo on the item's server; empty without a client.
+    std::function<QString(const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth)>
+        logoUrl;
+    // The library's summary in the locale's language; empty when it has none.
+    std::function<QCoro::Task<QString>(AggregatedItem library, QString localeName)> librarySummary;
+    // Runs a chosen context-menu action for an item.
+    std::function<void(ContextActionKind kind, const ContextMenuItem &item)> runContextAction;
+};
+
+class MediaServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    QML_UNCREATABLE("provided by the application")
+
+public:
+    // No default constructor: QML would make the singleton itself and never call create().
+    explicit MediaServices(MediaServiceHooks hooks, QObject *parent = nullptr);
+    static MediaServices *create(QQmlEngine *engine, QJSEngine *);
+
+    QCoro::Task<QMap<QString, double>> externalRatings(AggregatedItem item, bool episodeRatings) const;
+    QString logoUrl(const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth) const;
+    QCoro::Task<QString> librarySummary(AggregatedItem library, QString localeName) const;
+    void runContextAction(ContextActionKind kind, const ContextMenuItem &item) const;
+
+private:
+    MediaServiceHooks m_hooks;
+};
+
+} // namespace tarvo

@@ -1,0 +1,48 @@
+# Shared media widgets: the card, information area, ratings, facts line,
+# badges, marquee text, grid cards, rows and the small controls.
+set(TARVO_MEDIA_WIDGET_SOURCES
+  ui/components/media/card_rules.h ui/components/media/card_rules.cpp
+  ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
+  ui/components/media/facts_line.h ui/components/media/facts_line.cpp
+  ui/components/media/path_text.h ui/components/media/path_text.cpp
+  ui/components/media/marquee.h ui/components/media/marquee.cpp
+  ui/components/media/episode_controls.h ui/components/media/episode_controls.cpp
+  ui/components/media/media_qml.h ui/components/media/media_qml.cpp
+  ui/components/media/media_services.h ui/components/media/media_services.cpp
+  ui/components/media/info_area_state.h ui/components/media/info_area_state.cpp
+)
+# Built apart from the layer's unity batches, so that files added here do not
+# regroup (and recompile) the rest of the layer.
+set_source_files_properties(${TARVO_MEDIA_WIDGET_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES ${TARVO_MEDIA_WIDGET_SOURCES})
+list(APPEND TARVO_APP_QML
+  ui/components/media/MarqueeText.qml
+  ui/components/media/BadgeShadow.qml
+  ui/components/media/MediaWatchedBadge.qml
+  ui/components/media/MediaUnplayedBadge.qml
+  ui/components/media/MediaFavoriteBadge.qml
+  ui/components/media/MarkerPill.qml
+  ui/components/media/AnimeAudioPill.qml
+  ui/components/media/SeerrStatusDot.qml
+  ui/components/media/MediaTypeBadge.qml
+  ui/components/media/CardPlaceholder.qml
+  ui/components/media/CardLabel.qml
+  ui/components/media/MediaCard.qml
+  ui/components/media/RatingsRow.qml
+  ui/components/media/SimpleInfoRow.qml
+  ui/components/media/InfoArea.qml
+  ui/components/media/ServerTypeIcon.qml
+  ui/components/media/SeerrIcon.qml
+  ui/components/media/GridButtonCard.qml
+  ui/components/media/GenreGridCard.qml
+  ui/components/media/BusyIndicatorRing.qml
+  ui/components/media/HorizontalScrollSection.qml
+  ui/components/media/LibraryRow.qml
+  ui/components/media/PosterOptionHeading.qml
+  ui/components/media/PosterOptionRow.qml
+  ui/components/media/PosterSizeSettingsDialog.qml
+  ui/components/media/TarvoPickerNowNext.qml
+  ui/components/media/TarvoPreviousChannelButton.qml
+  ui/components/media/TarvoEpisodeFilters.qml
+  ui/components/media/TarvoSeasonSelector.qml
+)

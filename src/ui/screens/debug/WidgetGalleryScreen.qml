@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+
+// Debug page: the shared media widgets in their states (cards loading,
+// without image, focused, watched, in progress, favourite, with badges and a
+// marqueeing title; the information area; grid cards and rows; the poster
+// size dialog; the context menu; the live TV and episode controls; the
+// server and request-service marks).
+Rectangle {
+    id: page
+    // Artwork addresses for the cards (none: placeholders), and one that is
+    // still loading.
+    property var images: []
+    property string loadingImage
+    readonly property real unit: width < 700 ? 0.75 : (width > 1600 ? 1.2 : 1)
+    readonly property real cardWidth: 130 * unit
+    function image(i) { return images.length > i ? images[i] : "" }
+
+    color: Theme.colors.background
+    implicitWidth: 1280
+    implicitHeight: 800
+
+    function openPosterDialog() { posterDialog.open() }
+    function scrollTo(y) { scroller.contentY = Math.min(y, Math.max(0, scroller.contentHeight - scroller.height)) }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentHeight: content.height + 40
+        clip: true
+        Column {
+            id: content
+            x: 20
+            y: 16
+            width: page.width - 40
+            spacing: 14
+
+            GallerySectionTitle { text: "Media cards" }
+            Flow {
+                width: parent.width
+                spacing: CardRules.focusGap(page.cardWidth) + 6
+                MediaCard { objectName: "galleryLoading"; cardWidth: page.cardWidth; title: "Loading"; subtitle: "2024"; imageUrl: page.loadingImage }
+                MediaCard { cardWidth: page.cardWidth; title: "No Image Here"; subtitle: "Movie"; itemType: "Movie" }
+                MediaCard { cardWidth: page.cardWidth; title: "Focused"; subtitle: "2021"; imageUrl: page.image(0); isFocused: true; expandOnFocus: true }
+                MediaCard { cardWidth: page.cardWidth; title: "Watched"; subtitle: "2019"; imageUrl: page.image(1); isPlayed: true }
+                MediaCard { cardWidth: page.cardWidth; title: "In Progress"; subtitle: "45 min left"; imageUrl: page.image(2); playedPercentage: 62 }
+                MediaCard { cardWidth: page.cardWidth; title: "Favourite"; subtitle: "Series"; imageUrl: page.image(3); isFavorite: true; itemType: "Series"; unplayedCount: 120 }
+                MediaCard { cardWidth: page.cardWidth; title: "Badges"; subtitle: "Requested"; imageUrl: page.image(4); seerrMediaType: "tv"; seerrStatus: 3; animeAudioKind: "subbedAndDubbed"; isFavorite: true }
+                MediaCard { objectName: "galleryMarquee"; cardWidth: page.cardWidth; isFocused: true; title: "An Exceptionally Long Title That Keeps Going"; subtitle: "Season 3 · Episode 12 · The Long Way Round"; imageUrl: page.image(5) }
+                MediaCard { cardWidth: page.cardWidth; aspectRatio: 1; itemType: "Person"; title: "Ann Actor"; subtitle: "Lead" }
+                MediaCard { cardWidth: page.cardWidth; aspectRatio: 1.5; itemType: "Studio"; title: "Studio"; imageUrl: page.image(6) }
+                MediaCard { cardWidth: page.cardWidth * 1.6; aspectRatio: 16 / 9; title: "Episode Card"; subtitle: "S1:E4"; bannerLabel: true; imageUrl: page.image(7); playedPercentage: 100 }
+                MediaCard { cardWidth: page.cardWidth; title: "Thriller"; genreTile: true; imageUrl: page.image(8) }
+            }
+
+            GallerySectionTitle { text: "Information area" }
+            Rectangle {
+                width: parent.width
+                height: info.height + 16
+                color: Theme.withOpacity(Theme.colors.surface, 0.6)
+                radius: Theme.radius(8)
+                InfoArea {
+                    id: info
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
+                    item: ({ Id: "gallery-film", ServerId: "gallery", Type: "Movie", Name: "The Gallery Film",
+                             ProductionYear: 2019, OfficialRating: "PG-13", RunTimeTicks: 75000000000,
+                             Genres: ["Action", "Drama", "Thriller", "War"], CommunityRating: 7.4, CriticRating: 91,
+                             MediaStreams: [{ Type: "Video", Width: 1920, Height: 1080 }],
+                             Overview: "A widget gallery wakes up in a world of cards. It must find its ratings, learn its facts and scroll its long titles before the focus moves on." })
+                }
+            }
+            RatingsRow {
+                width: parent.width
+                ratings: ({ imdb: 7.9, tmdb: 81, metacritic: 74, popcorn: 88, letterboxd: 3.9 })
+                communityRating: 7.4
+                criticRating: 91
+                personalRating: 8
+                enableAdditionalRatings: true
+                enabledRatings: "stars,imdb,tmdb,tomatoes,popcorn,metacritic,letterboxd,personal"
+                personalStars: true
+            }
+
+            GallerySectionTitle { text: "Grid cards" }
+            Flow {
+                width: parent.width
+                spacing: 16
+                GenreGridCard { width: 220 * page.unit; height: 124 * page.unit; name: "Science Fiction"; itemCount: 42; imageUrl: page.image(9) }
+                GenreGridCard { width: 220 * page.unit; height: 124 * page.unit; name: "Documentary"; itemCount: 1 }
+                GenreGridCard { width: 124 * page.unit; height: 124 * page.unit; name: "Jazz"; musicStyle: true; imageUrl: page.image(10) }
+                GridButtonCard { width: 124 * page.unit; height: 124 * page.unit; icon: "movie"; label: "Movies" }
+                GridButtonCard { width: 124 * page.unit; height: 124 * page.unit; icon: "tv"; label: "Shows"; focused: true }
+                GridButtonCard { width: 124 * page.unit; height: 124 * page.unit; icon: "live_tv"; label: "Guide" }
+            }
+            LibraryRow {
+                width: parent.width
+                title: "Recently Added"
+                cardHeight: page.cardWidth * 1.5 + 40
+                cards: [
+                    MediaCard { cardWidth: page.cardWidth; title: "First"; imageUrl: page.image(11) },
+                    MediaCard { cardWidth: page.cardWidth; title: "Second"; imageUrl: page.image(12); isPlayed: true },
+                    MediaCard { cardWidth: page.cardWidth; title: "Third"; imageUrl: page.image(13); playedPercentage: 30 }
+                ]
+            }
+            Row {
+                spacing: 20
+                LibraryRow { width: 300; title: "Empty Row"; cardHeight: 60 }
+                LibraryRow { width: 300; title: "Loading Row"; cardHeight: 60; loading: true }
+            }
+
+            GallerySectionTitle { text: "Context menu and live TV" }
+            Flow {
+                width: parent.width
+                spacing: 20
+                ItemContextMenu {
+                    width: 300
+                    height: implicitHeight
+                    item: ({ id: "gallery-episode", name: "The Pilot", type: "Episode", seriesId: "s", seriesName: "Show",
+                             playbackPositionTicks: 1000, favorite: true })
+                }
+                Column {
+                    width: Math.min(640, content.width)
+                    spacing: 12
+                    Rectangle {
+                        width: parent.width
+                        height: nowNext.implicitHeight
+                        color: Theme.withOpacity(Theme.colors.surface, 0.6)
+                        TarvoPickerNowNext {
+                            id: nowNext
+                            width: parent.width
+                            showChannel: true
+                            channelLabel: "101 / Gallery One"
+                            nowTitle: "Evening News"
+                            nowTime: "20:00 - 21:00"
+                            nextTitle: ""
+                        }
+                    }
+                    Rectangle {
+                        width: Math.min(420, parent.width)
+                        height: nowNextNarrow.implicitHeight
+                        color: Theme.withOpacity(Theme.colors.surface, 0.6)
+                        TarvoPickerNowNext { id: nowNextNarrow; width: parent.width; loading: true; nowTitle: "News"; nextTime: "21:00 - 22:00" }
+                    }
+                    Row {
+                        spacing: 12
+                        TarvoPreviousChannelButton { previousChannelName: "Gallery Two"; action: function() {} }
+                        TarvoPreviousChannelButton { }
+                        TarvoSeasonSelector {
+                            width: 220
+                            label: "Season"
+                            selectedSeason: 2
+                            options: [{ season: 1, text: "Season 1 (10/10)" }, { season: 2, text: "Season 2 (3/10)" }]
+                        }
+                    }
+                    TarvoEpisodeFilters { width: parent.width; selectedFilter: 1; jumpToNextUpAction: function() {} }
+                }
+            }
+
+            GallerySectionTitle { text: "Server and request-service marks" }
+            Row {
+                spacing: 24
+                ServerTypeIcon { serverKind: "jellyfin"; size: 24 }
+                ServerTypeIcon { serverKind: "emby"; size: 24 }
+                ServerTypeIcon { serverKind: "jellyfin"; size: 48; color: "#AA5CC3" }
+                ServerTypeIcon { serverKind: "emby"; size: 48; color: "#52B54B" }
+                SeerrIcon { size: 48; color: Theme.colors.onSurface }
+                Rectangle {
+                    width: 48; height: 48; radius: 24; color: "#6366F1"
+                    SeerrIcon { anchors.centerIn: parent; size: 34; solid: true; color: "white" }
+                }
+                MediaWatchedBadge { size: 26 }
+                MediaUnplayedBadge { count: 7 }
+                MediaFavoriteBadge { size: 26 }
+                SeerrStatusDot { status: 5 }
+                SeerrStatusDot { status: 4 }
+                SeerrStatusDot { status: 2 }
+            }
+        }
+    }
+
+    PosterSizeSettingsDialog { id: posterDialog }
+}

@@ -1,0 +1,293 @@
+// The media widgets in a window under the offscreen platform: cards with
+// artwork from the fake server through the artwork pipeline, their marks,
+// keys and placeholders; the marquee on a clock stepped by hand; the poster
+// size dialog writing preferences; rows and the small controls.
+#include "../artwork/artwork_rig.h"
+
+#include "preference/secret_store.h"
+#include "preference/user_preferences.h"
+#include "ui/components/images/artwork_service.h"
+#include "ui/components/media/marquee.h"
+#include "ui/components/settings/preferences_qml.h"
+
+#include <qml_singletons/qml_singletons.h>
+#include <typed_preference_store/preference_store.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool shown(QQuickItem *item)
+{
+    return item && item->isVisible();
+}
+
+// A window of widgets, over a pipeline when given, with preferences of its own.
+struct WidgetScene {
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> store;
+    std::shared_ptr<UserPreferences> preferences;
+    std::unique_ptr<PreferencesQml> preferencesQml;
+    std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
+    std::unique_ptr<ArtworkService> artwork;
+    std::unique_ptr<QObject> root;
+    QQuickWindow *window = nullptr;
+
+    WidgetScene()
+    {
+        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
+        store->initBlocking();
+        preferences = std::make_shared<UserPreferences>(*store, std::make_shared<MemorySecretStore>());
+        preferencesQml = std::make_unique<PreferencesQml>(preferences.get());
+        provideQmlSingleton(engine.get(), preferencesQml.get());
+        engine->addImportPath(QStringLiteral("qrc:/"));
+    }
+    bool load(ArtworkRig *rig, const QByteArray &qml, QSize size = {900, 700})
+    {
+        if (rig) {
+            artwork = std::make_unique<ArtworkService>(&rig->stack->pipeline());
+            provideQmlSingleton(engine.get(), artwork.get());
+            artwork->installInto(engine.get());
+        }
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: " + QByteArray::number(size.width())
+                              + "; height: " + QByteArray::number(size.height()) + "; visible: true; color: 'black'\n"
+                              + qml + "\n}",
+                          QUrl());
+        root.reset(component.create());
+        if (!root)
+            qWarning().noquote() << component.errorString();
+        window = qobject_cast<QQuickWindow *>(root.get());
+        if (!window)
+            return false;
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+    QQuickItem *item(const QString &name) const { return findNamed(window->contentItem(), name); }
+    ~WidgetScene()
+    {
+        root.reset();
+        engine.reset();
+    }
+};
+
+} // namespace
+
+class MediaWidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cardMarksAndArtwork()
+    {
+        ArtworkRig rig;
+        WidgetScene scene;
+        const QByteArray image = rig.image(0, 300).toUtf8();
+        QVERIFY(scene.load(&rig, "Row { spacing: 30; x: 20; y: 20\n"
+            "MediaCard { objectName: 'poster'; cardWidth: 150; title: 'Film'; subtitle: '2019'; imageUrl: '" + image + "'\n"
+            "  isPlayed: true; isFavorite: true; playedPercentage: 40 }\n"
+            "MediaCard { objectName: 'series'; cardWidth: 150; title: 'Show'; itemType: 'Series'; unplayedCount: 120 }\n"
+            "MediaCard { objectName: 'quiet'; cardWidth: 150; title: 'Quiet'; itemType: 'Series'; unplayedCount: 4;"
+            " watchedIndicatorBehavior: 1 }\n"
+            "MediaCard { objectName: 'request'; cardWidth: 150; title: 'Req'; isPlayed: true; seerrStatus: 5 }\n"
+            "MediaCard { objectName: 'bare'; cardWidth: 150; aspectRatio: 16 / 9 }\n"
+            "MediaCard { objectName: 'person'; cardWidth: 120; aspectRatio: 1; itemType: 'Person'; title: 'Ann' }\n"
+            "MediaCard { objectName: 'broken'; cardWidth: 120; title: 'Lost'; imageUrl: '"
+            + rig.server.origin().toUtf8() + "/Items/none/Images/Primary' }\n}"));
+
+        QQuickItem *poster = scene.item(QStringLiteral("poster"));
+        QQuickItem *posterImage = findNamed(poster, QStringLiteral("cardImage"));
+        QVERIFY(posterImage);
+        QTRY_COMPARE_WITH_TIMEOUT(posterImage->property("status").toInt(), 1, 20000); // Image.Ready
+        QVERIFY(posterImage->property("decodedWidth").toInt() <= 640);
+        QVERIFY(shown(findNamed(poster, QStringLiteral("watchedBadge"))));
+        QVERIFY(shown(findNamed(poster, QStringLiteral("favoriteBadge"))));
+        QQuickItem *track = findNamed(poster, QStringLiteral("progressTrack"));
+        QVERIFY(shown(track));
+        QCOMPARE(findNamed(poster, QStringLiteral("progressValue"))->width(), track->width() * 0.4);
+        QVERIFY(shown(findNamed(poster, QStringLiteral("subtitleLine"))));
+        QVERIFY(!rig.imageRequests().isEmpty());
+
+        QQuickItem *series = scene.item(QStringLiteral("series"));
+        QVERIFY(shown(findNamed(series, QStringLiteral("unplayedBadge"))));
+        QCOMPARE(findNamed(series, QStringLiteral("unplayedCount"))->property("text").toString(), QStringLiteral("99+"));
+        QVERIFY(!shown(findNamed(series, QStringLiteral("progressTrack"))));
+        QVERIFY(!shown(findNamed(scene.item(QStringLiteral("quiet")), QStringLiteral("unplayedBadge"))));
+        QVERIFY(!shown(findNamed(scene.item(QStringLiteral("request")), QStringLiteral("watchedBadge"))));
+
+        // No title: no label lines; the card is its artwork.
+        QQuickItem *bare = scene.item(QStringLiteral("bare"));
+        QCOMPARE(bare->height(), findNamed(bare, QStringLiteral("cardArtwork"))->height());
+        QCOMPARE(findNamed(bare, QStringLiteral("cardArtwork"))->height(), 150 / (16.0 / 9));
+
+        // A failed image shows the placeholder with the title.
+        QQuickItem *broken = scene.item(QStringLiteral("broken"));
+        QTRY_COMPARE_WITH_TIMEOUT(findNamed(broken, QStringLiteral("cardImage"))->property("status").toInt(), 3, 20000);
+        QList<QQuickItem *> stack{broken};
+        bool placeholderTitle = false;
+        while (!stack.isEmpty()) {
+            QQuickItem *i = stack.takeLast();
+            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == QLatin1String("LOST"))
+                placeholderTitle = true;
+            stack.append(i->childItems());
+        }
+        QVERIFY(placeholderTitle);
+    }
+
+    void cardKeysAndFocus()
+    {
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr, "property int taps: 0\nproperty int holds: 0\nproperty int plainTaps: 0\n"
+            "Row { spacing: 30; x: 20; y: 20\n"
+            "MediaCard { objectName: 'held'; title: 'A'; tapAction: function() { taps++ }"
+            "  longPressAction: function() { holds++ } }\n"
+            "MediaCard { objectName: 'plain'; title: 'B'; tapAction: function() { plainTaps++ } }\n"
+            "MediaCard { objectName: 'owned'; title: 'C'; isFocused: true; tapAction: function() { plainTaps += 100 } }\n}"));
+        QObject *root = scene.root.get();
+        QQuickItem *held = scene.item(QStringLiteral("held"));
+        held->forceActiveFocus();
+        QTRY_VERIFY(held->hasActiveFocus());
+        QVERIFY(shown(findNamed(held, QStringLiteral("cardFocusRing"))));
+
+        // With a long press: select acts on release, the context-menu key at once.
+        QTest::keyPress(scene.window, Qt::Key_Return);
+        QCOMPARE(root->property("taps").toInt(), 0);
+        QTest::keyRelease(scene.window, Qt::Key_Return);
+        QCOMPARE(root->property("taps").toInt(), 1);
+        QTest::keyClick(scene.window, Qt::Key_Menu);
+        QCOMPARE(root->property("holds").toInt(), 1);
+        // Held 500 ms: the long press once, the release does nothing more.
+        QTest::keyPress(scene.window, Qt::Key_Return);
+        QTRY_COMPARE(root->property("holds").toInt(), 2);
+        QTest::keyRelease(scene.window, Qt::Key_Return);
+        QCOMPARE(root->property("taps").toInt(), 1);
+
+        // Without one: select acts on key-down.
+        QQuickItem *plain = scene.item(QStringLiteral("plain"));
+        plain->forceActiveFocus();
+        QTest::keyPress(scene.window, Qt::Key_Return);
+        QCOMPARE(root->property("plainTaps").toInt(), 1);
+        QTest::keyRelease(scene.window, Qt::Key_Return);
+        QCOMPARE(root->property("plainTaps").toInt(), 1);
+        QVERIFY(!shown(findNamed(held, QStringLiteral("cardFocusRing"))));
+
+        // Focus decided by the owner: the look without keys of its own.
+        QQuickItem *owned = scene.item(QStringLiteral("owned"));
+        QVERIFY(shown(findNamed(owned, QStringLiteral("cardFocusRing"))));
+        QVERIFY(!owned->property("activeFocusOnTab").toBool());
+    }
+
+    // An active card's overflowing title runs after the pause, on the
+    // engine's one clock.
+    void marqueeOnTheEngineClock()
+    {
+        WidgetScene scene;
+        MarqueeClock *clock = qmlSingleton<MarqueeClock>(scene.engine.get());
+        clock->setManual(true);
+        QVERIFY(scene.load(nullptr, "MarqueeText { objectName: 'marquee'; width: 100; height: 20;"
+                                    " text: 'A title far too long for its hundred pixels'; dotSeparator: true }\n"
+                                    "MarqueeText { objectName: 'still'; width: 100; height: 20; running: false;"
+                                    " text: 'A title far too long for its hundred pixels' }"));
+        QQuickItem *marquee = scene.item(QStringLiteral("marquee"));
+        QTRY_VERIFY(marquee->property("overflowing").toBool());
+        QCOMPARE(marquee->property("offset").toDouble(), 0.0);
+        clock->advance(1500);
+        QCOMPARE(marquee->property("offset").toDouble(), 0.0);
+        clock->advance(500);
+        QCOMPARE(marquee->property("offset").toDouble(), 10.0); // 500 ms at 50 ms per pixel
+        QCOMPARE(findNamed(marquee, QStringLiteral("marqueeRibbon"))->x(), -10.0);
+        QVERIFY(!scene.item(QStringLiteral("still"))->property("overflowing").toBool());
+    }
+
+    void posterSizeDialog()
+    {
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr, "PosterSizeSettingsDialog { objectName: 'dialog' }"));
+        QObject *dialog = nullptr;
+        for (QObject *child : scene.root->findChildren<QObject *>()) {
+            if (child->objectName() == QLatin1String("dialog"))
+                dialog = child;
+        }
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QQuickItem *section = nullptr;
+        QTRY_VERIFY((section = scene.item(QStringLiteral("posterSizeSection"))));
+        QVERIFY(section->isVisible()); // thumb by default
+
+        QMetaObject::invokeMethod(scene.item(QStringLiteral("imageType_banner")), "activate");
+        QTRY_COMPARE(scene.preferences->get(PreferenceDeclarations::allGenresImageType), pref::ImageType::banner);
+        QVERIFY(!section->isVisible());
+        QMetaObject::invokeMethod(scene.item(QStringLiteral("imageType_poster")), "activate");
+        QVERIFY(section->isVisible());
+        QMetaObject::invokeMethod(scene.item(QStringLiteral("posterSize_extraLarge")), "activate");
+        QTRY_COMPARE(scene.preferences->get(PreferenceDeclarations::libraryPosterSize), pref::PosterSize::extraLarge);
+        QVERIFY(scene.item(QStringLiteral("posterSize_extraLarge"))->property("selected").toBool());
+    }
+
+    void rowsAndControls()
+    {
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr,
+            "property int ends: 0\n"
+            "Column { width: 800\n"
+            "LibraryRow { objectName: 'empty'; width: 800; title: 'Nothing' }\n"
+            "HorizontalScrollSection { objectName: 'section'; width: 800; title: 'Cast'; showArrows: true\n"
+            "  atEndAction: function() { ends++ }\n"
+            "  flickable: list\n"
+            "  ListView { id: list; width: 800; height: 40; orientation: ListView.Horizontal; model: 3\n"
+            "    delegate: Rectangle { width: 100; height: 40 } } }\n"
+            "TarvoPickerNowNext { objectName: 'wide'; width: 632; loading: true; nowTitle: 'News'; nextTime: '21:00 - 22:00' }\n"
+            "TarvoPickerNowNext { objectName: 'narrow'; width: 631; nowTitle: 'News'; nowTime: '20:00 - 21:00' }\n}"));
+        QQuickItem *empty = scene.item(QStringLiteral("empty"));
+        QVERIFY(shown(findNamed(empty, QStringLiteral("libraryRowEmpty"))));
+        QCOMPARE(findNamed(empty, QStringLiteral("libraryRowEmpty"))->property("text").toString(), QStringLiteral("No items"));
+
+        // The list fits: the right arrow runs the end action.
+        QQuickItem *section = scene.item(QStringLiteral("section"));
+        QMetaObject::invokeMethod(section, "scrollBy", Q_ARG(QVariant, 480));
+        QCOMPARE(scene.root->property("ends").toInt(), 1);
+
+        // 632 wide less 32 of padding is 600: side by side; one less is stacked.
+        const auto texts = [&](const QString &card) {
+            QStringList out;
+            for (const QString &block : {QStringLiteral("nowBlock"), QStringLiteral("nextBlock")}) {
+                QQuickItem *b = findNamed(scene.item(card), block);
+                out << findNamed(b, QStringLiteral("heading"))->property("text").toString() + QLatin1Char('|')
+                           + findNamed(b, QStringLiteral("programme"))->property("text").toString();
+            }
+            return out;
+        };
+        QCOMPARE(texts(QStringLiteral("wide")),
+                 (QStringList{"Now|Loading guide...", "Next  21:00 - 22:00|Loading guide..."}));
+        QCOMPARE(texts(QStringLiteral("narrow")), (QStringList{"Now  20:00 - 21:00|News", "Next|Guide unavailable"}));
+        QQuickItem *wideNow = findNamed(scene.item(QStringLiteral("wide")), QStringLiteral("nowBlock"));
+        QQuickItem *wideNext = findNamed(scene.item(QStringLiteral("wide")), QStringLiteral("nextBlock"));
+        QCOMPARE(wideNow->y(), wideNext->y());
+        QQuickItem *narrowNow = findNamed(scene.item(QStringLiteral("narrow")), QStringLiteral("nowBlock"));
+        QQuickItem *narrowNext = findNamed(scene.item(QStringLiteral("narrow")), QStringLiteral("nextBlock"));
+        QVERIFY(narrowNext->y() > narrowNow->y());
+    }
+};
+
+TARVO_TEST_MAIN(MediaWidgetsTest)
+#include "test_media_widgets.moc"
