@@ -33,6 +33,7 @@
 #include <QCoroTask>
 
 #include "../support/bench_figures.h"
+#include "../support/cached_posters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,25 +42,6 @@
 using namespace tarvo;
 
 namespace {
-
-QByteArray posterJpeg(int variant)
-{
-    QImage image(600, 900, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 600, 900);
-    gradient.setColorAt(0, QColor::fromHsv((variant * 47) % 360, 180, 220));
-    gradient.setColorAt(1, QColor::fromHsv((variant * 47 + 120) % 360, 200, 60));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(Qt::white);
-    for (int i = 0; i < 40; ++i)
-        painter.drawLine(0, i * 23 + variant, 600, 900 - i * 17);
-    painter.end();
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return out;
-}
 
 // Asks the provider and waits in the event loop for the answer.
 QImage ask(ArtworkImageProvider &provider, const QString &id)
@@ -96,27 +78,13 @@ int main(int argc, char *argv[])
     QCoro::waitFor(stack.index().open());
 
     // The posters, cached fresh for a day.
-    const std::int64_t validUntil = QDateTime::currentMSecsSinceEpoch() + 24LL * 3600 * 1000;
     std::vector<QString> urls, paths;
-    std::vector<QByteArray> variants;
-    for (int v = 0; v < 8; ++v)
-        variants.push_back(posterJpeg(v));
-    for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("poster-%1.jpg").arg(i);
-        const QString path = QDir(folder).filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(variants[i % variants.size()]) < 0)
-            return 1;
-        file.close();
-        ImageCacheEntry entry;
-        entry.url = QStringLiteral("http://127.0.0.1:9/Items/%1/Images/Primary?maxWidth=600").arg(i);
-        entry.key = entry.url;
-        entry.relativePath = name;
-        entry.validUntilMs = validUntil;
-        stack.index().insert(entry);
-        urls.push_back(entry.url);
-        paths.push_back(path);
+    for (const bench::CachedPoster &poster : bench::cachePosters(stack, folder, count)) {
+        urls.push_back(poster.url);
+        paths.push_back(poster.path);
     }
+    if (int(urls.size()) != count)
+        return 1;
 
     ArtworkImageProvider provider(stack.pipeline().handle());
     auto idFor = [&](const QString &url) {

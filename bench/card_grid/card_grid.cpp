@@ -38,6 +38,7 @@
 #include <QCoroTask>
 
 #include "../support/bench_figures.h"
+#include "../support/cached_posters.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,22 +51,6 @@ using namespace tarvo;
 namespace {
 
 constexpr int kCount = 1000;
-
-QByteArray posterJpeg(int variant)
-{
-    QImage image(400, 600, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 400, 600);
-    gradient.setColorAt(0, QColor::fromHsv((variant * 47) % 360, 180, 220));
-    gradient.setColorAt(1, QColor::fromHsv((variant * 47 + 120) % 360, 200, 60));
-    painter.fillRect(image.rect(), gradient);
-    painter.end();
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return out;
-}
 
 const char *kCards = R"(
 import QtQuick
@@ -80,7 +65,7 @@ GridView {
         cardWidth: 150
         title: "Title number " + index
         subtitle: String(1990 + index % 30)
-        imageUrl: urls[index]
+        imageUrl: urls[index] || ""
         isPlayed: index % 5 === 0
         isFavorite: index % 7 === 0
         playedPercentage: index % 3 === 0 ? 40 : undefined
@@ -125,12 +110,12 @@ std::vector<double> scrollRun(QQmlEngine &engine, const char *qml, const QString
     window.setColor(Qt::black);
     QQmlComponent component(&engine);
     component.setData(qml, QUrl());
-    std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem *>(component.create()));
+    std::unique_ptr<QQuickItem> grid(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("urls"), urls}})));
     if (!grid) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return {};
     }
-    grid->setProperty("urls", urls);
     grid->setParentItem(window.contentItem());
     grid->setSize(QSizeF(1280, 800));
     window.show();
@@ -181,25 +166,11 @@ int main(int argc, char *argv[])
     QCoro::waitFor(stack.index().open());
 
     // The posters, cached fresh for a day.
-    const std::int64_t validUntil = QDateTime::currentMSecsSinceEpoch() + 24LL * 3600 * 1000;
-    std::vector<QByteArray> variants;
-    for (int v = 0; v < 8; ++v)
-        variants.push_back(posterJpeg(v));
     QStringList urls;
-    for (int i = 0; i < kCount; ++i) {
-        const QString name = QStringLiteral("poster-%1.jpg").arg(i);
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(variants[i % variants.size()]) < 0)
-            return 1;
-        file.close();
-        ImageCacheEntry entry;
-        entry.url = QStringLiteral("http://127.0.0.1:9/Items/%1/Images/Primary?maxWidth=400").arg(i);
-        entry.key = entry.url;
-        entry.relativePath = name;
-        entry.validUntilMs = validUntil;
-        stack.index().insert(entry);
-        urls << entry.url;
-    }
+    for (const bench::CachedPoster &poster : bench::cachePosters(stack, folder, kCount))
+        urls << poster.url;
+    if (urls.size() != kCount)
+        return 1;
 
     ThemeSystem theme;
     FocusSystem focus(&app);

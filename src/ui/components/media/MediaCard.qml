@@ -166,17 +166,28 @@ FocusScope {
             transformOrigin: root.hasTitle ? Item.Bottom : Item.Center
             Behavior on scale { NumberAnimation { duration: FocusEnvironment.navigationAnimationDuration } }
 
-            // Glow: the theme's first focus shadow as a soft outline.
-            Rectangle {
+            // Glow: the theme's first focus shadow as a soft outline. Marks
+            // that are not shown are not built (a grid holds many cards).
+            Loader {
+                readonly property var shadow: Theme.borders.focusGlow.length > 0 ? Theme.borders.focusGlow[0] : null
+                readonly property real outset: 5 + (shadow ? shadow.blurRadius / 3 : 0)
+                x: -outset
+                y: -outset
+                width: art.width + 2 * outset
+                height: art.height + 2 * outset
+                active: root.ringShown && !root.hideFocusGlow && shadow !== null
+                sourceComponent: glowComponent
+            }
+            Component {
+                id: glowComponent
+                Rectangle {
                 objectName: "cardGlow"
                 readonly property var shadow: Theme.borders.focusGlow.length > 0 ? Theme.borders.focusGlow[0] : null
-                visible: root.ringShown && !root.hideFocusGlow && shadow !== null
-                anchors.fill: parent
-                anchors.margins: -5 - (shadow ? shadow.blurRadius / 3 : 0)
                 radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5 + (shadow ? shadow.blurRadius / 3 : 0))
                 color: "transparent"
                 border.width: shadow ? Math.max(2, shadow.blurRadius / 2) : 0
                 border.color: shadow ? Theme.withOpacity(shadow.color, 0.55) : "transparent"
+                }
             }
 
             Rectangle {
@@ -187,14 +198,14 @@ FocusScope {
                 color: root.isLogo ? (Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface)
                        : (root.imageUrl.length > 0 ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2)
                                                    : "transparent")
-                layer.enabled: root.isPerson || root.cardRadius > 0
-                layer.smooth: true
 
-                CardPlaceholder {
+                Loader {
                     anchors.fill: parent
-                    visible: root.imageUrl.length === 0
-                    itemType: root.itemType
-                    title: root.hasTitle ? String(root.title) : ""
+                    active: root.imageUrl.length === 0
+                    sourceComponent: CardPlaceholder {
+                        itemType: root.itemType
+                        title: root.hasTitle ? String(root.title) : ""
+                    }
                 }
                 BoundedArtworkImage {
                     id: image
@@ -211,9 +222,14 @@ FocusScope {
                         title: root.hasTitle ? String(root.title) : ""
                     }
                 }
-                Rectangle {
-                    visible: root.genreTile
+                Loader {
                     anchors.fill: parent
+                    active: root.genreTile
+                    sourceComponent: genreVeil
+                }
+                Component {
+                    id: genreVeil
+                    Rectangle {
                     color: Qt.rgba(0, 0, 0, 0.45)
                     Text {
                         visible: root.hasTitle && String(root.title).length > 0
@@ -230,12 +246,20 @@ FocusScope {
                         font.letterSpacing: 0.18 * font.pixelSize
                         color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
                     }
+                    }
                 }
 
                 // Top-left: media type, anime audio, favourite.
-                Column {
+                Loader {
                     x: 6
                     y: root.lowerBadges ? 32 : 6
+                    active: root.isFavorite || root.animeAudioKind.length > 0
+                            || ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
+                    sourceComponent: badgeColumn
+                }
+                Component {
+                    id: badgeColumn
+                    Column {
                     spacing: 4
                     MediaTypeBadge {
                         visible: mediaType.length > 0
@@ -244,13 +268,20 @@ FocusScope {
                     }
                     AnimeAudioPill { kind: root.animeAudioKind }
                     MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
+                    }
                 }
 
                 // Top-right: request status, or the watched mark.
-                Item {
+                Loader {
                     anchors.top: parent.top
                     anchors.right: parent.right
                     anchors.margins: 6
+                    active: root.cornerMark !== CardRules.NoMark
+                    sourceComponent: cornerComponent
+                }
+                Component {
+                    id: cornerComponent
+                    Item {
                     width: childrenRect.width
                     height: childrenRect.height
                     SeerrStatusDot {
@@ -268,18 +299,25 @@ FocusScope {
                         visible: root.cornerMark === CardRules.UnplayedMark
                         count: visible ? Number(root.unplayedCount) : 0
                     }
+                    }
                 }
 
                 // Progress.
-                Rectangle {
-                    objectName: "progressTrack"
+                Loader {
                     readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
-                    visible: fraction > 0
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 6
                     height: 6
+                    active: fraction > 0
+                    sourceComponent: progressComponent
+                }
+                Component {
+                    id: progressComponent
+                    Rectangle {
+                    objectName: "progressTrack"
+                    readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
                     radius: 3
                     color: Theme.withOpacity(Theme.colors.scrim, 0.54)
                     Rectangle {
@@ -288,6 +326,7 @@ FocusScope {
                         height: parent.height
                         radius: 3
                         color: Theme.colors.accent
+                    }
                     }
                 }
 
@@ -298,15 +337,23 @@ FocusScope {
             }
 
             // Focus ring, 5 outside the artwork.
-            Rectangle {
+            Loader {
+                x: -5
+                y: -5
+                width: art.width + 10
+                height: art.height + 10
+                active: root.ringShown
+                sourceComponent: ringComponent
+            }
+            Component {
+                id: ringComponent
+                Rectangle {
                 objectName: "cardFocusRing"
-                visible: root.ringShown
-                anchors.fill: parent
-                anchors.margins: -5
                 radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5)
                 color: "transparent"
                 border.width: 3
                 border.color: root.ringColor
+                }
             }
         }
 
