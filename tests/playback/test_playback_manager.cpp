@@ -353,6 +353,78 @@ private slots:
         QCOMPARE(rig.manager->queue().size(), 0);
     }
 
+    // The engine gives up after the item was up: a film stops with a stop
+    // report at its last position and a failed state, keeping queue and
+    // session; a pre-roll moves on; a live channel goes into recovery.
+    void failureWhilePlaying_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<QString>("first");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby})
+            QTest::addRow("%s film", qPrintable(flavourName(f))) << f << "film";
+        QTest::newRow("pre-roll") << FakeFlavour::jellyfin << "preroll";
+        QTest::newRow("live") << FakeFlavour::jellyfin << "live";
+    }
+
+    void failureWhilePlaying()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(QString, first);
+        Rig rig(flavour);
+        QSignalSpy ended(rig.manager.get(), &PlaybackManager::sessionEnded);
+        QueueEntry head = rig.item(kMovie);
+        if (first == QLatin1String("preroll")) {
+            rig.answerInfoWith(transcodingSource());
+            head = rig.item(QStringLiteral("trailer-1"), {{"__velkoraIsPreroll", true}});
+        }
+        if (first == QLatin1String("live")) {
+            rig.answerInfoWith(transcodingSource(QStringLiteral("live-1")));
+            head = QueueEntry::itemMap({{"Id", kMovie}, {"Type", "TvChannel"}});
+        }
+        const QString second = rig.idOf("Episode");
+        awaitTask(rig.manager->playItems({head, rig.item(second)}));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(rig.manager->queue().currentIndex(), 0);
+        rig.clock->advance(7000);
+        QVERIFY(Rig::waitFor([&] { return rig.reports("progress").size() == 1; }));
+
+        rig.backend->failLoading(QStringLiteral("stream lost"));
+        if (first == QLatin1String("live")) {
+            QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 2
+                                           && rig.manager->bringupState().phase == PlaybackBringupPhase::ready; }));
+            QCOMPARE(rig.manager->queue().currentIndex(), 0);
+            return;
+        }
+        if (first == QLatin1String("preroll")) {
+            QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 2
+                                           && rig.manager->bringupState().phase == PlaybackBringupPhase::ready; }));
+            QCOMPARE(rig.manager->queue().currentIndex(), 1);
+            QCOMPARE(rig.manager->bringupState().itemId, second);
+            return;
+        }
+        QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::failed; }));
+        const PlaybackBringupState state = rig.manager->bringupState();
+        QCOMPARE(state.message, QStringLiteral("stream lost"));
+        QCOMPARE(state.itemId, QString::fromLatin1(kMovie));
+        QCOMPARE(state.attempt, std::optional<int>(1));
+        QVERIFY(!state.playMethod.isEmpty());
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        const json stopped = json::parse(rig.reports("stopped").first().body.toStdString());
+        QVERIFY(stopped.value("PositionTicks", qint64(0)) >= qint64(6800) * 10000);
+        QCOMPARE(rig.manager->queue().currentIndex(), 0);
+        QCOMPARE(rig.manager->queue().size(), 2);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(rig.backend->opens.size(), 1);
+        QVERIFY(!rig.manager->currentResolution());
+        QVERIFY(!rig.manager->state().isPlaying());
+        // Nothing more is reported for the failed item.
+        rig.clock->advance(20000);
+        QCOMPARE(rig.reports("progress").size(), 1);
+        // The viewer may start it again.
+        awaitTask(rig.manager->playFromQueue(0));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+    }
+
     void liveRecovery_data()
     {
         QTest::addColumn<QString>("stall");

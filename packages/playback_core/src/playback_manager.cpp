@@ -182,6 +182,7 @@ void PlaybackManager::setBackend(std::shared_ptr<PlayerBackend> backend)
                 m_state->setBuffering(buffering);
         });
         connect(b, &PlayerBackend::completed, this, &PlaybackManager::onCompleted);
+        connect(b, &PlayerBackend::failed, this, &PlaybackManager::onFailedWhilePlaying);
         b->setVolume(m_volume);
     }
     emit backendChanged(m_backend.get());
@@ -591,6 +592,15 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
             subtitleIndex = result.defaultSubtitleStreamIndex;
         m_audioIndex = audioIndex;
         m_subtitleIndex = subtitleIndex;
+        if (m_hooks.decisionDiagnostics) {
+            try {
+                m_hooks.decisionDiagnostics(PlaybackDecisionContext{entry, result, base.backendName,
+                                                                    request.maxStreamingBitrate, request.deviceProfile,
+                                                                    audioIndex, subtitleIndex});
+            } catch (const std::exception &error) {
+                qCWarning(lcPlayback) << "decision diagnostics hook failed:" << error.what();
+            }
+        }
 
         base.playMethod = streamPlayMethodName(result.playMethod);
         base.phase = PlaybackBringupPhase::opening;
@@ -819,6 +829,45 @@ void PlaybackManager::onCompleted()
         return;
     }
     detached(advanceAfterCompletion(), "advance after completion");
+}
+
+void PlaybackManager::onFailedWhilePlaying(const QString &message)
+{
+    // A start in progress handles its own failures.
+    if (!m_itemUp || !m_playing || m_waiter)
+        return;
+    if (m_playing->isLive()) {
+        if (!m_recovering) {
+            diag(QStringLiteral("live stream failed: %1").arg(message));
+            detached(recoverLive(QStringLiteral("live-stream-lost")), "live recovery");
+        }
+        return;
+    }
+    detached(endFailedItem(message), "failed item");
+}
+
+// The engine gave up on the item after it was up: the item is stopped and
+// reported at its last position and its start state turns failed. The queue
+// stays where it is (a failing pre-roll moves on), so the viewer may retry or
+// go on; the session goes on too.
+QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
+{
+    const std::weak_ptr<int> life = m_life;
+    const int generation = ++m_startGeneration;
+    const bool preroll = m_playing && m_playing->isPreroll();
+    const QString text = message.isEmpty() ? QStringLiteral("playback failed") : message;
+    diag(QStringLiteral("playback failed while playing: %1").arg(text));
+    PlaybackBringupState failed = m_bringup;
+    failed.phase = PlaybackBringupPhase::failed;
+    failed.message = text;
+    co_await stopCurrentItem(true);
+    if (life.expired() || generation != m_startGeneration)
+        co_return;
+    if (preroll) {
+        co_await advanceAfterCompletion();
+        co_return;
+    }
+    publish(std::move(failed));
 }
 
 QCoro::Task<void> PlaybackManager::advanceAfterCompletion()

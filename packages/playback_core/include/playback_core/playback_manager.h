@@ -73,6 +73,17 @@ public:
     const char *what() const noexcept override { return "startupRecoveryAborted"; }
 };
 
+// What a start decided once its stream was resolved, for diagnostics.
+struct PlaybackDecisionContext {
+    QueueEntry item;
+    StreamResolutionResult result;
+    QString backendName;
+    std::optional<qint64> maxStreamingBitrate;
+    nlohmann::json deviceProfile;
+    std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
+};
+
 struct PlayOptions {
     int startIndex = 0;
     qint64 startPositionMs = 0;
@@ -128,6 +139,8 @@ public:
         // Bits per second measured towards the active server.
         std::function<std::optional<qint64>()> measuredBandwidth;
         std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
+        // A stream was resolved and its tracks chosen; it opens next.
+        std::function<void(const PlaybackDecisionContext &)> decisionDiagnostics;
         // SyncPlay: true takes the action over.
         std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> transportInterceptor;
         // Entries to append when an episode queue runs out.
@@ -247,6 +260,7 @@ private:
     QCoro::Task<void> stopCurrentItem(bool releaseLiveStream);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
+    QCoro::Task<void> endFailedItem(QString message);
     QCoro::Task<void> reResolve(qint64 positionMs, bool forceTranscode);
     QCoro::Task<void> recoverLive(QString code);
     QCoro::Task<void> lockSwitch();
@@ -260,6 +274,7 @@ private:
     void scheduleTick();
     void onTick();
     void onCompleted();
+    void onFailedWhilePlaying(const QString &message);
     void diag(const QString &text);
     QString describe(std::exception_ptr error) const;
     StreamRequest baseRequest() const;
