@@ -6,10 +6,14 @@
 // ready for the next open.
 #include "playback/backend/media_kit_player_backend.h"
 #include "playback/engine/mpv_core.h"
+#include "preference/user_preferences.h"
+#include "typed_preference_store/preference_store.h"
 
+#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "test_clips.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -71,7 +75,10 @@ class TestMpvBackend : public QObject {
         QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
         QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
         m_backend->open(r);
-        return QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 20000) && !loaded.isEmpty();
+        const bool ended = QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 20000);
+        if (!failed.isEmpty())
+            qWarning() << "open failed:" << failed.first().value(0).toString();
+        return ended && !loaded.isEmpty();
     }
     // The backend still plays a good clip after whatever came before.
     void verifyReadyForNextOpen()
@@ -332,6 +339,35 @@ private slots:
         QCOMPARE(mpvSubtitleFontSize(size), fontSize);
         QCOMPARE(mpvSubtitlePosition(offset), position);
         QCOMPARE(mpvColor(0x00FF0001), QStringLiteral("#00FF0001"));
+    }
+
+    // The first open loads libmpv and reads the viewer's mpv.conf on a
+    // worker and goes on once the engine exists, with the file's allowed
+    // lines applied.
+    void firstOpenMakesTheEngineOffTheUiThread()
+    {
+        QTemporaryDir dir;
+        QFile conf(dir.filePath(QStringLiteral("mpv.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("volume-max=150\nscript=/tmp/evil.lua\n");
+        conf.close();
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto preferences = std::make_shared<UserPreferences>(store);
+        awaitTask(preferences->set(UserPreferences::customMpvConfEnabled, true));
+        awaitTask(preferences->set(UserPreferences::customMpvConfPath, conf.fileName()));
+        m_backend = std::make_unique<MediaKitPlayerBackend>(preferences, headless());
+
+        // Stopped at once (before the engine was made, or just after): nothing loads.
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        m_backend->open(request(0));
+        m_backend->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->hasEngine(), 20000);
+        QCOMPARE(engine("idle-active").toBool(), true);
+        QCOMPARE(loaded.count(), 0);
+
+        QVERIFY(openAndWait(request(0)));
+        QCOMPARE(engine("volume-max").toDouble(), 150.0);
     }
 
     void hdrStaysInactive()

@@ -1,16 +1,23 @@
 #include "playback/backend/media_kit_player_backend.h"
 
+#include "playback/engine/mpv_api.h"
 #include "playback/engine/mpv_conf.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
+#include "util/async/logged_task.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tarvo {
+
 
 Q_LOGGING_CATEGORY(lcMpvBackend, "tarvotv.playback.mpv")
 
@@ -69,10 +76,52 @@ MpvCore *MediaKitPlayerBackend::core()
     return m_core && m_core->isValid() ? m_core.get() : nullptr;
 }
 
+std::optional<MediaKitPlayerBackend::ConfChoice> MediaKitPlayerBackend::confChoice() const
+{
+    // The user's mpv.conf, read only while its switch is on.
+    if (!m_preferences || !m_preferences->get(UserPreferences::customMpvConfEnabled))
+        return std::nullopt;
+    const QString path = m_preferences->get(UserPreferences::customMpvConfPath).trimmed();
+    if (path.isEmpty())
+        return std::nullopt;
+    return ConfChoice{path, m_preferences->get(UserPreferences::customMpvConfUnsafeAdvanced)};
+}
+
+MediaKitPlayerBackend::EngineInputs MediaKitPlayerBackend::readEngineInputs(const std::optional<ConfChoice> &conf)
+{
+    EngineInputs inputs;
+    inputs.library = MpvApi::load();
+    if (conf)
+        inputs.conf = MpvConfFile::read(conf->path, conf->advanced);
+    return inputs;
+}
+
 bool MediaKitPlayerBackend::ensureCore()
 {
-    if (m_core)
-        return m_core->isValid();
+    if (!m_core)
+        makeCore(readEngineInputs(confChoice()));
+    return m_core->isValid();
+}
+
+QCoro::Task<void> MediaKitPlayerBackend::startEngine()
+{
+    const QPointer<MediaKitPlayerBackend> self(this);
+    const std::optional<ConfChoice> conf = confChoice();
+    auto read = [conf] { return readEngineInputs(conf); };
+    QFuture<EngineInputs> prepared = QtConcurrent::run(read);
+    const EngineInputs inputs = co_await prepared;
+    if (!self)
+        co_return;
+    m_engineStarting = false;
+    if (!m_core)
+        makeCore(inputs);
+    // The open that asked for the engine goes on, unless stopped meanwhile.
+    if (m_loading)
+        continueOpen();
+}
+
+void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
+{
     MpvCore::Options options{
         {"config", "no"},
         {"terminal", "no"},
@@ -91,22 +140,16 @@ bool MediaKitPlayerBackend::ensureCore()
         options.append({"vo", m_options.videoOutput});
     if (!m_options.audioOutput.isEmpty())
         options.append({"ao", m_options.audioOutput});
-    // The user's mpv.conf, read only while its switch is on.
-    if (m_preferences && m_preferences->get(UserPreferences::customMpvConfEnabled)) {
-        const QString path = m_preferences->get(UserPreferences::customMpvConfPath).trimmed();
-        if (!path.isEmpty()) {
-            const MpvConfFile conf =
-                MpvConfFile::read(path, m_preferences->get(UserPreferences::customMpvConfUnsafeAdvanced));
-            for (const QString &line : conf.skipped)
-                qCWarning(lcMpvBackend).noquote() << "mpv.conf" << line;
-            options.append(conf.options);
-        }
+    if (inputs.conf) {
+        for (const QString &line : inputs.conf->skipped)
+            qCWarning(lcMpvBackend).noquote() << "mpv.conf" << line;
+        options.append(inputs.conf->options);
     }
     options.append(m_options.engine);
-    m_core = std::make_unique<MpvCore>(options);
+    m_core = std::make_unique<MpvCore>(inputs.library, options);
     if (!m_core->isValid()) {
         qCWarning(lcMpvBackend).noquote() << m_core->errorString();
-        return false;
+        return;
     }
     MpvCore *core = m_core.get();
     m_defaultUserAgent = core->property(QStringLiteral("user-agent")).toString();
@@ -141,7 +184,6 @@ bool MediaKitPlayerBackend::ensureCore()
     core->setProperty(QStringLiteral("sub-delay"), m_subtitleDelay);
     applySubtitleStyle();
     applyZoomMode();
-    return true;
 }
 
 void MediaKitPlayerBackend::open(const MediaOpenRequest &request)
@@ -156,9 +198,21 @@ void MediaKitPlayerBackend::open(const MediaOpenRequest &request)
     m_durationMs = 0;
     m_lastEngineError.clear();
     m_subtitleEngineId.reset();
-    if (!ensureCore()) {
+    if (m_core) {
+        continueOpen();
+        return;
+    }
+    // The first open: libmpv is loaded and mpv.conf read on a worker, and the
+    // open goes on when the engine is made.
+    if (!std::exchange(m_engineStarting, true))
+        runLogged(startEngine(), lcMpvBackend, "starting the engine");
+}
+
+void MediaKitPlayerBackend::continueOpen()
+{
+    if (!m_core->isValid()) {
         m_loading = false;
-        emit failed(m_core ? m_core->errorString() : QStringLiteral("the player engine is unavailable"));
+        emit failed(m_core->errorString());
         return;
     }
     // A file loaded before the render context exists plays without video:

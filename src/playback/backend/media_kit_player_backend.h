@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/engine/mpv_conf.h"
 #include "playback/engine/mpv_core.h"
 #include "playback/profile/device_profile_builder.h"
 #include "playback/profile/hdr_support.h"
@@ -7,6 +8,7 @@
 #include "preference/preference_enum_types.h"
 #include "playback_core/player_backend.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -108,8 +110,10 @@ public:
     void toggleMpvStats();
     bool mpvStatsVisible() const { return m_statsVisible; }
 
-    // The engine, made on first use; null when libmpv is missing.
+    // The engine, made now when it does not exist yet (blocking); null when
+    // libmpv is missing. open() makes it without blocking.
     MpvCore *core();
+    bool hasEngine() const { return m_core != nullptr; }
     // The picture for the video items; none until the engine exists (or
     // when it plays headless).
     MpvVideoOutput *videoOutput() const { return m_video.get(); }
@@ -136,7 +140,24 @@ private:
         QString language;
     };
 
+    // The engine's inputs that cost disk work: the loaded library and the
+    // user's mpv.conf (when its switch is on). Blocking.
+    struct ConfChoice {
+        QString path;
+        bool advanced = false;
+    };
+    struct EngineInputs {
+        MpvLibrary library;
+        std::optional<MpvConfFile> conf;
+    };
+    std::optional<ConfChoice> confChoice() const;
+    static EngineInputs readEngineInputs(const std::optional<ConfChoice> &conf);
+    void makeCore(const EngineInputs &inputs);
+    // Makes the engine now, on this thread (for callers that need it at once).
     bool ensureCore();
+    // Makes the engine with its inputs read on a worker; a pending open goes on.
+    QCoro::Task<void> startEngine();
+    void continueOpen();
     void load();
     void onVideoReady();
     void onPropertyChanged(const QString &name, const QVariant &value);
@@ -159,6 +180,7 @@ private:
     // Declared after the core: freed before it.
     std::unique_ptr<MpvVideoOutput> m_video;
     bool m_waitingForVideo = false;
+    bool m_engineStarting = false;
     QString m_defaultUserAgent;
 
     MediaOpenRequest m_request;

@@ -23,7 +23,7 @@ bool resolve(QLibrary &library, const char *symbol, Fn &out, QString &error)
     return out != nullptr;
 }
 
-Loaded load()
+Loaded loadLibrary()
 {
     Loaded loaded;
     // The library of the client API the headers describe (libmpv.so.2 for 2.x).
@@ -64,14 +64,12 @@ Loaded load()
 
 } // namespace
 
-const MpvApi *MpvApi::get(QString *error)
+MpvLibrary MpvApi::load()
 {
     static std::once_flag once;
     static Loaded loaded;
-    std::call_once(once, [] { loaded = load(); });
-    if (!loaded.ok && error)
-        *error = loaded.error;
-    return loaded.ok ? &loaded.api : nullptr;
+    std::call_once(once, [] { loaded = loadLibrary(); });
+    return loaded.ok ? MpvLibrary{&loaded.api, {}} : MpvLibrary{nullptr, loaded.error};
 }
 
 } // namespace tarvo

@@ -3,6 +3,8 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include "playback/engine/mpv_core.h"
+
 #include <QString>
 
 namespace tarvo {
@@ -10,6 +12,12 @@ namespace tarvo {
 // The libmpv entry points the player uses, resolved when the first engine is
 // made: the library and the codec libraries behind it are loaded on first
 // use, not when the application starts.
+//
+// The loaded table is a fact of the process, not state of an engine: the
+// dynamic loader maps the library once per process and it stays mapped until
+// exit (engines may live that long), and the table is written once, under a
+// once-flag, and only read afterwards. Engines get it through their
+// constructor (MpvCore), so nothing reads it behind their back.
 struct MpvApi {
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_initialize) initialize = nullptr;
@@ -34,9 +42,11 @@ struct MpvApi {
     decltype(&::mpv_render_context_report_swap) renderReportSwap = nullptr;
     decltype(&::mpv_render_context_free) renderFree = nullptr;
 
-    // The loaded table, or null with the reason in error when the library or
-    // one of its symbols is missing. Safe from any thread; loads once.
-    static const MpvApi *get(QString *error = nullptr);
+    // The loaded table, or none with the reason when the library or one of
+    // its symbols is missing. Safe from any thread; loads once. The first
+    // call maps the library and its codecs (disk and relocation work): make
+    // it off the UI thread.
+    static MpvLibrary load();
 };
 
 } // namespace tarvo

@@ -146,12 +146,14 @@ MpvEndReason endReason(int reason)
 
 } // namespace
 
-MpvCore::MpvCore(const Options &options, QObject *parent) : QObject(parent)
+MpvCore::MpvCore(const MpvLibrary &library, const Options &options, QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<MpvEndReason>();
-    m_api = MpvApi::get(&m_error);
-    if (!m_api)
+    m_api = library.api;
+    if (!m_api) {
+        m_error = library.error.isEmpty() ? QStringLiteral("libmpv is unavailable") : library.error;
         return;
+    }
     // libmpv refuses to start unless numbers are read the C way.
     std::setlocale(LC_NUMERIC, "C");
     mpv_handle *handle = m_api->create();

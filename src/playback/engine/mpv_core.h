@@ -15,6 +15,13 @@ namespace tarvo {
 
 struct MpvApi;
 
+// The outcome of loading libmpv (MpvApi::load): its table, or the reason it
+// is missing.
+struct MpvLibrary {
+    const MpvApi *api = nullptr;
+    QString error;
+};
+
 // Why a file ended, as the engine reports it.
 enum class MpvEndReason { eof, stop, quit, error, redirect };
 
@@ -28,10 +35,11 @@ class MpvCore : public QObject {
 public:
     using Options = QList<std::pair<QByteArray, QByteArray>>;
 
-    // Creates and initialises the engine with the options (applied in order
-    // before initialisation). isValid() is false, with errorString(), when
-    // libmpv is missing or refused to start; every call is then a no-op.
-    explicit MpvCore(const Options &options, QObject *parent = nullptr);
+    // Creates and initialises the engine over the loaded library with the
+    // options (applied in order before initialisation). isValid() is false,
+    // with errorString(), when libmpv is missing or refused to start; every
+    // call is then a no-op.
+    MpvCore(const MpvLibrary &library, const Options &options, QObject *parent = nullptr);
     ~MpvCore() override;
 
     bool isValid() const { return m_handle != nullptr; }
