@@ -16,7 +16,6 @@ list(APPEND TARVO_APP_SOURCES
   app/adapters/session_deep_link_sessions.h app/adapters/session_deep_link_sessions.cpp
   app/adapters/playback_entries.h app/adapters/playback_entries.cpp
   app/adapters/stream_plugins.h app/adapters/stream_plugins.cpp
-  app/adapters/logged_task.h app/adapters/logged_task.cpp
   app/adapters/playback_hooks.h app/adapters/playback_hooks.cpp
   app/adapters/last_playback_session_store.h app/adapters/last_playback_session_store.cpp
   app/adapters/direct_play_failures.h app/adapters/direct_play_failures.cpp

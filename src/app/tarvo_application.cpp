@@ -2,6 +2,7 @@
 
 #include "app/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
+#include "playback/hdr/native_hdr.h"
 
 #include "app/adapters/playback_lifecycle_handler.h"
 #include "app/adapters/session_deep_link_sessions.h"
@@ -152,13 +153,24 @@ void TarvoApplication::readPerformanceModeOverride()
 
 void TarvoApplication::seedCapabilitiesFromCache()
 {
-    // Only mobile platforms probe and cache audio capabilities.
+    // Only mobile platforms probe and cache audio capabilities; here the cache
+    // is empty unless a profile was carried over.
+    try {
+        if (const std::optional<QVariantMap> audio = startupCachedAudioCapabilities(m_options.dependencies))
+            PlatformDetection::setAudioCapabilities(*audio);
+    } catch (const std::exception &error) {
+        qCWarning(lcStartup) << "cached audio capabilities unreadable:" << error.what();
+    }
 }
 
 QCoro::Task<> TarvoApplication::runCapabilityProbes()
 {
-    // The display, codec, memory and uptime probes have no work on this platform.
-    co_return;
+    // The codec, memory and uptime probes have no work on this platform; the
+    // display's HDR formats come from a native helper, which this platform
+    // lacks (its channel reports none).
+    const QSet<QString> hdr = co_await probeDisplayHdrTypes(
+        NativeHdrChannel::unavailable(QString::fromLatin1(NativeHdrChannel::kDisplay)));
+    PlatformDetection::setDisplayHdrTypes(QStringList(hdr.cbegin(), hdr.cend()));
 }
 
 void TarvoApplication::configureImageCache()

@@ -8,6 +8,7 @@
 #include "di/modules/repository_module.h"
 #include "di/modules/server_module.h"
 #include "di/pending_services.h"
+#include "playback/services/device_capability_cache.h"
 #include "util/services/service_registry.h"
 #include "typed_preference_store/preference_store.h"
 #include "platform/app_distribution.h"
@@ -178,6 +179,13 @@ DevicePerformanceMode startupPerformanceMode(const DependencyOptions &options)
     auto store = openStore(options);
     store->initBlocking();
     return store->get(PreferenceDeclarations::performanceMode);
+}
+
+std::optional<QVariantMap> startupCachedAudioCapabilities(const DependencyOptions &options)
+{
+    std::shared_ptr<PreferenceStore> store = openStore(options);
+    store->initBlocking();
+    return DeviceCapabilityCache(store).readMap(QString::fromLatin1(DeviceCapabilityCache::kAudioKey));
 }
 
 } // namespace tarvo

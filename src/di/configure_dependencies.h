@@ -5,11 +5,13 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QVariantMap>
 
 #include <QByteArray>
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tarvo {
@@ -48,5 +50,7 @@ void checkRequiredServices(const ServiceRegistry &registry);
 // Read before the registry exists, each from a store opened for that read.
 InterfaceLayout startupInterfaceLayout(const DependencyOptions &options = {});
 DevicePerformanceMode startupPerformanceMode(const DependencyOptions &options = {});
+// The audio capabilities an earlier run probed and cached, if any.
+std::optional<QVariantMap> startupCachedAudioCapabilities(const DependencyOptions &options = {});
 
 } // namespace tarvo

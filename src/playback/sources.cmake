@@ -5,6 +5,14 @@ list(APPEND TARVO_APP_SOURCES
   playback/input/player_key_bindings.h playback/input/player_key_bindings.cpp
   playback/profile/device_profile_builder.h playback/profile/device_profile_builder.cpp
   playback/profile/hdr_support.h playback/profile/hdr_support.cpp
+  playback/hdr/native_hdr.h playback/hdr/native_hdr.cpp
+  playback/profile/audio_capability_profile.h playback/profile/audio_capability_profile.cpp
+  playback/profile/playback_profile_diagnostics.h playback/profile/playback_profile_diagnostics.cpp
+  playback/services/auto_bitrate_service.h playback/services/auto_bitrate_service.cpp
+  playback/services/device_capability_cache.h playback/services/device_capability_cache.cpp
+  playback/services/playback_failure_lookup.h playback/services/playback_failure_lookup.cpp
+  playback/services/sponsor_block_service.h playback/services/sponsor_block_service.cpp
+  playback/services/youtube_stream_resolver.h playback/services/youtube_stream_resolver.cpp
   playback/services/media_segment_service.h playback/services/media_segment_service.cpp
   playback/services/server_transcode_capabilities.h playback/services/server_transcode_capabilities.cpp
   playback/services/sleep_timer_controller.h playback/services/sleep_timer_controller.cpp

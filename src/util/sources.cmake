@@ -15,6 +15,7 @@ list(APPEND TARVO_APP_SOURCES
   util/pin/pin_code_util.h util/pin/pin_code_util.cpp
   util/async/awaited_signal_source.h
   util/async/flow_guard.h
+  util/async/logged_task.h util/async/logged_task.cpp
   util/models/record_list_model.h util/models/record_list_model.cpp
   util/models/property_notifier.h util/models/property_notifier.cpp
 )

@@ -14,6 +14,7 @@
 #include "di/configure_dependencies.h"
 #include "di/modules/playback_module.h"
 #include "playback/backend/media_kit_player_backend.h"
+#include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "server_core/models/server_websocket_message.h"
@@ -115,6 +116,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(backend->opens.size(), 2, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().itemId, movies[1], 10000);
         QCOMPARE(chrome.currentItem()->id, movies[1]);
+
+        // Each start leaves its decision record; the first asked for the
+        // bandwidth, which the server's bitrate test measures, and once the
+        // figure is in, a start is capped by it.
+        auto diagnostics = registry.get<PlaybackProfileDiagnostics>();
+        QVERIFY(diagnostics->lastDecision());
+        QCOMPARE(diagnostics->lastDecision()->value("backend").toString(), QStringLiteral("fake"));
+        QVERIFY(!diagnostics->lastDecision()->value("mediaSourceId").toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!server.http().requestsTo(QStringLiteral("/Playback/BitrateTest")).isEmpty(), 10000);
+        const QueueEntry again = QueueEntry::itemMap({{"Id", movies[0].toStdString()}, {"Type", "Movie"}});
+        QTRY_VERIFY_WITH_TIMEOUT((awaitTask(manager->playItems({again})),
+                                  diagnostics->lastDecision()->value("maxStreamingBitrate").toLongLong() > 0),
+                                 10000);
+        nlohmann::json lastInfo;
+        for (const FakeRequest &r : server.http().requests())
+            if (r.path.endsWith(QLatin1String("/PlaybackInfo")))
+                lastInfo = r.json();
+        QCOMPARE(lastInfo.value("MaxStreamingBitrate", qint64(-1)),
+                 diagnostics->lastDecision()->value("maxStreamingBitrate").toLongLong());
 
         awaitTask(manager->stop());
         QVERIFY(!chrome.currentItem());

@@ -2,6 +2,7 @@
 // and transcode audio codecs, media-segment checks, the sleep timer on a fake
 // clock, the mpv.conf allow-list and the server's transcode capabilities.
 #include "playback/engine/mpv_conf.h"
+#include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
 #include "playback/profile/device_profile_builder.h"
 #include "playback/profile/hdr_support.h"
@@ -12,6 +13,7 @@
 #include "playback/services/sleep_timer_controller.h"
 #include "playback/services/sponsor_block_skip_session.h"
 #include "playback/services/theme_music_service.h"
+#include "data/tracks/auto_hdr_switcher.h"
 #include "playback_core/playback_arbiter.h"
 #include "preference/user_preferences.h"
 #include "typed_preference_store/preference_store.h"
@@ -88,6 +90,26 @@ public:
 
 private:
     QStringList *m_log;
+};
+
+// A native HDR helper that answers and records each call; or, missing, raises
+// as a channel without native side does.
+class RecordingHdrChannel final : public NativeHdrChannel {
+public:
+    QString name() const override { return QStringLiteral("test"); }
+    QCoro::Task<nlohmann::json> invokeMethod(QString method, nlohmann::json argument) override
+    {
+        ++calls;
+        if (missing)
+            throw MissingNativeServiceError("missing");
+        log << method + QLatin1Char(' ') + QString::fromStdString(argument.is_object() && argument.contains("bytes")
+                                                                    ? nlohmann::json{{"x", argument["x"]}, {"y", argument["y"]}}.dump()
+                                                                    : argument.dump());
+        co_return nlohmann::json();
+    }
+    bool missing = false;
+    int calls = 0;
+    QStringList log;
 };
 
 // A producer of the arbiter that stands for another audio source.
@@ -520,6 +542,41 @@ private slots:
         QVERIFY(SecondaryPlayer::isAllowedUrl(QUrl(QStringLiteral("https://127.0.0.1/v.mp4"))));
         SecondaryPlayer preview;
         QVERIFY(!preview.open(QStringLiteral("file:///etc/passwd")));
+    }
+
+    void nativeHdrChannels()
+    {
+        auto helper = std::make_shared<RecordingHdrChannel>();
+        HdrOverlayChannel overlay(helper);
+        HdrVideoWindow window(helper);
+        QObject screen, otherScreen;
+        awaitTask(overlay.push(10.6, 3.2, 2, 1, QByteArray(8, 'x')));
+        awaitTask(overlay.push(0, 0, 2, 2, QByteArray(8, 'x'))); // wrong byte count: not sent
+        awaitTask(window.claim(&screen, QRect(0, 0, 1920, 1080)));
+        awaitTask(window.release(&otherScreen)); // not the holder
+        QCOMPARE(window.holder(), &screen);
+        awaitTask(window.release(&screen));
+        QVERIFY(!window.holder());
+        QCOMPARE(helper->log, QStringList({R"(push {"x":11,"y":3})",
+                                           R"(setGeometry {"height":1080,"width":1920,"x":0,"y":0})", "show null",
+                                           "hide null"}));
+
+        // No native side: each goes quiet after its first call.
+        helper->missing = true;
+        helper->calls = 0;
+        awaitTask(overlay.push(0, 0, 1, 1, QByteArray(4, 'x')));
+        awaitTask(overlay.hide());
+        awaitTask(window.claim(&screen, QRect(0, 0, 10, 10)));
+        awaitTask(window.release(&screen));
+        QVERIFY(overlay.isQuiet() && window.isQuiet());
+        QCOMPARE(helper->calls, 2);
+
+        // This platform's channels: no helper, no HDR formats.
+        HdrOverlayChannel platformOverlay;
+        awaitTask(platformOverlay.hide());
+        QVERIFY(platformOverlay.isQuiet());
+        const auto display = NativeHdrChannel::unavailable(QString::fromLatin1(NativeHdrChannel::kDisplay));
+        QVERIFY(awaitTask(probeDisplayHdrTypes(display)).isEmpty());
     }
 
     void transcodeCapabilities()

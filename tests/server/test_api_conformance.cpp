@@ -58,6 +58,9 @@ const QList<Held> &specHeld()
         {K::jellyfin, "GET", "^/Persons$", {"EnableTotalRecordCount"}},
         {K::jellyfin, "GET", "^/LiveTv/Channels$", {"EnableTotalRecordCount"}},
         {K::jellyfin, "GET", "^/Items/[^/]+$", {"Fields"}},
+        // The server companion's provider health, on both kinds.
+        {K::jellyfin, "GET", "^/UserIptvProxy/PlaybackHealth/Mine$", {}},
+        {K::emby, "GET", "^/UserIptvProxy/PlaybackHealth/Mine$", {}},
         // Emby: the companion plugin's routes and keys its server accepts unpublished.
         {K::emby, "POST", "^/Velkora/.*", {}},
         {K::emby, "DELETE", "^/Velkora/.*", {}},
@@ -210,6 +213,8 @@ private slots:
             {"report stopped", [](MediaServerClient &c) { return drop(c.playbackApi().reportPlaybackStopped({{"ItemId", "i1"}})); }},
             {"close live stream", [](MediaServerClient &c) { return drop(c.playbackApi().closeLiveStream("ls1")); }},
             {"stop encodings", [](MediaServerClient &c) { return drop(c.playbackApi().stopActiveEncodings("dev-1", "ps1")); }},
+            {"bitrate test", [](MediaServerClient &c) { return drop(c.playbackApi().getBitrateTestBytes(500000)); }},
+            {"playback health", [](MediaServerClient &c) { return drop(c.playbackApi().getMyPlaybackHealth()); }},
             {"channels", [](MediaServerClient &c) {
                  ChannelsQuery q; q.startIndex = 0; q.limit = 5; q.sortBy = "SortName"; q.sortOrder = "Ascending";
                  q.fields = "Overview"; q.enableTotalRecordCount = false; q.userId = "u1";

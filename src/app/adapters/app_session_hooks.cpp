@@ -1,7 +1,7 @@
 #include "app/adapters/app_session_hooks.h"
 
 #include "app/adapters/last_playback_session_store.h"
-#include "app/adapters/logged_task.h"
+#include "util/async/logged_task.h"
 #include "data/services/crash_report_service.h"
 #include "di/modules/app_module.h"
 #include "di/modules/playback_module.h"

@@ -1,6 +1,6 @@
 #include "app/adapters/chrome_playback_adapter.h"
 
-#include "app/adapters/logged_task.h"
+#include "util/async/logged_task.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 

@@ -1,6 +1,6 @@
 #include "app/adapters/last_playback_session_store.h"
 
-#include "app/adapters/logged_task.h"
+#include "util/async/logged_task.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 

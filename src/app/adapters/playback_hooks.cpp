@@ -1,6 +1,6 @@
 #include "app/adapters/playback_hooks.h"
 
-#include "app/adapters/logged_task.h"
+#include "util/async/logged_task.h"
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/season_queue.h"

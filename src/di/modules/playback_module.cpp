@@ -8,6 +8,9 @@
 #include "di/pending_services.h"
 #include "l10n/app_localizations.h"
 #include "playback/backend/media_kit_player_backend.h"
+#include "playback/profile/audio_capability_profile.h"
+#include "playback/profile/playback_profile_diagnostics.h"
+#include "playback/services/auto_bitrate_service.h"
 #include "app/adapters/direct_play_failures.h"
 #include "app/adapters/manager_launch_target.h"
 #include "app/adapters/last_playback_session_store.h"
@@ -20,7 +23,9 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
+#include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
+#include "util/device/platform_detection.h"
 #include "util/window/system_ui.h"
 
 #include <server_core/media_server_client.h>
@@ -67,6 +72,36 @@ void logBringup(PlaybackManager &manager)
                          else
                              qCDebug(lcPlaybackWiring).noquote() << line;
                      });
+}
+
+// Logs each playback decision with what the audio output can do and the
+// viewer's audio settings.
+void installDecisionDiagnostics(PlaybackManager::Hooks &hooks, std::shared_ptr<PlaybackProfileDiagnostics> diagnostics,
+                                std::shared_ptr<UserPreferences> preferences, const QString &libmpvBackendName)
+{
+    hooks.decisionDiagnostics = [diagnostics, preferences, libmpvBackendName](const PlaybackDecisionContext &context) {
+        const QVariantMap capabilities = PlatformDetection::audioCapabilitiesSnapshot();
+        const AudioCapabilityProfile profile = capabilities.isEmpty() ? AudioCapabilityProfile::fallback()
+                                                                      : AudioCapabilityProfile::fromMap(capabilities);
+        QStringList passthrough;
+        QVariantMap snapshot;
+        if (preferences) {
+            const bool downmix = preferences->get(UserPreferences::downmixToStereo);
+            const QList<pref::PassthroughCodec> codecs = preferences->resolvedPassthroughCodecs();
+            if (context.backendName == libmpvBackendName)
+                passthrough = MediaKitPlayerBackend::passthroughCodecsFromSet(codecs, downmix);
+            QStringList codecNames;
+            for (pref::PassthroughCodec codec : codecs)
+                codecNames << pref::codecId(codec);
+            const pref::AudioPassthroughMode mode = preferences->get(PreferenceDeclarations::audioPassthroughMode);
+            snapshot.insert(QStringLiteral("passthroughMode"),
+                            QString::fromLatin1(EnumTraits<pref::AudioPassthroughMode>::names[std::size_t(mode)]));
+            snapshot.insert(QStringLiteral("passthroughCodecs"), codecNames);
+            snapshot.insert(QStringLiteral("downmixToStereo"), downmix);
+            snapshot.insert(QStringLiteral("prefMaxAudioChannels"), preferences->resolveMaxAudioChannels());
+        }
+        diagnostics->logPlaybackDecision(profile, snapshot, passthrough, context, capabilities);
+    };
 }
 
 } // namespace
@@ -126,6 +161,17 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
             const auto client = factory ? factory->getClientIfExists(serverId) : nullptr;
             return client ? client->userId().value_or(QString()) : QString();
         });
+    // The measured bandwidth caps the stream unless the viewer set a cap.
+    auto bitrate = std::make_shared<AutoBitrateService>(
+        [registry]() -> std::shared_ptr<MediaServerClient> {
+            const auto factory = registry->maybeGet<MediaServerClientFactory>();
+            return factory ? factory->activeClientOrNull() : nullptr;
+        },
+        systemPlaybackClock());
+    hooks.measuredBandwidth = [bitrate]() -> std::optional<qint64> { return bitrate->measuredBpsForActiveServer(); };
+    auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
+    r.registerSingleton(diagnostics);
+    installDecisionDiagnostics(hooks, diagnostics, preferences, backend->name());
     hooks.nextSeasonItems = [registry](QueueEntry current, QList<QueueEntry> queue) {
         return nextSeasonItems(registry->maybeGet<MediaServerClientFactory>(), std::move(current), std::move(queue));
     };

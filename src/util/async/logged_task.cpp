@@ -1,4 +1,4 @@
-#include "app/adapters/logged_task.h"
+#include "util/async/logged_task.h"
 
 #include <QLoggingCategory>
 

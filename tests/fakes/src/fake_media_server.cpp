@@ -968,6 +968,14 @@ void FakeMediaServer::installRoutes()
     authed("POST", QStringLiteral("/Sessions/Playing/Stopped"), report("stopped"));
     authed("POST", QStringLiteral("/LiveStreams/Close"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
     authed("DELETE", QStringLiteral("/Videos/ActiveEncodings"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+    // The bandwidth probe: "Size" bytes (at most 10 MB here).
+    authed("GET", QStringLiteral("/Playback/BitrateTest"), [](const FakeRequest &r, const QString &) {
+        bool ok = false;
+        const qint64 size = r.queryValue(QStringLiteral("Size")).value_or(QString()).toLongLong(&ok);
+        if (!ok || size < 1 || size > 10'000'000)
+            return FakeResponse::text("bad size", 400);
+        return FakeResponse::text(QByteArray(int(size), 'x'), 200, "application/octet-stream");
+    });
 
     // ---- sessions ----
     authed("GET", QStringLiteral("/Sessions"), [st](const FakeRequest &, const QString &user) {

@@ -137,6 +137,8 @@ public:
     QCoro::Task<void> reportPlaybackStopped(nlohmann::ordered_json report) override;
     QCoro::Task<void> closeLiveStream(QString liveStreamId) override;
     QCoro::Task<void> stopActiveEncodings(QString deviceId, QString playSessionId) override;
+    QCoro::Task<qint64> getBitrateTestBytes(qint64 size) override;
+    QCoro::Task<nlohmann::json> getMyPlaybackHealth() override;
 
 private:
     std::shared_ptr<HttpClient> m_http;

@@ -495,6 +495,26 @@ QCoro::Task<void> BasicPlaybackApi::stopActiveEncodings(QString deviceId, QStrin
     return api::fetchVoid(m_http, api::request("DELETE", QStringLiteral("/Videos/ActiveEncodings"), q));
 }
 
+QCoro::Task<qint64> BasicPlaybackApi::getBitrateTestBytes(qint64 size)
+{
+    QueryParams q;
+    // Jellyfin describes the key in lower case, Emby capitalised.
+    q.add(m_type == ServerType::emby ? QStringLiteral("Size") : QStringLiteral("size"), size);
+    RequestOptions options = api::request("GET", QStringLiteral("/Playback/BitrateTest"), q);
+    options.responseType = ResponseType::bytes;
+    const std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(options));
+    co_return qint64(response.rawBody.size());
+}
+
+QCoro::Task<nlohmann::json> BasicPlaybackApi::getMyPlaybackHealth()
+{
+    RequestOptions options = api::request("GET", QStringLiteral("/UserIptvProxy/PlaybackHealth/Mine"));
+    options.connectTimeout = Milliseconds(1000);
+    options.receiveTimeout = Milliseconds(1000);
+    return api::fetchJson(m_http, std::move(options));
+}
+
 // ---- query filters ----
 
 namespace {

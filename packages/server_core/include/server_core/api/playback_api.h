@@ -28,6 +28,13 @@ public:
     virtual QCoro::Task<void> reportPlaybackStopped(nlohmann::ordered_json report) = 0;
     virtual QCoro::Task<void> closeLiveStream(QString liveStreamId) = 0;
     virtual QCoro::Task<void> stopActiveEncodings(QString deviceId, QString playSessionId) = 0;
+    // GET "/Playback/BitrateTest": the server sends `size` bytes; answers the
+    // number of bytes received.
+    virtual QCoro::Task<qint64> getBitrateTestBytes(qint64 size) = 0;
+    // GET "/UserIptvProxy/PlaybackHealth/Mine" of the server companion: the
+    // viewer's recent provider playback failures, with 1 s connect and receive
+    // time-outs.
+    virtual QCoro::Task<nlohmann::json> getMyPlaybackHealth() = 0;
 };
 
 } // namespace tarvo
