@@ -50,12 +50,12 @@ std::shared_ptr<NativeHdrChannel> NativeHdrChannel::unavailable(QString name)
     return std::make_shared<UnavailableHdrChannel>(std::move(name));
 }
 
-HdrVideoWindow::HdrVideoWindow(std::shared_ptr<NativeHdrChannel> channel)
-    : m_channel(channel ? std::move(channel) : NativeHdrChannel::unavailable(QString::fromLatin1(NativeHdrChannel::kVideo)))
+QuietNativeHdrClient::QuietNativeHdrClient(std::shared_ptr<NativeHdrChannel> channel, const char *defaultName)
+    : m_channel(channel ? std::move(channel) : NativeHdrChannel::unavailable(QString::fromLatin1(defaultName)))
 {
 }
 
-QCoro::Task<void> HdrVideoWindow::send(QString method, nlohmann::json argument)
+QCoro::Task<void> QuietNativeHdrClient::send(QString method, nlohmann::json argument)
 {
     if (m_quiet)
         co_return;
@@ -63,6 +63,11 @@ QCoro::Task<void> HdrVideoWindow::send(QString method, nlohmann::json argument)
     const bool answered = co_await call(channel, std::move(method), std::move(argument));
     if (!answered)
         m_quiet = true;
+}
+
+HdrVideoWindow::HdrVideoWindow(std::shared_ptr<NativeHdrChannel> channel)
+    : QuietNativeHdrClient(std::move(channel), NativeHdrChannel::kVideo)
+{
 }
 
 QCoro::Task<void> HdrVideoWindow::claim(const QObject *screen, QRect physicalRect)
@@ -93,19 +98,8 @@ QCoro::Task<void> HdrVideoWindow::release(const QObject *screen)
 }
 
 HdrOverlayChannel::HdrOverlayChannel(std::shared_ptr<NativeHdrChannel> channel)
-    : m_channel(channel ? std::move(channel)
-                        : NativeHdrChannel::unavailable(QString::fromLatin1(NativeHdrChannel::kOverlay)))
+    : QuietNativeHdrClient(std::move(channel), NativeHdrChannel::kOverlay)
 {
-}
-
-QCoro::Task<void> HdrOverlayChannel::send(QString method, nlohmann::json argument)
-{
-    if (m_quiet)
-        co_return;
-    const std::shared_ptr<NativeHdrChannel> channel = m_channel;
-    const bool answered = co_await call(channel, std::move(method), std::move(argument));
-    if (!answered)
-        m_quiet = true;
 }
 
 QCoro::Task<void> HdrOverlayChannel::push(double x, double y, int width, int height, QByteArray rgba)

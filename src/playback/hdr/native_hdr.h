@@ -33,10 +33,24 @@ public:
     static std::shared_ptr<NativeHdrChannel> unavailable(QString name);
 };
 
+// A user of one channel that goes quiet (sends nothing more) once the
+// channel reported no native side. Must outlive its calls.
+class QuietNativeHdrClient {
+public:
+    bool isQuiet() const { return m_quiet; }
+
+protected:
+    QuietNativeHdrClient(std::shared_ptr<NativeHdrChannel> channel, const char *defaultName);
+    QCoro::Task<void> send(QString method, nlohmann::json argument);
+
+private:
+    std::shared_ptr<NativeHdrChannel> m_channel;
+    bool m_quiet = false;
+};
+
 // The native window that shows HDR video beside the application's own
-// drawing. One player screen holds it at a time. Goes quiet (sends nothing
-// more) once the channel reported no native side.
-class HdrVideoWindow {
+// drawing. One player screen holds it at a time.
+class HdrVideoWindow : public QuietNativeHdrClient {
 public:
     explicit HdrVideoWindow(std::shared_ptr<NativeHdrChannel> channel = nullptr);
 
@@ -45,32 +59,19 @@ public:
     // When the screen holds the window: frees it and hides the window.
     QCoro::Task<void> release(const QObject *screen);
     const QObject *holder() const { return m_holder; }
-    bool isQuiet() const { return m_quiet; }
 
 private:
-    QCoro::Task<void> send(QString method, nlohmann::json argument);
-
-    std::shared_ptr<NativeHdrChannel> m_channel;
     QPointer<const QObject> m_holder;
-    bool m_quiet = false;
 };
 
-// Bitmaps of the on-screen display pushed over the native HDR window. Goes
-// quiet once the channel reported no native side.
-class HdrOverlayChannel {
+// Bitmaps of the on-screen display pushed over the native HDR window.
+class HdrOverlayChannel : public QuietNativeHdrClient {
 public:
     explicit HdrOverlayChannel(std::shared_ptr<NativeHdrChannel> channel = nullptr);
 
     // x and y are rounded; rgba holds width × height × 4 bytes, else nothing is sent.
     QCoro::Task<void> push(double x, double y, int width, int height, QByteArray rgba);
     QCoro::Task<void> hide();
-    bool isQuiet() const { return m_quiet; }
-
-private:
-    QCoro::Task<void> send(QString method, nlohmann::json argument);
-
-    std::shared_ptr<NativeHdrChannel> m_channel;
-    bool m_quiet = false;
 };
 
 // The display's HDR formats ("HDR10", "HLG", "DOLBY_VISION", ...) as the
