@@ -9,6 +9,7 @@ list(APPEND TARVO_APP_SOURCES
   app/static_qml_plugins.h
   app/tarvo_application.h app/tarvo_application.cpp
   app/window_geometry_keeper.h app/window_geometry_keeper.cpp
+  app/app_player_window.h app/app_player_window.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   app/adapters/app_session_hooks.h app/adapters/app_session_hooks.cpp

@@ -5,6 +5,7 @@
 #include "playback/hdr/native_hdr.h"
 
 #include "app/adapters/playback_lifecycle_handler.h"
+#include "app/app_player_window.h"
 #include "app/adapters/session_deep_link_sessions.h"
 #include "app/application_wiring.h"
 #include "app/crash_capture.h"
@@ -36,6 +37,8 @@
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/components/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
+#include "di/player_screen_wiring.h"
+#include "ui/screens/playback/video_player_screen_model.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
@@ -401,6 +404,9 @@ void TarvoApplication::runRootWindow()
     m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry, m_navigation->router(), &chrome->snackBars());
     m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
+    m_playerWindow = std::make_unique<AppPlayerWindow>();
+    m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter());
+    provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));
@@ -413,6 +419,7 @@ void TarvoApplication::runRootWindow()
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());
     m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
         m_window, saved, [preferences](const SavedWindowGeometry &g) { storeGeometry(preferences, g); });
+    m_playerWindow->attach(m_window, m_geometryKeeper.get());
     connect(&m_navigation->shortcuts(), &GlobalShortcutScope::fullScreenToggleRequested, this,
             [this] { m_geometryKeeper->toggleFullscreen(); });
     connect(&m_navigation->shortcuts(), &GlobalShortcutScope::closeWindowRequested, this,

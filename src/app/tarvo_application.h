@@ -17,6 +17,7 @@ class QQuickWindow;
 
 namespace tarvo {
 
+class AppPlayerWindow;
 class ApplicationWiring;
 class ArtworkService;
 class ItemContextActionRunner;
@@ -33,6 +34,7 @@ class PreferencesQml;
 class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
+class VideoPlayerServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -123,6 +125,8 @@ private:
     std::unique_ptr<AuthScreenServicesQml> m_authScreenServices;
     std::unique_ptr<ItemContextActionRunner> m_contextActions;
     std::unique_ptr<MediaServices> m_mediaServices;
+    std::unique_ptr<AppPlayerWindow> m_playerWindow;
+    std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

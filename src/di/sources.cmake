@@ -14,4 +14,5 @@ list(APPEND TARVO_APP_SOURCES
   di/app_state_providers.h di/app_state_providers.cpp
   di/auth_screen_wiring.h di/auth_screen_wiring.cpp
   di/chrome_wiring.h di/chrome_wiring.cpp
+  di/player_screen_wiring.h di/player_screen_wiring.cpp
 )

@@ -1,0 +1,246 @@
+// CPU time of 10 s of a 720p clip played in the video player screen (libmpv
+// drawing through OpenGL into the screen's video item) with its controls
+// hidden, next to the mpv program playing the same address on the same
+// display. Needs a display: run it under xvfb-run. The loopback server runs on
+// a thread of this process whose time is left out of ours; the program's time
+// is read from /proc while it plays, past its start. Three runs each; prints
+// both medians and a last line "ratio app/mpv: X".
+#include "app/static_qml_plugins.h"
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback_core/playback_clock.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "playback_core/stream_resolution.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/playback/video_player_screen_model.h"
+#include "util/focus/focus_system.h"
+#include "design/theme_system.h"
+
+#include "fakes/threaded_fake_server.h"
+#include "test_clips.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+constexpr int kRuns = 3;
+constexpr int kMeasureMs = 10000;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// utime + stime of a /proc stat line, in seconds.
+std::optional<double> statSeconds(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = file.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    // Fields 14 and 15 of the line: the 12th and 13th after the name.
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// This process's CPU time without the thread that serves the stream.
+double ownSeconds()
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "fake-server")
+            continue;
+        total += statSeconds(tasks.filePath(tid + QStringLiteral("/stat"))).value_or(0);
+    }
+    return total;
+}
+
+class DirectResolver final : public MediaStreamResolver {
+public:
+    explicit DirectResolver(QString url) : m_url(std::move(url)) {}
+    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest) override
+    {
+        StreamResolutionResult r;
+        r.streamUrl = m_url;
+        r.mediaSourceId = item.id();
+        co_return r;
+    }
+
+private:
+    QString m_url;
+};
+
+class QuietReporter final : public PlayerService {
+public:
+    QCoro::Task<void> onPlaybackStart(QueueEntry, StreamResolutionResult, std::optional<int>, std::int64_t,
+                                      std::optional<int>) override
+    {
+        co_return;
+    }
+    QCoro::Task<void> onPlaybackProgress(QueueEntry, StreamResolutionResult, ProgressState) override { co_return; }
+    QCoro::Task<void> onPlaybackStop(QueueEntry, StreamResolutionResult, qint64, bool) override { co_return; }
+    QCoro::Task<void> stopTranscoding(StreamResolutionResult) override { co_return; }
+    QCoro::Task<void> closeLiveStream(QString) override { co_return; }
+};
+
+std::optional<double> appRun(PlaybackManager &manager, QQuickItem *screen, const QString &movie)
+{
+    manager.playItems({QueueEntry::itemMap({{"Id", movie.toStdString()}, {"Type", "Movie"}})});
+    if (!QTest::qWaitFor([&] { return manager.state().isPlaying() && manager.state().positionMs() > 200; }, 30000)) {
+        std::fprintf(stderr, "the player did not start\n");
+        return std::nullopt;
+    }
+    auto *state = qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>());
+    if (!state || !QTest::qWaitFor([&] { return !state->osdShown(); }, 15000)) {
+        std::fprintf(stderr, "the controls did not hide\n");
+        return std::nullopt;
+    }
+    const double before = ownSeconds();
+    QTest::qWait(kMeasureMs);
+    const double spent = ownSeconds() - before;
+    manager.stop(false);
+    QTest::qWaitFor([&] { return !manager.state().isPlaying(); }, 10000);
+    return spent;
+}
+
+std::optional<double> mpvRun(const QString &mpv, const QString &url)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--hwdec=no"), QStringLiteral("--ao=null"),
+                        QStringLiteral("--geometry=1280x720"), url});
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(process.processId());
+    // Past the start, as for the player screen.
+    QTest::qWait(3000);
+    const std::optional<double> before = statSeconds(stat);
+    QTest::qWait(kMeasureMs);
+    const std::optional<double> after = statSeconds(stat);
+    const bool stillPlaying = process.state() == QProcess::Running;
+    process.kill();
+    process.waitForFinished(5000);
+    if (!before || !after || !stillPlaying) {
+        std::fprintf(stderr, "mpv did not play: %s\n", process.readAll().constData());
+        return std::nullopt;
+    }
+    return *after - *before;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "player_cpu draws on a display: run it under xvfb-run\n");
+        return 1;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (mpv.isEmpty()) {
+        std::fprintf(stderr, "the mpv program is missing (scripts/install-deps.sh installs it)\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    ThreadedFakeServer server;
+    if (!dir.isValid() || !server.start(FakeMediaServerOptions{.mediaDir = dir.path()}))
+        return 1;
+    QString movie;
+    QString base;
+    server.run([&] {
+        movie = server.server().itemIds(QStringLiteral("Movie")).first();
+        base = server.server().baseUrl();
+    });
+    // Long enough for the start, the controls' 5 s and the 10 s measured.
+    if (!makeVideoClip(dir.filePath(movie + QStringLiteral(".mp4")), 1280, 720, 30))
+        return 1;
+    const QString url = base + QStringLiteral("/Videos/") + movie + QStringLiteral("/stream?static=true");
+
+    PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+    store.initBlocking();
+    auto preferences = std::make_shared<UserPreferences>(store);
+    MediaKitPlayerBackend::Options options;
+    options.audioOutput = "null";
+    options.engine = {{"hwdec", "no"}};
+    auto backend = std::make_shared<MediaKitPlayerBackend>(preferences, options);
+    auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
+    manager->setBackend(backend);
+    manager->setStreamResolver(std::make_shared<DirectResolver>(url), std::make_shared<QuietReporter>());
+
+    FocusSystem focus(&app);
+    ThemeSystem theme;
+    QQmlEngine engine;
+    focus.provideTo(&engine);
+    theme.provideTo(&engine);
+    VideoPlayerServices services(nullptr);
+    services.collaborators.manager = manager;
+    services.collaborators.preferences = preferences;
+    services.collaborators.clock = systemPlaybackClock();
+    services.collaborators.mediaKit = backend;
+    provideQmlSingleton(&engine, &services);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+
+    QQuickWindow window;
+    window.resize(1280, 720);
+    window.show();
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/screens/playback/VideoPlayerScreen.qml")));
+    auto *screen = qobject_cast<QQuickItem *>(component.create());
+    if (!screen) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    screen->setParentItem(window.contentItem());
+    screen->setSize(window.size());
+
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto a = appRun(*manager, screen, movie);
+        const auto b = mpvRun(mpv, url);
+        if (!a || !b)
+            return 1;
+        ours.push_back(*a);
+        theirs.push_back(*b);
+        std::printf("run %d: player screen %.2f s, mpv %.2f s of CPU in %d s\n", i + 1, *a, *b, kMeasureMs / 1000);
+    }
+    const double o = median(ours);
+    const double t = median(theirs);
+    std::printf("median CPU time, player screen, controls hidden: %.2f s\n", o);
+    std::printf("median CPU time, mpv --no-config --hwdec=no --ao=null: %.2f s\n", t);
+    std::printf("ratio app/mpv: %.3f\n", o / t);
+    delete screen;
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "di/player_screen_wiring.h"
+
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback/services/theme_music_service.h"
+#include "playback_core/playback_clock.h"
+#include "playback_core/playback_manager.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/playback/player_window.h"
+#include "ui/screens/playback/video_player_screen_model.h"
+#include "util/device/platform_detection.h"
+#include "util/services/service_registry.h"
+#include "util/window/system_ui.h"
+
+namespace tarvo {
+
+std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
+                                                         AppRouter &router, GlobalKeyFilter &keys)
+{
+    auto services = std::make_unique<VideoPlayerServices>(nullptr);
+    VideoPlayerCollaborators &c = services->collaborators;
+    c.manager = registry.maybeGet<PlaybackManager>();
+    c.preferences = registry.maybeGet<UserPreferences>();
+    c.clock = systemPlaybackClock();
+    c.mediaKit = registry.maybeGet<MediaKitPlayerBackend>();
+    c.pip = registry.maybeGet<PipService>();
+    c.window = window;
+    c.layout = [] {
+        if (PlatformDetection::isTV())
+            return PlayerLayout::tv;
+        return PlatformDetection::useMobileUi() ? PlayerLayout::phone : PlayerLayout::desktop;
+    };
+    c.castActive = [] { return false; };
+    c.syncPlayInGroup = [] { return false; };
+    ServiceRegistry *r = &registry;
+    c.externalAudioActive = [r](bool active) {
+        if (auto music = r->maybeGet<ThemeMusicService>())
+            music->setExternalAudioActive(active);
+    };
+    services->router = &router;
+    services->keys = &keys;
+    return services;
+}
+
+} // namespace tarvo

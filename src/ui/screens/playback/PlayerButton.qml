@@ -1,0 +1,62 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// One button of the on-screen display: runs its action, then the display
+// shows again (its auto-hide restarts). Focusable for keys and remotes.
+Item {
+    id: root
+    property string icon
+    property string label
+    property string focusTarget
+    property real size: 28
+    property var playerState
+    signal triggered()
+
+    activeFocusOnTab: true
+    implicitWidth: Math.max(size + 20, labelText.implicitWidth + 20)
+    implicitHeight: size + 20
+
+    function activate() {
+        root.triggered()
+        if (root.playerState)
+            root.playerState.controlPressed()
+    }
+
+    Keys.onPressed: event => {
+        if (DpadKeys.isActivateKey(event)) {
+            root.activate()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.activeFocus ? "#40FFFFFF" : (mouse.containsMouse ? "#26FFFFFF" : "transparent")
+        border.width: root.activeFocus ? 2 : 0
+        border.color: "#FF56D9CC"
+    }
+    SfSymbol {
+        anchors.centerIn: parent
+        visible: root.icon.length > 0
+        icon: root.icon
+        size: root.size
+    }
+    Text {
+        id: labelText
+        anchors.centerIn: parent
+        visible: root.icon.length === 0
+        text: root.label
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.activate()
+    }
+}

@@ -1,0 +1,102 @@
+#include "ui/screens/playback/video_player_screen_model.h"
+
+#include "playback/backend/media_kit_player_backend.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/route_page.h"
+#include "util/focus/global_key_filter.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+VideoPlayerServices::VideoPlayerServices(QObject *parent) : QObject(parent) {}
+
+VideoPlayerServices *VideoPlayerServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<VideoPlayerServices>(engine, [engine] { return new VideoPlayerServices(engine); });
+}
+
+VideoPlayerScreenModel::VideoPlayerScreenModel(QObject *parent) : QObject(parent) {}
+
+VideoPlayerScreenModel::~VideoPlayerScreenModel() = default;
+
+void VideoPlayerScreenModel::classBegin() { m_services = qmlSingleton<VideoPlayerServices>(qmlEngine(this)); }
+
+void VideoPlayerScreenModel::componentComplete()
+{
+    m_complete = true;
+    build();
+}
+
+void VideoPlayerScreenModel::setRoute(RoutePage *route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    emit routeChanged();
+    build();
+}
+
+QObject *VideoPlayerScreenModel::videoOutput() const
+{
+    if (!m_state || !m_services || !m_services->collaborators.mediaKit)
+        return nullptr;
+    return m_services->collaborators.mediaKit->videoOutput();
+}
+
+void VideoPlayerScreenModel::build()
+{
+    if (m_state || !m_complete || !m_services || !m_services->collaborators.manager)
+        return;
+    const VideoPlayerCollaborators &c = m_services->collaborators;
+    if (!c.preferences || !c.clock)
+        return;
+    QPointer<AppRouter> router = m_services->router;
+    QPointer<GlobalKeyFilter> keys = m_services->keys;
+    QPointer<RoutePage> route = m_route;
+    VideoPlayerPageHooks hooks;
+    hooks.isCurrentRoute = [router, route] { return !router || !route || router->currentPage() == route; };
+    hooks.dismissTopOverlay = [router, route] {
+        bool closed = false;
+        while (router && route && router->containsPage(route) && router->currentPage() != route && router->pop())
+            closed = true;
+        return closed;
+    };
+    hooks.popRoute = [router, route] {
+        if (!router || (route && router->containsPage(route) && router->currentPage() != route))
+            return;
+        if (router->canPop())
+            router->pop();
+        else
+            router->popOrHome();
+    };
+    if (keys)
+        hooks.runAfterBackKeyUp = [keys](std::function<void()> action) -> std::function<void()> {
+            if (!keys) {
+                action();
+                return {};
+            }
+            return keys->runAfterBackKeyUp(std::move(action));
+        };
+    if (router)
+        hooks.afterFrame = [this, router](std::function<void()> fn) {
+            if (router)
+                router->frames().afterFrame(this, std::move(fn));
+        };
+    // The engine is made with the screen, so that the picture exists before
+    // the stream is opened.
+    if (c.mediaKit)
+        c.mediaKit->core();
+    m_state = std::make_unique<VideoPlayerState>(c, std::move(hooks));
+    emit stateChanged();
+    emit videoOutputChanged();
+    VideoPlayerState *state = m_state.get();
+    if (router)
+        router->frames().afterFrame(state, [state] { state->firstFrameShown(); });
+    else
+        state->firstFrameShown();
+}
+
+} // namespace tarvo

@@ -1,0 +1,1278 @@
+#include "ui/screens/playback/video_player_state.h"
+
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback/input/player_key_bindings.h"
+#include "playback_core/playback_clock.h"
+#include "playback_core/player_backend.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/playback/player_texts.h"
+#include "ui/screens/playback/player_window.h"
+#include "util/async/logged_task.h"
+#include "util/window/system_ui.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPlayerScreen, "tarvotv.player")
+
+constexpr quint32 kRemoteKeyFirst = 0xff00101;
+constexpr quint32 kRemoteKeyLast = 0xff00107;
+
+bool isRemoteCommandKey(const DpadKeyInput &input)
+{
+    return input.scanCode >= kRemoteKeyFirst && input.scanCode <= kRemoteKeyLast;
+}
+
+// Select and Enter of a keyboard, remote or gamepad; Space has rules of its own.
+bool isSelectOrEnter(int key) { return key != Qt::Key_Space && DpadKeys::isSelectKey(key); }
+
+QString videoRangeOf(const nlohmann::json &streams)
+{
+    if (!streams.is_array())
+        return {};
+    for (const nlohmann::json &s : streams) {
+        if (!s.is_object() || QString::fromStdString(s.value("Type", "")).toUpper() != QLatin1String("VIDEO"))
+            continue;
+        const auto range = s.find("VideoRange");
+        if (range != s.end() && range->is_string())
+            return QString::fromStdString(range->get<std::string>());
+    }
+    return {};
+}
+
+} // namespace
+
+const QList<double> &VideoPlayerState::speedSteps()
+{
+    static const QList<double> steps{0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
+    return steps;
+}
+
+VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_hooks(std::move(hooks)), m_manager(m_c.manager.get())
+{
+    Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
+    if (m_c.playbackActive)
+        m_c.playbackActive(true);
+    if (m_c.externalAudioActive)
+        m_c.externalAudioActive(true);
+    m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
+    if (m_c.mediaKit)
+        m_c.mediaKit->setZoomMode(m_zoomMode);
+    m_bringup = m_manager->bringupState();
+    connect(m_manager, &PlaybackManager::bringupStateChanged, this, &VideoPlayerState::onBringup);
+    // The subtitle look reads a dozen keys and is only sent when it moved, so
+    // every change is looked at.
+    connect(m_c.preferences.get(), &UserPreferences::changed, this, &VideoPlayerState::onPreferencesChanged);
+    syncMediaQueuing();
+    applySubtitleStyle(false);
+    scheduleHide();
+    SystemUi::hold(this);
+    if (m_c.window)
+        connect(m_c.window, &PlayerWindow::backgroundChanged, this, &VideoPlayerState::onBackgroundChanged);
+
+    PlayerState &state = m_manager->state();
+    connect(m_manager, &PlaybackManager::sessionEnded, this, &VideoPlayerState::onSessionEnded);
+    connect(m_manager, &PlaybackManager::backendChanged, this, &VideoPlayerState::onBackendChanged);
+    connect(&m_manager->queue(), &QueueService::queueChanged, this, &VideoPlayerState::onQueueChanged);
+    m_displayPlaying = state.isPlaying();
+    connect(&state, &PlayerState::playingChanged, this, &VideoPlayerState::onPlayingChanged);
+    connect(&state, &PlayerState::bufferingChanged, this, &VideoPlayerState::publish);
+    connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::publish);
+    connect(&state, &PlayerState::durationChanged, this, &VideoPlayerState::publish);
+    connect(&state, &PlayerState::speedChanged, this, &VideoPlayerState::publish);
+
+    if (layout() == PlayerLayout::desktop && m_c.window) {
+        syncFullscreenState();
+        syncAlwaysOnTopState();
+        connect(m_c.window, &PlayerWindow::fullscreenChanged, this, &VideoPlayerState::syncFullscreenState);
+        connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
+            if (m_focused.isEmpty())
+                requestFocus(kRootFocus);
+        });
+    }
+
+    m_volume = std::clamp(m_c.preferences->get(PreferenceDeclarations::playerVolume), 0.0, 100.0);
+    if (PlayerBackend *backend = m_manager->backend())
+        backend->setVolume(int(std::lround(m_volume)));
+    reportVolumeToManager();
+    connect(m_manager, &PlaybackManager::volumeChanged, this, [this](int volume) {
+        if (std::abs(volume - m_volume) < 0.5)
+            return;
+        m_volume = std::clamp<double>(volume, 0, 100);
+        publish();
+        persistVolume();
+    });
+    m_notifier.start();
+}
+
+VideoPlayerState::~VideoPlayerState()
+{
+    if (m_cancelDeferredPop)
+        m_cancelDeferredPop();
+    if (m_c.playbackActive)
+        m_c.playbackActive(false);
+    m_manager->setAdvanceOnCompletion(true);
+    cancelSpeedHold();
+    m_hideTimer.reset();
+    m_displayPlayingTimer.reset();
+    m_volumeIndicatorTimer.reset();
+    m_zoomToastTimer.reset();
+    m_tvBackgroundExitTimer.reset();
+    if (m_volumePersistTimer) {
+        m_volumePersistTimer.reset();
+        writeVolumeNow();
+    }
+    if (m_c.externalAudioActive)
+        m_c.externalAudioActive(false);
+    if (m_c.pip && layout() != PlayerLayout::tv)
+        m_c.pip->enableAutoPiP(false, this);
+    if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop && m_c.window)
+        m_c.window->setAlwaysOnTop(false);
+    // A screen removed by other navigation still stops playback, unless a
+    // start waits for later.
+    if (!m_exitRequested && !m_manager->externalStartDeferred())
+        runLogged(m_manager->stop(false), lcPlayerScreen, "stop at teardown");
+    SystemUi::release(this);
+}
+
+void VideoPlayerState::firstFrameShown()
+{
+    showControls(true);
+    showBringupFailureIfAny(m_bringup);
+}
+
+// ---- environment ------------------------------------------------------------
+
+PlayerLayout VideoPlayerState::layout() const { return m_c.layout ? m_c.layout() : PlayerLayout::desktop; }
+bool VideoPlayerState::isCurrentRoute() const { return !m_hooks.isCurrentRoute || m_hooks.isCurrentRoute(); }
+
+bool VideoPlayerState::isCurrentPreroll() const
+{
+    const std::optional<QueueEntry> current = m_manager->queue().current();
+    return current && current->isPreroll();
+}
+
+bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
+bool VideoPlayerState::castActive() const { return m_c.castActive && m_c.castActive(); }
+qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
+qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
+
+void VideoPlayerState::afterFrame(std::function<void()> fn)
+{
+    std::weak_ptr<int> life = m_life;
+    auto guarded = [life, fn = std::move(fn)] {
+        if (!life.expired())
+            fn();
+    };
+    if (m_hooks.afterFrame)
+        m_hooks.afterFrame(std::move(guarded));
+    else
+        guarded();
+}
+
+// ---- published state ----------------------------------------------------------
+
+QString VideoPlayerState::bringupText() const
+{
+    if (!isInProgress(m_bringup.phase))
+        return {};
+    switch (m_bringup.phase) {
+    case PlaybackBringupPhase::stoppingPrevious: return PlayerTexts::stoppingPrevious();
+    case PlaybackBringupPhase::seekingResume: return PlayerTexts::restoringPosition();
+    default: return PlayerTexts::loadingStream();
+    }
+}
+
+bool VideoPlayerState::bufferingVisible() const
+{
+    return m_manager->state().isBuffering() && !isInProgress(m_bringup.phase);
+}
+
+QString VideoPlayerState::loadingPosition() const
+{
+    return enumName(m_c.preferences->get(PreferenceDeclarations::loadingAnimationPosition));
+}
+
+bool VideoPlayerState::loadingTextShown() const
+{
+    return m_c.preferences->get(PreferenceDeclarations::showLoadingAnimationText);
+}
+
+QString VideoPlayerState::loadingSpeed() const
+{
+    return enumName(m_c.preferences->get(PreferenceDeclarations::loadingAnimationSpeed));
+}
+
+QString VideoPlayerState::zoomModeName() const { return enumName(m_zoomMode); }
+
+QString VideoPlayerState::title() const
+{
+    const std::optional<QueueEntry> current = m_manager->queue().current();
+    if (!current)
+        return {};
+    if (current->kind() == QueueEntry::Kind::offlineId) {
+        const std::optional<nlohmann::json> meta = m_manager->currentOfflineMetadata();
+        if (meta && meta->is_object() && meta->contains("Name") && (*meta)["Name"].is_string())
+            return QString::fromStdString((*meta)["Name"].get<std::string>());
+        return current->id();
+    }
+    const QString name = current->text("Name");
+    return name.isEmpty() ? current->id() : name;
+}
+
+double VideoPlayerState::speed() const { return m_manager->state().speed(); }
+qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
+qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }
+
+void VideoPlayerState::setFocusedTarget(const QString &target)
+{
+    if (target == m_focused)
+        return;
+    m_focused = target;
+    emit focusedTargetChanged();
+}
+
+void VideoPlayerState::setNextUpVisible(bool visible)
+{
+    m_nextUpVisible = visible;
+}
+
+void VideoPlayerState::setSkipPromptShown(bool shown)
+{
+    m_skipPromptShown = shown;
+}
+
+QString VideoPlayerState::zoomModeLabel(pref::ZoomMode mode)
+{
+    static const QRegularExpression boundary(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    QString label = enumName(mode);
+    label.replace(boundary, QStringLiteral(" "));
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
+double VideoPlayerState::steppedSpeed(double current, int direction)
+{
+    const QList<double> &steps = speedSteps();
+    int nearest = 0;
+    for (int i = 1; i < steps.size(); ++i) {
+        if (std::abs(steps[i] - current) < std::abs(steps[nearest] - current))
+            nearest = i;
+    }
+    return steps[std::clamp(nearest + direction, 0, int(steps.size()) - 1)];
+}
+
+qint64 VideoPlayerState::acceleratedStep(qint64 stepMs, int repeatCount)
+{
+    if (repeatCount > 18)
+        return stepMs * 12;
+    if (repeatCount > 10)
+        return stepMs * 6;
+    if (repeatCount > 4)
+        return stepMs * 2;
+    return stepMs;
+}
+
+// ---- listeners -------------------------------------------------------------------
+
+void VideoPlayerState::onBringup(const PlaybackBringupState &state)
+{
+    m_bringup = state;
+    publish();
+    showBringupFailureIfAny(state);
+    if (state.phase == PlaybackBringupPhase::ready)
+        applySubtitleStyle(true);
+}
+
+void VideoPlayerState::onPlayingChanged(bool playing)
+{
+    if (m_c.playbackActive)
+        m_c.playbackActive(playing);
+    updateDisplayPlaying(playing);
+    if (playing && m_controlsVisible)
+        scheduleHide();
+    publish();
+}
+
+void VideoPlayerState::onQueueChanged()
+{
+    m_manager->setNextUpHold(false);
+    m_nextUpVisible = false;
+    m_skipPromptShown = false;
+    m_subtitleBeforeToggle.reset();
+    if (isCurrentPreroll()) {
+        m_controlsVisible = false;
+        m_controlsLocked = false;
+        m_hideTimer.reset();
+    }
+    publish();
+}
+
+void VideoPlayerState::onBackendChanged()
+{
+    if (PlayerBackend *backend = m_manager->backend())
+        backend->setVolume(int(std::lround(m_volume)));
+    m_lastSubtitleStyle.reset();
+    applySubtitleStyle(true);
+    publish();
+}
+
+void VideoPlayerState::onSessionEnded()
+{
+    if (!m_exitRequested)
+        exitPlayback();
+}
+
+void VideoPlayerState::onPreferencesChanged()
+{
+    syncMediaQueuing();
+    applySubtitleStyle(false);
+    const pref::ZoomMode zoom = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
+    if (zoom != m_zoomMode) {
+        m_zoomMode = zoom;
+        if (m_c.mediaKit)
+            m_c.mediaKit->setZoomMode(zoom);
+    }
+    publish();
+}
+
+void VideoPlayerState::onBackgroundChanged(bool inBackground)
+{
+    if (inBackground == m_inBackground)
+        return;
+    m_inBackground = inBackground;
+    if (!inBackground) {
+        m_tvBackgroundExitArmed = false;
+        m_tvBackgroundExitTimer.reset();
+        if (m_focused.isEmpty())
+            requestFocus(kRootFocus);
+        return;
+    }
+    cancelSpeedHold();
+    if (layout() == PlayerLayout::tv) {
+        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->nowMs() < *m_tvLifecycleSuppressedUntil;
+        if (!suppressed && !m_tvBackgroundExitArmed) {
+            m_tvBackgroundExitArmed = true;
+            if (isPlaying()) {
+                m_tvBackgroundExitTimer = m_c.clock->schedule(kTvBackgroundExitMs, [this] {
+                    m_tvBackgroundExitTimer.reset();
+                    const bool stillSuppressed
+                        = m_tvLifecycleSuppressedUntil && m_c.clock->nowMs() < *m_tvLifecycleSuppressedUntil;
+                    if (m_inBackground && !m_exitRequested && !stillSuppressed)
+                        exitPlayback();
+                });
+            }
+        }
+    }
+    // The picture pauses when the window is minimised or hidden, and stays
+    // paused on return.
+    if (isPlaying())
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause in the background");
+}
+
+void VideoPlayerState::syncMediaQueuing()
+{
+    m_manager->setAdvanceOnCompletion(m_c.preferences->get(PreferenceDeclarations::autoplayNextEpisode));
+}
+
+void VideoPlayerState::applySubtitleStyle(bool force)
+{
+    PlayerBackend *backend = m_manager->backend();
+    if (!backend)
+        return;
+    const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
+    const bool transcoded = resolution && resolution->playMethod == StreamPlayMethod::transcode;
+    const QString range = resolution ? videoRangeOf(resolution->mediaStreams) : QString();
+    const SubtitleLook look = subtitleLookForStream(*m_c.preferences, transcoded,
+                                                    range.isEmpty() ? std::nullopt : std::optional<QString>(range));
+    const auto key = std::make_tuple(look, m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedStyles),
+                                     m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedFontSizes));
+    if (!force && m_lastSubtitleStyle == key)
+        return;
+    m_lastSubtitleStyle = key;
+    backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
+                                    look.offset);
+}
+
+void VideoPlayerState::updateDisplayPlaying(bool playing)
+{
+    m_displayPlayingTimer.reset();
+    if (playing) {
+        m_displayPlaying = true;
+        return;
+    }
+    const qint64 delay = m_manager->state().isBuffering() ? kDisplayPlayingBufferingMs : kDisplayPlayingMs;
+    m_displayPlayingTimer = m_c.clock->schedule(delay, [this] {
+        m_displayPlayingTimer.reset();
+        if (!isPlaying()) {
+            m_displayPlaying = false;
+            publish();
+        }
+    });
+}
+
+void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state)
+{
+    if (state.phase != PlaybackBringupPhase::failed)
+        return;
+    const QString message = state.message.trimmed();
+    if (message.isEmpty())
+        return;
+    if (message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved")) {
+        showThrottledPlaybackError(PlayerTexts::streamLost());
+        return;
+    }
+    const std::optional<QueueEntry> current = m_manager->queue().current();
+    if (current && current->kind() == QueueEntry::Kind::item && m_c.failureExplanation) {
+        if (m_failureLookupRunning)
+            return;
+        m_failureLookupRunning = true;
+        lookUpFailure(*current, message);
+        return;
+    }
+    showThrottledPlaybackError(message);
+}
+
+QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString message)
+{
+    std::weak_ptr<int> life = m_life;
+    std::optional<QString> answer;
+    try {
+        answer = co_await m_c.failureExplanation(item);
+    } catch (const std::exception &error) {
+        qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
+    }
+    if (life.expired())
+        co_return;
+    m_failureLookupRunning = false;
+    const std::optional<QueueEntry> current = m_manager->queue().current();
+    if (!current || !current->isSameEntry(item))
+        co_return;
+    showThrottledPlaybackError(answer && !answer->trimmed().isEmpty() ? *answer : message);
+}
+
+void VideoPlayerState::showThrottledPlaybackError(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const qint64 now = m_c.clock->nowMs();
+    if (trimmed == m_lastError && m_lastErrorAt && now - *m_lastErrorAt < kErrorThrottleMs)
+        return;
+    m_lastError = trimmed;
+    m_lastErrorAt = now;
+    emit transientMessage(trimmed);
+}
+
+// ---- on-screen display -------------------------------------------------------------
+
+void VideoPlayerState::showControls(bool focusSeekbar)
+{
+    if (isCurrentPreroll()) {
+        m_hideTimer.reset();
+        m_controlsVisible = false;
+        m_controlsLocked = false;
+        publish();
+        return;
+    }
+    m_controlsVisible = true;
+    publish();
+    scheduleHide();
+    if (focusSeekbar)
+        focusPreferredTvTarget();
+}
+
+void VideoPlayerState::scheduleHide()
+{
+    m_hideTimer = m_c.clock->schedule(kHideMs, [this] { onHideTimer(); });
+}
+
+void VideoPlayerState::onHideTimer()
+{
+    m_hideTimer.reset();
+    if (isCurrentRoute()) {
+        // Paused, the display stays up until the viewer acts.
+        if (isPlaying()) {
+            m_controlsVisible = false;
+            publish();
+        }
+        return;
+    }
+    if (m_controlsVisible)
+        scheduleHide();
+}
+
+void VideoPlayerState::hideControls()
+{
+    m_hideTimer.reset();
+    m_controlsVisible = false;
+    publish();
+}
+
+void VideoPlayerState::toggleControls()
+{
+    if (layout() == PlayerLayout::tv)
+        return;
+    if (m_controlsVisible && !m_controlsLocked)
+        hideControls();
+    else
+        showControls();
+}
+
+void VideoPlayerState::pointerMoved()
+{
+    if (layout() != PlayerLayout::desktop)
+        return;
+    if (m_controlsVisible)
+        scheduleHide();
+    else
+        showControls();
+}
+
+void VideoPlayerState::requestFocus(const QString &target) { emit focusRequested(target); }
+
+void VideoPlayerState::focusPreferredTvTarget()
+{
+    if (layout() != PlayerLayout::tv)
+        return;
+    afterFrame([this] {
+        if (m_nextUpVisible)
+            requestFocus(kNextUpPlayFocus);
+        else if (!m_skipPromptShown)
+            requestFocus(kSeekbarFocus);
+        else
+            requestFocus(kSkipSegmentFocus);
+    });
+}
+
+void VideoPlayerState::focusTvPrimaryButton()
+{
+    if (layout() != PlayerLayout::tv)
+        return;
+    afterFrame([this] {
+        if (m_controlsVisible)
+            requestFocus(kPrimaryPlayFocus);
+    });
+}
+
+void VideoPlayerState::revealControlsAfterTransport()
+{
+    if (m_controlsVisible) {
+        showControls();
+        focusTvPrimaryButton();
+    } else {
+        showControls(true);
+    }
+}
+
+void VideoPlayerState::showVolumeIndicator()
+{
+    m_volumeIndicatorVisible = true;
+    publish();
+    m_volumeIndicatorTimer = m_c.clock->schedule(kVolumeIndicatorMs, [this] {
+        m_volumeIndicatorTimer.reset();
+        m_volumeIndicatorVisible = false;
+        publish();
+    });
+}
+
+void VideoPlayerState::showZoomToast()
+{
+    m_zoomToast = PlayerTexts::zoomModeTitle() + QStringLiteral(": ") + zoomModeLabel(m_zoomMode);
+    publish();
+    m_zoomToastTimer = m_c.clock->schedule(kZoomToastMs, [this] {
+        m_zoomToastTimer.reset();
+        m_zoomToast.clear();
+        publish();
+    });
+}
+
+// ---- keys ----------------------------------------------------------------------------
+
+bool VideoPlayerState::handleKeyEvent(QObject *keyEvent, bool released)
+{
+    if (!keyEvent)
+        return false;
+    const bool autoRepeat = keyEvent->property("isAutoRepeat").toBool();
+    // The releases X11 sends between auto-repeats are not key-ups.
+    if (released && autoRepeat)
+        return false;
+    DpadKeyInput input;
+    input.key = keyEvent->property("key").toInt();
+    input.modifiers = Qt::KeyboardModifiers(keyEvent->property("modifiers").toInt());
+    input.text = keyEvent->property("text").toString();
+    input.scanCode = keyEvent->property("nativeScanCode").toUInt();
+    input.phase = released ? KeyPhase::Up : (autoRepeat ? KeyPhase::Repeat : KeyPhase::Down);
+    return handleKey(input) == KeyResult::Handled;
+}
+
+KeyResult VideoPlayerState::handleKey(const DpadKeyInput &input)
+{
+    if (isCurrentPreroll())
+        return handlePrerollKey(input);
+    if (input.phase == KeyPhase::Up)
+        return handleKeyUp(input);
+    const bool tv = layout() == PlayerLayout::tv;
+    if (tv && handleSpeedHoldDownOrRepeat(input) == KeyResult::Handled)
+        return KeyResult::Handled;
+    const bool remote = isRemoteCommandKey(input);
+    if (!tv && remote && (DpadKeys::isDirectional(input.key) || input.key == Qt::Key_Select))
+        return handleRemoteKey(input);
+    if (!tv && !remote)
+        return handleDesktopKey(input);
+    return handleTvKey(input);
+}
+
+KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
+{
+    if (input.phase == KeyPhase::Up)
+        return DpadKeys::isBackKey(input.key) ? KeyResult::Handled : KeyResult::Ignored;
+    if (input.phase != KeyPhase::Down)
+        return KeyResult::Handled;
+    const int key = input.key;
+    if (DpadKeys::isBackKey(key)) {
+        if (!backSuppressed())
+            exitPlayback();
+    } else if (key == Qt::Key_MediaPlay) {
+        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+    } else if (key == Qt::Key_MediaPause) {
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+    } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
+        togglePlayPause();
+    } else if (key == Qt::Key_AudioForward) {
+        // Skips the pre-roll.
+        runLogged(m_manager->next(), lcPlayerScreen, "next");
+    } else if (key == Qt::Key_AudioRewind) {
+        // Starts the pre-roll over.
+        runLogged(m_manager->seekTo(0), lcPlayerScreen, "seek");
+        m_lastSeekAt = m_c.clock->nowMs();
+        runLogged(m_manager->resume(), lcPlayerScreen, "resume");
+    }
+    return KeyResult::Handled;
+}
+
+KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
+{
+    const int key = input.key;
+    const bool onNextUp = m_focused == kNextUpPlayFocus || m_focused == kNextUpDismissFocus;
+    if (m_nextUpVisible) {
+        if (DpadKeys::isRightKey(key)) {
+            requestFocus(kNextUpDismissFocus);
+        } else if (DpadKeys::isLeftKey(key)) {
+            requestFocus(kNextUpPlayFocus);
+        } else if (onNextUp) {
+            // The focused button acts on Select.
+            if (key == Qt::Key_Select)
+                return KeyResult::Ignored;
+        } else {
+            requestFocus(kNextUpPlayFocus);
+        }
+        return KeyResult::Handled;
+    }
+    if (m_controlsVisible && m_focused != kRootFocus) {
+        scheduleHide();
+        return KeyResult::Ignored;
+    }
+    showControls();
+    afterFrame([this] {
+        if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute())
+            requestFocus(kPrimaryPlayFocus);
+    });
+    return KeyResult::Handled;
+}
+
+KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
+{
+    const std::optional<PlayerAction> action
+        = PlayerKeyBindings::actionFor(input.key, input.modifiers.testFlag(Qt::ShiftModifier));
+    if (!action)
+        return KeyResult::Ignored;
+    const bool down = input.phase == KeyPhase::Down;
+    const bool phone = layout() == PlayerLayout::phone;
+    switch (*action) {
+    case PlayerAction::playPause:
+        togglePlayPause();
+        showControls();
+        break;
+    case PlayerAction::play:
+        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        showControls();
+        break;
+    case PlayerAction::pause:
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        showControls();
+        break;
+    case PlayerAction::stop:
+        if (down)
+            exitPlayback();
+        break;
+    case PlayerAction::next: runLogged(m_manager->next(), lcPlayerScreen, "next"); break;
+    case PlayerAction::previous: runLogged(m_manager->previous(), lcPlayerScreen, "previous"); break;
+    case PlayerAction::seekBack: seekRelative(-accelerateSeekStep(skipBackMs(), input)); break;
+    case PlayerAction::seekForward: seekRelative(accelerateSeekStep(skipForwardMs(), input)); break;
+    case PlayerAction::skipBack: skipBy(-skipBackMs()); break;
+    case PlayerAction::skipForward: skipBy(skipForwardMs()); break;
+    case PlayerAction::volumeUp:
+        changeVolumeBy(0.05);
+        showControls();
+        break;
+    case PlayerAction::volumeDown:
+        changeVolumeBy(-0.05);
+        showControls();
+        break;
+    case PlayerAction::mute:
+        toggleMute();
+        showControls();
+        break;
+    case PlayerAction::toggleSubtitles: toggleSubtitlesQuick(); break;
+    case PlayerAction::slowDown: stepPlaybackSpeed(-1); break;
+    case PlayerAction::speedUp: stepPlaybackSpeed(1); break;
+    case PlayerAction::playbackInfo:
+        emit streamInfoRequested();
+        showControls();
+        break;
+    case PlayerAction::mpvStats:
+        if (!m_c.mediaKit)
+            return KeyResult::Ignored;
+        if (down)
+            m_c.mediaKit->toggleMpvStats();
+        break;
+    case PlayerAction::toggleFullscreen:
+        if (phone)
+            return KeyResult::Ignored;
+        toggleDesktopFullscreen();
+        break;
+    case PlayerAction::escape:
+        if (!down)
+            break;
+        if (phone)
+            exitPlayback();
+        else
+            runLogged(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
+        break;
+    case PlayerAction::showControlsOrPlayPause:
+        if (m_controlsVisible)
+            togglePlayPause();
+        else
+            showControls();
+        break;
+    }
+    return KeyResult::Handled;
+}
+
+KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
+{
+    const int key = input.key;
+    const bool left = DpadKeys::isLeftKey(key);
+    const bool right = DpadKeys::isRightKey(key);
+    if (m_nextUpVisible && left) {
+        if (m_focused == kNextUpDismissFocus)
+            requestFocus(kNextUpPlayFocus);
+        return KeyResult::Handled;
+    }
+    if (m_nextUpVisible && right) {
+        if (m_focused == kNextUpPlayFocus)
+            requestFocus(kNextUpDismissFocus);
+        return KeyResult::Handled;
+    }
+    if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
+        return KeyResult::Handled;
+    if (right && m_focused == kTransportLastFocus && m_skipPromptShown) {
+        requestFocus(kSkipSegmentFocus);
+        return KeyResult::Handled;
+    }
+    if (right && (m_focused == kTransportLastFocus || m_focused == kSkipSegmentFocus)) {
+        showControls();
+        return KeyResult::Handled;
+    }
+    if (left && m_focused == kSkipSegmentFocus) {
+        requestFocus(kSeekbarFocus);
+        return KeyResult::Handled;
+    }
+    if (left && (m_focused == kTransportFirstFocus || m_focused == kSecondaryFocus)) {
+        showControls();
+        return KeyResult::Handled;
+    }
+    if (DpadKeys::isBackKey(key)) {
+        if (input.phase == KeyPhase::Down)
+            runBackSequence();
+        return KeyResult::Handled;
+    }
+    if (left || right) {
+        if (m_controlsVisible)
+            return KeyResult::Ignored;
+        const qint64 step = accelerateSeekStep(left ? skipBackMs() : skipForwardMs(), input);
+        seekRelative(left ? -step : step, false);
+        showControls(true);
+        return KeyResult::Handled;
+    }
+    if (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)) {
+        if (m_controlsVisible)
+            return KeyResult::Ignored;
+        showControls(true);
+        return KeyResult::Handled;
+    }
+    if (isSelectOrEnter(key)) {
+        if (m_nextUpVisible || m_controlsVisible)
+            return KeyResult::Ignored;
+        togglePlayPause();
+        showControls(true);
+        return KeyResult::Handled;
+    }
+    switch (key) {
+    case Qt::Key_MediaPlay:
+        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        revealControlsAfterTransport();
+        return KeyResult::Handled;
+    case Qt::Key_MediaPause:
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        revealControlsAfterTransport();
+        return KeyResult::Handled;
+    case Qt::Key_MediaTogglePlayPause:
+    case Qt::Key_Space:
+        togglePlayPause();
+        revealControlsAfterTransport();
+        return KeyResult::Handled;
+    case Qt::Key_MediaStop: exitPlayback(); return KeyResult::Handled;
+    case Qt::Key_MediaNext: runLogged(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
+    case Qt::Key_MediaPrevious: runLogged(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
+    case Qt::Key_AudioForward: skipBy(skipForwardMs()); return KeyResult::Handled;
+    case Qt::Key_AudioRewind: skipBy(-skipBackMs()); return KeyResult::Handled;
+    default: return KeyResult::Ignored;
+    }
+}
+
+KeyResult VideoPlayerState::handleKeyUp(const DpadKeyInput &input)
+{
+    if (handleSpeedHoldUp(input) == KeyResult::Handled)
+        return KeyResult::Handled;
+    if (DpadKeys::isBackKey(input.key))
+        return KeyResult::Handled;
+    if (layout() == PlayerLayout::tv && m_controlsVisible && !m_controlsLocked)
+        scheduleHide();
+    if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key))
+        resetSeekAcceleration();
+    return KeyResult::Ignored;
+}
+
+KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &input)
+{
+    if (input.key != Qt::Key_MediaPause)
+        return KeyResult::Ignored;
+    if (input.phase == KeyPhase::Repeat)
+        return KeyResult::Handled;
+    if (!canUseSpeedHold())
+        return KeyResult::Ignored;
+    m_speedHoldKey = Qt::Key_MediaPause;
+    m_speedHoldActive = false;
+    m_speedBeforeHold.reset();
+    m_speedHoldTimer = m_c.clock->schedule(kSpeedHoldMs, [this] {
+        m_speedHoldTimer.reset();
+        runLogged(activateSpeedHold(), lcPlayerScreen, "speed hold");
+    });
+    return KeyResult::Handled;
+}
+
+bool VideoPlayerState::canUseSpeedHold() const
+{
+    return layout() == PlayerLayout::tv && !castActive() && !isCurrentPreroll() && !m_controlsLocked && isPlaying()
+        && !(m_c.syncPlayInGroup && m_c.syncPlayInGroup());
+}
+
+QCoro::Task<void> VideoPlayerState::activateSpeedHold()
+{
+    if (m_speedHoldKey != Qt::Key_MediaPause || !canUseSpeedHold())
+        co_return;
+    m_speedHoldActive = true;
+    const double current = m_manager->state().speed();
+    if (!m_speedBeforeHold)
+        m_speedBeforeHold = current;
+    if (std::abs(current - 2.0) < 0.001)
+        co_return;
+    try {
+        co_await m_manager->setPlaybackSpeed(2.0);
+    } catch (const std::exception &error) {
+        qCDebug(lcPlayerScreen) << "speed hold not applied:" << error.what();
+    }
+}
+
+KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
+{
+    if (input.key != Qt::Key_MediaPause || m_speedHoldKey != Qt::Key_MediaPause)
+        return KeyResult::Ignored;
+    m_speedHoldTimer.reset();
+    m_speedHoldKey.reset();
+    if (m_speedHoldActive) {
+        cancelSpeedHold();
+    } else {
+        // Released within the hold time: a plain pause.
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        showControls();
+        focusTvPrimaryButton();
+    }
+    return KeyResult::Handled;
+}
+
+void VideoPlayerState::cancelSpeedHold()
+{
+    m_speedHoldTimer.reset();
+    m_speedHoldKey.reset();
+    const bool wasActive = m_speedHoldActive;
+    const std::optional<double> before = m_speedBeforeHold;
+    m_speedHoldActive = false;
+    m_speedBeforeHold.reset();
+    if (wasActive && before)
+        runLogged(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
+}
+
+qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
+{
+    if (input.phase == KeyPhase::Repeat && m_seekAccelerationKey == input.key)
+        return acceleratedStep(stepMs, ++m_seekAccelerationCount);
+    m_seekAccelerationKey = input.key;
+    m_seekAccelerationCount = 0;
+    return stepMs;
+}
+
+void VideoPlayerState::resetSeekAcceleration()
+{
+    m_seekAccelerationKey.reset();
+    m_seekAccelerationCount = 0;
+}
+
+bool VideoPlayerState::backSuppressed() const
+{
+    return m_backSuppressedUntil && m_c.clock->nowMs() < *m_backSuppressedUntil;
+}
+
+void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->nowMs() + ms; }
+
+void VideoPlayerState::requestBack()
+{
+    if (!m_allowPop)
+        runBackSequence();
+}
+
+void VideoPlayerState::runBackSequence()
+{
+    if (backSuppressed())
+        return;
+    if (m_nextUpVisible) {
+        emit nextUpDismissRequested();
+        return;
+    }
+    if (m_skipPromptShown) {
+        emit skipPromptDismissRequested();
+        return;
+    }
+    if (m_hooks.dismissTopOverlay && m_hooks.dismissTopOverlay())
+        return;
+    if (m_controlsVisible) {
+        suppressBack(kBackAfterHideMs);
+        hideControls();
+        return;
+    }
+    exitPlayback();
+}
+
+void VideoPlayerState::skipBy(qint64 deltaMs)
+{
+    seekRelative(deltaMs);
+    if (layout() == PlayerLayout::tv)
+        showControls(true);
+}
+
+// ---- transport ---------------------------------------------------------------------
+
+void VideoPlayerState::togglePlayPause()
+{
+    if (isPlaying())
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+    else
+        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+}
+
+QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
+{
+    PlaybackManager *manager = m_manager;
+    const qint64 rewind = m_c.preferences->get(PreferenceDeclarations::unpauseRewindDuration);
+    if (rewind > 0) {
+        const qint64 position = manager->state().positionMs();
+        const qint64 target = rewind >= position ? 0 : position - rewind;
+        try {
+            co_await manager->seekTo(target);
+        } catch (const std::exception &error) {
+            qCDebug(lcPlayerScreen) << "rewind before resuming failed:" << error.what();
+        }
+    }
+    // The manager outlives every screen.
+    co_await manager->resume();
+}
+
+void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
+{
+    const PlayerState &state = m_manager->state();
+    qint64 target = std::max<qint64>(0, state.positionMs() + deltaMs);
+    // Before the duration is known only the start bounds the seek.
+    if (state.durationMs() > 0)
+        target = std::min(target, state.durationMs());
+    runLogged(m_manager->seekTo(target), lcPlayerScreen, "seek");
+    m_lastSeekAt = m_c.clock->nowMs();
+    if (reveal)
+        showControls();
+}
+
+void VideoPlayerState::stepPlaybackSpeed(int direction)
+{
+    const double current = m_manager->state().speed();
+    const double next = steppedSpeed(current, direction);
+    if (std::abs(next - current) < 0.001)
+        return;
+    runSinglePlayerMutation([this, next] { return setSpeed(next); });
+    showControls();
+}
+
+QCoro::Task<void> VideoPlayerState::setSpeed(double speed)
+{
+    std::weak_ptr<int> life = m_life;
+    co_await m_manager->setPlaybackSpeed(speed);
+    if (!life.expired())
+        publish();
+}
+
+bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs)
+{
+    if (m_mutationRunning)
+        return false;
+    m_mutationRunning = true;
+    suppressBack(suppressBackMs);
+    if (layout() == PlayerLayout::tv) {
+        m_tvLifecycleSuppressedUntil = m_c.clock->nowMs() + kTvLifecycleSuppressMs;
+        m_tvBackgroundExitTimer.reset();
+    }
+    runMutation(std::move(action));
+    return true;
+}
+
+QCoro::Task<void> VideoPlayerState::runMutation(std::function<QCoro::Task<void>()> action)
+{
+    std::weak_ptr<int> life = m_life;
+    try {
+        co_await action();
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayerScreen) << "player change failed:" << error.what();
+    }
+    if (!life.expired())
+        m_mutationRunning = false;
+}
+
+void VideoPlayerState::toggleSubtitlesQuick() { runLogged(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
+
+QCoro::Task<void> VideoPlayerState::toggleSubtitles()
+{
+    const int index = m_manager->subtitleStreamIndex().value_or(-1);
+    std::function<QCoro::Task<void>()> change;
+    if (index < 0) {
+        if (!m_subtitleBeforeToggle || *m_subtitleBeforeToggle < 0) {
+            emit subtitlePickerRequested();
+            co_return;
+        }
+        const int restore = *m_subtitleBeforeToggle;
+        change = [manager = m_manager, restore] { return manager->changeSubtitleTrack(restore); };
+    } else {
+        m_subtitleBeforeToggle = index;
+        change = [manager = m_manager] { return manager->disableSubtitles(); };
+    }
+    std::weak_ptr<int> life = m_life;
+    if (!runSinglePlayerMutation(change))
+        co_return;
+    // The change runs on its own; the display shows once it was started.
+    if (!life.expired())
+        showControls();
+}
+
+void VideoPlayerState::changeVolumeBy(double delta)
+{
+    if (castActive())
+        return; // the cast target's volume belongs to the cast controls
+    PlayerBackend *backend = m_manager->backend();
+    if (!backend)
+        return;
+    setLocalVolume(m_volume + delta * 100);
+    showVolumeIndicator();
+}
+
+void VideoPlayerState::toggleMute()
+{
+    if (m_volume > 0) {
+        m_volumeBeforeMute = m_volume / 100;
+        setLocalVolume(0);
+    } else {
+        setLocalVolume(m_volumeBeforeMute > 0 ? m_volumeBeforeMute * 100 : 100);
+    }
+}
+
+void VideoPlayerState::setLocalVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 100.0);
+    if (PlayerBackend *backend = m_manager->backend())
+        backend->setVolume(int(std::lround(m_volume)));
+    persistVolume();
+    reportVolumeToManager();
+    publish();
+}
+
+void VideoPlayerState::reportVolumeToManager()
+{
+    const double volume = std::clamp(m_volume, 0.0, 100.0);
+    m_manager->reportVolumeState(volume <= 0, int(std::lround(volume)));
+}
+
+void VideoPlayerState::persistVolume()
+{
+    m_volumePersistTimer = m_c.clock->schedule(kVolumePersistMs, [this] {
+        m_volumePersistTimer.reset();
+        writeVolumeNow();
+    });
+}
+
+void VideoPlayerState::writeVolumeNow()
+{
+    runLogged(m_c.preferences->set(PreferenceDeclarations::playerVolume, m_volume), lcPlayerScreen, "volume write");
+}
+
+void VideoPlayerState::cyclePlayerZoom()
+{
+    switch (m_zoomMode) {
+    case pref::ZoomMode::fit: m_zoomMode = pref::ZoomMode::autoCrop; break;
+    case pref::ZoomMode::autoCrop: m_zoomMode = pref::ZoomMode::stretch; break;
+    case pref::ZoomMode::stretch: m_zoomMode = pref::ZoomMode::fit; break;
+    }
+    if (m_c.mediaKit)
+        m_c.mediaKit->setZoomMode(m_zoomMode);
+    publish();
+    runLogged(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
+    showZoomToast();
+}
+
+// ---- window ----------------------------------------------------------------------------
+
+void VideoPlayerState::syncFullscreenState()
+{
+    if (layout() != PlayerLayout::desktop || !m_c.window)
+        return;
+    const bool on = m_c.window->isFullscreen();
+    if (!m_fullscreenAtEntry)
+        m_fullscreenAtEntry = on;
+    m_isFullscreen = on;
+    publish();
+}
+
+void VideoPlayerState::syncAlwaysOnTopState()
+{
+    if (layout() != PlayerLayout::desktop || !m_c.window)
+        return;
+    const bool on = m_c.window->isAlwaysOnTop();
+    if (!m_alwaysOnTopAtEntry)
+        m_alwaysOnTopAtEntry = on;
+    m_isAlwaysOnTop = on;
+    publish();
+}
+
+void VideoPlayerState::setDesktopFullscreen(bool on)
+{
+    if (layout() != PlayerLayout::desktop || !m_c.window)
+        return;
+    m_c.window->setFullscreen(on);
+    m_isFullscreen = on;
+    publish();
+}
+
+void VideoPlayerState::setAlwaysOnTop(bool on)
+{
+    if (layout() != PlayerLayout::desktop || !m_c.window)
+        return;
+    m_c.window->setAlwaysOnTop(on);
+    m_isAlwaysOnTop = on;
+    publish();
+}
+
+void VideoPlayerState::toggleDesktopFullscreen()
+{
+    if (layout() != PlayerLayout::desktop || !m_c.window)
+        return;
+    const bool on = m_c.window->isFullscreen();
+    if (!m_fullscreenAtEntry)
+        m_fullscreenAtEntry = on;
+    setDesktopFullscreen(!on);
+}
+
+void VideoPlayerState::toggleAlwaysOnTop()
+{
+    if (layout() != PlayerLayout::desktop || !m_c.window)
+        return;
+    if (!m_alwaysOnTopAtEntry)
+        syncAlwaysOnTopState();
+    if (!m_alwaysOnTopAtEntry)
+        m_alwaysOnTopAtEntry = m_isAlwaysOnTop;
+    setAlwaysOnTop(!m_isAlwaysOnTop);
+}
+
+QCoro::Task<void> VideoPlayerState::leaveFullscreenOrPlayback()
+{
+    const bool fullscreen = m_c.window ? m_c.window->isFullscreen() : m_isFullscreen;
+    if (fullscreen)
+        setDesktopFullscreen(false);
+    else
+        exitPlayback();
+    co_return;
+}
+
+// ---- leaving --------------------------------------------------------------------------
+
+void VideoPlayerState::exitPlayback()
+{
+    if (m_exitRequested)
+        return;
+    m_exitRequested = true;
+    publish();
+    cancelSpeedHold();
+    if (m_c.pip && layout() != PlayerLayout::tv)
+        m_c.pip->enableAutoPiP(false, this);
+    if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop)
+        setAlwaysOnTop(false);
+    if (layout() == PlayerLayout::desktop && m_fullscreenAtEntry == false && m_c.window && m_c.window->isFullscreen())
+        setDesktopFullscreen(false);
+    SystemUi::release(this);
+    if (m_hooks.dismissTopOverlay)
+        m_hooks.dismissTopOverlay();
+    m_allowPop = true;
+    afterFrame([this] {
+        // The key-up of the back press that ended playback must not reach
+        // the page beneath.
+        if (m_hooks.runAfterBackKeyUp)
+            m_cancelDeferredPop = m_hooks.runAfterBackKeyUp([this] { popPlayerRoute(); });
+        else
+            popPlayerRoute();
+    });
+    runLogged(m_manager->stop(false), lcPlayerScreen, "stop");
+}
+
+void VideoPlayerState::popPlayerRoute()
+{
+    m_cancelDeferredPop = nullptr;
+    if (m_hooks.popRoute)
+        m_hooks.popRoute();
+}
+
+} // namespace tarvo

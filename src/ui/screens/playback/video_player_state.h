@@ -1,0 +1,371 @@
+#pragma once
+
+#include "playback_core/playback_manager.h"
+#include "playback/profile/hdr_support.h"
+#include "util/focus/dpad_keys.h"
+#include "util/models/property_notifier.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class MediaKitPlayerBackend;
+class PipService;
+class PlaybackClock;
+class PlayerWindow;
+class UserPreferences;
+
+enum class PlayerLayout { desktop, phone, tv };
+
+// What the player screen uses besides the playback manager. Everything but
+// the manager, the preferences and the clock may be left empty.
+struct VideoPlayerCollaborators {
+    std::shared_ptr<PlaybackManager> manager;
+    std::shared_ptr<UserPreferences> preferences;
+    // Every timer of the screen runs on it.
+    std::shared_ptr<PlaybackClock> clock;
+    // The libmpv engine (statistics page, zoom, the picture).
+    std::shared_ptr<MediaKitPlayerBackend> mediaKit;
+    std::shared_ptr<PipService> pip;
+    QPointer<PlayerWindow> window;
+    std::function<PlayerLayout()> layout;
+    // A cast or remote target is active; the viewer is in a SyncPlay group.
+    std::function<bool()> castActive;
+    std::function<bool()> syncPlayInGroup;
+    // Told while the screen is up (screensaver, theme music).
+    std::function<void(bool)> playbackActive;
+    std::function<void(bool)> externalAudioActive;
+    // The server's explanation of a failed start of the item, if any.
+    std::function<QCoro::Task<std::optional<QString>>(QueueEntry)> failureExplanation;
+};
+
+// What the screen asks of the page that shows it. Empty functions: the page is
+// current, nothing lies above it, work runs at once.
+struct VideoPlayerPageHooks {
+    std::function<bool()> isCurrentRoute;
+    // Closes the routes shown above the player; true when one was closed.
+    std::function<bool()> dismissTopOverlay;
+    std::function<void()> popRoute;
+    // Runs the action once no back key is held; answers its cancel function.
+    std::function<std::function<void()>(std::function<void()>)> runAfterBackKeyUp;
+    std::function<void(std::function<void()>)> afterFrame;
+};
+
+// The video player screen: bring-up overlay, on-screen display visibility,
+// keys, transport and adjustment actions, volume, zoom and the window, over
+// the playback manager. QML draws what it publishes and forwards keys and
+// presses; tests drive it directly with a fake engine and clock.
+class VideoPlayerState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by VideoPlayerScreenModel")
+
+    // The display's layers: visibility and lock move together.
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
+    Q_PROPERTY(bool controlsLocked READ controlsLocked NOTIFY controlsLockedChanged)
+    Q_PROPERTY(bool osdShown READ osdShown NOTIFY osdShownChanged)
+    Q_PROPERTY(bool prerollPlaying READ prerollPlaying NOTIFY prerollPlayingChanged)
+    Q_PROPERTY(bool bringupVisible READ bringupVisible NOTIFY bringupVisibleChanged)
+    Q_PROPERTY(QString bringupText READ bringupText NOTIFY bringupTextChanged)
+    Q_PROPERTY(bool bufferingVisible READ bufferingVisible NOTIFY bufferingVisibleChanged)
+    Q_PROPERTY(QString loadingPosition READ loadingPosition NOTIFY loadingPositionChanged)
+    Q_PROPERTY(bool loadingTextShown READ loadingTextShown NOTIFY loadingTextShownChanged)
+    Q_PROPERTY(QString loadingSpeed READ loadingSpeed NOTIFY loadingSpeedChanged)
+    Q_PROPERTY(bool displayPlaying READ displayPlaying NOTIFY displayPlayingChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
+    Q_PROPERTY(QString zoomMode READ zoomModeName NOTIFY zoomModeChanged)
+    Q_PROPERTY(QString zoomToast READ zoomToast NOTIFY zoomToastChanged)
+    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
+    Q_PROPERTY(bool alwaysOnTop READ isAlwaysOnTop NOTIFY alwaysOnTopChanged)
+    Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
+    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
+    Q_PROPERTY(bool isTv READ isTv CONSTANT)
+    Q_PROPERTY(bool isPhone READ isPhone CONSTANT)
+    Q_PROPERTY(QString focusedTarget READ focusedTarget WRITE setFocusedTarget NOTIFY focusedTargetChanged)
+
+public:
+    static constexpr qint64 kHideMs = 5000;
+    static constexpr qint64 kDisplayPlayingMs = 200;
+    static constexpr qint64 kDisplayPlayingBufferingMs = 600;
+    static constexpr qint64 kTvBackgroundExitMs = 2000;
+    static constexpr qint64 kSpeedHoldMs = 420;
+    static constexpr qint64 kVolumeIndicatorMs = 800;
+    static constexpr qint64 kVolumePersistMs = 400;
+    static constexpr qint64 kZoomToastMs = 3000;
+    static constexpr qint64 kErrorThrottleMs = 3000;
+    static constexpr qint64 kBackAfterHideMs = 500;
+    static constexpr qint64 kMutationBackMs = 1000;
+    static constexpr qint64 kTvLifecycleSuppressMs = 8000;
+    static constexpr qint64 kSeekIndicatorHoldMs = 3000;
+    static const QList<double> &speedSteps();
+
+    // Named focus targets of the screen; QML gives them to its items.
+    static inline const QString kRootFocus = QStringLiteral("root");
+    static inline const QString kSeekbarFocus = QStringLiteral("seekbar");
+    static inline const QString kPrimaryPlayFocus = QStringLiteral("primaryPlay");
+    static inline const QString kTransportFirstFocus = QStringLiteral("transportFirst");
+    static inline const QString kTransportLastFocus = QStringLiteral("transportLast");
+    static inline const QString kSecondaryFocus = QStringLiteral("secondary");
+    static inline const QString kSkipSegmentFocus = QStringLiteral("skipSegment");
+    static inline const QString kNextUpPlayFocus = QStringLiteral("nextUpPlay");
+    static inline const QString kNextUpDismissFocus = QStringLiteral("nextUpDismiss");
+
+    VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent = nullptr);
+    // Tears the screen down: timers and listeners go, the volume is written,
+    // the window's always-on-top state is given back, and playback stops
+    // unless the screen already left through exitPlayback.
+    ~VideoPlayerState() override;
+
+    // The steps that need the screen on display: call once it has drawn.
+    void firstFrameShown();
+
+    // ---- published state ----------------------------------------------------
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool controlsLocked() const { return m_controlsLocked; }
+    bool osdShown() const { return m_controlsVisible && !m_controlsLocked && !isCurrentPreroll(); }
+    bool prerollPlaying() const { return isCurrentPreroll(); }
+    bool bringupVisible() const { return isInProgress(m_bringup.phase); }
+    QString bringupText() const;
+    bool bufferingVisible() const;
+    QString loadingPosition() const;
+    bool loadingTextShown() const;
+    QString loadingSpeed() const;
+    bool displayPlaying() const { return m_displayPlaying; }
+    double volume() const { return m_volume; }
+    bool volumeIndicatorVisible() const { return m_volumeIndicatorVisible; }
+    pref::ZoomMode zoomMode() const { return m_zoomMode; }
+    QString zoomModeName() const;
+    QString zoomToast() const { return m_zoomToast; }
+    bool isFullscreen() const { return m_isFullscreen; }
+    bool isAlwaysOnTop() const { return m_isAlwaysOnTop; }
+    bool exitRequested() const { return m_exitRequested; }
+    QString title() const;
+    double speed() const;
+    qint64 positionMs() const;
+    qint64 durationMs() const;
+    bool isTv() const { return layout() == PlayerLayout::tv; }
+    bool isPhone() const { return layout() == PlayerLayout::phone; }
+    QString focusedTarget() const { return m_focused; }
+    void setFocusedTarget(const QString &target);
+    const PlaybackBringupState &bringupState() const { return m_bringup; }
+    bool speedHoldActive() const { return m_speedHoldActive; }
+    bool mutationRunning() const { return m_mutationRunning; }
+    std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
+
+    // Prompts drawn by the second half of the screen; the keys respect them.
+    void setNextUpVisible(bool visible);
+    void setSkipPromptShown(bool shown);
+
+    // "Fit", "Auto Crop", "Stretch".
+    static QString zoomModeLabel(pref::ZoomMode mode);
+    // The nearest step (ties to the lower) moved by direction, within the list.
+    static double steppedSpeed(double current, int direction);
+    // The repeat-accelerated multiple of a seek step for the n-th repeat.
+    static qint64 acceleratedStep(qint64 stepMs, int repeatCount);
+
+    // ---- input ----------------------------------------------------------------
+    KeyResult handleKey(const DpadKeyInput &input);
+    // A QML KeyEvent; true when handled.
+    Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent, bool released);
+    // A pop request that did not pop: the back sequence.
+    Q_INVOKABLE void requestBack();
+    // A tap on the video (not on TV): hides a shown display, else shows it.
+    Q_INVOKABLE void toggleControls();
+    // Mouse movement over the screen (desktop).
+    Q_INVOKABLE void pointerMoved();
+    // Every on-screen button: its action ran; show the display again.
+    Q_INVOKABLE void controlPressed() { showControls(); }
+
+    // ---- actions ----------------------------------------------------------------
+    Q_INVOKABLE void showControls(bool focusSeekbar = false);
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void seekRelative(qint64 deltaMs, bool reveal = true);
+    Q_INVOKABLE void stepPlaybackSpeed(int direction);
+    Q_INVOKABLE void changeVolumeBy(double delta);
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void toggleSubtitlesQuick();
+    Q_INVOKABLE void cyclePlayerZoom();
+    Q_INVOKABLE void toggleDesktopFullscreen();
+    Q_INVOKABLE void toggleAlwaysOnTop();
+    Q_INVOKABLE void exitPlayback();
+    // One track, subtitle or speed change at a time: false (and nothing run)
+    // while another runs.
+    bool runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs = kMutationBackMs);
+    void showThrottledPlaybackError(const QString &text);
+
+signals:
+    void controlsVisibleChanged();
+    void controlsLockedChanged();
+    void osdShownChanged();
+    void prerollPlayingChanged();
+    void bringupVisibleChanged();
+    void bringupTextChanged();
+    void bufferingVisibleChanged();
+    void loadingPositionChanged();
+    void loadingTextShownChanged();
+    void loadingSpeedChanged();
+    void displayPlayingChanged();
+    void volumeChanged();
+    void volumeIndicatorVisibleChanged();
+    void zoomModeChanged();
+    void zoomToastChanged();
+    void fullscreenChanged();
+    void alwaysOnTopChanged();
+    void exitRequestedChanged();
+    void titleChanged();
+    void speedChanged();
+    void positionChanged();
+    void durationChanged();
+    void focusedTargetChanged();
+
+    // Move the focus to the named target (one of the k…Focus names).
+    void focusRequested(const QString &target);
+    // A short message at the bottom of the screen.
+    void transientMessage(const QString &text);
+    void streamInfoRequested();
+    // The subtitle picker, when the quick toggle has nothing to turn back on.
+    void subtitlePickerRequested();
+    void nextUpDismissRequested();
+    void skipPromptDismissRequested();
+
+private:
+    PlayerLayout layout() const;
+    bool isCurrentRoute() const;
+    bool isCurrentPreroll() const;
+    bool isPlaying() const;
+    bool castActive() const;
+    qint64 skipForwardMs() const;
+    qint64 skipBackMs() const;
+    void afterFrame(std::function<void()> fn);
+    void publish() { m_notifier.publish(); }
+
+    // Creation and listeners.
+    void onBringup(const PlaybackBringupState &state);
+    void onPlayingChanged(bool playing);
+    void onQueueChanged();
+    void onBackendChanged();
+    void onSessionEnded();
+    void onPreferencesChanged();
+    void onBackgroundChanged(bool inBackground);
+    void syncMediaQueuing();
+    void applySubtitleStyle(bool force);
+    void updateDisplayPlaying(bool playing);
+    void showBringupFailureIfAny(const PlaybackBringupState &state);
+    QCoro::Task<void> lookUpFailure(QueueEntry item, QString message);
+
+    // Display.
+    void scheduleHide();
+    void onHideTimer();
+    void hideControls();
+    void requestFocus(const QString &target);
+    void focusPreferredTvTarget();
+    void focusTvPrimaryButton();
+    void revealControlsAfterTransport();
+    void showVolumeIndicator();
+    void showZoomToast();
+
+    // Keys.
+    KeyResult handlePrerollKey(const DpadKeyInput &input);
+    KeyResult handleRemoteKey(const DpadKeyInput &input);
+    KeyResult handleDesktopKey(const DpadKeyInput &input);
+    KeyResult handleTvKey(const DpadKeyInput &input);
+    KeyResult handleKeyUp(const DpadKeyInput &input);
+    KeyResult handleSpeedHoldDownOrRepeat(const DpadKeyInput &input);
+    KeyResult handleSpeedHoldUp(const DpadKeyInput &input);
+    bool canUseSpeedHold() const;
+    QCoro::Task<void> activateSpeedHold();
+    void cancelSpeedHold();
+    qint64 accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input);
+    void resetSeekAcceleration();
+    bool backSuppressed() const;
+    void suppressBack(qint64 ms);
+    void runBackSequence();
+    void skipBy(qint64 deltaMs);
+
+    // Transport.
+    QCoro::Task<void> resumeWithConfiguredRewind();
+    QCoro::Task<void> changeVolume(double delta);
+    QCoro::Task<void> setSpeed(double speed);
+    QCoro::Task<void> toggleSubtitles();
+    QCoro::Task<void> runMutation(std::function<QCoro::Task<void>()> action);
+    void setLocalVolume(double volume);
+    void reportVolumeToManager();
+    void persistVolume();
+    void writeVolumeNow();
+
+    // Window.
+    void syncFullscreenState();
+    void syncAlwaysOnTopState();
+    void setDesktopFullscreen(bool on);
+    void setAlwaysOnTop(bool on);
+    QCoro::Task<void> leaveFullscreenOrPlayback();
+    void popPlayerRoute();
+
+    VideoPlayerCollaborators m_c;
+    VideoPlayerPageHooks m_hooks;
+    PlaybackManager *m_manager;
+
+    PlaybackBringupState m_bringup;
+    bool m_exitRequested = false;
+    bool m_allowPop = false;
+    std::function<void()> m_cancelDeferredPop;
+    bool m_displayPlaying = false;
+    std::shared_ptr<void> m_displayPlayingTimer;
+    bool m_controlsVisible = true;
+    bool m_controlsLocked = false;
+    std::shared_ptr<void> m_hideTimer;
+    QString m_lastError;
+    std::optional<qint64> m_lastErrorAt;
+    bool m_failureLookupRunning = false;
+    std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
+    bool m_mutationRunning = false;
+    std::optional<qint64> m_backSuppressedUntil;
+    std::optional<qint64> m_tvLifecycleSuppressedUntil;
+    bool m_tvBackgroundExitArmed = false;
+    std::shared_ptr<void> m_tvBackgroundExitTimer;
+    bool m_inBackground = false;
+    QString m_focused = kRootFocus;
+
+    bool m_isFullscreen = false;
+    std::optional<bool> m_fullscreenAtEntry;
+    bool m_isAlwaysOnTop = false;
+    std::optional<bool> m_alwaysOnTopAtEntry;
+
+    double m_volume = 100;
+    double m_volumeBeforeMute = 1.0;
+    std::shared_ptr<void> m_volumePersistTimer;
+    bool m_volumeIndicatorVisible = false;
+    std::shared_ptr<void> m_volumeIndicatorTimer;
+    pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
+    QString m_zoomToast;
+    std::shared_ptr<void> m_zoomToastTimer;
+
+    std::optional<int> m_subtitleBeforeToggle;
+    bool m_nextUpVisible = false;
+    bool m_skipPromptShown = false;
+    std::optional<qint64> m_lastSeekAt;
+
+    std::optional<int> m_seekAccelerationKey;
+    int m_seekAccelerationCount = 0;
+    std::optional<int> m_speedHoldKey;
+    bool m_speedHoldActive = false;
+    std::optional<double> m_speedBeforeHold;
+    std::shared_ptr<void> m_speedHoldTimer;
+
+    PropertyNotifier m_notifier{this};
+    // Alive as long as the screen: the unawaited steps check it after waiting.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+} // namespace tarvo

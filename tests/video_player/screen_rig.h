@@ -1,0 +1,152 @@
+#pragma once
+
+// The video player screen over a playback manager with a scripted engine, a
+// clock the test moves, a fake window and a page whose route hooks record
+// what the screen asked of them. Transport actions are taken over by the
+// manager's interceptor and recorded, so the engine sees none of them.
+
+#include "playback_core/playback_clock.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/playback/player_window.h"
+#include "ui/screens/playback/video_player_state.h"
+#include "util/window/system_ui.h"
+
+#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_player_backend.h"
+
+#include "await_task.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <typed_preference_store/preference_store.h>
+
+namespace tarvo::test {
+
+class FakePlayerWindow final : public PlayerWindow {
+public:
+    bool fullscreen = false;
+    bool onTop = false;
+    bool background = false;
+
+    bool isFullscreen() const override { return fullscreen; }
+    void setFullscreen(bool on) override
+    {
+        if (on == fullscreen)
+            return;
+        fullscreen = on;
+        emit fullscreenChanged();
+    }
+    bool isAlwaysOnTop() const override { return onTop; }
+    void setAlwaysOnTop(bool on) override { onTop = on; }
+    bool isInBackground() const override { return background; }
+    void goToBackground(bool inBackground)
+    {
+        background = inBackground;
+        emit backgroundChanged(inBackground);
+    }
+};
+
+struct ScreenRig {
+    explicit ScreenRig(PlayerLayout layout = PlayerLayout::desktop) : layout(layout)
+    {
+        store.initBlocking();
+        prefs = std::make_shared<UserPreferences>(store);
+        backend = std::make_shared<FakePlayerBackend>(clock.get());
+        manager = std::make_shared<PlaybackManager>(clock);
+        manager->setBackend(backend);
+        manager->hooks().transportInterceptor = [this](TransportAction action, std::optional<qint64> position,
+                                                       TransportOrigin) -> QCoro::Task<bool> {
+            transport << transportName(action) + (position ? QStringLiteral(" %1").arg(*position) : QString());
+            if (action == TransportAction::pause)
+                manager->state().setPlaying(false);
+            else if (action == TransportAction::resume)
+                manager->state().setPlaying(true);
+            co_return true;
+        };
+    }
+
+    ~ScreenRig()
+    {
+        state.reset();
+        SystemUi::resetForTesting();
+    }
+
+    static QString transportName(TransportAction action)
+    {
+        switch (action) {
+        case TransportAction::resume: return QStringLiteral("resume");
+        case TransportAction::pause: return QStringLiteral("pause");
+        case TransportAction::seek: return QStringLiteral("seek");
+        case TransportAction::stop: return QStringLiteral("stop");
+        case TransportAction::next: return QStringLiteral("next");
+        case TransportAction::previous: return QStringLiteral("previous");
+        }
+        return {};
+    }
+
+    VideoPlayerState &open()
+    {
+        VideoPlayerCollaborators c;
+        c.manager = manager;
+        c.preferences = prefs;
+        c.clock = clock;
+        c.window = &window;
+        c.layout = [this] { return layout; };
+        c.castActive = [this] { return castActive; };
+        c.syncPlayInGroup = [this] { return inSyncPlayGroup; };
+        VideoPlayerPageHooks hooks;
+        hooks.isCurrentRoute = [this] { return !overlayAbove; };
+        hooks.dismissTopOverlay = [this] { return std::exchange(overlayAbove, false); };
+        hooks.popRoute = [this] { ++pops; };
+        state = std::make_unique<VideoPlayerState>(std::move(c), std::move(hooks));
+        state->firstFrameShown();
+        return *state;
+    }
+
+    void play(qint64 positionMs = 60000, qint64 durationMs = 600000)
+    {
+        manager->state().setDuration(durationMs);
+        manager->state().setPosition(positionMs);
+        manager->state().setPlaying(true);
+    }
+
+    KeyResult key(int key, KeyPhase phase = KeyPhase::Down, Qt::KeyboardModifiers modifiers = {}, quint32 scan = 0)
+    {
+        DpadKeyInput input;
+        input.key = key;
+        input.phase = phase;
+        input.modifiers = modifiers;
+        input.scanCode = scan;
+        return state->handleKey(input);
+    }
+
+    template <class T>
+    void setPreference(const Preference<T> &preference, T value)
+    {
+        awaitTask(prefs->set(preference, value));
+    }
+    template <PreferenceEnum E>
+    void setPreference(const Preference<E> &preference, E value)
+    {
+        awaitTask(prefs->set(preference, value));
+    }
+
+    QTemporaryDir dir;
+    PreferenceStore store{dir.filePath(QStringLiteral("preferences.json"))};
+    std::shared_ptr<UserPreferences> prefs;
+    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    std::shared_ptr<FakePlayerBackend> backend;
+    std::shared_ptr<PlaybackManager> manager;
+    FakePlayerWindow window;
+    PlayerLayout layout;
+    QStringList transport;
+    int pops = 0;
+    bool overlayAbove = false;
+    bool castActive = false;
+    bool inSyncPlayGroup = false;
+    std::unique_ptr<VideoPlayerState> state;
+};
+
+} // namespace tarvo::test

@@ -1,0 +1,261 @@
+// The video player in the whole application as main composes it, against the
+// loopback fake server streaming an ffmpeg clip: a remote "Play" command from
+// the server's socket opens "/player/video", which shows the start, plays the
+// clip through libmpv under Xvfb and obeys the keys; a start that fails keeps
+// the screen open with the message. One application per process: the test
+// functions run in order on it.
+//
+// With TARVO_E2E_SHOTS=<folder> each state is saved as a PNG, and with
+// TARVO_E2E_LAYOUT=tv|phone|desktop (default desktop) the application starts
+// in that layout; the desktop key checks run in the desktop layout only.
+#include "app/tarvo_application.h"
+#include "di/app_state_providers.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/playback/video_player_state.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "await_task.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <typed_preference_store/preference_store.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+QQuickItem *findPlayerItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findPlayerItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPlayerApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_movie;
+    QString m_missing;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
+    bool desktop() const { return m_layout == QLatin1String("desktop"); }
+    QString focusedName() const
+    {
+        QQuickItem *focused = m_window->activeFocusItem();
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentItem();
+        return focused ? focused->objectName() : QString();
+    }
+    VideoPlayerState *playerState()
+    {
+        QQuickItem *screen = findPlayerItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
+        return screen ? qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>()) : nullptr;
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_window, Qt::Key(k), modifiers);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
+    }
+    void play(const QString &id)
+    {
+        const nlohmann::json message{{"MessageType", "Play"},
+                                     {"Data", {{"ItemIds", {id.toStdString()}}, {"PlayCommand", "PlayNow"}}}};
+        m_socket->broadcast(QString::fromStdString(message.dump()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        const QStringList movies = m_server->itemIds(QStringLiteral("Movie"));
+        QVERIFY(movies.size() >= 2);
+        m_movie = movies[0];
+        m_missing = movies[1]; // no file: its stream answers 404
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_movie + QStringLiteral(".mp4"), 640, 360, 20));
+
+        // The layout, and short skips so that seeks stay inside the clip.
+        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        {
+            PreferenceStore store(preferenceFile);
+            store.initBlocking();
+            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
+            store.flushBlocking();
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = preferenceFile;
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
+        m_app->start();
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
+        m_window = m_app->rootWindow();
+        QVERIFY(m_window);
+        m_window->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
+                         : m_layout == QLatin1String("tv") ? QSize(1920, 1080)
+                                                             : QSize(1280, 720));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        // The guest, who has no password, signs in by keys.
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
+            if (focusedName() == QStringLiteral("userCard_0"))
+                key(Qt::Key_Right);
+            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        preferences->set(PreferenceDeclarations::skipForwardLength, qint64(3000));
+        preferences->set(PreferenceDeclarations::skipBackLength, qint64(2000));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // The start shows the bring-up overlay, then the clip plays with the
+    // display up, which hides after 5 s; the keys pause, seek, change the
+    // speed and volume, and go full screen and back; Escape leaves.
+    void playsAndObeysKeys()
+    {
+        auto infoHold = m_server->http().hold("POST", QStringLiteral("/PlaybackInfo$"), 1);
+        play(m_movie);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        VideoPlayerState *state = playerState();
+        QTRY_VERIFY_WITH_TIMEOUT(infoHold->arrived() == 1, 20000);
+        QVERIFY(state->bringupVisible());
+        QCOMPARE(state->bringupText(), QStringLiteral("Loading Stream..."));
+        QQuickItem *bringup = findPlayerItem(m_window->contentItem(), QStringLiteral("bringupOverlay"));
+        QVERIFY(bringup && bringup->isVisible());
+        shot(QStringLiteral("bringup"));
+        infoHold->releaseAll();
+
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QVERIFY(!state->bringupVisible());
+        QVERIFY(state->osdShown());
+        QCOMPARE(state->title(), QString::fromStdString(
+                                     [&] {
+                                         for (const auto &i : m_server->library()["Items"])
+                                             if (i.value("Id", "") == m_movie.toStdString())
+                                                 return i.value("Name", std::string());
+                                         return std::string();
+                                     }()));
+        shot(QStringLiteral("playing-controls"));
+        QTRY_VERIFY_WITH_TIMEOUT(!state->controlsVisible(), 15000);
+        shot(QStringLiteral("playing-hidden"));
+
+        if (m_layout == QLatin1String("tv"))
+            key(Qt::Key_MediaTogglePlayPause);
+        else
+            key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QTRY_VERIFY(!state->displayPlaying());
+        shot(QStringLiteral("paused"));
+        if (!desktop()) {
+            key(Qt::Key_MediaStop);
+            QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+            return;
+        }
+
+        key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
+        const qint64 before = player.positionMs();
+        key(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() >= before + 2500, 10000);
+        key(Qt::Key_Period);
+        QTRY_COMPARE(player.speed(), 1.25);
+        key(Qt::Key_Down);
+        QCOMPARE(state->volume(), 95.0);
+        QTRY_COMPARE(manager().volume(), 95);
+        QVERIFY(state->volumeIndicatorVisible());
+        key(Qt::Key_A); // unbound: nothing happens
+        QVERIFY(player.isPlaying());
+
+        key(Qt::Key_F);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->windowStates() & Qt::WindowFullScreen, 10000);
+        QVERIFY(state->isFullscreen());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!(m_window->windowStates() & Qt::WindowFullScreen), 10000);
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        QVERIFY(!state->isFullscreen());
+
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QCOMPARE(m_app->registry().get<UserPreferences>()->get(PreferenceDeclarations::playerVolume), 95.0);
+    }
+
+    // A start whose stream is missing: the overlay turns into the failure
+    // message, the screen and its queue stay, and back leaves.
+    void failedStartKeepsTheScreen()
+    {
+        play(m_missing);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        VideoPlayerState *state = playerState();
+        QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 30000);
+        QQuickItem *message = findPlayerItem(m_window->contentItem(), QStringLiteral("playerMessage"));
+        QTRY_VERIFY(message && message->isVisible());
+        QVERIFY(!state->bringupVisible());
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        QCOMPARE(manager().queue().size(), 1);
+        shot(QStringLiteral("failed"));
+        key(m_layout == QLatin1String("tv") ? Qt::Key_MediaStop : Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+    }
+};
+
+TARVO_TEST_MAIN(TestPlayerApp)
+#include "test_player_app.moc"

@@ -1,0 +1,498 @@
+// The player screen's state without keys: the bring-up overlay and failed
+// starts, the display's auto-hide, speed steps, the resume rewind, volume,
+// zoom, one player change at a time, the window given back as found, and the
+// background.
+#include "screen_rig.h"
+
+#include "playback_core/stream_resolution.h"
+
+#include <qcorosignal.h>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+// Resolves every item to one address; reports nothing.
+class StubResolver final : public MediaStreamResolver {
+public:
+    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest) override
+    {
+        StreamResolutionResult r;
+        r.streamUrl = QStringLiteral("http://127.0.0.1:1/") + item.id();
+        r.mediaSourceId = item.id();
+        co_return r;
+    }
+};
+
+class SilentReporter final : public PlayerService {
+public:
+    QCoro::Task<void> onPlaybackStart(QueueEntry, StreamResolutionResult, std::optional<int>, std::int64_t,
+                                      std::optional<int>) override
+    {
+        co_return;
+    }
+    QCoro::Task<void> onPlaybackProgress(QueueEntry, StreamResolutionResult, ProgressState) override { co_return; }
+    QCoro::Task<void> onPlaybackStop(QueueEntry, StreamResolutionResult, qint64, bool) override { co_return; }
+    QCoro::Task<void> stopTranscoding(StreamResolutionResult) override { co_return; }
+    QCoro::Task<void> closeLiveStream(QString) override { co_return; }
+};
+
+QueueEntry film(const char *id)
+{
+    return QueueEntry::item(QString::fromLatin1(id), QStringLiteral("s1"),
+                            std::make_shared<const nlohmann::json>(nlohmann::json{{"Id", id}, {"Name", "A film"}}));
+}
+
+// Runs a start to its end, failed or not.
+QCoro::Task<void> finishInto(QCoro::Task<void> task, bool *done)
+{
+    try {
+        co_await task;
+    } catch (const std::exception &) {
+    }
+    *done = true;
+}
+
+// A player change that finishes when the test says so.
+class HeldChange : public QObject {
+    Q_OBJECT
+public:
+    QCoro::Task<void> run()
+    {
+        ++started;
+        co_await qCoro(this, &HeldChange::released);
+    }
+    int started = 0;
+signals:
+    void released();
+};
+
+} // namespace
+
+class TestPlayerScreenState : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The overlay follows the start: each phase's text, gone at ready.
+    void bringupOverlayFollowsTheStart()
+    {
+        ScreenRig rig;
+        rig.manager->setStreamResolver(std::make_shared<StubResolver>(), std::make_shared<SilentReporter>());
+        rig.manager->beginPlaybackPreparation();
+        VideoPlayerState &state = rig.open();
+        QVERIFY(state.bringupVisible());
+        QCOMPARE(state.bringupText(), QStringLiteral("Loading Stream..."));
+
+        QStringList texts;
+        connect(&state, &VideoPlayerState::bringupTextChanged, this, [&] { texts << state.bringupText(); });
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        bool done = false;
+        finishInto(rig.manager->playItems({film("f1")}, PlayOptions{.startPositionMs = 60000}), &done);
+        QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
+        QVERIFY(state.bringupVisible());
+        QCOMPARE(state.title(), QStringLiteral("A film"));
+        rig.backend->finishLoading();
+        QTRY_VERIFY(done);
+        QVERIFY(!state.bringupVisible());
+        QCOMPARE(texts.constLast(), QString());
+    }
+
+    void bringupTexts()
+    {
+        ScreenRig rig;
+        rig.manager->setStreamResolver(std::make_shared<StubResolver>(), std::make_shared<SilentReporter>());
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        VideoPlayerState &state = rig.open();
+        QStringList seen;
+        connect(rig.manager.get(), &PlaybackManager::bringupStateChanged, this, [&](const PlaybackBringupState &s) {
+            seen << bringupPhaseName(s.phase) + QLatin1Char('=') + state.bringupText();
+        });
+        rig.manager->playItems({film("f1")});
+        QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
+        // A second start stops the first one on the way.
+        rig.manager->playItems({film("f2")});
+        QTRY_VERIFY(seen.contains(QStringLiteral("stoppingPrevious=Stopping previous playback...")));
+        QVERIFY(seen.contains(QStringLiteral("resolving=Loading Stream...")));
+    }
+
+    // A failed start: the message once per 3 s, the stream-lost codes as
+    // the catalogue's sentence; the screen and the queue stay.
+    void failedStartMessages()
+    {
+        ScreenRig rig;
+        rig.manager->setStreamResolver(std::make_shared<StubResolver>(), std::make_shared<SilentReporter>());
+        VideoPlayerState &state = rig.open();
+        QSignalSpy messages(&state, &VideoPlayerState::transientMessage);
+        // The manager may try a start more than once.
+        for (int i = 0; i < 12; ++i)
+            rig.backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("stream-starved"));
+        const auto startOnce = [&] {
+            bool done = false;
+            finishInto(rig.manager->playItems({film("f1")}), &done);
+            QTRY_VERIFY(done);
+        };
+        startOnce();
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::failed);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Playback stopped and could not be recovered."));
+        startOnce();
+        QCOMPARE(messages.count(), 1);
+        rig.clock->advance(VideoPlayerState::kErrorThrottleMs);
+        startOnce();
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(!state.exitRequested());
+        QCOMPARE(rig.manager->queue().size(), 1);
+        QVERIFY(!state.bringupVisible());
+    }
+
+    void throttledErrors()
+    {
+        ScreenRig rig;
+        VideoPlayerState &state = rig.open();
+        QSignalSpy messages(&state, &VideoPlayerState::transientMessage);
+        state.showThrottledPlaybackError(QStringLiteral("  Gone  "));
+        state.showThrottledPlaybackError(QStringLiteral("Gone"));
+        state.showThrottledPlaybackError(QStringLiteral("   "));
+        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        rig.clock->advance(2999);
+        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        rig.clock->advance(1);
+        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        QStringList shown;
+        for (const QList<QVariant> &m : messages)
+            shown << m.at(0).toString();
+        QCOMPARE(shown, (QStringList{"Gone", "Other", "Other"}));
+    }
+
+    // The display hides 5 s after it was shown, only while playing, and not
+    // while a page covers the player.
+    void displayAutoHide()
+    {
+        ScreenRig rig;
+        VideoPlayerState &state = rig.open();
+        QVERIFY(state.controlsVisible());
+        rig.clock->advance(60000);
+        QVERIFY(state.controlsVisible()); // paused: stays
+
+        rig.manager->state().setPlaying(true);
+        rig.clock->advance(VideoPlayerState::kHideMs - 1);
+        QVERIFY(state.controlsVisible());
+        rig.clock->advance(1);
+        QVERIFY(!state.controlsVisible());
+
+        rig.overlayAbove = true;
+        state.showControls();
+        rig.clock->advance(3 * VideoPlayerState::kHideMs);
+        QVERIFY(state.controlsVisible());
+        rig.overlayAbove = false;
+        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(!state.controlsVisible());
+
+        // A tap toggles, the pointer shows a hidden display.
+        state.pointerMoved();
+        QVERIFY(state.controlsVisible());
+        state.toggleControls();
+        QVERIFY(!state.controlsVisible());
+    }
+
+    // A pre-roll becoming current hides the display and keeps it hidden.
+    void prerollHidesTheDisplay()
+    {
+        ScreenRig rig;
+        VideoPlayerState &state = rig.open();
+        QVERIFY(state.osdShown());
+        rig.manager->queue().setQueue({QueueEntry::itemMap({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
+        QVERIFY(!state.controlsVisible());
+        QVERIFY(state.prerollPlaying());
+        state.showControls();
+        QVERIFY(!state.osdShown());
+    }
+
+    void speedSteps_data()
+    {
+        QTest::addColumn<double>("current");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("1.125 up: the tie goes to 1.0") << 1.125 << 1 << 1.25;
+        QTest::newRow("1.125 down") << 1.125 << -1 << 0.75;
+        QTest::newRow("1.1 up") << 1.1 << 1 << 1.25;
+        QTest::newRow("1.1 down") << 1.1 << -1 << 0.75;
+        QTest::newRow("2.0 up stays") << 2.0 << 1 << 2.0;
+        QTest::newRow("0.5 down stays") << 0.5 << -1 << 0.5;
+        QTest::newRow("3.0 down") << 3.0 << -1 << 1.75;
+    }
+    void speedSteps()
+    {
+        QFETCH(double, current);
+        QFETCH(int, direction);
+        QFETCH(double, expected);
+        ScreenRig rig;
+        rig.play();
+        rig.manager->state().setSpeed(current);
+        VideoPlayerState &state = rig.open();
+        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(!state.controlsVisible());
+        state.stepPlaybackSpeed(direction);
+        QCOMPARE(rig.manager->state().speed(), expected);
+        // At the end of the list nothing happens, the display included.
+        QCOMPARE(state.controlsVisible(), expected != current);
+    }
+
+    // One change at a time: a second is refused without running while the
+    // first runs, and back is ignored for 1 s meanwhile.
+    void singlePlayerChange()
+    {
+        ScreenRig rig(PlayerLayout::tv);
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        HeldChange first;
+        HeldChange second;
+        QVERIFY(state.runSinglePlayerMutation([&] { return first.run(); }));
+        QVERIFY(!state.runSinglePlayerMutation([&] { return second.run(); }));
+        QCOMPARE(second.started, 0);
+        rig.key(Qt::Key_Escape);
+        QVERIFY(state.controlsVisible());
+        emit first.released();
+        QTRY_VERIFY(!state.mutationRunning());
+        rig.clock->advance(VideoPlayerState::kMutationBackMs);
+        rig.key(Qt::Key_Escape);
+        QVERIFY(!state.controlsVisible());
+    }
+
+    void unpauseRewind_data()
+    {
+        QTest::addColumn<qint64>("rewind");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QStringList>("transport");
+        QTest::newRow("rewind past the start") << qint64(5000) << qint64(3000) << QStringList{"seek 0", "resume"};
+        QTest::newRow("rewind 5 s at 60 s") << qint64(5000) << qint64(60000) << QStringList{"seek 55000", "resume"};
+        QTest::newRow("no rewind") << qint64(0) << qint64(60000) << QStringList{"resume"};
+    }
+    void unpauseRewind()
+    {
+        QFETCH(qint64, rewind);
+        QFETCH(qint64, position);
+        QFETCH(QStringList, transport);
+        ScreenRig rig;
+        rig.setPreference(PreferenceDeclarations::unpauseRewindDuration, rewind);
+        rig.manager->state().setDuration(600000);
+        rig.manager->state().setPosition(position);
+        VideoPlayerState &state = rig.open();
+        state.togglePlayPause();
+        QTRY_COMPARE(rig.transport, transport);
+    }
+
+    void volumeFromPreferences_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("150 starts at 100") << 150.0 << 100.0 << false;
+        QTest::newRow("negative starts muted at 0") << -20.0 << 0.0 << true;
+        QTest::newRow("40") << 40.0 << 40.0 << false;
+    }
+    void volumeFromPreferences()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, volume);
+        QFETCH(bool, muted);
+        ScreenRig rig;
+        rig.setPreference(PreferenceDeclarations::playerVolume, stored);
+        VideoPlayerState &state = rig.open();
+        QCOMPARE(state.volume(), volume);
+        QCOMPARE(rig.backend->volume(), int(volume));
+        QCOMPARE(rig.manager->volume(), int(volume));
+        QCOMPARE(rig.manager->muted(), muted);
+    }
+
+    // Volume steps clamp; the preference is written once, 400 ms after the
+    // last change; the manager repeating the screen's value writes nothing;
+    // the indicator stays until 800 ms after the last change.
+    void volumeStepsAndWrites()
+    {
+        ScreenRig rig;
+        rig.setPreference(PreferenceDeclarations::playerVolume, 3.0);
+        VideoPlayerState &state = rig.open();
+        QSignalSpy writes(rig.prefs.get(), &UserPreferences::changed);
+        state.changeVolumeBy(-0.05);
+        QCOMPARE(state.volume(), 0.0);
+        rig.clock->advance(300);
+        state.changeVolumeBy(0.05);
+        state.changeVolumeBy(0.05);
+        QCOMPARE(state.volume(), 10.0);
+        rig.clock->advance(399);
+        QCOMPARE(writes.count(), 0);
+        QVERIFY(state.volumeIndicatorVisible());
+        rig.clock->advance(1);
+        QTRY_COMPARE(writes.count(), 1);
+        QCOMPARE(rig.prefs->get(PreferenceDeclarations::playerVolume), 10.0);
+        rig.clock->advance(400);
+        QVERIFY(!state.volumeIndicatorVisible());
+
+        rig.manager->reportVolumeState(false, 10);
+        rig.clock->advance(1000);
+        QCOMPARE(writes.count(), 1);
+        // Another source moving the volume is followed and remembered.
+        rig.manager->reportVolumeState(false, 60);
+        QCOMPARE(state.volume(), 60.0);
+        rig.clock->advance(VideoPlayerState::kVolumePersistMs);
+        QTRY_COMPARE(rig.prefs->get(PreferenceDeclarations::playerVolume), 60.0);
+    }
+
+    // Three cycles come back to fit, each stored; two quick cycles show one
+    // toast, replaced, gone 3 s after the last.
+    void zoomCycle()
+    {
+        ScreenRig rig;
+        VideoPlayerState &state = rig.open();
+        QStringList stored;
+        for (int i = 0; i < 3; ++i) {
+            state.cyclePlayerZoom();
+            stored << enumName(rig.prefs->get(PreferenceDeclarations::playerZoomMode));
+            rig.clock->advance(1000);
+        }
+        QCOMPARE(stored, (QStringList{"autoCrop", "stretch", "fit"}));
+        QCOMPARE(state.zoomMode(), pref::ZoomMode::fit);
+        QCOMPARE(state.zoomToast(), QStringLiteral("Player Zoom Mode: Fit"));
+        rig.clock->advance(1999);
+        QVERIFY(!state.zoomToast().isEmpty());
+        rig.clock->advance(1);
+        QVERIFY(state.zoomToast().isEmpty());
+
+        state.cyclePlayerZoom();
+        QCOMPARE(state.zoomToast(), QStringLiteral("Player Zoom Mode: Auto Crop"));
+        QCOMPARE(VideoPlayerState::zoomModeLabel(pref::ZoomMode::stretch), QStringLiteral("Stretch"));
+    }
+
+    // The window is given back as the player found it.
+    void windowGivenBack_data()
+    {
+        QTest::addColumn<bool>("fullscreenAtEntry");
+        QTest::addColumn<bool>("onTopAtEntry");
+        QTest::newRow("windowed, not on top") << false << false;
+        QTest::newRow("full screen and on top before") << true << true;
+    }
+    void windowGivenBack()
+    {
+        QFETCH(bool, fullscreenAtEntry);
+        QFETCH(bool, onTopAtEntry);
+        ScreenRig rig;
+        rig.window.fullscreen = fullscreenAtEntry;
+        rig.window.onTop = onTopAtEntry;
+        VideoPlayerState &state = rig.open();
+        if (!fullscreenAtEntry)
+            state.toggleDesktopFullscreen();
+        if (!onTopAtEntry)
+            state.toggleAlwaysOnTop();
+        QVERIFY(rig.window.fullscreen);
+        QVERIFY(rig.window.onTop);
+        QVERIFY(state.isAlwaysOnTop());
+        emit rig.manager->sessionEnded();
+        QVERIFY(state.exitRequested());
+        QCOMPARE(rig.window.fullscreen, fullscreenAtEntry);
+        QCOMPARE(rig.window.onTop, onTopAtEntry);
+        QCOMPARE(rig.pops, 1);
+    }
+
+    // Leaving without exitPlayback (the screen torn down by other
+    // navigation) still restores always-on-top and stops playback.
+    void teardownGivesBackAndStops()
+    {
+        ScreenRig rig;
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        state.toggleAlwaysOnTop();
+        QVERIFY(rig.window.onTop);
+        rig.manager->setAdvanceOnCompletion(false);
+        rig.state.reset();
+        QVERIFY(!rig.window.onTop);
+        QVERIFY(rig.manager->advanceOnCompletion());
+        QTRY_VERIFY(!rig.manager->state().isPlaying());
+    }
+
+    void windowStateFollowsOutsideChanges()
+    {
+        ScreenRig rig;
+        VideoPlayerState &state = rig.open();
+        rig.window.setFullscreen(true);
+        QVERIFY(state.isFullscreen());
+        rig.window.setFullscreen(false);
+        QVERIFY(!state.isFullscreen());
+    }
+
+    // TV and phone: the window calls do nothing.
+    void windowIgnoredOutsideDesktop()
+    {
+        ScreenRig rig(PlayerLayout::tv);
+        VideoPlayerState &state = rig.open();
+        state.toggleDesktopFullscreen();
+        state.toggleAlwaysOnTop();
+        QVERIFY(!rig.window.fullscreen);
+        QVERIFY(!rig.window.onTop);
+    }
+
+    // Only a minimised or hidden window pauses: focus moving elsewhere does
+    // nothing. On TV the player leaves after 2 s in the background.
+    void background()
+    {
+        ScreenRig rig;
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        emit rig.window.focusGained();
+        QVERIFY(rig.transport.isEmpty());
+        rig.window.goToBackground(true);
+        QCOMPARE(rig.transport, QStringList{"pause"});
+        rig.window.goToBackground(false);
+        QCOMPARE(rig.transport, QStringList{"pause"});
+        rig.clock->advance(10000);
+        QVERIFY(!state.exitRequested());
+    }
+
+    void tvBackgroundExit()
+    {
+        ScreenRig rig(PlayerLayout::tv);
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        rig.window.goToBackground(true);
+        rig.clock->advance(1999);
+        rig.window.goToBackground(false);
+        rig.clock->advance(5000);
+        QVERIFY(!state.exitRequested());
+
+        rig.manager->state().setPlaying(true);
+        rig.window.goToBackground(true);
+        rig.clock->advance(VideoPlayerState::kTvBackgroundExitMs);
+        QVERIFY(state.exitRequested());
+    }
+
+    // Ending with the back key held pops the route only on its release; a
+    // second exit does nothing.
+    void exitWaitsForTheBackKeyRelease()
+    {
+        ScreenRig rig;
+        std::function<void()> pending;
+        VideoPlayerCollaborators c;
+        c.manager = rig.manager;
+        c.preferences = rig.prefs;
+        c.clock = rig.clock;
+        VideoPlayerPageHooks hooks;
+        hooks.popRoute = [&] { ++rig.pops; };
+        hooks.runAfterBackKeyUp = [&](std::function<void()> action) {
+            pending = std::move(action);
+            return std::function<void()>([&] { pending = nullptr; });
+        };
+        VideoPlayerState state(c, hooks);
+        state.exitPlayback();
+        state.exitPlayback();
+        QCOMPARE(rig.pops, 0);
+        QVERIFY(pending);
+        pending();
+        QCOMPARE(rig.pops, 1);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(TestPlayerScreenState)
+#include "test_player_screen_state.moc"
