@@ -81,9 +81,11 @@ class TestPlayerApp : public QObject {
         QQuickItem *screen = findPlayerItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
         return screen ? qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>()) : nullptr;
     }
+    // Media keys have no text: sent without one.
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_window, Qt::Key(k), modifiers);
+        QTest::sendKeyEvent(QTest::Press, m_window, Qt::Key(k), QString(), modifiers);
+        QTest::sendKeyEvent(QTest::Release, m_window, Qt::Key(k), QString(), modifiers);
     }
     void shot(const QString &name)
     {

@@ -177,8 +177,9 @@ FocusScope {
                 }
 
                 Item {
+                    id: bottomLine
                     width: parent.width
-                    height: strip.implicitHeight
+                    height: 48
                     Text {
                         objectName: "playerTime"
                         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
@@ -186,36 +187,6 @@ FocusScope {
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 14
-                    }
-                    Row {
-                        id: strip
-                        anchors.centerIn: parent
-                        spacing: 12
-                        PlayerButton {
-                            id: backButton
-                            objectName: "skipBackButton"
-                            focusTarget: "transportFirst"
-                            icon: "replay_10"
-                            playerState: page.st
-                            onTriggered: page.st.seekRelative(-10000, true)
-                        }
-                        PlayerButton {
-                            id: playButton
-                            objectName: "playPauseButton"
-                            focusTarget: "primaryPlay"
-                            icon: page.ready && page.st.displayPlaying ? "pause" : "play_arrow"
-                            size: 36
-                            playerState: page.st
-                            onTriggered: page.st.togglePlayPause()
-                        }
-                        PlayerButton {
-                            id: forwardButton
-                            objectName: "skipForwardButton"
-                            focusTarget: "transportLast"
-                            icon: "forward_30"
-                            playerState: page.st
-                            onTriggered: page.st.seekRelative(30000, true)
-                        }
                     }
                     Row {
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
@@ -257,6 +228,40 @@ FocusScope {
                         }
                     }
                 }
+            }
+        }
+        // The transport: centred on the screen on the phone and desktop, in
+        // the bottom line on TV.
+        Row {
+            id: strip
+            x: (osd.width - width) / 2
+            y: page.tv ? bottomBar.y + bottomBar.height - 8 - bottomLine.height / 2 - height / 2
+                       : (osd.height - height) / 2
+            spacing: page.tv ? 12 : 32
+            PlayerButton {
+                id: backButton
+                objectName: "skipBackButton"
+                focusTarget: "transportFirst"
+                icon: "replay_10"
+                playerState: page.st
+                onTriggered: page.st.skipBackward()
+            }
+            PlayerButton {
+                id: playButton
+                objectName: "playPauseButton"
+                focusTarget: "primaryPlay"
+                icon: page.ready && page.st.displayPlaying ? "pause" : "play_arrow"
+                size: 36
+                playerState: page.st
+                onTriggered: page.st.togglePlayPause()
+            }
+            PlayerButton {
+                id: forwardButton
+                objectName: "skipForwardButton"
+                focusTarget: "transportLast"
+                icon: "forward_30"
+                playerState: page.st
+                onTriggered: page.st.skipForward()
             }
         }
     }

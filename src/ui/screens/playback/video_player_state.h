@@ -191,6 +191,9 @@ public:
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekRelative(qint64 deltaMs, bool reveal = true);
+    // By the viewer's skip lengths.
+    Q_INVOKABLE void skipBackward() { skipBy(-skipBackMs()); }
+    Q_INVOKABLE void skipForward() { skipBy(skipForwardMs()); }
     Q_INVOKABLE void stepPlaybackSpeed(int direction);
     Q_INVOKABLE void changeVolumeBy(double delta);
     Q_INVOKABLE void toggleMute();
