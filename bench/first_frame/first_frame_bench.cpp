@@ -6,8 +6,7 @@
 // last line "ratio backend/cli: X".
 #include "playback/backend/media_kit_player_backend.h"
 
-#include "fakes/threaded_fake_server.h"
-#include "test_clips.h"
+#include "../support/clip_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,24 +76,15 @@ std::optional<double> cliRun(const QString &mpv, const QString &url)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    if (mpv.isEmpty()) {
-        std::fprintf(stderr, "the mpv program is missing (scripts/install-deps.sh installs it)\n");
+    const QString mpv = bench::mpvProgram();
+    if (mpv.isEmpty())
         return 1;
-    }
     QTemporaryDir dir;
     ThreadedFakeServer server;
-    if (!dir.isValid() || !server.start(FakeMediaServerOptions{.mediaDir = dir.path()}))
+    const std::optional<bench::ServedClip> clip = bench::serveClip(server, dir, 1280, 720, 10);
+    if (!clip)
         return 1;
-    QString movie;
-    QString base;
-    server.run([&] {
-        movie = server.server().itemIds(QStringLiteral("Movie")).first();
-        base = server.server().baseUrl();
-    });
-    if (!makeVideoClip(dir.filePath(movie + QStringLiteral(".mp4")), 1280, 720, 10))
-        return 1;
-    const QString url = base + QStringLiteral("/Videos/") + movie + QStringLiteral("/stream?static=true");
+    const QString url = clip->url;
 
     MediaKitPlayerBackend::Options options;
     options.videoOutput = "null";

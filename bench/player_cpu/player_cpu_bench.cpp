@@ -10,15 +10,15 @@
 #include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
-#include "playback_core/stream_resolution.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/focus/focus_system.h"
 #include "design/theme_system.h"
 
-#include "fakes/threaded_fake_server.h"
-#include "test_clips.h"
+#include "fakes/fake_stream_services.h"
+#include "../support/clip_server.h"
 
+#include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QDir>
@@ -87,34 +87,6 @@ double ownSeconds()
     return total;
 }
 
-class DirectResolver final : public MediaStreamResolver {
-public:
-    explicit DirectResolver(QString url) : m_url(std::move(url)) {}
-    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest) override
-    {
-        StreamResolutionResult r;
-        r.streamUrl = m_url;
-        r.mediaSourceId = item.id();
-        co_return r;
-    }
-
-private:
-    QString m_url;
-};
-
-class QuietReporter final : public PlayerService {
-public:
-    QCoro::Task<void> onPlaybackStart(QueueEntry, StreamResolutionResult, std::optional<int>, std::int64_t,
-                                      std::optional<int>) override
-    {
-        co_return;
-    }
-    QCoro::Task<void> onPlaybackProgress(QueueEntry, StreamResolutionResult, ProgressState) override { co_return; }
-    QCoro::Task<void> onPlaybackStop(QueueEntry, StreamResolutionResult, qint64, bool) override { co_return; }
-    QCoro::Task<void> stopTranscoding(StreamResolutionResult) override { co_return; }
-    QCoro::Task<void> closeLiveStream(QString) override { co_return; }
-};
-
 std::optional<double> appRun(PlaybackManager &manager, QQuickItem *screen, const QString &movie)
 {
     manager.playItems({QueueEntry::itemMap({{"Id", movie.toStdString()}, {"Type", "Movie"}})});
@@ -170,25 +142,17 @@ int main(int argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    if (mpv.isEmpty()) {
-        std::fprintf(stderr, "the mpv program is missing (scripts/install-deps.sh installs it)\n");
+    const QString mpv = bench::mpvProgram();
+    if (mpv.isEmpty())
         return 1;
-    }
     QTemporaryDir dir;
     ThreadedFakeServer server;
-    if (!dir.isValid() || !server.start(FakeMediaServerOptions{.mediaDir = dir.path()}))
-        return 1;
-    QString movie;
-    QString base;
-    server.run([&] {
-        movie = server.server().itemIds(QStringLiteral("Movie")).first();
-        base = server.server().baseUrl();
-    });
     // Long enough for the start, the controls' 5 s and the 10 s measured.
-    if (!makeVideoClip(dir.filePath(movie + QStringLiteral(".mp4")), 1280, 720, 30))
+    const std::optional<bench::ServedClip> clip = bench::serveClip(server, dir, 1280, 720, 30);
+    if (!clip)
         return 1;
-    const QString url = base + QStringLiteral("/Videos/") + movie + QStringLiteral("/stream?static=true");
+    const QString movie = clip->movieId;
+    const QString url = clip->url;
 
     PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
     store.initBlocking();
@@ -199,7 +163,7 @@ int main(int argc, char *argv[])
     auto backend = std::make_shared<MediaKitPlayerBackend>(preferences, options);
     auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
     manager->setBackend(backend);
-    manager->setStreamResolver(std::make_shared<DirectResolver>(url), std::make_shared<QuietReporter>());
+    manager->setStreamResolver(std::make_shared<FixedStreamResolver>(url), std::make_shared<SilentPlayerService>());
 
     FocusSystem focus(&app);
     ThemeSystem theme;

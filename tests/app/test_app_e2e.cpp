@@ -30,6 +30,8 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include "quick_items.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -70,19 +72,6 @@ void collectTexts(QQuickItem *item, const QString &needle, QList<QQuickItem *> &
         collectTexts(child, needle, out);
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class AppEndToEndTest : public QObject {
@@ -103,20 +92,14 @@ class AppEndToEndTest : public QObject {
         return path() == QLatin1String("/server") || path() == QLatin1String("/server-select")
             || path() == QLatin1String("/login");
     }
-    QString focusedName() const
-    {
-        QQuickItem *focused = m_window->activeFocusItem();
-        while (focused && focused->objectName().isEmpty())
-            focused = focused->parentItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusedName() const { return focusedItemName(m_window); }
     void key(Qt::Key k)
     {
         QTest::keyClick(m_window, k);
     }
     bool bannerShown()
     {
-        QQuickItem *banner = findItem(m_window->contentItem(), QStringLiteral("offlineBanner"));
+        QQuickItem *banner = findNamedItem(m_window->contentItem(), QStringLiteral("offlineBanner"));
         return banner && banner->isVisible() && banner->height() > 0;
     }
     void shot(const QString &name)

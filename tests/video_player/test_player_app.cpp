@@ -22,6 +22,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "await_task.h"
+#include "quick_items.h"
 #include "test_clips.h"
 #include "test_registry.h"
 
@@ -36,23 +37,6 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
-
-namespace {
-
-QQuickItem *findPlayerItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findPlayerItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestPlayerApp : public QObject {
     Q_OBJECT
@@ -69,16 +53,10 @@ class TestPlayerApp : public QObject {
     AppRouter &router() { return m_app->navigation().router(); }
     PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
     bool desktop() const { return m_layout == QLatin1String("desktop"); }
-    QString focusedName() const
-    {
-        QQuickItem *focused = m_window->activeFocusItem();
-        while (focused && focused->objectName().isEmpty())
-            focused = focused->parentItem();
-        return focused ? focused->objectName() : QString();
-    }
+    QString focusedName() const { return focusedItemName(m_window); }
     VideoPlayerState *playerState()
     {
-        QQuickItem *screen = findPlayerItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
+        QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
         return screen ? qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>()) : nullptr;
     }
     // Media keys have no text: sent without one.
@@ -178,7 +156,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(infoHold->arrived() == 1, 20000);
         QVERIFY(state->bringupVisible());
         QCOMPARE(state->bringupText(), QStringLiteral("Loading Stream..."));
-        QQuickItem *bringup = findPlayerItem(m_window->contentItem(), QStringLiteral("bringupOverlay"));
+        QQuickItem *bringup = findNamedItem(m_window->contentItem(), QStringLiteral("bringupOverlay"));
         QVERIFY(bringup && bringup->isVisible());
         shot(QStringLiteral("bringup"));
         infoHold->releaseAll();
@@ -248,7 +226,7 @@ private slots:
         QTRY_VERIFY(playerState());
         VideoPlayerState *state = playerState();
         QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 30000);
-        QQuickItem *message = findPlayerItem(m_window->contentItem(), QStringLiteral("playerMessage"));
+        QQuickItem *message = findNamedItem(m_window->contentItem(), QStringLiteral("playerMessage"));
         QTRY_VERIFY(message && message->isVisible());
         QVERIFY(!state->bringupVisible());
         QCOMPARE(router().path(), QStringLiteral("/player/video"));

@@ -4,7 +4,7 @@
 // background.
 #include "screen_rig.h"
 
-#include "playback_core/stream_resolution.h"
+#include "fakes/fake_stream_services.h"
 
 #include <qcorosignal.h>
 
@@ -14,31 +14,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-// Resolves every item to one address; reports nothing.
-class StubResolver final : public MediaStreamResolver {
-public:
-    QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest) override
-    {
-        StreamResolutionResult r;
-        r.streamUrl = QStringLiteral("http://127.0.0.1:1/") + item.id();
-        r.mediaSourceId = item.id();
-        co_return r;
-    }
-};
-
-class SilentReporter final : public PlayerService {
-public:
-    QCoro::Task<void> onPlaybackStart(QueueEntry, StreamResolutionResult, std::optional<int>, std::int64_t,
-                                      std::optional<int>) override
-    {
-        co_return;
-    }
-    QCoro::Task<void> onPlaybackProgress(QueueEntry, StreamResolutionResult, ProgressState) override { co_return; }
-    QCoro::Task<void> onPlaybackStop(QueueEntry, StreamResolutionResult, qint64, bool) override { co_return; }
-    QCoro::Task<void> stopTranscoding(StreamResolutionResult) override { co_return; }
-    QCoro::Task<void> closeLiveStream(QString) override { co_return; }
-};
 
 QueueEntry film(const char *id)
 {
@@ -80,7 +55,7 @@ private slots:
     void bringupOverlayFollowsTheStart()
     {
         ScreenRig rig;
-        rig.manager->setStreamResolver(std::make_shared<StubResolver>(), std::make_shared<SilentReporter>());
+        rig.manager->setStreamResolver(std::make_shared<FixedStreamResolver>(), std::make_shared<SilentPlayerService>());
         rig.manager->beginPlaybackPreparation();
         VideoPlayerState &state = rig.open();
         QVERIFY(state.bringupVisible());
@@ -103,7 +78,7 @@ private slots:
     void bringupTexts()
     {
         ScreenRig rig;
-        rig.manager->setStreamResolver(std::make_shared<StubResolver>(), std::make_shared<SilentReporter>());
+        rig.manager->setStreamResolver(std::make_shared<FixedStreamResolver>(), std::make_shared<SilentPlayerService>());
         rig.backend->script(FakePlayerBackend::Outcome::hold);
         VideoPlayerState &state = rig.open();
         QStringList seen;
@@ -123,7 +98,7 @@ private slots:
     void failedStartMessages()
     {
         ScreenRig rig;
-        rig.manager->setStreamResolver(std::make_shared<StubResolver>(), std::make_shared<SilentReporter>());
+        rig.manager->setStreamResolver(std::make_shared<FixedStreamResolver>(), std::make_shared<SilentPlayerService>());
         VideoPlayerState &state = rig.open();
         QSignalSpy messages(&state, &VideoPlayerState::transientMessage);
         // The manager may try a start more than once.

@@ -31,6 +31,15 @@ FocusScope {
         }
     }
 
+    function restoreFocus() {
+        const w = page.Window.window
+        let item = w ? w.activeFocusItem : null
+        while (item && item !== page)
+            item = item.parent
+        if (!item && page.visible && (!page.route || page.route.active))
+            page.forceActiveFocus()
+    }
+
     function focusTarget(target) {
         const items = {
             "seekbar": seekBar, "primaryPlay": playButton, "transportFirst": backButton,
@@ -53,6 +62,10 @@ FocusScope {
             while (item && item !== page && !item.focusTarget)
                 item = item.parent
             page.st.focusedTarget = !item ? "" : (item === page ? "root" : item.focusTarget)
+            // A control that went away with the display takes the focus out
+            // of the screen: it comes back to the screen, which reads the keys.
+            if (!item && page.visible && (!page.route || page.route.active))
+                Qt.callLater(page.restoreFocus)
         }
     }
 

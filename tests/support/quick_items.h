@@ -1,0 +1,35 @@
+#pragma once
+
+// Finding items of a running window by object name, for the tests that drive
+// the whole application.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+namespace tarvo::test {
+
+// The first item named `name` below `root` (itself included), depth first.
+inline QQuickItem *findNamedItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findNamedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The name of the focused item or of its nearest named ancestor.
+inline QString focusedItemName(const QQuickWindow *window)
+{
+    QQuickItem *focused = window->activeFocusItem();
+    while (focused && focused->objectName().isEmpty())
+        focused = focused->parentItem();
+    return focused ? focused->objectName() : QString();
+}
+
+} // namespace tarvo::test
