@@ -214,7 +214,8 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
-        QCOMPARE(m_app->registry().get<UserPreferences>()->get(PreferenceDeclarations::playerVolume), 95.0);
+        // Written when the screen goes, or by the 400 ms debounce before.
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->registry().get<UserPreferences>()->get(PreferenceDeclarations::playerVolume), 95.0, 10000);
     }
 
     // A start whose stream is missing: the overlay turns into the failure
