@@ -300,7 +300,7 @@ private slots:
 
         // The debug gallery of the shared widgets opens by its link.
         router().go(QStringLiteral("/_widgets"));
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(m_window->contentItem(), QStringLiteral("galleryMarquee")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("galleryMarquee")), 20000);
         shot(QStringLiteral("widget-gallery"));
         router().go(QStringLiteral("/home"));
     }
