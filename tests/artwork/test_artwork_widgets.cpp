@@ -13,25 +13,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "quick_items.h"
 #include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-QQuickItem *findArtworkItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findArtworkItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString describeSwitcher(const BackdropSwitcher &s)
 {
@@ -69,7 +57,7 @@ class ArtworkWidgetsTest : public QObject {
             window = qobject_cast<QQuickWindow *>(root.get());
             return window != nullptr;
         }
-        QQuickItem *item(const QString &name) const { return findArtworkItem(window->contentItem(), name); }
+        QQuickItem *item(const QString &name) const { return tarvo::test::findNamedItem(window->contentItem(), name); }
         ~Scene()
         {
             root.reset();
@@ -204,7 +192,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
         QVERIFY(!scene.item(QStringLiteral("placeholder")));
         QCOMPARE(poster->property("decodedWidth").toInt(), 120);
-        QQuickItem *image = findArtworkItem(poster, QStringLiteral("artworkImage"));
+        QQuickItem *image = tarvo::test::findNamedItem(poster, QStringLiteral("artworkImage"));
         QCOMPARE(image->property("cache").toBool(), false);
         QCOMPARE(image->property("sourceSize").toSize(), QSize(120, 180));
         QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("error2")), 20000);

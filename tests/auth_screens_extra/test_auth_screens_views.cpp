@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include "quick_items.h"
 #include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -20,19 +21,6 @@ Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 using namespace tarvo;
 
 namespace {
-
-QQuickItem *findNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool hasFocusWithin(QQuickItem *item, QQuickWindow *window)
 {
@@ -134,8 +122,8 @@ private slots:
         QQuickWindow *window = load(QStringLiteral("emby_connect/EmbyConnectScreen"), &world);
         QVERIFY(window);
         QQuickItem *page = m_root->property("page").value<QQuickItem *>();
-        QQuickItem *account = findNamed(page, "accountField");
-        QQuickItem *password = findNamed(page, "passwordField");
+        QQuickItem *account = tarvo::test::findNamedItem(page, "accountField");
+        QQuickItem *password = tarvo::test::findNamedItem(page, "passwordField");
         QVERIFY(account && password);
         QTRY_VERIFY(hasFocusWithin(account, window));
         QTest::keyClick(window, Qt::Key_Down);
@@ -148,7 +136,7 @@ private slots:
         password->setProperty("text", QString::fromLatin1(test::kWorldPassword));
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Down); // left to the ordinary traversal
-        QQuickItem *signIn = findNamed(page, "signInButton");
+        QQuickItem *signIn = tarvo::test::findNamedItem(page, "signInButton");
         signIn->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(world.sessions->hasSession(), 20000);

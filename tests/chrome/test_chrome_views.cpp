@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include "quick_items.h"
 #include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -19,19 +20,6 @@ Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 using namespace tarvo;
 
 namespace {
-
-QQuickItem *findByName(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findByName(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -100,12 +88,12 @@ private slots:
         if (bar == QLatin1String("BottomNavbar")) {
             QCOMPARE(layout->property("arrangement").toInt(), 2);
         } else {
-            QTRY_VERIFY(findByName(window->contentItem(), bar));
+            QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), bar));
         }
         // The toolbar entries follow the preferences: a libraries entry, the messages badge.
         if (bar == QLatin1String("TopToolbarScope")) {
-            QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_libraries")));
-            QVERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_messages")));
+            QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_libraries")));
+            QVERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_messages")));
             QVERIFY(chrome().hasNavbar());
         }
     }
@@ -115,17 +103,17 @@ private slots:
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
         QVERIFY(window);
         window->requestActivate();
-        QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_search")));
+        QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_search")));
         QVERIFY(chrome().focusNavbar());
-        QQuickItem *home = findByName(window->contentItem(), QStringLiteral("toolbar_home"));
+        QQuickItem *home = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_home"));
         QTRY_VERIFY(home && home->hasActiveFocus());
         QVERIFY(chrome().toolbarFocused());
-        auto *toolbar = findByName(window->contentItem(), QStringLiteral("TopToolbarScope"));
+        auto *toolbar = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("TopToolbarScope"));
         auto *state = toolbar->property("navState").value<TopToolbarState *>();
         QVERIFY(state);
         // Right moves to the next button by screen position; left at the first stays.
         QVERIFY(state->moveWithinToolbar(true));
-        QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("toolbar_search"))->hasActiveFocus());
+        QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_search"))->hasActiveFocus());
         QVERIFY(state->moveWithinToolbar(false));
         QVERIFY(home->hasActiveFocus());
         // The avatar comes first; nothing lies left of it.
@@ -150,13 +138,13 @@ private slots:
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("left"), QStringLiteral("dock"));
         QVERIFY(window);
         window->requestActivate();
-        auto *sidebar = findByName(window->contentItem(), QStringLiteral("LeftSidebar"));
+        auto *sidebar = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("LeftSidebar"));
         QTRY_VERIFY(sidebar);
         auto *state = sidebar->property("navState").value<LeftSidebarState *>();
         QTRY_VERIFY_WITH_TIMEOUT(state->gateOpen(), 1500);
         QVERIFY(chrome().focusNavbar());
         QVERIFY(state->expanded());
-        QQuickItem *home = findByName(window->contentItem(), QStringLiteral("sidebar-home"));
+        QQuickItem *home = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("sidebar-home"));
         QTRY_VERIFY(home && home->hasActiveFocus());
         QTRY_VERIFY(state->labelsShown());
         QTRY_COMPARE(sidebar->width(), 280.0);
@@ -180,7 +168,7 @@ private slots:
 
         QVERIFY(dialogs().showExitConfirmation());
         QTRY_VERIFY(sheets().hasOpenSheet());
-        QTRY_VERIFY(findByName(window->contentItem(), QStringLiteral("ExitDialogCancel")));
+        QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("ExitDialogCancel")));
         QVERIFY(sheets().closeTopSheet());
         QTRY_VERIFY(!sheets().hasOpenSheet());
         QVERIFY(!dialogs().exitConfirmationOpen());
@@ -193,7 +181,7 @@ private slots:
         window->resize(412, 915);
         dialogs().showAccountMenu();
         QQuickItem *panel = nullptr;
-        QTRY_VERIFY((panel = findByName(window->contentItem(), QStringLiteral("accountPanel"))) && panel->isVisible());
+        QTRY_VERIFY((panel = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("accountPanel"))) && panel->isVisible());
         QTRY_COMPARE(panel->width(), 412.0 - 48);
         const QRectF inWindow = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
         QTRY_VERIFY(inWindow.left() >= 0 && inWindow.right() <= 412);
@@ -207,15 +195,15 @@ private slots:
         dialogs().setLauncher([&launched](const QString &address) { launched << address; });
         dialogs().showQrOrLaunch(QStringLiteral("Support"), QStringLiteral("https://example.org"));
         QQuickItem *code = nullptr;
-        QTRY_VERIFY((code = findByName(window->contentItem(), QStringLiteral("qrCode"))) && code->isVisible());
+        QTRY_VERIFY((code = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("qrCode"))) && code->isVisible());
         QVERIFY(code->property("valid").toBool());
         QCOMPARE(code->property("moduleCount").toInt(), 25);
         // Whole pixels per module; the frame adds 12 on every side.
         QCOMPARE(int(code->width()) % 25, 0);
-        QQuickItem *frame = findByName(window->contentItem(), QStringLiteral("qrFrame"));
+        QQuickItem *frame = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("qrFrame"));
         QCOMPARE(frame->width(), code->width() + 24);
         QVERIFY(launched.isEmpty());
-        QQuickItem *open = findByName(window->contentItem(), QStringLiteral("openLinkRow"));
+        QQuickItem *open = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("openLinkRow"));
         QTRY_VERIFY(open->hasActiveFocus());
         QMetaObject::invokeMethod(open, "activate");
         QTRY_COMPARE(launched, QStringList({QStringLiteral("https://example.org")}));

@@ -18,25 +18,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "quick_items.h"
 #include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-QQuickItem *findNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool shown(QQuickItem *item)
 {
@@ -84,7 +72,7 @@ struct WidgetScene {
         window->requestActivate();
         return QTest::qWaitForWindowActive(window);
     }
-    QQuickItem *item(const QString &name) const { return findNamed(window->contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return tarvo::test::findNamedItem(window->contentItem(), name); }
     ~WidgetScene()
     {
         root.reset();
@@ -116,33 +104,33 @@ private slots:
             + rig.server.origin().toUtf8() + "/Items/none/Images/Primary' }\n}"));
 
         QQuickItem *poster = scene.item(QStringLiteral("poster"));
-        QQuickItem *posterImage = findNamed(poster, QStringLiteral("cardImage"));
+        QQuickItem *posterImage = tarvo::test::findNamedItem(poster, QStringLiteral("cardImage"));
         QVERIFY(posterImage);
         QTRY_COMPARE_WITH_TIMEOUT(posterImage->property("status").toInt(), 1, 20000); // Image.Ready
         QVERIFY(posterImage->property("decodedWidth").toInt() <= 640);
-        QVERIFY(shown(findNamed(poster, QStringLiteral("watchedBadge"))));
-        QVERIFY(shown(findNamed(poster, QStringLiteral("favoriteBadge"))));
-        QQuickItem *track = findNamed(poster, QStringLiteral("progressTrack"));
+        QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("watchedBadge"))));
+        QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("favoriteBadge"))));
+        QQuickItem *track = tarvo::test::findNamedItem(poster, QStringLiteral("progressTrack"));
         QVERIFY(shown(track));
-        QCOMPARE(findNamed(poster, QStringLiteral("progressValue"))->width(), track->width() * 0.4);
-        QVERIFY(shown(findNamed(poster, QStringLiteral("subtitleLine"))));
+        QCOMPARE(tarvo::test::findNamedItem(poster, QStringLiteral("progressValue"))->width(), track->width() * 0.4);
+        QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("subtitleLine"))));
         QVERIFY(!rig.imageRequests().isEmpty());
 
         QQuickItem *series = scene.item(QStringLiteral("series"));
-        QVERIFY(shown(findNamed(series, QStringLiteral("unplayedBadge"))));
-        QCOMPARE(findNamed(series, QStringLiteral("unplayedCount"))->property("text").toString(), QStringLiteral("99+"));
-        QVERIFY(!shown(findNamed(series, QStringLiteral("progressTrack"))));
-        QVERIFY(!shown(findNamed(scene.item(QStringLiteral("quiet")), QStringLiteral("unplayedBadge"))));
-        QVERIFY(!shown(findNamed(scene.item(QStringLiteral("request")), QStringLiteral("watchedBadge"))));
+        QVERIFY(shown(tarvo::test::findNamedItem(series, QStringLiteral("unplayedBadge"))));
+        QCOMPARE(tarvo::test::findNamedItem(series, QStringLiteral("unplayedCount"))->property("text").toString(), QStringLiteral("99+"));
+        QVERIFY(!shown(tarvo::test::findNamedItem(series, QStringLiteral("progressTrack"))));
+        QVERIFY(!shown(tarvo::test::findNamedItem(scene.item(QStringLiteral("quiet")), QStringLiteral("unplayedBadge"))));
+        QVERIFY(!shown(tarvo::test::findNamedItem(scene.item(QStringLiteral("request")), QStringLiteral("watchedBadge"))));
 
         // No title: no label lines; the card is its artwork.
         QQuickItem *bare = scene.item(QStringLiteral("bare"));
-        QCOMPARE(bare->height(), findNamed(bare, QStringLiteral("cardArtwork"))->height());
-        QCOMPARE(findNamed(bare, QStringLiteral("cardArtwork"))->height(), 150 / (16.0 / 9));
+        QCOMPARE(bare->height(), tarvo::test::findNamedItem(bare, QStringLiteral("cardArtwork"))->height());
+        QCOMPARE(tarvo::test::findNamedItem(bare, QStringLiteral("cardArtwork"))->height(), 150 / (16.0 / 9));
 
         // A failed image shows the placeholder with the title.
         QQuickItem *broken = scene.item(QStringLiteral("broken"));
-        QTRY_COMPARE_WITH_TIMEOUT(findNamed(broken, QStringLiteral("cardImage"))->property("status").toInt(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(tarvo::test::findNamedItem(broken, QStringLiteral("cardImage"))->property("status").toInt(), 3, 20000);
         QList<QQuickItem *> stack{broken};
         bool placeholderTitle = false;
         while (!stack.isEmpty()) {
@@ -167,7 +155,7 @@ private slots:
         QQuickItem *held = scene.item(QStringLiteral("held"));
         held->forceActiveFocus();
         QTRY_VERIFY(held->hasActiveFocus());
-        QVERIFY(shown(findNamed(held, QStringLiteral("cardFocusRing"))));
+        QVERIFY(shown(tarvo::test::findNamedItem(held, QStringLiteral("cardFocusRing"))));
 
         // With a long press: select acts on release, the context-menu key at once.
         QTest::keyPress(scene.window, Qt::Key_Return);
@@ -189,11 +177,11 @@ private slots:
         QCOMPARE(root->property("plainTaps").toInt(), 1);
         QTest::keyRelease(scene.window, Qt::Key_Return);
         QCOMPARE(root->property("plainTaps").toInt(), 1);
-        QVERIFY(!shown(findNamed(held, QStringLiteral("cardFocusRing"))));
+        QVERIFY(!shown(tarvo::test::findNamedItem(held, QStringLiteral("cardFocusRing"))));
 
         // Focus decided by the owner: the look without keys of its own.
         QQuickItem *owned = scene.item(QStringLiteral("owned"));
-        QVERIFY(shown(findNamed(owned, QStringLiteral("cardFocusRing"))));
+        QVERIFY(shown(tarvo::test::findNamedItem(owned, QStringLiteral("cardFocusRing"))));
         QVERIFY(!owned->property("activeFocusOnTab").toBool());
     }
 
@@ -215,7 +203,7 @@ private slots:
         QCOMPARE(marquee->property("offset").toDouble(), 0.0);
         clock->advance(500);
         QCOMPARE(marquee->property("offset").toDouble(), 10.0); // 500 ms at 50 ms per pixel
-        QCOMPARE(findNamed(marquee, QStringLiteral("marqueeRibbon"))->x(), -10.0);
+        QCOMPARE(tarvo::test::findNamedItem(marquee, QStringLiteral("marqueeRibbon"))->x(), -10.0);
         QVERIFY(!scene.item(QStringLiteral("still"))->property("overflowing").toBool());
     }
 
@@ -259,8 +247,8 @@ private slots:
             "TarvoPickerNowNext { objectName: 'wide'; width: 632; loading: true; nowTitle: 'News'; nextTime: '21:00 - 22:00' }\n"
             "TarvoPickerNowNext { objectName: 'narrow'; width: 631; nowTitle: 'News'; nowTime: '20:00 - 21:00' }\n}"));
         QQuickItem *empty = scene.item(QStringLiteral("empty"));
-        QVERIFY(shown(findNamed(empty, QStringLiteral("libraryRowEmpty"))));
-        QCOMPARE(findNamed(empty, QStringLiteral("libraryRowEmpty"))->property("text").toString(), QStringLiteral("No items"));
+        QVERIFY(shown(tarvo::test::findNamedItem(empty, QStringLiteral("libraryRowEmpty"))));
+        QCOMPARE(tarvo::test::findNamedItem(empty, QStringLiteral("libraryRowEmpty"))->property("text").toString(), QStringLiteral("No items"));
 
         // The list fits: the right arrow runs the end action.
         QQuickItem *section = scene.item(QStringLiteral("section"));
@@ -271,20 +259,20 @@ private slots:
         const auto texts = [&](const QString &card) {
             QStringList out;
             for (const QString &block : {QStringLiteral("nowBlock"), QStringLiteral("nextBlock")}) {
-                QQuickItem *b = findNamed(scene.item(card), block);
-                out << findNamed(b, QStringLiteral("heading"))->property("text").toString() + QLatin1Char('|')
-                           + findNamed(b, QStringLiteral("programme"))->property("text").toString();
+                QQuickItem *b = tarvo::test::findNamedItem(scene.item(card), block);
+                out << tarvo::test::findNamedItem(b, QStringLiteral("heading"))->property("text").toString() + QLatin1Char('|')
+                           + tarvo::test::findNamedItem(b, QStringLiteral("programme"))->property("text").toString();
             }
             return out;
         };
         QCOMPARE(texts(QStringLiteral("wide")),
                  (QStringList{"Now|Loading guide...", "Next  21:00 - 22:00|Loading guide..."}));
         QCOMPARE(texts(QStringLiteral("narrow")), (QStringList{"Now  20:00 - 21:00|News", "Next|Guide unavailable"}));
-        QQuickItem *wideNow = findNamed(scene.item(QStringLiteral("wide")), QStringLiteral("nowBlock"));
-        QQuickItem *wideNext = findNamed(scene.item(QStringLiteral("wide")), QStringLiteral("nextBlock"));
+        QQuickItem *wideNow = tarvo::test::findNamedItem(scene.item(QStringLiteral("wide")), QStringLiteral("nowBlock"));
+        QQuickItem *wideNext = tarvo::test::findNamedItem(scene.item(QStringLiteral("wide")), QStringLiteral("nextBlock"));
         QCOMPARE(wideNow->y(), wideNext->y());
-        QQuickItem *narrowNow = findNamed(scene.item(QStringLiteral("narrow")), QStringLiteral("nowBlock"));
-        QQuickItem *narrowNext = findNamed(scene.item(QStringLiteral("narrow")), QStringLiteral("nextBlock"));
+        QQuickItem *narrowNow = tarvo::test::findNamedItem(scene.item(QStringLiteral("narrow")), QStringLiteral("nowBlock"));
+        QQuickItem *narrowNext = tarvo::test::findNamedItem(scene.item(QStringLiteral("narrow")), QStringLiteral("nextBlock"));
         QVERIFY(narrowNext->y() > narrowNow->y());
     }
 };
