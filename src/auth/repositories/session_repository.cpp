@@ -1,4 +1,5 @@
 #include "auth/repositories/session_repository.h"
+#include "util/async/awaited_signal.h"
 
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"
@@ -209,7 +210,7 @@ QCoro::Task<bool> SessionRepository::completeSwitch(std::shared_ptr<MediaServerC
     m_postLoginRunning = true;
     postLoginSync(client, user, user.serverId, userName, password, currentUser);
     if (firstSync && m_postLoginRunning)
-        co_await qCoro(this, &SessionRepository::postLoginFinished, kFirstSyncWait);
+        co_await awaitSignalOnce(this, &SessionRepository::postLoginFinished, kFirstSyncWait);
     setState(SessionState::ready);
     co_return true;
 }

@@ -1,4 +1,5 @@
 #include "data/services/connectivity_service.h"
+#include "util/async/awaited_signal.h"
 
 #include "auth/services/socket_timer.h"
 #include "data/services/sync_service.h"
@@ -366,9 +367,9 @@ QCoro::Task<bool> ConnectivityService::waitForOnline(std::chrono::milliseconds t
         co_return true;
     m_onlineWait.setRemainingTime(timeout);
     while (!m_onlineWait.hasExpired()) {
-        const auto heard = co_await qCoro(this, &ConnectivityService::changed,
-                                          std::chrono::milliseconds(std::max<qint64>(1, m_onlineWait.remainingTime())));
-        if (!heard.has_value())
+        const std::chrono::milliseconds remaining(std::max<qint64>(1, m_onlineWait.remainingTime()));
+        const bool heard = co_await awaitSignalOnce(this, &ConnectivityService::changed, remaining);
+        if (!heard)
             break;
         if (m_online)
             co_return true;

@@ -1,4 +1,5 @@
 #include "data/services/progress_cache_store.h"
+#include "util/async/awaited_signal.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -25,7 +26,7 @@ public:
     QCoro::Task<void> waitForTurn(quint64 ticket)
     {
         while (m_serving != ticket)
-            co_await qCoro(this, &ProgressWriteOrder::advanced);
+            co_await awaitSignalOnce(this, &ProgressWriteOrder::advanced);
     }
 
     void passTurn()

@@ -1,0 +1,58 @@
+// Waiting for one emission of a signal that may fire again at once.
+#include <QtTest>
+
+#include "util/async/awaited_signal.h"
+
+#include <memory>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace std::chrono_literals;
+
+class SignalEmitter : public QObject {
+    Q_OBJECT
+signals:
+    void ping(int value);
+};
+
+class TestAwaitedSignal : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Two emissions before the event loop runs: the waiter hears the first,
+    // and the second finds nothing left to resume.
+    void emittedTwiceBeforeTheLoopRuns()
+    {
+        SignalEmitter emitter;
+        QCoro::Task<bool> waiting = awaitSignalOnce(&emitter, &SignalEmitter::ping);
+        emit emitter.ping(1);
+        emit emitter.ping(2);
+        QVERIFY(QCoro::waitFor(waiting));
+        emit emitter.ping(3);
+        QCoreApplication::processEvents();
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("signal") << "signal" << true;
+        QTest::newRow("time limit") << "timeout" << false;
+    }
+
+    void outcomes()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, heard);
+        auto emitter = std::make_unique<SignalEmitter>();
+        QCoro::Task<bool> waiting = awaitSignalOnce(emitter.get(), &SignalEmitter::ping,
+                                                    end == QLatin1String("timeout") ? std::optional(10ms) : std::nullopt);
+        if (end == QLatin1String("signal"))
+            emit emitter->ping(1);
+        QCOMPARE(QCoro::waitFor(waiting), heard);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(TestAwaitedSignal)
+#include "test_awaited_signal.moc"
