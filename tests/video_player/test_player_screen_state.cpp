@@ -62,7 +62,9 @@ private slots:
         QCOMPARE(state.bringupText(), QStringLiteral("Loading Stream..."));
 
         QStringList texts;
-        connect(&state, &VideoPlayerState::bringupTextChanged, this, [&] { texts << state.bringupText(); });
+        // Gone before the list and the rig: the rig's teardown stops playback.
+        QObject watcher;
+        connect(&state, &VideoPlayerState::bringupTextChanged, &watcher, [&] { texts << state.bringupText(); });
         rig.backend->script(FakePlayerBackend::Outcome::hold);
         bool done = false;
         finishInto(rig.manager->playItems({film("f1")}, PlayOptions{.startPositionMs = 60000}), &done);
@@ -82,7 +84,9 @@ private slots:
         rig.backend->script(FakePlayerBackend::Outcome::hold);
         VideoPlayerState &state = rig.open();
         QStringList seen;
-        connect(rig.manager.get(), &PlaybackManager::bringupStateChanged, this, [&](const PlaybackBringupState &s) {
+        // Gone before the list and the rig: the rig's teardown stops playback.
+        QObject watcher;
+        connect(rig.manager.get(), &PlaybackManager::bringupStateChanged, &watcher, [&](const PlaybackBringupState &s) {
             seen << bringupPhaseName(s.phase) + QLatin1Char('=') + state.bringupText();
         });
         rig.manager->playItems({film("f1")});
