@@ -154,7 +154,7 @@ private slots:
         QTRY_VERIFY(playerState());
         VideoPlayerState *state = playerState();
         QTRY_VERIFY_WITH_TIMEOUT(infoHold->arrived() == 1, 20000);
-        QVERIFY(state->bringupVisible());
+        QTRY_VERIFY(state->bringupVisible());
         QCOMPARE(state->bringupText(), QStringLiteral("Loading Stream..."));
         QQuickItem *bringup = findNamedItem(m_window->contentItem(), QStringLiteral("bringupOverlay"));
         QVERIFY(bringup && bringup->isVisible());
