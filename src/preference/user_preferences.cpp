@@ -5,6 +5,7 @@
 #include "preference/secret_store.h"
 
 #include <QCoroSignal>
+#include <signal_wait/await_signal_once.h>
 #include <QLoggingCategory>
 #include <QStringBuilder>
 
@@ -656,7 +657,7 @@ QCoro::Task<void> UserPreferences::loadSecrets()
     readSecret(tmdbApiKey.key());
     readSecret(mdblistApiKey.key());
     if (!m_secretLoads.isEmpty())
-        co_await qCoro(this, &UserPreferences::secretLoadsSettled);
+        co_await awaitSignalOnce(this, &UserPreferences::secretLoadsSettled);
 }
 
 QCoro::Task<void> UserPreferences::writeSecret(QString key, QString value)

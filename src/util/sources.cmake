@@ -13,7 +13,6 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   util/net/server_url.h util/net/server_url.cpp
   util/pin/pin_code_util.h util/pin/pin_code_util.cpp
-  util/async/awaited_signal.h
   util/async/awaited_signal_source.h
   util/async/flow_guard.h
   util/async/logged_task.h util/async/logged_task.cpp

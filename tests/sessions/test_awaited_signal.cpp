@@ -1,7 +1,7 @@
 // Waiting for one emission of a signal that may fire again at once.
 #include <QtTest>
 
-#include "util/async/awaited_signal.h"
+#include <signal_wait/await_signal_once.h>
 
 #include <memory>
 

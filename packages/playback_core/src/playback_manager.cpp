@@ -6,6 +6,7 @@
 #include "playback_core/player_state.h"
 
 #include <QCoroSignal>
+#include <signal_wait/await_signal_once.h>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -1060,7 +1061,7 @@ QCoro::Task<void> PlaybackManager::lockSwitch()
 {
     const QPointer<SwitchGate> gate = m_switchGate;
     while (m_switchBusy) {
-        co_await qCoro(gate.data(), &SwitchGate::released);
+        co_await awaitSignalOnce(gate.data(), &SwitchGate::released);
         if (!gate)
             co_return;
     }

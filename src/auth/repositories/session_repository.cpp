@@ -1,5 +1,5 @@
 #include "auth/repositories/session_repository.h"
-#include "util/async/awaited_signal.h"
+#include <signal_wait/await_signal_once.h>
 
 #include "auth/repositories/auth_repository.h"
 #include "auth/repositories/server_repository.h"

@@ -8,6 +8,7 @@
 #include "data/text/error_description.h"
 
 #include <QCoroSignal>
+#include <signal_wait/await_signal_once.h>
 #include <QCoroTask>
 #include <QElapsedTimer>
 
@@ -174,7 +175,7 @@ QCoro::Task<T> awaitWithTimeout(QCoro::Task<T> task, std::chrono::milliseconds t
     auto state = std::make_shared<bounded_detail::RaceState<T>>();
     bounded_detail::raceRunner<T>(std::move(task), state);
     if (!state->done)
-        co_await qCoro(&state->notifier, &CompletionNotifier::fired, std::max(timeout, std::chrono::milliseconds(0)));
+        co_await awaitSignalOnce(&state->notifier, &CompletionNotifier::fired, std::max(timeout, std::chrono::milliseconds(0)));
     co_return state->take();
 }
 
@@ -224,7 +225,7 @@ QCoro::Task<std::vector<Result>> collectProgressiveBatches(std::vector<Key> keys
     for (int i = 0; i < workers; ++i)
         bounded_detail::batchWorker<Key, Result>(state);
     if (state->running > 0)
-        co_await qCoro(&state->done, &CompletionNotifier::fired, std::max(state->remaining(), std::chrono::milliseconds(0)));
+        co_await awaitSignalOnce(&state->done, &CompletionNotifier::fired, std::max(state->remaining(), std::chrono::milliseconds(0)));
     co_return state->finish();
 }
 

@@ -1,5 +1,5 @@
 #include "data/services/connectivity_service.h"
-#include "util/async/awaited_signal.h"
+#include <signal_wait/await_signal_once.h>
 
 #include "auth/services/socket_timer.h"
 #include "data/services/sync_service.h"

@@ -1,5 +1,5 @@
 #include "data/services/progress_cache_store.h"
-#include "util/async/awaited_signal.h"
+#include <signal_wait/await_signal_once.h>
 
 #include <typed_preference_store/preference_store.h>
 

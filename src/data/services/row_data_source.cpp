@@ -19,6 +19,7 @@
 #include "server_core/media_server_client.h"
 
 #include <QCoroSignal>
+#include <signal_wait/await_signal_once.h>
 #include <QCoroTimer>
 #include <QDebug>
 
@@ -56,7 +57,7 @@ QCoro::Task<std::optional<Json>> withDeadline(QCoro::Task<Json> request, std::sh
     bounded_detail::raceRunner<Json>(std::move(request), race);
     if (!race->done) {
         expireAfter(std::move(clock), delay, race);
-        co_await qCoro(&race->notifier, &CompletionNotifier::fired);
+        co_await awaitSignalOnce(&race->notifier, &CompletionNotifier::fired);
     }
     if (!race->done)
         co_return std::nullopt;
