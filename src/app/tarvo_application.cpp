@@ -37,7 +37,9 @@
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/components/chrome/app_notices.h"
 #include "di/chrome_wiring.h"
+#include "di/detail_screen_wiring.h"
 #include "di/player_screen_wiring.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/chrome_system.h"
@@ -407,6 +409,8 @@ void TarvoApplication::runRootWindow()
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter());
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
+    m_itemDetail = itemDetailServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

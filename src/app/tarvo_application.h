@@ -35,6 +35,7 @@ class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
+class ItemDetailServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -127,6 +128,7 @@ private:
     std::unique_ptr<MediaServices> m_mediaServices;
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
+    std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

@@ -15,4 +15,5 @@ list(APPEND TARVO_APP_SOURCES
   di/auth_screen_wiring.h di/auth_screen_wiring.cpp
   di/chrome_wiring.h di/chrome_wiring.cpp
   di/player_screen_wiring.h di/player_screen_wiring.cpp
+  di/detail_screen_wiring.h di/detail_screen_wiring.cpp
 )

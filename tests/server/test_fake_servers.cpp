@@ -33,11 +33,16 @@ const QStringList kJellyfinSpecHeld = {
     "GET /Users/{userId}/Items/{itemId}/LocalTrailers",
     "GET /Users/{userId}/Items/{itemId}/Intros",
     "GET /Users/{userId}/Images/{imageType}",
+    // The companion plugin's routes live beside the server's own.
+    "GET /Velkora/Collections/{collectionId}/Order",
+    "POST /Velkora/Collections/{collectionId}/Order",
 };
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",
     "GET /Items/Filters",
     "GET /Items/Filters2",
+    "GET /Velkora/Collections/{collectionId}/Order",
+    "POST /Velkora/Collections/{collectionId}/Order",
 };
 
 std::shared_ptr<HttpClient> serverClient(const QString &base, Milliseconds receive = Milliseconds(30000))

@@ -111,17 +111,8 @@ QCoro::Task<QString> ImageDiskCache::file(QString url, ImageHeaders headers, std
 QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeaders headers,
                                            std::shared_ptr<ArtworkCancel> cancel)
 {
-    // The cache and its index may go (a signed-out session, a closed window)
-    // while this download waits: each wait is followed by a look at both.
-    const QPointer<ImageDiskCache> self(this);
-    const QPointer<ImageCacheIndex> index(m_index);
-    const auto stillOpen = [&self, &index, &url] {
-        if (!self || !index)
-            throw HttpClientException(HttpClientException::Kind::cancel,
-                                      QStringLiteral("The image cache closed before %1 was stored").arg(maskSecretsInUrl(url)));
-    };
+    ImageCacheIndex *index = m_index;
     co_await index->open();
-    stillOpen();
     std::optional<ImageCacheEntry> entry = index->get(key);
     if (entry && m_folder) {
         if (!QFileInfo::exists(pathOf(entry->relativePath))) {
@@ -144,7 +135,6 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
 
     const QString masked = maskSecretsInUrl(url);
     const ImageDownload download = co_await m_files->get(url, headers, cancel);
-    stillOpen();
     const std::int64_t now = nowMs();
     if (download.status == 304 && entry) {
         entry->validUntilMs = download.validUntilMs.value_or(now + kDefaultMaxAgeMs);
@@ -189,9 +179,7 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
             return writeFile(path, body);
         },
         [written](bool ok) mutable { written.set(ok); });
-    const bool savedToDisk = co_await written;
-    stillOpen();
-    if (!savedToDisk)
+    if (!co_await written)
         throw HttpClientException(HttpClientException::Kind::unknown,
                                   QStringLiteral("Image %1 could not be stored").arg(masked));
     // A new download of a known key replaces the old file.
@@ -220,11 +208,8 @@ QCoro::Task<> ImageDiskCache::evict()
 
 QCoro::Task<> ImageDiskCache::clear()
 {
-    const QPointer<ImageDiskCache> self(this);
-    const QPointer<ImageCacheIndex> index(m_index);
+    ImageCacheIndex *index = m_index;
     co_await index->open();
-    if (!self || !index)
-        co_return;
     QList<std::int64_t> ids;
     for (const auto &entry : index->allEntries())
         ids.append(*entry.id);

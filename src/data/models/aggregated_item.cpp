@@ -1,4 +1,5 @@
 #include "data/models/aggregated_item.h"
+#include "data/models/resolution_label.h"
 
 #include <nlohmann/json.hpp>
 
@@ -476,6 +477,24 @@ bool AggregatedItem::isLosslessAudio() const
 
 std::optional<QString> AggregatedItem::videoCodec() const { return textOf(firstVideoStream(), "Codec"); }
 
+QString resolutionLabel(std::int64_t width, std::int64_t height, bool interlaced)
+{
+    const QString scan = interlaced ? QStringLiteral("i") : QStringLiteral("p");
+    if (width >= 7600 || height >= 4300)
+        return QStringLiteral("8K");
+    if (width >= 3800 || height >= 2000)
+        return QStringLiteral("4K");
+    if (width >= 2500 || height >= 1400)
+        return QStringLiteral("1440") + scan;
+    if (width >= 1800 || height >= 1000)
+        return QStringLiteral("1080") + scan;
+    if (width >= 1200 || height >= 700)
+        return QStringLiteral("720") + scan;
+    if (width >= 600 || height >= 400)
+        return QStringLiteral("480") + scan;
+    return QStringLiteral("SD");
+}
+
 std::optional<QString> AggregatedItem::videoResolution() const
 {
     const Json *video = firstVideoStream();
@@ -485,20 +504,7 @@ std::optional<QString> AggregatedItem::videoResolution() const
     const auto h = jsonread::toInt(jsonread::find(*video, "Height"));
     if (!w || !h)
         return std::nullopt;
-    const QString scan = jsonread::isTrue(jsonread::find(*video, "IsInterlaced")) ? QStringLiteral("i") : QStringLiteral("p");
-    if (*w >= 7600 || *h >= 4300)
-        return QStringLiteral("8K");
-    if (*w >= 3800 || *h >= 2000)
-        return QStringLiteral("4K");
-    if (*w >= 2500 || *h >= 1400)
-        return QStringLiteral("1440") + scan;
-    if (*w >= 1800 || *h >= 1000)
-        return QStringLiteral("1080") + scan;
-    if (*w >= 1200 || *h >= 700)
-        return QStringLiteral("720") + scan;
-    if (*w >= 600 || *h >= 400)
-        return QStringLiteral("480") + scan;
-    return QStringLiteral("SD");
+    return resolutionLabel(*w, *h, jsonread::isTrue(jsonread::find(*video, "IsInterlaced")));
 }
 
 std::optional<std::int64_t> AggregatedItem::sourceVideoWidth() const

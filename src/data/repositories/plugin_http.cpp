@@ -27,23 +27,46 @@ PluginHttp::~PluginHttp()
         m_http->close(true);
 }
 
+namespace {
+
+// A request to a plugin route of the server: base URL without trailing "/",
+// the path, and the plugin's authorization.
+RequestOptions pluginRouteRequest(const QByteArray &method, QString baseUrl, const QString &path, const QString &token)
+{
+    RequestOptions request;
+    request.method = method;
+    while (baseUrl.endsWith(QLatin1Char('/')))
+        baseUrl.chop(1);
+    request.path = baseUrl + path;
+    request.setHeader("Authorization", pluginAuthorizationHeader(token));
+    return request;
+}
+
+} // namespace
+
 QCoro::Task<nlohmann::json> PluginHttp::get(QString baseUrl, QString path, Query query, QString token)
 {
     if (m_closed)
         throw StateError("The plugin client is closed");
-    RequestOptions request;
-    request.method = "GET";
-    while (baseUrl.endsWith(QLatin1Char('/')))
-        baseUrl.chop(1);
-    request.path = baseUrl + path;
+    RequestOptions request = pluginRouteRequest("GET", std::move(baseUrl), path, token);
     for (const auto &[key, value] : query)
         request.query.add(key, value);
-    request.setHeader("Authorization", pluginAuthorizationHeader(token));
     request.responseType = ResponseType::json;
     std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(request));
     auto result = response.data();
     co_return result;
+}
+
+QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::json body, QString token)
+{
+    if (m_closed)
+        throw StateError("The plugin client is closed");
+    RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, token);
+    request.setJsonBody(body);
+    std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(request));
+    co_return response.statusCode;
 }
 
 void PluginHttp::close()

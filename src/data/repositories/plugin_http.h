@@ -33,6 +33,8 @@ public:
     // The decoded JSON answer (a JSON string when the answer was not JSON,
     // null when empty).
     QCoro::Task<nlohmann::json> get(QString baseUrl, QString path, Query query, QString token);
+    // POST of a JSON body; the answer's status code.
+    QCoro::Task<int> postJson(QString baseUrl, QString path, nlohmann::json body, QString token);
     // Cancels the requests in flight; later requests fail.
     void close();
     bool isClosed() const { return m_closed; }

@@ -176,6 +176,7 @@ FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent
     , m_options(std::move(options))
     , m_http(std::make_unique<FakeHttpServer>())
     , m_state(std::make_unique<State>())
+    , m_detail(std::make_unique<FakeDetailData>())
 {
     QFile file(QStringLiteral(":/tarvo/fakes/demo_library.json"));
     if (file.open(QIODevice::ReadOnly))
@@ -248,6 +249,40 @@ bool FakeMediaServer::approveQuickConnect(const QString &code, const QString &us
 }
 
 const nlohmann::json &FakeMediaServer::library() const { return m_state->library; }
+
+void FakeMediaServer::putItems(const nlohmann::json &items)
+{
+    auto &stored = m_state->items();
+    for (const auto &item : items) {
+        const std::string id = item.value("Id", std::string());
+        auto it = m_state->index.find(id);
+        if (it != m_state->index.end()) {
+            stored[it->second] = item;
+            continue;
+        }
+        stored.push_back(item);
+        m_state->index[id] = stored.size() - 1;
+    }
+}
+
+bool FakeMediaServer::removeItem(const QString &id)
+{
+    auto it = m_state->index.find(s(id));
+    if (it == m_state->index.end())
+        return false;
+    auto &stored = m_state->items();
+    stored.erase(stored.begin() + std::ptrdiff_t(it->second));
+    m_state->index.clear();
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        m_state->index[stored[i]["Id"].get<std::string>()] = i;
+    return true;
+}
+
+nlohmann::json FakeMediaServer::storedItem(const QString &id) const
+{
+    const json *item = m_state->item(id);
+    return item ? *item : json();
+}
 
 QStringList FakeMediaServer::itemIds(const QString &type) const
 {
@@ -999,6 +1034,7 @@ void FakeMediaServer::installRoutes()
     });
     authed("POST", QStringLiteral("/LiveTv/Timers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
     authed("POST", QStringLiteral("/LiveTv/SeriesTimers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
+    installDetailRoutes();
 }
 
 } // namespace tarvo::test

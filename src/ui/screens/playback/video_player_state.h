@@ -2,6 +2,7 @@
 
 #include "playback_core/playback_manager.h"
 #include "playback/profile/hdr_support.h"
+#include "preference/preference_enum_types.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakes/fake_detail_routes.h"
 #include "fakes/fake_http_server.h"
 
 #include <QObject>
@@ -75,14 +76,24 @@ public:
     // The signed-in user a request's token belongs to, or empty; for routes
     // added from outside (administration, plugins).
     QString userForRequest(const FakeRequest &request) const;
+    // Adds items to the library, or replaces those with the same "Id".
+    void putItems(const nlohmann::json &items);
+    bool removeItem(const QString &id);
+    // The item as stored, or null.
+    nlohmann::json storedItem(const QString &id) const;
+    // Extras, lyrics, playlists and plugin play orders of the detail routes.
+    FakeDetailData &detail() { return *m_detail; }
 
 private:
     struct State;
     void installRoutes();
+    // Extras, lyrics, deletion, playlist and collection edits, plugin orders.
+    void installDetailRoutes();
 
     FakeMediaServerOptions m_options;
     std::unique_ptr<FakeHttpServer> m_http;
     std::unique_ptr<State> m_state;
+    std::unique_ptr<FakeDetailData> m_detail;
     QList<FakePlaybackReport> m_reports;
     bool m_requireAuth = true;
 };

@@ -1,0 +1,258 @@
+#include "data/viewmodels/detail_collections.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+std::optional<QDateTime> januaryFirst(std::optional<std::int64_t> year)
+{
+    if (!year)
+        return std::nullopt;
+    return QDateTime(QDate(int(*year), 1, 1), QTime(0, 0), Qt::LocalTime);
+}
+
+int compareText(const QString &a, const QString &b)
+{
+    const int c = a.toLower().compare(b.toLower());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+QString partId(const Json &part) { return jsonread::idText(jsonread::find(part, "id")).value_or(QString()); }
+
+// The request service's text of a key, when it is one.
+Json textOrNull(const Json &obj, std::string_view key)
+{
+    const Json *v = jsonread::find(obj, key);
+    return jsonread::isString(v) ? *v : Json();
+}
+
+} // namespace
+
+PlaylistItemIndexEntry PlaylistItemIndexEntry::fromItem(const AggregatedItem &item)
+{
+    return {item.id(), jsonread::str(item.raw("Name")), jsonread::localDate(item.raw("PremiereDate")),
+            jsonread::toInt(item.raw("ProductionYear"))};
+}
+
+std::optional<QDateTime> PlaylistItemIndexEntry::releaseDate() const
+{
+    return premiereDate ? premiereDate : januaryFirst(productionYear);
+}
+
+int PlaylistItemIndexEntry::compareReleaseAscending(const PlaylistItemIndexEntry &a, const PlaylistItemIndexEntry &b)
+{
+    const auto da = a.releaseDate();
+    const auto db = b.releaseDate();
+    if (da || db) {
+        if (!da)
+            return 1;
+        if (!db)
+            return -1;
+        if (*da != *db)
+            return *da < *db ? -1 : 1;
+    }
+    return compareText(a.name, b.name);
+}
+
+QStringList sortPlaylistIndex(std::vector<PlaylistItemIndexEntry> &entries, CollectionSortOption option)
+{
+    switch (option) {
+    case CollectionSortOption::alphabetical:
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a.name.toLower() < b.name.toLower(); });
+        break;
+    case CollectionSortOption::releaseAscending:
+        std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+            return PlaylistItemIndexEntry::compareReleaseAscending(a, b) < 0;
+        });
+        break;
+    case CollectionSortOption::releaseDescending:
+        std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+            return PlaylistItemIndexEntry::compareReleaseAscending(b, a) < 0;
+        });
+        break;
+    case CollectionSortOption::custom:
+        break;
+    }
+    QStringList ids;
+    ids.reserve(qsizetype(entries.size()));
+    for (const auto &e : entries)
+        ids.append(e.id);
+    return ids;
+}
+
+std::optional<QDateTime> releaseDateOf(const AggregatedItem &item)
+{
+    if (auto date = jsonread::localDate(item.raw("PremiereDate")))
+        return date;
+    return januaryFirst(jsonread::toInt(item.raw("ProductionYear")));
+}
+
+QList<AggregatedItem> sortCollectionByReleaseOrder(const QList<AggregatedItem> &items)
+{
+    QList<AggregatedItem> out = items;
+    std::stable_sort(out.begin(), out.end(), [](const AggregatedItem &a, const AggregatedItem &b) {
+        const auto da = jsonread::localDate(a.raw("PremiereDate"));
+        const auto db = jsonread::localDate(b.raw("PremiereDate"));
+        if (da && db && *da != *db)
+            return *da < *db;
+        if (bool(da) != bool(db))
+            return bool(da);
+        const auto ya = jsonread::toInt(a.raw("ProductionYear"));
+        const auto yb = jsonread::toInt(b.raw("ProductionYear"));
+        if (ya && yb && *ya != *yb)
+            return *ya < *yb;
+        if (bool(ya) != bool(yb))
+            return bool(ya);
+        return compareText(jsonread::str(a.raw("Name")), jsonread::str(b.raw("Name"))) < 0;
+    });
+    return out;
+}
+
+QList<AggregatedItem> mergeMissingByReleaseOrder(const QList<AggregatedItem> &owned, const QList<AggregatedItem> &missing)
+{
+    if (missing.isEmpty())
+        return owned;
+    QList<AggregatedItem> out = owned;
+    for (const AggregatedItem &item : missing) {
+        const auto date = releaseDateOf(item);
+        qsizetype at = out.size();
+        if (date) {
+            for (qsizetype i = 0; i < out.size(); ++i) {
+                const auto other = releaseDateOf(out.at(i));
+                if (other && *other > *date) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        out.insert(at, item);
+    }
+    return out;
+}
+
+AggregatedItem missingCollectionItem(const Json &part)
+{
+    const QString id = partId(part);
+    QString name = jsonread::str(jsonread::find(part, "title"));
+    if (!jsonread::isString(jsonread::find(part, "title")))
+        name = jsonread::str(jsonread::find(part, "name"));
+    const Json release = textOrNull(part, "releaseDate");
+    Json year;
+    if (release.is_string() && release.get_ref<const std::string &>().size() >= 4) {
+        const std::string head = release.get_ref<const std::string &>().substr(0, 4);
+        bool ok = false;
+        const int y = QString::fromStdString(head).toInt(&ok);
+        if (ok)
+            year = y;
+    }
+    Json status;
+    if (const Json *info = jsonread::find(part, "mediaInfo"); jsonread::isObject(info))
+        if (const auto s = jsonread::toInt(jsonread::find(*info, "status")))
+            status = *s;
+    Json raw = Json::object();
+    raw["Id"] = id.toStdString();
+    raw["Name"] = name.toStdString();
+    raw["Type"] = "Movie";
+    raw["Overview"] = textOrNull(part, "overview");
+    raw["PosterPath"] = textOrNull(part, "posterPath");
+    raw["BackdropPath"] = textOrNull(part, "backdropPath");
+    raw["PremiereDate"] = release;
+    raw["ProductionYear"] = year;
+    raw["SeerrMediaType"] = "movie";
+    raw["SeerrStatus"] = status;
+    raw["ProviderIds"] = Json{{"Tmdb", id.toStdString()}};
+    return AggregatedItem(id, QStringLiteral("seerr"), std::move(raw));
+}
+
+QList<AggregatedItem> seerrMissingCollectionItems(bool blockNsfw, const QSet<QString> &ownedTmdbIds,
+                                                  const std::vector<Json> &parts)
+{
+    QList<AggregatedItem> out;
+    for (const Json &part : parts) {
+        if (ownedTmdbIds.contains(partId(part)))
+            continue;
+        if (blockNsfw && jsonread::isTrue(jsonread::find(part, "adult")))
+            continue;
+        out.append(missingCollectionItem(part));
+    }
+    return out;
+}
+
+PeopleByRole splitPeople(const Json &rawItem)
+{
+    PeopleByRole out;
+    const std::vector<Json> people = jsonread::listOfMaps(jsonread::find(rawItem, "People"));
+    // A missing name is a value of its own: it matches other missing names.
+    QSet<QString> directorNames;
+    QSet<QString> writerNames;
+    auto nameOf = [](const Json &p) -> QString {
+        const Json *n = jsonread::find(p, "Name");
+        return jsonread::isString(n) ? QStringLiteral("n:") + jsonread::str(n) : QStringLiteral("none");
+    };
+    for (const Json &p : people) {
+        const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
+        if (type == "Director") {
+            out.directors.push_back(p);
+            directorNames.insert(nameOf(p));
+        } else if (type == "Writer") {
+            out.writers.push_back(p);
+            writerNames.insert(nameOf(p));
+        }
+    }
+    for (const Json &p : people) {
+        const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
+        if (type != "Actor" && type != "GuestStar")
+            continue;
+        const auto name = nameOf(p);
+        if (!directorNames.contains(name) && !writerNames.contains(name))
+            out.actors.push_back(p);
+    }
+    return out;
+}
+
+PeopleByRole gatherBoxSetPeople(const QList<AggregatedItem> &children)
+{
+    PeopleByRole out;
+    QSet<QString> directors;
+    QSet<QString> writers;
+    QSet<QString> actors;
+    auto named = [](const Json &p) -> std::optional<QString> {
+        const Json *n = jsonread::find(p, "Name");
+        return jsonread::isString(n) ? std::optional(jsonread::str(n)) : std::nullopt;
+    };
+    for (const AggregatedItem &child : children) {
+        for (const Json &p : jsonread::listOfMaps(child.raw("People"))) {
+            const auto name = named(p);
+            if (!name)
+                continue;
+            const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
+            if (type == "Director" && !directors.contains(*name)) {
+                directors.insert(*name);
+                out.directors.push_back(p);
+            } else if (type == "Writer" && !writers.contains(*name)) {
+                writers.insert(*name);
+                out.writers.push_back(p);
+            }
+        }
+    }
+    for (const AggregatedItem &child : children) {
+        for (const Json &p : jsonread::listOfMaps(child.raw("People"))) {
+            const auto name = named(p);
+            const std::string_view type = jsonread::strView(jsonread::find(p, "Type"));
+            if (!name || (type != "Actor" && type != "GuestStar"))
+                continue;
+            if (directors.contains(*name) || writers.contains(*name) || actors.contains(*name))
+                continue;
+            actors.insert(*name);
+            out.actors.push_back(p);
+        }
+    }
+    return out;
+}
+
+} // namespace tarvo

@@ -1,0 +1,179 @@
+// The page's user-data actions (shown at once, rolled back when the server
+// refuses) and the deletion that reports its failure as a value.
+
+#include "data/viewmodels/item_detail_view_model.h"
+
+#include "data/repositories/item_mutation_repository.h"
+#include "data/viewmodels/item_detail_internal.h"
+#include "server_core/api/items_api.h"
+#include "server_core/errors.h"
+#include "server_core/http_client_exception.h"
+#include "server_core/media_server_client.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "l10n/app_localizations.h"
+
+namespace tarvo {
+
+QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailure &failure, bool isPlaylist)
+{
+    if (failure.statusCode == 401 || failure.statusCode == 403)
+        return l10n.requestErrorPermission();
+    if (failure.message && !failure.message->isEmpty())
+        return l10n.failedToDeleteItemWithError(*failure.message);
+    return isPlaylist ? l10n.failedToDeletePlaylist() : l10n.failedToDeleteItem();
+}
+
+void ItemDetailViewModel::applyOptimisticUpdate(const Json &patch)
+{
+    if (!m_item)
+        return;
+    Json raw = m_item->rawData();
+    const Json *current = jsonread::find(raw, "UserData");
+    Json userData = jsonread::isObject(current) ? *current : Json::object();
+    for (auto it = patch.begin(); it != patch.end(); ++it)
+        userData[it.key()] = it.value();
+    raw["UserData"] = std::move(userData);
+    m_item = m_item->withRawData(std::move(raw));
+    notifyListeners();
+}
+
+std::optional<nlohmann::json> ItemDetailViewModel::copyUserData() const
+{
+    if (!m_item)
+        return std::nullopt;
+    const Json *current = m_item->raw("UserData");
+    return jsonread::isObject(current) ? std::optional<Json>(*current) : std::nullopt;
+}
+
+void ItemDetailViewModel::restoreUserData(const std::optional<Json> &saved)
+{
+    if (!m_item)
+        return;
+    Json raw = m_item->rawData();
+    if (saved)
+        raw["UserData"] = *saved;
+    else
+        raw.erase("UserData");
+    m_item = m_item->withRawData(std::move(raw));
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite)
+{
+    if (!m_item || !m_c.mutations)
+        co_return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
+    const QString id = m_itemId;
+    const bool newValue = favorite ? !m_item->isFavorite() : !m_item->isPlayed();
+    // A failure rolls back only when no newer change of the same flag followed.
+    quint64 &counter = favorite ? m_favoriteChanges : m_playedChanges;
+    const quint64 change = ++counter;
+    applyOptimisticUpdate(Json{{key, newValue}});
+    try {
+        if (favorite)
+            co_await mutations->setFavorite(id, newValue);
+        else
+            co_await mutations->setPlayed(id, newValue);
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel]" << key << "change failed:"
+                              << item_detail::failureText(std::current_exception());
+        if (stale(ticket))
+            co_return;
+        if ((favorite ? m_favoriteChanges : m_playedChanges) == change)
+            applyOptimisticUpdate(Json{{key, !newValue}});
+        co_return;
+    }
+    if (!stale(ticket))
+        co_await reload(ticket);
+}
+
+QCoro::Task<void> ItemDetailViewModel::toggleFavorite() { co_await toggleFlag("IsFavorite", true); }
+
+QCoro::Task<void> ItemDetailViewModel::togglePlayed() { co_await toggleFlag("Played", false); }
+
+QCoro::Task<void> ItemDetailViewModel::mutateRating(Json patch, std::function<QCoro::Task<void>()> action)
+{
+    if (m_ratingMutationInFlight)
+        co_return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::optional<Json> saved = copyUserData();
+    m_ratingMutationInFlight = true;
+    try {
+        applyOptimisticUpdate(patch);
+        co_await action();
+        if (!stale(ticket))
+            co_await reload(ticket);
+    } catch (...) {
+        if (stale(ticket))
+            throw;
+        restoreUserData(saved);
+        m_ratingMutationInFlight = false;
+        notifyListeners();
+        throw;
+    }
+    if (stale(ticket))
+        co_return;
+    m_ratingMutationInFlight = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::setNumericRating(double rating)
+{
+    if (!std::isfinite(rating) || rating < 0 || rating > 10)
+        throw ArgumentError("rating: must be between 0 and 10");
+    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
+    const QString id = m_itemId;
+    Json patch = Json::object();
+    patch["Rating"] = rating;
+    patch["Likes"] = rating >= 6.5;
+    std::function<QCoro::Task<void>()> action = [mutations, id, rating] { return mutations->setNumericRating(id, rating); };
+    co_await mutateRating(std::move(patch), std::move(action));
+}
+
+QCoro::Task<void> ItemDetailViewModel::setThumbRating(bool likes)
+{
+    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
+    const QString id = m_itemId;
+    Json patch = Json::object();
+    patch["Likes"] = likes;
+    std::function<QCoro::Task<void>()> action = [mutations, id, likes] { return mutations->setRating(id, likes); };
+    co_await mutateRating(std::move(patch), std::move(action));
+}
+
+QCoro::Task<void> ItemDetailViewModel::clearRating()
+{
+    const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
+    const QString id = m_itemId;
+    Json patch = Json::object();
+    patch["Rating"] = nullptr;
+    patch["Likes"] = nullptr;
+    std::function<QCoro::Task<void>()> action = [mutations, id] { return mutations->clearRating(id); };
+    co_await mutateRating(std::move(patch), std::move(action));
+}
+
+QCoro::Task<std::optional<DeleteItemFailure>> ItemDetailViewModel::deleteItem()
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString id = m_itemId;
+    try {
+        co_await client->itemsApi().deleteItem(id);
+        co_return std::nullopt;
+    } catch (const HttpClientException &failure) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] Delete failed:"
+                              << (failure.responseBody() ? QString::fromUtf8(*failure.responseBody()) : QString());
+        DeleteItemFailure out;
+        out.statusCode = failure.statusCode();
+        if (!failure.message().isEmpty())
+            out.message = failure.message();
+        co_return out;
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] Delete failed:" << item_detail::failureText(std::current_exception());
+        co_return DeleteItemFailure{};
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,784 @@
+// Box sets (children in pages, the play order over ids, sorting, custom order,
+// removal), the collections an item belongs to, and playlist edits.
+
+#include "data/viewmodels/item_detail_view_model.h"
+
+#include "data/async/bounded_concurrency.h"
+#include "data/catalogue/playlist_helpers.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/viewmodels/item_detail_internal.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/items_api.h"
+#include "server_core/media_server_client.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tarvo {
+
+namespace {
+
+const QString kPageFields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,People,Overview");
+
+std::optional<QString> playlistEntryId(const AggregatedItem &track)
+{
+    return jsonread::idText(track.raw("PlaylistItemId"));
+}
+
+QList<AggregatedItem> withoutId(const QList<AggregatedItem> &items, const QString &id)
+{
+    QList<AggregatedItem> out;
+    for (const AggregatedItem &item : items)
+        if (item.id() != id)
+            out.append(item);
+    return out;
+}
+
+std::optional<qint64> positiveId(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok);
+    return ok && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+bool ItemDetailViewModel::showMissingCollectionItems() const
+{
+    const bool wanted = !m_c.preferences || m_c.preferences->get(UserPreferences::seerrShowMissingCollectionItems);
+    return wanted && m_c.plugin.seerrAvailable && m_c.plugin.seerrAvailable() && m_c.seerr;
+}
+
+// ---- playlists and tracks ------------------------------------------------
+
+QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::optional<QString> artistId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    try {
+        Json answer;
+        if (itemType() == QLatin1String("Playlist")) {
+            answer = co_await client->itemsApi().getPlaylistItems(m_itemId);
+        } else {
+            ItemsQuery query;
+            query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+            query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+            if (!artistId) {
+                query.parentId = m_itemId;
+                query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
+            } else {
+                query.artistIds = QStringList{*artistId};
+                query.sortBy = QStringLiteral("Album,ParentIndexNumber,IndexNumber,SortName");
+                query.recursive = true;
+            }
+            answer = co_await client->itemsApi().getItems(query);
+        }
+        if (stale(ticket))
+            co_return;
+        m_tracks = mapItems(answer);
+        notifyListeners();
+    } catch (...) {
+    }
+}
+
+bool ItemDetailViewModel::canManagePlaylistTracks() const
+{
+    if (itemType() != QLatin1String("Playlist") || m_tracks.isEmpty())
+        return false;
+    return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
+}
+
+QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
+{
+    if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
+        co_return;
+    const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
+    if (!entry)
+        co_return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QList<AggregatedItem> saved = m_tracks;
+    QList<AggregatedItem> moved = m_tracks;
+    moved.move(from, to);
+    m_tracks = moved;
+    notifyListeners();
+    try {
+        co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
+    } catch (...) {
+        if (stale(ticket))
+            co_return;
+        m_tracks = saved;
+        notifyListeners();
+        co_return;
+    }
+    if (!stale(ticket))
+        co_await loadTracks(ticket, std::nullopt);
+}
+
+QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
+{
+    const std::optional<QString> entry = playlistEntryId(track);
+    if (itemType() != QLatin1String("Playlist") || !entry)
+        co_return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QList<AggregatedItem> saved = m_tracks;
+    QList<AggregatedItem> kept;
+    for (const AggregatedItem &t : m_tracks)
+        if (!(t.id() == track.id() && playlistEntryId(t) == entry))
+            kept.append(t);
+    m_tracks = kept;
+    notifyListeners();
+    try {
+        const QStringList entries(*entry);
+        co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
+    } catch (...) {
+        if (stale(ticket))
+            co_return;
+        m_tracks = saved;
+        notifyListeners();
+        co_return;
+    }
+    if (stale(ticket))
+        co_return;
+    co_await loadTracks(ticket, std::nullopt);
+    if (!stale(ticket))
+        co_await reload(ticket);
+}
+
+QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
+{
+    if (!m_item || itemType() != QLatin1String("Playlist"))
+        co_return;
+    name = name.trimmed();
+    const QString old = itemName();
+    if (name.isEmpty() || name == old)
+        co_return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const Json before = m_item->rawData();
+    Json renamed = before;
+    renamed["Name"] = name.toStdString();
+    m_item = m_item->withRawData(std::move(renamed));
+    notifyListeners();
+    try {
+        co_await client->itemsApi().renamePlaylist(m_itemId, name);
+    } catch (...) {
+        if (stale(ticket) || !m_item)
+            co_return;
+        Json restored = before;
+        restored["Name"] = old.toStdString();
+        m_item = m_item->withRawData(std::move(restored));
+        notifyListeners();
+        co_return;
+    }
+    if (!stale(ticket))
+        co_await reload(ticket);
+}
+
+// ---- box-set children ----------------------------------------------------
+
+QCoro::Task<void> ItemDetailViewModel::fetchCollectionPage(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    ItemsQuery query;
+    query.parentId = m_itemId;
+    query.startIndex = m_collectionStartIndex;
+    query.limit = kCollectionPageSize;
+    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,People");
+    const Json answer = co_await client->itemsApi().getItems(query);
+    if (stale(ticket))
+        co_return;
+    const QList<AggregatedItem> page = mapItems(answer);
+    const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
+    if (total)
+        m_collectionTotalCount = int(*total);
+    m_collectionStartIndex += int(page.size());
+    m_collectionHasMore = total ? m_collectionStartIndex < m_collectionTotalCount : page.size() == kCollectionPageSize;
+    m_collectionItems = m_collectionItems + page;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadCollectionItems(FlowTicket ticket)
+{
+    try {
+        co_await fetchCollectionPage(ticket);
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] collection page failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel::*loading,
+                                                       QCoro::Task<void> (ItemDetailViewModel::*fetch)(FlowTicket))
+{
+    const FlowTicket ticket = m_loads.join(this);
+    this->*loading = true;
+    notifyListeners();
+    try {
+        co_await (this->*fetch)(ticket);
+    } catch (...) {
+    }
+    if (stale(ticket))
+        co_return;
+    this->*loading = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadMoreCollectionItems()
+{
+    if (m_isLoadingMoreCollection || !m_collectionHasMore)
+        co_return;
+    co_await loadFlaggedPage(&ItemDetailViewModel::m_isLoadingMoreCollection, &ItemDetailViewModel::fetchCollectionPage);
+}
+
+QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailViewModel::refreshedInPlace(QList<AggregatedItem> items)
+{
+    QStringList ids;
+    for (const AggregatedItem &item : items)
+        if (!item.id().isEmpty())
+            ids.append(item.id());
+    if (ids.isEmpty())
+        co_return std::nullopt;
+    try {
+        const QHash<QString, AggregatedItem> fresh = co_await refetchItemsById(ids);
+        if (fresh.isEmpty())
+            co_return std::nullopt;
+        QList<AggregatedItem> next;
+        for (const AggregatedItem &item : items)
+            next.append(fresh.value(item.id(), item));
+        co_return next;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::refreshCollectionItems()
+{
+    const FlowTicket ticket = m_loads.join(this);
+    const auto fresh = co_await refreshedInPlace(m_collectionItems);
+    if (stale(ticket) || !fresh)
+        co_return;
+    m_collectionItems = *fresh;
+    notifyListeners();
+}
+
+// ---- play order ------------------------------------------------------------
+
+QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
+{
+    m_isBuildingPlaylistIndex = true;
+    notifyListeners();
+    const DetailPluginAccess plugin = m_c.plugin;
+    const QString id = m_itemId;
+    try {
+        if (plugin.available && plugin.available() && plugin.collectionOrder) {
+            try {
+                const std::optional<QStringList> order = co_await plugin.collectionOrder(id);
+                if (stale(ticket))
+                    co_return;
+                if (order && !order->isEmpty()) {
+                    m_customOrderIds = *order;
+                    m_flattenedIds = *order;
+                    m_collectionSort = CollectionSortOption::custom;
+                }
+            } catch (...) {
+                if (stale(ticket))
+                    co_return;
+            }
+        }
+        if (!m_flattenedIds) {
+            co_await ensurePlaylistIndexEntries(ticket);
+            if (stale(ticket))
+                co_return;
+            m_collectionSort = CollectionSortOption::releaseAscending;
+            rebuildFlattenedIds();
+        }
+        resetPlaylistPaging();
+    } catch (...) {
+        if (stale(ticket))
+            co_return;
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order failed:" << item_detail::failureText(std::current_exception());
+    }
+    m_isBuildingPlaylistIndex = false;
+    notifyListeners();
+    co_await loadMorePlaylistItems();
+}
+
+QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket ticket)
+{
+    if (m_playlistIndexEntries)
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    ItemsQuery query;
+    query.parentId = m_itemId;
+    query.limit = kPlaylistIndexLimit;
+    query.fields = QStringLiteral("BasicSyncInfo");
+    const std::optional<QString> boxSetRating = pageRating();
+    try {
+        const Json answer = co_await client->itemsApi().getItems(query);
+        if (stale(ticket))
+            co_return;
+        const auto total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
+        if (total && *total > kPlaylistIndexLimit)
+            qCInfo(lcItemDetail) << "[ItemDetailViewModel] play order cut to the first" << kPlaylistIndexLimit << "of"
+                                 << *total << "children";
+        const QList<AggregatedItem> children = mapItems(answer);
+        QList<AggregatedItem> leaves;
+        QStringList series;
+        for (const AggregatedItem &child : children) {
+            const std::string_view type = child.rawType();
+            if (type == "Series")
+                series.append(child.id());
+            else if (type == "Movie" || type == "Audio" || type == "Video" || type == "MusicVideo")
+                leaves.append(child);
+        }
+        for (qsizetype start = 0; start < series.size(); start += 8) {
+            const QStringList batch = series.mid(start, 8);
+            std::vector<QList<AggregatedItem>> episodes(std::size_t(batch.size()));
+            std::vector<std::function<QCoro::Task<void>()>> fetches;
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                fetches.push_back([this, client, seriesId = batch.at(i), slot = &episodes[std::size_t(i)],
+                                   boxSetRating]() -> QCoro::Task<void> {
+                    try {
+                        const Json answer = co_await client->itemsApi().getEpisodes(seriesId);
+                        *slot = mapItems(answer, boxSetRating);
+                    } catch (...) {
+                    }
+                });
+            }
+            co_await item_detail::runTogether(std::move(fetches));
+            if (stale(ticket))
+                co_return;
+            for (const QList<AggregatedItem> &list : episodes)
+                leaves += list;
+        }
+        std::vector<PlaylistItemIndexEntry> entries;
+        for (const AggregatedItem &leaf : leaves)
+            entries.push_back(PlaylistItemIndexEntry::fromItem(leaf));
+        m_playlistIndexEntries = std::move(entries);
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order children failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+void ItemDetailViewModel::rebuildFlattenedIds()
+{
+    if (m_collectionSort == CollectionSortOption::custom) {
+        if (m_customOrderIds)
+            m_flattenedIds = *m_customOrderIds;
+        return;
+    }
+    if (!m_playlistIndexEntries || m_playlistIndexEntries->empty())
+        return;
+    m_flattenedIds = sortPlaylistIndex(*m_playlistIndexEntries, m_collectionSort);
+}
+
+void ItemDetailViewModel::resetPlaylistPaging()
+{
+    m_playlistItems = {};
+    m_playlistOffset = 0;
+    m_playlistHasMore = m_flattenedIds && !m_flattenedIds->isEmpty();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadMorePlaylistItems()
+{
+    if (m_isLoadingMorePlaylist || !m_playlistHasMore || m_isBuildingPlaylistIndex)
+        co_return;
+    co_await loadFlaggedPage(&ItemDetailViewModel::m_isLoadingMorePlaylist, &ItemDetailViewModel::fetchPlaylistPage);
+}
+
+QCoro::Task<void> ItemDetailViewModel::fetchPlaylistPage(FlowTicket ticket)
+{
+    if (!m_flattenedIds || m_playlistOffset >= m_flattenedIds->size())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QStringList page = m_flattenedIds->mid(m_playlistOffset, kPlaylistPageSize);
+    ItemsQuery query;
+    query.ids = page;
+    query.fields = kPageFields;
+    const Json answer = co_await client->itemsApi().getItems(query);
+    if (stale(ticket))
+        co_return;
+    QList<AggregatedItem> items = mapItems(answer);
+    std::stable_sort(items.begin(), items.end(), [&page](const AggregatedItem &a, const AggregatedItem &b) {
+        auto rank = [&page](const QString &id) {
+            const qsizetype at = page.indexOf(id);
+            return at < 0 ? page.size() : at;
+        };
+        return rank(a.id()) < rank(b.id());
+    });
+    m_playlistOffset += int(page.size());
+    m_playlistHasMore = m_playlistOffset < m_flattenedIds->size();
+    m_playlistItems = m_playlistItems + items;
+    resolveNextUp();
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::refreshPlaylistItems()
+{
+    const FlowTicket ticket = m_loads.join(this);
+    const auto fresh = co_await refreshedInPlace(m_playlistItems);
+    if (stale(ticket) || !fresh)
+        co_return;
+    m_playlistItems = *fresh;
+    resolveNextUp();
+    notifyListeners();
+}
+
+QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailViewModel::refetchItemsById(QStringList ids)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    QHash<QString, AggregatedItem> out;
+    for (qsizetype start = 0; start < ids.size(); start += kPlaylistPageSize) {
+        ItemsQuery query;
+        query.ids = ids.mid(start, kPlaylistPageSize);
+        query.fields = kPageFields;
+        const Json answer = co_await client->itemsApi().getItems(query);
+        if (stale(ticket))
+            co_return out;
+        for (const AggregatedItem &item : mapItems(answer))
+            out.insert(item.id(), item);
+    }
+    co_return out;
+}
+
+void ItemDetailViewModel::resolveNextUp()
+{
+    if (m_playlistItems.isEmpty()) {
+        m_nextUp.reset();
+        return;
+    }
+    for (const AggregatedItem &item : m_playlistItems) {
+        if (!jsonread::isTrue(jsonread::find(jsonread::find(item.rawData(), "UserData"), "Played"))) {
+            m_nextUp = item;
+            return;
+        }
+    }
+    if (!m_playlistHasMore)
+        m_nextUp = m_playlistItems.first();
+}
+
+QCoro::Task<void> ItemDetailViewModel::setCollectionSort(CollectionSortOption option)
+{
+    if (option == m_collectionSort)
+        co_return;
+    const FlowTicket ticket = m_loads.join(this);
+    m_collectionSort = option;
+    if (option != CollectionSortOption::custom) {
+        co_await ensurePlaylistIndexEntries(ticket);
+        if (stale(ticket))
+            co_return;
+    }
+    rebuildFlattenedIds();
+    resetPlaylistPaging();
+    notifyListeners();
+    co_await loadMorePlaylistItems();
+}
+
+QCoro::Task<void> ItemDetailViewModel::reorderCollectionPlaylistItem(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= m_playlistItems.size() || to >= m_playlistItems.size())
+        co_return;
+    QList<AggregatedItem> moved = m_playlistItems;
+    moved.move(from, to);
+    m_playlistItems = moved;
+    m_collectionSort = CollectionSortOption::custom;
+    if (m_flattenedIds) {
+        QStringList order;
+        QSet<QString> loaded;
+        for (const AggregatedItem &item : moved) {
+            order.append(item.id());
+            loaded.insert(item.id());
+        }
+        for (const QString &id : *m_flattenedIds)
+            if (!loaded.contains(id))
+                order.append(id);
+        m_flattenedIds = order;
+        m_customOrderIds = order;
+    }
+    notifyListeners();
+    const DetailPluginAccess plugin = m_c.plugin;
+    if (plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds) {
+        try {
+            co_await plugin.saveCollectionOrder(m_itemId, *m_customOrderIds);
+        } catch (...) {
+        }
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::removeFromCollection(AggregatedItem child)
+{
+    if (itemType() != QLatin1String("BoxSet"))
+        co_return;
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const DetailPluginAccess plugin = m_c.plugin;
+    const QString collectionId = m_itemId;
+    const QString id = child.id();
+
+    const auto savedCollection = m_collectionItems;
+    const auto savedPlaylist = m_playlistItems;
+    const auto savedFlattened = m_flattenedIds;
+    const auto savedCustom = m_customOrderIds;
+    const auto savedEntries = m_playlistIndexEntries;
+    const int savedOffset = m_playlistOffset;
+    const int savedStart = m_collectionStartIndex;
+    const int savedTotal = m_collectionTotalCount;
+    const bool savedHasMore = m_playlistHasMore;
+
+    const bool inCollection = std::any_of(m_collectionItems.begin(), m_collectionItems.end(),
+                                          [&id](const AggregatedItem &i) { return i.id() == id; });
+    const bool inLoadedOrder = m_flattenedIds && m_flattenedIds->mid(0, m_playlistOffset).contains(id);
+    m_collectionItems = withoutId(m_collectionItems, id);
+    m_playlistItems = withoutId(m_playlistItems, id);
+    if (m_flattenedIds)
+        m_flattenedIds->removeAll(id);
+    if (m_customOrderIds)
+        m_customOrderIds->removeAll(id);
+    if (m_playlistIndexEntries)
+        std::erase_if(*m_playlistIndexEntries, [&id](const PlaylistItemIndexEntry &e) { return e.id == id; });
+    if (inLoadedOrder)
+        --m_playlistOffset;
+    if (inCollection && m_collectionStartIndex > 0)
+        --m_collectionStartIndex;
+    if (m_collectionTotalCount > 0)
+        --m_collectionTotalCount;
+    if (m_flattenedIds)
+        m_playlistHasMore = m_playlistOffset < m_flattenedIds->size();
+    notifyListeners();
+
+    try {
+        const QStringList ids(id);
+        co_await client->itemsApi().removeFromCollection(collectionId, ids);
+        if (!stale(ticket) && plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds)
+            co_await plugin.saveCollectionOrder(collectionId, *m_customOrderIds);
+    } catch (...) {
+        if (stale(ticket))
+            throw;
+        m_collectionItems = savedCollection;
+        m_playlistItems = savedPlaylist;
+        m_flattenedIds = savedFlattened;
+        m_customOrderIds = savedCustom;
+        m_playlistIndexEntries = savedEntries;
+        m_playlistOffset = savedOffset;
+        m_collectionStartIndex = savedStart;
+        m_collectionTotalCount = savedTotal;
+        m_playlistHasMore = savedHasMore;
+        notifyListeners();
+        throw;
+    }
+}
+
+// ---- collections holding the item -------------------------------------------
+
+QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
+{
+    if (!m_item) {
+        m_parentCollections = {};
+        notifyListeners();
+        co_return;
+    }
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString id = m_item->id();
+    const QString serverId = effectiveServerId();
+    try {
+        const Json ancestors = co_await client->itemsApi().getAncestors(id);
+        if (stale(ticket))
+            co_return;
+        struct Candidate {
+            QString id;
+            QString name;
+            Json raw;
+        };
+        std::vector<Candidate> kept;
+        QSet<QString> seen;
+        for (const Json &ancestor : jsonread::listOfMaps(&ancestors)) {
+            if (jsonread::strView(jsonread::find(ancestor, "Type")) != "BoxSet")
+                continue;
+            const QString collectionId = jsonread::idText(jsonread::find(ancestor, "Id")).value_or(QString());
+            const Json *name = jsonread::find(ancestor, "Name");
+            if (collectionId.isEmpty() || !jsonread::isString(name) || seen.contains(collectionId))
+                continue;
+            bool contains = false;
+            try {
+                ItemsQuery query;
+                query.parentId = collectionId;
+                query.fields = QStringLiteral("BasicSyncInfo");
+                const Json children = co_await client->itemsApi().getItems(query);
+                for (const Json &child : jsonread::listOfMaps(jsonread::find(children, "Items")))
+                    contains = contains || jsonread::idText(jsonread::find(child, "Id")) == id;
+            } catch (...) {
+            }
+            if (stale(ticket))
+                co_return;
+            if (!contains)
+                continue;
+            seen.insert(collectionId);
+            kept.push_back({collectionId, jsonread::str(name), ancestor});
+        }
+        if (kept.empty()) {
+            m_parentCollections = {};
+            notifyListeners();
+            co_return;
+        }
+        std::vector<QList<AggregatedItem>> children(kept.size());
+        std::vector<std::function<QCoro::Task<void>()>> fetches;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            fetches.push_back([this, client, collectionId = kept[i].id, slot = &children[i]]() -> QCoro::Task<void> {
+                ItemsQuery query;
+                query.parentId = collectionId;
+                query.sortBy = QStringLiteral("PremiereDate,SortName");
+                query.sortOrder = QStringLiteral("Ascending");
+                query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,ProviderIds");
+                const Json answer = co_await client->itemsApi().getItems(query);
+                *slot = sortCollectionByReleaseOrder(mapItems(answer));
+            });
+        }
+        co_await item_detail::runTogether(std::move(fetches));
+        if (stale(ticket))
+            co_return;
+        QList<ParentCollection> result;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            result.append({kept[i].id, kept[i].name, AggregatedItem(kept[i].id, serverId, kept[i].raw), children[i], {}});
+        m_parentCollections = result;
+        notifyListeners();
+        const int generation = ++m_parentCollectionGeneration;
+        loadMissingParentCollectionItems(ticket, result, generation);
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] parent collections failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId(
+    std::shared_ptr<SeerrRepository> repository, std::optional<QString> ownTmdbId, QList<AggregatedItem> children)
+{
+    if (const auto own = positiveId(ownTmdbId))
+        co_return own;
+    std::vector<qint64> movies;
+    for (const AggregatedItem &child : children) {
+        if (child.rawType() != "Movie")
+            continue;
+        if (const auto tmdb = positiveId(child.tmdbId()))
+            movies.push_back(*tmdb);
+        if (movies.size() == 8)
+            break;
+    }
+    for (std::size_t start = 0; start < movies.size(); start += 4) {
+        const std::vector<qint64> group(movies.begin() + qsizetype(start),
+                                        movies.begin() + qsizetype(std::min(movies.size(), start + 4)));
+        auto fetch = [repository](const qint64 &movieId) -> QCoro::Task<std::optional<Json>> {
+            try {
+                co_return co_await repository->getMovieDetails(movieId);
+            } catch (...) {
+                co_return std::nullopt;
+            }
+        };
+        const std::vector<std::optional<Json>> details = co_await mapBounded(group, 4, fetch);
+        for (const std::optional<Json> &movie : details) {
+            if (!movie)
+                continue;
+            const Json *collection = jsonread::find(*movie, "collection");
+            if (const auto id = jsonread::toInt(jsonread::find(collection, "id")); id && *id > 0)
+                co_return *id;
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<AggregatedItem>> ItemDetailViewModel::fetchMissingCollectionItems(
+    std::shared_ptr<SeerrRepository> repository, qint64 collectionId, QList<AggregatedItem> children)
+{
+    const bool blockNsfw = !m_c.blockNsfw || m_c.blockNsfw();
+    const Json collection = co_await repository->getCollectionDetails(collectionId);
+    QSet<QString> owned;
+    int movies = 0;
+    for (const AggregatedItem &child : children) {
+        if (const auto tmdb = child.tmdbId())
+            owned.insert(*tmdb);
+        movies += child.rawType() == "Movie" ? 1 : 0;
+    }
+    const std::vector<Json> parts = jsonread::listOfMaps(jsonread::find(collection, "parts"));
+    int matched = 0;
+    for (const Json &part : parts)
+        matched += owned.contains(jsonread::idText(jsonread::find(part, "id")).value_or(QString())) ? 1 : 0;
+    if (matched == 0 || (movies > 1 && matched < 2))
+        co_return QList<AggregatedItem>{};
+    co_return seerrMissingCollectionItems(blockNsfw, owned, parts);
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTicket ticket,
+                                                                        QList<ParentCollection> collections,
+                                                                        int generation)
+{
+    if (collections.isEmpty() || !showMissingCollectionItems())
+        co_return;
+    const auto lookup = m_c.seerr;
+    try {
+        const std::shared_ptr<SeerrRepository> repository = co_await lookup();
+        if (stale(ticket))
+            co_return;
+        co_await repository->ensureInitialized();
+        for (const ParentCollection &parent : collections) {
+            if (stale(ticket))
+                co_return;
+            const auto collectionId = co_await resolveSeerrCollectionId(repository, parent.item.tmdbId(), parent.items);
+            if (!collectionId)
+                continue;
+            const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *collectionId, parent.items);
+            if (missing.isEmpty())
+                continue;
+            if (stale(ticket) || m_parentCollectionGeneration != generation)
+                co_return;
+            QList<ParentCollection> next = m_parentCollections;
+            for (ParentCollection &entry : next)
+                if (entry.id == parent.id)
+                    entry.missingItems = missing;
+            m_parentCollections = next;
+            notifyListeners();
+        }
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing collection items failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadBoxSetSeerrItems(FlowTicket ticket)
+{
+    if (!m_item || m_item->rawType() != "BoxSet" || !showMissingCollectionItems())
+        co_return;
+    const auto lookup = m_c.seerr;
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString collectionId = m_item->id();
+    const std::optional<QString> ownTmdb = m_item->tmdbId();
+    try {
+        const std::shared_ptr<SeerrRepository> repository = co_await lookup();
+        if (stale(ticket))
+            co_return;
+        co_await repository->ensureInitialized();
+        ItemsQuery query;
+        query.parentId = collectionId;
+        query.fields = QStringLiteral("ProviderIds");
+        const Json answer = co_await client->itemsApi().getItems(query);
+        if (stale(ticket))
+            co_return;
+        const QList<AggregatedItem> children = mapItems(answer);
+        const auto resolved = co_await resolveSeerrCollectionId(repository, ownTmdb, children);
+        if (!resolved)
+            co_return;
+        const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *resolved, children);
+        if (stale(ticket) || !m_item || m_item->id() != collectionId)
+            co_return;
+        m_missingCollectionItems = missing;
+        notifyListeners();
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing box-set items failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+} // namespace tarvo

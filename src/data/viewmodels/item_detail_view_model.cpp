@@ -1,0 +1,606 @@
+#include "data/viewmodels/item_detail_view_model.h"
+
+#include "data/catalogue/parental_filter.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/services/blocked_content_gate.h"
+#include "data/services/user_data_sync.h"
+#include "data/text/error_description.h"
+#include "data/viewmodels/item_detail_internal.h"
+#include "l10n/app_localizations.h"
+#include "platform/load_metrics.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/errors.h"
+#include "server_core/media_server_client.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcItemDetail, "tarvotv.detail")
+
+namespace item_detail {
+
+QString failureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+QCoro::Task<void> runTogether(std::vector<std::function<QCoro::Task<void>()>> loaders)
+{
+    std::vector<QCoro::Task<void>> running;
+    running.reserve(loaders.size());
+    for (auto &start : loaders)
+        running.push_back(start());
+    std::exception_ptr first;
+    for (auto &task : running) {
+        try {
+            co_await task;
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+} // namespace item_detail
+
+namespace {
+
+// The fields the page reads of its item, read once so that a field of the
+// wrong JSON type fails the load instead of a layout.
+void checkDetailFields(const AggregatedItem &item)
+{
+    (void)item.type();
+    (void)item.name();
+    (void)item.overview();
+    (void)item.officialRating();
+    (void)item.premiereDate();
+    (void)item.endDate();
+    (void)item.communityRating();
+    (void)item.seriesId();
+    (void)item.seasonId();
+    (void)item.isFavorite();
+    (void)item.isPlayed();
+    (void)item.playedPercentage();
+    (void)item.personalRating();
+    (void)item.personalRatingLikes();
+    (void)item.canDelete();
+    (void)item.tagline();
+}
+
+std::optional<qint64> storedIndex(qint64 value) { return value == -2 ? std::nullopt : std::optional<qint64>(value); }
+
+} // namespace
+
+const nlohmann::json *SeerrTitleState::details() const
+{
+    if (movie.is_object())
+        return &movie;
+    if (tv.is_object())
+        return &tv;
+    return nullptr;
+}
+
+qint64 SeerrTitleState::titleId() const
+{
+    if (const Json *d = details())
+        return jsonread::toInt(jsonread::find(*d, "id")).value_or(0);
+    return 0;
+}
+
+QString SeerrTitleState::displayTitle() const
+{
+    if (movie.is_object())
+        return jsonread::str(movie, "title");
+    if (tv.is_object()) {
+        if (jsonread::isString(jsonread::find(tv, "name")))
+            return jsonread::str(tv, "name");
+        return jsonread::str(tv, "title");
+    }
+    return {};
+}
+
+ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, ItemDetailRoute route, QObject *parent)
+    : QObject(parent)
+    , m_c(std::move(collaborators))
+    , m_userData(m_c.userData)
+    , m_itemId(std::move(route.itemId))
+    , m_seasonContext(std::move(route.seasonContext))
+    , m_serverId(std::move(route.serverId))
+    , m_seerrTitle(std::move(route.seerrTitle))
+    , m_notifier(this)
+{
+    if (m_userData)
+        m_userDataConnection = connect(m_userData, &UserDataSync::changed, this, &ItemDetailViewModel::onUserDataChanged);
+    m_notifier.start();
+}
+
+ItemDetailViewModel::~ItemDetailViewModel() { dispose(); }
+
+void ItemDetailViewModel::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_loads.cancel();
+    QObject::disconnect(m_userDataConnection);
+}
+
+void ItemDetailViewModel::notifyListeners()
+{
+    if (m_disposed)
+        return;
+    emit changed();
+    m_notifier.publish();
+}
+
+QString ItemDetailViewModel::itemName() const { return m_item ? jsonread::str(m_item->raw("Name")) : QString(); }
+
+QString ItemDetailViewModel::itemType() const { return m_item ? QString::fromUtf8(m_item->rawType()) : QString(); }
+
+QString ItemDetailViewModel::effectiveServerId() const { return m_serverId.value_or(m_c.client->baseUrl()); }
+
+ImageApi &ItemDetailViewModel::imageApi() const { return m_c.client->imageApi(); }
+
+std::optional<QString> ItemDetailViewModel::effectiveSeasonId() const
+{
+    if (!m_item)
+        return m_episodesSeasonId ? m_episodesSeasonId : m_seasonContext;
+    if (m_item->rawType() == "Season")
+        return m_itemId;
+    if (m_episodesSeasonId)
+        return m_episodesSeasonId;
+    if (m_seasonContext)
+        return m_seasonContext;
+    return jsonread::idText(m_item->raw("SeasonId"));
+}
+
+AggregatedItem ItemDetailViewModel::wrap(const QString &id, Json raw) const
+{
+    return AggregatedItem(id, effectiveServerId(), std::move(raw));
+}
+
+QList<AggregatedItem> ItemDetailViewModel::filtered(const QList<AggregatedItem> &items,
+                                                    const std::optional<QString> &fallbackRating) const
+{
+    const auto filter = m_c.parentalFilter ? m_c.parentalFilter() : nullptr;
+    if (!filter || !filter->isActive())
+        return items;
+    const AggregatedItemList kept =
+        withoutBlockedItems(AggregatedItemList(items.begin(), items.end()), *filter, fallbackRating);
+    return QList<AggregatedItem>(kept.begin(), kept.end());
+}
+
+QList<AggregatedItem> ItemDetailViewModel::mapItems(const Json &answer, const std::optional<QString> &fallbackRating) const
+{
+    const Json *list = answer.is_array() ? &answer : jsonread::find(answer, "Items");
+    QList<AggregatedItem> out;
+    if (!list || !list->is_array())
+        return out;
+    for (const Json &entry : *list) {
+        if (!entry.is_object())
+            continue;
+        out.append(wrap(jsonread::idText(jsonread::find(entry, "Id")).value_or(QString()), entry));
+    }
+    return filtered(out, fallbackRating);
+}
+
+std::optional<QString> ItemDetailViewModel::pageRating() const
+{
+    if (!m_item)
+        return std::nullopt;
+    const Json *rating = m_item->raw("OfficialRating");
+    return jsonread::isString(rating) ? std::optional(jsonread::str(rating)) : std::nullopt;
+}
+
+void ItemDetailViewModel::setSelectedIndex(std::optional<qint64> &field, std::optional<qint64> index,
+                                           QCoro::Task<void> (UserPreferences::*persist)(const QString &, std::optional<qint64>))
+{
+    if (index == field)
+        return;
+    field = index;
+    // Stored in the background; the page goes on with the new choice.
+    if (m_c.preferences)
+        ((*m_c.preferences).*persist)(m_itemId, index);
+    notifyListeners();
+}
+
+void ItemDetailViewModel::setSelectedAudioIndex(std::optional<qint64> index)
+{
+    setSelectedIndex(m_selectedAudioIndex, index, &UserPreferences::setItemAudioStreamIndex);
+}
+
+void ItemDetailViewModel::setSelectedSubtitleIndex(std::optional<qint64> index)
+{
+    setSelectedIndex(m_selectedSubtitleIndex, index, &UserPreferences::setItemSubtitleStreamIndex);
+}
+
+void ItemDetailViewModel::resetForLoad()
+{
+    m_similarLoaded = false;
+    m_state = ItemDetailState::loading;
+    m_collectionItems = {};
+    m_missingCollectionItems = {};
+    m_parentCollections = {};
+    m_playlistItems = {};
+    m_flattenedIds.reset();
+    m_customOrderIds.reset();
+    m_playlistIndexEntries.reset();
+    m_collectionStartIndex = 0;
+    m_collectionTotalCount = 0;
+    m_playlistOffset = 0;
+    m_collectionHasMore = false;
+    m_isLoadingMoreCollection = false;
+    m_isBuildingPlaylistIndex = false;
+    m_playlistHasMore = false;
+    m_isLoadingMorePlaylist = false;
+}
+
+void ItemDetailViewModel::failLoad(std::exception_ptr error)
+{
+    qCDebug(lcItemDetail) << "[ItemDetailViewModel] load failed:" << item_detail::failureText(error);
+    m_error = error;
+    m_errorText = describeError(error, currentAppLocalizations());
+    m_state = ItemDetailState::error;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::load(std::optional<QString> mediaSourceId)
+{
+    const FlowTicket ticket = m_loads.start(this);
+    QElapsedTimer watch;
+    watch.start();
+    resetForLoad();
+    notifyListeners();
+
+    const std::optional<TmdbItemRef> ref = TmdbItemRef::tryParse(m_itemId);
+    try {
+        if (!ref && m_itemId.startsWith(QLatin1String("tmdb:")))
+            throw GeneralError("Invalid TMDB ID");
+        if (ref && ref->kind != TmdbItemKind::person) {
+            co_await loadSeerrOnly(ticket, *ref);
+            co_return;
+        }
+        if (ref)
+            co_await loadPerson(ticket, ref->tmdbId);
+        else
+            co_await loadServerItem(ticket, mediaSourceId);
+    } catch (...) {
+        if (!stale(ticket))
+            failLoad(std::current_exception());
+        co_return;
+    }
+    if (stale(ticket) || m_state != ItemDetailState::loading)
+        co_return; // superseded, or blocked
+    finishLoad(watch);
+    loadSecondary(ticket);
+}
+
+QCoro::Task<std::optional<AggregatedItem>> ItemDetailViewModel::fetchCheckedItem(FlowTicket ticket, QString id,
+                                                                                std::optional<QString> mediaSourceId,
+                                                                                bool observe)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::shared_ptr<BlockedContentGate> gate = m_c.gate;
+    Json raw = co_await client->itemsApi().getItem(id, std::nullopt, mediaSourceId);
+    if (stale(ticket))
+        co_return std::nullopt;
+    jsonread::requireObject(raw, "item");
+    const AggregatedItem item = wrap(id, std::move(raw));
+    checkDetailFields(item);
+    if (!gate)
+        co_return item;
+    const bool blocked = co_await gate->isBlocked(item);
+    if (blocked)
+        co_return std::nullopt;
+    if (observe)
+        gate->observe(item);
+    co_return item;
+}
+
+void ItemDetailViewModel::showBlocked()
+{
+    m_item.reset();
+    m_state = ItemDetailState::blocked;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadServerItem(FlowTicket ticket, std::optional<QString> mediaSourceId)
+{
+    const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, m_itemId, mediaSourceId, true);
+    if (stale(ticket))
+        co_return;
+    if (!item) {
+        showBlocked();
+        co_return;
+    }
+    m_item = item;
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmdbId)
+{
+    bool ok = false;
+    const qint64 personId = tmdbId.toLongLong(&ok);
+    if (!ok)
+        throw GeneralError("Invalid TMDB ID");
+    if (!m_c.seerr)
+        throw StateError("The request service is not available");
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const auto lookup = m_c.seerr;
+    const std::shared_ptr<SeerrRepository> seerr = co_await lookup();
+    if (stale(ticket))
+        co_return;
+    co_await seerr->ensureInitialized();
+    if (stale(ticket))
+        co_return;
+    const Json person = co_await seerr->getPersonDetails(personId);
+    if (stale(ticket))
+        co_return;
+    auto field = [&person](std::string_view key) {
+        const Json *v = jsonread::find(person, key);
+        return v ? *v : Json();
+    };
+    const Json profile = field("profilePath");
+    Json synthetic{{"Name", field("name")},
+                   {"Overview", field("biography")},
+                   {"ProviderIds", {{"Tmdb", tmdbId.toStdString()}}},
+                   {"Type", "Person"},
+                   {"PrimaryImageTag", profile},
+                   {"ProfilePath", profile},
+                   {"PremiereDate", field("birthday")},
+                   {"EndDate", field("deathday")}};
+    m_item = wrap(m_itemId, synthetic);
+
+    try {
+        PersonsQuery query;
+        query.fields = QStringLiteral("ProviderIds");
+        query.limit = kPersonSearchLimit;
+        query.searchTerm = jsonread::str(person, "name");
+        const Json found = co_await client->itemsApi().getPersons(query);
+        if (stale(ticket))
+            co_return;
+        for (const Json &entry : jsonread::listOfMaps(jsonread::find(found, "Items"))) {
+            const Json *ids = jsonread::find(entry, "ProviderIds");
+            if (jsonread::idText(jsonread::find(ids, "Tmdb")) == tmdbId) {
+                m_personServerId = jsonread::idText(jsonread::find(entry, "Id"));
+                break;
+            }
+        }
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] person search failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+    if (stale(ticket) || !m_personServerId)
+        co_return;
+    const QString serverPersonId = *m_personServerId;
+    try {
+        Json raw = co_await client->itemsApi().getItem(serverPersonId);
+        if (stale(ticket))
+            co_return;
+        jsonread::requireObject(raw, "person");
+        const Json *overview = jsonread::find(raw, "Overview");
+        if (!jsonread::isString(overview) || overview->get_ref<const std::string &>().empty())
+            raw["Overview"] = field("biography");
+        raw["ProfilePath"] = profile;
+        m_item = wrap(serverPersonId, std::move(raw));
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] server person failed:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+void ItemDetailViewModel::finishLoad(const QElapsedTimer &watch)
+{
+    m_lyrics = LyricsData{};
+    if (m_c.preferences) {
+        m_selectedSubtitleIndex = storedIndex(m_c.preferences->getItemSubtitleStreamIndex(m_itemId));
+        m_selectedAudioIndex = storedIndex(m_c.preferences->getItemAudioStreamIndex(m_itemId));
+    }
+    m_error = nullptr;
+    m_errorText.clear();
+    m_state = ItemDetailState::ready;
+    TarvoLoadMetrics::record(QStringLiteral("media-details"), watch);
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
+{
+    const QString type = itemType();
+    std::vector<Loader> atOnce;
+    std::vector<Loader> deferred;
+    bool upcoming = false;
+    auto loader = [this, ticket](QCoro::Task<void> (ItemDetailViewModel::*fn)(FlowTicket)) -> Loader {
+        return [this, ticket, fn] { return (this->*fn)(ticket); };
+    };
+    const Loader features = loader(&ItemDetailViewModel::loadFeatures);
+    const Loader ratings = loader(&ItemDetailViewModel::loadRatings);
+    const Loader similar = loader(&ItemDetailViewModel::loadSimilar);
+    const Loader parents = loader(&ItemDetailViewModel::loadParentCollection);
+
+    if (type == QLatin1String("Person")) {
+        atOnce = {loader(&ItemDetailViewModel::loadFilmography)};
+    } else if (type == QLatin1String("Series")) {
+        atOnce = {loader(&ItemDetailViewModel::loadSeasons), loader(&ItemDetailViewModel::loadNextUp)};
+        upcoming = true;
+        deferred = {features, ratings, similar, parents};
+    } else if (type == QLatin1String("Season")) {
+        atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
+        deferred = {ratings, features};
+    } else if (type == QLatin1String("Episode")) {
+        atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
+        deferred = {ratings, similar, features};
+    } else if (type == QLatin1String("MusicArtist")) {
+        const QString artist = m_itemId;
+        atOnce = {loader(&ItemDetailViewModel::loadAlbums), [this, ticket, artist] { return loadTracks(ticket, artist); },
+                  similar};
+    } else if (type == QLatin1String("MusicAlbum") || type == QLatin1String("Playlist")) {
+        atOnce = {[this, ticket] { return loadTracks(ticket, std::nullopt); }};
+    } else if (type == QLatin1String("AudioBook")) {
+        // The audiobook layouts list its chapters' files as tracks.
+        atOnce = {ratings, similar, [this, ticket] { return loadTracks(ticket, std::nullopt); }};
+    } else if (type == QLatin1String("Audio")) {
+        atOnce = {loader(&ItemDetailViewModel::loadLyrics)};
+    } else if (type == QLatin1String("BoxSet")) {
+        atOnce = {[this, ticket]() -> QCoro::Task<void> {
+            co_await loadCollectionItems(ticket);
+            if (stale(ticket))
+                co_return;
+            loadBoxSetSeerrItems(ticket);
+            co_await buildPlaylistIndex(ticket);
+        }};
+    } else if (type == QLatin1String("Movie") || type == QLatin1String("Trailer") || type == QLatin1String("Video")) {
+        deferred = {features, ratings, similar, parents};
+    } else if (type == QLatin1String("MusicVideo")) {
+        deferred = {features, ratings, similar};
+    } else {
+        atOnce = {ratings, similar};
+    }
+
+    try {
+        std::vector<QCoro::Task<void>> first;
+        for (const Loader &start : atOnce)
+            first.push_back(start());
+        if (upcoming)
+            loadUpcomingEpisode(ticket);
+        for (auto &task : first)
+            co_await task;
+        if (stale(ticket))
+            co_return;
+        loadSeerrOverlay(ticket);
+        for (std::size_t i = 0; i < deferred.size(); i += 2) {
+            if (stale(ticket))
+                co_return;
+            std::vector<Loader> pair{deferred[i]};
+            if (i + 1 < deferred.size())
+                pair.push_back(deferred[i + 1]);
+            co_await item_detail::runTogether(std::move(pair));
+        }
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] secondary loads ended:"
+                              << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
+{
+    if (m_isSeerrOnly)
+        co_return;
+    const QString id = m_item ? m_item->id() : m_itemId;
+    try {
+        // A rating blocked since the page opened blocks it as on the first load.
+        const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, id, std::nullopt, false);
+        if (stale(ticket))
+            co_return;
+        if (!item) {
+            showBlocked();
+            co_return;
+        }
+        m_item = item;
+        notifyListeners();
+    } catch (...) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] reload failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+void ItemDetailViewModel::onUserDataChanged()
+{
+    if (m_disposed || !m_userData)
+        return;
+    const UserDataSync &cache = *m_userData;
+    bool any = false;
+    auto overlay = [&](QList<AggregatedItem> &list) {
+        bool changed = false;
+        QList<AggregatedItem> next = cache.applyAll(list, &changed);
+        if (changed) {
+            list = std::move(next);
+            any = true;
+        }
+    };
+    auto overlayOne = [&](std::optional<AggregatedItem> &one) {
+        if (!one)
+            return;
+        const AggregatedItem next = cache.apply(*one);
+        if (next.sharedRawData() != one->sharedRawData()) {
+            one = next;
+            any = true;
+        }
+    };
+    overlayOne(m_item);
+    overlayOne(m_nextUp);
+    for (QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems, &m_filmography,
+                                        &m_albums, &m_tracks, &m_collectionItems, &m_playlistItems, &m_features})
+        overlay(*list);
+    bool parentsChanged = false;
+    QList<ParentCollection> parents = m_parentCollections;
+    for (ParentCollection &parent : parents) {
+        bool changed = false;
+        QList<AggregatedItem> next = cache.applyAll(parent.items, &changed);
+        if (changed) {
+            parent.items = std::move(next);
+            parentsChanged = true;
+        }
+    }
+    if (parentsChanged) {
+        m_parentCollections = std::move(parents);
+        any = true;
+    }
+    if (any)
+        notifyListeners();
+    if (!m_userDataSyncing)
+        m_userDataStale = true;
+}
+
+QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
+{
+    if (m_disposed || m_userDataSyncing || !m_userDataStale || !m_userData)
+        co_return;
+    QStringList ids;
+    QSet<QString> seen;
+    auto add = [&](const QString &id) {
+        if (!id.isEmpty() && !seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+        }
+    };
+    add(m_itemId);
+    if (m_nextUp)
+        add(m_nextUp->id());
+    for (const QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems,
+                                              &m_filmography, &m_albums, &m_tracks, &m_collectionItems,
+                                              &m_playlistItems, &m_features})
+        for (const AggregatedItem &item : *list)
+            add(item.id());
+    for (const ParentCollection &parent : m_parentCollections)
+        for (const AggregatedItem &item : parent.items)
+            add(item.id());
+
+    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const QPointer<UserDataSync> cache = m_userData;
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    m_userDataSyncing = true;
+    std::exception_ptr failure;
+    try {
+        co_await cache->refreshFromServer(client, ids);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    m_userDataSyncing = false;
+    m_userDataStale = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace tarvo

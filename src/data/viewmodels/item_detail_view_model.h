@@ -1,0 +1,431 @@
+#pragma once
+
+// The one view model behind an item's detail page, whatever the layout: it
+// loads the item (a server item, a request-service-only title or a movie
+// database person), keeps everything the page shows around it current
+// (seasons, episodes, next up, similar items, ratings, extras, collections,
+// tracks, people), overlays user-data changes made anywhere, and carries the
+// page's user-data actions and list edits. Layouts read its fields and call
+// its operations; they never fetch on their own.
+
+#include "data/models/aggregated_item.h"
+#include "data/models/shared_models.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/viewmodels/detail_collections.h"
+#include "util/async/flow_guard.h"
+#include "util/models/property_notifier.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QElapsedTimer;
+
+namespace tarvo {
+
+class BlockedContentGate;
+class ItemMutationRepository;
+class MediaServerClient;
+class RowDataSource;
+class SeerrRepository;
+class TmdbRepository;
+class UpcomingEpisodeService;
+class UserDataSync;
+class UserPreferences;
+class ImageApi;
+class ParentalFilter;
+
+enum class ItemDetailState { loading, ready, blocked, error };
+enum class SimilarSource { jellyfin, velkora, tmdb };
+
+// A box set that holds the page's item, with its children in release order.
+struct ParentCollection {
+    QString id;
+    QString name;
+    AggregatedItem item;
+    QList<AggregatedItem> items;
+    QList<AggregatedItem> missingItems;
+};
+
+// Why a deletion failed; both none when nothing is known.
+struct DeleteItemFailure {
+    std::optional<int> statusCode;
+    std::optional<QString> message;
+    bool operator==(const DeleteItemFailure &) const = default;
+};
+
+class AppLocalizations;
+
+// The text a failed deletion shows: no permission for 401 and 403, else the
+// server's message, else the plain failure of an item or a playlist.
+QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailure &failure, bool isPlaylist);
+
+// What the request service knows of one title: its details (movie or series,
+// as the service sent them), similar titles and recommendations, or why
+// nothing could be found.
+struct SeerrTitleState {
+    std::optional<QString> error;
+    nlohmann::json movie;   // null when none
+    nlohmann::json tv;      // null when none
+    bool onWatchlist = false;
+    std::vector<nlohmann::json> similar;
+    std::vector<nlohmann::json> recommendations;
+
+    const nlohmann::json *details() const;
+    // The movie's id, else the series' id; 0 when neither.
+    qint64 titleId() const;
+    QString displayTitle() const;
+};
+
+// The companion plugin's services a detail page uses; each is optional and
+// an absent one reads as "not available".
+struct DetailPluginAccess {
+    std::function<bool()> available;
+    std::function<bool()> recommendationsSupported;
+    // Plugin available, its request-service link on and the user's switch on.
+    std::function<bool()> seerrAvailable;
+    // The plugin's similar items of an item ("Items"), or none.
+    std::function<QCoro::Task<std::optional<nlohmann::json>>(QString itemId, int limit)> similarItems;
+    // The stored play order of a box set, or none.
+    std::function<QCoro::Task<std::optional<QStringList>>(QString boxSetId)> collectionOrder;
+    // Stores a play order; true when the plugin took it.
+    std::function<QCoro::Task<bool>(QString boxSetId, QStringList ids)> saveCollectionOrder;
+};
+
+struct ItemDetailCollaborators {
+    std::shared_ptr<MediaServerClient> client;
+    std::shared_ptr<ItemMutationRepository> mutations;
+    std::shared_ptr<MdbListRepository> mdbList;
+    std::shared_ptr<TmdbRepository> tmdb;
+    UserDataSync *userData = nullptr;
+    std::shared_ptr<UserPreferences> preferences;
+    std::shared_ptr<BlockedContentGate> gate;            // none: nothing is blocked on load
+    std::shared_ptr<RowDataSource> recommendations;      // none: no recommendation path
+    std::shared_ptr<UpcomingEpisodeService> upcoming;    // none: no upcoming episode
+    std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr; // none: no request service
+    std::function<std::shared_ptr<const ParentalFilter>()> parentalFilter; // none: nothing filtered
+    DetailPluginAccess plugin;
+    // The request service's adult-title switch; on when absent.
+    std::function<bool()> blockNsfw;
+    std::chrono::milliseconds nextUpTimeout{8000};
+};
+
+struct ItemDetailRoute {
+    QString itemId;                       // may be a "tmdb:" reference
+    std::optional<QString> serverId;      // none: the client's base URL stands in
+    std::optional<QString> seasonContext;
+    std::optional<QString> seerrTitle;    // the title a request-service route handed over
+};
+
+class ItemDetailViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int state READ stateValue NOTIFY stateChanged)
+    Q_PROPERTY(QString itemId READ itemId CONSTANT)
+    Q_PROPERTY(QString itemName READ itemName NOTIFY itemChanged)
+    Q_PROPERTY(QString itemType READ itemType NOTIFY itemChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool isSeerrOnly READ isSeerrOnly NOTIFY isSeerrOnlyChanged)
+    Q_PROPERTY(QString redirectItemId READ redirectItemIdText NOTIFY redirectItemIdChanged)
+
+public:
+    static constexpr int kSimilarLimit = 20;
+    static constexpr int kCollectionPageSize = 50;
+    static constexpr int kPlaylistPageSize = 50;
+    static constexpr int kPlaylistIndexLimit = 2000;
+    static constexpr int kFilmographyLimit = 100;
+    static constexpr int kPersonSearchLimit = 20;
+
+    ItemDetailViewModel(ItemDetailCollaborators collaborators, ItemDetailRoute route, QObject *parent = nullptr);
+    ~ItemDetailViewModel() override;
+
+    // ---- state ------------------------------------------------------------
+    ItemDetailState state() const { return m_state; }
+    int stateValue() const { return int(m_state); }
+    const QString &itemId() const { return m_itemId; }
+    const std::optional<AggregatedItem> &item() const { return m_item; }
+    QString itemName() const;
+    QString itemType() const;
+    std::exception_ptr error() const { return m_error; }
+    QString errorText() const { return m_errorText; }
+    const std::optional<QString> &serverId() const { return m_serverId; }
+    // The route's server id, else the client's base URL.
+    QString effectiveServerId() const;
+    const std::optional<QString> &seasonContext() const { return m_seasonContext; }
+    std::optional<QString> effectiveSeasonId() const;
+    const std::shared_ptr<MediaServerClient> &client() const { return m_c.client; }
+    ImageApi &imageApi() const;
+    const std::shared_ptr<MdbListRepository> &mdbListRepository() const { return m_c.mdbList; }
+    bool isDisposed() const { return m_disposed; }
+
+    std::optional<qint64> selectedAudioIndex() const { return m_selectedAudioIndex; }
+    std::optional<qint64> selectedSubtitleIndex() const { return m_selectedSubtitleIndex; }
+    void setSelectedAudioIndex(std::optional<qint64> index);
+    void setSelectedSubtitleIndex(std::optional<qint64> index);
+
+    // ---- lists ------------------------------------------------------------
+    const QList<AggregatedItem> &similarItems() const { return m_similarItems; }
+    bool similarLoaded() const { return m_similarLoaded; }
+    SimilarSource similarSource() const { return m_similarSource; }
+    const QList<AggregatedItem> &filmography() const { return m_filmography; }
+    QList<AggregatedItem> filmographyMovies() const;
+    QList<AggregatedItem> filmographySeries() const;
+    QList<AggregatedItem> filmographyEpisodes() const;
+    QList<AggregatedItem> filmographyMusicVideos() const;
+    const QList<AggregatedItem> &seasons() const { return m_seasons; }
+    bool seasonsLoaded() const { return m_seasonsLoaded; }
+    const QList<AggregatedItem> &episodes() const { return m_episodes; }
+    bool episodesLoaded() const { return m_episodesLoaded; }
+    const QList<AggregatedItem> &allSeriesEpisodes() const { return m_allSeriesEpisodes; }
+    bool allSeriesEpisodesLoaded() const { return m_allSeriesEpisodesLoaded; }
+    const std::optional<AggregatedItem> &nextUp() const { return m_nextUp; }
+    const RatingMap &ratings() const { return m_ratings; }
+    const QList<AggregatedItem> &albums() const { return m_albums; }
+    const QList<AggregatedItem> &tracks() const { return m_tracks; }
+    const QList<AggregatedItem> &features() const { return m_features; }
+    const LyricsData &lyrics() const { return m_lyrics; }
+    const std::optional<UpcomingEpisodeInfo> &upcomingEpisode() const { return m_upcomingEpisode; }
+
+    // Box sets.
+    const QList<AggregatedItem> &collectionItems() const { return m_collectionItems; }
+    const QList<AggregatedItem> &missingCollectionItems() const { return m_missingCollectionItems; }
+    bool collectionHasMore() const { return m_collectionHasMore; }
+    bool isLoadingMoreCollection() const { return m_isLoadingMoreCollection; }
+    int collectionTotalCount() const { return m_collectionTotalCount; }
+    int collectionStartIndex() const { return m_collectionStartIndex; }
+    bool isBuildingPlaylistIndex() const { return m_isBuildingPlaylistIndex; }
+    const QList<AggregatedItem> &playlistItems() const { return m_playlistItems; }
+    bool playlistHasMore() const { return m_playlistHasMore; }
+    bool isLoadingMorePlaylist() const { return m_isLoadingMorePlaylist; }
+    int playlistOffset() const { return m_playlistOffset; }
+    const std::optional<QStringList> &flattenedIds() const { return m_flattenedIds; }
+    const std::optional<QStringList> &customOrderIds() const { return m_customOrderIds; }
+    CollectionSortOption collectionSort() const { return m_collectionSort; }
+    const QList<ParentCollection> &parentCollections() const { return m_parentCollections; }
+
+    // People (for a box set gathered over its loaded children).
+    const std::vector<nlohmann::json> &directors();
+    const std::vector<nlohmann::json> &writers();
+    const std::vector<nlohmann::json> &actors();
+
+    // Request service.
+    const std::optional<SeerrTitleState> &seerrState() const { return m_seerrState; }
+    bool isSeerrOnly() const { return m_isSeerrOnly; }
+    const std::optional<QString> &redirectItemId() const { return m_redirectItemId; }
+    QString redirectItemIdText() const { return m_redirectItemId.value_or(QString()); }
+    // The server the library copy of a request-only title lives on.
+    QString redirectServerId() const { return effectiveServerId(); }
+
+    bool canManagePlaylistTracks() const;
+    bool supportsNumericUserRatings() const { return true; }
+    bool showMissingCollectionItems() const;
+
+    // ---- flows ------------------------------------------------------------
+    // Loads or reloads the page; returns when the main load is done (the
+    // secondary loads go on). A newer load makes an older one write nothing.
+    QCoro::Task<void> load(std::optional<QString> mediaSourceId = std::nullopt);
+    // Re-reads the user data of everything shown when a change was published
+    // since the last sync.
+    QCoro::Task<void> syncUserDataIfStale();
+    QCoro::Task<void> loadAllSeriesEpisodes();
+    QCoro::Task<void> refreshSeriesEpisodes();
+
+    // User data: shown at once, rolled back when the server refuses.
+    QCoro::Task<void> toggleFavorite();
+    QCoro::Task<void> togglePlayed();
+    // Raise std::invalid_argument for a rating outside 0 to 10 (nothing
+    // changes), and the server's failure after the rollback.
+    QCoro::Task<void> setNumericRating(double rating);
+    QCoro::Task<void> setThumbRating(bool likes);
+    QCoro::Task<void> clearRating();
+    QCoro::Task<std::optional<DeleteItemFailure>> deleteItem();
+
+    // Playlists.
+    QCoro::Task<void> reorderPlaylistTrack(int from, int to);
+    QCoro::Task<void> removeTrackFromPlaylist(AggregatedItem track);
+    QCoro::Task<void> renamePlaylist(QString name);
+
+    // Box sets.
+    QCoro::Task<void> loadMoreCollectionItems();
+    QCoro::Task<void> loadMorePlaylistItems();
+    QCoro::Task<void> setCollectionSort(CollectionSortOption option);
+    QCoro::Task<void> reorderCollectionPlaylistItem(int from, int to);
+    QCoro::Task<void> refreshCollectionItems();
+    QCoro::Task<void> refreshPlaylistItems();
+    // Raises the server's failure after restoring every list and count.
+    QCoro::Task<void> removeFromCollection(AggregatedItem child);
+
+    // Stops every flow from writing and leaves the user-data cache.
+    void dispose();
+
+signals:
+    // Any field changed (the layouts' one listener).
+    void changed();
+    void stateChanged();
+    void itemChanged();
+    void errorTextChanged();
+    void isSeerrOnlyChanged();
+    void redirectItemIdChanged();
+
+private:
+    using Json = nlohmann::json;
+    using Loader = std::function<QCoro::Task<void>()>;
+
+    void notifyListeners();
+    void setSelectedIndex(std::optional<qint64> &field, std::optional<qint64> index,
+                          QCoro::Task<void> (UserPreferences::*persist)(const QString &, std::optional<qint64>));
+    // Runs one page fetch with its loading flag raised around it.
+    QCoro::Task<void> loadFlaggedPage(bool ItemDetailViewModel::*loading,
+                                      QCoro::Task<void> (ItemDetailViewModel::*fetch)(FlowTicket));
+    bool stale(const FlowTicket &ticket) const { return !ticket || m_disposed; }
+    void resetForLoad();
+    void failLoad(std::exception_ptr error);
+    AggregatedItem wrap(const QString &id, Json raw) const;
+    QList<AggregatedItem> mapItems(const Json &answer, const std::optional<QString> &fallbackRating = std::nullopt) const;
+    QList<AggregatedItem> filtered(const QList<AggregatedItem> &items, const std::optional<QString> &fallbackRating) const;
+    std::optional<QString> pageRating() const;
+    void finishLoad(const QElapsedTimer &watch);
+    void onUserDataChanged();
+
+    QCoro::Task<void> loadServerItem(FlowTicket ticket, std::optional<QString> mediaSourceId);
+    QCoro::Task<void> loadPerson(FlowTicket ticket, QString tmdbId);
+    QCoro::Task<void> loadSeerrOnly(FlowTicket ticket, TmdbItemRef ref);
+    QCoro::Task<void> loadSecondary(FlowTicket ticket);
+    QCoro::Task<void> reload(FlowTicket ticket);
+    // The item from the server with its fields checked and the parental gate
+    // asked (and told of it when `observe`); none when the gate blocks it.
+    QCoro::Task<std::optional<AggregatedItem>> fetchCheckedItem(FlowTicket ticket, QString id,
+                                                                std::optional<QString> mediaSourceId, bool observe);
+    void showBlocked();
+
+    // Secondary loaders: each writes only its own fields.
+    QCoro::Task<void> loadSimilar(FlowTicket ticket);
+    QCoro::Task<void> loadRatings(FlowTicket ticket);
+    QCoro::Task<void> loadFeatures(FlowTicket ticket);
+    QCoro::Task<void> loadLyrics(FlowTicket ticket);
+    QCoro::Task<void> loadAlbums(FlowTicket ticket);
+    QCoro::Task<void> loadSeasons(FlowTicket ticket);
+    QCoro::Task<void> loadEpisodes(FlowTicket ticket);
+    QCoro::Task<void> loadNextUp(FlowTicket ticket);
+    QCoro::Task<void> loadUpcomingEpisode(FlowTicket ticket);
+    QCoro::Task<void> loadFilmography(FlowTicket ticket);
+    QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
+    QCoro::Task<void> loadCollectionItems(FlowTicket ticket);
+    QCoro::Task<void> fetchCollectionPage(FlowTicket ticket);
+    QCoro::Task<void> buildPlaylistIndex(FlowTicket ticket);
+    QCoro::Task<void> ensurePlaylistIndexEntries(FlowTicket ticket);
+    void rebuildFlattenedIds();
+    void resetPlaylistPaging();
+    QCoro::Task<void> fetchPlaylistPage(FlowTicket ticket);
+    QCoro::Task<QHash<QString, AggregatedItem>> refetchItemsById(QStringList ids);
+    // The items re-read from the server, each kept where none came back; none
+    // when nothing came back or the reading failed.
+    QCoro::Task<std::optional<QList<AggregatedItem>>> refreshedInPlace(QList<AggregatedItem> items);
+    void resolveNextUp();
+    QCoro::Task<void> loadParentCollection(FlowTicket ticket);
+    QCoro::Task<void> loadMissingParentCollectionItems(FlowTicket ticket, QList<ParentCollection> collections,
+                                                       int generation);
+    QCoro::Task<void> loadBoxSetSeerrItems(FlowTicket ticket);
+    QCoro::Task<std::optional<qint64>> resolveSeerrCollectionId(std::shared_ptr<SeerrRepository> repository,
+                                                                std::optional<QString> ownTmdbId,
+                                                                QList<AggregatedItem> children);
+    QCoro::Task<QList<AggregatedItem>> fetchMissingCollectionItems(std::shared_ptr<SeerrRepository> repository,
+                                                                   qint64 collectionId, QList<AggregatedItem> children);
+    QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
+    QCoro::Task<std::optional<SeerrTitleState>> loadSeerrTitle(QString mediaId, QString mediaType,
+                                                               std::optional<QString> title);
+
+    // User-data helpers.
+    void applyOptimisticUpdate(const Json &patch);
+    std::optional<Json> copyUserData() const;
+    void restoreUserData(const std::optional<Json> &saved);
+    QCoro::Task<void> toggleFlag(const char *key, bool favorite);
+    QCoro::Task<void> mutateRating(Json patch, std::function<QCoro::Task<void>()> action);
+
+    ItemDetailCollaborators m_c;
+    QPointer<UserDataSync> m_userData; // the cache may go first at shutdown
+    QMetaObject::Connection m_userDataConnection;
+    QString m_itemId;
+    std::optional<QString> m_seasonContext;
+    std::optional<QString> m_serverId;
+    std::optional<QString> m_seerrTitle;
+    PropertyNotifier m_notifier;
+    FlowGeneration m_loads;
+    bool m_disposed = false;
+
+    ItemDetailState m_state = ItemDetailState::loading;
+    std::optional<AggregatedItem> m_item;
+    std::exception_ptr m_error;
+    QString m_errorText;
+    std::optional<QString> m_personServerId;
+    std::optional<qint64> m_selectedAudioIndex;
+    std::optional<qint64> m_selectedSubtitleIndex;
+
+    QList<AggregatedItem> m_similarItems;
+    bool m_similarLoaded = false;
+    SimilarSource m_similarSource = SimilarSource::jellyfin;
+    QList<AggregatedItem> m_filmography;
+    QList<AggregatedItem> m_seasons;
+    bool m_seasonsLoaded = false;
+    std::optional<QString> m_episodesSeasonId;
+    QList<AggregatedItem> m_episodes;
+    bool m_episodesLoaded = false;
+    QList<AggregatedItem> m_allSeriesEpisodes;
+    bool m_loadingAllSeriesEpisodes = false;
+    bool m_allSeriesEpisodesLoaded = false;
+    std::optional<AggregatedItem> m_nextUp;
+    RatingMap m_ratings;
+    QList<AggregatedItem> m_albums;
+    QList<AggregatedItem> m_tracks;
+    QList<AggregatedItem> m_features;
+    LyricsData m_lyrics;
+    std::optional<UpcomingEpisodeInfo> m_upcomingEpisode;
+
+    QList<AggregatedItem> m_collectionItems;
+    QList<AggregatedItem> m_missingCollectionItems;
+    int m_collectionStartIndex = 0;
+    int m_collectionTotalCount = 0;
+    bool m_collectionHasMore = false;
+    bool m_isLoadingMoreCollection = false;
+    bool m_isBuildingPlaylistIndex = false;
+    std::optional<std::vector<PlaylistItemIndexEntry>> m_playlistIndexEntries;
+    std::optional<QStringList> m_flattenedIds;
+    std::optional<QStringList> m_customOrderIds;
+    int m_playlistOffset = 0;
+    bool m_playlistHasMore = false;
+    bool m_isLoadingMorePlaylist = false;
+    QList<AggregatedItem> m_playlistItems;
+    CollectionSortOption m_collectionSort = CollectionSortOption::releaseAscending;
+    QList<ParentCollection> m_parentCollections;
+    int m_parentCollectionGeneration = 0;
+
+    // People caches, keyed by the raw map / list they were split from.
+    std::shared_ptr<const Json> m_peopleSource;
+    PeopleByRole m_people;
+    std::optional<QStringList> m_boxSetPeopleSource;
+    PeopleByRole m_boxSetPeople;
+
+    std::optional<SeerrTitleState> m_seerrState;
+    bool m_isSeerrOnly = false;
+    std::optional<QString> m_redirectItemId;
+
+    bool m_ratingMutationInFlight = false;
+    quint64 m_favoriteChanges = 0;
+    quint64 m_playedChanges = 0;
+    bool m_userDataStale = false;
+    bool m_userDataSyncing = false;
+};
+
+} // namespace tarvo

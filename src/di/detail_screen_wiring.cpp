@@ -1,0 +1,70 @@
+#include "di/detail_screen_wiring.h"
+
+#include "auth/services/media_server_client_factory.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/viewmodels/collection_order_client.h"
+#include "data/repositories/item_mutation_repository.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/repositories/tmdb_repository.h"
+#include "data/services/blocked_content_gate.h"
+#include "data/services/row_data_source.h"
+#include "data/services/upcoming_episode_service.h"
+#include "data/services/user_data_sync.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "preference/seerr_preferences.h"
+#include "preference/user_preferences.h"
+#include "server_core/media_server_client.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+#include "util/services/service_registry.h"
+
+namespace tarvo {
+
+std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<ItemDetailServices>(nullptr);
+    ServiceRegistry *r = &registry;
+    services->makeViewModel = [r](const ItemDetailRoute &route) -> std::unique_ptr<ItemDetailViewModel> {
+        const std::shared_ptr<MediaServerClient> active = r->maybeGet<MediaServerClient>();
+        std::shared_ptr<MediaServerClient> client;
+        if (route.serverId) {
+            if (auto factory = r->maybeGet<MediaServerClientFactory>())
+                client = factory->getClientIfExists(*route.serverId);
+        }
+        if (!client)
+            client = active;
+        const std::shared_ptr<UserDataSync> userData = r->maybeGet<UserDataSync>();
+        if (!client || !userData)
+            return nullptr;
+        const bool isActive = client == active;
+        ItemDetailCollaborators c;
+        c.client = client;
+        c.userData = userData.get();
+        c.preferences = r->maybeGet<UserPreferences>();
+        c.mutations = isActive ? r->maybeGet<ItemMutationRepository>() : nullptr;
+        if (!c.mutations)
+            c.mutations = std::make_shared<ItemMutationRepository>(client, *userData, c.preferences.get());
+        // The repositories below serve the active server only.
+        if (isActive) {
+            c.mdbList = r->maybeGet<MdbListRepository>();
+            c.tmdb = r->maybeGet<TmdbRepository>();
+            c.recommendations = r->maybeGet<RowDataSource>();
+            c.upcoming = r->maybeGet<UpcomingEpisodeService>();
+            c.seerr = [r] { return r->getAsync<SeerrRepository>(); };
+        }
+        c.gate = r->maybeGet<BlockedContentGate>();
+        const std::shared_ptr<UserPreferences> preferences = c.preferences;
+        c.parentalFilter = [preferences] {
+            return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();
+        };
+        const std::shared_ptr<SeerrPreferences> seerrPreferences = r->maybeGet<SeerrPreferences>();
+        c.blockNsfw = [seerrPreferences] { return !seerrPreferences || seerrPreferences->blockNsfw(); };
+        const auto orders = std::make_shared<CollectionOrderClient>(client);
+        c.plugin.collectionOrder = [orders](QString id) { return orders->fetch(std::move(id)); };
+        c.plugin.saveCollectionOrder = [orders](QString id, QStringList ids) { return orders->save(std::move(id), std::move(ids)); };
+        return std::make_unique<ItemDetailViewModel>(std::move(c), route);
+    };
+    return services;
+}
+
+} // namespace tarvo

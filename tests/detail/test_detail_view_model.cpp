@@ -1,0 +1,341 @@
+// The detail page's view model against a loopback fake server: the load
+// paths and their failures, the staged secondary loads per item type, the
+// parental gate, the user-data overlay, and the similar-items fallback.
+
+#include "data/text/error_description.h"
+#include "detail_fixture.h"
+#include "l10n/app_localizations.h"
+#include "server_core/api/items_api.h"
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const QList<std::pair<QString, QString>> kSecondaryRoutes{
+    {"item", "^(/emby)?/Users/[^/]+/Items/[^/]+$|^/Items/[0-9a-f]{32}$"},
+    {"seasons", "/Shows/[^/]+/Seasons$"},
+    {"nextUp", "/Shows/NextUp$"},
+    {"episodes", "/Shows/[^/]+/Episodes$"},
+    {"features", "/SpecialFeatures$"},
+    {"similar", "/Similar$"},
+    {"ancestors", "/Ancestors$"},
+};
+
+// Every label of `first` was asked before every label of `then`.
+bool allBefore(const QStringList &asked, const QStringList &first, const QStringList &then)
+{
+    qsizetype lastFirst = -1;
+    qsizetype firstThen = asked.size();
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        if (first.contains(asked[i]))
+            lastFirst = std::max(lastFirst, i);
+        if (then.contains(asked[i]))
+            firstThen = std::min(firstThen, i);
+    }
+    return lastFirst >= 0 && firstThen < asked.size() && lastFirst < firstThen;
+}
+
+} // namespace
+
+class DetailViewModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondaryLoadsPerType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("groups"); // "a+b|c+d": each group asked before the next
+        QTest::addColumn<QStringList>("never");
+        QTest::addColumn<bool>("emby");
+        QTest::newRow("series") << "Series" << QStringList{"seasons+nextUp", "features", "similar+ancestors"}
+                                << QStringList{"episodes"} << false;
+        QTest::newRow("series on emby") << "Series" << QStringList{"seasons+nextUp", "features", "similar+ancestors"}
+                                        << QStringList{"episodes"} << true;
+        QTest::newRow("episode") << "Episode" << QStringList{"episodes", "similar", "features"}
+                                 << QStringList{"ancestors", "seasons"} << false;
+        QTest::newRow("movie") << "Movie" << QStringList{"features", "similar+ancestors"} << QStringList{"episodes"}
+                               << false;
+        QTest::newRow("music video") << "MusicVideo" << QStringList{"features", "similar"} << QStringList{"ancestors"}
+                                     << false;
+    }
+    void secondaryLoadsPerType()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, never);
+        QFETCH(bool, emby);
+        DetailRig rig(emby ? FakeFlavour::emby : FakeFlavour::jellyfin);
+        rig.server.http().setLatency(20);
+        QString id = rig.first(type);
+        if (id.isEmpty()) {
+            id = QStringLiteral("c0ffee00c0ffee00c0ffee00c0ffee00");
+            rig.server.putItems(json::array({{{"Id", id.toStdString()}, {"Name", "Clip"}, {"Type", type.toStdString()}}}));
+        }
+        auto page = rig.page(id);
+        awaitTask(page->load());
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        QCOMPARE(page->itemType(), type);
+        const QStringList last = groups.last().split('+');
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(last.begin(), last.end(),
+                                             [&](const QString &l) { return rig.asked(kSecondaryRoutes).contains(l); }),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
+        const QStringList asked = rig.asked(kSecondaryRoutes);
+        for (qsizetype g = 0; g + 1 < groups.size(); ++g)
+            QVERIFY2(allBefore(asked, groups[g].split('+'), groups[g + 1].split('+')), qPrintable(asked.join(' ')));
+        for (const QString &label : never)
+            QVERIFY2(!asked.contains(label), qPrintable(asked.join(' ')));
+        if (type == QLatin1String("Series")) {
+            QVERIFY(page->seasonsLoaded());
+            QCOMPARE(page->seasons().size(), 2);
+        }
+        if (type == QLatin1String("Episode")) {
+            QVERIFY(page->episodesLoaded());
+            QCOMPARE(page->effectiveSeasonId(), rig.server.storedItem(id)["SeasonId"].get<std::string>().c_str());
+        }
+    }
+
+    void disposingStopsTheNextPair()
+    {
+        DetailRig rig;
+        auto page = rig.page(rig.first("Movie"));
+        auto features = rig.server.http().hold("GET", "/SpecialFeatures$", 1);
+        awaitTask(page->load());
+        QTRY_COMPARE_WITH_TIMEOUT(features->arrived(), 1, 10000);
+        page.reset();
+        features->releaseAll();
+        // A request of our own asked after the release returns after the held
+        // answer reached the page that is gone: nothing more was asked.
+        awaitTask(rig.client->itemsApi().getSpecialFeatures(rig.first("Movie")));
+        QCOMPARE(rig.count("/SpecialFeatures$"), 2);
+        QCOMPARE(rig.count("/Similar$|/Ancestors$"), 0);
+    }
+
+    void failingOrSlowLoadersLeaveOnlyTheirSection()
+    {
+        DetailRig rig;
+        rig.server.http().addFault("GET", "/SpecialFeatures$", FakeResponse::text("boom", 500));
+        auto nextUp = rig.server.http().hold("GET", "/Shows/NextUp$");
+        ItemDetailCollaborators c = rig.collaborators();
+        c.nextUpTimeout = std::chrono::milliseconds(300);
+        ItemDetailViewModel page(c, {rig.first("Series"), std::nullopt, std::nullopt, std::nullopt});
+        awaitTask(page.load());
+        QTRY_VERIFY_WITH_TIMEOUT(page.similarLoaded(), 10000);
+        QCOMPARE(page.state(), ItemDetailState::ready);
+        QVERIFY(!page.nextUp());
+        QVERIFY(page.features().isEmpty());
+        QVERIFY(page.seasonsLoaded());
+        QVERIFY(!page.seasons().isEmpty());
+        nextUp->releaseAll();
+    }
+
+    void lyricsAndExtras_data()
+    {
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("timed lyrics") << true;
+        QTest::newRow("plain lyrics") << false;
+    }
+    void lyricsAndExtras()
+    {
+        QFETCH(bool, timed);
+        DetailRig rig;
+        const QString song = QStringLiteral("50a650a650a650a650a650a650a650a6");
+        rig.server.putItems(json::array({{{"Id", song.toStdString()}, {"Name", "Song"}, {"Type", "Audio"}}}));
+        rig.server.detail().lyrics[song] = {{"Lyrics", {{{"Start", 0}, {"Text", "one"}}, {{"Start", timed ? 20000000 : 0}, {"Text", "two"}}}}};
+        auto page = rig.page(song);
+        awaitTask(page->load());
+        QTRY_COMPARE_WITH_TIMEOUT(int(page->lyrics().lines.size()), 2, 10000);
+        QCOMPARE(page->lyrics().isSynced, timed);
+
+        // Extras that list the film itself leave it out.
+        const QString film = rig.first("Movie");
+        rig.server.detail().specialFeatures[film] = json::array(
+            {{{"Id", film.toStdString()}, {"Name", "Itself"}, {"Type", "Movie"}},
+             {{"Id", "e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1"}, {"Name", "Making of"}, {"Type", "Video"}, {"ExtraType", "BehindTheScenes"}}});
+        auto filmPage = rig.page(film);
+        awaitTask(filmPage->load());
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(filmPage->features()), QStringList{"e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1"}, 10000);
+    }
+
+    void blockedItemLoadsNothingMore()
+    {
+        DetailRig rig;
+        awaitTask(rig.preferences->set(UserPreferences::blockedParentalRatings, QStringLiteral("R")));
+        rig.withGate();
+        QString rated;
+        for (const QString &movie : rig.server.itemIds("Movie"))
+            if (rig.server.storedItem(movie)["OfficialRating"] == "R")
+                rated = movie;
+        auto page = rig.page(rated);
+        awaitTask(page->load());
+        QCOMPARE(page->state(), ItemDetailState::blocked);
+        QVERIFY(!page->item());
+        QCOMPARE(rig.count("/SpecialFeatures$|/Similar$|/Ancestors$"), 0);
+    }
+
+    void reloadAsksTheGateAgain()
+    {
+        DetailRig rig;
+        rig.withGate();
+        const QString id = rig.first("Movie");
+        auto page = rig.page(id);
+        awaitTask(page->load());
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        // The rating is blocked after the page opened: a re-read after a change blocks it.
+        const std::string rating = rig.server.storedItem(id)["OfficialRating"].get<std::string>();
+        awaitTask(rig.preferences->set(UserPreferences::blockedParentalRatings, QString::fromStdString(rating)));
+        awaitTask(page->toggleFavorite());
+        QCOMPARE(page->state(), ItemDetailState::blocked);
+        QVERIFY(!page->item());
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<QString>("expected"); // empty: the 404 sentence
+        QTest::newRow("unknown id") << "0123456789abcdef0123456789abcdef" << QString();
+        QTest::newRow("person reference not a number") << "tmdb:abc" << "Invalid TMDB ID";
+        QTest::newRow("malformed reference") << "tmdb:film:" << "Invalid TMDB ID";
+        QTest::newRow("wrong field type") << "badbadbadbadbadbadbadbadbadbad00" << "";
+    }
+    void badInput()
+    {
+        QFETCH(QString, itemId);
+        QFETCH(QString, expected);
+        DetailRig rig;
+        rig.server.putItems(json::array({{{"Id", "badbadbadbadbadbadbadbadbadbad00"}, {"Name", 42}, {"Type", "Movie"}}}));
+        auto page = rig.page(itemId);
+        QSignalSpy states(page.get(), &ItemDetailViewModel::stateChanged);
+        awaitTask(page->load());
+        QCOMPARE(page->state(), ItemDetailState::error);
+        QVERIFY(page->error());
+        QCOMPARE(page->errorText(), describeError(page->error(), currentAppLocalizations()));
+        if (!expected.isEmpty())
+            QCOMPARE(page->errorText(), expected);
+        QVERIFY(!page->errorText().isEmpty());
+        QVERIFY(states.count() >= 1);
+        // Nothing further is loaded after a failed load.
+        QCOMPARE(rig.count("/Similar$|/SpecialFeatures$"), 0);
+    }
+
+    void requestOnlyReferenceNeverAsksTheServer()
+    {
+        DetailRig rig;
+        auto page = rig.page(QStringLiteral("tmdb:tv:1399"));
+        awaitTask(page->load());
+        QVERIFY(page->isSeerrOnly());
+        QCOMPARE(page->state(), ItemDetailState::error);
+        QCOMPARE(rig.count("/Items"), 0);
+    }
+
+    void newerLoadWins()
+    {
+        DetailRig rig;
+        auto page = rig.page(rig.first("Movie"));
+        auto first = rig.server.http().hold("GET", "/Items/", 1);
+        auto older = page->load();
+        QTRY_COMPARE_WITH_TIMEOUT(first->arrived(), 1, 10000);
+        awaitTask(page->load(QStringLiteral("source-2")));
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        const auto item = page->item();
+        first->releaseAll();
+        awaitTask(std::move(older));
+        // The older answer arrived last and wrote nothing.
+        QCOMPARE(page->item()->sharedRawData(), item->sharedRawData());
+    }
+
+    void similarFallsBackWithoutBypass()
+    {
+        DetailRig rig;
+        awaitTask(rig.preferences->set(UserPreferences::recommendationSystemSource, pref::RecommendationSystemSource::server));
+        rig.server.http().addFault("GET", "/Similar$", FakeResponse::text("boom", 500), 1);
+        auto page = rig.page(rig.first("Movie"));
+        awaitTask(page->load());
+        QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
+        QList<FakeRequest> similar;
+        for (const FakeRequest &r : rig.server.http().requests())
+            if (r.path.endsWith(QLatin1String("/Similar")))
+                similar << r;
+        QCOMPARE(similar.size(), 2);
+        QCOMPARE(similar[0].queryValue("bypass").value_or(QString()), QStringLiteral("velkora"));
+        QCOMPARE(similar[0].queryValue("Limit").value_or(QString()), QStringLiteral("20"));
+        QVERIFY(!similar[1].queryValue("bypass"));
+        QCOMPARE(page->similarSource(), SimilarSource::jellyfin);
+        QVERIFY(!page->similarItems().isEmpty());
+    }
+
+    void episodeOutsideItsSeasonContext()
+    {
+        DetailRig rig;
+        const QString series = rig.first("Series");
+        QString episode;
+        QString otherSeason;
+        for (const QString &id : rig.server.itemIds("Episode")) {
+            const json e = rig.server.storedItem(id);
+            if (e["SeriesId"] == series.toStdString() && episode.isEmpty())
+                episode = id;
+        }
+        const std::string ownSeason = rig.server.storedItem(episode)["SeasonId"];
+        for (const QString &id : rig.server.itemIds("Season"))
+            if (rig.server.storedItem(id)["ParentId"] == series.toStdString() && id.toStdString() != ownSeason)
+                otherSeason = id;
+        auto page = rig.page(episode, otherSeason);
+        awaitTask(page->load());
+        QTRY_VERIFY_WITH_TIMEOUT(page->episodesLoaded(), 10000);
+        QCOMPARE(page->effectiveSeasonId(), QString::fromStdString(ownSeason));
+        QVERIFY(idsOf(page->episodes()).contains(episode));
+        QCOMPARE(rig.count("/Episodes$"), 2);
+    }
+
+    void userDataOverlayAndResync()
+    {
+        DetailRig rig;
+        const QString series = rig.first("Series");
+        auto page = rig.page(series);
+        awaitTask(page->load());
+        QTRY_VERIFY_WITH_TIMEOUT(page->seasonsLoaded(), 10000);
+        const QString season = page->seasons().first().id();
+        QSignalSpy changed(page.get(), &ItemDetailViewModel::changed);
+        rig.userData.publish(season, json{{"IsFavorite", true}});
+        QVERIFY(page->seasons().first().isFavorite());
+        QVERIFY(changed.count() >= 1);
+        // A change elsewhere also makes the page re-read its items once, each id once.
+        rig.server.http().clearRequests();
+        awaitTask(page->syncUserDataIfStale());
+        QCOMPARE(rig.count("/Items$"), 1);
+        QStringList ids;
+        for (const FakeRequest &r : rig.server.http().requests())
+            if (r.path.endsWith(QLatin1String("/Items")))
+                ids = r.queryValue("Ids").value_or(QString()).split(',');
+        QCOMPARE(ids.first(), series);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        awaitTask(page->syncUserDataIfStale());
+        QCOMPARE(rig.count("/Items$"), 1);
+    }
+
+    void selectedTracksPersistPerItem()
+    {
+        DetailRig rig;
+        const QString id = rig.first("Movie");
+        awaitTask(rig.preferences->setItemAudioStreamIndex(id, 2));
+        auto page = rig.page(id);
+        awaitTask(page->load());
+        QCOMPARE(page->selectedAudioIndex(), std::optional<qint64>(2));
+        QVERIFY(!page->selectedSubtitleIndex());
+        QSignalSpy changed(page.get(), &ItemDetailViewModel::changed);
+        page->setSelectedAudioIndex(2);
+        QCOMPARE(changed.count(), 0);
+        page->setSelectedAudioIndex(std::nullopt);
+        QCOMPARE(changed.count(), 1);
+        QTRY_COMPARE(rig.preferences->getItemAudioStreamIndex(id), qint64(-2));
+    }
+};
+
+TARVO_TEST_MAIN(DetailViewModelTest)
+#include "test_detail_view_model.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the fake media server keeps for the detail page's routes beyond the
+// library itself: extras, lyrics, playlist entries and the companion
+// plugin's stored play orders. Tests fill it before the page loads.
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <vector>
+
+namespace tarvo::test {
+
+struct FakePlaylistEntry {
+    QString itemId;
+    QString entryId;
+};
+
+struct FakeDetailData {
+    std::map<QString, nlohmann::json> specialFeatures;          // item id -> list of item maps
+    std::map<QString, nlohmann::json> lyrics;                   // item id -> the lyrics answer
+    std::map<QString, std::vector<FakePlaylistEntry>> playlists; // playlist id -> entries in order
+    std::map<QString, QStringList> collectionOrders;            // box set id -> stored play order
+    QStringList deleted;                                        // ids the server deleted
+};
+
+} // namespace tarvo::test

@@ -1,0 +1,158 @@
+// The fake media server's routes behind the item detail page: special
+// features, lyrics (timed or plain), deletion, playlist entries and their
+// edits, removal from a collection, and the companion plugin's stored play
+// order of a collection.
+
+#include "fakes/fake_media_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace tarvo::test {
+
+namespace {
+
+using nlohmann::json;
+
+QString detailText(const json &obj, const char *key)
+{
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+QStringList detailList(const FakeRequest &r, const QString &key)
+{
+    return r.queryValue(key).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void FakeMediaServer::installDetailRoutes()
+{
+    FakeHttpServer *http = m_http.get();
+    FakeDetailData *data = m_detail.get();
+    const bool emby = m_options.flavour == FakeFlavour::emby;
+    auto both = [emby](const char *jellyfin, const char *embyTemplate) {
+        return QString::fromLatin1(emby ? embyTemplate : jellyfin);
+    };
+    auto authed = [this, http](const QByteArray &method, const QString &tmpl, FakeHandler handler) {
+        http->route(method, tmpl, [this, handler](const FakeRequest &r) {
+            if (m_requireAuth && userForRequest(r).isEmpty())
+                return FakeResponse::text("Access token is invalid or expired.", 401);
+            return handler(r);
+        });
+    };
+
+    authed("GET", both("/Items/{itemId}/SpecialFeatures", "/Items/{Id}/SpecialFeatures"), [data](const FakeRequest &r) {
+        auto it = data->specialFeatures.find(r.args.value(0));
+        return FakeResponse::json(it == data->specialFeatures.end() ? json::array() : it->second);
+    });
+    if (!emby) {
+        authed("GET", QStringLiteral("/Audio/{itemId}/Lyrics"), [data](const FakeRequest &r) {
+            auto it = data->lyrics.find(r.args.value(0));
+            return it == data->lyrics.end() ? FakeResponse::text("No lyrics", 404) : FakeResponse::json(it->second);
+        });
+    }
+
+    authed("DELETE", both("/Items/{itemId}", "/Items/{Id}"), [this, data](const FakeRequest &r) {
+        const QString id = r.args.value(0);
+        if (!storedItem(id).is_object())
+            return FakeResponse::text("Item not found", 404);
+        if (!storedItem(id).value("CanDelete", true))
+            return FakeResponse::text("Forbidden", 403);
+        removeItem(id);
+        data->deleted << id;
+        return FakeResponse::empty(204);
+    });
+
+    // Playlist entries: the items in their stored order, each with its entry id.
+    authed("GET", both("/Playlists/{playlistId}/Items", "/Playlists/{Id}/Items"), [this, data](const FakeRequest &r) {
+        auto it = data->playlists.find(r.args.value(0));
+        if (it == data->playlists.end())
+            return FakeResponse::text("Playlist not found", 404);
+        json items = json::array();
+        for (const FakePlaylistEntry &entry : it->second) {
+            json item = storedItem(entry.itemId);
+            if (!item.is_object())
+                continue;
+            item["PlaylistItemId"] = entry.entryId.toStdString();
+            items.push_back(item);
+        }
+        return FakeResponse::json({{"Items", items}, {"TotalRecordCount", items.size()}, {"StartIndex", 0}});
+    });
+    authed("POST", both("/Playlists/{playlistId}/Items/{itemId}/Move/{newIndex}", "/Playlists/{Id}/Items/{ItemId}/Move/{NewIndex}"),
+           [data](const FakeRequest &r) {
+               auto it = data->playlists.find(r.args.value(0));
+               if (it == data->playlists.end())
+                   return FakeResponse::text("Playlist not found", 404);
+               auto &entries = it->second;
+               auto at = std::find_if(entries.begin(), entries.end(),
+                                      [&r](const FakePlaylistEntry &e) { return e.entryId == r.args.value(1); });
+               bool ok = false;
+               const int to = r.args.value(2).toInt(&ok);
+               if (at == entries.end() || !ok || to < 0 || to >= int(entries.size()))
+                   return FakeResponse::text("Bad move", 400);
+               const FakePlaylistEntry moved = *at;
+               entries.erase(at);
+               entries.insert(entries.begin() + to, moved);
+               return FakeResponse::empty(204);
+           });
+    authed("DELETE", both("/Playlists/{playlistId}/Items", "/Playlists/{Id}/Items"), [data](const FakeRequest &r) {
+        auto it = data->playlists.find(r.args.value(0));
+        if (it == data->playlists.end())
+            return FakeResponse::text("Playlist not found", 404);
+        const QStringList entryIds = detailList(r, QStringLiteral("EntryIds"));
+        std::erase_if(it->second, [&entryIds](const FakePlaylistEntry &e) { return entryIds.contains(e.entryId); });
+        return FakeResponse::empty(204);
+    });
+    // Renaming exists on Jellyfin only.
+    if (!emby) {
+        authed("POST", QStringLiteral("/Playlists/{playlistId}"), [this](const FakeRequest &r) {
+            json item = storedItem(r.args.value(0));
+            const json body = r.json();
+            if (!item.is_object() || !body.is_object() || !body.contains("Name"))
+                return FakeResponse::text("Bad rename", 400);
+            item["Name"] = body["Name"];
+            putItems(json::array({item}));
+            return FakeResponse::empty(204);
+        });
+    }
+
+    // Removal from a collection unlinks the children from it.
+    authed("DELETE", both("/Collections/{collectionId}/Items", "/Collections/{Id}/Items"), [this](const FakeRequest &r) {
+        const QString collection = r.args.value(0);
+        for (const QString &id : detailList(r, QStringLiteral("Ids"))) {
+            json item = storedItem(id);
+            if (item.is_object() && detailText(item, "ParentId") == collection) {
+                item.erase("ParentId");
+                putItems(json::array({item}));
+            }
+        }
+        return FakeResponse::empty(204);
+    });
+
+    // The companion plugin's play order of a collection.
+    authed("GET", QStringLiteral("/Velkora/Collections/{collectionId}/Order"), [data](const FakeRequest &r) {
+        auto it = data->collectionOrders.find(r.args.value(0));
+        if (it == data->collectionOrders.end())
+            return FakeResponse::text("No order", 404);
+        json ids = json::array();
+        for (const QString &id : it->second)
+            ids.push_back(id.toStdString());
+        return FakeResponse::json(ids);
+    });
+    authed("POST", QStringLiteral("/Velkora/Collections/{collectionId}/Order"), [data](const FakeRequest &r) {
+        const json body = r.json();
+        if (!body.is_array())
+            return FakeResponse::text("Bad order", 400);
+        QStringList ids;
+        for (const json &id : body)
+            if (id.is_string())
+                ids << QString::fromStdString(id.get<std::string>());
+        data->collectionOrders[r.args.value(0)] = ids;
+        return FakeResponse::empty(204);
+    });
+}
+
+} // namespace tarvo::test
