@@ -289,6 +289,20 @@ private slots:
         QCOMPARE(rig.scheduler.running(), 0);
     }
 
+    // A download whose cache and index go while it waits for the index to
+    // open (a session ended, a window closed) ends as cancelled.
+    void cacheGoneWhileTheIndexOpens()
+    {
+        auto rig = std::make_unique<Rig>();
+        auto firstOpen = rig->index.open();
+        auto loading = rig->cache.file(rig->image(rig->itemId()));
+        // Both openers close: the waiting download is released, then all goes.
+        auto closing = rig->index.close();
+        auto closed = rig->index.close();
+        rig.reset();
+        QCOMPARE(loadError(std::move(loading)).kind(), HttpClientException::Kind::cancel);
+    }
+
     // Images of a server whose self-signed certificate the user confirmed load
     // as its API requests do; any other trust fails as a certificate error.
     void selfSignedServerImages_data()

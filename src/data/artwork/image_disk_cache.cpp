@@ -111,8 +111,17 @@ QCoro::Task<QString> ImageDiskCache::file(QString url, ImageHeaders headers, std
 QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeaders headers,
                                            std::shared_ptr<ArtworkCancel> cancel)
 {
-    ImageCacheIndex *index = m_index;
+    // The cache and its index may go (a signed-out session, a closed window)
+    // while this download waits: each wait is followed by a look at both.
+    const QPointer<ImageDiskCache> self(this);
+    const QPointer<ImageCacheIndex> index(m_index);
+    const auto stillOpen = [&self, &index, &url] {
+        if (!self || !index)
+            throw HttpClientException(HttpClientException::Kind::cancel,
+                                      QStringLiteral("The image cache closed before %1 was stored").arg(maskSecretsInUrl(url)));
+    };
     co_await index->open();
+    stillOpen();
     std::optional<ImageCacheEntry> entry = index->get(key);
     if (entry && m_folder) {
         if (!QFileInfo::exists(pathOf(entry->relativePath))) {
@@ -135,6 +144,7 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
 
     const QString masked = maskSecretsInUrl(url);
     const ImageDownload download = co_await m_files->get(url, headers, cancel);
+    stillOpen();
     const std::int64_t now = nowMs();
     if (download.status == 304 && entry) {
         entry->validUntilMs = download.validUntilMs.value_or(now + kDefaultMaxAgeMs);
@@ -179,7 +189,9 @@ QCoro::Task<QString> ImageDiskCache::fetch(QString key, QString url, ImageHeader
             return writeFile(path, body);
         },
         [written](bool ok) mutable { written.set(ok); });
-    if (!co_await written)
+    const bool savedToDisk = co_await written;
+    stillOpen();
+    if (!savedToDisk)
         throw HttpClientException(HttpClientException::Kind::unknown,
                                   QStringLiteral("Image %1 could not be stored").arg(masked));
     // A new download of a known key replaces the old file.
@@ -208,8 +220,11 @@ QCoro::Task<> ImageDiskCache::evict()
 
 QCoro::Task<> ImageDiskCache::clear()
 {
-    ImageCacheIndex *index = m_index;
+    const QPointer<ImageDiskCache> self(this);
+    const QPointer<ImageCacheIndex> index(m_index);
     co_await index->open();
+    if (!self || !index)
+        co_return;
     QList<std::int64_t> ids;
     for (const auto &entry : index->allEntries())
         ids.append(*entry.id);
