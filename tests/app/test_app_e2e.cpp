@@ -24,6 +24,7 @@
 #include "preference/user_preferences.h"
 
 #include "fakes/await_task.h"
+#include "fakes/fake_anime_markers.h"
 #include "fakes/fake_media_server.h"
 #include "server_core/http_client_exception.h"
 #include "session_fakes/session_fakes.h"
@@ -80,6 +81,7 @@ class AppEndToEndTest : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<FakeAnimeMarkers> m_animeMarkers;
     std::shared_ptr<SwitchableNetwork> m_network = std::make_shared<SwitchableNetwork>();
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
@@ -132,6 +134,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>(serverOptions);
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_animeMarkers = std::make_unique<FakeAnimeMarkers>(*m_server);
+        m_animeMarkers->setGallerySamples();
         m_itemId = m_server->itemIds(QStringLiteral("Movie")).value(0);
         QVERIFY(!m_itemId.isEmpty());
 
@@ -298,9 +302,15 @@ private slots:
         choose(episode, 6, QStringLiteral("Go to Series"));
         QTRY_COMPARE(path(), QStringLiteral("/item/") + seriesId);
 
-        // The debug gallery of the shared widgets opens by its link.
+        // The debug gallery of the shared widgets opens by its link; its anime
+        // badges ask the companion plugin through the session's repository.
         router().go(QStringLiteral("/_widgets"));
         QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("galleryMarquee")), 20000);
+        QQuickItem *anime = findNamedItem(m_window->contentItem(), QStringLiteral("galleryAnime_1"));
+        QVERIFY(anime);
+        QTRY_COMPARE_WITH_TIMEOUT(anime->property("pills").toStringList(), (QStringList{"filler", "recap"}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_animeMarkers->itemRequests() > 0, 10000);
+        QCOMPARE(m_animeMarkers->seriesRequests(), 2); // the marked series and the one being prepared
         shot(QStringLiteral("widget-gallery"));
         router().go(QStringLiteral("/home"));
     }

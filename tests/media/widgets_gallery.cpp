@@ -4,18 +4,22 @@
 // One card's artwork is held back by the server and stays loading.
 
 #include "data/artwork/artwork_stack.h"
+#include "data/repositories/anime_marker_repository.h"
 #include "data/models/aggregated_item.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
 #include "design/theme_system.h"
 #include "preference/secret_store.h"
 #include "preference/user_preferences.h"
+#include "server_core/device_info.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/media/media_services.h"
 #include "ui/components/settings/preferences_qml.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
 
+#include <fakes/fake_anime_markers.h>
 #include <fakes/fake_media_server.h>
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
@@ -70,7 +74,18 @@ int main(int argc, char *argv[])
     QCoro::waitFor(preferences.set(PreferenceDeclarations::enableAdditionalRatings, true));
     PreferencesQml preferencesQml(&preferences);
 
+    // The companion plugin's anime markers, asked as the signed-in demo user.
+    FakeAnimeMarkers animeMarkers(server);
+    animeMarkers.setGallerySamples();
+    auto client = std::make_shared<JellyfinMediaServerClient>(
+        server.baseUrl(), DeviceInfo{QStringLiteral("gallery"), QStringLiteral("Gallery"), QStringLiteral("TarvoTV"),
+                                     QStringLiteral("0.1.0")});
+    client->setAccessToken(server.issueToken(server.demoUserId()));
+    client->setUserId(server.demoUserId());
+    auto markers = std::make_shared<AnimeMarkerRepository>(client);
+
     MediaServiceHooks hooks;
+    hooks.animeMarkers = [markers] { return markers; };
     hooks.externalRatings = [](AggregatedItem, bool) -> QCoro::Task<QMap<QString, double>> {
         co_return QMap<QString, double>{{QStringLiteral("imdb"), 7.8}, {QStringLiteral("tmdb"), 79}};
     };

@@ -2,6 +2,7 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/aggregated_item.h"
+#include "data/repositories/anime_marker_repository.h"
 #include "data/repositories/item_mutation_repository.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/summary/library_summary.h"
@@ -156,6 +157,12 @@ std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, Item
         if (!summaries)
             co_return QString();
         co_return co_await summaries->summary(std::move(library), lookupAppLocalizations(LocaleTag::parse(localeName)));
+    };
+    hooks.animeMarkers = [r]() -> std::shared_ptr<AnimeMarkerRepository> {
+        // The repository is built over the session's client: none while nobody is signed in.
+        if (!r->isRegistered<MediaServerClient>())
+            return nullptr;
+        return r->maybeGet<AnimeMarkerRepository>();
     };
     QPointer<ItemContextActionRunner> target(&runner);
     hooks.runContextAction = [target](ContextActionKind kind, const ContextMenuItem &item) {

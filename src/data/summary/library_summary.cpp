@@ -72,11 +72,11 @@ QString summaryPart(SummaryLabel label, int n, const AppLocalizations &l10n)
     case SummaryLabel::movie: return counted(n, l10n.movie(), l10n.movies());
     case SummaryLabel::collection: return counted(n, l10n.collection(), l10n.collections());
     case SummaryLabel::series: return counted(n, l10n.series(), l10n.series());
-    case SummaryLabel::season: return counted(n, l10n.season(), l10n.seasonsLabel());
+    case SummaryLabel::season: return counted(n, l10n.season(), l10n.seasonsHeading());
     case SummaryLabel::episode: return l10n.episodeCount(n);
     case SummaryLabel::album: return counted(n, l10n.album(), l10n.albums());
     case SummaryLabel::track: return l10n.trackCount(n);
-    case SummaryLabel::video: return counted(n, l10n.issueTypeVideo(), l10n.issueTypeVideo());
+    case SummaryLabel::video: return counted(n, l10n.videoHeading(), l10n.videoHeading());
     case SummaryLabel::playlist: return counted(n, l10n.playlist(), l10n.playlists());
     case SummaryLabel::book: return l10n.booksCount(n);
     case SummaryLabel::audiobook: return l10n.audiobookCountLabel(n);

@@ -47,8 +47,8 @@ FocusScope {
     property var subtitleColor: undefined
     property bool genreTile: false
     property bool bannerLabel: false
-    // The anime audio kind of the item ("" for none).
-    property string animeAudioKind
+    // The item whose anime audio kind the companion plugin may tell ("" for none).
+    property string animeAudioItemId
     property bool lowerBadges: false
     // Positioned items drawn over the artwork, above the built-in marks.
     default property alias overlays: overlayLayer.data
@@ -253,7 +253,7 @@ FocusScope {
                 Loader {
                     x: 6
                     y: root.lowerBadges ? 32 : 6
-                    active: root.isFavorite || root.animeAudioKind.length > 0
+                    active: root.isFavorite || root.animeAudioItemId.length > 0
                             || ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
                     sourceComponent: badgeColumn
                 }
@@ -266,7 +266,7 @@ FocusScope {
                         mediaType: ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
                                    ? root.seerrMediaType.toLowerCase() : ""
                     }
-                    AnimeAudioPill { kind: root.animeAudioKind }
+                    AnimeItemAudioBadge { itemId: root.animeAudioItemId }
                     MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
                     }
                 }

@@ -1,6 +1,7 @@
 #include "ui/components/media/media_qml.h"
 
 #include "data/models/aggregated_item.h"
+#include "ui/components/media/anime_badges.h"
 #include "ui/components/media/card_rules.h"
 #include "ui/components/media/episode_controls.h"
 #include "ui/components/media/facts_line.h"
@@ -49,6 +50,8 @@ double CardRules::labelLineHeight(double fontSize, double textScale) const
     return cards::labelLineHeight(fontSize, 0, textScale);
 }
 int CardRules::maxDecodeWidth(double aspectRatio) const { return cards::maxDecodeWidth(aspectRatio); }
+QString CardRules::animePillMessage(const QString &key) const { return anime_pills::message(key); }
+QColor CardRules::animePillColor(const QString &key) const { return anime_pills::color(key); }
 
 int CardRules::cornerMark(int behavior, bool played, const QString &itemType, const QVariant &unplayedCount,
                           const QVariant &seerrStatus) const

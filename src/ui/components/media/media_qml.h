@@ -5,6 +5,7 @@
 
 #include "util/models/record_list_model.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -52,6 +53,9 @@ public:
     Q_INVOKABLE double uiScaleFactor(const QString &name) const;
     Q_INVOKABLE bool isTV() const;
     Q_INVOKABLE bool isPhone() const;
+    // An anime marker pill's catalogue message and colour by its key.
+    Q_INVOKABLE QString animePillMessage(const QString &key) const;
+    Q_INVOKABLE QColor animePillColor(const QString &key) const;
 };
 
 // A row of the ratings row.

@@ -49,4 +49,9 @@ void MediaServices::runContextAction(ContextActionKind kind, const ContextMenuIt
         m_hooks.runContextAction(kind, item);
 }
 
+std::shared_ptr<AnimeMarkerRepository> MediaServices::animeMarkers() const
+{
+    return m_hooks.animeMarkers ? m_hooks.animeMarkers() : nullptr;
+}
+
 } // namespace tarvo

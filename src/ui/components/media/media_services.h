@@ -2,10 +2,10 @@
 
 // What the media widgets need of the rest of the application, handed in by
 // the composition root: external ratings, logo addresses and library
-// summaries for the information area, and the runner of the item context
-// menu's actions. An engine given none gets inert services (no ratings, no
-// logos, no summaries, actions that do nothing), as previews and tests
-// without the application need.
+// summaries for the information area, the anime markers of the badges, and
+// the runner of the item context menu's actions. An engine given none gets
+// inert services (no ratings, no logos, no summaries, no markers, actions
+// that do nothing), as previews and tests without the application need.
 
 #include <QCoroTask>
 #include <QMap>
@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -22,6 +23,7 @@ class QJSEngine;
 namespace tarvo {
 
 class AggregatedItem;
+class AnimeMarkerRepository;
 struct ContextMenuItem;
 enum class ContextActionKind;
 
@@ -33,6 +35,8 @@ struct MediaServiceHooks {
         logoUrl;
     // The library's summary in the locale's language; empty when it has none.
     std::function<QCoro::Task<QString>(AggregatedItem library, QString localeName)> librarySummary;
+    // The signed-in session's anime marker repository; none without a session.
+    std::function<std::shared_ptr<AnimeMarkerRepository>()> animeMarkers;
     // Runs a chosen context-menu action for an item.
     std::function<void(ContextActionKind kind, const ContextMenuItem &item)> runContextAction;
 };
@@ -52,6 +56,7 @@ public:
     QString logoUrl(const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth) const;
     QCoro::Task<QString> librarySummary(AggregatedItem library, QString localeName) const;
     void runContextAction(ContextActionKind kind, const ContextMenuItem &item) const;
+    std::shared_ptr<AnimeMarkerRepository> animeMarkers() const;
 
 private:
     MediaServiceHooks m_hooks;

@@ -10,6 +10,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/media_qml.h ui/components/media/media_qml.cpp
   ui/components/media/media_services.h ui/components/media/media_services.cpp
   ui/components/media/info_area_state.h ui/components/media/info_area_state.cpp
+  ui/components/media/anime_badges.h ui/components/media/anime_badges.cpp
 )
 # Built apart from the layer's unity batches, so that files added here do not
 # regroup (and recompile) the rest of the layer.
@@ -22,7 +23,10 @@ list(APPEND TARVO_APP_QML
   ui/components/media/MediaUnplayedBadge.qml
   ui/components/media/MediaFavoriteBadge.qml
   ui/components/media/MarkerPill.qml
-  ui/components/media/AnimeAudioPill.qml
+  ui/components/media/AnimeMarkerPill.qml
+  ui/components/media/AnimeMarkerBadge.qml
+  ui/components/media/AnimeSeasonAudioBadge.qml
+  ui/components/media/AnimeItemAudioBadge.qml
   ui/components/media/SeerrStatusDot.qml
   ui/components/media/MediaTypeBadge.qml
   ui/components/media/CardPlaceholder.qml

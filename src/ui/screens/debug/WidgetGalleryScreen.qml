@@ -7,7 +7,9 @@ import TarvoTV.Design
 // without image, focused, watched, in progress, favourite, with badges and a
 // marqueeing title; the information area; grid cards and rows; the poster
 // size dialog; the context menu; the live TV and episode controls; the
-// server and request-service marks).
+// server and request-service marks; the anime markers of the series
+// "gallery-anime" and the film "gallery-anime-film", as the companion plugin
+// tells them).
 Rectangle {
     id: page
     // Artwork addresses for the cards (none: placeholders), and one that is
@@ -47,12 +49,54 @@ Rectangle {
                 MediaCard { cardWidth: page.cardWidth; title: "Watched"; subtitle: "2019"; imageUrl: page.image(1); isPlayed: true }
                 MediaCard { cardWidth: page.cardWidth; title: "In Progress"; subtitle: "45 min left"; imageUrl: page.image(2); playedPercentage: 62 }
                 MediaCard { cardWidth: page.cardWidth; title: "Favourite"; subtitle: "Series"; imageUrl: page.image(3); isFavorite: true; itemType: "Series"; unplayedCount: 120 }
-                MediaCard { cardWidth: page.cardWidth; title: "Badges"; subtitle: "Requested"; imageUrl: page.image(4); seerrMediaType: "tv"; seerrStatus: 3; animeAudioKind: "subbedAndDubbed"; isFavorite: true }
+                MediaCard { cardWidth: page.cardWidth; title: "Badges"; subtitle: "Requested"; imageUrl: page.image(4); seerrMediaType: "tv"; seerrStatus: 3; animeAudioItemId: "gallery-anime-film"; isFavorite: true }
                 MediaCard { objectName: "galleryMarquee"; cardWidth: page.cardWidth; isFocused: true; title: "An Exceptionally Long Title That Keeps Going"; subtitle: "Season 3 · Episode 12 · The Long Way Round"; imageUrl: page.image(5) }
                 MediaCard { cardWidth: page.cardWidth; aspectRatio: 1; itemType: "Person"; title: "Ann Actor"; subtitle: "Lead" }
                 MediaCard { cardWidth: page.cardWidth; aspectRatio: 1.5; itemType: "Studio"; title: "Studio"; imageUrl: page.image(6) }
                 MediaCard { cardWidth: page.cardWidth * 1.6; aspectRatio: 16 / 9; title: "Episode Card"; subtitle: "S1:E4"; bannerLabel: true; imageUrl: page.image(7); playedPercentage: 100 }
                 MediaCard { cardWidth: page.cardWidth; title: "Thriller"; genreTile: true; imageUrl: page.image(8) }
+            }
+
+            GallerySectionTitle { text: "Anime markers" }
+            Flow {
+                width: parent.width
+                spacing: 16
+                Repeater {
+                    model: ["gallery-ep-1", "gallery-ep-2", "gallery-ep-3"]
+                    AnimeMarkerBadge {
+                        objectName: "galleryAnime_" + index
+                        seriesId: "gallery-anime"
+                        itemId: modelData
+                        padding: 4
+                        leading: Text {
+                            textFormat: Text.PlainText
+                            text: "E" + (index + 1)
+                            color: Theme.colors.onSurface
+                            font.pixelSize: 13
+                        }
+                    }
+                }
+                AnimeMarkerBadge {
+                    seriesId: "gallery-anime-pending"
+                    itemId: "gallery-ep-1"
+                    padding: 4
+                    leading: Text { textFormat: Text.PlainText; text: "Preparing"; color: Theme.colors.onSurface; font.pixelSize: 13 }
+                }
+                Rectangle {
+                    width: 150
+                    height: 40
+                    radius: Theme.radius(6)
+                    color: "#304050"
+                    AnimeMarkerBadge {
+                        anchors.centerIn: parent
+                        seriesId: "gallery-anime"
+                        itemId: "gallery-ep-3"
+                        solid: true
+                        scaleFactor: 0.9
+                    }
+                }
+                AnimeSeasonAudioBadge { seriesId: "gallery-anime"; seasonId: "gallery-season-1" }
+                AnimeItemAudioBadge { itemId: "gallery-anime-film" }
             }
 
             GallerySectionTitle { text: "Information area" }
