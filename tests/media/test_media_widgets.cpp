@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include "quick_items.h"
 #include "test_registry.h"
@@ -108,6 +109,11 @@ private slots:
         QVERIFY(posterImage);
         QTRY_COMPARE_WITH_TIMEOUT(posterImage->property("status").toInt(), 1, 20000); // Image.Ready
         QVERIFY(posterImage->property("decodedWidth").toInt() <= 640);
+        // The offscreen platform draws in software, without shaders: the
+        // artwork is drawn square instead of rounded, never hidden.
+        QCOMPARE(scene.window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QCOMPARE(tarvo::test::findNamedItem(posterImage, QStringLiteral("artworkImage"))->opacity(), 1.0);
+        QVERIFY(!tarvo::test::findNamedItem(poster, QStringLiteral("roundedArtwork")));
         QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("watchedBadge"))));
         QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("favoriteBadge"))));
         QQuickItem *track = tarvo::test::findNamedItem(poster, QStringLiteral("progressTrack"));

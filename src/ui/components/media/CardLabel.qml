@@ -9,10 +9,9 @@ Item {
     property font font
     property bool running: false
 
-    Text {
+    SoftShadowText {
         visible: !root.running
         anchors.fill: parent
-        textFormat: Text.PlainText
         text: root.text
         color: root.color
         font: root.font
@@ -30,6 +29,8 @@ Item {
             pace: 50
             pause: 1500
             dotSeparator: true
+            style: Text.Outline
+            styleColor: "#3A000000"
         }
     }
 }

@@ -8,11 +8,14 @@ Item {
     id: root
     property string itemType
     property string title
+    // Corner radius of the artwork area.
+    property real radius: 0
     readonly property bool person: itemType === "Person"
 
     Rectangle {
         visible: !root.person
         anchors.fill: parent
+        radius: root.radius
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Theme.withOpacity(Theme.toolkit.primary, 0.25) }

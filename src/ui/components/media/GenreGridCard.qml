@@ -50,16 +50,19 @@ FocusScope {
     }
     Keys.onReleased: event => { if (!event.isAutoRepeat) event.accepted = keys.handleKey(event.key, 2) }
 
-    // Glow and ring, 1 outside the tile.
-    Rectangle {
-        visible: root.highlighted
+    // Glow and ring, 1 outside the tile; without focus shadows in the theme
+    // the tile glows in the accent colour.
+    Loader {
         anchors.fill: parent
-        anchors.margins: -8
-        radius: root.cornerRadius + 8
-        color: "transparent"
-        border.width: 7
-        border.color: Theme.borders.focusGlow.length > 0 ? Theme.withOpacity(Theme.borders.focusGlow[0].color, 0.5)
-                                                         : Qt.rgba(Theme.colors.accent.r, Theme.colors.accent.g, Theme.colors.accent.b, 145 / 255 * 0.5)
+        anchors.margins: -1
+        active: root.highlighted
+        sourceComponent: FocusGlowFrame {
+            objectName: "genreGlow"
+            shadows: Theme.borders.focusGlow.length > 0 ? Theme.borders.focusGlow
+                     : [{ color: Qt.rgba(Theme.colors.accent.r, Theme.colors.accent.g, Theme.colors.accent.b, 145 / 255),
+                          blurRadius: 14, spreadRadius: 1.2 }]
+            radius: root.cornerRadius + 1
+        }
     }
     Rectangle {
         id: tile
@@ -67,15 +70,16 @@ FocusScope {
         radius: root.cornerRadius
         clip: true
         color: Theme.withOpacity(Theme.colors.surface, 0.35)
-        layer.enabled: root.cornerRadius > 0
         BoundedArtworkImage {
             anchors.fill: parent
             visible: root.artwork.length > 0
             source: root.artwork
             fillMode: Image.PreserveAspectCrop
+            cornerRadius: root.cornerRadius
         }
         Rectangle {
             anchors.fill: parent
+            radius: root.cornerRadius
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 165 / 255) }

@@ -25,6 +25,14 @@ Item {
     scale: highlighted && focusExpansion ? 1.05 : 1
     Behavior on scale { NumberAnimation { duration: 150 } }
 
+    Loader {
+        anchors.fill: parent
+        active: root.highlighted && Theme.borders.focusGlow.length > 0
+        sourceComponent: FocusGlowFrame {
+            shadows: Theme.borders.focusGlow
+            radius: Theme.radius(Theme.borders.cardRadius.value)
+        }
+    }
     Rectangle {
         anchors.fill: parent
         radius: Theme.radius(Theme.borders.cardRadius.value)

@@ -77,8 +77,9 @@ Item {
                         horizontalAlignment: Image.AlignLeft
                         maxDecodeWidth: root.compact ? 300 : 400
                     }
-                    Text {
+                    SoftShadowText {
                         objectName: "infoTitle"
+                        blurred: true
                         visible: logo.status !== Image.Ready
                         width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
@@ -89,8 +90,6 @@ Item {
                         font.family: Theme.text.headlineSmall.family || Theme.fontFamily || Qt.application.font.family
                         font.pixelSize: root.compact ? (Theme.text.titleLarge.size || 22) : (Theme.text.headlineSmall.size || 24)
                         font.weight: Font.Bold
-                        style: Text.Raised
-                        styleColor: "#8A000000"
                     }
                 }
                 Item { width: 1; height: root.compact ? 4 : 6 }
@@ -125,8 +124,9 @@ Item {
                     width: 1
                     height: ratingsRow.visible ? (root.compact ? 12 : 14) : (root.compact ? 6 : 8)
                 }
-                Text {
+                SoftShadowText {
                     id: overview
+                    blurred: true
                     objectName: "infoOverview"
                     visible: root.pref("pref_hide_home_media_description") !== true && text.length > 0
                     width: parent.width
@@ -138,8 +138,6 @@ Item {
                     color: Qt.rgba(1, 1, 1, 0.9)
                     font.family: Theme.text.bodyMedium.family || Theme.fontFamily || Qt.application.font.family
                     font.pixelSize: root.compact ? (Theme.text.bodySmall.size || 12) : (Theme.text.bodyMedium.size || 14)
-                    style: Text.Raised
-                    styleColor: "#8A000000"
                 }
             }
         }

@@ -17,6 +17,8 @@ Item {
     property bool dotSeparator: false
     property real dotSize: 4
     property int horizontalAlignment: Text.AlignLeft
+    property int style: Text.Normal
+    property color styleColor: "transparent"
     // False: an ordinary text with an ellipsis (not scrolling).
     property bool running: true
     readonly property bool multiLine: maxLines >= 2
@@ -64,6 +66,8 @@ Item {
         font: root.font
         color: root.color
         textFormat: Text.PlainText
+        style: root.style
+        styleColor: root.styleColor
         elide: Text.ElideRight
         maximumLineCount: Math.max(1, root.maxLines)
         wrapMode: root.multiLine ? Text.Wrap : Text.NoWrap
@@ -75,7 +79,7 @@ Item {
         objectName: "marqueeRibbon"
         visible: pacing.overflowing && !root.multiLine
         x: -pacing.offset
-        Text { text: root.text; font: root.font; color: root.color; textFormat: Text.PlainText }
+        Text { text: root.text; font: root.font; color: root.color; style: root.style; styleColor: root.styleColor; textFormat: Text.PlainText }
         Item {
             width: root.gap
             height: parent.height
@@ -88,7 +92,7 @@ Item {
                 color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.7)
             }
         }
-        Text { text: root.text; font: root.font; color: root.color; textFormat: Text.PlainText }
+        Text { text: root.text; font: root.font; color: root.color; style: root.style; styleColor: root.styleColor; textFormat: Text.PlainText }
     }
 
     // Several lines: the block rolls upward.
@@ -101,6 +105,8 @@ Item {
         color: root.color
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+        style: root.style
+        styleColor: root.styleColor
         horizontalAlignment: root.horizontalAlignment
     }
 }

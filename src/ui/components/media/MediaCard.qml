@@ -166,27 +166,19 @@ FocusScope {
             transformOrigin: root.hasTitle ? Item.Bottom : Item.Center
             Behavior on scale { NumberAnimation { duration: FocusEnvironment.navigationAnimationDuration } }
 
-            // Glow: the theme's first focus shadow as a soft outline. Marks
-            // that are not shown are not built (a grid holds many cards).
+            // Glow: the theme's focus shadows cast by a frame 5 outside the
+            // artwork. Marks that are not shown are not built (a grid holds
+            // many cards).
             Loader {
-                readonly property var shadow: Theme.borders.focusGlow.length > 0 ? Theme.borders.focusGlow[0] : null
-                readonly property real outset: 5 + (shadow ? shadow.blurRadius / 3 : 0)
-                x: -outset
-                y: -outset
-                width: art.width + 2 * outset
-                height: art.height + 2 * outset
-                active: root.ringShown && !root.hideFocusGlow && shadow !== null
-                sourceComponent: glowComponent
-            }
-            Component {
-                id: glowComponent
-                Rectangle {
-                objectName: "cardGlow"
-                readonly property var shadow: Theme.borders.focusGlow.length > 0 ? Theme.borders.focusGlow[0] : null
-                radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5 + (shadow ? shadow.blurRadius / 3 : 0))
-                color: "transparent"
-                border.width: shadow ? Math.max(2, shadow.blurRadius / 2) : 0
-                border.color: shadow ? Theme.withOpacity(shadow.color, 0.55) : "transparent"
+                x: -5
+                y: -5
+                width: art.width + 10
+                height: art.height + 10
+                active: root.ringShown && !root.hideFocusGlow && Theme.borders.focusGlow.length > 0
+                sourceComponent: FocusGlowFrame {
+                    objectName: "cardGlow"
+                    shadows: Theme.borders.focusGlow
+                    radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5)
                 }
             }
 
@@ -205,6 +197,7 @@ FocusScope {
                     sourceComponent: CardPlaceholder {
                         itemType: root.itemType
                         title: root.hasTitle ? String(root.title) : ""
+                        radius: clipBox.radius
                     }
                 }
                 BoundedArtworkImage {
@@ -217,9 +210,12 @@ FocusScope {
                     fillMode: root.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     maxDecodeWidth: CardRules.maxDecodeWidth(root.aspectRatio)
                     minDecodeWidth: 64
+                    // Logos sit inside the rounded background; other artwork is rounded itself.
+                    cornerRadius: root.isLogo ? 0 : clipBox.radius
                     errorView: CardPlaceholder {
                         itemType: root.itemType
                         title: root.hasTitle ? String(root.title) : ""
+                        radius: clipBox.radius
                     }
                 }
                 Loader {
@@ -231,6 +227,7 @@ FocusScope {
                     id: genreVeil
                     Rectangle {
                     color: Qt.rgba(0, 0, 0, 0.45)
+                    radius: clipBox.radius
                     Text {
                         visible: root.hasTitle && String(root.title).length > 0
                         anchors.fill: parent

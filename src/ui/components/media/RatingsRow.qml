@@ -70,20 +70,16 @@ Item {
                             sourceSize.height: height * 2
                             fillMode: Image.PreserveAspectFit
                         }
-                        Text {
+                        SoftShadowText {
                             anchors.verticalCenter: parent.verticalCenter
-                            textFormat: Text.PlainText
                             text: mark.valueText
                             color: Theme.colors.onSurface
                             font.pixelSize: 14
                             font.weight: Font.Bold
-                            style: Text.Raised
-                            styleColor: "#8A000000"
                         }
                     }
-                    Text {
+                    SoftShadowText {
                         visible: root.showRatingLabels && mark.label.length > 0
-                        textFormat: Text.PlainText
                         text: mark.label
                         color: Theme.colors.onSurface
                         font.pixelSize: root.large ? 9 : 8

@@ -38,10 +38,9 @@ Item {
                     border.width: Theme.borders.chipBorder.width
                     border.color: Theme.borders.chipBorder.color
                     radius: Theme.radius(Theme.borders.chipRadius.value)
-                    Text {
+                    SoftShadowText {
                         id: badgeText
                         anchors.centerIn: parent
-                        textFormat: Text.PlainText
                         text: part.text
                         color: root.partColor
                         font.pixelSize: Theme.text.labelSmall.size || 11
@@ -54,16 +53,14 @@ Item {
                     size: 14
                     color: "#FFC107"
                 }
-                Text {
+                SoftShadowText {
                     visible: part.kind !== FactsLineModel.Badge
-                    textFormat: Text.PlainText
                     text: part.text
                     color: root.partColor
                     font.pixelSize: root.fontSize
                 }
-                Text {
+                SoftShadowText {
                     visible: !part.last
-                    textFormat: Text.PlainText
                     text: "•"
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.5)
                     font.pixelSize: root.fontSize

@@ -30,6 +30,8 @@ list(APPEND TARVO_APP_QML
   ui/components/media/SeerrStatusDot.qml
   ui/components/media/MediaTypeBadge.qml
   ui/components/media/CardPlaceholder.qml
+  ui/components/media/FocusGlowFrame.qml
+  ui/components/media/SoftShadowText.qml
   ui/components/media/CardLabel.qml
   ui/components/media/MediaCard.qml
   ui/components/media/RatingsRow.qml
