@@ -1,5 +1,6 @@
 #include "di/player_screen_wiring.h"
 
+#include "auth/repositories/auth_repository.h"
 #include "playback/backend/media_kit_player_backend.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_clock.h"
@@ -31,6 +32,11 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     };
     c.castActive = [] { return false; };
     c.syncPlayInGroup = [] { return false; };
+    std::weak_ptr<UserRepository> users = registry.maybeGet<UserRepository>();
+    c.osd.canManageSubtitles = [users] {
+        const std::shared_ptr<UserRepository> repository = users.lock();
+        return repository && repository->currentUser() && repository->currentUser()->canManageSubtitles.value_or(false);
+    };
     ServiceRegistry *r = &registry;
     c.externalAudioActive = [r](bool active) {
         if (auto music = r->maybeGet<ThemeMusicService>())

@@ -23,6 +23,21 @@ inline QQuickItem *findNamedItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The first visible item named `name` below `root`, depth first: screens
+// that build one control per layout name each the same.
+inline QQuickItem *findVisibleNamedItem(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findVisibleNamedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The name of the focused item or of its nearest named ancestor.
 inline QString focusedItemName(const QQuickWindow *window)
 {

@@ -96,6 +96,7 @@ struct ScreenRig {
         c.layout = [this] { return layout; };
         c.castActive = [this] { return castActive; };
         c.syncPlayInGroup = [this] { return inSyncPlayGroup; };
+        c.osd = osdFacts;
         VideoPlayerPageHooks hooks;
         hooks.isCurrentRoute = [this] { return !overlayAbove; };
         hooks.dismissTopOverlay = [this] { return std::exchange(overlayAbove, false); };
@@ -146,6 +147,7 @@ struct ScreenRig {
     bool overlayAbove = false;
     bool castActive = false;
     bool inSyncPlayGroup = false;
+    OsdControlsFacts osdFacts;
     std::unique_ptr<VideoPlayerState> state;
 };
 

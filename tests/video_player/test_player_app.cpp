@@ -30,6 +30,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -76,6 +77,159 @@ class TestPlayerApp : public QObject {
         const nlohmann::json message{{"MessageType", "Play"},
                                      {"Data", {{"ItemIds", {id.toStdString()}}, {"PlayCommand", "PlayNow"}}}};
         m_socket->broadcast(QString::fromStdString(message.dump()));
+    }
+
+    QQuickItem *visible(const QString &name) { return findVisibleNamedItem(m_window->contentItem(), name); }
+    QPoint centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    // A tap on the picture away from the middle: shows a hidden display.
+    void revealControls()
+    {
+        VideoPlayerState *state = playerState();
+        if (!state || state->osdShown())
+            return;
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(m_window->width() / 4, m_window->height() * 2 / 5));
+        QTRY_VERIFY(state->osdShown());
+    }
+    void click(const QString &name)
+    {
+        revealControls();
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2((item = visible(name)), qPrintable(name));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+    }
+    void wheel(int angle)
+    {
+        const QPoint at(m_window->width() / 2, m_window->height() / 3);
+        QWheelEvent event(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window, &event);
+    }
+
+    void drivesByPointer(VideoPlayerState &state, PlayerState &player)
+    {
+        // Pointer movement brings the display up; play/pause in the middle.
+        QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3));
+        QTRY_VERIFY(state.osdShown());
+        click(QStringLiteral("playPauseButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QTRY_VERIFY(!state.displayPlaying());
+        shot(QStringLiteral("controls-paused"));
+        click(QStringLiteral("playPauseButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
+        shot(QStringLiteral("controls-playing"));
+        const qint64 before = player.positionMs();
+        click(QStringLiteral("skipForwardButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() >= before + 2500, 10000);
+
+        // A scrub: press at a fifth, drag past the end and back to 60 %.
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY((bar = visible(QStringLiteral("seekBar"))));
+        const auto at = [&](double fraction) {
+            return bar->mapToScene(QPointF(7 + fraction * (bar->width() - 14), bar->height() / 2)).toPoint();
+        };
+        SeekBarState &seek = *state.seekBar();
+        QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, at(0.2));
+        QVERIFY(seek.isScrubbing());
+        QTest::mouseMove(m_window, at(1.0) + QPoint(80, 0));
+        QCOMPARE(seek.value(), seek.maximum());
+        QTest::mouseMove(m_window, at(0.6));
+        shot(QStringLiteral("mid-scrub"));
+        QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, at(0.6));
+        const double target = 0.6 * seek.maximum();
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(player.positionMs() - target) < 1500, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!seek.isScrubbing(), 5000);
+
+        if (desktop()) {
+            // The wheel steps the volume by 5.
+            const double volume = state.volume();
+            wheel(-120);
+            QTRY_COMPARE(state.volume(), std::max(0.0, volume - 5));
+            QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3 + 10));
+        }
+
+        // The speed picker: the current speed is marked and focused; Down and
+        // Enter take the next one.
+        const int current = state.controls()->speedPreselected();
+        QVERIFY(current >= 0 && current < 6);
+        const double faster = OsdControls::speedChoices().at(current + 1);
+        click(QStringLiteral("osd_speed"));
+        QTRY_VERIFY(visible(QStringLiteral("trackSelectorList")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current));
+        shot(QStringLiteral("speed-picker"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current + 1));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(player.speed(), faster);
+        QTRY_VERIFY(!visible(QStringLiteral("trackSelectorList")));
+        click(QStringLiteral("osd_speed"));
+        QTRY_VERIFY(visible(QStringLiteral("trackSelectorList")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current + 1));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!visible(QStringLiteral("trackSelectorList")));
+        QCOMPARE(player.speed(), faster);
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+
+        const QString zoom = state.zoomModeName();
+        click(QStringLiteral("osd_zoom"));
+        QTRY_VERIFY(state.zoomModeName() != zoom);
+        click(QStringLiteral("osd_zoom"));
+        click(QStringLiteral("osd_zoom"));
+        QTRY_COMPARE(state.zoomModeName(), zoom);
+
+        click(QStringLiteral("backButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+    }
+
+    void drivesTheTvRow(VideoPlayerState &state, PlayerState &player)
+    {
+        // Controls hidden: Up shows them with the seek bar focused.
+        QTRY_VERIFY_WITH_TIMEOUT(!state.controlsVisible(), 15000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("seekBar"));
+        // Right on the bar steps forward; the release lands it (no thumbnails).
+        const qint64 before = player.positionMs();
+        key(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() >= before + 2500, 10000);
+        // Down to play/pause, then along the row into the secondary buttons.
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("playPauseButton"));
+        shot(QStringLiteral("tv-row-focused"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        shot(QStringLiteral("controls-paused"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("skipForwardButton"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("nextButton"));
+        key(Qt::Key_Right);
+        QTRY_VERIFY(focusedName().startsWith(QStringLiteral("osd_")));
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("osd_speed"); ++i)
+            key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("osd_speed"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("seekBar"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("playPauseButton"));
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("osd_speed"); ++i)
+            key(Qt::Key_Right);
+        const int current = state.controls()->speedPreselected();
+        QVERIFY(current >= 1);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(visible(QStringLiteral("trackSelectorList")));
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current));
+        shot(QStringLiteral("speed-picker"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current - 1));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(player.speed(), OsdControls::speedChoices().at(current - 1));
+        QTRY_COMPARE(focusedName(), QStringLiteral("osd_speed"));
+        key(Qt::Key_MediaStop);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
     }
 
 private slots:
@@ -216,6 +370,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
         // Written when the screen goes, or by the 400 ms debounce before.
         QTRY_COMPARE_WITH_TIMEOUT(m_app->registry().get<UserPreferences>()->get(PreferenceDeclarations::playerVolume), 95.0, 10000);
+    }
+
+    // The on-screen controls by pointer and keys: the centre transport, a
+    // scrub across the seek bar, the wheel, the speed picker (a choice, then
+    // Escape which answers nothing), the zoom button, and leaving. On TV the
+    // same by the remote's keys through the bottom row.
+    void drivesTheControls()
+    {
+        play(m_movie);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        VideoPlayerState *state = playerState();
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500 && player.durationMs() > 0, 30000);
+        if (m_layout == QLatin1String("tv"))
+            drivesTheTvRow(*state, player);
+        else
+            drivesByPointer(*state, player);
     }
 
     // A start whose stream is missing: the overlay turns into the failure

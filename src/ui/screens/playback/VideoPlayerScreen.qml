@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // "/player/video": the picture, the bring-up overlay, the on-screen display
-// with its control strip, and the indicators. Everything it shows comes from
+// with its seek bar, transport and button row, and the indicators. Everything it shows comes from
 // VideoPlayerState; keys and presses go back to it.
 FocusScope {
     id: page
@@ -34,22 +36,51 @@ FocusScope {
     function restoreFocus() {
         const w = page.Window.window
         let item = w ? w.activeFocusItem : null
-        while (item && item !== page)
+        // A picker over the screen keeps the focus it took.
+        while (item && item !== page && item !== page.Overlay.overlay)
             item = item.parent
         if (!item && page.visible && (!page.route || page.route.active))
             page.forceActiveFocus()
     }
 
     function focusTarget(target) {
-        const items = {
-            "seekbar": seekBar, "primaryPlay": playButton, "transportFirst": backButton,
-            "transportLast": forwardButton, "secondary": speedButton
-        }
-        const item = items[target]
+        let item = null
+        if (target === "seekbar")
+            item = page.tv ? tvOverlay.seekBar.track : seekBar.track
+        else if (page.tv)
+            item = tvOverlay.transport.itemFor(target) || tvOverlay.secondary.itemFor(target)
+        else
+            item = centreTransport.itemFor(target) || secondaryRow.itemFor(target)
         if (item && item.visible)
             item.forceActiveFocus()
         else
             page.forceActiveFocus()
+    }
+
+    Binding {
+        target: page.ready ? page.st.controls : null
+        property: "landscape"
+        value: page.width > page.height
+    }
+
+    // The speed picker of the speed button.
+    TrackSelectorDialog {
+        id: speedPicker
+        objectName: "speedPicker"
+        title: L10n.tr.playerTooltipPlaybackSpeed
+        onFinished: result => {
+            if (result !== undefined && page.ready)
+                page.st.controls.chooseSpeed(result)
+        }
+    }
+    Connections {
+        target: page.ready ? page.st.controls : null
+        function onSpeedPickerRequested() {
+            speedPicker.options = page.st.controls.speedOptionLabels()
+            const current = page.st.controls.speedPreselected()
+            speedPicker.selectedIndex = current >= 0 ? current : undefined
+            speedPicker.open()
+        }
     }
 
     // The name of the control that holds the focus, for the key rules.
@@ -88,6 +119,7 @@ FocusScope {
         enabled: page.ready && !page.tv
         onClicked: page.st.toggleControls()
         onPositionChanged: if (page.desktop) page.st.pointerMoved()
+        onWheel: wheel => { wheel.accepted = page.desktop && page.st.handleWheel(wheel.angleDelta.y, wheel.pixelDelta.y) }
     }
 
     // The start: black at 45 % over the picture, the loading mark on it.
@@ -146,8 +178,12 @@ FocusScope {
             }
         }
 
+        // Phone and desktop: the seek bar and the secondary row along the
+        // bottom, the transport in the middle of the picture.
         Rectangle {
             id: bottomBar
+            objectName: "bottomBar"
+            visible: !page.tv
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: bottomColumn.implicitHeight + 24
             gradient: Gradient {
@@ -158,124 +194,39 @@ FocusScope {
                 id: bottomColumn
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 8 }
                 spacing: 4
-
                 Item {
-                    id: seekBar
-                    objectName: "seekBar"
-                    property string focusTarget: "seekbar"
+                    objectName: "seekPreviewSlot"
                     width: parent.width
-                    height: 24
-                    activeFocusOnTab: true
-                    readonly property real progress: page.ready && page.st.durationMs > 0
-                        ? Math.min(1, Math.max(0, page.st.positionMs / page.st.durationMs)) : 0
-                    Rectangle {
-                        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-                        height: seekBar.activeFocus ? 8 : 4
-                        radius: height / 2
-                        color: "#3DFFFFFF"
-                        Rectangle {
-                            width: parent.width * seekBar.progress
-                            height: parent.height
-                            radius: parent.radius
-                            color: "#FF56D9CC"
-                        }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: mouse => {
-                            const target = page.st.durationMs * mouse.x / width
-                            page.st.seekRelative(target - page.st.positionMs, true)
-                        }
-                    }
+                    height: 0
                 }
-
-                Item {
-                    id: bottomLine
+                PlayerSeekBar {
+                    id: seekBar
                     width: parent.width
-                    height: 48
-                    Text {
-                        objectName: "playerTime"
-                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                        text: page.ready ? page.timeText(page.st.positionMs) + " / " + page.timeText(page.st.durationMs) : ""
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 14
-                    }
-                    Row {
-                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                        spacing: 8
-                        PlayerButton {
-                            id: speedButton
-                            objectName: "speedButton"
-                            focusTarget: "secondary"
-                            label: page.ready ? page.st.speed.toFixed(2).replace(/0$/, "") + "×" : ""
-                            playerState: page.st
-                            onTriggered: page.st.stepPlaybackSpeed(page.st.speed >= 2 ? -6 : 1)
-                        }
-                        PlayerButton {
-                            objectName: "muteButton"
-                            icon: page.ready && page.st.volume <= 0 ? "volume_off" : "volume_up"
-                            playerState: page.st
-                            onTriggered: page.st.toggleMute()
-                        }
-                        PlayerButton {
-                            objectName: "zoomButton"
-                            icon: "aspect_ratio"
-                            playerState: page.st
-                            onTriggered: page.st.cyclePlayerZoom()
-                        }
-                        PlayerButton {
-                            objectName: "alwaysOnTopButton"
-                            visible: page.desktop
-                            icon: "push_pin"
-                            opacity: page.ready && page.st.alwaysOnTop ? 1 : 0.5
-                            playerState: page.st
-                            onTriggered: page.st.toggleAlwaysOnTop()
-                        }
-                        PlayerButton {
-                            objectName: "fullscreenButton"
-                            visible: page.desktop
-                            icon: page.ready && page.st.fullscreen ? "fullscreen_exit" : "fullscreen"
-                            playerState: page.st
-                            onTriggered: page.st.toggleDesktopFullscreen()
-                        }
-                    }
+                    bar: page.ready ? page.st.seekBar : null
+                    desktop: page.desktop
+                }
+                SecondaryControlsRow {
+                    id: secondaryRow
+                    width: parent.width
+                    st: page.st
                 }
             }
         }
-        // The transport: centred on the screen on the phone and desktop, in
-        // the bottom line on TV.
-        Row {
-            id: strip
-            x: (osd.width - width) / 2
-            y: page.tv ? bottomBar.y + bottomBar.height - 8 - bottomLine.height / 2 - height / 2
-                       : (osd.height - height) / 2
-            spacing: page.tv ? 12 : 32
-            PlayerButton {
-                id: backButton
-                objectName: "skipBackButton"
-                focusTarget: "transportFirst"
-                icon: "replay_10"
-                playerState: page.st
-                onTriggered: page.st.skipBackward()
-            }
-            PlayerButton {
-                id: playButton
-                objectName: "playPauseButton"
-                focusTarget: "primaryPlay"
-                icon: page.ready && page.st.displayPlaying ? "pause" : "play_arrow"
-                size: 36
-                playerState: page.st
-                onTriggered: page.st.togglePlayPause()
-            }
-            PlayerButton {
-                id: forwardButton
-                objectName: "skipForwardButton"
-                focusTarget: "transportLast"
-                icon: "forward_30"
-                playerState: page.st
-                onTriggered: page.st.skipForward()
-            }
+        TransportButtons {
+            id: centreTransport
+            objectName: "centreTransport"
+            visible: !page.tv && !(page.ready && page.st.seekBar.previewHoldsCentre)
+            st: page.st
+            width: implicitWidth
+            height: implicitHeight
+            anchors.centerIn: parent
+        }
+
+        TvBottomOverlay {
+            id: tvOverlay
+            visible: page.tv
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            st: page.tv ? page.st : null
         }
     }
 
@@ -376,13 +327,4 @@ FocusScope {
         }
     }
     Timer { id: messageTimer; interval: 4000 }
-
-    function timeText(ms) {
-        const total = Math.max(0, Math.floor(ms / 1000))
-        const h = Math.floor(total / 3600)
-        const m = Math.floor(total / 60) % 60
-        const s = total % 60
-        const two = n => (n < 10 ? "0" : "") + n
-        return (h > 0 ? h + ":" + two(m) : m) + ":" + two(s)
-    }
 }

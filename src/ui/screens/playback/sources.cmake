@@ -3,11 +3,22 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_texts.h
   ui/screens/playback/player_window.h
+  ui/screens/playback/qml_key_input.h
+  ui/screens/playback/wheel_stepper.h
+  ui/screens/playback/seek_bar_state.h ui/screens/playback/seek_bar_state.cpp
+  ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
   ui/screens/playback/video_item_qml.h
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/playback/PlayerButton.qml
+  ui/screens/playback/OsdButton.qml
+  ui/screens/playback/TimeSlotRow.qml
+  ui/screens/playback/PlayerSeekBar.qml
+  ui/screens/playback/VolumeMenu.qml
+  ui/screens/playback/SecondaryControlsRow.qml
+  ui/screens/playback/TransportButtons.qml
+  ui/screens/playback/TvBottomOverlay.qml
   ui/screens/playback/VideoPlayerScreen.qml
 )

@@ -5,6 +5,7 @@
 #include "playback_core/playback_clock.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
+#include "platform/scroll_sensitivity.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
@@ -111,6 +112,17 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
         publish();
         persistVolume();
     });
+
+    SeekBarHooks seekHooks;
+    seekHooks.layout = [this] { return layout(); };
+    seekHooks.showControls = [this](bool focusSeekbar) { showControls(focusSeekbar); };
+    seekHooks.scheduleHide = [this] { scheduleHide(); };
+    seekHooks.cancelHide = [this] { m_hideTimer.reset(); };
+    seekHooks.togglePlayPause = [this] { togglePlayPause(); };
+    seekHooks.requestFocus = [this](const QString &target) { requestFocus(target); };
+    seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->nowMs(); };
+    m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, std::move(seekHooks), this);
+    m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
     m_notifier.start();
 }
 
@@ -163,6 +175,7 @@ bool VideoPlayerState::isCurrentPreroll() const
 
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
 bool VideoPlayerState::castActive() const { return m_c.castActive && m_c.castActive(); }
+bool VideoPlayerState::syncPlayInGroup() const { return m_c.syncPlayInGroup && m_c.syncPlayInGroup(); }
 qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
 qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
 
@@ -860,8 +873,13 @@ KeyResult VideoPlayerState::handleKeyUp(const DpadKeyInput &input)
         return KeyResult::Handled;
     if (layout() == PlayerLayout::tv && m_controlsVisible && !m_controlsLocked)
         scheduleHide();
-    if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key))
+    if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key)) {
         resetSeekAcceleration();
+        // Steps taken on the TV bar land on release, unless the scrub holds
+        // playback paused until the viewer confirms.
+        if (!m_seekBar->pauseDuringScrub())
+            m_seekBar->commitPendingScrub();
+    }
     return KeyResult::Ignored;
 }
 
@@ -1004,6 +1022,11 @@ void VideoPlayerState::togglePlayPause()
 
 QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
 {
+    if (m_seekBar->pausedForScrub()) {
+        // Resumes once the scrub's seek has landed.
+        m_seekBar->commitAndResume();
+        co_return;
+    }
     PlaybackManager *manager = m_manager;
     const qint64 rewind = m_c.preferences->get(PreferenceDeclarations::unpauseRewindDuration);
     if (rewind > 0) {
@@ -1026,10 +1049,56 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
     // Before the duration is known only the start bounds the seek.
     if (state.durationMs() > 0)
         target = std::min(target, state.durationMs());
+    m_seekBar->abandonScrub();
     runLogged(m_manager->seekTo(target), lcPlayerScreen, "seek");
     m_lastSeekAt = m_c.clock->nowMs();
     if (reveal)
         showControls();
+}
+
+void VideoPlayerState::setPlaybackSpeed(double speed)
+{
+    if (runSinglePlayerMutation([this, speed] { return setSpeed(speed); }, kSpeedPickerBackMs))
+        publish();
+}
+
+void VideoPlayerState::playPausePressed()
+{
+    if (m_displayPlaying)
+        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+    else
+        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+}
+
+void VideoPlayerState::previous() { runLogged(m_manager->previous(), lcPlayerScreen, "previous"); }
+void VideoPlayerState::next() { runLogged(m_manager->next(), lcPlayerScreen, "next"); }
+
+void VideoPlayerState::setOsdVolume(double value)
+{
+    setLocalVolume(std::clamp(value, 0.0, 1.0) * 100);
+    showControls();
+}
+
+bool VideoPlayerState::handleWheel(double angleDeltaY, double pixelDeltaY)
+{
+    if (layout() != PlayerLayout::desktop)
+        return false;
+    const pref::DesktopScrollWheelAction action = m_c.preferences->get(PreferenceDeclarations::desktopScrollWheelAction);
+    if (action == pref::DesktopScrollWheelAction::off)
+        return false;
+    const std::optional<WheelStepper::Step> step = pixelDeltaY != 0
+        ? m_wheel.addTouchpad(pixelDeltaY)
+        : m_wheel.addWheel(angleDeltaY, ScrollSensitivityBinding::current());
+    if (!step)
+        return false;
+    const bool up = *step == WheelStepper::Step::up;
+    if (action == pref::DesktopScrollWheelAction::volume) {
+        changeVolumeBy(up ? 0.05 : -0.05);
+        showControls();
+    } else {
+        seekRelative(up ? skipForwardMs() : -skipBackMs());
+    }
+    return true;
 }
 
 void VideoPlayerState::stepPlaybackSpeed(int direction)

@@ -4,6 +4,9 @@
 #include "playback/profile/hdr_support.h"
 #include "preference/preference_enum_types.h"
 #include "util/focus/dpad_keys.h"
+#include "ui/screens/playback/osd_controls.h"
+#include "ui/screens/playback/seek_bar_state.h"
+#include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
 
 #include <QObject>
@@ -43,6 +46,8 @@ struct VideoPlayerCollaborators {
     // Told while the screen is up (screensaver, theme music).
     std::function<void(bool)> playbackActive;
     std::function<void(bool)> externalAudioActive;
+    // The signed-in user may fetch subtitles; the active cast target's kind.
+    OsdControlsFacts osd;
     // The server's explanation of a failed start of the item, if any.
     std::function<QCoro::Task<std::optional<QString>>(QueueEntry)> failureExplanation;
 };
@@ -94,6 +99,8 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(bool isTv READ isTv CONSTANT)
     Q_PROPERTY(bool isPhone READ isPhone CONSTANT)
     Q_PROPERTY(QString focusedTarget READ focusedTarget WRITE setFocusedTarget NOTIFY focusedTargetChanged)
+    Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
+    Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
 
 public:
     static constexpr qint64 kHideMs = 5000;
@@ -107,6 +114,7 @@ public:
     static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
+    static constexpr qint64 kSpeedPickerBackMs = 3000;
     static constexpr qint64 kTvLifecycleSuppressMs = 8000;
     static constexpr qint64 kSeekIndicatorHoldMs = 3000;
     static const QList<double> &speedSteps();
@@ -118,6 +126,7 @@ public:
     static inline const QString kTransportFirstFocus = QStringLiteral("transportFirst");
     static inline const QString kTransportLastFocus = QStringLiteral("transportLast");
     static inline const QString kSecondaryFocus = QStringLiteral("secondary");
+    static inline const QString kSecondaryLastFocus = QStringLiteral("secondaryLast");
     static inline const QString kSkipSegmentFocus = QStringLiteral("skipSegment");
     static inline const QString kNextUpPlayFocus = QStringLiteral("nextUpPlay");
     static inline const QString kNextUpDismissFocus = QStringLiteral("nextUpDismiss");
@@ -163,6 +172,9 @@ public:
     bool speedHoldActive() const { return m_speedHoldActive; }
     bool mutationRunning() const { return m_mutationRunning; }
     std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
+    SeekBarState *seekBar() const { return m_seekBar; }
+    OsdControls *controls() const { return m_controls; }
+    bool syncPlayInGroup() const;
 
     // Prompts drawn by the second half of the screen; the keys respect them.
     void setNextUpVisible(bool visible);
@@ -187,6 +199,9 @@ public:
     Q_INVOKABLE void pointerMoved();
     // Every on-screen button: its action ran; show the display again.
     Q_INVOKABLE void controlPressed() { showControls(); }
+    // The wheel over the picture (desktop): a mouse's angle delta, or a
+    // touchpad's pixel delta when it has one. True when a step was taken.
+    Q_INVOKABLE bool handleWheel(double angleDeltaY, double pixelDeltaY);
 
     // ---- actions ----------------------------------------------------------------
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
@@ -196,6 +211,14 @@ public:
     Q_INVOKABLE void skipBackward() { skipBy(-skipBackMs()); }
     Q_INVOKABLE void skipForward() { skipBy(skipForwardMs()); }
     Q_INVOKABLE void stepPlaybackSpeed(int direction);
+    // The speed picker's choice: one player change, Back held off for 3 s.
+    void setPlaybackSpeed(double speed);
+    // The play/pause button: follows the face it shows, not the engine.
+    Q_INVOKABLE void playPausePressed();
+    void previous();
+    void next();
+    // The volume menu's slider, 0 to 1.
+    Q_INVOKABLE void setOsdVolume(double value);
     Q_INVOKABLE void changeVolumeBy(double delta);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void toggleSubtitlesQuick();
@@ -359,6 +382,9 @@ private:
     bool m_nextUpVisible = false;
     bool m_skipPromptShown = false;
     std::optional<qint64> m_lastSeekAt;
+    WheelStepper m_wheel;
+    SeekBarState *m_seekBar = nullptr;
+    OsdControls *m_controls = nullptr;
 
     std::optional<int> m_seekAccelerationKey;
     int m_seekAccelerationCount = 0;

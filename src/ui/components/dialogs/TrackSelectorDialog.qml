@@ -1,0 +1,51 @@
+import QtQuick
+import TarvoTV
+
+// Lists options (TrackOption rows), marks the opener's current one and
+// finishes with the index of the chosen one, or with nothing when it was
+// cancelled or dismissed. With no current index the first row holds the
+// focus; an index outside the list marks and focuses none.
+StyledPlayerDialog {
+    id: dialog
+    property alias options: selection.options
+    property alias selectedIndex: selection.selectedIndex
+    property Component footer: null
+    showCancel: true
+    bodyHeight: list.contentHeight
+
+    TrackSelectorModel { id: selection }
+
+    ListView {
+        id: list
+        objectName: "trackSelectorList"
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        model: selection
+        focus: true
+        keyNavigationEnabled: true
+        currentIndex: selection.focusRow
+        boundsBehavior: Flickable.StopAtBounds
+        footer: dialog.footer
+        KeyNavigation.down: dialog.cancelRow
+        delegate: TrackRow {
+            objectName: "trackRow_" + index
+            width: ListView.view.width
+            label: model.label
+            secondLine: model.secondLine
+            labelLineLimit: model.labelLineLimit
+            secondLineLineLimit: model.secondLineLineLimit
+            badges: model.badges
+            scrollLabel: model.scrollLabel
+            scrollSecondLine: model.scrollSecondLine
+            selected: index === selection.markedRow
+            focus: ListView.isCurrentItem && selection.focusRow >= 0
+            onChosen: dialog.closeWith(index)
+            onActiveFocusChanged: if (activeFocus) list.currentIndex = index
+        }
+    }
+    onAboutToShow: {
+        list.currentIndex = selection.focusRow
+        if (selection.focusRow < 0)
+            list.focus = false
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+
+// The secondary buttons of the player in the viewer's order: spread over the
+// width when they fit in landscape (packed at the start on TV), else a row
+// that scrolls sideways. The volume button opens its slider menu.
+Item {
+    id: root
+    property var st: null
+    readonly property var controls: st ? st.controls : null
+    readonly property bool tv: st ? st.isTv : false
+    readonly property real size: controls ? controls.buttonSize : 56
+    readonly property int count: controls ? controls.secondary.count : 0
+    readonly property bool fits: controls && controls.landscape && count * (size + 8) <= width
+    // The items by focus name, for the screen's focus moves.
+    function itemFor(target) {
+        for (let i = 0; i < repeater.count; ++i) {
+            const item = repeater.itemAt(i)
+            if (item && item.focusTarget === target)
+                return item
+        }
+        return null
+    }
+
+    implicitHeight: size
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: row.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        interactive: !root.fits
+        clip: !root.fits
+        boundsBehavior: Flickable.StopAtBounds
+
+        Row {
+            id: row
+            readonly property real gap: root.fits && !root.tv && root.count > 1
+                ? (root.width - root.count * root.size) / (root.count - 1) : (root.fits ? 8 : 4)
+            spacing: gap
+            Repeater {
+                id: repeater
+                model: root.controls ? root.controls.secondary : null
+                OsdButton {
+                    objectName: "osd_" + model.buttonId
+                    tv: root.tv
+                    controls: root.controls
+                    showTooltip: root.controls && root.controls.tooltips
+                    buttonSize: root.size
+                    iconSize: root.controls ? root.controls.iconSize : 28
+                    textSize: root.controls ? root.controls.speedTextSize : 16
+                    icon: model.icon
+                    text: model.text
+                    label: model.tooltip
+                    focusTarget: model.focusTarget
+                    iconColor: model.danger ? (Theme.colors.error || "#E53935")
+                                            : (model.accent ? Theme.colors.accent : "white")
+                    onActivated: {
+                        root.controls.press(model.buttonId)
+                        if (model.buttonId === "volume")
+                            volumeMenu.toggle(this)
+                    }
+                    onActiveFocusChanged: if (activeFocus && !root.fits) {
+                        const left = x - flick.contentX
+                        if (left < 0 || left + width > flick.width)
+                            flick.contentX = Math.max(0, Math.min(x - (flick.width - width) / 2,
+                                                                  flick.contentWidth - flick.width))
+                    }
+                }
+            }
+        }
+    }
+
+    VolumeMenu {
+        id: volumeMenu
+        controls: root.controls
+    }
+}

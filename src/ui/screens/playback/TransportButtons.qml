@@ -1,0 +1,103 @@
+import QtQuick
+import TarvoTV
+
+// The five transport buttons: previous, seek back, play/pause, seek forward
+// and next. Centred on the picture on the phone and desktop (the play/pause
+// button at the exact centre), in the bottom row on TV.
+Item {
+    id: root
+    property var st: null
+    property bool tv: false
+    readonly property var controls: st ? st.controls : null
+    readonly property real scale_: controls ? controls.buttonScale : 1
+    readonly property bool landscape: controls ? controls.landscape : true
+    readonly property real sideSize: (tv ? (landscape ? 56 : 48) : 72) * scale_
+    readonly property real sideIcon: (tv ? (landscape ? 28 : 24) : 40) * scale_
+    readonly property real seekSize: (tv ? (landscape ? 56 : 48) : 78) * scale_
+    readonly property real seekIcon: (tv ? (landscape ? 28 : 24) : 46) * scale_
+    readonly property real playSize: (tv ? (landscape ? 56 : 48) : 92) * scale_
+    readonly property real playIcon: (tv ? (landscape ? 28 : 24) : 64) * scale_
+    readonly property bool playing: st ? st.displayPlaying : false
+    readonly property bool tooltips: controls ? controls.tooltips : false
+
+    function itemFor(target) {
+        const items = { "transportFirst": previous, "seekBack": seekBack, "primaryPlay": playPause,
+                        "seekForward": seekForward, "transportLast": next }
+        return items[target] || null
+    }
+
+    implicitHeight: playSize + (tv ? 16 : 0)
+    implicitWidth: tv ? leftHalf.width + 8 + playSize + 8 + rightHalf.width : 2 * (sideSize + seekSize + 32) + playSize
+
+    component TransportButton: OsdButton {
+        tv: root.tv
+        controls: root.controls
+        showTooltip: root.tooltips
+    }
+
+    // Left half aligned to its right end, right half to its left end.
+    Row {
+        id: leftHalf
+        spacing: root.tv ? 4 : 16
+        anchors.verticalCenter: playPause.verticalCenter
+        x: root.tv ? 0 : playPause.x - width - (root.tv ? 8 : 16)
+        layoutDirection: Qt.LeftToRight
+        TransportButton {
+            id: previous
+            objectName: "previousButton"
+            anchors.verticalCenter: parent.verticalCenter
+            buttonSize: root.sideSize; iconSize: root.sideIcon
+            icon: "skip_previous"
+            label: root.controls ? root.controls.previousTooltip : ""
+            focusTarget: "transportFirst"
+            onActivated: root.controls.press("previous")
+        }
+        TransportButton {
+            id: seekBack
+            objectName: "skipBackButton"
+            anchors.verticalCenter: parent.verticalCenter
+            buttonSize: root.seekSize; iconSize: root.seekIcon
+            icon: root.controls ? root.controls.seekBackIcon : "replay_10"
+            label: root.controls ? root.controls.seekBackTooltip : ""
+            focusTarget: "seekBack"
+            onActivated: root.controls.press("seekBack")
+        }
+    }
+    TransportButton {
+        id: playPause
+        objectName: "playPauseButton"
+        x: root.tv ? leftHalf.width + 8 : (root.width - width) / 2
+        y: root.tv ? 8 : 0
+        buttonSize: root.playSize; iconSize: root.playIcon
+        icon: root.playing ? "pause" : "play_arrow"
+        label: root.controls ? root.controls.playPauseTooltip : ""
+        focusTarget: "primaryPlay"
+        onActivated: root.controls.press("playPause")
+    }
+    Row {
+        id: rightHalf
+        spacing: root.tv ? 4 : 16
+        anchors.verticalCenter: playPause.verticalCenter
+        x: playPause.x + playPause.width + (root.tv ? 8 : 16)
+        TransportButton {
+            id: seekForward
+            objectName: "skipForwardButton"
+            anchors.verticalCenter: parent.verticalCenter
+            buttonSize: root.seekSize; iconSize: root.seekIcon
+            icon: root.controls ? root.controls.seekForwardIcon : "forward_30"
+            label: root.controls ? root.controls.seekForwardTooltip : ""
+            focusTarget: "seekForward"
+            onActivated: root.controls.press("seekForward")
+        }
+        TransportButton {
+            id: next
+            objectName: "nextButton"
+            anchors.verticalCenter: parent.verticalCenter
+            buttonSize: root.sideSize; iconSize: root.sideIcon
+            icon: "skip_next"
+            label: root.controls ? root.controls.nextTooltip : ""
+            focusTarget: "transportLast"
+            onActivated: root.controls.press("next")
+        }
+    }
+}

@@ -1,0 +1,548 @@
+#include "ui/screens/playback/osd_controls.h"
+
+#include "l10n/app_localizations.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/button_layout.h"
+#include "preference/preference_enums.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/playback/qml_key_input.h"
+#include "ui/screens/playback/video_player_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+using D = PreferenceDeclarations;
+
+const ButtonLayout::Lists &hiddenLists()
+{
+    static const ButtonLayout::Lists lists{D::hiddenOsdButtonsTv, D::hiddenOsdButtonsMobile, D::hiddenOsdButtonsDesktop};
+    return lists;
+}
+
+const ButtonLayout::Lists &orderLists()
+{
+    static const ButtonLayout::Lists lists{D::osdButtonOrderTv, D::osdButtonOrderMobile, D::osdButtonOrderDesktop};
+    return lists;
+}
+
+const Preference<QString> &forLayout(const ButtonLayout::Lists &lists, PlayerLayout layout)
+{
+    switch (layout) {
+    case PlayerLayout::tv: return lists[0];
+    case PlayerLayout::phone: return lists[1];
+    case PlayerLayout::desktop: break;
+    }
+    return lists[2];
+}
+
+constexpr std::array<const char *, osd::kButtonCount> kIds{
+    "syncPlay", "favorite", "speed", "chapters", "subtitles", "audio",   "castAndCrew", "cast",
+    "castControls", "volume", "quality", "zoom", "orientation", "info", "fullscreen", "floatOnTop"};
+
+const QStringList &transportIds()
+{
+    static const QStringList ids{QStringLiteral("previous"), QStringLiteral("seekBack"), QStringLiteral("playPause"),
+                                 QStringLiteral("seekForward"), QStringLiteral("next")};
+    return ids;
+}
+
+const QStringList &transportFocusTargets()
+{
+    static const QStringList targets{VideoPlayerState::kTransportFirstFocus, QStringLiteral("seekBack"),
+                                     VideoPlayerState::kPrimaryPlayFocus, QStringLiteral("seekForward"),
+                                     VideoPlayerState::kTransportLastFocus};
+    return targets;
+}
+
+bool isAggregatedItem(const QueueEntry &entry) { return entry.kind() == QueueEntry::Kind::item; }
+
+bool nonEmptyList(const nlohmann::json &raw, const char *key)
+{
+    const auto it = raw.find(key);
+    return it != raw.end() && it->is_array() && !it->empty();
+}
+
+} // namespace
+
+namespace osd {
+
+QString id(OsdButton button) { return QString::fromLatin1(kIds.at(std::size_t(button))); }
+
+std::optional<OsdButton> fromId(const QString &id)
+{
+    for (int i = 0; i < kButtonCount; ++i)
+        if (id == QLatin1String(kIds.at(std::size_t(i))))
+            return OsdButton(i);
+    return std::nullopt;
+}
+
+QString label(OsdButton button)
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    switch (button) {
+    case OsdButton::syncPlay: return l10n.syncPlay();
+    case OsdButton::favorite: return l10n.favorite();
+    case OsdButton::speed: return l10n.playerTooltipPlaybackSpeed();
+    case OsdButton::chapters: return l10n.chapters();
+    case OsdButton::subtitles: return l10n.subtitlesLabel();
+    case OsdButton::audio: return l10n.audioLabel();
+    case OsdButton::castAndCrew: return l10n.castAndCrew();
+    case OsdButton::cast: return l10n.cast();
+    case OsdButton::castControls: return l10n.playerTooltipCastControls();
+    case OsdButton::volume: return l10n.volume();
+    case OsdButton::quality: return l10n.playerTooltipPlaybackQuality();
+    case OsdButton::zoom: return l10n.playerZoomMode();
+    case OsdButton::orientation: return l10n.orientationLock();
+    case OsdButton::info: return l10n.playbackInformation();
+    case OsdButton::fullscreen: return l10n.fullscreen();
+    case OsdButton::floatOnTop: return l10n.playerTooltipFloatOnTop();
+    }
+    return {};
+}
+
+bool isOffered(OsdButton button, PlayerLayout layout)
+{
+    switch (button) {
+    case OsdButton::cast: return layout != PlayerLayout::tv;
+    case OsdButton::castControls:
+    case OsdButton::orientation: return false;
+    case OsdButton::volume:
+    case OsdButton::fullscreen:
+    case OsdButton::floatOnTop: return layout == PlayerLayout::desktop;
+    default: return true;
+    }
+}
+
+QString settingsIcon(OsdButton button)
+{
+    static constexpr std::array<const char *, kButtonCount> icons{
+        "groups", "favorite_border", "speed", "bookmark_border", "subtitles", "audiotrack", "people_outline", "cast",
+        "cast_connected", "volume_up", "video_settings", "zoom_out_map", "screen_rotation", "info_outline",
+        "fullscreen", "push_pin"};
+    return QString::fromLatin1(icons.at(std::size_t(button)));
+}
+
+} // namespace osd
+
+const ButtonLayout &osdButtonLayout()
+{
+    static const ButtonLayout layout(hiddenLists(), orderLists());
+    return layout;
+}
+
+OsdControls::OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
+                         OsdControlsFacts facts, QObject *parent)
+    : QObject(parent), m_screen(screen), m_manager(manager), m_preferences(std::move(preferences)),
+      m_facts(std::move(facts)),
+      m_secondary(new RecordListModel<OsdControl>(
+          {RecordListModel<OsdControl>::field("buttonId", &OsdControl::id),
+           RecordListModel<OsdControl>::field("icon", &OsdControl::icon),
+           RecordListModel<OsdControl>::field("text", &OsdControl::text),
+           RecordListModel<OsdControl>::field("tooltip", &OsdControl::tooltip),
+           RecordListModel<OsdControl>::field("accent", &OsdControl::accent),
+           RecordListModel<OsdControl>::field("danger", &OsdControl::danger),
+           RecordListModel<OsdControl>::field("focusTarget", &OsdControl::focusTarget)},
+          this))
+{
+    // The row reads the item, the screen's state and the viewer's lists.
+    connect(&m_manager.queue(), &QueueService::queueChanged, this, &OsdControls::rebuild);
+    connect(&m_manager, &PlaybackManager::resolutionChanged, this, &OsdControls::rebuild);
+    connect(&m_manager.state(), &PlayerState::speedChanged, this, &OsdControls::rebuild);
+    connect(&m_screen, &VideoPlayerState::volumeChanged, this, &OsdControls::rebuild);
+    connect(&m_screen, &VideoPlayerState::zoomModeChanged, this, &OsdControls::rebuild);
+    connect(&m_screen, &VideoPlayerState::fullscreenChanged, this, &OsdControls::rebuild);
+    connect(&m_screen, &VideoPlayerState::alwaysOnTopChanged, this, &OsdControls::rebuild);
+    connect(&m_screen, &VideoPlayerState::displayPlayingChanged, this, &OsdControls::publish);
+    m_preferences->watch(this, [this] { rebuild(); }, D::hiddenOsdButtonsTv, D::hiddenOsdButtonsMobile,
+                         D::hiddenOsdButtonsDesktop, D::osdButtonOrderTv, D::osdButtonOrderMobile,
+                         D::osdButtonOrderDesktop, D::desktopUiScale, D::skipBackLength, D::skipForwardLength,
+                         D::maxBitrate);
+    rebuild();
+    m_notifier.start();
+}
+
+OsdControls::~OsdControls() = default;
+
+PlayerLayout OsdControls::layout() const
+{
+    return m_screen.isTv() ? PlayerLayout::tv : (m_screen.isPhone() ? PlayerLayout::phone : PlayerLayout::desktop);
+}
+
+void OsdControls::setLandscape(bool landscape)
+{
+    if (landscape == m_landscape)
+        return;
+    m_landscape = landscape;
+    publish();
+}
+
+double OsdControls::buttonScale() const
+{
+    if (layout() == PlayerLayout::phone)
+        return 1.0;
+    return pref::scaleFactor(m_preferences->get(D::desktopUiScale));
+}
+
+// ---- transport --------------------------------------------------------------------
+
+QString OsdControls::seekIcon(qint64 lengthMs, bool forward)
+{
+    const qint64 seconds = lengthMs / 1000;
+    if (seconds == 5 || seconds == 10 || seconds == 30)
+        return (forward ? QStringLiteral("forward_") : QStringLiteral("replay_")) + QString::number(seconds);
+    return forward ? QStringLiteral("fast_forward") : QStringLiteral("fast_rewind");
+}
+
+QString OsdControls::seekBackIcon() const { return seekIcon(m_preferences->get(D::skipBackLength), false); }
+QString OsdControls::seekForwardIcon() const { return seekIcon(m_preferences->get(D::skipForwardLength), true); }
+
+QString OsdControls::tooltipMessage(const QString &text, const QString &shortcut, PlayerLayout layout)
+{
+    if (shortcut.isEmpty() || layout == PlayerLayout::tv)
+        return text;
+    return text + QStringLiteral(" (") + shortcut + QLatin1Char(')');
+}
+
+bool OsdControls::tooltips() const { return layout() == PlayerLayout::desktop; }
+QString OsdControls::previousTooltip() const { return currentAppLocalizations().playerTooltipPrevious(); }
+QString OsdControls::nextTooltip() const { return currentAppLocalizations().next(); }
+
+QString OsdControls::seekBackTooltip() const
+{
+    return tooltipMessage(currentAppLocalizations().playerTooltipSeekBack(), QStringLiteral("Left"), layout());
+}
+
+QString OsdControls::seekForwardTooltip() const
+{
+    return tooltipMessage(currentAppLocalizations().playerTooltipSeekForward(), QStringLiteral("Right"), layout());
+}
+
+QString OsdControls::playPauseTooltip() const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    return tooltipMessage(m_screen.displayPlaying() ? l10n.pause() : l10n.play(), QStringLiteral("Space"), layout());
+}
+
+QString OsdControls::speedLabel(double speed)
+{
+    QString text = QString::number(speed, 'g', 12);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text + QLatin1Char('x');
+}
+
+QString OsdControls::speedText() const { return speedLabel(m_manager.state().speed()); }
+
+const QList<double> &OsdControls::speedChoices() { return VideoPlayerState::speedSteps(); }
+
+std::optional<int> OsdControls::speedChoiceFor(double speed)
+{
+    const QList<double> &choices = speedChoices();
+    for (int i = 0; i < choices.size(); ++i)
+        if (std::abs(choices.at(i) - speed) < 0.001)
+            return i;
+    return std::nullopt;
+}
+
+QStringList OsdControls::speedOptionLabels() const
+{
+    QStringList labels;
+    for (double speed : speedChoices())
+        labels.append(speedLabel(speed));
+    return labels;
+}
+
+int OsdControls::speedPreselected() const { return speedChoiceFor(m_manager.state().speed()).value_or(-1); }
+
+void OsdControls::chooseSpeed(int index)
+{
+    if (index < 0 || index >= speedChoices().size())
+        return;
+    m_screen.setPlaybackSpeed(speedChoices().at(index));
+}
+
+// ---- volume -----------------------------------------------------------------------
+
+double OsdControls::osdVolume() const { return m_screen.volume() / 100; }
+
+QString OsdControls::volumeIcon() const
+{
+    const double volume = osdVolume();
+    if (volume <= 0)
+        return QStringLiteral("volume_off");
+    return volume < 0.5 ? QStringLiteral("volume_down") : QStringLiteral("volume_up");
+}
+
+QString OsdControls::muteTooltip() const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    return osdVolume() > 0 ? l10n.mute() : l10n.unmute();
+}
+
+void OsdControls::setOsdVolume(double value) { m_screen.setOsdVolume(value); }
+
+void OsdControls::toggleMute()
+{
+    m_screen.toggleMute();
+    m_screen.showControls();
+}
+
+// ---- the row ----------------------------------------------------------------------
+
+bool OsdControls::isFavorite(const QueueEntry &entry)
+{
+    const nlohmann::json &raw = entry.raw();
+    const auto userData = raw.find("UserData");
+    if (userData == raw.end() || !userData->is_object())
+        return false;
+    const auto favorite = userData->find("IsFavorite");
+    return favorite != userData->end() && favorite->is_boolean() && favorite->get<bool>();
+}
+
+bool OsdControls::canDownloadRemoteSubtitles(const QueueEntry &entry, bool userCanManageSubtitles)
+{
+    if (!userCanManageSubtitles || !nonEmptyList(entry.raw(), "MediaSources"))
+        return false;
+    const QString type = entry.type();
+    if (type == QLatin1String("Photo") || type == QLatin1String("Book"))
+        return false;
+    return type != QLatin1String("Audio") && type != QLatin1String("MusicAlbum") && type != QLatin1String("AudioBook")
+        && entry.mediaType() != QLatin1String("Audio");
+}
+
+QList<OsdControl> OsdControls::controls() const
+{
+    QList<OsdControl> rows;
+    for (int i = 0; i < m_secondary->count(); ++i) {
+        const QVariantMap row = m_secondary->get(i);
+        rows.append(OsdControl{row.value(QStringLiteral("buttonId")).toString(), row.value(QStringLiteral("icon")).toString(),
+                               row.value(QStringLiteral("text")).toString(), row.value(QStringLiteral("tooltip")).toString(),
+                               row.value(QStringLiteral("accent")).toBool(), row.value(QStringLiteral("danger")).toBool(),
+                               row.value(QStringLiteral("focusTarget")).toString()});
+    }
+    return rows;
+}
+
+std::optional<OsdControl> OsdControls::build(OsdButton button, const std::optional<QueueEntry> &item,
+                                             const QSet<QString> &hidden) const
+{
+    if (hidden.contains(osd::id(button)))
+        return std::nullopt;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const PlayerLayout layout = this->layout();
+    const bool tv = layout == PlayerLayout::tv;
+    const bool desktop = layout == PlayerLayout::desktop;
+    const auto control = [&](QString icon, QString tooltip) {
+        return OsdControl{osd::id(button), std::move(icon), {}, std::move(tooltip), false, false, {}};
+    };
+    const bool preroll = item && item->isPreroll();
+    const bool aggregated = item && isAggregatedItem(*item);
+    switch (button) {
+    case OsdButton::speed: {
+        OsdControl speed = control({}, l10n.playerTooltipPlaybackSpeed());
+        speed.text = speedText();
+        return speed;
+    }
+    case OsdButton::syncPlay:
+        if (!m_screen.syncPlayInGroup())
+            return std::nullopt;
+        return control(QStringLiteral("groups"), l10n.syncPlay());
+    case OsdButton::favorite: {
+        if (!item || preroll || item->id().isEmpty())
+            return std::nullopt;
+        const bool favorite = isFavorite(*item);
+        OsdControl c = control(favorite ? QStringLiteral("favorite") : QStringLiteral("favorite_border"),
+                               favorite ? l10n.contextMenuRemoveFromFavorites() : l10n.contextMenuAddToFavorites());
+        c.danger = favorite;
+        return c;
+    }
+    case OsdButton::chapters:
+        if (!aggregated || !nonEmptyList(item->raw(), "Chapters"))
+            return std::nullopt;
+        return control(QStringLiteral("bookmark_border"), l10n.chapters());
+    case OsdButton::subtitles: {
+        const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
+        const nlohmann::json *streams = nullptr;
+        if (resolution && resolution->mediaStreams.is_array() && !resolution->mediaStreams.empty())
+            streams = &resolution->mediaStreams;
+        else if (item && item->raw().contains("MediaStreams"))
+            streams = &item->raw()["MediaStreams"];
+        bool hasSubtitles = false;
+        if (streams && streams->is_array())
+            for (const nlohmann::json &s : *streams)
+                hasSubtitles = hasSubtitles || (s.is_object() && s.value("Type", "") == "Subtitle");
+        const bool canDownload = aggregated && m_facts.canManageSubtitles
+            && canDownloadRemoteSubtitles(*item, m_facts.canManageSubtitles());
+        if (!hasSubtitles && !canDownload)
+            return std::nullopt;
+        return control(hasSubtitles ? QStringLiteral("subtitles") : QStringLiteral("download"), l10n.subtitlesLabel());
+    }
+    case OsdButton::audio: return control(QStringLiteral("audiotrack"), l10n.audioLabel());
+    case OsdButton::castAndCrew:
+        if (!aggregated || !nonEmptyList(item->raw(), "People"))
+            return std::nullopt;
+        return control(QStringLiteral("people_outline"), l10n.castAndCrew());
+    case OsdButton::cast:
+        if (tv)
+            return std::nullopt;
+        return control(QStringLiteral("cast"), l10n.cast());
+    case OsdButton::castControls: {
+        const QString kind = m_facts.castKind ? m_facts.castKind() : QString();
+        if (tv || kind.isEmpty() || hidden.contains(osd::id(OsdButton::cast)))
+            return std::nullopt;
+        const QString icon = kind == QLatin1String("googleCast") ? QStringLiteral("cast_connected")
+            : kind == QLatin1String("airPlay")                   ? QStringLiteral("airplay")
+                                                                 : QStringLiteral("router");
+        return control(icon, l10n.playerTooltipCastControls());
+    }
+    case OsdButton::volume: {
+        const bool castActive = m_facts.castKind && !m_facts.castKind().isEmpty();
+        if (!desktop || castActive)
+            return std::nullopt;
+        return control(volumeIcon(), l10n.volume());
+    }
+    case OsdButton::quality: {
+        OsdControl c = control(QStringLiteral("video_settings"), l10n.playerTooltipPlaybackQuality());
+        c.accent = m_manager.bitrateMbps().has_value();
+        return c;
+    }
+    case OsdButton::zoom: {
+        const pref::ZoomMode mode = m_screen.zoomMode();
+        const QString icon = mode == pref::ZoomMode::autoCrop ? QStringLiteral("crop")
+            : mode == pref::ZoomMode::stretch                 ? QStringLiteral("open_in_full")
+                                                              : QStringLiteral("fit_screen");
+        return control(icon, l10n.playerZoomMode());
+    }
+    case OsdButton::orientation: return std::nullopt;
+    case OsdButton::info:
+        return control(QStringLiteral("info_outline"), tooltipMessage(l10n.playbackInformation(), QStringLiteral("I"), layout));
+    case OsdButton::fullscreen:
+        if (!desktop)
+            return std::nullopt;
+        if (m_screen.isFullscreen())
+            return control(QStringLiteral("fullscreen_exit"),
+                           tooltipMessage(l10n.playerTooltipExitFullscreen(), QStringLiteral("Esc"), layout));
+        return control(QStringLiteral("fullscreen"),
+                       tooltipMessage(l10n.playerTooltipEnterFullscreen(), QStringLiteral("F11"), layout));
+    case OsdButton::floatOnTop: {
+        if (!desktop || m_screen.isFullscreen())
+            return std::nullopt;
+        OsdControl c = control(QStringLiteral("push_pin"), m_screen.isAlwaysOnTop() ? l10n.playerTooltipExitFloatOnTop()
+                                                                                    : l10n.playerTooltipFloatOnTop());
+        c.accent = m_screen.isAlwaysOnTop();
+        return c;
+    }
+    }
+    return std::nullopt;
+}
+
+void OsdControls::rebuild()
+{
+    const PlayerLayout layout = this->layout();
+    const QStringList hiddenIds = ButtonLayout::splitIds(m_preferences->get(forLayout(hiddenLists(), layout)));
+    const QSet<QString> hidden(hiddenIds.cbegin(), hiddenIds.cend());
+    QStringList ids;
+    for (int i = 0; i < osd::kButtonCount; ++i)
+        ids.append(osd::id(OsdButton(i)));
+    const std::optional<QueueEntry> item = m_manager.queue().current();
+    QList<OsdControl> rows;
+    for (int index : ButtonLayout::orderIndices(ButtonLayout::splitIds(m_preferences->get(forLayout(orderLists(), layout))), ids))
+        if (std::optional<OsdControl> control = build(OsdButton(index), item, hidden))
+            rows.append(*control);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i == rows.size() - 1)
+            rows[i].focusTarget = VideoPlayerState::kSecondaryLastFocus;
+        else if (i == 0)
+            rows[i].focusTarget = VideoPlayerState::kSecondaryFocus;
+        else
+            rows[i].focusTarget = QStringLiteral("osd.") + rows[i].id;
+    }
+    m_secondary->setRows(rows);
+    publish();
+}
+
+void OsdControls::press(const QString &id)
+{
+    if (const qsizetype t = transportIds().indexOf(id); t >= 0) {
+        switch (t) {
+        case 0: m_screen.previous(); break;
+        case 1: m_screen.skipBackward(); break;
+        case 2: m_screen.playPausePressed(); break;
+        case 3: m_screen.skipForward(); break;
+        default: m_screen.next(); break;
+        }
+        m_screen.showControls();
+        return;
+    }
+    const std::optional<OsdButton> button = osd::fromId(id);
+    if (!button)
+        return;
+    switch (*button) {
+    case OsdButton::speed:
+        m_screen.showControls();
+        emit speedPickerRequested();
+        return;
+    case OsdButton::zoom: m_screen.cyclePlayerZoom(); break;
+    case OsdButton::fullscreen: m_screen.toggleDesktopFullscreen(); break;
+    case OsdButton::floatOnTop: m_screen.toggleAlwaysOnTop(); break;
+    case OsdButton::info: emit m_screen.streamInfoRequested(); break;
+    case OsdButton::subtitles: emit m_screen.subtitlePickerRequested(); break;
+    case OsdButton::volume: break; // its menu opens in the view
+    default: emit actionRequested(id); break;
+    }
+    m_screen.showControls();
+}
+
+// ---- TV focus -------------------------------------------------------------------------
+
+QStringList OsdControls::tvFocusOrder() const
+{
+    QStringList order{VideoPlayerState::kSeekbarFocus};
+    order += transportFocusTargets();
+    for (int i = 0; i < m_secondary->count(); ++i)
+        order.append(m_secondary->get(i).value(QStringLiteral("focusTarget")).toString());
+    return order;
+}
+
+std::optional<QString> OsdControls::tvFocusMove(const QString &from, int key) const
+{
+    const QStringList order = tvFocusOrder();
+    const qsizetype at = order.indexOf(from);
+    if (at <= 0) // the seek bar has keys of its own
+        return std::nullopt;
+    // Sideways moves go through the whole row in reading order; the last
+    // button of the row consumes Right.
+    if (DpadKeys::isLeftKey(key))
+        return order.at(at - 1);
+    if (DpadKeys::isRightKey(key)) {
+        if (from == VideoPlayerState::kSecondaryLastFocus)
+            return QString();
+        if (at + 1 >= order.size())
+            return std::nullopt;
+        return order.at(at + 1);
+    }
+    if (DpadKeys::isUpKey(key))
+        return QString(VideoPlayerState::kSeekbarFocus);
+    return std::nullopt;
+}
+
+bool OsdControls::handleTvButtonKey(const QString &from, QObject *keyEvent)
+{
+    const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, false);
+    if (!input || layout() != PlayerLayout::tv)
+        return false;
+    const std::optional<QString> target = tvFocusMove(from, input->key);
+    if (!target)
+        return false;
+    if (!target->isEmpty())
+        emit m_screen.focusRequested(*target);
+    return true;
+}
+
+} // namespace tarvo

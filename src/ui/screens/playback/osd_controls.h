@@ -1,0 +1,205 @@
+#pragma once
+
+#include "util/focus/dpad_keys.h"
+#include "util/models/property_notifier.h"
+#include "util/models/record_list_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tarvo {
+
+class ButtonLayout;
+class PlaybackManager;
+class QueueEntry;
+class UserPreferences;
+class VideoPlayerState;
+enum class PlayerLayout;
+
+// The player's on-screen buttons below the seek bar, in their declared order
+// (the default order of the row).
+enum class OsdButton {
+    syncPlay,
+    favorite,
+    speed,
+    chapters,
+    subtitles,
+    audio,
+    castAndCrew,
+    cast,
+    castControls,
+    volume,
+    quality,
+    zoom,
+    orientation,
+    info,
+    fullscreen,
+    floatOnTop,
+};
+
+namespace osd {
+inline constexpr int kButtonCount = int(OsdButton::floatOnTop) + 1;
+// The id the hidden and order lists store ("syncPlay", "floatOnTop").
+QString id(OsdButton button);
+std::optional<OsdButton> fromId(const QString &id);
+// The catalogue text that names it in settings.
+QString label(OsdButton button);
+// Whether the settings of the given layout list it.
+bool isOffered(OsdButton button, PlayerLayout layout);
+QString settingsIcon(OsdButton button);
+} // namespace osd
+
+// The hidden and order lists of the player's buttons, per layout.
+const ButtonLayout &osdButtonLayout();
+
+// One built button of the row: what QML draws and the tooltip it shows.
+struct OsdControl {
+    QString id;
+    QString icon;
+    // The speed button shows its text instead of an icon.
+    QString text;
+    QString tooltip;
+    // Accent colour (a bitrate cap), or the error colour (a favourite).
+    bool accent = false;
+    bool danger = false;
+    QString focusTarget;
+    bool operator==(const OsdControl &) const = default;
+};
+
+// Facts about the viewer and the session the row reads besides the screen.
+struct OsdControlsFacts {
+    // The signed-in user may fetch subtitles from the server's providers.
+    std::function<bool()> canManageSubtitles;
+    // The kind of the active cast target ("googleCast", "airPlay", "dlna",
+    // "jellyfinSession"); empty without one.
+    std::function<QString()> castKind;
+};
+
+// The on-screen button set of the player for QML: the secondary row built
+// per layout from the current item and the viewer's hidden and order lists,
+// the transport buttons' icons and tooltips, the button sizes, the speed
+// picker's choices and the volume menu, and the focus moves of the TV bottom
+// row. Every press runs its action, then shows the display again.
+class OsdControls : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by VideoPlayerState")
+
+    Q_PROPERTY(RecordListModelBase *secondary READ secondary CONSTANT)
+    // Sizes follow the window's shape and the scale preference together.
+    Q_PROPERTY(bool landscape READ landscape WRITE setLandscape NOTIFY sizesChanged)
+    Q_PROPERTY(double buttonScale READ buttonScale NOTIFY sizesChanged)
+    Q_PROPERTY(double buttonSize READ buttonSize NOTIFY sizesChanged)
+    Q_PROPERTY(double iconSize READ iconSize NOTIFY sizesChanged)
+    Q_PROPERTY(double speedTextSize READ speedTextSize NOTIFY sizesChanged)
+    // The transport: both skip icons follow the skip lengths.
+    Q_PROPERTY(QString seekBackIcon READ seekBackIcon NOTIFY transportChanged)
+    Q_PROPERTY(QString seekForwardIcon READ seekForwardIcon NOTIFY transportChanged)
+    Q_PROPERTY(QString previousTooltip READ previousTooltip CONSTANT)
+    Q_PROPERTY(QString nextTooltip READ nextTooltip CONSTANT)
+    Q_PROPERTY(QString seekBackTooltip READ seekBackTooltip CONSTANT)
+    Q_PROPERTY(QString seekForwardTooltip READ seekForwardTooltip CONSTANT)
+    Q_PROPERTY(QString playPauseTooltip READ playPauseTooltip NOTIFY playPauseTooltipChanged)
+    Q_PROPERTY(bool tooltips READ tooltips CONSTANT)
+    Q_PROPERTY(QString speedText READ speedText NOTIFY speedTextChanged)
+    // The volume menu's icon and mute tooltip move with the volume.
+    Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY volumeChanged)
+    Q_PROPERTY(QString muteTooltip READ muteTooltip NOTIFY volumeChanged)
+    Q_PROPERTY(double osdVolume READ osdVolume NOTIFY volumeChanged)
+
+public:
+    static constexpr double kSpacing = 8;
+
+    OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
+                OsdControlsFacts facts, QObject *parent = nullptr);
+    ~OsdControls() override;
+
+    RecordListModelBase *secondary() const { return m_secondary; }
+    QList<OsdControl> controls() const;
+    bool landscape() const { return m_landscape; }
+    void setLandscape(bool landscape);
+    double buttonScale() const;
+    double buttonSize() const { return (m_landscape ? 56 : 48) * buttonScale(); }
+    double iconSize() const { return (m_landscape ? 28 : 24) * buttonScale(); }
+    double speedTextSize() const { return m_landscape ? 16 : 14; }
+    QString seekBackIcon() const;
+    QString seekForwardIcon() const;
+    QString previousTooltip() const;
+    QString nextTooltip() const;
+    QString seekBackTooltip() const;
+    QString seekForwardTooltip() const;
+    QString playPauseTooltip() const;
+    bool tooltips() const;
+    QString speedText() const;
+    QString volumeIcon() const;
+    QString muteTooltip() const;
+    double osdVolume() const;
+
+    // The skip icon for a length in milliseconds: its own for 5, 10 and 30
+    // whole seconds, else the plain one.
+    static QString seekIcon(qint64 lengthMs, bool forward);
+    // "1.0x", "1.25x".
+    static QString speedLabel(double speed);
+    // The text with its shortcut in parentheses, except on TV.
+    static QString tooltipMessage(const QString &text, const QString &shortcut, PlayerLayout layout);
+    // The speed picker's choices, and the one within 0.001 of the speed.
+    static const QList<double> &speedChoices();
+    static std::optional<int> speedChoiceFor(double speed);
+    // The favourite mark of a queue entry.
+    static bool isFavorite(const QueueEntry &entry);
+    // The server can fetch subtitles for the entry, for a user who may.
+    static bool canDownloadRemoteSubtitles(const QueueEntry &entry, bool userCanManageSubtitles);
+
+    // A press of the row's button with the id (or of a transport button:
+    // "previous", "seekBack", "playPause", "seekForward", "next").
+    Q_INVOKABLE void press(const QString &id);
+    // The speed picker: its labels, the preselected row (-1 for none), a choice.
+    Q_INVOKABLE QStringList speedOptionLabels() const;
+    Q_INVOKABLE int speedPreselected() const;
+    Q_INVOKABLE void chooseSpeed(int index);
+    Q_INVOKABLE void setOsdVolume(double value);
+    Q_INVOKABLE void toggleMute();
+
+    // The TV bottom row in focus order: the seek bar, the transport, the row.
+    QStringList tvFocusOrder() const;
+    // Where Left or Right moves the focus from a button of the TV row: the
+    // target, the empty text when the key is consumed without a move, or
+    // none when the key is left to the screen.
+    std::optional<QString> tvFocusMove(const QString &from, int key) const;
+    // A QML KeyEvent on a button of the TV row; moves the focus itself.
+    Q_INVOKABLE bool handleTvButtonKey(const QString &from, QObject *keyEvent);
+
+signals:
+    void sizesChanged();
+    void transportChanged();
+    void playPauseTooltipChanged();
+    void speedTextChanged();
+    void volumeChanged();
+    // The speed picker, drawn by the view.
+    void speedPickerRequested();
+    // A button whose picker or panel belongs to a later part of the screen
+    // ("audio", "chapters", "quality", "favorite", "castAndCrew", "cast",
+    // "castControls", "syncPlay").
+    void actionRequested(const QString &id);
+
+private:
+    PlayerLayout layout() const;
+    void rebuild();
+    void publish() { m_notifier.publish(); }
+    std::optional<OsdControl> build(OsdButton button, const std::optional<QueueEntry> &item,
+                                    const QSet<QString> &hidden) const;
+
+    VideoPlayerState &m_screen;
+    PlaybackManager &m_manager;
+    std::shared_ptr<UserPreferences> m_preferences;
+    OsdControlsFacts m_facts;
+    RecordListModel<OsdControl> *m_secondary;
+    bool m_landscape = true;
+    PropertyNotifier m_notifier{this};
+};
+
+} // namespace tarvo
