@@ -343,6 +343,11 @@ private slots:
         QCOMPARE(controls.seekBackTooltip(), PlayerLayout(layout) == PlayerLayout::tv ? QStringLiteral("Seek back")
                                                                                       : QStringLiteral("Seek back (Left)"));
         QCOMPARE(controls.tooltips(), desktop);
+        // What the settings list for this layout.
+        QCOMPARE(osd::isOffered(OsdButton::cast, PlayerLayout(layout)), PlayerLayout(layout) != PlayerLayout::tv);
+        QCOMPARE(osd::isOffered(OsdButton::floatOnTop, PlayerLayout(layout)), desktop);
+        QVERIFY(!osd::isOffered(OsdButton::castControls, PlayerLayout(layout)));
+        QVERIFY(osd::isOffered(OsdButton::info, PlayerLayout(layout)));
         if (desktop) {
             QCOMPARE(tooltipOf(controls, QStringLiteral("fullscreen")), QStringLiteral("Enter fullscreen (F11)"));
             rig.window.setFullscreen(true);
@@ -467,6 +472,66 @@ private slots:
         OsdControls &controls = *rig.open().controls();
         const std::optional<QString> move = controls.tvFocusMove(from, key);
         QCOMPARE(move.value_or(QStringLiteral("-")), expected);
+    }
+
+    // Phone: double taps on one side add up in its indicator, each seeking
+    // once, until 600 ms pass; vertical drags set brightness or volume.
+    void phoneDoubleTaps()
+    {
+        ScreenRig rig(PlayerLayout::phone);
+        PlayerGestures &gestures = *rig.open().gestures();
+        rig.play(600000, 3600000);
+        QList<int> counts;
+        for (int i = 0; i < 3; ++i) {
+            gestures.doubleTapDown(300, 400);
+            gestures.doubleTap(400);
+            counts << gestures.forwardSeconds();
+            rig.clock->advance(500);
+        }
+        QCOMPARE(counts, QList<int>({30, 60, 90}));
+        QVERIFY(gestures.forwardVisible());
+        QCOMPARE(rig.transport, QStringList({"seek 630000", "seek 630000", "seek 630000"}));
+        rig.clock->advance(100);
+        QVERIFY(!gestures.forwardVisible());
+        gestures.doubleTapDown(199, 400);
+        gestures.doubleTap(400);
+        QCOMPARE(gestures.backSeconds(), 10);
+        QCOMPARE(gestures.forwardSeconds(), 0);
+        QVERIFY(!rig.state->controlsLocked());
+    }
+
+    void phoneDrags_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<double>("endY");
+        QTest::addColumn<double>("brightness");
+        QTest::addColumn<double>("volume");
+        const int phone = int(PlayerLayout::phone);
+        QTest::newRow("left half up 35 %") << phone << QPointF(100, 500) << 500 - 0.35 * 1000 << 1.0 << 50.0;
+        QTest::newRow("right half down") << phone << QPointF(300, 500) << 500 + 0.07 * 1000 << 0.5 << 40.0;
+        QTest::newRow("the middle is brightness") << phone << QPointF(200, 500) << 430.0 << 0.6 << 50.0;
+        QTest::newRow("top band") << phone << QPointF(100, 20) << 0.0 << 0.5 << 50.0;
+        QTest::newRow("bottom band") << phone << QPointF(300, 970) << 500.0 << 0.5 << 50.0;
+        QTest::newRow("desktop") << int(PlayerLayout::desktop) << QPointF(100, 500) << 0.0 << 0.5 << 50.0;
+    }
+    void phoneDrags()
+    {
+        QFETCH(int, layout);
+        QFETCH(QPointF, start);
+        QFETCH(double, endY);
+        QFETCH(double, brightness);
+        QFETCH(double, volume);
+        ScreenRig rig{PlayerLayout(layout)};
+        VideoPlayerState &state = rig.open();
+        state.setOsdVolume(0.5);
+        PlayerGestures &gestures = *state.gestures();
+        gestures.dragStarted(start.x(), start.y(), 400, 1000);
+        gestures.dragMoved((start.y() + endY) / 2);
+        gestures.dragMoved(endY);
+        QCOMPARE(gestures.brightness(), brightness);
+        QCOMPARE(state.volume(), volume);
+        QCOMPARE(gestures.brightnessIndicatorVisible(), brightness != 0.5);
     }
 
     void selectorMarking_data()

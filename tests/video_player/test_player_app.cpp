@@ -16,6 +16,8 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/playback/video_player_state.h"
+
+#include <custom_tv_text_field/tv_text_field_state.h>
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
@@ -26,6 +28,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -98,6 +101,14 @@ class TestPlayerApp : public QObject {
         revealControls();
         QQuickItem *item = nullptr;
         QTRY_VERIFY2((item = visible(name)), qPrintable(name));
+        // A button of a row that scrolls is brought into view first.
+        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            const double x = item->mapToItem(up->property("contentItem").value<QQuickItem *>(), QPointF()).x();
+            up->setProperty("contentX", std::max(0.0, x - up->width() / 2));
+            break;
+        }
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
     }
     void wheel(int angle)
@@ -159,6 +170,13 @@ class TestPlayerApp : public QObject {
         QTRY_VERIFY(visible(QStringLiteral("trackSelectorList")));
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current));
         shot(QStringLiteral("speed-picker"));
+        // The same panel in the glass theme.
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::visualTheme, pref::VisualThemeId::glass));
+        QTRY_VERIFY(visible(QStringLiteral("styledDialogGlass")));
+        shot(QStringLiteral("speed-picker-glass"));
+        awaitTask(preferences->set(PreferenceDeclarations::visualTheme, pref::VisualThemeId::velkora));
+        QTRY_VERIFY(!visible(QStringLiteral("styledDialogGlass")));
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current + 1));
         key(Qt::Key_Return);
@@ -199,6 +217,7 @@ class TestPlayerApp : public QObject {
         shot(QStringLiteral("tv-row-focused"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QTRY_VERIFY(!state.displayPlaying()); // the button follows its face
         shot(QStringLiteral("controls-paused"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
@@ -223,6 +242,18 @@ class TestPlayerApp : public QObject {
         QTRY_VERIFY(visible(QStringLiteral("trackSelectorList")));
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current));
         shot(QStringLiteral("speed-picker"));
+        // With a TV text field's keyboard up the panel keeps 360 px free below.
+        QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
+        auto *keyboard = qmlEngine(screen)->singletonInstance<TvTextFieldRegistry *>(
+            qmlTypeId("TarvoTV.TvTextField", 1, 0, "TvKeyboardState"));
+        QVERIFY(keyboard);
+        keyboard->setKeyboardVisible(true);
+        QQuickItem *panel = visible(QStringLiteral("styledPlayerDialogPanel"));
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->mapToScene(QPointF(0, panel->height())).y() <= m_window->height() - 360 + 0.5);
+        QTRY_VERIFY(panel->mapToScene(QPointF(0, 0)).y() <= 80); // near the top
+        shot(QStringLiteral("speed-picker-keyboard"));
+        keyboard->setKeyboardVisible(false);
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(current - 1));
         key(Qt::Key_Return);

@@ -52,6 +52,7 @@ FocusRestoringDialog {
         implicitHeight: column.implicitHeight
 
         GlassSurface {
+            objectName: "styledDialogGlass"
             anchors.fill: parent
             visible: Theme.isGlass
             radius: 20

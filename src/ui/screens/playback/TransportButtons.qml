@@ -19,6 +19,9 @@ Item {
     readonly property real playIcon: (tv ? (landscape ? 28 : 24) : 64) * scale_
     readonly property bool playing: st ? st.displayPlaying : false
     readonly property bool tooltips: controls ? controls.tooltips : false
+    // Narrow phones close the gaps before the buttons leave the screen.
+    readonly property real gap: tv ? 4 : Math.max(0, Math.min(16, ((parent ? parent.width : 1e6)
+                                                                    - 2 * sideSize - 2 * seekSize - playSize) / 4))
 
     function itemFor(target) {
         const items = { "transportFirst": previous, "seekBack": seekBack, "primaryPlay": playPause,
@@ -27,7 +30,7 @@ Item {
     }
 
     implicitHeight: playSize + (tv ? 16 : 0)
-    implicitWidth: tv ? leftHalf.width + 8 + playSize + 8 + rightHalf.width : 2 * (sideSize + seekSize + 32) + playSize
+    implicitWidth: tv ? leftHalf.width + 8 + playSize + 8 + rightHalf.width : 2 * (sideSize + seekSize + 2 * gap) + playSize
 
     component TransportButton: OsdButton {
         tv: root.tv
@@ -38,9 +41,9 @@ Item {
     // Left half aligned to its right end, right half to its left end.
     Row {
         id: leftHalf
-        spacing: root.tv ? 4 : 16
+        spacing: root.gap
         anchors.verticalCenter: playPause.verticalCenter
-        x: root.tv ? 0 : playPause.x - width - (root.tv ? 8 : 16)
+        x: root.tv ? 0 : playPause.x - width - root.gap
         layoutDirection: Qt.LeftToRight
         TransportButton {
             id: previous
@@ -76,9 +79,9 @@ Item {
     }
     Row {
         id: rightHalf
-        spacing: root.tv ? 4 : 16
+        spacing: root.gap
         anchors.verticalCenter: playPause.verticalCenter
-        x: playPause.x + playPause.width + (root.tv ? 8 : 16)
+        x: playPause.x + playPause.width + (root.tv ? 8 : root.gap)
         TransportButton {
             id: seekForward
             objectName: "skipForwardButton"

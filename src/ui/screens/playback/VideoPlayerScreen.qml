@@ -5,8 +5,8 @@ import TarvoTV.Design
 import TarvoTV.L10n
 
 // "/player/video": the picture, the bring-up overlay, the on-screen display
-// with its seek bar, transport and button row, and the indicators. Everything it shows comes from
-// VideoPlayerState; keys and presses go back to it.
+// with its seek bar, transport and button row, and the indicators. Everything
+// it shows comes from VideoPlayerState; keys and presses go back to it.
 FocusScope {
     id: page
     objectName: "videoPlayerScreen"
@@ -112,14 +112,57 @@ FocusScope {
     }
 
     // Taps, hover and the cursor over the whole picture.
+    // On the phone a tap waits out the double-tap time, a double tap skips
+    // on its side, and a vertical drag sets brightness or volume.
     MouseArea {
+        id: picture
+        objectName: "picture"
         anchors.fill: parent
         hoverEnabled: page.desktop
         cursorShape: page.desktop && page.ready && !page.st.osdShown ? Qt.BlankCursor : Qt.ArrowCursor
         enabled: page.ready && !page.tv
-        onClicked: page.st.toggleControls()
-        onPositionChanged: if (page.desktop) page.st.pointerMoved()
+        readonly property bool phone: page.ready && page.st.isPhone
+        property point pressAt
+        property bool dragging: false
+        onPressed: mouse => {
+            pressAt = Qt.point(mouse.x, mouse.y)
+            dragging = false
+            page.st.pointerPressed()
+        }
+        onClicked: {
+            if (dragging)
+                return
+            if (phone)
+                tapTimer.restart()
+            else
+                page.st.toggleControls()
+        }
+        onDoubleClicked: mouse => {
+            if (!phone)
+                return
+            tapTimer.stop()
+            page.st.gestures.doubleTapDown(mouse.x, mouse.y)
+            page.st.gestures.doubleTap(width)
+        }
+        onPositionChanged: mouse => {
+            if (page.desktop)
+                page.st.pointerMoved()
+            if (!phone || !pressed)
+                return
+            if (!dragging && Math.abs(mouse.y - pressAt.y) > Qt.styleHints.startDragDistance
+                    && Math.abs(mouse.y - pressAt.y) > Math.abs(mouse.x - pressAt.x)) {
+                dragging = true
+                page.st.gestures.dragStarted(pressAt.x, pressAt.y, width, height)
+            }
+            if (dragging)
+                page.st.gestures.dragMoved(mouse.y)
+        }
         onWheel: wheel => { wheel.accepted = page.desktop && page.st.handleWheel(wheel.angleDelta.y, wheel.pixelDelta.y) }
+        Timer {
+            id: tapTimer
+            interval: Qt.styleHints.mouseDoubleClickInterval
+            onTriggered: page.st.toggleControls()
+        }
     }
 
     // The start: black at 45 % over the picture, the loading mark on it.
@@ -285,6 +328,43 @@ FocusScope {
                 font.weight: Font.DemiBold
             }
         }
+    }
+
+    // The phone's double-tap counts on each side and the brightness level.
+    component SideBubble: Rectangle {
+        property string text
+        width: bubbleText.implicitWidth + 32
+        height: bubbleText.implicitHeight + 20
+        radius: height / 2
+        color: "#99000000"
+        anchors.verticalCenter: parent.verticalCenter
+        Text {
+            id: bubbleText
+            anchors.centerIn: parent
+            text: parent.text
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
+    }
+    SideBubble {
+        objectName: "doubleTapBack"
+        visible: page.ready && page.st.gestures.backVisible
+        x: parent.width / 4 - width / 2
+        text: page.ready ? "- " + L10n.tr.format("secondsCount", [page.st.gestures.backSeconds]) : ""
+    }
+    SideBubble {
+        objectName: "doubleTapForward"
+        visible: page.ready && page.st.gestures.forwardVisible
+        x: parent.width * 3 / 4 - width / 2
+        text: page.ready ? "+ " + L10n.tr.format("secondsCount", [page.st.gestures.forwardSeconds]) : ""
+    }
+    SideBubble {
+        objectName: "brightnessIndicator"
+        visible: page.ready && page.st.gestures.brightnessIndicatorVisible
+        x: parent.width / 2 - parent.width / 2 * 0.85 - width / 2
+        text: page.ready ? "\u2600 " + Math.round(page.st.gestures.brightness * 100) + "%" : ""
     }
 
     // The zoom toast, top centre.

@@ -316,19 +316,6 @@ bool OsdControls::canDownloadRemoteSubtitles(const QueueEntry &entry, bool userC
         && entry.mediaType() != QLatin1String("Audio");
 }
 
-QList<OsdControl> OsdControls::controls() const
-{
-    QList<OsdControl> rows;
-    for (int i = 0; i < m_secondary->count(); ++i) {
-        const QVariantMap row = m_secondary->get(i);
-        rows.append(OsdControl{row.value(QStringLiteral("buttonId")).toString(), row.value(QStringLiteral("icon")).toString(),
-                               row.value(QStringLiteral("text")).toString(), row.value(QStringLiteral("tooltip")).toString(),
-                               row.value(QStringLiteral("accent")).toBool(), row.value(QStringLiteral("danger")).toBool(),
-                               row.value(QStringLiteral("focusTarget")).toString()});
-    }
-    return rows;
-}
-
 std::optional<OsdControl> OsdControls::build(OsdButton button, const std::optional<QueueEntry> &item,
                                              const QSet<QString> &hidden) const
 {
@@ -463,6 +450,7 @@ void OsdControls::rebuild()
         else
             rows[i].focusTarget = QStringLiteral("osd.") + rows[i].id;
     }
+    m_rows = rows;
     m_secondary->setRows(rows);
     publish();
 }
@@ -505,8 +493,8 @@ QStringList OsdControls::tvFocusOrder() const
 {
     QStringList order{VideoPlayerState::kSeekbarFocus};
     order += transportFocusTargets();
-    for (int i = 0; i < m_secondary->count(); ++i)
-        order.append(m_secondary->get(i).value(QStringLiteral("focusTarget")).toString());
+    for (const OsdControl &control : m_rows)
+        order.append(control.focusTarget);
     return order;
 }
 

@@ -119,7 +119,7 @@ public:
     ~OsdControls() override;
 
     RecordListModelBase *secondary() const { return m_secondary; }
-    QList<OsdControl> controls() const;
+    const QList<OsdControl> &controls() const { return m_rows; }
     bool landscape() const { return m_landscape; }
     void setLandscape(bool landscape);
     double buttonScale() const;
@@ -198,6 +198,7 @@ private:
     std::shared_ptr<UserPreferences> m_preferences;
     OsdControlsFacts m_facts;
     RecordListModel<OsdControl> *m_secondary;
+    QList<OsdControl> m_rows;
     bool m_landscape = true;
     PropertyNotifier m_notifier{this};
 };

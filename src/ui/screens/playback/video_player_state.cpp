@@ -123,6 +123,17 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->nowMs(); };
     m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, std::move(seekHooks), this);
     m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
+    PlayerGestureHooks gestureHooks;
+    gestureHooks.layout = [this] { return layout(); };
+    gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
+    gestureHooks.prerollPlaying = [this] { return isCurrentPreroll(); };
+    gestureHooks.seekQuietly = [this](qint64 deltaMs) { seekRelative(deltaMs, false); };
+    gestureHooks.volume = [this] { return m_volume; };
+    gestureHooks.setVolumeWithIndicator = [this](double volume) {
+        setLocalVolume(volume);
+        showVolumeIndicator();
+    };
+    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), this);
     m_notifier.start();
 }
 
@@ -550,6 +561,12 @@ void VideoPlayerState::pointerMoved()
         scheduleHide();
     else
         showControls();
+}
+
+void VideoPlayerState::pointerPressed()
+{
+    if (layout() == PlayerLayout::phone && m_controlsVisible)
+        scheduleHide();
 }
 
 void VideoPlayerState::requestFocus(const QString &target) { emit focusRequested(target); }

@@ -5,6 +5,7 @@
 #include "preference/preference_enum_types.h"
 #include "util/focus/dpad_keys.h"
 #include "ui/screens/playback/osd_controls.h"
+#include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
@@ -101,6 +102,7 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(QString focusedTarget READ focusedTarget WRITE setFocusedTarget NOTIFY focusedTargetChanged)
     Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
     Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
+    Q_PROPERTY(tarvo::PlayerGestures *gestures READ gestures CONSTANT)
 
 public:
     static constexpr qint64 kHideMs = 5000;
@@ -174,6 +176,7 @@ public:
     std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
+    PlayerGestures *gestures() const { return m_gestures; }
     bool syncPlayInGroup() const;
 
     // Prompts drawn by the second half of the screen; the keys respect them.
@@ -197,6 +200,8 @@ public:
     Q_INVOKABLE void toggleControls();
     // Mouse movement over the screen (desktop).
     Q_INVOKABLE void pointerMoved();
+    // A press anywhere on the screen (phone): a shown display stays longer.
+    Q_INVOKABLE void pointerPressed();
     // Every on-screen button: its action ran; show the display again.
     Q_INVOKABLE void controlPressed() { showControls(); }
     // The wheel over the picture (desktop): a mouse's angle delta, or a
@@ -385,6 +390,7 @@ private:
     WheelStepper m_wheel;
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
+    PlayerGestures *m_gestures = nullptr;
 
     std::optional<int> m_seekAccelerationKey;
     int m_seekAccelerationCount = 0;
