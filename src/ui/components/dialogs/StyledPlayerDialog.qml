@@ -73,48 +73,55 @@ FocusRestoringDialog {
             topPadding: 20
             bottomPadding: 8
 
-            Text {
-                x: 20
-                width: parent.width - 40
-                text: dialog.title
-                textFormat: Text.PlainText
-                color: "white"
-                font.pixelSize: 20
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
+            Column {
+                id: header
+                width: parent.width
+                Text {
+                    x: 20
+                    width: parent.width - 40
+                    text: dialog.title
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                Text {
+                    x: 20
+                    width: parent.width - 40
+                    visible: dialog.subtitle.length > 0
+                    text: dialog.subtitle
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.54)
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+                Item { width: 1; height: 12 }
+                Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
             }
-            Text {
-                x: 20
-                width: parent.width - 40
-                visible: dialog.subtitle.length > 0
-                text: dialog.subtitle
-                textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.54)
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
-            }
-            Item { width: 1; height: 12 }
-            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
+            // The content takes what the title and the cancel row leave.
             Item {
                 id: contentHolder
                 width: parent.width
                 height: Math.min(dialog.bodyHeight,
-                                 Math.max(0, layout.maxPanelHeight - (column.implicitHeight - height)))
+                                 Math.max(0, layout.maxPanelHeight - header.height - (footer.visible ? footer.height : 0)
+                                          - column.topPadding - column.bottomPadding))
                 clip: true
             }
-            Rectangle {
-                visible: dialog.showCancel
-                width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12)
-            }
-            TrackRow {
-                id: cancelRow
-                objectName: "styledDialogCancel"
-                visible: dialog.showCancel
+            Column {
+                id: footer
                 width: parent.width
-                label: L10n.tr.cancel
-                labelLineLimit: 1
-                dimmed: true
-                onChosen: dialog.closeWith(undefined)
+                visible: dialog.showCancel
+                Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.12) }
+                TrackRow {
+                    id: cancelRow
+                    objectName: "styledDialogCancel"
+                    width: parent.width
+                    label: L10n.tr.cancel
+                    labelLineLimit: 1
+                    dimmed: true
+                    onChosen: dialog.closeWith(undefined)
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
+#include "ui/screens/playback/qml_key_input.h"
 #include "util/async/logged_task.h"
 #include "util/window/system_ui.h"
 
@@ -631,19 +632,8 @@ void VideoPlayerState::showZoomToast()
 
 bool VideoPlayerState::handleKeyEvent(QObject *keyEvent, bool released)
 {
-    if (!keyEvent)
-        return false;
-    const bool autoRepeat = keyEvent->property("isAutoRepeat").toBool();
-    // The releases X11 sends between auto-repeats are not key-ups.
-    if (released && autoRepeat)
-        return false;
-    DpadKeyInput input;
-    input.key = keyEvent->property("key").toInt();
-    input.modifiers = Qt::KeyboardModifiers(keyEvent->property("modifiers").toInt());
-    input.text = keyEvent->property("text").toString();
-    input.scanCode = keyEvent->property("nativeScanCode").toUInt();
-    input.phase = released ? KeyPhase::Up : (autoRepeat ? KeyPhase::Repeat : KeyPhase::Down);
-    return handleKey(input) == KeyResult::Handled;
+    const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, released);
+    return input && handleKey(*input) == KeyResult::Handled;
 }
 
 KeyResult VideoPlayerState::handleKey(const DpadKeyInput &input)
