@@ -349,7 +349,8 @@ private slots:
         DetailRig rig;
         addBoxSet(rig, 5);
         const QStringList stored{childId(4), childId(2), childId(0), childId(1), childId(3)};
-        rig.server.detail().collectionOrders[QString::fromLatin1(kBoxSet)] = stored;
+        rig.server.contentPlugin().collectionOrders[QString::fromLatin1(kBoxSet)] = nlohmann::json(
+            [&stored] { std::vector<std::string> ids; for (const QString &id : stored) ids.push_back(id.toStdString()); return ids; }());
         ItemDetailCollaborators c = rig.collaborators();
         auto orders = std::make_shared<CollectionOrderClient>(rig.client);
         c.plugin.available = [] { return true; };
@@ -364,7 +365,7 @@ private slots:
         QCOMPARE(rig.count("/Items$"), 2);
         QCOMPARE(rig.count("/Velkora/Collections/[^/]+/Order$", "GET"), 1);
         awaitTask(page.reorderCollectionPlaylistItem(2, 0));
-        QCOMPARE(rig.server.detail().collectionOrders[QString::fromLatin1(kBoxSet)].first(), childId(0));
+        QCOMPARE(QString::fromStdString(rig.server.contentPlugin().collectionOrders[QString::fromLatin1(kBoxSet)].at(0).get<std::string>()), childId(0));
         awaitTask(page.setCollectionSort(CollectionSortOption::alphabetical));
         QCOMPARE(page.playlistItems().first().id(), childId(0));
     }

@@ -148,7 +148,7 @@ struct RowsHarness {
     std::shared_ptr<RowDataSource> rows;
     // Route name ("items", "latest", "resume", "nextUp", "genres", "studios",
     // "channels", "artists", "albumArtists", "views", "playlistItems", "similar",
-    // "item") to its answer.
+    // "item", "episodes", "ancestors") to its answer.
     std::map<QString, Answer> answers;
 
     explicit RowsHarness(FakeFlavour flavour, bool withScope = false)
@@ -199,6 +199,10 @@ struct RowsHarness {
         route(QStringLiteral("/Artists/AlbumArtists"), QStringLiteral("albumArtists"));
         route(QStringLiteral("/Playlists/{playlistId}/Items"), QStringLiteral("playlistItems"));
         route(emby ? QStringLiteral("/Items/{Id}/Similar") : QStringLiteral("/Items/{itemId}/Similar"), QStringLiteral("similar"));
+        route(emby ? QStringLiteral("/Shows/{Id}/Episodes") : QStringLiteral("/Shows/{seriesId}/Episodes"),
+              QStringLiteral("episodes"));
+        route(emby ? QStringLiteral("/Items/{Id}/Ancestors") : QStringLiteral("/Items/{itemId}/Ancestors"),
+              QStringLiteral("ancestors"));
         route(QStringLiteral("/Users/") + user + (emby ? QStringLiteral("/Items/{Id}") : QStringLiteral("/Items/{itemId}")),
               QStringLiteral("item"));
         m_installViews = [this, route, emby] {

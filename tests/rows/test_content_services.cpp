@@ -144,12 +144,9 @@ private slots:
                                              {"season_number", 3},
                                              {"episode_number", 4.0}}}});
         });
-        int pluginAsked = 0;
-        h.server.http().route("GET", QStringLiteral("/Velkora/Tmdb/NextEpisode"), [&](const FakeRequest &r) {
-            ++pluginAsked;
-            const bool tokenShort = r.header("authorization").startsWith("MediaBrowser Token=\"");
-            return FakeResponse::json(json{{"success", tokenShort}, {"airDate", "2026-07-01T20:00:00Z"}, {"seasonNumber", 1}});
-        });
+        h.server.contentPlugin().nextEpisodes.insert(
+            QStringLiteral("1399"), json{{"success", true}, {"airDate", "2026-07-01T20:00:00Z"}, {"seasonNumber", 1}});
+        const auto pluginRequests = [&h] { return h.requests(QStringLiteral("/Velkora/Tmdb/NextEpisode$")); };
         QDateTime now(QDate(2026, 6, 1), QTime(12, 0));
         UpcomingEpisodeService::Collaborators collaborators;
         collaborators.client = h.client;
@@ -164,7 +161,8 @@ private slots:
         QVERIFY(viaPlugin);
         QCOMPARE(viaPlugin->seasonNumber, 1);
         QCOMPARE(viaPlugin->episodeNumber, 1);
-        QCOMPARE(pluginAsked, 1);
+        QCOMPARE(pluginRequests().size(), 1);
+        QVERIFY(pluginRequests().first().header("authorization").startsWith("MediaBrowser Token=\""));
 
         // With a key: the movie database, and concurrent callers share one lookup.
         h.await(h.preferences->set(D::tmdbApiKey, QStringLiteral("the-key")));
@@ -200,7 +198,7 @@ private slots:
         QVERIFY(!h.await(service->resolveUpcomingEpisode(ids, QStringLiteral("failing"))));
         QVERIFY(!h.await(service->resolveUpcomingEpisode(ids, QStringLiteral("failing"))));
         QCOMPARE(movieDatabase.requests().size(), 5);
-        QCOMPARE(pluginAsked, 1);
+        QCOMPARE(pluginRequests().size(), 1);
         QVERIFY(!h.await(service->resolveUpcomingEpisode({}, QStringLiteral("no ids"))));
         QCOMPARE(movieDatabase.requests().size(), 5);
     }

@@ -27,14 +27,12 @@ struct ListsHarness {
     QTemporaryDir folder;
     QDateTime now = QDateTime::currentDateTime();
     bool signedIn = true;
-    json answer = json{{"success", true}, {"items", json::array()}};
-    int status = 200;
+    json &answer = rows.server.contentPlugin().customRows;
+    int &status = rows.server.contentPlugin().customRowsStatus;
     std::shared_ptr<CustomExternalListsService> lists;
 
     ListsHarness()
     {
-        rows.server.http().route("GET", QStringLiteral("/Velkora/CustomRows/Items"),
-                                 [this](const FakeRequest &) { return FakeResponse::json(answer, status); });
         CustomExternalListsService::Collaborators c;
         c.activeClient = [this] { return signedIn ? rows.client : nullptr; };
         c.cacheFolder = folder.path();

@@ -37,6 +37,13 @@ const QStringList kJellyfinSpecHeld = {
     "GET /Velkora/Collections/{collectionId}/Order",
     "POST /Velkora/Collections/{collectionId}/Order",
 };
+// The companion plugin's routes, on both kinds.
+const QStringList kContentPluginRoutes = {
+    "GET /Velkora/CustomRows/Items",
+    "GET /Velkora/Items/{itemId}/Similar",
+    "GET /Velkora/Collections/{collectionId}/Order",
+    "GET /Velkora/Tmdb/NextEpisode",
+};
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",
     "GET /Items/Filters",
@@ -91,7 +98,8 @@ private slots:
         options.flavour = FakeFlavour(flavour);
         FakeMediaServer server(options);
         const auto kind = flavour == int(FakeFlavour::jellyfin) ? ApiCatalog::Kind::jellyfin : ApiCatalog::Kind::emby;
-        const QStringList &held = flavour == int(FakeFlavour::jellyfin) ? kJellyfinSpecHeld : kEmbySpecHeld;
+        const QStringList held =
+            (flavour == int(FakeFlavour::jellyfin) ? kJellyfinSpecHeld : kEmbySpecHeld) + kContentPluginRoutes;
         QStringList missing;
         for (const auto &[method, tmpl] : server.http().routes()) {
             const QString name = QString::fromLatin1(method) + QLatin1Char(' ') + tmpl;

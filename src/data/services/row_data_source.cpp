@@ -216,6 +216,8 @@ RowDataSource::RowDataSource(Collaborators collaborators)
     , m_seerrPreferences(std::move(collaborators.seerrPreferences))
     , m_movieDatabaseRoot(std::move(collaborators.movieDatabaseRoot))
     , m_pluginSimilarItems(std::move(collaborators.pluginSimilarItems))
+    , m_pluginCollectionOrder(std::move(collaborators.pluginCollectionOrder))
+    , m_customLists(std::move(collaborators.customLists))
 {
 }
 

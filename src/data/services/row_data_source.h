@@ -20,6 +20,7 @@
 
 namespace tarvo {
 
+class CustomExternalListsService;
 class HttpClient;
 class ImageApi;
 class LibraryScopeService;
@@ -31,6 +32,10 @@ class SeerrRepository;
 class UserPreferences;
 class UserViewsRepository;
 struct GenresQuery;
+
+namespace pref {
+enum class HomeSectionPluginSource;
+}
 
 // Time as the row loaders see it: the next-up cut-off reads now(), the resume
 // and next-up deadlines wait with after(). Tests pass a clock they advance.
@@ -106,6 +111,10 @@ public:
         // The companion plugin's similar items for an item (its answer with
         // "Items"), or none while the plugin offers no recommendations.
         std::function<QCoro::Task<std::optional<Json>>(QString itemId, int limit)> pluginSimilarItems;
+        // The companion plugin's order of a collection's items, or none.
+        std::function<QCoro::Task<std::optional<QStringList>>(QString collectionId)> pluginCollectionOrder;
+        // The external list rows; raises or answers none while none is registered.
+        std::function<std::shared_ptr<CustomExternalListsService>()> customLists;
     };
 
     static constexpr int kPageSize = 15;
@@ -179,6 +188,25 @@ public:
     // Finished films, series and collections.
     QCoro::Task<HomeRow> loadRewatchRow(QString serverId);
 
+    // ---- Companion-plugin sections -------------------------------------------------------
+    // One row of a companion-plugin section: a collection, a genre, a playlist
+    // or an external list, its items stamped with sectionServerId ("seerr" for
+    // external list entries). Never fails: any error gives the section's empty row.
+    QCoro::Task<HomeRow> loadDynamicSection(std::optional<QString> additionalData, bool forceRefresh,
+                                            pref::HomeSectionPluginSource source, QString rowId, QString sectionId,
+                                            QString sectionServerId, QString title);
+    // sortBy none: the server's default order.
+    QCoro::Task<HomeRow> loadCollectionRow(QString serverId, QString collectionId, QString rowId, bool showEpisodes,
+                                           QString sortBy, QString sortOrder, QString title, bool useCustomOrder);
+    QCoro::Task<HomeRow> loadGenreRow(QString serverId, QString genreId, std::optional<QStringList> itemTypes,
+                                      QString rowId, QString sortBy, QString sortOrder, QString title);
+    QCoro::Task<HomeRow> loadPlaylistRow(QString serverId, QString playlistId, QString rowId, bool showEpisodes,
+                                         QString sortBy, QString sortOrder, QString title, bool usePlaylistOrder);
+    // Each series once, at the place of its first item or episode; episodes
+    // become series cards.
+    static AggregatedItemList collapseEpisodesToSeries(const AggregatedItemList &items, const QString &serverId);
+    static constexpr std::size_t kSectionItemCap = 200;
+
     // ---- Paging ---------------------------------------------------------------------
     // The row's new items and total after the page from startIndex.
     QCoro::Task<std::pair<AggregatedItemList, qint64>> loadMore(int startIndex, HomeRow row, QString serverId);
@@ -244,6 +272,11 @@ private:
     QCoro::Task<bool> seriesFullyPlayed(AggregatedItem series);
     QCoro::Task<std::optional<QString>> collectionLastPlayed(QString collectionId);
     QCoro::Task<AggregatedItem> firstEpisodeOrSelf(AggregatedItem item, QString serverId);
+    QCoro::Task<HomeRow> loadCustomSection(std::optional<QString> additionalData, bool forceRefresh, QString rowId,
+                                           QString sectionId, QString sectionServerId, QString title);
+    QCoro::Task<AggregatedItemList> expandSeriesItems(AggregatedItemList items, QString serverId);
+    QCoro::Task<AggregatedItemList> episodesForSeries(AggregatedItem item, QString serverId);
+    QCoro::Task<std::optional<QStringList>> customCollectionOrder(QString collectionId);
     std::shared_ptr<const ParentalFilter> parentalFilter() const;
     QString audioSortOption() const;
 
@@ -258,6 +291,8 @@ private:
     std::shared_ptr<SeerrPreferences> m_seerrPreferences;
     QString m_movieDatabaseRoot;
     std::function<QCoro::Task<std::optional<Json>>(QString, int)> m_pluginSimilarItems;
+    std::function<QCoro::Task<std::optional<QStringList>>(QString)> m_pluginCollectionOrder;
+    std::function<std::shared_ptr<CustomExternalListsService>()> m_customLists;
     std::shared_ptr<HttpClient> m_movieDatabaseHttp; // made on first use
 };
 

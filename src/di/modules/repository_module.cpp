@@ -3,6 +3,7 @@
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
 #include "data/repositories/anime_marker_repository.h"
+#include "data/repositories/companion_plugin_items.h"
 #include "data/repositories/item_mutation_repository.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/media_bar_repository.h"
@@ -14,6 +15,7 @@
 #include "data/repositories/tmdb_repository.h"
 #include "data/repositories/user_views_repository.h"
 #include "auth/services/media_server_client_factory.h"
+#include "data/services/custom_external_lists_service.h"
 #include "data/services/library_scope_service.h"
 #include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
@@ -161,6 +163,12 @@ void registerRowDataSource(ServiceRegistry &r)
         collaborators.recommendations = r.maybeGet<RecommendationCache>();
         collaborators.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
         collaborators.seerrPreferences = r.maybeGet<SeerrPreferences>();
+        auto plugin = std::make_shared<CompanionPluginItems>(collaborators.client,
+                                                             registration_detail::sessionCertificatePin(r));
+        collaborators.pluginCollectionOrder = [plugin](QString collectionId) {
+            return plugin->collectionOrder(std::move(collectionId));
+        };
+        collaborators.customLists = [&r] { return r.maybeGet<CustomExternalListsService>(); };
         return RowDataSource::create(std::move(collaborators));
     });
 }

@@ -32,6 +32,7 @@ void FakeMediaServer::installDetailRoutes()
 {
     FakeHttpServer *http = m_http.get();
     FakeDetailData *data = m_detail.get();
+    FakeContentPlugin *plugin = m_contentPlugin.get();
     const bool emby = m_options.flavour == FakeFlavour::emby;
     auto both = [emby](const char *jellyfin, const char *embyTemplate) {
         return QString::fromLatin1(emby ? embyTemplate : jellyfin);
@@ -132,25 +133,17 @@ void FakeMediaServer::installDetailRoutes()
         return FakeResponse::empty(204);
     });
 
-    // The companion plugin's play order of a collection.
-    authed("GET", QStringLiteral("/Velkora/Collections/{collectionId}/Order"), [data](const FakeRequest &r) {
-        auto it = data->collectionOrders.find(r.args.value(0));
-        if (it == data->collectionOrders.end())
-            return FakeResponse::text("No order", 404);
-        json ids = json::array();
-        for (const QString &id : it->second)
-            ids.push_back(id.toStdString());
-        return FakeResponse::json(ids);
-    });
-    authed("POST", QStringLiteral("/Velkora/Collections/{collectionId}/Order"), [data](const FakeRequest &r) {
+    // The companion plugin's play order of a collection: stored where its
+    // content routes read it.
+    authed("POST", QStringLiteral("/Velkora/Collections/{collectionId}/Order"), [plugin](const FakeRequest &r) {
         const json body = r.json();
         if (!body.is_array())
             return FakeResponse::text("Bad order", 400);
-        QStringList ids;
+        json ids = json::array();
         for (const json &id : body)
             if (id.is_string())
-                ids << QString::fromStdString(id.get<std::string>());
-        data->collectionOrders[r.args.value(0)] = ids;
+                ids.push_back(id);
+        plugin->collectionOrders[r.args.value(0)] = ids;
         return FakeResponse::empty(204);
     });
 }

@@ -177,6 +177,7 @@ FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent
     , m_http(std::make_unique<FakeHttpServer>())
     , m_state(std::make_unique<State>())
     , m_detail(std::make_unique<FakeDetailData>())
+    , m_contentPlugin(std::make_unique<FakeContentPlugin>())
 {
     QFile file(QStringLiteral(":/tarvo/fakes/demo_library.json"));
     if (file.open(QIODevice::ReadOnly))
@@ -1035,6 +1036,7 @@ void FakeMediaServer::installRoutes()
     authed("POST", QStringLiteral("/LiveTv/Timers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
     authed("POST", QStringLiteral("/LiveTv/SeriesTimers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
     installDetailRoutes();
+    installContentPluginRoutes();
 }
 
 } // namespace tarvo::test

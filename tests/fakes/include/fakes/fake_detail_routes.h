@@ -23,7 +23,6 @@ struct FakeDetailData {
     std::map<QString, nlohmann::json> specialFeatures;          // item id -> list of item maps
     std::map<QString, nlohmann::json> lyrics;                   // item id -> the lyrics answer
     std::map<QString, std::vector<FakePlaylistEntry>> playlists; // playlist id -> entries in order
-    std::map<QString, QStringList> collectionOrders;            // box set id -> stored play order
     QStringList deleted;                                        // ids the server deleted
 };
 

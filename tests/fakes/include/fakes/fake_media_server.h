@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/fake_detail_routes.h"
+#include "fakes/fake_content_plugin.h"
 #include "fakes/fake_http_server.h"
 
 #include <QObject>
@@ -83,17 +84,22 @@ public:
     nlohmann::json storedItem(const QString &id) const;
     // Extras, lyrics, playlists and plugin play orders of the detail routes.
     FakeDetailData &detail() { return *m_detail; }
+    // The answers of the companion plugin's content routes.
+    FakeContentPlugin &contentPlugin() { return *m_contentPlugin; }
 
 private:
     struct State;
     void installRoutes();
     // Extras, lyrics, deletion, playlist and collection edits, plugin orders.
     void installDetailRoutes();
+    // Route groups of their own source files.
+    void installContentPluginRoutes();
 
     FakeMediaServerOptions m_options;
     std::unique_ptr<FakeHttpServer> m_http;
     std::unique_ptr<State> m_state;
     std::unique_ptr<FakeDetailData> m_detail;
+    std::unique_ptr<FakeContentPlugin> m_contentPlugin;
     QList<FakePlaybackReport> m_reports;
     bool m_requireAuth = true;
 };

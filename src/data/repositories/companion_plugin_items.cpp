@@ -1,0 +1,75 @@
+#include "data/repositories/companion_plugin_items.h"
+
+#include "auth/services/log_service.h"
+#include "data/repositories/plugin_http.h"
+
+#include "server_core/api_support.h"
+#include "server_core/json_readers.h"
+#include "server_core/media_server_client.h"
+
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace tarvo {
+
+CompanionPluginItems::CompanionPluginItems(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256)
+    : m_client(std::move(client))
+    , m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(30),
+                                          std::move(pinnedCertificateSha256)))
+{
+}
+
+CompanionPluginItems::~CompanionPluginItems() = default;
+
+QCoro::Task<std::optional<QStringList>> CompanionPluginItems::collectionOrder(QString collectionId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const std::shared_ptr<PluginHttp> http = m_http;
+    const std::optional<QString> token = client ? client->accessToken() : std::nullopt;
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+    try {
+        const QString path = QStringLiteral("/Velkora/Collections/") + api::segment(collectionId) + QStringLiteral("/Order");
+        PluginHttp::Query noQuery;
+        const Json answer = co_await http->get(client->baseUrl(), path, std::move(noQuery), *token);
+        if (!answer.is_array())
+            co_return std::nullopt;
+        QStringList ids;
+        for (const Json &element : answer) {
+            if (!element.is_null())
+                ids << jsonread::textForm(element);
+        }
+        co_return ids;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[PluginSyncService] fetchCustomCollectionOrder failed:" << redactedErrorText(error);
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<Json>> CompanionPluginItems::similarItems(QString itemId, int limit)
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const std::shared_ptr<PluginHttp> http = m_http;
+    const std::optional<QString> token = client ? client->accessToken() : std::nullopt;
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+    try {
+        PluginHttp::Query query;
+        query.append({QStringLiteral("limit"), QString::number(limit)});
+        if (const std::optional<QString> user = client->userId(); user && !user->isEmpty())
+            query.append({QStringLiteral("userId"), *user});
+        const QString path = QStringLiteral("/Velkora/Items/") + api::segment(itemId) + QStringLiteral("/Similar");
+        Json answer = co_await http->get(client->baseUrl(), path, std::move(query), *token);
+        if (!answer.is_object())
+            co_return std::nullopt;
+        co_return answer;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[PluginSyncService] fetchSimilarItems failed:" << redactedErrorText(error);
+        co_return std::nullopt;
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo::test {
+
+// What the companion plugin's content routes of a FakeMediaServer answer; a
+// test changes them at any time. Every route needs a signed-in user; faults
+// and holds go through the server's http().
+struct FakeContentPlugin {
+    // "/Velkora/CustomRows/Items": the answer (with "success" and "items") and its status.
+    nlohmann::json customRows = {{"success", true}, {"items", nlohmann::json::array()}};
+    int customRowsStatus = 200;
+    // "/Velkora/Items/{id}/Similar": the items like an item, by its id; others have none.
+    QMap<QString, nlohmann::json> similarItems;
+    // "/Velkora/Collections/{id}/Order": a collection's ids in the user's order; others answer 404.
+    QMap<QString, nlohmann::json> collectionOrders;
+    // "/Velkora/Tmdb/NextEpisode": the answer by "tmdbId"; others answer {"success": false}.
+    QMap<QString, nlohmann::json> nextEpisodes;
+};
+
+} // namespace tarvo::test

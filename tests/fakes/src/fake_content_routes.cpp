@@ -1,0 +1,40 @@
+// The companion plugin's content routes of the fake media server: external
+// list rows, similar items, a collection's own order and the next episode of
+// a series. Their answers come from the server's FakeContentPlugin.
+
+#include "fakes/fake_media_server.h"
+
+namespace tarvo::test {
+
+void FakeMediaServer::installContentPluginRoutes()
+{
+    FakeHttpServer *http = m_http.get();
+    FakeContentPlugin *plugin = m_contentPlugin.get();
+    auto signedIn = [this](FakeHandler handler) {
+        return [this, handler = std::move(handler)](const FakeRequest &r) {
+            if (m_requireAuth && userForRequest(r).isEmpty())
+                return FakeResponse::text("Access token is invalid or expired.", 401);
+            return handler(r);
+        };
+    };
+    http->route("GET", QStringLiteral("/Velkora/CustomRows/Items"), signedIn([plugin](const FakeRequest &) {
+                    return FakeResponse::json(plugin->customRows, plugin->customRowsStatus);
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Items/{itemId}/Similar"), signedIn([plugin](const FakeRequest &r) {
+                    const nlohmann::json items = plugin->similarItems.value(r.params.value(QStringLiteral("itemId")),
+                                                                            nlohmann::json::array());
+                    return FakeResponse::json({{"Items", items}, {"TotalRecordCount", items.size()}});
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Collections/{collectionId}/Order"), signedIn([plugin](const FakeRequest &r) {
+                    const auto it = plugin->collectionOrders.constFind(r.params.value(QStringLiteral("collectionId")));
+                    if (it == plugin->collectionOrders.constEnd())
+                        return FakeResponse::json({{"error", "No custom order"}}, 404);
+                    return FakeResponse::json(*it);
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Tmdb/NextEpisode"), signedIn([plugin](const FakeRequest &r) {
+                    const QString id = r.queryValue(QStringLiteral("tmdbId")).value_or(QString());
+                    return FakeResponse::json(plugin->nextEpisodes.value(id, nlohmann::json{{"success", false}}));
+                }));
+}
+
+} // namespace tarvo::test
