@@ -22,6 +22,8 @@ list(APPEND TARVO_APP_SOURCES
   data/services/watch_next_service.h data/services/watch_next_service.cpp
   data/services/row_cache_stores.h data/services/row_cache_stores.cpp
   data/services/rating_icon_provider.h data/services/rating_icon_provider.cpp
+  data/services/tarvo_progress_resolver.h data/services/tarvo_progress_resolver.cpp
+  data/services/tarvo_browse_dedupe.h data/services/tarvo_browse_dedupe.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)
