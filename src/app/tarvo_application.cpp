@@ -233,6 +233,12 @@ void TarvoApplication::configureImageDiskCache()
 
 QCoro::Task<> TarvoApplication::configureDependencies()
 {
+    if (m_artwork && !m_options.dependencies.evictArtwork) {
+        const std::shared_ptr<ArtworkPipeline::Handle> pipeline = m_artwork->pipeline().handle();
+        m_options.dependencies.evictArtwork = [pipeline](const QString &address) {
+            pipeline->post([address](ArtworkPipeline &artwork) { artwork.evict(address); });
+        };
+    }
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());

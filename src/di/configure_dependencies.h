@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -28,6 +29,9 @@ struct DependencyOptions {
     // libmpv options after the player's own ({"vo", "null"}, {"ao", "null"}
     // for a headless run).
     QList<std::pair<QByteArray, QByteArray>> mediaEngineOptions;
+    // Drops every decoded size of an image address from the in-memory image
+    // caches (the backdrop service's clearing); none without an image pipeline.
+    std::function<void(const QString &address)> evictArtwork;
 };
 
 // Builds the process-wide service registry, module by module, before the

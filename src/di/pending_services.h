@@ -63,7 +63,6 @@ TARVO_PENDING_SERVICE(AudiobookResumeService)
 // Application services.
 TARVO_PENDING_SERVICE(RetroArtworkActivityGate)
 TARVO_PENDING_SERVICE(RetroArtworkByteCache)
-TARVO_PENDING_SERVICE(BackgroundService)
 TARVO_PENDING_SERVICE(ScreensaverController)
 TARVO_PENDING_SERVICE(SetupWizardGate)
 TARVO_PENDING_SERVICE(NativeCastChannel)
@@ -130,6 +129,7 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/repositories/user_views_repository.h"
 
 // The home row services that replaced their placeholders.
+#include "data/services/background_service.h"
 #include "data/services/blocked_content_gate.h"
 #include "data/services/custom_external_lists_service.h"
 #include "data/services/library_scope_service.h"

@@ -20,10 +20,12 @@ list(APPEND TARVO_APP_SOURCES
   data/services/custom_external_lists_service.h data/services/custom_external_lists_service.cpp
   data/services/voice_search_controller.h data/services/voice_search_controller.cpp
   data/services/watch_next_service.h data/services/watch_next_service.cpp
+  data/services/tv_channels_service.h data/services/tv_channels_service.cpp
   data/services/row_cache_stores.h data/services/row_cache_stores.cpp
   data/services/rating_icon_provider.h data/services/rating_icon_provider.cpp
   data/services/tarvo_progress_resolver.h data/services/tarvo_progress_resolver.cpp
   data/services/tarvo_browse_dedupe.h data/services/tarvo_browse_dedupe.cpp
+  data/services/background_service.h data/services/background_service.cpp
 )
 if(TARGET server_jellyfin)
   list(APPEND TARVO_APP_LIBS server_jellyfin)

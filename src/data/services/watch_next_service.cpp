@@ -82,52 +82,59 @@ std::optional<QString> posterOf(const AggregatedItem &item, const QString &kind,
 std::vector<Payload> WatchNextService::buildItems(const std::vector<HomeRow> &rows, MediaServerClient &client,
                                                   qint64 nowMs)
 {
+    AggregatedItemList items;
+    for (const HomeRow &row : rows) {
+        if (row.rowType == HomeRowType::resume || row.rowType == HomeRowType::nextUp)
+            items.insert(items.end(), row.items.begin(), row.items.end());
+    }
+    return buildPayloads(items, client, nowMs);
+}
+
+std::vector<Payload> WatchNextService::buildPayloads(const AggregatedItemList &items, MediaServerClient &client,
+                                                     qint64 nowMs)
+{
     std::vector<Payload> payloads;
     QSet<QString> seen;
-    for (const HomeRow &row : rows) {
-        if (row.rowType != HomeRowType::resume && row.rowType != HomeRowType::nextUp)
+    for (const AggregatedItem &item : items) {
+        if (int(payloads.size()) >= kMaxPayloads)
+            break;
+        const std::string_view type = item.rawType();
+        if (item.id().isEmpty() || seen.contains(item.id()))
             continue;
-        for (const AggregatedItem &item : row.items) {
-            if (int(payloads.size()) >= kMaxPayloads)
-                return payloads;
-            const std::string_view type = item.rawType();
-            if (item.id().isEmpty() || seen.contains(item.id()))
-                continue;
-            if (type != "Movie" && type != "Episode" && type != "Series")
-                continue;
-            seen.insert(item.id());
-            const Json &raw = item.rawData();
-            const QString kind = type == "Episode" ? QStringLiteral("episode") : type == "Series" ? QStringLiteral("series")
-                                                                                                   : QStringLiteral("movie");
-            Payload payload;
-            payload["id"] = item.id().toStdString();
-            payload["serverId"] = item.serverId().toStdString();
-            payload["kind"] = kind.toStdString();
-            const QString name = item.name();
-            if (kind == QLatin1String("episode")) {
-                payload["title"] = text(raw, "SeriesName").value_or(name).toStdString();
-                payload["episodeTitle"] = name.toStdString();
-                if (const auto season = jsonread::toInt(jsonread::find(raw, "ParentIndexNumber")))
-                    payload["seasonNumber"] = *season;
-                if (const auto episode = jsonread::toInt(jsonread::find(raw, "IndexNumber")))
-                    payload["episodeNumber"] = *episode;
-            } else {
-                payload["title"] = name.toStdString();
-            }
-            if (const auto overview = text(raw, "Overview"))
-                payload["description"] = overview->toStdString();
-            const std::optional<QString> poster =
-                tokenAuthedUrl(client.accessToken(), client.serverType(), posterOf(item, kind, client.imageApi()));
-            if (poster)
-                payload["posterUri"] = poster->toStdString();
-            payload["resumePositionMs"] = item.playbackPositionTicks().value_or(0) / 10000;
-            if (const auto runtime = item.runTimeTicks())
-                payload["durationMs"] = *runtime / 10000;
-            const std::optional<QDateTime> lastPlayed = item.lastPlayedDate();
-            payload["lastEngagementMs"] = lastPlayed && lastPlayed->isValid() ? lastPlayed->toMSecsSinceEpoch()
-                                                                              : nowMs - qint64(payloads.size());
-            payloads.push_back(std::move(payload));
+        if (type != "Movie" && type != "Episode" && type != "Series")
+            continue;
+        seen.insert(item.id());
+        const Json &raw = item.rawData();
+        const QString kind = type == "Episode" ? QStringLiteral("episode") : type == "Series" ? QStringLiteral("series")
+                                                                                               : QStringLiteral("movie");
+        Payload payload;
+        payload["id"] = item.id().toStdString();
+        payload["serverId"] = item.serverId().toStdString();
+        payload["kind"] = kind.toStdString();
+        const QString name = item.name();
+        if (kind == QLatin1String("episode")) {
+            payload["title"] = text(raw, "SeriesName").value_or(name).toStdString();
+            payload["episodeTitle"] = name.toStdString();
+            if (const auto season = jsonread::toInt(jsonread::find(raw, "ParentIndexNumber")))
+                payload["seasonNumber"] = *season;
+            if (const auto episode = jsonread::toInt(jsonread::find(raw, "IndexNumber")))
+                payload["episodeNumber"] = *episode;
+        } else {
+            payload["title"] = name.toStdString();
         }
+        if (const auto overview = text(raw, "Overview"))
+            payload["description"] = overview->toStdString();
+        const std::optional<QString> poster =
+            tokenAuthedUrl(client.accessToken(), client.serverType(), posterOf(item, kind, client.imageApi()));
+        if (poster)
+            payload["posterUri"] = poster->toStdString();
+        payload["resumePositionMs"] = item.playbackPositionTicks().value_or(0) / 10000;
+        if (const auto runtime = item.runTimeTicks())
+            payload["durationMs"] = *runtime / 10000;
+        const std::optional<QDateTime> lastPlayed = item.lastPlayedDate();
+        payload["lastEngagementMs"] = lastPlayed && lastPlayed->isValid() ? lastPlayed->toMSecsSinceEpoch()
+                                                                          : nowMs - qint64(payloads.size());
+        payloads.push_back(std::move(payload));
     }
     return payloads;
 }

@@ -24,6 +24,9 @@ public:
     // missing last-played date, minus the payload's position.
     static std::vector<nlohmann::ordered_json> buildItems(const std::vector<HomeRow> &rows, MediaServerClient &client,
                                                           qint64 nowMs);
+    // The programme payloads of items in order, under the same rules.
+    static std::vector<nlohmann::ordered_json> buildPayloads(const AggregatedItemList &items, MediaServerClient &client,
+                                                             qint64 nowMs);
 
     // Whether a launcher takes the payloads here: never on this platform.
     static bool hasLauncher() { return false; }

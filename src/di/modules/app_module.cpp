@@ -6,6 +6,7 @@
 #include "auth/services/socket_handler.h"
 #include "data/services/app_update_service.h"
 #include "data/services/recommendation_cache.h"
+#include "data/services/tv_channels_service.h"
 #include "data/summary/library_summary.h"
 #include "data/services/user_data_sync.h"
 #include "di/pending_services.h"
@@ -100,7 +101,7 @@ void registerAppUpdateService(ServiceRegistry &r)
     });
 }
 
-void registerAppModule(ServiceRegistry &r)
+void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> evictArtwork)
 {
     registerLazyDefault<RetroArtworkActivityGate>(r);
     r.registerLazySingletonAsync<RetroArtworkByteCache>(
@@ -121,7 +122,31 @@ void registerAppModule(ServiceRegistry &r)
         c.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         return CustomExternalListsService::create(std::move(c));
     });
-    registerLazyDefault<BackgroundService>(r, true);
+    r.registerLazySingleton<BackgroundService>(
+        [&r, evictArtwork] {
+            BackgroundService::Collaborators c;
+            c.clientFor = [&r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+                const std::shared_ptr<MediaServerClientFactory> clients = r.maybeGet<MediaServerClientFactory>();
+                if (!clients)
+                    return nullptr;
+                try {
+                    return clients->clientForServerOrActive(serverId);
+                } catch (const std::exception &) {
+                    return nullptr; // nobody is signed in
+                }
+            };
+            c.online = [&r] {
+                const std::shared_ptr<ConnectivityService> connectivity = r.maybeGet<ConnectivityService>();
+                return !connectivity || connectivity->isServerUsable();
+            };
+            c.evict = evictArtwork;
+            return std::make_shared<BackgroundService>(std::move(c));
+        },
+        [](BackgroundService &service) { service.dispose(); });
+    // The launcher hooks: inert on this platform, built for the home screen to call.
+    r.registerLazySingleton<TvChannelsService>(
+        [&r] { return std::make_shared<TvChannelsService>(TvChannelsService::Collaborators{r.maybeGet<UserPreferences>()}); });
+    r.registerLazySingleton<TopShelfService>([] { return std::make_shared<TopShelfService>(); });
     registerAppUpdateService(r);
     registerLazyDefault<ScreensaverController>(r, true);
     registerLazyDefault<SetupWizardGate>(r);

@@ -1,0 +1,158 @@
+// The content services as the whole application composes them, after a
+// sign-in by keys on the loopback fake server: companion-plugin sections
+// through the session's row loader (the plugin's own collection order, an
+// external list), the merged-progress identities, the launcher channels, and
+// the backdrop service, whose clearing reaches the application's image
+// pipeline. One application per process.
+#include "app/tarvo_application.h"
+#include "data/artwork/artwork_pipeline.h"
+#include "data/artwork/artwork_stack.h"
+#include "data/services/background_service.h"
+#include "data/services/row_data_source.h"
+#include "data/services/tarvo_progress_resolver.h"
+#include "data/services/tv_channels_service.h"
+#include "di/app_state_providers.h"
+#include "preference/preference_enum_types.h"
+#include "server_core/media_server_client.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+
+#include <QQuickWindow>
+#include <algorithm>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class ContentEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+
+    ServiceRegistry &registry() { return m_app->registry(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
+        m_app->start();
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
+        m_window = m_app->rootWindow();
+        QVERIFY(m_window);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        // The guest, who has no password, signs in by keys.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
+            if (focusedName() == QStringLiteral("userCard_0"))
+                QTest::keyClick(m_window, Qt::Key_Right);
+            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void pluginSectionsThroughTheSessionRowLoader()
+    {
+        const auto rows = registry().get<RowDataSource>();
+        const QString serverId = rows->client()->baseUrl();
+        const QString library = QStringLiteral("7058485de9c4974d49dd77d6c86786a5"); // the demo films
+        QStringList reversed = m_server->itemIds(QStringLiteral("Movie"));
+        std::reverse(reversed.begin(), reversed.end());
+        nlohmann::json order = nlohmann::json::array();
+        for (const QString &id : reversed)
+            order.push_back(id.toStdString());
+        m_server->contentPlugin().collectionOrders.insert(library, order);
+        const HomeRow collection = awaitTask(rows->loadDynamicSection(library, false, pref::HomeSectionPluginSource::collections,
+                                                                      QStringLiteral("section-films"), QStringLiteral("films"),
+                                                                      serverId, QStringLiteral("Films")));
+        QStringList shown;
+        for (const AggregatedItem &item : collection.items)
+            shown << item.id();
+        QCOMPARE(shown, reversed);
+        QCOMPARE(collection.items.front().serverId(), serverId);
+
+        m_server->contentPlugin().customRows["items"] =
+            nlohmann::json::array({{{"providerIds", {{"Imdb", "tt0113277"}}}, {"name", "Heat"}, {"type", "Movie"}}});
+        const HomeRow list = awaitTask(rows->loadDynamicSection(QStringLiteral(R"({"source":"imdb","type":"chart"})"), true,
+                                                                pref::HomeSectionPluginSource::custom, QStringLiteral("section-chart"),
+                                                                QStringLiteral("chart"), QString(), QStringLiteral("Chart")));
+        QCOMPARE(list.items.size(), std::size_t(1));
+        QCOMPARE(list.items.front().serverId(), QStringLiteral("seerr"));
+        QCOMPARE(list.rowType, HomeRowType::pluginDynamic);
+    }
+
+    void progressIdentitiesAndLauncherChannels()
+    {
+        const auto client = registry().get<MediaServerClient>();
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        const auto resolver = TarvoProgressResolver::create({client});
+        const ProgressIdentity identity = awaitTask(resolver->describe(
+            AggregatedItem(film, client->baseUrl(), nlohmann::json{{"Id", film.toStdString()}, {"Type", "Movie"}})));
+        QCOMPARE(identity.kind, QStringLiteral("local"));
+        QCOMPARE(identity.item.id(), film);
+
+        const auto channels = awaitTask(registry().get<TvChannelsService>()->buildChannels(client, client->baseUrl(), 0));
+        QCOMPARE(channels.size(), std::size_t(5));
+        QVERIFY(!channels[1]["items"].empty()); // the newest demo films
+        QVERIFY(registry().get<TopShelfService>());
+    }
+
+    void clearingTheBackdropEvictsItsPictures()
+    {
+        const auto client = registry().get<MediaServerClient>();
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        const auto background = registry().get<BackgroundService>();
+        QSignalSpy published(background.get(), &BackgroundService::backgroundPublished);
+        background->setBackground(AggregatedItem(film, client->baseUrl(),
+                                                 nlohmann::json{{"Id", film.toStdString()}, {"Type", "Movie"},
+                                                                {"BackdropImageTags", {"6fd6ea24d651"}}}));
+        QCOMPARE(published.size(), 1);
+        const QString address = published.first().first().toString();
+        QVERIFY(address.contains(QStringLiteral("/Items/") + film + QStringLiteral("/Images/Backdrop/0")));
+
+        ArtworkPipeline &pipeline = m_app->artwork()->pipeline();
+        const ArtworkRequest request{address, 320, std::nullopt, ImageFetchPriority::High, true};
+        QVERIFY(!awaitTask(pipeline.load(request), 20000).isNull());
+        QVERIFY(pipeline.cached(request));
+        background->clearBackgrounds();
+        QCOMPARE(published.last().first().toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!pipeline.cached(request), 10000);
+    }
+};
+
+TARVO_TEST_MAIN(ContentEndToEndTest)
+#include "test_content_e2e.moc"
