@@ -6,7 +6,7 @@
 #include "data/services/user_data_sync.h"
 
 #include "await_task.h"
-#include "fake_request_service.h"
+#include "fakes/fake_request_service.h"
 #include "repo_fixtures.h"
 
 #include <typed_preference_store/preference_store.h>

@@ -7,6 +7,10 @@
 #include "preference/preference_enums.h"
 
 #include "fakes/fake_http_server.h"
+#include "fakes/fake_request_service.h"
+#include "data/repositories/seerr_repository.h"
+#include "preference/seerr_preferences.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include "test_registry.h"
 
@@ -321,6 +325,64 @@ private slots:
         QVERIFY2(lines.joined().contains(QLatin1String("Direct TMDB recommendation query failed")), qPrintable(lines.joined()));
         QVERIFY(!lines.joined().contains(QLatin1String("secret-key-123")));
         QVERIFY(!lines.joined().contains(QLatin1String("127.0.0.1")));
+    }
+
+    // The request service answers first: its blocklisted and adult titles are
+    // left out, and an item known only by its IMDb id is found through its search.
+    void onlineRecommendationsFromTheRequestService_data()
+    {
+        QTest::addColumn<json>("providerIds");
+        QTest::addColumn<int>("searches");
+        QTest::newRow("movie database id") << json{{"Tmdb", "603"}} << 0;
+        QTest::newRow("imdb id only") << json{{"Imdb", "tt0133093"}} << 1;
+    }
+    void onlineRecommendationsFromTheRequestService()
+    {
+        QFETCH(json, providerIds);
+        QFETCH(int, searches);
+        RowsHarness h(FakeFlavour::jellyfin);
+        FakeRequestService service;
+        service.authenticated = true;
+        service.answers[QStringLiteral("GET search")] = json{{"results", {json{{"id", 603}, {"mediaType", "movie"}}}}};
+        service.answers[QStringLiteral("GET movie/603/recommendations")] = json{
+            {"results",
+             {json{{"id", 1}, {"title", "Kept"}, {"mediaType", "movie"}, {"releaseDate", "2001-02-03"}},
+              json{{"id", 2}, {"title", "Blocklisted"}, {"mediaInfo", {{"status", 6}}}},
+              json{{"id", 3}, {"title", "Marked adult"}, {"adult", true}},
+              json{{"id", 4}, {"title", "Quiet"}, {"overview", "An EROTIC thriller"}},
+              json{{"id", 5}, {"name", "Also kept"}, {"mediaType", "tv"}}}}};
+        const json source = item("m1", "Movie", {{"ProviderIds", providerIds}});
+        h.answer(QStringLiteral("item"), source);
+        auto seerrClient = std::make_shared<JellyfinMediaServerClient>(
+            service.baseUrl(), DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
+                                          QStringLiteral("0.1.0")});
+        seerrClient->setAccessToken(service.token);
+        seerrClient->setUserId(h.server.demoUserId());
+        const QString user = h.server.demoUserId();
+        auto seerr = std::make_shared<SeerrRepository>(*h.store, [user] { return std::optional<QString>(user); },
+                                                       seerrClient);
+        RowDataSource::Collaborators collaborators{h.client, h.preferences, h.views, h.scope, h.clock};
+        collaborators.seerr = [seerr]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return seerr; };
+        const auto rows = RowDataSource::create(std::move(collaborators));
+
+        // Known by its movie database id the source is not looked up on the server.
+        const AggregatedItem known(QStringLiteral("m1"), QStringLiteral("srv"), providerIds.contains("Tmdb") ? source : item("m1"));
+        const AggregatedItemList found = h.await(rows->getRecommendations(known, false, 20, QStringLiteral("srv")));
+        QCOMPARE(ids(found), (QStringList{"1", "5"}));
+        QCOMPARE(found[0].serverId(), QStringLiteral("seerr"));
+        QCOMPARE(found[0].rawData()["SeerrMediaType"], json("movie"));
+        QCOMPARE(found[1].rawData()["SeerrMediaType"], json("tv"));
+        QCOMPARE(service.count(QStringLiteral("/Api/search$")), searches);
+        QCOMPARE(service.count(QStringLiteral("/Api/movie/603/recommendations$")), 1);
+
+        // With adult titles allowed only the blocklisted one stays out.
+        auto seerrPreferences = std::make_shared<SeerrPreferences>(*h.store, [user] { return user; });
+        h.await(seerrPreferences->setBlockNsfw(false));
+        RowDataSource::Collaborators open{h.client, h.preferences, h.views, h.scope, h.clock};
+        open.seerr = [seerr]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return seerr; };
+        open.seerrPreferences = seerrPreferences;
+        const AggregatedItemList all = h.await(RowDataSource::create(std::move(open))->getRecommendations(known, false, 20, QStringLiteral("srv")));
+        QCOMPARE(ids(all), (QStringList{"1", "3", "4", "5"}));
     }
 
     void onlineRecommendationsNeedANumericId_data()

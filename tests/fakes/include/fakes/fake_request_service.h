@@ -1,0 +1,56 @@
+#pragma once
+
+// A loopback stand-in for the companion plugin's request-service routes: the
+// link status, sign-in, quick connect and sign-out under "/Velkora/Seerr/", and
+// a few of the service's own operations under "/Velkora/Seerr/Api/". Every
+// request must carry the plugin's token header; others get 401.
+
+#include "fakes/fake_http_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace tarvo::test {
+
+class FakeRequestService {
+public:
+    using json = nlohmann::json;
+
+    QString token = QStringLiteral("media-token");
+    // Link status.
+    bool enabled = true;
+    bool authenticated = false;
+    int statusCode = 200;
+    // Password sign-in: accepted user name and password.
+    QString acceptedUser = QStringLiteral("ada");
+    QString acceptedPassword = QStringLiteral("secret");
+    json loginAnswer = {{"success", true}, {"seerrUserId", 7}};
+    // Quick connect: the whole answer and its status.
+    json quickConnectAnswer = {{"success", false}, {"errorCode", "quickconnect_disabled"}};
+    int quickConnectStatus = 200;
+    // The service: "<METHOD> <path below Api/>" -> answer (status 200), or a fault.
+    std::map<QString, json> answers;
+    std::map<QString, std::pair<int, json>> failures;
+    // The download managers' calendars through the plugin ("Radarr" and
+    // "Sonarr"): the answer and its status, or a text body that is not JSON.
+    std::map<QString, json> calendars;
+    int calendarStatus = 200;
+    QByteArray calendarText;
+
+    // Listens on 127.0.0.1 with a free port.
+    FakeRequestService();
+
+    FakeHttpServer &http() { return m_http; }
+    QString baseUrl() const { return m_http.origin(); }
+    int count(const QString &pathPattern, const QByteArray &method = {}) const;
+    QList<FakeRequest> requests(const QString &pathPattern) const;
+
+private:
+    FakeResponse handle(const FakeRequest &r);
+    FakeResponse login(const json &body);
+
+    FakeHttpServer m_http;
+};
+
+} // namespace tarvo::test

@@ -1,0 +1,85 @@
+#include "fakes/fake_request_service.h"
+
+#include <QRegularExpression>
+
+namespace tarvo::test {
+
+FakeRequestService::FakeRequestService()
+{
+    if (!m_http.listen())
+        qFatal("request-service fake did not start");
+    m_http.setFallback([this](const FakeRequest &r) { return handle(r); });
+}
+
+int FakeRequestService::count(const QString &pathPattern, const QByteArray &method) const
+{
+    const QRegularExpression re(pathPattern);
+    int n = 0;
+    for (const auto &r : m_http.requests())
+        n += (method.isEmpty() || r.method == method) && re.match(r.path).hasMatch() ? 1 : 0;
+    return n;
+}
+
+QList<FakeRequest> FakeRequestService::requests(const QString &pathPattern) const
+{
+    const QRegularExpression re(pathPattern);
+    QList<FakeRequest> out;
+    for (const auto &r : m_http.requests())
+        if (re.match(r.path).hasMatch())
+            out.append(r);
+    return out;
+}
+
+FakeResponse FakeRequestService::handle(const FakeRequest &r)
+{
+    const QByteArray expected = "MediaBrowser Token=\"" + token.toUtf8() + '"';
+    if (r.header("Authorization") != expected)
+        return FakeResponse::json(json{{"message", "Unauthorized"}}, 401);
+    static const QString root = QStringLiteral("/Velkora/Seerr/");
+    if (!r.path.startsWith(root))
+        return FakeResponse::json(json{{"error", "no route"}}, 404);
+    const QString rest = r.path.mid(root.size());
+    if (rest == QStringLiteral("Status") && r.method == "GET")
+        return FakeResponse::json(json{{"enabled", enabled}, {"authenticated", authenticated}, {"seerrUserId", 7},
+                                       {"permissions", 2}},
+                                  statusCode);
+    if (rest == QStringLiteral("Login") && r.method == "POST")
+        return login(r.json());
+    if (rest == QStringLiteral("Logout") && r.method == "DELETE") {
+        authenticated = false;
+        return FakeResponse::empty(204);
+    }
+    if (rest.endsWith(QStringLiteral("/Calendar")) && r.method == "GET") {
+        if (!calendarText.isEmpty())
+            return FakeResponse::text(calendarText, calendarStatus);
+        const auto answer = calendars.find(rest.section(QLatin1Char('/'), 0, 0));
+        return FakeResponse::json(answer == calendars.end() ? json::array() : answer->second, calendarStatus);
+    }
+    if (!rest.startsWith(QStringLiteral("Api/")))
+        return FakeResponse::json(json{{"error", "no route"}}, 404);
+    const QString key = QString::fromLatin1(r.method) + QLatin1Char(' ') + rest.mid(4);
+    if (auto f = failures.find(key); f != failures.end())
+        return FakeResponse::json(f->second.second, f->second.first);
+    if (auto a = answers.find(key); a != answers.end())
+        return FakeResponse::json(a->second);
+    if (r.method != "GET")
+        return FakeResponse::empty(204);
+    return FakeResponse::json(json{{"message", "Not found"}}, 404);
+}
+
+FakeResponse FakeRequestService::login(const json &body)
+{
+    if (body.value("authType", "") == "quickconnect") {
+        if (quickConnectAnswer.value("success", false))
+            authenticated = true;
+        return FakeResponse::json(quickConnectAnswer, quickConnectStatus);
+    }
+    if (QString::fromStdString(body.value("username", "")) == acceptedUser
+        && QString::fromStdString(body.value("password", "")) == acceptedPassword) {
+        authenticated = true;
+        return FakeResponse::json(loginAnswer);
+    }
+    return FakeResponse::json(json{{"success", false}, {"error", "Invalid credentials"}});
+}
+
+} // namespace tarvo::test
