@@ -85,8 +85,6 @@ public:
 
 // User-scoped services.
 TARVO_PENDING_SERVICE(GameLibraryRegistry)
-TARVO_PENDING_SERVICE(MediaBarViewModel)
-TARVO_PENDING_SERVICE(HomeViewModel)
 TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 
@@ -136,6 +134,10 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 #include "data/services/recent_searches_store.h"
 #include "data/services/row_data_source.h"
 #include "data/services/upcoming_episode_service.h"
+
+// The home screen's view models.
+#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/media_bar_view_model.h"
 
 namespace tarvo {
 

@@ -14,6 +14,8 @@
 #include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
+#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/media_bar_view_model.h"
 #include "di/configure_dependencies.h"
 #include "di/modules/app_module.h"
 #include "di/modules/server_module.h"
@@ -134,6 +136,56 @@ private slots:
         awaitTask(bar->loadItems([&early](const MediaBarReady &) { ++early; }));
         QVERIFY(early >= 1);
         registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // The home screen's view model as the session registers it: the demo
+    // library's rows load from the fake server, the finished rows reach the
+    // home rows file, and a session switch brings a fresh view model.
+    void homeRowsThroughTheRegistry()
+    {
+        SignedInRegistry app;
+        QVERIFY(app.start());
+        ServiceRegistry &registry = app.registry;
+        auto preferences = registry.get<UserPreferences>();
+        QList<HomeSectionConfig> sections;
+        int order = 0;
+        for (const pref::HomeSectionType type : {pref::HomeSectionType::libraryTilesSmall, pref::HomeSectionType::resume,
+                                                 pref::HomeSectionType::latestMedia}) {
+            sections.append(HomeSectionConfig::builtin(type, true, order++));
+        }
+        for (int t = 0; t <= int(pref::HomeSectionType::none); ++t) {
+            const auto type = pref::HomeSectionType(t);
+            if (type != pref::HomeSectionType::libraryTilesSmall && type != pref::HomeSectionType::resume
+                && type != pref::HomeSectionType::latestMedia)
+                sections.append(HomeSectionConfig::builtin(type, false, order++));
+        }
+        awaitTask(preferences->setHomeSectionsConfig(sections));
+
+        auto home = registry.get<HomeViewModel>();
+        QCOMPARE(home->mediaBarViewModel().get(), registry.get<MediaBarViewModel>().get());
+        awaitTask(home->load(), 60000);
+        QVERIFY(!home->isLoading());
+        const HomeRowList rows = home->rows();
+        QVERIFY(!rows.empty());
+        QCOMPARE(rows.front()->id, QStringLiteral("libraryTiles"));
+        QCOMPARE(rows.front()->items.size(), std::size_t(2));
+        bool latest = false;
+        for (const HomeRowPtr &row : rows) {
+            QVERIFY(!row->isLoading);
+            latest = latest || (row->rowType == HomeRowType::latestMedia && !row->items.empty());
+            for (const AggregatedItem &item : row->items)
+                QCOMPARE(item.serverId(), app.client->baseUrl());
+        }
+        QVERIFY(latest);
+        QVERIFY(registry.get<MediaBarViewModel>()->loadRequests() >= 1);
+
+        resetUserScopedSingletons(registry);
+        auto next = registry.get<HomeViewModel>();
+        QVERIFY(next.get() != home.get());
+        QVERIFY(next->rows().empty());
+        // The new instance shows the cached rows of the same session key at once.
+        awaitTask(next->load(), 60000);
+        QCOMPARE(next->rows().front()->id, QStringLiteral("libraryTiles"));
     }
 
     // Films like a demo film, scored by the session's row loader; its searches

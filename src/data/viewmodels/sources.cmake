@@ -11,3 +11,17 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/item_detail_actions.cpp
   data/viewmodels/item_detail_seerr.cpp
 )
+# The home screen's view model.
+list(APPEND TARVO_APP_SOURCES
+  data/viewmodels/media_bar_view_model.h
+  data/viewmodels/home_view_model.h data/viewmodels/home_view_model_support.h
+  data/viewmodels/home_view_model.cpp data/viewmodels/home_sections.cpp
+  data/viewmodels/home_progress.cpp data/viewmodels/home_external_rows.cpp
+)
+# Each keeps file-local helpers of common names.
+set_source_files_properties(
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_view_model.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_sections.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_progress.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_external_rows.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

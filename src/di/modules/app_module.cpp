@@ -5,6 +5,7 @@
 #include "app/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
 #include "data/services/app_update_service.h"
+#include "data/services/progress_cache_store.h"
 #include "data/services/recommendation_cache.h"
 #include "data/services/tv_channels_service.h"
 #include "data/summary/library_summary.h"
@@ -25,6 +26,37 @@
 namespace tarvo {
 
 namespace {
+
+void registerHomeViewModel(ServiceRegistry &r)
+{
+    r.registerLazySingleton<HomeViewModel>(
+        [&r] {
+            HomeViewModel::Collaborators c;
+            c.client = r.get<MediaServerClient>();
+            c.rows = r.get<RowDataSource>();
+            c.mediaBar = r.get<MediaBarViewModel>();
+            c.multiServer = r.maybeGet<MultiServerRepository>();
+            c.preferences = r.get<UserPreferences>();
+            c.userData = r.maybeGet<UserDataSync>();
+            c.progressCache = r.maybeGet<ProgressCacheStore>();
+            c.userViews = r.maybeGet<UserViewsRepository>();
+            if (auto connectivity = r.maybeGet<ConnectivityService>()) {
+                std::weak_ptr<ConnectivityService> weak = connectivity;
+                c.isOffline = [weak] {
+                    auto service = weak.lock();
+                    return service && !service->isServerUsable();
+                };
+            }
+            c.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+            c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+            c.seerrPreferences = r.maybeGet<SeerrPreferences>();
+            c.customLists = r.maybeGet<CustomExternalListsService>();
+            // The companion plugin's availability check has not arrived: its
+            // rows (request service, seasonal) stay off until it does.
+            return std::make_shared<HomeViewModel>(std::move(c));
+        },
+        [](HomeViewModel &home) { home.dispose(); });
+}
 
 void registerUserScopedSingletons(ServiceRegistry &r)
 {
@@ -53,8 +85,9 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerTmdbRepository(r);
     registerAnimeMarkerRepository(r);
     registerMediaBarRepository(r);
-    registerLazyDefault<MediaBarViewModel>(r);
-    registerLazyDefault<HomeViewModel>(r);
+    r.registerLazySingleton<MediaBarViewModel>([] { return std::make_shared<MediaBarViewModel>(); },
+                                               [](MediaBarViewModel &bar) { bar.dispose(); });
+    registerHomeViewModel(r);
     r.registerLazySingleton<ThemeMusicService>(
         [&r] {
             ThemeMusicService::Collaborators c;
@@ -147,6 +180,8 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     r.registerLazySingleton<TvChannelsService>(
         [&r] { return std::make_shared<TvChannelsService>(TvChannelsService::Collaborators{r.maybeGet<UserPreferences>()}); });
     r.registerLazySingleton<TopShelfService>([] { return std::make_shared<TopShelfService>(); });
+    // One write chain for the persisted progress row of the whole process.
+    r.registerLazySingleton<ProgressCacheStore>([&r] { return std::make_shared<ProgressCacheStore>(*r.get<PreferenceStore>()); });
     registerAppUpdateService(r);
     registerLazyDefault<ScreensaverController>(r, true);
     registerLazyDefault<SetupWizardGate>(r);

@@ -1,0 +1,1274 @@
+// Home rows that come from outside the media server: the request service's
+// titles and filter tiles, the chart lists, the seasonal suggestions and the
+// download managers' release calendars, with the once-a-day refresh.
+
+#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_view_model_support.h"
+
+#include "data/async/bounded_concurrency.h"
+#include "data/catalogue/home_row_titles.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/catalogue/seasonal_country.h"
+#include "data/repositories/seerr_repository.h"
+#include "data/requests/seerr_helpers.h"
+#include "data/services/custom_external_lists_service.h"
+#include "data/services/row_data_source.h"
+#include "l10n/app_localizations.h"
+#include "preference/preference_enums.h"
+#include "preference/seerr_preferences.h"
+
+#include <server_core/media_server_client.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <random>
+
+namespace tarvo {
+
+using D = PreferenceDeclarations;
+using pref::HomeSectionType;
+using namespace home_detail;
+
+namespace {
+
+struct Filter {
+    qint64 id;
+    const char *name;
+};
+
+// The studios and networks the filter tiles browse, by movie-database company id.
+constexpr Filter kStudios[] = {{2, "Disney"},       {127928, "20th Century Studios"},
+                               {34, "Sony Pictures"}, {174, "Warner Bros. Pictures"},
+                               {33, "Universal"},     {4, "Paramount"},
+                               {3, "Pixar"},          {521, "DreamWorks"},
+                               {420, "Marvel Studios"}, {9993, "DC"},
+                               {41077, "A24"}};
+constexpr Filter kNetworks[] = {{213, "Netflix"},   {2739, "Disney+"},    {1024, "Prime Video"}, {2552, "Apple TV+"},
+                                {453, "Hulu"},      {49, "HBO"},          {4353, "Discovery+"},  {2, "ABC"},
+                                {19, "FOX"},        {359, "Cinemax"},     {174, "AMC"},          {67, "Showtime"},
+                                {318, "Starz"},     {71, "The CW"}};
+
+constexpr qint64 kDayMs = 86'400'000;
+constexpr int kDetailConcurrency = 5;
+
+std::optional<pref::SeerrRowType> rowKindOf(HomeSectionType type)
+{
+    switch (type) {
+    case HomeSectionType::seerrShortcuts: return pref::SeerrRowType::shortcuts;
+    case HomeSectionType::seerrRecentRequests: return pref::SeerrRowType::recentRequests;
+    case HomeSectionType::seerrWatchlist: return pref::SeerrRowType::yourWatchlist;
+    case HomeSectionType::seerrRecentlyAdded: return pref::SeerrRowType::recentlyAdded;
+    case HomeSectionType::seerrPopularMovies: return pref::SeerrRowType::popularMovies;
+    case HomeSectionType::seerrUpcomingMovies: return pref::SeerrRowType::upcomingMovies;
+    case HomeSectionType::seerrPopularSeries: return pref::SeerrRowType::popularSeries;
+    case HomeSectionType::seerrUpcomingSeries: return pref::SeerrRowType::upcomingSeries;
+    case HomeSectionType::seerrTrending: return pref::SeerrRowType::trending;
+    case HomeSectionType::seerrMovieGenres: return pref::SeerrRowType::movieGenres;
+    case HomeSectionType::seerrStudios: return pref::SeerrRowType::studios;
+    case HomeSectionType::seerrSeriesGenres: return pref::SeerrRowType::seriesGenres;
+    case HomeSectionType::seerrNetworks: return pref::SeerrRowType::networks;
+    default: return std::nullopt;
+    }
+}
+
+HomeRow externalRow(QString id, QString title, AggregatedItemList items, std::int64_t totalCount = 0)
+{
+    HomeRow row;
+    row.id = std::move(id);
+    row.title = std::move(title);
+    row.rowType = HomeRowType::pluginDynamic;
+    row.items = std::move(items);
+    row.totalCount = totalCount;
+    return row;
+}
+
+std::optional<qint64> extractYear(const Json &value)
+{
+    const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 year = text.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+    return ok ? std::optional<qint64>(year) : std::nullopt;
+}
+
+Json textOr(const Json &title, const char *key, const char *fallbackKey = nullptr)
+{
+    if (const Json *v = jsonread::find(title, key); v && v->is_string() && !v->get<std::string>().empty())
+        return *v;
+    if (fallbackKey) {
+        if (const Json *v = jsonread::find(title, fallbackKey); v && v->is_string() && !v->get<std::string>().empty())
+            return *v;
+    }
+    return "";
+}
+
+std::optional<qint64> mediaStatus(const Json &title)
+{
+    const Json *info = jsonread::find(title, "mediaInfo");
+    if (!info || !info->is_object())
+        return std::nullopt;
+    return jsonread::toInt(jsonread::find(*info, "status"));
+}
+
+AggregatedItem titleItem(const Json &title)
+{
+    const QString mediaType = jsonread::str(title, "mediaType");
+    Json raw = Json::object();
+    raw["Name"] = textOr(title, "title", "name");
+    raw["Type"] = mediaType == QLatin1String("tv") ? "Series" : "Movie";
+    raw["Overview"] = textOr(title, "overview");
+    raw["PosterPath"] = textOr(title, "posterPath");
+    raw["BackdropPath"] = textOr(title, "backdropPath");
+    std::optional<qint64> year;
+    if (const Json *release = jsonread::find(title, "releaseDate"))
+        year = extractYear(*release);
+    if (!year) {
+        if (const Json *firstAir = jsonread::find(title, "firstAirDate"))
+            year = extractYear(*firstAir);
+    }
+    raw["ProductionYear"] = year ? Json(*year) : Json(nullptr);
+    raw["SeerrMediaType"] = mediaType.isEmpty() ? Json(nullptr) : Json(mediaType.toStdString());
+    const std::optional<qint64> status = mediaStatus(title);
+    raw["SeerrStatus"] = status ? Json(*status) : Json(nullptr);
+    return AggregatedItem(jsonread::idText(jsonread::find(title, "id")).value_or(QString()), QStringLiteral("seerr"),
+                          std::move(raw));
+}
+
+AggregatedItemList seerrAggregatedItems(const std::vector<Json> &titles, pref::SeerrRowType kind, bool blockNsfw)
+{
+    const bool availabilityFilter = kind != pref::SeerrRowType::recentlyAdded && kind != pref::SeerrRowType::recentRequests
+        && kind != pref::SeerrRowType::yourWatchlist;
+    AggregatedItemList out;
+    for (const Json &title : titles) {
+        if (availabilityFilter) {
+            const std::optional<qint64> status = mediaStatus(title);
+            if (status && (*status == 5 || *status == 4 || *status == 6))
+                continue;
+        }
+        if (blockNsfw && isAdultSeerrTitle(title))
+            continue;
+        out.push_back(titleItem(title));
+    }
+    return out;
+}
+
+// A title record made from a media record (recently added, or a request's media).
+Json titleFromMedia(const Json &media, const QString &mediaType)
+{
+    Json title = Json::object();
+    const Json *tmdb = jsonread::find(media, "tmdbId");
+    title["id"] = tmdb && !tmdb->is_null() ? *tmdb : media.value("id", Json(nullptr));
+    title["mediaType"] = mediaType.isEmpty() ? Json(nullptr) : Json(mediaType.toStdString());
+    for (const char *key : {"title", "name", "overview", "posterPath", "backdropPath", "releaseDate", "firstAirDate"}) {
+        if (const Json *v = jsonread::find(media, key))
+            title[key] = *v;
+    }
+    title["adult"] = false;
+    title["mediaInfo"] = {{"id", media.value("id", Json(nullptr))},
+                          {"tmdbId", tmdb ? *tmdb : Json(nullptr)},
+                          {"status", media.value("status", Json(nullptr))}};
+    return title;
+}
+
+std::vector<Json> itemsFromRequests(const Json &answer)
+{
+    std::vector<Json> out;
+    for (const Json &request : jsonread::listOfMaps(jsonread::find(answer, "results"))) {
+        const Json *media = jsonread::find(request, "media");
+        if (!media || !media->is_object())
+            continue;
+        Json title = titleFromMedia(*media, jsonread::str(request, "type"));
+        if (!jsonread::find(*media, "title"))
+            title["title"] = media->value("name", Json(nullptr));
+        if (!jsonread::find(*media, "name"))
+            title["name"] = media->value("title", Json(nullptr));
+        out.push_back(std::move(title));
+    }
+    return out;
+}
+
+bool missing(const Json &title, const char *key)
+{
+    const Json *v = jsonread::find(title, key);
+    return !v || v->is_null();
+}
+
+QCoro::Task<Json> enrichSeerrItem(std::shared_ptr<SeerrRepository> repository, Json title)
+{
+    const bool needs = missing(title, "backdropPath") || missing(title, "voteAverage")
+        || (missing(title, "releaseDate") && missing(title, "firstAirDate"));
+    if (!needs)
+        co_return title;
+    std::optional<qint64> tmdbId;
+    if (const Json *info = jsonread::find(title, "mediaInfo"); info && info->is_object())
+        tmdbId = jsonread::toInt(jsonread::find(*info, "tmdbId"));
+    if (!tmdbId)
+        tmdbId = jsonread::toInt(jsonread::find(title, "id"));
+    if (!tmdbId || *tmdbId <= 0)
+        co_return title;
+    const bool series = jsonread::str(title, "mediaType") == QLatin1String("tv");
+    Json details;
+    try {
+        if (series)
+            details = co_await repository->getTvDetails(*tmdbId);
+        else
+            details = co_await repository->getMovieDetails(*tmdbId);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[SeerrHomeRow] Details left out:" << error.what();
+        co_return title;
+    }
+    const auto take = [&](const char *key, const Json *value) {
+        if (value && !value->is_null())
+            title[key] = *value;
+    };
+    const auto keepOr = [&](const char *key, const char *detailKey) {
+        if (missing(title, key))
+            take(key, jsonread::find(details, detailKey));
+    };
+    keepOr("title", series ? "name" : "title");
+    if (series)
+        keepOr("name", "name");
+    take("posterPath", jsonread::find(details, "posterPath"));
+    take("backdropPath", jsonread::find(details, "backdropPath"));
+    take("overview", jsonread::find(details, "overview"));
+    const char *dateKey = series ? "firstAirDate" : "releaseDate";
+    keepOr("releaseDate", dateKey);
+    keepOr("firstAirDate", dateKey);
+    take("voteAverage", jsonread::find(details, "voteAverage"));
+    co_return title;
+}
+
+QCoro::Task<std::vector<Json>> enrichSeerrItems(std::shared_ptr<SeerrRepository> repository, std::vector<Json> titles)
+{
+    const auto enrich = [repository](const Json &title) { return enrichSeerrItem(repository, title); };
+    co_return co_await mapBounded(std::move(titles), kDetailConcurrency, enrich);
+}
+
+AggregatedItem filterTile(const QString &filterType, qint64 id, const QString &image, const QString &mediaType,
+                          const QString &name, const QString &typeLabel)
+{
+    Json raw = {{"Name", name.toStdString()},           {"Type", typeLabel.toStdString()},
+                {"Overview", ""},                       {"PosterPath", image.toStdString()},
+                {"BackdropPath", image.toStdString()},  {"MediaType", mediaType.toStdString()},
+                {"FilterType", filterType.toStdString()}, {"FilterName", name.toStdString()}};
+    return AggregatedItem(QString::number(id), QStringLiteral("seerr"), std::move(raw));
+}
+
+QCoro::Task<Json> seerrPage(std::shared_ptr<SeerrRepository> repository, pref::SeerrRowType kind, int limit, int page)
+{
+    const int offset = limit * (page - 1);
+    switch (kind) {
+    case pref::SeerrRowType::yourWatchlist: co_return co_await repository->getWatchlist(page);
+    case pref::SeerrRowType::trending: co_return co_await repository->getTrending(limit, offset);
+    case pref::SeerrRowType::popularMovies: co_return co_await repository->getTrendingMovies(limit, offset);
+    case pref::SeerrRowType::upcomingMovies: co_return co_await repository->getUpcomingMovies(page);
+    case pref::SeerrRowType::popularSeries: co_return co_await repository->getTrendingTv(limit, offset);
+    case pref::SeerrRowType::upcomingSeries: co_return co_await repository->getUpcomingTv(page);
+    default: co_return Json(nullptr);
+    }
+}
+
+QString dateKeyOf(const AggregatedItem &item)
+{
+    return jsonread::str(item.rawData(), "CalendarDate");
+}
+
+void sortByCalendarDate(AggregatedItemList &items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const AggregatedItem &a, const AggregatedItem &b) { return dateKeyOf(a) < dateKeyOf(b); });
+}
+
+QString isoText(const QDateTime &date)
+{
+    return date.toString(Qt::ISODateWithMs);
+}
+
+// The artwork of a download manager's record: (poster, backdrop), http addresses only.
+std::pair<QString, QString> managerArtwork(const Json &record)
+{
+    QString poster;
+    QString backdrop;
+    for (const Json &image : jsonread::listOfMaps(jsonread::find(record, "images"))) {
+        QString address = jsonread::str(image, "remoteUrl");
+        if (address.isEmpty())
+            address = jsonread::str(image, "url");
+        if (!address.startsWith(QLatin1String("http")))
+            continue;
+        const QString cover = jsonread::str(image, "coverType");
+        if (cover == QLatin1String("poster"))
+            poster = address;
+        else if (cover == QLatin1String("fanart"))
+            backdrop = address;
+    }
+    return {poster, backdrop};
+}
+
+} // namespace
+
+// ---- the request service --------------------------------------------------------------
+
+std::optional<HomeSectionType> HomeViewModel::seerrSectionTypeForRowId(const QString &rowId)
+{
+    if (!rowId.startsWith(QLatin1String("seerr_")))
+        return std::nullopt;
+    for (int i = int(HomeSectionType::seerrShortcuts); i <= int(HomeSectionType::seerrNetworks); ++i) {
+        const auto type = HomeSectionType(i);
+        if (externalRowId(type) == rowId)
+            return type;
+    }
+    return std::nullopt;
+}
+
+HomeRow HomeViewModel::seerrShortcutsRow(const QHash<QString, QString> &backdrops) const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    const std::pair<const char *, QString> shortcuts[] = {{"discover", l10n.discover()},
+                                                          {"movies", l10n.movies()},
+                                                          {"series", l10n.series()},
+                                                          {"requests", l10n.seerrRequestsTitle()},
+                                                          {"issues", l10n.seerrIssuesTitle()}};
+    AggregatedItemList items;
+    for (const auto &[name, label] : shortcuts) {
+        const QString key = QString::fromLatin1(name);
+        Json raw = {{"Name", label.toStdString()},
+                    {"Type", "Folder"},
+                    {"Overview", ""},
+                    {"SeerrShortcut", name},
+                    {"BackdropPath", backdrops.value(key).toStdString()}};
+        items.emplace_back(QStringLiteral("seerr_shortcut_") + key, QStringLiteral("seerr"), std::move(raw));
+    }
+    return externalRow(QStringLiteral("seerr_shortcuts"), l10n.seerrShortcutsRow(), std::move(items));
+}
+
+QCoro::Task<HomeRow> HomeViewModel::loadSeerrShortcutsRow()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    if (!m_c.seerr)
+        co_return seerrShortcutsRow({});
+    const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
+    QHash<QString, QString> backdrops;
+    try {
+        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+        co_await repository->ensureInitialized();
+        if (!repository->isSignedIn() || !alive)
+            co_return alive ? seerrShortcutsRow({}) : HomeRow{};
+        const Json page = co_await repository->getTrending(limit, 0);
+        std::vector<Json> results = jsonread::listOfMaps(jsonread::find(page, "results"));
+        std::shuffle(results.begin(), results.end(), std::mt19937(QRandomGenerator::global()->generate()));
+        QStringList movies;
+        QStringList series;
+        for (const Json &title : results) {
+            const QString path = jsonread::str(title, "backdropPath");
+            if (path.isEmpty())
+                continue;
+            const QString type = jsonread::str(title, "mediaType");
+            if (type == QLatin1String("movie"))
+                movies << path;
+            else if (type == QLatin1String("tv"))
+                series << path;
+        }
+        // Each shortcut its own backdrop: movies from the films first, series
+        // from the series first, the others from both in turn.
+        QSet<QString> used;
+        const auto take = [&used](const QStringList &first, const QStringList &second) -> QString {
+            for (const QStringList *list : {&first, &second}) {
+                for (const QString &path : *list) {
+                    if (!used.contains(path)) {
+                        used.insert(path);
+                        return path;
+                    }
+                }
+            }
+            return {};
+        };
+        QStringList interleaved;
+        for (int i = 0; i < std::max(movies.size(), series.size()); ++i) {
+            if (i < series.size())
+                interleaved << series[i];
+            if (i < movies.size())
+                interleaved << movies[i];
+        }
+        for (const char *name : {"discover", "movies", "series", "requests", "issues"}) {
+            const QString key = QString::fromLatin1(name);
+            QString path;
+            if (key == QLatin1String("movies"))
+                path = take(movies, series);
+            else if (key == QLatin1String("series"))
+                path = take(series, movies);
+            else
+                path = take(interleaved, {});
+            if (!path.isEmpty())
+                backdrops.insert(key, path);
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[SeerrHomeRow] Shortcut backdrops left out:" << error.what();
+        backdrops.clear();
+    }
+    co_return seerrShortcutsRow(backdrops);
+}
+
+QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType type)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    std::vector<HomeRow> out;
+    const std::optional<pref::SeerrRowType> kind = rowKindOf(type);
+    if (!kind || !m_c.seerr)
+        co_return out;
+    const QString id = externalRowId(type);
+    const QString title = externalRowTitle(type, currentAppLocalizations());
+    const bool blockNsfw = m_c.seerrPreferences ? m_c.seerrPreferences->blockNsfw() : true;
+    const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
+    try {
+        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+        co_await repository->ensureInitialized();
+        if (!alive || !repository->isSignedIn())
+            co_return out;
+        if (*kind == pref::SeerrRowType::movieGenres || *kind == pref::SeerrRowType::seriesGenres) {
+            const bool movies = *kind == pref::SeerrRowType::movieGenres;
+            std::vector<Json> genres;
+            if (movies)
+                genres = co_await repository->getGenreSliderMovies();
+            else
+                genres = co_await repository->getGenreSliderTv();
+            AggregatedItemList tiles;
+            for (const Json &genre : genres) {
+                const qint64 genreId = jsonread::toInt(jsonread::find(genre, "id")).value_or(0);
+                const QString image = seerrGenreBackdropUrl(genreId, jsonread::listOfStrings(jsonread::find(genre, "backdrops")),
+                                                            {m_c.movieDatabaseImageRoot})
+                                          .value_or(QString());
+                tiles.push_back(filterTile(QStringLiteral("genre"), genreId, image, movies ? QStringLiteral("movie") : QStringLiteral("tv"),
+                                           jsonread::str(genre, "name"), QStringLiteral("Genre")));
+            }
+            out.push_back(externalRow(id, title, std::move(tiles)));
+            co_return out;
+        }
+        if (*kind == pref::SeerrRowType::networks || *kind == pref::SeerrRowType::studios) {
+            const bool networks = *kind == pref::SeerrRowType::networks;
+            AggregatedItemList tiles;
+            const auto add = [&](const Filter &filter) {
+                tiles.push_back(filterTile(networks ? QStringLiteral("network") : QStringLiteral("studio"), filter.id, QString(),
+                                           networks ? QStringLiteral("tv") : QStringLiteral("movie"),
+                                           QString::fromUtf8(filter.name),
+                                           networks ? QStringLiteral("Network") : QStringLiteral("Studio")));
+            };
+            if (networks) {
+                for (const Filter &filter : kNetworks)
+                    add(filter);
+            } else {
+                for (const Filter &filter : kStudios)
+                    add(filter);
+            }
+            out.push_back(externalRow(id, title, std::move(tiles)));
+            co_return out;
+        }
+        std::vector<Json> titles;
+        bool further = false;
+        if (*kind == pref::SeerrRowType::recentRequests) {
+            const Json user = co_await repository->getCurrentUser();
+            std::optional<qint64> requester;
+            if (!canViewAllRequests(user))
+                requester = jsonread::toInt(jsonread::find(user, "id"));
+            const Json answer = co_await repository->getRequests(limit, requester);
+            titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
+            const Json *pageInfo = jsonread::find(answer, "pageInfo");
+            const qint64 pages = pageInfo && pageInfo->is_object() ? jsonread::toInt(jsonread::find(*pageInfo, "pages")).value_or(1) : 1;
+            further = pages > 1;
+        } else if (*kind == pref::SeerrRowType::recentlyAdded) {
+            const std::vector<Json> media = co_await repository->getRecentlyAdded(limit);
+            std::vector<Json> made;
+            for (const Json &record : media)
+                made.push_back(titleFromMedia(record, jsonread::str(record, "mediaType")));
+            titles = co_await enrichSeerrItems(repository, std::move(made));
+        } else {
+            const Json page = co_await seerrPage(repository, *kind, limit, 1);
+            if (!page.is_null()) {
+                titles = jsonread::listOfMaps(jsonread::find(page, "results"));
+                if (*kind == pref::SeerrRowType::yourWatchlist)
+                    titles = co_await enrichSeerrItems(repository, std::move(titles));
+                further = jsonread::toInt(jsonread::find(page, "totalPages")).value_or(0) > 1;
+            }
+        }
+        if (!alive)
+            co_return out;
+        AggregatedItemList items = seerrAggregatedItems(titles, *kind, blockNsfw);
+        m_seerrPages.insert(id, 1);
+        const std::int64_t total = std::int64_t(items.size()) + (further ? 1 : 0);
+        out.push_back(externalRow(id, title, std::move(items), total));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[SeerrHomeRow] Failed to load Seerr row " + id + ": " + QString::fromUtf8(error.what());
+        out.clear();
+    }
+    co_return out;
+}
+
+QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType type)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::optional<pref::SeerrRowType> kind = rowKindOf(type);
+    if (!kind || !m_c.seerr)
+        co_return;
+    const bool blockNsfw = m_c.seerrPreferences ? m_c.seerrPreferences->blockNsfw() : true;
+    const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
+    const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+    co_await repository->ensureInitialized();
+    if (!alive || !repository->isSignedIn())
+        co_return;
+    const int page = m_seerrPages.value(rowId, 1);
+    const int next = page + 1;
+    std::vector<Json> titles;
+    bool further = false;
+    if (*kind == pref::SeerrRowType::recentRequests) {
+        const Json user = co_await repository->getCurrentUser();
+        std::optional<qint64> requester;
+        if (!canViewAllRequests(user))
+            requester = jsonread::toInt(jsonread::find(user, "id"));
+        const Json answer = co_await repository->getRequests(limit, requester, std::nullopt, std::nullopt, limit * page);
+        titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
+        const Json *pageInfo = jsonread::find(answer, "pageInfo");
+        const qint64 pages = pageInfo && pageInfo->is_object() ? jsonread::toInt(jsonread::find(*pageInfo, "pages")).value_or(next) : next;
+        further = next < pages;
+    } else {
+        const Json answer = co_await seerrPage(repository, *kind, limit, next);
+        if (!answer.is_null()) {
+            titles = jsonread::listOfMaps(jsonread::find(answer, "results"));
+            if (*kind == pref::SeerrRowType::yourWatchlist)
+                titles = co_await enrichSeerrItems(repository, std::move(titles));
+            further = next < jsonread::toInt(jsonread::find(answer, "totalPages")).value_or(0);
+        }
+    }
+    if (!alive)
+        co_return;
+    m_seerrPages.insert(rowId, next);
+    const int index = indexOfRow(rowId);
+    if (index < 0)
+        co_return;
+    AggregatedItemList items = m_rows[index]->items;
+    QSet<QString> known;
+    for (const AggregatedItem &item : items)
+        known.insert(item.id());
+    for (const AggregatedItem &item : seerrAggregatedItems(titles, *kind, blockNsfw)) {
+        if (!known.contains(item.id()))
+            items.push_back(item);
+    }
+    HomeRowList rows = m_rows;
+    HomeRow::Changes changes;
+    changes.totalCount = std::int64_t(items.size()) + (further ? 1 : 0);
+    changes.items = std::move(items);
+    rows[index] = share(rows[index]->copyWith(changes));
+    setRows(std::move(rows));
+}
+
+bool HomeViewModel::canViewAllRequests(const Json &user)
+{
+    // Administrator (2), manage requests (16) or view requests (1 << 27).
+    const qint64 permissions = jsonread::toInt(jsonread::find(user, "permissions")).value_or(0);
+    return (permissions & 2) != 0 || (permissions & 16) != 0 || (permissions & (qint64(1) << 27)) != 0;
+}
+
+// ---- the chart lists ----------------------------------------------------------------------
+
+QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadChartRow(HomeSectionType type)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    std::vector<HomeRow> out;
+    const std::shared_ptr<CustomExternalListsService> lists = m_c.customLists;
+    if (!lists)
+        co_return out;
+    const QString id = externalRowId(type);
+    const QString title = externalRowTitle(type, currentAppLocalizations());
+    const bool imdb = isImdbSectionType(type);
+    Json data = Json::object();
+    data["source"] = imdb ? "imdb" : "tmdb_chart";
+    data["type"] = imdb ? id.toStdString() : tmdbChartType(type).toStdString();
+    const HomeSectionConfig config = HomeSectionConfig::pluginDynamic(
+        pref::HomeSectionPluginSource::custom, QStringLiteral("seerr"), id, QString::fromStdString(data.dump()), title);
+    try {
+        ExternalList entries = co_await lists->loadCustomRowFromCache(config, std::chrono::seconds(86'400));
+        if (entries.empty())
+            entries = co_await lists->fetchCustomRow(config, false);
+        if (!alive || entries.empty())
+            co_return out;
+        AggregatedItemList items;
+        for (const ImdbExternalListItem &entry : entries) {
+            const QString itemId = entry.imdbId.isEmpty() ? entry.tmdbId : entry.imdbId;
+            const QString kind = entry.type.isEmpty() ? QStringLiteral("Movie") : entry.type;
+            Json providers = Json::object();
+            if (!entry.imdbId.isEmpty())
+                providers["Imdb"] = entry.imdbId.toStdString();
+            if (!entry.tmdbId.isEmpty())
+                providers["Tmdb"] = entry.tmdbId.toStdString();
+            const QString poster = entry.posterUrl.value_or(QString());
+            const QString backdrop = entry.backdropUrl.value_or(poster);
+            Json raw = {{"Name", entry.title.toStdString()},
+                        {"Type", kind.toStdString()},
+                        {"Overview", ""},
+                        {"PosterPath", poster.toStdString()},
+                        {"BackdropPath", backdrop.toStdString()},
+                        {"ProductionYear", entry.year ? Json(*entry.year) : Json(nullptr)},
+                        {"SeerrMediaType", kind == QLatin1String("Series") ? "tv" : "movie"},
+                        {"OfficialRating", entry.officialRating ? Json(entry.officialRating->toStdString()) : Json(nullptr)},
+                        {"ProviderIds", providers}};
+            items.emplace_back(itemId, QStringLiteral("seerr"), std::move(raw));
+        }
+        items = withoutUnratedOrBlockedItems(items, *parentalFilterOf(*m_c.preferences));
+        out.push_back(externalRow(id, title, std::move(items)));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QString::fromLatin1(imdb ? "[ImdbRow] Failed to load IMDb row " : "[TmdbChartRow] Failed to load TMDB chart row ")
+                + id + QStringLiteral(": ") + QString::fromUtf8(error.what());
+        out.clear();
+    }
+    co_return out;
+}
+
+QString HomeViewModel::tmdbChartType(HomeSectionType type)
+{
+    switch (type) {
+    case HomeSectionType::tmdbTopRatedMovies: return QStringLiteral("movie/top_rated");
+    case HomeSectionType::tmdbNowPlayingMovies: return QStringLiteral("movie/now_playing");
+    case HomeSectionType::tmdbUpcomingMovies: return QStringLiteral("movie/upcoming");
+    case HomeSectionType::tmdbPopularTv: return QStringLiteral("tv/popular");
+    case HomeSectionType::tmdbTopRatedTv: return QStringLiteral("tv/top_rated");
+    case HomeSectionType::tmdbAiringTodayTv: return QStringLiteral("tv/airing_today");
+    case HomeSectionType::tmdbOnTheAirTv: return QStringLiteral("tv/on_the_air");
+    case HomeSectionType::tmdbTrendingMovieDaily: return QStringLiteral("trending/movie/day");
+    case HomeSectionType::tmdbTrendingMovieWeekly: return QStringLiteral("trending/movie/week");
+    case HomeSectionType::tmdbTrendingTvDaily: return QStringLiteral("trending/tv/day");
+    case HomeSectionType::tmdbTrendingTvWeekly: return QStringLiteral("trending/tv/week");
+    case HomeSectionType::tmdbTrendingAllWeekly: return QStringLiteral("trending/all/week");
+    default: return QStringLiteral("movie/popular");
+    }
+}
+
+// ---- the seasonal row -----------------------------------------------------------------------
+
+std::optional<HomeViewModel::SeasonalRowData> HomeViewModel::mapSeasonalResponse(const Json &response,
+                                                                                const QSet<QString> &hiddenHolidays,
+                                                                                const QString &serverId)
+{
+    const QString holiday = jsonread::str(response, "holiday");
+    if (holiday.isEmpty() || hiddenHolidays.contains(holiday))
+        return std::nullopt;
+    SeasonalRowData data;
+    data.holiday = holiday;
+    if (const Json *items = jsonread::find(response, "items"); items && items->is_array()) {
+        for (const Json &entry : *items) {
+            if (!entry.is_object())
+                continue;
+            const QString id = jsonread::idText(jsonread::find(entry, "Id")).value_or(QString());
+            if (id.isEmpty())
+                continue;
+            data.libraryItems.emplace_back(id, serverId, entry);
+        }
+    }
+    if (const Json *suggestions = jsonread::find(response, "suggestions"); suggestions && suggestions->is_array()) {
+        for (const Json &entry : *suggestions) {
+            if (!entry.is_object())
+                continue;
+            const Json *providers = jsonread::find(entry, "providerIds");
+            QString tmdb;
+            QString imdb;
+            if (providers && providers->is_object()) {
+                tmdb = jsonread::idText(jsonread::find(*providers, "Tmdb")).value_or(QString());
+                imdb = jsonread::idText(jsonread::find(*providers, "Imdb")).value_or(QString());
+            }
+            if (tmdb.isEmpty())
+                tmdb = jsonread::idText(jsonread::find(entry, "id")).value_or(QString());
+            if (tmdb.isEmpty() && imdb.isEmpty())
+                continue;
+            Json ids = Json::object();
+            if (!imdb.isEmpty())
+                ids["Imdb"] = imdb.toStdString();
+            if (!tmdb.isEmpty())
+                ids["Tmdb"] = tmdb.toStdString();
+            const QString poster = jsonread::str(entry, "posterUrl");
+            QString backdrop = jsonread::str(entry, "backdropUrl");
+            if (backdrop.isEmpty())
+                backdrop = poster;
+            const auto value = [&entry](const char *key) { return entry.value(key, Json(nullptr)); };
+            Json raw = {{"Name", jsonread::str(entry, "name").toStdString()},
+                        {"Type", "Movie"},
+                        {"Overview", jsonread::str(entry, "overview").toStdString()},
+                        {"PosterPath", poster.toStdString()},
+                        {"BackdropPath", backdrop.toStdString()},
+                        {"ProductionYear", value("productionYear")},
+                        {"CommunityRating", value("rating")},
+                        {"Genres", value("genres")},
+                        {"RunTimeTicks", value("runTimeTicks")},
+                        {"SeerrMediaType", "movie"},
+                        {"OfficialRating", value("officialRating")},
+                        {"ProviderIds", ids}};
+            data.suggestions.emplace_back(tmdb.isEmpty() ? imdb : tmdb, QStringLiteral("seerr"), std::move(raw));
+        }
+    }
+    if (data.libraryItems.empty() && data.suggestions.empty())
+        return std::nullopt;
+    return data;
+}
+
+QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeasonalRow(bool forceRefresh)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    std::vector<HomeRow> out;
+    if (forceRefresh)
+        m_seasonalResponse.reset();
+    try {
+        if (!m_seasonalResponse) {
+            if (!m_c.fetchSeasonalRow)
+                co_return out;
+            const QString stored = m_c.preferences->get(D::seasonalRowCountry);
+            const std::optional<QString> device = m_c.deviceCountry ? m_c.deviceCountry() : deviceCountryCode();
+            const std::optional<QString> country = seasonalCountryParam(stored, device);
+            const std::optional<Json> response = co_await m_c.fetchSeasonalRow(country);
+            if (!alive || !response)
+                co_return out;
+            m_seasonalResponse = *response;
+        }
+        const QSet<QString> hidden = UserPreferences::parseSeasonalRowHiddenHolidays(m_c.preferences->get(D::seasonalRowHiddenHolidays));
+        const std::optional<SeasonalRowData> data = mapSeasonalResponse(*m_seasonalResponse, hidden, serverId());
+        if (!data)
+            co_return out;
+        const std::shared_ptr<const ParentalFilter> filter = parentalFilterOf(*m_c.preferences);
+        AggregatedItemList items = withoutBlockedItems(data->libraryItems, *filter);
+        const bool seerr = m_c.seerrAvailable ? m_c.seerrAvailable() : false;
+        if (seerr) {
+            const AggregatedItemList suggestions = withoutUnratedOrBlockedItems(data->suggestions, *filter);
+            items.insert(items.end(), suggestions.begin(), suggestions.end());
+        }
+        if (items.empty())
+            co_return out;
+        out.push_back(externalRow(QStringLiteral("seasonal"), seasonalHolidayTitle(data->holiday, currentAppLocalizations()),
+                                  std::move(items)));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[SeasonalRow] Failed to load the seasonal row: " + QString::fromUtf8(error.what());
+        out.clear();
+    }
+    co_return out;
+}
+
+// ---- the release calendars --------------------------------------------------------------------
+
+QString HomeViewModel::tmdbImageUrl(const QString &path, int width) const
+{
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(QLatin1String("http")))
+        return path;
+    QString root = m_c.movieDatabaseImageRoot;
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + QStringLiteral("/t/p/w") + QString::number(width) + path;
+}
+
+QString HomeViewModel::formatDateHuman(const QDateTime &date)
+{
+    static const char *months[] = {"Jan.", "Feb.", "Mar.", "Apr.", "May", "Jun.",
+                                   "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+    const int day = date.date().day();
+    const char *suffix = "th";
+    if (day == 1 || day == 21 || day == 31)
+        suffix = "st";
+    else if (day == 2 || day == 22)
+        suffix = "nd";
+    else if (day == 3 || day == 23)
+        suffix = "rd";
+    return QString::fromLatin1(months[date.date().month() - 1]) + QLatin1Char(' ') + QString::number(day)
+        + QString::fromLatin1(suffix);
+}
+
+QString HomeViewModel::calendarCacheFile(bool radarr) const
+{
+    const QString name = radarr ? QStringLiteral("radarr_calendar_cache.json") : QStringLiteral("sonarr_calendar_cache.json");
+    return QDir(m_c.dataFolder).filePath(name);
+}
+
+AggregatedItemList HomeViewModel::loadCalendarCache(bool radarr) const
+{
+    const char *tag = radarr ? "[RadarrCalendarCache]" : "[SonarrCalendarCache]";
+    QFile file(calendarCacheFile(radarr));
+    if (!file.exists())
+        return {};
+    AggregatedItemList items;
+    try {
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024)
+            throw std::runtime_error("the file could not be read");
+        const Json all = Json::parse(file.readAll().toStdString());
+        if (!all.is_array())
+            throw std::runtime_error("not a list");
+        bool stale = false;
+        for (const Json &entry : all) {
+            const Json *raw = jsonread::find(entry, "rawData");
+            if (!raw || !raw->is_object() || !raw->contains("CacheVerV2")) {
+                stale = true;
+                break;
+            }
+            items.emplace_back(jsonread::str(entry, "id"), jsonread::str(entry, "serverId"), *raw);
+        }
+        if (stale) {
+            qDebug().noquote() << tag << "Old cache detected, invalidating to force fresh fetch";
+            file.close();
+            QFile::remove(calendarCacheFile(radarr));
+            return {};
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << tag << "Failed to load:" << error.what();
+        // A file that does not read as a cache is not kept for the next start.
+        file.close();
+        QFile::remove(calendarCacheFile(radarr));
+        return {};
+    }
+    return items;
+}
+
+void HomeViewModel::saveCalendarCache(bool radarr, const AggregatedItemList &items) const
+{
+    Json all = Json::array();
+    for (const AggregatedItem &item : items)
+        all.push_back({{"id", item.id().toStdString()}, {"serverId", item.serverId().toStdString()}, {"rawData", item.rawData()}});
+    QSaveFile file(calendarCacheFile(radarr));
+    const QByteArray text = QByteArray::fromStdString(all.dump());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        qDebug().noquote() << (radarr ? "[RadarrCalendarCache]" : "[SonarrCalendarCache]") << "Failed to save:" << file.errorString();
+}
+
+AggregatedItemList HomeViewModel::filterAndFormatRadarrItems(const AggregatedItemList &items) const
+{
+    const UserPreferences &p = *m_c.preferences;
+    const QDateTime cutoff = m_clock->now().addMSecs(-kDayMs);
+    const bool showDate = p.get(D::radarrCalendarShowDate);
+    const std::pair<const char *, bool> kinds[] = {{"InCinemas", p.get(D::radarrCalendarShowCinema)},
+                                                   {"DigitalRelease", p.get(D::radarrCalendarShowDigital)},
+                                                   {"PhysicalRelease", p.get(D::radarrCalendarShowPhysical)}};
+    const char *labels[] = {"Cinema: ", "Digital: ", "Physical: "};
+    AggregatedItemList out;
+    for (const AggregatedItem &item : items) {
+        QMap<QDateTime, QString> dates;
+        for (int i = 0; i < 3; ++i) {
+            if (!kinds[i].second)
+                continue;
+            const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(item.rawData(), kinds[i].first));
+            if (date && *date > cutoff)
+                dates.insert(*date, QString::fromLatin1(labels[i]));
+        }
+        if (dates.isEmpty())
+            continue;
+        const QDateTime first = dates.firstKey();
+        Json raw = item.rawData();
+        raw["Subtitle"] = showDate ? Json((dates.first() + formatDateHuman(first)).toStdString()) : Json(nullptr);
+        raw["CalendarDate"] = isoText(first).toStdString();
+        out.push_back(item.withRawData(std::move(raw)));
+    }
+    sortByCalendarDate(out);
+    return out;
+}
+
+AggregatedItemList HomeViewModel::formatSonarrItems(const AggregatedItemList &items) const
+{
+    const bool showDate = m_c.preferences->get(D::sonarrCalendarShowDate);
+    const bool showEpisode = m_c.preferences->get(D::sonarrCalendarShowEpisodeInfo);
+    AggregatedItemList out;
+    for (const AggregatedItem &item : items) {
+        const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(item.rawData(), "CalendarDate"));
+        if (!date) {
+            out.push_back(item);
+            continue;
+        }
+        QString season = jsonread::str(item.rawData(), "SeasonNumber");
+        QString episode = jsonread::str(item.rawData(), "EpisodeNumber");
+        if (season.isEmpty())
+            season = QStringLiteral("0");
+        if (episode.isEmpty())
+            episode = QStringLiteral("0");
+        const QString info = QStringLiteral("(S") + season + QStringLiteral(":E") + episode + QLatin1Char(')');
+        Json subtitle(nullptr);
+        if (showDate && showEpisode)
+            subtitle = (QStringLiteral("Next Episode: ") + formatDateHuman(*date) + QLatin1Char(' ') + info).toStdString();
+        else if (showDate)
+            subtitle = (QStringLiteral("Next Episode: ") + formatDateHuman(*date)).toStdString();
+        else if (showEpisode)
+            subtitle = (QStringLiteral("Next Episode: ") + info).toStdString();
+        Json raw = item.rawData();
+        raw["Subtitle"] = subtitle;
+        out.push_back(item.withRawData(std::move(raw)));
+    }
+    return out;
+}
+
+// The manager's list for the 90 days from today (local dates); anything but a list fails.
+QCoro::Task<Json> HomeViewModel::calendarAnswer(std::shared_ptr<SeerrRepository> repository, bool radarr, QDateTime now)
+{
+    const QDate start = now.toLocalTime().date();
+    const QDate end = now.toLocalTime().addSecs(7'776'000).date();
+    Json answer;
+    if (radarr)
+        answer = co_await repository->getRadarrCalendar(start, end);
+    else
+        answer = co_await repository->getSonarrCalendar(start, end);
+    if (!answer.is_array())
+        throw std::runtime_error("the calendar answer is not a list");
+    co_return answer;
+}
+
+QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchRadarrCalendar()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    try {
+        if (!m_c.seerr)
+            throw std::runtime_error("no request service");
+        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+        const QDateTime now = m_clock->now();
+        const Json answer = co_await calendarAnswer(repository, true, now);
+        if (!alive)
+            co_return std::nullopt;
+        const QDateTime counted = now.addSecs(-86'400);
+        struct Entry {
+            Json movie;
+            QDateTime date;
+        };
+        std::vector<Entry> entries;
+        if (answer.is_array()) {
+            for (const Json &movie : answer) {
+                if (!movie.is_object() || jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0) == 0)
+                    continue;
+                std::optional<QDateTime> earliest;
+                for (const char *key : {"inCinemas", "digitalRelease", "physicalRelease"}) {
+                    const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(movie, key));
+                    if (date && *date > counted && (!earliest || *date < *earliest))
+                        earliest = date;
+                }
+                if (earliest)
+                    entries.push_back({movie, *earliest});
+            }
+        }
+        QPointer<HomeViewModel> self(this);
+        const auto build = [repository, self](const Entry &entry) {
+            return buildRadarrItem(repository, self, entry.movie, entry.date);
+        };
+        std::vector<AggregatedItem> built = co_await mapBounded(entries, kDetailConcurrency, build);
+        std::vector<std::pair<QDateTime, AggregatedItem>> dated;
+        for (std::size_t i = 0; i < built.size(); ++i)
+            dated.emplace_back(entries[i].date, built[i]);
+        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        AggregatedItemList out;
+        for (auto &entry : dated)
+            out.push_back(entry.second);
+        co_return out;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[RadarrCalendarApi] Failed to fetch: " + QString::fromUtf8(error.what());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<SeerrRepository> repository,
+                                                           QPointer<HomeViewModel> self, Json movie, QDateTime date)
+{
+    auto [poster, backdrop] = managerArtwork(movie);
+    const qint64 tmdbId = jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0);
+    if (poster.isEmpty()) {
+        try {
+            const Json details = co_await repository->getMovieDetails(tmdbId);
+            if (self) {
+                poster = self->tmdbImageUrl(jsonread::str(details, "posterPath"), 300);
+                backdrop = self->tmdbImageUrl(jsonread::str(details, "backdropPath"), 1280);
+            }
+        } catch (const std::exception &) {
+            // The artwork found so far stays.
+        }
+    }
+    const QString name = jsonread::str(movie, "title");
+    Json raw = {{"Name", name.isEmpty() ? "Unknown" : name.toStdString()},
+                {"Type", "Movie"},
+                {"Overview", jsonread::str(movie, "overview").toStdString()},
+                {"PosterPath", poster.toStdString()},
+                {"BackdropPath", backdrop.toStdString()},
+                {"ProductionYear", movie.value("year", Json(nullptr))},
+                {"SeerrMediaType", "movie"},
+                {"InCinemas", movie.value("inCinemas", Json(nullptr))},
+                {"DigitalRelease", movie.value("digitalRelease", Json(nullptr))},
+                {"PhysicalRelease", movie.value("physicalRelease", Json(nullptr))},
+                {"CalendarDate", isoText(date).toStdString()},
+                {"CacheVerV2", true}};
+    co_return AggregatedItem(QString::number(tmdbId), QStringLiteral("seerr"), std::move(raw));
+}
+
+QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
+                                                                          QPointer<HomeViewModel> self, Json series,
+                                                                          Json episode, QDateTime airs)
+{
+    qint64 tmdbId = jsonread::toInt(jsonread::find(series, "tmdbId")).value_or(0);
+    if (tmdbId == 0) {
+        try {
+            const Json details = co_await repository->getTvDetailsByTvdb(jsonread::toInt(jsonread::find(series, "tvdbId")).value_or(0));
+            tmdbId = jsonread::toInt(jsonread::find(details, "id")).value_or(0);
+        } catch (const std::exception &) {
+            co_return std::nullopt;
+        }
+        if (tmdbId == 0)
+            co_return std::nullopt;
+    }
+    auto [poster, backdrop] = managerArtwork(series);
+    if (poster.isEmpty()) {
+        try {
+            const Json details = co_await repository->getTvDetails(tmdbId);
+            if (self) {
+                poster = self->tmdbImageUrl(jsonread::str(details, "posterPath"), 300);
+                backdrop = self->tmdbImageUrl(jsonread::str(details, "backdropPath"), 1280);
+            }
+        } catch (const std::exception &) {
+            // The artwork found so far stays.
+        }
+    }
+    const QString name = jsonread::str(series, "title");
+    const auto number = [&episode](const char *key) {
+        return jsonread::idText(jsonread::find(episode, key)).value_or(QStringLiteral("0")).toStdString();
+    };
+    Json raw = {{"Name", name.isEmpty() ? "Unknown" : name.toStdString()},
+                {"Type", "Series"},
+                {"Overview", jsonread::str(series, "overview").toStdString()},
+                {"PosterPath", poster.toStdString()},
+                {"BackdropPath", backdrop.toStdString()},
+                {"SeerrMediaType", "tv"},
+                {"SeasonNumber", number("seasonNumber")},
+                {"EpisodeNumber", number("episodeNumber")},
+                {"CalendarDate", isoText(airs).toStdString()},
+                {"CacheVerV2", true}};
+    co_return AggregatedItem(QString::number(tmdbId), QStringLiteral("seerr"), std::move(raw));
+}
+
+QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchSonarrCalendar()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    try {
+        if (!m_c.seerr)
+            throw std::runtime_error("no request service");
+        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+        const QDateTime now = m_clock->now();
+        const Json answer = co_await calendarAnswer(repository, false, now);
+        if (!alive)
+            co_return std::nullopt;
+        struct Group {
+            Json series;
+            Json episode;
+            QDateTime airs;
+        };
+        std::vector<Group> groups;
+        QHash<qint64, std::size_t> byTvdb;
+        if (answer.is_array()) {
+            for (const Json &episode : answer) {
+                if (!episode.is_object())
+                    continue;
+                const Json *series = jsonread::find(episode, "series");
+                if (!series || !series->is_object())
+                    continue;
+                const qint64 tvdb = jsonread::toInt(jsonread::find(*series, "tvdbId")).value_or(0);
+                const std::optional<QDateTime> airs = jsonread::parseIsoDateTime(jsonread::str(episode, "airDateUtc"));
+                if (tvdb == 0 || !airs)
+                    continue;
+                if (auto it = byTvdb.find(tvdb); it != byTvdb.end()) {
+                    Group &group = groups[*it];
+                    if (*airs < group.airs) {
+                        group.series = *series;
+                        group.episode = episode;
+                        group.airs = *airs;
+                    }
+                    continue;
+                }
+                byTvdb.insert(tvdb, groups.size());
+                groups.push_back({*series, episode, *airs});
+            }
+        }
+        QPointer<HomeViewModel> self(this);
+        const auto build = [repository, self](const Group &group) {
+            return buildSonarrItem(repository, self, group.series, group.episode, group.airs);
+        };
+        std::vector<std::optional<AggregatedItem>> built = co_await mapBounded(groups, kDetailConcurrency, build);
+        std::vector<std::pair<QDateTime, AggregatedItem>> dated;
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            if (built[i])
+                dated.emplace_back(groups[i].airs, *built[i]);
+        }
+        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        AggregatedItemList out;
+        for (auto &entry : dated)
+            out.push_back(entry.second);
+        co_return out;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[SonarrCalendarApi] Failed to fetch: " + QString::fromUtf8(error.what());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool radarr, bool forceRefresh, qint64 now,
+                                                                           bool formatBeforeEmptyTest)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const Preference<qint64> &lastKey = radarr ? D::lastRadarrCalendarFetchTime : D::lastSonarrCalendarFetchTime;
+    const qint64 last = m_c.preferences->get(lastKey);
+    const auto format = [this, radarr](const AggregatedItemList &items) {
+        return radarr ? filterAndFormatRadarrItems(items) : formatSonarrItems(items);
+    };
+    const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
+    if (forceRefresh || now - last > kCalendarMaxAgeMs) {
+        std::optional<AggregatedItemList> fetched;
+        if (radarr)
+            fetched = co_await fetchRadarrCalendar();
+        else
+            fetched = co_await fetchSonarrCalendar();
+        if (!alive)
+            co_return std::nullopt;
+        if (!fetched)
+            co_return format(loadCalendarCache(radarr));
+        saveCalendarCache(radarr, *fetched);
+        co_await preferences->set(lastKey, now);
+        co_return format(*fetched);
+    }
+    const AggregatedItemList cached = loadCalendarCache(radarr);
+    AggregatedItemList formatted = format(cached);
+    const bool empty = formatBeforeEmptyTest ? formatted.empty() : cached.empty();
+    if (empty) {
+        std::optional<AggregatedItemList> fetched;
+        if (radarr)
+            fetched = co_await fetchRadarrCalendar();
+        else
+            fetched = co_await fetchSonarrCalendar();
+        if (!alive)
+            co_return std::nullopt;
+        if (fetched) {
+            saveCalendarCache(radarr, *fetched);
+            co_await preferences->set(lastKey, now);
+            formatted = format(*fetched);
+        }
+    }
+    co_return formatted;
+}
+
+QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadCalendarRow(bool radarr, bool forceRefresh)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    std::vector<HomeRow> out;
+    try {
+        if (m_c.preferences->get(D::mergeRadarrSonarrCalendars)) {
+            if (!radarr) {
+                for (const HomeSectionConfig &config : HomeSectionConfig::fromJsonString(m_c.preferences->get(D::homeSectionsJson))) {
+                    if (config.enabled && config.kind == pref::HomeSectionKind::builtin && config.type == HomeSectionType::radarrCalendar)
+                        co_return out;
+                }
+            }
+            co_return co_await loadMergedCalendarRow(forceRefresh);
+        }
+        const qint64 now = m_clock->now().toMSecsSinceEpoch();
+        const std::optional<AggregatedItemList> items = co_await calendarItems(radarr, forceRefresh, now, true);
+        if (!items)
+            co_return out;
+        const HomeSectionType type = radarr ? HomeSectionType::radarrCalendar : HomeSectionType::sonarrCalendar;
+        out.push_back(externalRow(externalRowId(type), externalRowTitle(type, currentAppLocalizations()), *items));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << (radarr ? "[RadarrCalendar] Failed to load: " : "[SonarrCalendar] Failed to load: ") + QString::fromUtf8(error.what());
+        out.clear();
+    }
+    co_return out;
+}
+
+QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadMergedCalendarRow(bool forceRefresh)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    std::vector<HomeRow> out;
+    try {
+        const qint64 now = m_clock->now().toMSecsSinceEpoch();
+        const std::optional<AggregatedItemList> movies = co_await calendarItems(true, forceRefresh, now, false);
+        const std::optional<AggregatedItemList> series = co_await calendarItems(false, forceRefresh, now, false);
+        AggregatedItemList items;
+        if (movies)
+            items.insert(items.end(), movies->begin(), movies->end());
+        if (series)
+            items.insert(items.end(), series->begin(), series->end());
+        sortByCalendarDate(items);
+        out.push_back(externalRow(QStringLiteral("merged_calendar"), QStringLiteral("Upcoming Releases"), std::move(items)));
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[MergedCalendar] Failed to load merged calendar: " + QString::fromUtf8(error.what());
+        out.clear();
+    }
+    co_return out;
+}
+
+// ---- the daily refresh ------------------------------------------------------------------------
+
+QCoro::Task<void> HomeViewModel::checkAndTriggerDailyExternalRowsRefresh()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const QDateTime now = m_clock->now();
+    const qint64 last = m_c.preferences->get(D::lastExternalRowsRefreshTime);
+    if (last != 0) {
+        const QDateTime then = QDateTime::fromMSecsSinceEpoch(last);
+        const bool sameDay = then.toLocalTime().date() == now.toLocalTime().date();
+        if (sameDay && now.toMSecsSinceEpoch() - last < kDayMs)
+            co_return;
+    }
+    qDebug().noquote() << "[DailyRefresh] Day changed or first run. Triggering background cache refresh of enabled lists...";
+    m_seasonalResponse.reset();
+    QCoro::Task<void> stored = m_c.preferences->set(D::lastExternalRowsRefreshTime, now.toMSecsSinceEpoch());
+    runDailyRefresh(m_userId);
+    co_await std::move(stored);
+}
+
+QCoro::Task<void> HomeViewModel::runDailyRefresh(QString userId)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<RowClock> clock = m_clock;
+    co_await clock->after(kDailyRefreshDelay);
+    if (!alive || m_disposed || !m_c.client || m_c.client->userId().value_or(QString()) != userId)
+        co_return;
+    const std::shared_ptr<CustomExternalListsService> lists = m_c.customLists;
+    if (!lists)
+        co_return;
+    try {
+        std::vector<HomeSectionConfig> custom;
+        for (const HomeSectionConfig &config : HomeSectionConfig::fromJsonString(m_c.preferences->get(D::homeSectionsJson))) {
+            if (config.enabled && config.kind == pref::HomeSectionKind::pluginDynamic
+                && config.pluginSource == pref::HomeSectionPluginSource::custom)
+                custom.push_back(config);
+        }
+        if (custom.empty())
+            co_return;
+        const auto refresh = [lists](const HomeSectionConfig &config) { return refreshCustomList(lists, config); };
+        co_await mapBounded(custom, int(custom.size()), refresh);
+        if (!alive || m_disposed)
+            co_return;
+        qDebug().noquote() << "[DailyRefresh] Background cache refresh complete. Reloading HomeViewModel rows...";
+        co_await load(false, true);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[DailyRefresh] Error during background refresh: " + QString::fromUtf8(error.what());
+    }
+}
+
+QCoro::Task<bool> HomeViewModel::refreshCustomList(std::shared_ptr<CustomExternalListsService> lists, HomeSectionConfig config)
+{
+    try {
+        co_await lists->fetchCustomRow(config, true, true);
+        co_return true;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[DailyRefresh] Failed to refresh custom row " + config.pluginSection.value_or(QString()) + ": "
+                + QString::fromUtf8(error.what());
+    }
+    co_return false;
+}
+
+} // namespace tarvo

@@ -1,0 +1,798 @@
+// The progress row (continue watching and next up), paging of any row, the
+// user-data overlay and the reload of favourites and watch-list sections.
+
+#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_view_model_support.h"
+
+#include "data/async/bounded_concurrency.h"
+#include "data/repositories/aggregated_sort.h"
+#include "data/repositories/multi_server_repository.h"
+#include "data/services/progress_cache_store.h"
+#include "data/services/row_cache_stores.h"
+#include "data/services/row_data_source.h"
+#include "data/services/user_data_sync.h"
+
+#include <server_core/media_server_client.h>
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace tarvo {
+
+using D = PreferenceDeclarations;
+using pref::HomeSectionType;
+using namespace home_detail;
+
+namespace {
+
+bool isNextUpCard(const AggregatedItem &item)
+{
+    return jsonread::str(item.rawData(), "TarvoProgressFeed") == QLatin1String("nextUp");
+}
+
+// Next-up cards first in their feed order, then resume cards latest played first.
+void sortByProgressFeed(AggregatedItemList &items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const AggregatedItem &a, const AggregatedItem &b) {
+        const bool na = isNextUpCard(a);
+        const bool nb = isNextUpCard(b);
+        if (na || nb)
+            return na && !nb;
+        return compareByLastPlayed(a, b) < 0;
+    });
+}
+
+AggregatedItem taggedWithSource(const AggregatedItem &item, bool nextUp)
+{
+    Json raw = item.rawData();
+    raw["TarvoProgressFeed"] = nextUp ? "nextUp" : "resume";
+    return item.withRawData(std::move(raw));
+}
+
+} // namespace
+
+// ---- the progress feed ----------------------------------------------------------------
+
+TarvoProgressFeed::TarvoProgressFeed(Resolve resolve, Loader loadResume, Loader loadNextUp, Filter filterContinueWatching,
+                                     Filter filterNextUp)
+    : m_resolve(std::move(resolve))
+    , m_loaders{std::move(loadResume), std::move(loadNextUp)}
+    , m_filters{std::move(filterContinueWatching), std::move(filterNextUp)}
+{
+}
+
+namespace {
+
+struct FeedPass {
+    std::optional<HomeRow> reads[2];
+    bool readDone[2] = {false, false};
+    Gate done;
+};
+
+QCoro::Task<void> readFeedSource(TarvoProgressFeed::Loader loader, int startIndex, std::shared_ptr<FeedPass> pass, int index,
+                                 std::function<QCoro::Task<void>(int)> merge)
+{
+    try {
+        HomeRow row = co_await awaitWithTimeout(loader(startIndex), TarvoProgressFeed::kSourceTimeLimit);
+        pass->reads[index] = std::move(row);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[TarvoProgress] A source was left out of this pass:" << error.what();
+    }
+    if (pass->reads[index])
+        co_await merge(index);
+    pass->readDone[index] = true;
+    if (pass->readDone[0] && pass->readDone[1])
+        pass->done.open();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Partial onPartial, bool refresh)
+{
+    if (refresh) {
+        invalidate();
+        m_collected.clear();
+        m_resolved.clear();
+        m_offsets[0] = m_offsets[1] = 0;
+        m_exhausted[0] = m_exhausted[1] = false;
+    }
+    const std::shared_ptr<quint64> generationOf = m_generation;
+    const quint64 generation = *generationOf;
+    const std::size_t startCount = m_resolved.size();
+    bool complete = true;
+    // The merge steps run one after the other, in the order the reads return.
+    auto mergeChain = std::make_shared<bool>(false);
+    for (int passNo = 0; passNo < kMaxPasses; ++passNo) {
+        if (m_resolved.size() >= startCount + kPageTarget || (m_exhausted[0] && m_exhausted[1]))
+            break;
+        auto pass = std::make_shared<FeedPass>();
+        bool skipped[2] = {m_exhausted[0], m_exhausted[1]};
+        const auto merge = [this, pass, generationOf, generation, onPartial](int index) -> QCoro::Task<void> {
+            return mergeRead(pass->reads[index]->items, index == 1, generationOf, generation, onPartial);
+        };
+        for (int i = 0; i < 2; ++i) {
+            if (skipped[i])
+                pass->readDone[i] = true;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (!skipped[i])
+                readFeedSource(m_loaders[i], m_offsets[i], pass, i, merge);
+        }
+        if (!pass->done.done && !(pass->readDone[0] && pass->readDone[1]))
+            co_await awaitSignalOnce(&pass->done.notifier, &CompletionNotifier::fired);
+        if (*generationOf != generation)
+            co_return std::nullopt;
+        if (!pass->reads[0] && !pass->reads[1])
+            co_return std::nullopt;
+        bool stop = false;
+        for (int i = 0; i < 2; ++i) {
+            if (skipped[i])
+                continue;
+            if (const std::optional<HomeRow> &row = pass->reads[i]) {
+                m_offsets[i] += int(row->items.size());
+                if (row->items.empty())
+                    m_exhausted[i] = true;
+                else if (row->totalCount >= 1)
+                    m_exhausted[i] = m_offsets[i] >= row->totalCount;
+                else
+                    m_exhausted[i] = int(row->items.size()) < kPageTarget;
+            } else {
+                complete = false;
+                stop = true;
+            }
+        }
+        if (stop)
+            break;
+    }
+    Q_UNUSED(mergeChain);
+    Result result;
+    result.complete = complete;
+    result.hasMore = !(m_exhausted[0] && m_exhausted[1]);
+    result.items = m_resolved;
+    co_return result;
+}
+
+QCoro::Task<void> TarvoProgressFeed::mergeRead(AggregatedItemList items, bool nextUp, std::shared_ptr<quint64> generationOf,
+                                               quint64 generation, Partial onPartial)
+{
+    if (*generationOf != generation)
+        co_return;
+    const AggregatedItemList filtered = m_filters[nextUp ? 1 : 0] ? m_filters[nextUp ? 1 : 0](items) : items;
+    for (const AggregatedItem &item : filtered) {
+        const QString key = item.serverId() + QLatin1Char(':') + item.id();
+        auto at = std::find_if(m_collected.begin(), m_collected.end(), [&](const auto &entry) { return entry.first == key; });
+        if (at != m_collected.end()) {
+            if (nextUp)
+                continue;
+            at->second = taggedWithSource(item, false); // resume replaces in place
+            continue;
+        }
+        m_collected.emplace_back(key, taggedWithSource(item, nextUp));
+    }
+    AggregatedItemList collected;
+    for (const auto &entry : m_collected)
+        collected.push_back(entry.second);
+    AggregatedItemList resolved = collected;
+    if (m_resolve)
+        resolved = co_await m_resolve(collected);
+    if (*generationOf != generation)
+        co_return;
+    m_resolved = std::move(resolved);
+    if (!m_resolved.empty() && onPartial)
+        onPartial(m_resolved, true);
+}
+
+std::shared_ptr<TarvoProgressFeed> HomeViewModel::progressFeed()
+{
+    if (!m_progressFeed) {
+        const std::shared_ptr<RowDataSource> rows = m_c.rows;
+        const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
+        const QString server = serverId();
+        m_progressFeed = std::make_shared<TarvoProgressFeed>(
+            TarvoProgressFeed::Resolve{},
+            [rows, server](int start) { return rows->loadResume(server, start); },
+            [rows, server](int start) { return rows->loadNextUp(server, start); },
+            [preferences](const AggregatedItemList &items) { return filterContinueWatching(*preferences, items); },
+            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); });
+    }
+    return m_progressFeed;
+}
+
+// ---- when the feed drives the row ------------------------------------------------------
+
+bool HomeViewModel::liveProgressEnabled() const
+{
+    if (!tarvoProgressEnabled() || m_disposed || m_userId.isEmpty() || isStale())
+        return false;
+    if (!m_c.preferences->get(D::mergeContinueWatchingNextUp))
+        return false;
+    const QList<HomeSectionConfig> active = activeSections();
+    if (active.isEmpty())
+        return true;
+    for (const HomeSectionConfig &config : active) {
+        if (config.kind == pref::HomeSectionKind::builtin && config.type == HomeSectionType::resume)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> HomeViewModel::loadResumeAndNextUpInBackground()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (liveProgressEnabled()) {
+        co_await refreshTarvoProgress();
+        co_return;
+    }
+    if (m_mergedProgressLoading)
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    m_mergedProgressLoading = true;
+    try {
+        const bool many = multiServerEnabled();
+        const std::shared_ptr<MultiServerRepository> multi = m_c.multiServer;
+        const std::shared_ptr<RowDataSource> rows = m_c.rows;
+        const QString server = serverId();
+        // Both start before either is awaited.
+        QCoro::Task<std::optional<HomeRow>> resumeTask =
+            loadRowOrNull(many ? multi->getAggregatedResume() : rows->loadResume(server), QStringLiteral("resume"));
+        QCoro::Task<std::optional<HomeRow>> nextUpTask =
+            loadRowOrNull(many ? multi->getAggregatedNextUp() : rows->loadNextUp(server), QStringLiteral("next up"));
+        const std::optional<HomeRow> resume = co_await std::move(resumeTask);
+        const std::optional<HomeRow> nextUp = co_await std::move(nextUpTask);
+        if (!alive)
+            co_return;
+        applyMergedResumeRows(resume, nextUp);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[Home] Merged resume and next up load failed:" << error.what();
+    }
+    if (alive)
+        m_mergedProgressLoading = false;
+}
+
+QCoro::Task<std::optional<HomeRow>> HomeViewModel::loadRowOrNull(QCoro::Task<HomeRow> task, QString label)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    try {
+        HomeRow row = co_await std::move(task);
+        co_return row;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[Home] Failed to load" << label << "for the merged row:" << error.what();
+    }
+    co_return std::nullopt;
+}
+
+void HomeViewModel::applyMergedResumeRows(const std::optional<HomeRow> &resume, const std::optional<HomeRow> &nextUp)
+{
+    if (!resume && !nextUp)
+        return;
+    AggregatedItemList merged;
+    QHash<QString, std::size_t> at;
+    if (resume) {
+        for (const AggregatedItem &item : filterContinueWatching(*m_c.preferences, resume->items)) {
+            if (auto it = at.find(item.id()); it != at.end()) {
+                merged[*it] = item;
+                continue;
+            }
+            at.insert(item.id(), merged.size());
+            merged.push_back(item);
+        }
+    }
+    if (nextUp) {
+        for (const AggregatedItem &item : filterNextUp(*m_c.preferences, nextUp->items)) {
+            if (at.contains(item.id()))
+                continue;
+            at.insert(item.id(), merged.size());
+            merged.push_back(item);
+        }
+    }
+    sortByLastPlayed(merged);
+    const int current = indexOfRow(QStringLiteral("resume"));
+    if (current >= 0 && m_expandedRowIds.contains(QStringLiteral("resume")) && m_rows[current]->items.size() > merged.size())
+        return;
+    m_rowPageOffsets.insert(QStringLiteral("resume"), kPageSize);
+    const std::int64_t total = (resume ? resume->totalCount : 0) + (nextUp ? nextUp->totalCount : 0);
+    applyMergedResumeResult(merged, total);
+}
+
+void HomeViewModel::applyMergedResumeResult(const AggregatedItemList &items, std::int64_t totalCount)
+{
+    HomeRowList rows = m_rows;
+    int index = indexOfRow(QStringLiteral("resume"));
+    if (index < 0) {
+        if (!liveProgressEnabled() || items.empty())
+            return;
+        const QList<HomeSectionConfig> active = activeSections();
+        int resumeAt = -1;
+        for (int i = 0; i < active.size(); ++i) {
+            if (active[i].kind == pref::HomeSectionKind::builtin && active[i].type == HomeSectionType::resume) {
+                resumeAt = i;
+                break;
+            }
+        }
+        int insertAt = int(rows.size());
+        bool found = false;
+        for (int i = resumeAt + 1; i < active.size() && !found; ++i) {
+            for (int r = 0; r < int(rows.size()); ++r) {
+                if (rowBelongsToConfig(*rows[r], active[i])) {
+                    insertAt = r;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        HomeRow row;
+        row.id = QStringLiteral("resume");
+        row.title = QStringLiteral("Continue Watching & Next Up");
+        row.rowType = HomeRowType::resume;
+        rows.insert(rows.begin() + insertAt, share(std::move(row)));
+        index = insertAt;
+    }
+    if (items.empty()) {
+        rows.erase(rows.begin() + index);
+    } else {
+        HomeRow::Changes changes;
+        changes.items = items;
+        changes.isLoading = false;
+        changes.totalCount = totalCount;
+        rows[index] = share(rows[index]->copyWith(changes));
+    }
+    setRows(std::move(rows));
+    saveRowCache();
+}
+
+// ---- the feed's refresh ------------------------------------------------------------------
+
+QCoro::Task<void> HomeViewModel::refreshTarvoProgress()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (m_progressRefreshRunning) {
+        // One refresh at a time: this caller waits for the running one, which runs once more.
+        m_progressRefreshAgain = true;
+        const std::shared_ptr<Gate> running = m_progressRefreshRunning;
+        if (!running->done)
+            co_await awaitSignalOnce(&running->notifier, &CompletionNotifier::fired);
+        co_return;
+    }
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const auto running = std::make_shared<Gate>();
+    m_progressRefreshRunning = running;
+    try {
+        do {
+            m_progressRefreshAgain = false;
+            co_await loadTarvoProgress(true);
+            if (!alive)
+                break;
+        } while (m_progressRefreshAgain && liveProgressEnabled());
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[TarvoProgress] Refresh failed (" + QString::fromLatin1(typeid(error).name()) + ")";
+    }
+    if (alive)
+        m_progressRefreshRunning.reset();
+    running->open();
+}
+
+QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (!liveProgressEnabled())
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const quint64 generation = m_progressGeneration;
+    const QString key = progressCacheKey();
+    const int existing = indexOfRow(QStringLiteral("resume"));
+    const bool finishedShown = existing >= 0 && !m_rows[existing]->isLoading && !m_rows[existing]->items.empty();
+    QPointer<HomeViewModel> self(this);
+    const auto current = [self, generation, key]() {
+        return self && self->liveProgressEnabled() && self->m_progressGeneration == generation
+            && self->progressCacheKey() == key;
+    };
+    TarvoProgressFeed::Partial onPartial = [self, finishedShown, current](const AggregatedItemList &items, bool partial) {
+        if (finishedShown || !current())
+            return;
+        AggregatedItemList sorted = filterEmptyElements(items);
+        sortByProgressFeed(sorted);
+        self->applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (partial ? 1 : 0));
+    };
+    const std::shared_ptr<TarvoProgressFeed> feed = progressFeed();
+    std::optional<TarvoProgressFeed::Result> result = co_await feed->load(onPartial, refresh);
+    if (!alive)
+        co_return;
+    while (!m_disposed && result && result->items.empty() && result->hasMore) {
+        co_await m_clock->after(std::chrono::milliseconds(100));
+        if (!alive || !current())
+            co_return;
+        result = co_await feed->load(onPartial, false);
+        if (!alive)
+            co_return;
+    }
+    if (!result || !current()) {
+        qDebug().noquote() << "[TarvoProgress] Refresh unavailable or superseded";
+        co_return;
+    }
+    const int now = indexOfRow(QStringLiteral("resume"));
+    if (refresh && !result->complete && now >= 0 && !m_rows[now]->isLoading)
+        co_return;
+    AggregatedItemList sorted = filterEmptyElements(result->items);
+    sortByProgressFeed(sorted);
+    qDebug().noquote() << "[TarvoProgress] Refresh " + QString::fromLatin1(result->complete ? "complete" : "partial") + ": "
+            + QString::number(sorted.size()) + " cards in " + QString::number(stopwatch.elapsed()) + " ms";
+    applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (result->hasMore ? 1 : 0));
+    if (result->complete && current() && m_c.progressCache) {
+        const std::shared_ptr<ProgressCacheStore> cache = m_c.progressCache;
+        ProgressSnapshot snapshot;
+        snapshot.items = sorted;
+        snapshot.hasMore = result->hasMore;
+        co_await cache->write(key, std::move(snapshot));
+    }
+}
+
+void HomeViewModel::invalidateProgressCache(bool refreshIdentities)
+{
+    Q_UNUSED(refreshIdentities); // no identity resolver is kept yet
+    if (!liveProgressEnabled())
+        return;
+    ++m_progressGeneration;
+    if (m_progressRefreshRunning)
+        m_progressRefreshAgain = true;
+    if (m_progressFeed)
+        m_progressFeed->invalidate();
+    if (m_c.progressCache)
+        m_c.progressCache->invalidate(progressCacheKey());
+}
+
+QCoro::Task<void> HomeViewModel::refreshResumeAndNextUp()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (liveProgressEnabled()) {
+        co_await loadResumeAndNextUpInBackground();
+        co_return;
+    }
+    if (m_isLoading)
+        co_return;
+    if (m_c.preferences->effectiveMergeContinueWatchingNextUp()) {
+        co_await loadResumeAndNextUpInBackground();
+        co_return;
+    }
+    if (m_inPlaceRefreshRunning)
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    m_inPlaceRefreshRunning = true;
+    try {
+        QCoro::Task<void> resume = refreshRowInPlace(QStringLiteral("resume"), HomeSectionType::resume);
+        QCoro::Task<void> nextUp = refreshRowInPlace(QStringLiteral("nextUp"), HomeSectionType::nextUp);
+        QCoro::Task<void> audio = refreshRowInPlace(QStringLiteral("resumeAudio"), HomeSectionType::resumeAudio);
+        co_await std::move(resume);
+        co_await std::move(nextUp);
+        co_await std::move(audio);
+    } catch (...) {
+        if (alive)
+            m_inPlaceRefreshRunning = false;
+        throw;
+    }
+    if (!alive)
+        co_return;
+    m_inPlaceRefreshRunning = false;
+    co_await saveRowCache();
+}
+
+QCoro::Task<void> HomeViewModel::refreshRowInPlace(QString rowId, HomeSectionType type)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (indexOfRow(rowId) < 0)
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    HomeRow loaded;
+    try {
+        loaded = co_await loadProgressSection(type);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    const int index = indexOfRow(rowId);
+    if (index < 0)
+        co_return;
+    AggregatedItemList items = type == HomeSectionType::nextUp ? filterNextUp(*m_c.preferences, loaded.items)
+                                                               : filterContinueWatching(*m_c.preferences, loaded.items);
+    items = filterEmptyElements(items);
+    HomeRowList rows = m_rows;
+    if (items.empty()) {
+        rows.erase(rows.begin() + index);
+    } else {
+        HomeRow::Changes changes;
+        changes.items = std::move(items);
+        changes.isLoading = false;
+        rows[index] = share(rows[index]->copyWith(changes));
+    }
+    setRows(std::move(rows));
+}
+
+// ---- user data ------------------------------------------------------------------------------
+
+void HomeViewModel::applyUserDataChanges()
+{
+    if (!m_c.userData)
+        return;
+    std::optional<HomeRowList> next;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        bool changed = false;
+        const QList<AggregatedItem> before = toQList(m_rows[i]->items);
+        const QList<AggregatedItem> after = m_c.userData->applyAll(before, &changed);
+        if (!changed)
+            continue;
+        if (!next)
+            next = m_rows;
+        HomeRow::Changes changes;
+        changes.items = fromQList(after);
+        (*next)[i] = share(m_rows[i]->copyWith(changes));
+    }
+    if (next)
+        setRows(std::move(*next));
+}
+
+AggregatedItemList HomeViewModel::appendNewArrivals(const AggregatedItemList &existing, const AggregatedItemList &incoming)
+{
+    AggregatedItemList out = existing;
+    QSet<QString> seen;
+    for (const AggregatedItem &item : existing)
+        seen.insert(item.id());
+    AggregatedItemList arrivals;
+    for (const AggregatedItem &item : incoming) {
+        if (seen.contains(item.id()))
+            continue;
+        seen.insert(item.id());
+        arrivals.push_back(item);
+    }
+    sortByLastPlayed(arrivals);
+    out.insert(out.end(), arrivals.begin(), arrivals.end());
+    return out;
+}
+
+// ---- paging ------------------------------------------------------------------------------------
+
+QCoro::Task<void> HomeViewModel::loadMoreForRow(int rowIndex)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (rowIndex < 0 || rowIndex >= int(m_rows.size()))
+        co_return;
+    const HomeRowPtr row = m_rows[rowIndex];
+    if (!row->hasMore() || m_rowsLoadingMore.contains(row->id))
+        co_return;
+    const QString id = row->id;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    m_rowsLoadingMore.insert(id);
+    m_expandedRowIds.insert(id);
+    try {
+        if (const std::optional<HomeSectionType> seerr = seerrSectionTypeForRowId(id)) {
+            co_await loadMoreSeerrRow(id, *seerr);
+        } else if (id == QLatin1String("resume") && !multiServerEnabled()
+                   && m_c.preferences->effectiveMergeContinueWatchingNextUp()) {
+            co_await loadMoreMergedResume(id);
+        } else {
+            co_await loadMoreRow(id);
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[Home] Paging" << id << "failed:" << error.what();
+    }
+    if (alive)
+        m_rowsLoadingMore.remove(id);
+}
+
+QCoro::Task<void> HomeViewModel::loadMoreRow(QString rowId)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const int index = indexOfRow(rowId);
+    if (index < 0)
+        co_return;
+    const HomeRow row = *m_rows[index];
+    const qint64 offset = m_rowPageOffsets.value(rowId, qint64(row.items.size()));
+    std::pair<AggregatedItemList, qint64> page;
+    if (multiServerEnabled() && !rowId.startsWith(QLatin1String("pluginDynamic:"))) {
+        const std::shared_ptr<MultiServerRepository> multi = m_c.multiServer;
+        page = co_await multi->loadMore(row);
+    } else {
+        const std::shared_ptr<RowDataSource> rows = m_c.rows;
+        page = co_await rows->loadMore(int(offset), row, serverId());
+    }
+    if (!alive)
+        co_return;
+    m_rowPageOffsets.insert(rowId, offset + kPageSize);
+    const AggregatedItemList items = filterEmptyElements(page.first);
+    const std::size_t removed = page.first.size() - items.size();
+    const bool grew = page.first.size() > row.items.size();
+    const std::int64_t total = grew ? std::int64_t(page.second) - std::int64_t(removed) : std::int64_t(items.size());
+    const int now = indexOfRow(rowId);
+    if (now < 0)
+        co_return;
+    HomeRowList rows = m_rows;
+    HomeRow::Changes changes;
+    changes.items = items;
+    changes.totalCount = total;
+    rows[now] = share(rows[now]->copyWith(changes));
+    setRows(std::move(rows));
+}
+
+QCoro::Task<void> HomeViewModel::loadMoreMergedResume(QString rowId)
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (tarvoProgressEnabled()) {
+        if (!m_progressRefreshRunning)
+            co_await loadTarvoProgress(false);
+        co_return;
+    }
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const int index = indexOfRow(rowId);
+    if (index < 0)
+        co_return;
+    const qint64 offset = m_rowPageOffsets.value(rowId, qint64(m_rows[index]->items.size()));
+    const std::shared_ptr<RowDataSource> rows = m_c.rows;
+    const QString server = serverId();
+    QCoro::Task<std::optional<HomeRow>> resumeTask = loadRowOrNull(rows->loadResume(server, int(offset)), QStringLiteral("resume"));
+    QCoro::Task<std::optional<HomeRow>> nextUpTask = loadRowOrNull(rows->loadNextUp(server, int(offset)), QStringLiteral("next up"));
+    const std::optional<HomeRow> resume = co_await std::move(resumeTask);
+    const std::optional<HomeRow> nextUp = co_await std::move(nextUpTask);
+    if (!alive || (!resume && !nextUp))
+        co_return;
+    m_rowPageOffsets.insert(rowId, offset + kPageSize);
+    AggregatedItemList incoming;
+    if (resume) {
+        const AggregatedItemList kept = filterContinueWatching(*m_c.preferences, resume->items);
+        incoming.insert(incoming.end(), kept.begin(), kept.end());
+    }
+    if (nextUp) {
+        const AggregatedItemList kept = filterNextUp(*m_c.preferences, nextUp->items);
+        incoming.insert(incoming.end(), kept.begin(), kept.end());
+    }
+    const int now = indexOfRow(rowId);
+    if (now < 0)
+        co_return;
+    const AggregatedItemList before = m_rows[now]->items;
+    const AggregatedItemList merged = filterEmptyElements(appendNewArrivals(before, incoming));
+    HomeRowList next = m_rows;
+    HomeRow::Changes changes;
+    changes.items = merged;
+    if (merged.size() == before.size())
+        changes.totalCount = std::int64_t(merged.size());
+    next[now] = share(next[now]->copyWith(changes));
+    setRows(std::move(next));
+}
+
+// ---- favourites and the watch list --------------------------------------------------------
+
+void HomeViewModel::onMemberListChanged(const MemberListChange &change)
+{
+    if (m_disposed || !m_c.client || !change.belongsTo(*m_c.client) || isStale() || multiServerEnabled())
+        return;
+    if (change.kind == MemberListKind::favorite) {
+        const QString server = serverId();
+        HomeRowList rows;
+        rows.reserve(m_rows.size());
+        for (const HomeRowPtr &row : m_rows) {
+            bool touched = false;
+            AggregatedItemList items = row->items;
+            for (AggregatedItem &item : items) {
+                if (item.id() != change.itemId || item.serverId() != server)
+                    continue;
+                Json raw = item.rawData();
+                if (!raw.contains("UserData") || !raw["UserData"].is_object())
+                    raw["UserData"] = Json::object();
+                raw["UserData"]["IsFavorite"] = change.added;
+                item = item.withRawData(std::move(raw));
+                touched = true;
+            }
+            if (touched) {
+                HomeRow::Changes changes;
+                changes.items = std::move(items);
+                rows.push_back(share(row->copyWith(changes)));
+            } else {
+                rows.push_back(row);
+            }
+        }
+        setRows(std::move(rows));
+        if (m_c.progressCache)
+            m_c.progressCache->invalidate(progressCacheKey());
+    }
+    m_pendingMemberListKinds.insert(int(change.kind));
+    refreshMemberLists();
+}
+
+QCoro::Task<void> HomeViewModel::refreshMemberLists()
+{
+    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    if (m_memberListRefreshRunning)
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    m_memberListRefreshRunning = true;
+    while (alive && !m_pendingMemberListKinds.isEmpty() && !m_disposed) {
+        const QSet<int> kinds = m_pendingMemberListKinds;
+        m_pendingMemberListKinds.clear();
+        const bool favourite = kinds.contains(int(MemberListKind::favorite));
+        const bool watchlist = kinds.contains(int(MemberListKind::watchlist));
+        const QList<HomeSectionConfig> active = activeSections();
+        bool liveTvShown = false;
+        for (const HomeSectionConfig &config : active) {
+            if (config.kind != pref::HomeSectionKind::builtin)
+                continue;
+            liveTvShown = liveTvShown || config.type == HomeSectionType::liveTv;
+            const bool affected = (isFavoriteSectionType(config.type) && favourite)
+                || (config.type == HomeSectionType::seerrWatchlist && watchlist);
+            if (!affected)
+                continue;
+            std::vector<HomeRow> loaded;
+            try {
+                loaded = co_await loadConfig(config, true);
+            } catch (const std::exception &) {
+                if (!alive)
+                    co_return;
+                continue;
+            }
+            if (!alive || m_disposed || isStale()) {
+                if (alive)
+                    m_memberListRefreshRunning = false;
+                co_return;
+            }
+            HomeRowList rows;
+            int insertAt = -1;
+            for (const HomeRowPtr &row : m_rows) {
+                if (rowBelongsToConfig(*row, config)) {
+                    if (insertAt < 0)
+                        insertAt = int(rows.size());
+                    continue;
+                }
+                rows.push_back(row);
+            }
+            if (insertAt < 0)
+                insertAt = int(rows.size());
+            HomeRowList incoming;
+            for (HomeRow &row : loaded) {
+                if (!row.items.empty() || row.isLoading)
+                    incoming.push_back(share(std::move(row)));
+            }
+            rows.insert(rows.begin() + insertAt, incoming.begin(), incoming.end());
+            setRows(std::move(rows));
+        }
+        if (favourite && liveTvShown) {
+            try {
+                const std::shared_ptr<RowDataSource> source = m_c.rows;
+                HomeRow channels = co_await source->loadFavoritesChannels(serverId());
+                if (!alive || m_disposed || isStale()) {
+                    if (alive)
+                        m_memberListRefreshRunning = false;
+                    co_return;
+                }
+                HomeRowList rows;
+                int insertAt = -1;
+                for (const HomeRowPtr &row : m_rows) {
+                    if (row->rowType == HomeRowType::liveTvFavorites) {
+                        if (insertAt < 0)
+                            insertAt = int(rows.size());
+                        continue;
+                    }
+                    rows.push_back(row);
+                }
+                if (insertAt < 0)
+                    insertAt = int(rows.size());
+                if (!channels.items.empty() || channels.isLoading)
+                    rows.insert(rows.begin() + insertAt, share(std::move(channels)));
+                setRows(std::move(rows));
+            } catch (const std::exception &) {
+                if (!alive)
+                    co_return;
+            }
+        }
+        if (!m_disposed)
+            co_await saveRowCache();
+    }
+    if (alive)
+        m_memberListRefreshRunning = false;
+}
+
+} // namespace tarvo
