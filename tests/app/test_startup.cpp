@@ -224,9 +224,9 @@ private slots:
         PendingService::setTraceHook([&](const std::string &event) { events << QString::fromStdString(event); });
         resetUserScopedSingletons(registry);
         QVERIFY(events.isEmpty());
-        QVERIFY(registry.isRegistered<HomeViewModel>());
+        QVERIFY(registry.isRegistered<GameLibraryRegistry>());
 
-        registry.get<HomeViewModel>();
+        registry.get<GameLibraryRegistry>();
         registry.get<ThemeMusicService>();
         registry.get<UpcomingEpisodeService>();
         auto appService = registry.get<PluginSyncService>();
@@ -237,12 +237,12 @@ private slots:
             if (!e.startsWith(QLatin1Char('+')))
                 destroyed << e;
         }
-        QCOMPARE(destroyed, (QStringList{"-HomeViewModel"}));
+        QCOMPARE(destroyed, (QStringList{"-GameLibraryRegistry"}));
         // The upcoming episodes (a real service now) go with the user too.
         QVERIFY(registry.isRegistered<UpcomingEpisodeService>());
         QVERIFY(!registry.isCreated<UpcomingEpisodeService>());
-        QVERIFY(registry.isRegistered<HomeViewModel>());
-        QVERIFY(!registry.isCreated<HomeViewModel>());
+        QVERIFY(registry.isRegistered<GameLibraryRegistry>());
+        QVERIFY(!registry.isCreated<GameLibraryRegistry>());
         // The theme songs (a real service now, outside the trace) go with the user too.
         QVERIFY(registry.isRegistered<ThemeMusicService>());
         QVERIFY(!registry.isCreated<ThemeMusicService>());

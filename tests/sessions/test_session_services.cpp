@@ -416,20 +416,20 @@ private slots:
         env.signedIn(fake);
         ServiceRegistry registry;
         registerAppModule(registry);
-        auto oldHome = registry.get<HomeViewModel>();
+        auto oldRegistry = registry.get<GameLibraryRegistry>();
         bool clientSetAtReset = false;
         PendingService::setTraceHook([&](const std::string &event) {
-            if (event == "-HomeViewModel")
+            if (event == "-GameLibraryRegistry")
                 clientSetAtReset = registry.isRegistered<MediaServerClient>();
         });
         auto sessions = sessionsOf(env, std::make_shared<AppSessionHooks>(registry));
-        oldHome.reset();
+        oldRegistry.reset();
         QVERIFY(awaitTask(sessions->restoreSession()));
         PendingService::setTraceHook(nullptr);
         QVERIFY(clientSetAtReset);
         QCOMPARE(registry.get<MediaServerClient>(), env.factory.getClientIfExists(*sessions->currentServerId()));
-        QVERIFY(registry.isRegistered<HomeViewModel>());
-        QVERIFY(!registry.isCreated<HomeViewModel>());
+        QVERIFY(registry.isRegistered<GameLibraryRegistry>());
+        QVERIFY(!registry.isCreated<GameLibraryRegistry>());
         registry.reset();
     }
 
