@@ -3,14 +3,11 @@
 namespace tarvo::test {
 
 FakeHomePlugin::FakeHomePlugin(FakeMediaServer &server)
-    : m_server(server)
+    : customRows(server.contentPlugin().customRows)
+    , customRowsStatus(server.contentPlugin().customRowsStatus)
+    , m_server(server)
 {
     const auto signedIn = [this](const FakeRequest &r) { return !m_server.requiresAuth() || !m_server.userForRequest(r).isEmpty(); };
-    m_server.http().route("GET", QStringLiteral("/Velkora/CustomRows/Items"), [this, signedIn](const FakeRequest &r) {
-        if (!signedIn(r))
-            return FakeResponse::text("Access token is invalid or expired.", 401);
-        return FakeResponse::json(customRows, customRowsStatus);
-    });
     m_server.http().route("GET", QStringLiteral("/Velkora/Seasonal/Row"), [this, signedIn](const FakeRequest &r) {
         if (!signedIn(r))
             return FakeResponse::text("Access token is invalid or expired.", 401);

@@ -6,16 +6,17 @@
 
 namespace tarvo::test {
 
-// The companion plugin's home-row routes on a FakeMediaServer of either kind:
-// "/Velkora/CustomRows/Items" (chart and custom lists) and
-// "/Velkora/Seasonal/Row" (the seasonal row). Both need a signed-in token.
+// The companion plugin's home rows on a FakeMediaServer of either kind:
+// "/Velkora/CustomRows/Items" (chart and custom lists, answered by the
+// server's content plugin routes) and "/Velkora/Seasonal/Row" (the seasonal
+// row, added here). Both need a signed-in token.
 class FakeHomePlugin {
 public:
     explicit FakeHomePlugin(FakeMediaServer &server);
 
-    // The answer of the list routes, and its status.
-    nlohmann::json customRows = nlohmann::json{{"success", true}, {"items", nlohmann::json::array()}};
-    int customRowsStatus = 200;
+    // The answer of the list routes, and its status: the server's own.
+    nlohmann::json &customRows;
+    int &customRowsStatus;
     nlohmann::json seasonalRow = nlohmann::json::object();
     int seasonalStatus = 200;
 
