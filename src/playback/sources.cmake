@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/profile/device_profile_builder.h playback/profile/device_profile_builder.cpp
   playback/profile/hdr_support.h playback/profile/hdr_support.cpp
   playback/hdr/native_hdr.h playback/hdr/native_hdr.cpp
+  playback/hdr/hdr_output.h playback/hdr/hdr_output.cpp
   playback/profile/audio_capability_profile.h playback/profile/audio_capability_profile.cpp
   playback/profile/playback_profile_diagnostics.h playback/profile/playback_profile_diagnostics.cpp
   playback/services/auto_bitrate_service.h playback/services/auto_bitrate_service.cpp

@@ -222,6 +222,22 @@ private slots:
         QCOMPARE(router.currentPage(), home);
         router.popOrHome();
         QCOMPARE(router.currentPage(), home);
+
+        // A page that handles the back itself stays, and popOrHome does not go home.
+        RoutePage *guarded = router.push("/settings");
+        int asked = 0;
+        bool allow = false;
+        guarded->setPopGuard([&] {
+            ++asked;
+            return allow;
+        });
+        QVERIFY(!router.pop());
+        router.popOrHome();
+        QCOMPARE(router.currentPage(), guarded);
+        QCOMPARE(asked, 2);
+        allow = true;
+        QVERIFY(router.pop());
+        QCOMPARE(router.currentPage(), home);
     }
 
     void pushesAreRedirected()

@@ -370,12 +370,45 @@ private slots:
         QCOMPARE(engine("volume-max").toDouble(), 150.0);
     }
 
-    void hdrStaysInactive()
+    // The picture's transfer decides the HDR status; without a native HDR
+    // window it never becomes active. A display switch switches the video
+    // output off and on again, and the picture plays on.
+    void hdrFollowsThePicture()
     {
+        const QStringList episodes = m_server->itemIds(QStringLiteral("Episode"));
+        QVERIFY(!episodes.isEmpty());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        if (!makePqClip(media + QLatin1Char('/') + episodes.first() + QStringLiteral(".mkv"), 4))
+            QSKIP("ffmpeg cannot make a 10-bit H.264 clip here");
         QVERIFY(openAndWait(request(0)));
         QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr);
+
+        QSignalSpy status(m_backend.get(), &MediaKitPlayerBackend::hdrOutputStatusChanged);
+        MediaOpenRequest pq;
+        pq.url = m_server->baseUrl() + QStringLiteral("/Videos/") + episodes.first() + QStringLiteral("/stream?static=true");
+        QVERIFY(openAndWait(pq));
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->hdrOutputStatus(), HdrOutputStatus::displayNotInHdrMode, 20000);
         QCOMPARE(m_backend->isCurrentOutputHdr(), std::nullopt);
+
+        QSignalSpy renegotiating(m_backend.get(), &MediaKitPlayerBackend::renegotiatingChanged);
+        QObject screen;
+        m_backend->ensureNativeHdrForPresenter(&screen);
+        m_backend->refreshNativeHdrForDisplayState();
+        QTRY_COMPARE_WITH_TIMEOUT(renegotiating.count(), 2, 10000);
         QVERIFY(!m_backend->isRenegotiating());
+        QCOMPARE(engine("vid").toInt(), 1);
+        const qint64 at = m_backend->positionMs();
+        QTRY_VERIFY_WITH_TIMEOUT(m_backend->positionMs() > at + 200, 20000);
+
+        // Released, a pending renegotiation is dropped.
+        m_backend->refreshNativeHdrForDisplayState();
+        m_backend->releaseNativeHdrPresenter(&screen);
+        QCOMPARE(m_backend->hdrOutput().presenter(), nullptr);
+        QVERIFY(!m_backend->hdrOutput().renegotiationPending());
+
+        QVERIFY(openAndWait(request(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr, 20000);
+        QVERIFY(status.count() >= 2);
     }
 };
 

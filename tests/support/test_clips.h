@@ -83,4 +83,15 @@ inline bool makeVideoClip(const QString &path, int width, int height, int second
                       path});
 }
 
+// A 10-bit H.264 Matroska clip tagged as HDR10 (PQ transfer, BT.2020).
+inline bool makePqClip(const QString &path, int seconds)
+{
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=%1:size=320x180:rate=25").arg(seconds),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                      QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p10le"), QStringLiteral("-color_primaries"),
+                      QStringLiteral("bt2020"), QStringLiteral("-color_trc"), QStringLiteral("smpte2084"),
+                      QStringLiteral("-colorspace"), QStringLiteral("bt2020nc"), path});
+}
+
 } // namespace tarvo::test

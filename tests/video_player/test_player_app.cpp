@@ -28,6 +28,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -436,7 +437,15 @@ private slots:
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
         QCOMPARE(manager().queue().size(), 1);
         shot(QStringLiteral("failed"));
-        key(m_layout == QLatin1String("tv") ? Qt::Key_MediaStop : Qt::Key_Escape);
+
+        // A pop from the route stack is the screen's back: the display hides
+        // first, and a later one leaves once the 500 ms of quiet passed.
+        QVERIFY(state->controlsVisible());
+        QVERIFY(!router().pop());
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        QVERIFY(!state->controlsVisible());
+        QPointer<VideoPlayerState> guarded(state);
+        QTRY_VERIFY_WITH_TIMEOUT(!guarded || (router().pop(), guarded->exitRequested()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
     }
 };

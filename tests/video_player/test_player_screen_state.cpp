@@ -471,6 +471,82 @@ private slots:
         pending();
         QCOMPARE(rig.pops, 1);
     }
+
+    // TV focus moves are retried every 50 ms, at most 8 times, until the
+    // target takes the focus, and only while the target is still wanted.
+    void tvFocusRetries_data()
+    {
+        QTest::addColumn<int>("takesOnRequest"); // 0: never
+        QTest::addColumn<bool>("hideMeanwhile");
+        QTest::addColumn<int>("expectedRequests");
+        QTest::newRow("never taken: the first try and 8 retries") << 0 << false << 9;
+        QTest::newRow("taken on the third request") << 3 << false << 3;
+        QTest::newRow("the display hid") << 0 << true << 1;
+    }
+    void tvFocusRetries()
+    {
+        QFETCH(int, takesOnRequest);
+        QFETCH(bool, hideMeanwhile);
+        QFETCH(int, expectedRequests);
+        ScreenRig rig(PlayerLayout::tv);
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20); // the opening's own tries end
+        state.setFocusedTarget(VideoPlayerState::kRootFocus);
+        int requests = 0;
+        QObject watcher;
+        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](const QString &target) {
+            QCOMPARE(target, VideoPlayerState::kSeekbarFocus);
+            if (++requests == takesOnRequest)
+                state.setFocusedTarget(target);
+        });
+        state.showControls(true);
+        if (hideMeanwhile)
+            state.requestBack();
+        rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20);
+        QCOMPARE(requests, expectedRequests);
+    }
+
+    // Phone lock mode: the lock hides the display; a tap arms the unlock
+    // pill for the auto-hide time, a long press within it unlocks.
+    void phoneLockMode()
+    {
+        ScreenRig rig(PlayerLayout::phone);
+        VideoPlayerState &state = rig.open();
+        QVERIFY(!state.lockButtonShown()); // off by default
+        state.lockControls();
+        QVERIFY(!state.controlsLocked());
+        rig.setPreference(PreferenceDeclarations::osdLockEnabled, true);
+        QVERIFY(state.lockButtonShown());
+        QCOMPARE(state.unlockHint(), QStringLiteral("Long press to unlock"));
+
+        rig.play();
+        state.lockControls();
+        QVERIFY(state.lockedOverlayShown());
+        QVERIFY(!state.controlsVisible());
+        QVERIFY(!state.unlockControls()); // not armed
+        state.showControls();             // the tap
+        QVERIFY(state.controlsVisible());
+        QVERIFY(!state.osdShown()); // still locked
+        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(!state.unlockControls()); // the arming ran out
+        state.showControls();
+        QVERIFY(state.unlockControls());
+        QVERIFY(state.osdShown());
+        QVERIFY(!state.lockedOverlayShown());
+        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(!state.controlsVisible()); // auto-hide runs again
+
+        // A pre-roll takes the lock off.
+        state.lockControls();
+        rig.manager->queue().setQueue({QueueEntry::itemMap({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
+        QVERIFY(!state.controlsLocked());
+        QVERIFY(!state.lockedOverlayShown());
+
+        ScreenRig desktop;
+        desktop.setPreference(PreferenceDeclarations::osdLockEnabled, true);
+        QVERIFY(!desktop.open().lockButtonShown());
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(TestPlayerScreenState)

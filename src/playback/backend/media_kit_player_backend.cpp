@@ -66,6 +66,15 @@ MediaKitPlayerBackend::MediaKitPlayerBackend(std::shared_ptr<UserPreferences> pr
     : m_preferences(std::move(preferences)), m_options(std::move(options))
 {
     setParent(parent);
+    HdrOutput::Hooks hooks;
+    hooks.restartVideo = [this] { restartVideoOutput(); };
+    hooks.hideStats = [this] {
+        if (m_statsVisible)
+            toggleMpvStats();
+    };
+    m_hdr = std::make_unique<HdrOutput>(m_options.clock, std::move(hooks));
+    connect(m_hdr.get(), &HdrOutput::statusChanged, this, &MediaKitPlayerBackend::hdrOutputStatusChanged);
+    connect(m_hdr.get(), &HdrOutput::renegotiatingChanged, this, &MediaKitPlayerBackend::renegotiatingChanged);
 }
 
 MediaKitPlayerBackend::~MediaKitPlayerBackend() = default;
@@ -403,14 +412,7 @@ void MediaKitPlayerBackend::onPropertyChanged(const QString &name, const QVarian
     } else if (name == QLatin1String("sid")) {
         m_subtitleEngineId = intValue(value);
     } else if (name == QLatin1String("video-params/gamma")) {
-        const QString gamma = value.toString();
-        const HdrOutputStatus status = gamma == QLatin1String("pq") || gamma == QLatin1String("hlg")
-                                           ? HdrOutputStatus::displayNotInHdrMode
-                                           : HdrOutputStatus::contentIsSdr;
-        if (status != m_hdrStatus) {
-            m_hdrStatus = status;
-            emit hdrOutputStatusChanged();
-        }
+        m_hdr->setContentTransfer(value.toString());
     }
 }
 
@@ -686,9 +688,20 @@ std::optional<nlohmann::json> MediaKitPlayerBackend::deviceProfile() const
     return nlohmann::json(DeviceProfileBuilder::build(profileInputs()));
 }
 
+void MediaKitPlayerBackend::restartVideoOutput()
+{
+    if (!m_core || !m_core->isValid() || m_entry == 0)
+        return;
+    const QVariant track = m_core->property(QStringLiteral("vid"));
+    if (!track.isValid() || track.toString() == QLatin1String("no"))
+        return;
+    m_core->setProperty(QStringLiteral("vid"), QStringLiteral("no"));
+    m_core->setProperty(QStringLiteral("vid"), track);
+}
+
 std::optional<bool> MediaKitPlayerBackend::isCurrentOutputHdr() const
 {
-    if (m_hdrStatus != HdrOutputStatus::active)
+    if (m_hdr->status() != HdrOutputStatus::active)
         return std::nullopt;
     return true;
 }

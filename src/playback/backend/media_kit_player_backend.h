@@ -2,6 +2,7 @@
 
 #include "playback/engine/mpv_conf.h"
 #include "playback/engine/mpv_core.h"
+#include "playback/hdr/hdr_output.h"
 #include "playback/profile/device_profile_builder.h"
 #include "playback/profile/hdr_support.h"
 #include "playback/video/mpv_video_output.h"
@@ -19,11 +20,8 @@
 
 namespace tarvo {
 
+class PlaybackClock;
 class UserPreferences;
-
-// What the video output tells about HDR; on this platform it never becomes
-// active.
-enum class HdrOutputStatus { active, disabledByPreference, displayNotInHdrMode, contentIsSdr, failed };
 
 // A subtitle track the engine found in the stream (closed captions among
 // them), numbered from 1 in track-list order.
@@ -47,6 +45,8 @@ struct MediaKitBackendOptions {
     bool softwareVideo = false;
     // Further engine options, applied after the built-in ones.
     MpvCore::Options engine;
+    // The HDR renegotiation's delay runs on it (the system clock when empty).
+    std::shared_ptr<PlaybackClock> clock;
 };
 
 // The libmpv engine behind the playback manager. One MpvCore, made on first
@@ -103,10 +103,20 @@ public:
     // The audio codecs handed to the output undecoded.
     static QStringList passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs, bool downmixToStereo);
 
-    HdrOutputStatus hdrOutputStatus() const { return m_hdrStatus; }
+    HdrOutputStatus hdrOutputStatus() const { return m_hdr->status(); }
     // None unless the output is HDR, which it never is here.
     std::optional<bool> isCurrentOutputHdr() const;
-    bool isRenegotiating() const { return false; }
+    bool isRenegotiating() const { return m_hdr->isRenegotiating(); }
+    HdrOutput &hdrOutput() const { return *m_hdr; }
+    // The player screen that shows the picture; the native HDR output would
+    // be engaged for it when content and display ask for HDR.
+    void ensureNativeHdrForPresenter(const QObject *screen) { m_hdr->ensureForPresenter(screen); }
+    // Only for the screen recorded: the statistics page goes, a pending
+    // renegotiation is dropped, the screen is forgotten.
+    void releaseNativeHdrPresenter(const QObject *screen) { m_hdr->releasePresenter(screen); }
+    // The display's HDR mode changed: the video output is switched off and on
+    // again 1500 ms later.
+    void refreshNativeHdrForDisplayState() { m_hdr->refreshForDisplayState(); }
     void toggleMpvStats();
     bool mpvStatsVisible() const { return m_statsVisible; }
 
@@ -127,6 +137,7 @@ signals:
     void errorOccurred(const QString &message);
     void tracksChanged();
     void hdrOutputStatusChanged();
+    void renegotiatingChanged();
     void mpvStatsVisibleChanged();
 
 private:
@@ -170,6 +181,8 @@ private:
     // are applied when it is made).
     void setEngineProperty(const char *name, const QVariant &value);
     void applyZoomMode();
+    // Rebuilds the video chain of the open item (its track off and on).
+    void restartVideoOutput();
     std::optional<int> engineTrackFor(const QString &type, int serverIndex) const;
     bool selectTrack(const QString &type, int serverIndex);
     QString loadFailure(const QString &engineError) const;
@@ -205,7 +218,7 @@ private:
     bool m_repeatOne = false;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     std::optional<SubtitleLook> m_subtitleStyle;
-    HdrOutputStatus m_hdrStatus = HdrOutputStatus::contentIsSdr;
+    std::unique_ptr<HdrOutput> m_hdr;
     bool m_statsVisible = false;
 };
 

@@ -55,6 +55,29 @@ bool HdrStreamCapability::isDolbyVisionVideoStream(const nlohmann::json &stream)
            || codec.contains(QLatin1String("DOVI"));
 }
 
+bool HdrStreamCapability::isHdrVideoStream(const nlohmann::json &stream)
+{
+    if (!isVideoStream(stream))
+        return false;
+    if (isDolbyVisionVideoStream(stream))
+        return true;
+    const QLatin1String hdr10Plus("HDR10PLUS");
+    if (token(stream, {"VideoRangeType", "ExtendedVideoType", "VideoRange"}, true).contains(hdr10Plus)
+        || token(stream, {"Codec", "CodecTag", "CodecTagString", "CodecId", "Profile"}, false).contains(hdr10Plus))
+        return true;
+    QString range;
+    for (const char *key : {"VideoRangeType", "VideoRange"}) {
+        const auto found = stream.find(key);
+        if (found != stream.end() && found->is_string() && !found->get<std::string>().empty()) {
+            range = QString::fromStdString(found->get<std::string>()).toUpper();
+            break;
+        }
+    }
+    return !range.isEmpty() && range != QLatin1String("SDR")
+           && (range.contains(QLatin1String("HDR")) || range.contains(QLatin1String("DOVI"))
+               || range.contains(QLatin1String("HLG")));
+}
+
 bool KnownDefects::shouldAllowDolbyVisionProfile7ElDirectPlay(DolbyVisionProfile7DirectPlayBehavior behavior, bool,
                                                               bool)
 {

@@ -21,6 +21,9 @@ struct HdrComposition {
 struct HdrStreamCapability {
     static bool isVideoStream(const nlohmann::json &stream);
     static bool isDolbyVisionVideoStream(const nlohmann::json &stream);
+    // A video stream of HDR content: Dolby Vision, HDR10+ by its range or
+    // codec, or a range type (else range) other than SDR naming HDR, DOVI or HLG.
+    static bool isHdrVideoStream(const nlohmann::json &stream);
 };
 
 enum class DolbyVisionProfile7DirectPlayBehavior { auto_, enabled, disabled };

@@ -26,7 +26,7 @@ bool isWebAddress(const QString &address)
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-std::string textOf(const nlohmann::json &object, const char *key)
+std::string stringOf(const nlohmann::json &object, const char *key)
 {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -38,7 +38,7 @@ std::optional<QString> trackLanguage(const nlohmann::json &format)
     const auto track = format.find("audioTrack");
     if (track == format.end() || !track->is_object())
         return std::nullopt;
-    const QString id = QString::fromStdString(textOf(*track, "id")).section(QLatin1Char('.'), 0, 0).trimmed();
+    const QString id = QString::fromStdString(stringOf(*track, "id")).section(QLatin1Char('.'), 0, 0).trimmed();
     return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
 }
 
@@ -50,12 +50,12 @@ std::optional<YouTubeStream> readPlayerAnswer(const QByteArray &body)
     if (!answer.is_object())
         return std::nullopt;
     const auto status = answer.find("playabilityStatus");
-    if (status == answer.end() || !status->is_object() || textOf(*status, "status") != "OK")
+    if (status == answer.end() || !status->is_object() || stringOf(*status, "status") != "OK")
         return std::nullopt;
     const auto streaming = answer.find("streamingData");
     if (streaming == answer.end() || !streaming->is_object())
         return std::nullopt;
-    const QString hls = QString::fromStdString(textOf(*streaming, "hlsManifestUrl"));
+    const QString hls = QString::fromStdString(stringOf(*streaming, "hlsManifestUrl"));
     if (isWebAddress(hls))
         return YouTubeStream{hls, std::nullopt};
     // Progressive formats carry audio and video in one file; ones whose
@@ -66,7 +66,7 @@ std::optional<YouTubeStream> readPlayerAnswer(const QByteArray &body)
     const nlohmann::json *best = nullptr;
     int bestHeight = -1;
     for (const nlohmann::json &f : *formats) {
-        if (!f.is_object() || !isWebAddress(QString::fromStdString(textOf(f, "url"))))
+        if (!f.is_object() || !isWebAddress(QString::fromStdString(stringOf(f, "url"))))
             continue;
         const auto h = f.find("height");
         const int height = h != f.end() && h->is_number_integer() ? h->get<int>() : 0;
@@ -77,7 +77,7 @@ std::optional<YouTubeStream> readPlayerAnswer(const QByteArray &body)
     }
     if (!best)
         return std::nullopt;
-    return YouTubeStream{QString::fromStdString(textOf(*best, "url")), trackLanguage(*best)};
+    return YouTubeStream{QString::fromStdString(stringOf(*best, "url")), trackLanguage(*best)};
 }
 
 } // namespace

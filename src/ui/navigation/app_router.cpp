@@ -266,7 +266,7 @@ RoutePage *AppRouter::replace(const QString &location, const QVariant &extra)
 
 bool AppRouter::pop(const QVariant &result)
 {
-    if (!canPop())
+    if (!canPop() || !m_stack.constLast()->allowsPop())
         return false;
     RoutePage *popped = m_stack.takeLast();
     RoutePage *visible = m_stack.constLast();
@@ -280,7 +280,10 @@ bool AppRouter::pop(const QVariant &result)
 
 void AppRouter::popOrHome()
 {
-    if (!canPop() || !pop())
+    // A page that keeps itself on a pop has handled the back: no going home.
+    if (canPop())
+        pop();
+    else
         go(QStringLiteral("/home"));
 }
 

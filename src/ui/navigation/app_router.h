@@ -80,6 +80,7 @@ public:
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE tarvo::RoutePage *push(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE tarvo::RoutePage *replace(const QString &location, const QVariant &extra = {});
+    // False at the root, and when the top page keeps itself (its pop guard).
     Q_INVOKABLE bool pop(const QVariant &result = {});
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
 

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QQuickItem;
 Q_MOC_INCLUDE(<QQuickItem>)
 
@@ -79,6 +81,12 @@ public:
     QQuickItem *item() const;
     void setItem(QQuickItem *item);
 
+    // Asked before the router pops this page: a page that handles the back
+    // itself answers false (and has acted on it), and the page stays.
+    using PopGuard = std::function<bool()>;
+    void setPopGuard(PopGuard guard) { m_popGuard = std::move(guard); }
+    bool allowsPop() const { return !m_popGuard || m_popGuard(); }
+
     // Router side.
     void update(Data data);
     void setActive(bool active);
@@ -97,6 +105,7 @@ private:
     bool m_active = false;
     bool m_closed = false;
     QPointer<QQuickItem> m_item;
+    PopGuard m_popGuard;
 };
 
 // A run of consecutive pages that share a shell (the administration frame):

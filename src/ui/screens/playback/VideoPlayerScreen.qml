@@ -103,8 +103,8 @@ FocusScope {
     Keys.onPressed: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, false) }
     Keys.onReleased: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, true) }
 
-    // The backdrop and the picture.
-    Rectangle { anchors.fill: parent; color: "black" }
+    // The backdrop and the picture; a native HDR window beneath shows through.
+    Rectangle { anchors.fill: parent; color: page.ready && page.st.videoShowsThrough ? "transparent" : "black" }
     MpvVideoItem {
         objectName: "videoSurface"
         anchors.fill: parent
@@ -210,13 +210,22 @@ FocusScope {
                 Text {
                     objectName: "playerTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: topRow.width - 80
+                    width: topRow.width - 80 - (lockButton.visible ? lockButton.width + 8 : 0)
                     elide: Text.ElideRight
                     text: page.ready ? page.st.title : ""
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 22
                     font.weight: Font.DemiBold
+                }
+                PlayerButton {
+                    id: lockButton
+                    objectName: "lockButton"
+                    visible: page.ready && page.st.lockButtonShown
+                    icon: "lock_outline"
+                    size: 22
+                    playerState: page.st
+                    onTriggered: page.st.lockControls()
                 }
             }
         }
@@ -281,6 +290,42 @@ FocusScope {
         showText: page.ready && page.st.loadingTextShown
         position: page.ready ? page.st.loadingPosition : "middle"
         speed: page.ready ? page.st.loadingSpeed : "fast"
+    }
+
+    // Phone lock mode: a tap arms the pill, a long press on it unlocks.
+    MouseArea {
+        objectName: "lockedOverlay"
+        anchors.fill: parent
+        visible: page.ready && page.st.lockedOverlayShown
+        onClicked: page.st.showControls()
+        Rectangle {
+            anchors.centerIn: parent
+            width: unlockRow.implicitWidth + 32
+            height: unlockRow.implicitHeight + 24
+            radius: 20
+            color: "#B8000000"
+            border.color: "#2EFFFFFF"
+            border.width: 1
+            Row {
+                id: unlockRow
+                anchors.centerIn: parent
+                spacing: 8
+                SfSymbol { icon: "lock_outline"; size: 18; color: "#B3FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: page.ready ? page.st.unlockHint : ""
+                    textFormat: Text.PlainText
+                    color: "#B3FFFFFF"
+                    font.pixelSize: 13
+                }
+            }
+            MouseArea {
+                objectName: "unlockPill"
+                anchors.fill: parent
+                onClicked: page.st.showControls()
+                onPressAndHold: page.st.unlockControls()
+            }
+        }
     }
 
     // The volume indicator: level bar and percentage, right of centre.

@@ -20,7 +20,11 @@ VideoPlayerServices *VideoPlayerServices::create(QQmlEngine *engine, QJSEngine *
 
 VideoPlayerScreenModel::VideoPlayerScreenModel(QObject *parent) : QObject(parent) {}
 
-VideoPlayerScreenModel::~VideoPlayerScreenModel() = default;
+VideoPlayerScreenModel::~VideoPlayerScreenModel()
+{
+    if (m_route)
+        m_route->setPopGuard({});
+}
 
 void VideoPlayerScreenModel::classBegin() { m_services = qmlSingleton<VideoPlayerServices>(qmlEngine(this)); }
 
@@ -93,6 +97,17 @@ void VideoPlayerScreenModel::build()
     emit stateChanged();
     emit videoOutputChanged();
     VideoPlayerState *state = m_state.get();
+    // Back from the route stack (a remote's back, a pop from elsewhere) runs
+    // the screen's back sequence; only a leaving screen lets the route go.
+    if (m_route) {
+        QPointer<VideoPlayerState> guarded(state);
+        m_route->setPopGuard([guarded] {
+            if (!guarded || guarded->popAllowed())
+                return true;
+            guarded->requestBack();
+            return false;
+        });
+    }
     if (router)
         router->frames().afterFrame(state, [state] { state->firstFrameShown(); });
     else

@@ -1,6 +1,10 @@
 #include "ui/screens/playback/video_player_state.h"
 
+#include "data/tracks/auto_hdr_switcher.h"
+#include "l10n/app_localizations.h"
 #include "playback/backend/media_kit_player_backend.h"
+#include "playback/hdr/hdr_output.h"
+#include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
 #include "playback_core/playback_clock.h"
 #include "playback_core/player_backend.h"
@@ -50,6 +54,29 @@ QString videoRangeOf(const nlohmann::json &streams)
     return {};
 }
 
+// Keeps the object alive until the step finished: the screen may be gone.
+QCoro::Task<void> restoreDisplayHdr(std::shared_ptr<AutoHdrSwitcher> switcher)
+{
+    co_await switcher->restore();
+}
+
+QCoro::Task<void> hideHdrOverlay(std::shared_ptr<HdrOverlayChannel> overlay)
+{
+    co_await overlay->hide();
+}
+
+nlohmann::json streamMaps(const nlohmann::json &streams)
+{
+    nlohmann::json out = nlohmann::json::array();
+    if (!streams.is_array())
+        return out;
+    for (const nlohmann::json &s : streams) {
+        if (s.is_object())
+            out.push_back(s);
+    }
+    return out;
+}
+
 } // namespace
 
 const QList<double> &VideoPlayerState::speedSteps()
@@ -69,6 +96,18 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (m_c.mediaKit)
         m_c.mediaKit->setZoomMode(m_zoomMode);
+    m_hdrSwitcher = std::make_shared<AutoHdrSwitcher>(m_c.hdrDisplay);
+    m_hdrOverlay = std::make_shared<HdrOverlayChannel>(m_c.hdrOverlay);
+    m_hdrOutput = hdrOutput();
+    if (m_hdrOutput) {
+        // The content test reads the picture the engine decodes as well.
+        connect(m_hdrOutput, &HdrOutput::statusChanged, this, [this] {
+            publish();
+            syncAutoHdrSwitching();
+        });
+        connect(m_hdrOutput, &HdrOutput::renegotiatingChanged, this, &VideoPlayerState::publish);
+        m_hdrOutput->ensureForPresenter(this);
+    }
     m_bringup = m_manager->bringupState();
     connect(m_manager, &PlaybackManager::bringupStateChanged, this, &VideoPlayerState::onBringup);
     // The subtitle look reads a dozen keys and is only sent when it moved, so
@@ -80,6 +119,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     SystemUi::hold(this);
     if (m_c.window)
         connect(m_c.window, &PlayerWindow::backgroundChanged, this, &VideoPlayerState::onBackgroundChanged);
+    syncAutoHdrSwitching();
 
     PlayerState &state = m_manager->state();
     connect(m_manager, &PlaybackManager::sessionEnded, this, &VideoPlayerState::onSessionEnded);
@@ -142,11 +182,13 @@ VideoPlayerState::~VideoPlayerState()
 {
     if (m_cancelDeferredPop)
         m_cancelDeferredPop();
+    releaseHdr();
     if (m_c.playbackActive)
         m_c.playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
     cancelSpeedHold();
     m_hideTimer.reset();
+    m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
     m_volumeIndicatorTimer.reset();
     m_zoomToastTimer.reset();
@@ -155,6 +197,8 @@ VideoPlayerState::~VideoPlayerState()
         m_volumePersistTimer.reset();
         writeVolumeNow();
     }
+    // Only what this screen switched on is switched off.
+    runLogged(restoreDisplayHdr(m_hdrSwitcher), lcPlayerScreen, "display HDR restore");
     if (m_c.externalAudioActive)
         m_c.externalAudioActive(false);
     if (m_c.pip && layout() != PlayerLayout::tv)
@@ -172,6 +216,7 @@ void VideoPlayerState::firstFrameShown()
 {
     showControls(true);
     showBringupFailureIfAny(m_bringup);
+    syncAutoHdrSwitching();
 }
 
 // ---- environment ------------------------------------------------------------
@@ -315,6 +360,7 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
     m_bringup = state;
     publish();
     showBringupFailureIfAny(state);
+    syncAutoHdrSwitching();
     if (state.phase == PlaybackBringupPhase::ready)
         applySubtitleStyle(true);
 }
@@ -341,6 +387,7 @@ void VideoPlayerState::onQueueChanged()
         m_hideTimer.reset();
     }
     publish();
+    syncAutoHdrSwitching();
 }
 
 void VideoPlayerState::onBackendChanged()
@@ -554,6 +601,35 @@ void VideoPlayerState::toggleControls()
         showControls();
 }
 
+bool VideoPlayerState::lockButtonShown() const
+{
+    return layout() == PlayerLayout::phone && m_c.preferences->get(PreferenceDeclarations::osdLockEnabled);
+}
+
+QString VideoPlayerState::unlockHint() const { return currentAppLocalizations().longPressToUnlock(); }
+
+void VideoPlayerState::lockControls()
+{
+    if (!lockButtonShown() || isCurrentPreroll())
+        return;
+    m_hideTimer.reset();
+    m_controlsVisible = false;
+    m_controlsLocked = true;
+    publish();
+}
+
+bool VideoPlayerState::unlockControls()
+{
+    // The pill takes a long press only after a tap armed it.
+    if (!m_controlsLocked || !m_controlsVisible)
+        return false;
+    m_controlsLocked = false;
+    m_controlsVisible = true;
+    publish();
+    scheduleHide();
+    return true;
+}
+
 void VideoPlayerState::pointerMoved()
 {
     if (layout() != PlayerLayout::desktop)
@@ -576,13 +652,27 @@ void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
-    afterFrame([this] {
-        if (m_nextUpVisible)
-            requestFocus(kNextUpPlayFocus);
-        else if (!m_skipPromptShown)
-            requestFocus(kSeekbarFocus);
-        else
-            requestFocus(kSkipSegmentFocus);
+    if (m_nextUpVisible)
+        focusWithRetry(kNextUpPlayFocus, [this] { return m_nextUpVisible && isCurrentRoute(); });
+    else if (!m_skipPromptShown)
+        focusWithRetry(kSeekbarFocus, [this] { return m_controlsVisible && !m_controlsLocked; });
+    else
+        focusWithRetry(kSkipSegmentFocus, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
+}
+
+void VideoPlayerState::focusWithRetry(const QString &target, std::function<bool()> stillWanted, int attempt)
+{
+    // The target may not exist before the frame that draws it.
+    afterFrame([this, target, stillWanted = std::move(stillWanted), attempt] {
+        if (!stillWanted())
+            return;
+        requestFocus(target);
+        if (m_focused == target || attempt >= kFocusRetries)
+            return;
+        m_focusRetryTimer = m_c.clock->schedule(kFocusRetryMs, [this, target, stillWanted, attempt] {
+            m_focusRetryTimer.reset();
+            focusWithRetry(target, stillWanted, attempt + 1);
+        });
     });
 }
 
@@ -1241,6 +1331,103 @@ void VideoPlayerState::cyclePlayerZoom()
     showZoomToast();
 }
 
+// ---- HDR ---------------------------------------------------------------------------------
+
+HdrOutput *VideoPlayerState::hdrOutput() const
+{
+    if (m_c.hdrOutput)
+        return m_c.hdrOutput.get();
+    return m_c.mediaKit ? &m_c.mediaKit->hdrOutput() : nullptr;
+}
+
+bool VideoPlayerState::nativeHdrEngaged() const
+{
+    return m_hdrOutput && m_hdrOutput->status() == HdrOutputStatus::active;
+}
+
+bool VideoPlayerState::videoShowsThrough() const
+{
+    return nativeHdrEngaged() && !m_hdrOutput->isRenegotiating();
+}
+
+nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const
+{
+    const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
+    if (resolution) {
+        nlohmann::json streams = streamMaps(resolution->mediaStreams);
+        if (!streams.empty())
+            return streams;
+    }
+    const std::optional<QueueEntry> current = m_manager->queue().current();
+    if (!current)
+        return nlohmann::json::array();
+    if (current->kind() == QueueEntry::Kind::offlineId) {
+        const std::optional<nlohmann::json> meta = m_manager->currentOfflineMetadata();
+        if (meta && meta->is_object())
+            return streamMaps(meta->value("MediaStreams", nlohmann::json()));
+        return nlohmann::json::array();
+    }
+    const nlohmann::json &raw = current->raw();
+    return raw.is_object() ? streamMaps(raw.value("MediaStreams", nlohmann::json())) : nlohmann::json::array();
+}
+
+bool VideoPlayerState::isHdrPlaybackContent() const
+{
+    if (isCurrentPreroll())
+        return false;
+    for (const nlohmann::json &stream : currentPlaybackMediaStreams()) {
+        if (HdrStreamCapability::isHdrVideoStream(stream))
+            return true;
+    }
+    // Streams the server did not describe: the engine's reading of the picture.
+    if (m_hdrOutput && m_manager->queue().current()) {
+        const HdrOutputStatus status = m_hdrOutput->status();
+        return status == HdrOutputStatus::active || status == HdrOutputStatus::displayNotInHdrMode;
+    }
+    return false;
+}
+
+void VideoPlayerState::syncAutoHdrSwitching()
+{
+    // One switching at a time: a request meanwhile runs once more afterwards
+    // with the inputs of that moment.
+    if (m_hdrSyncRunning) {
+        m_hdrSyncAgain = true;
+        return;
+    }
+    m_hdrSyncRunning = true;
+    runLogged(runAutoHdrSwitching(), lcPlayerScreen, "display HDR switching");
+}
+
+QCoro::Task<void> VideoPlayerState::runAutoHdrSwitching()
+{
+    std::weak_ptr<int> life = m_life;
+    const std::shared_ptr<AutoHdrSwitcher> switcher = m_hdrSwitcher;
+    do {
+        m_hdrSyncAgain = false;
+        const pref::AutoHdrSwitchingBehavior behavior
+            = m_c.preferences->get(PreferenceDeclarations::autoHdrSwitchingBehavior);
+        const bool changed = co_await switcher->sync(behavior, m_isFullscreen, isHdrPlaybackContent());
+        if (life.expired()) {
+            // The screen closed while the display was being switched on.
+            co_await switcher->restore();
+            co_return;
+        }
+        if (changed && m_hdrOutput)
+            m_hdrOutput->refreshForDisplayState();
+    } while (m_hdrSyncAgain);
+    m_hdrSyncRunning = false;
+}
+
+void VideoPlayerState::releaseHdr()
+{
+    if (m_hdrOutput) {
+        disconnect(m_hdrOutput, nullptr, this, nullptr);
+        m_hdrOutput->releasePresenter(this);
+    }
+    runLogged(hideHdrOverlay(m_hdrOverlay), lcPlayerScreen, "HDR overlay hide");
+}
+
 // ---- window ----------------------------------------------------------------------------
 
 void VideoPlayerState::syncFullscreenState()
@@ -1252,6 +1439,7 @@ void VideoPlayerState::syncFullscreenState()
         m_fullscreenAtEntry = on;
     m_isFullscreen = on;
     publish();
+    syncAutoHdrSwitching();
 }
 
 void VideoPlayerState::syncAlwaysOnTopState()
@@ -1272,6 +1460,7 @@ void VideoPlayerState::setDesktopFullscreen(bool on)
     m_c.window->setFullscreen(on);
     m_isFullscreen = on;
     publish();
+    syncAutoHdrSwitching();
 }
 
 void VideoPlayerState::setAlwaysOnTop(bool on)

@@ -21,7 +21,12 @@
 
 namespace tarvo {
 
+class AutoHdrSwitcher;
+class HdrDisplayChannel;
+class HdrOutput;
+class HdrOverlayChannel;
 class MediaKitPlayerBackend;
+class NativeHdrChannel;
 class PipService;
 class PlaybackClock;
 class PlayerWindow;
@@ -38,6 +43,11 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<PlaybackClock> clock;
     // The libmpv engine (statistics page, zoom, the picture).
     std::shared_ptr<MediaKitPlayerBackend> mediaKit;
+    // The engine's HDR output (the libmpv engine's when empty).
+    std::shared_ptr<HdrOutput> hdrOutput;
+    // The native display and overlay helpers (absent when empty).
+    std::shared_ptr<HdrDisplayChannel> hdrDisplay;
+    std::shared_ptr<NativeHdrChannel> hdrOverlay;
     std::shared_ptr<PipService> pip;
     QPointer<PlayerWindow> window;
     std::function<PlayerLayout()> layout;
@@ -78,6 +88,9 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     Q_PROPERTY(bool controlsLocked READ controlsLocked NOTIFY controlsLockedChanged)
     Q_PROPERTY(bool osdShown READ osdShown NOTIFY osdShownChanged)
+    Q_PROPERTY(bool lockedOverlayShown READ lockedOverlayShown NOTIFY lockedOverlayShownChanged)
+    Q_PROPERTY(bool lockButtonShown READ lockButtonShown NOTIFY lockButtonShownChanged)
+    Q_PROPERTY(QString unlockHint READ unlockHint NOTIFY unlockHintChanged)
     Q_PROPERTY(bool prerollPlaying READ prerollPlaying NOTIFY prerollPlayingChanged)
     Q_PROPERTY(bool bringupVisible READ bringupVisible NOTIFY bringupVisibleChanged)
     Q_PROPERTY(QString bringupText READ bringupText NOTIFY bringupTextChanged)
@@ -93,6 +106,8 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(bool alwaysOnTop READ isAlwaysOnTop NOTIFY alwaysOnTopChanged)
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
+    // The native HDR window shows the video beneath transparent layers.
+    Q_PROPERTY(bool videoShowsThrough READ videoShowsThrough NOTIFY videoShowsThroughChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
@@ -119,6 +134,8 @@ public:
     static constexpr qint64 kSpeedPickerBackMs = 3000;
     static constexpr qint64 kTvLifecycleSuppressMs = 8000;
     static constexpr qint64 kSeekIndicatorHoldMs = 3000;
+    static constexpr qint64 kFocusRetryMs = 50;
+    static constexpr int kFocusRetries = 8;
     static const QList<double> &speedSteps();
 
     // Named focus targets of the screen; QML gives them to its items.
@@ -147,6 +164,10 @@ public:
     bool controlsLocked() const { return m_controlsLocked; }
     bool osdShown() const { return m_controlsVisible && !m_controlsLocked && !isCurrentPreroll(); }
     bool prerollPlaying() const { return isCurrentPreroll(); }
+    // Phone lock mode: only the unlock pill is drawn.
+    bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
+    bool lockButtonShown() const;
+    QString unlockHint() const;
     bool bringupVisible() const { return isInProgress(m_bringup.phase); }
     QString bringupText() const;
     bool bufferingVisible() const;
@@ -162,6 +183,15 @@ public:
     bool isFullscreen() const { return m_isFullscreen; }
     bool isAlwaysOnTop() const { return m_isAlwaysOnTop; }
     bool exitRequested() const { return m_exitRequested; }
+    bool nativeHdrEngaged() const;
+    bool videoShowsThrough() const;
+    // The media streams of the current stream, else of the current item.
+    nlohmann::json currentPlaybackMediaStreams() const;
+    // HDR content by the item's video streams or the picture the engine
+    // decodes (PQ or HLG); never a pre-roll.
+    bool isHdrPlaybackContent() const;
+    // No display HDR switching runs or waits.
+    bool hdrSwitchingIdle() const { return !m_hdrSyncRunning; }
     QString title() const;
     double speed() const;
     qint64 positionMs() const;
@@ -178,6 +208,8 @@ public:
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
     bool syncPlayInGroup() const;
+    // The route may close without the back sequence (the screen is leaving).
+    bool popAllowed() const { return m_allowPop; }
 
     // Prompts drawn by the second half of the screen; the keys respect them.
     void setNextUpVisible(bool visible);
@@ -198,6 +230,10 @@ public:
     Q_INVOKABLE void requestBack();
     // A tap on the video (not on TV): hides a shown display, else shows it.
     Q_INVOKABLE void toggleControls();
+    // Phone lock mode: the top bar's lock button, and a long press on the
+    // unlock pill (taken only while a tap made the display visible).
+    Q_INVOKABLE void lockControls();
+    Q_INVOKABLE bool unlockControls();
     // Mouse movement over the screen (desktop).
     Q_INVOKABLE void pointerMoved();
     // A press anywhere on the screen (phone): a shown display stays longer.
@@ -240,6 +276,9 @@ signals:
     void controlsVisibleChanged();
     void controlsLockedChanged();
     void osdShownChanged();
+    void lockedOverlayShownChanged();
+    void lockButtonShownChanged();
+    void unlockHintChanged();
     void prerollPlayingChanged();
     void bringupVisibleChanged();
     void bringupTextChanged();
@@ -255,6 +294,7 @@ signals:
     void fullscreenChanged();
     void alwaysOnTopChanged();
     void exitRequestedChanged();
+    void videoShowsThroughChanged();
     void titleChanged();
     void speedChanged();
     void positionChanged();
@@ -303,6 +343,9 @@ private:
     void requestFocus(const QString &target);
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
+    // Moves the focus after the next frame while stillWanted holds, again
+    // every 50 ms (at most 8 times) until the target took it.
+    void focusWithRetry(const QString &target, std::function<bool()> stillWanted, int attempt = 0);
     void revealControlsAfterTransport();
     void showVolumeIndicator();
     void showZoomToast();
@@ -336,6 +379,12 @@ private:
     void persistVolume();
     void writeVolumeNow();
 
+    // HDR.
+    HdrOutput *hdrOutput() const;
+    void syncAutoHdrSwitching();
+    QCoro::Task<void> runAutoHdrSwitching();
+    void releaseHdr();
+
     // Window.
     void syncFullscreenState();
     void syncAlwaysOnTopState();
@@ -357,6 +406,7 @@ private:
     bool m_controlsVisible = true;
     bool m_controlsLocked = false;
     std::shared_ptr<void> m_hideTimer;
+    std::shared_ptr<void> m_focusRetryTimer;
     QString m_lastError;
     std::optional<qint64> m_lastErrorAt;
     bool m_failureLookupRunning = false;
@@ -398,6 +448,12 @@ private:
     bool m_speedHoldActive = false;
     std::optional<double> m_speedBeforeHold;
     std::shared_ptr<void> m_speedHoldTimer;
+
+    std::shared_ptr<AutoHdrSwitcher> m_hdrSwitcher;
+    std::shared_ptr<HdrOverlayChannel> m_hdrOverlay;
+    QPointer<HdrOutput> m_hdrOutput;
+    bool m_hdrSyncRunning = false;
+    bool m_hdrSyncAgain = false;
 
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.
