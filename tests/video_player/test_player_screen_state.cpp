@@ -518,7 +518,6 @@ private slots:
         QVERIFY(!state.controlsLocked());
         rig.setPreference(PreferenceDeclarations::osdLockEnabled, true);
         QVERIFY(state.lockButtonShown());
-        QCOMPARE(state.unlockHint(), QStringLiteral("Long press to unlock"));
 
         rig.play();
         state.lockControls();

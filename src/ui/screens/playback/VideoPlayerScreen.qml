@@ -313,7 +313,7 @@ FocusScope {
                 SfSymbol { icon: "lock_outline"; size: 18; color: "#B3FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: page.ready ? page.st.unlockHint : ""
+                    text: L10n.tr.longPressToUnlock
                     textFormat: Text.PlainText
                     color: "#B3FFFFFF"
                     font.pixelSize: 13

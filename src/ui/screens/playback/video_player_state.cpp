@@ -1,7 +1,6 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "data/tracks/auto_hdr_switcher.h"
-#include "l10n/app_localizations.h"
 #include "playback/backend/media_kit_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
@@ -605,8 +604,6 @@ bool VideoPlayerState::lockButtonShown() const
 {
     return layout() == PlayerLayout::phone && m_c.preferences->get(PreferenceDeclarations::osdLockEnabled);
 }
-
-QString VideoPlayerState::unlockHint() const { return currentAppLocalizations().longPressToUnlock(); }
 
 void VideoPlayerState::lockControls()
 {

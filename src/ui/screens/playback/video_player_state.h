@@ -90,7 +90,6 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(bool osdShown READ osdShown NOTIFY osdShownChanged)
     Q_PROPERTY(bool lockedOverlayShown READ lockedOverlayShown NOTIFY lockedOverlayShownChanged)
     Q_PROPERTY(bool lockButtonShown READ lockButtonShown NOTIFY lockButtonShownChanged)
-    Q_PROPERTY(QString unlockHint READ unlockHint NOTIFY unlockHintChanged)
     Q_PROPERTY(bool prerollPlaying READ prerollPlaying NOTIFY prerollPlayingChanged)
     Q_PROPERTY(bool bringupVisible READ bringupVisible NOTIFY bringupVisibleChanged)
     Q_PROPERTY(QString bringupText READ bringupText NOTIFY bringupTextChanged)
@@ -167,7 +166,6 @@ public:
     // Phone lock mode: only the unlock pill is drawn.
     bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
     bool lockButtonShown() const;
-    QString unlockHint() const;
     bool bringupVisible() const { return isInProgress(m_bringup.phase); }
     QString bringupText() const;
     bool bufferingVisible() const;
@@ -278,7 +276,6 @@ signals:
     void osdShownChanged();
     void lockedOverlayShownChanged();
     void lockButtonShownChanged();
-    void unlockHintChanged();
     void prerollPlayingChanged();
     void bringupVisibleChanged();
     void bringupTextChanged();
