@@ -181,6 +181,8 @@ private slots:
         Outcome out;
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
+        // The player reads back presses itself; the launch still closes it.
+        f.router.currentPage()->setPopGuard([] { return false; });
         f.gate.open(false);
         QTRY_VERIFY(out.done);
         QVERIFY(!out.result);

@@ -122,8 +122,12 @@ public:
 
     void closePlayerPage()
     {
-        if (mounted() && session->m_active && router.currentPage() != context.data())
-            router.pop();
+        if (!mounted() || !session->m_active || router.currentPage() == context.data())
+            return;
+        // The launch closes the page it opened: not a back press for the
+        // page to handle itself.
+        router.currentPage()->setPopGuard({});
+        router.pop();
     }
 
     // After the start answered: true when it really started while still wanted.
