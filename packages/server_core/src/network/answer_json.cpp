@@ -5,6 +5,11 @@
 
 #include <QThread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -76,18 +81,33 @@ void convert(simdjson::dom::element element, json &out)
 // Building the tree costs far more than simdjson's parse, and list answers
 // keep nearly all of it in one array. So in texts of kSplitFrom bytes or
 // more, the elements of the largest array in the first two levels are built
-// on several threads (one per core this process may run on but one, at most
-// eight; none on fewer than three cores). The parsed document is only read
-// meanwhile. The cores are counted from the process's affinity:
-// std::thread::hardware_concurrency() counts the machine's, and seven
-// builders on two cores took a 28 MB answer from 100 ms to 190 ms here, the
-// building being bound by allocation.
+// on several threads (one per core this process may run on, at most eight).
+// The parsed document is only read meanwhile. The cores are counted from the
+// process's affinity: std::thread::hardware_concurrency() counts the
+// machine's, and seven builders on two cores took a 28 MB answer from 100 ms
+// to 190 ms here, the building being bound by allocation.
+//
+// The helper builders run at a lower priority (kHelperNice), so the UI
+// thread takes its core back from them whenever it has work: they only use
+// cores that would otherwise idle while the answer is decoded. Leaving a
+// core to the UI thread instead meant a single builder on two cores; a
+// second, low-priority one there took the 28 MB answer's decoding from
+// 166 ms to 123-135 ms (the shortest of 14 runs each).
 constexpr std::size_t kSplitFrom = 1024 * 1024;
+constexpr int kHelperNice = 10;
 
 unsigned builderThreads()
 {
     const int cores = QThread::idealThreadCount();
-    return cores < 3 ? 1 : std::min(unsigned(cores) - 1, 8u);
+    return cores < 2 ? 1 : std::min(unsigned(cores), 8u);
+}
+
+// Only this thread's priority: on Linux a thread id names one thread here.
+void lowerThisThreadsPriority()
+{
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, id_t(gettid()), kHelperNice);
+#endif
 }
 
 void convertInParallel(simdjson::dom::array array, json &out, unsigned threads)
@@ -115,8 +135,12 @@ void convertInParallel(simdjson::dom::array array, json &out, unsigned threads)
     };
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back([&work] {
+            lowerThisThreadsPriority();
+            work();
+        });
+    }
     work();
     for (std::thread &helper : helpers)
         helper.join();
