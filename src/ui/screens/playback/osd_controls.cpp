@@ -193,10 +193,17 @@ double OsdControls::buttonScale() const
 
 QString OsdControls::seekIcon(qint64 lengthMs, bool forward)
 {
-    const qint64 seconds = lengthMs / 1000;
-    if (seconds == 5 || seconds == 10 || seconds == 30)
-        return (forward ? QStringLiteral("forward_") : QStringLiteral("replay_")) + QString::number(seconds);
-    return forward ? QStringLiteral("fast_forward") : QStringLiteral("fast_rewind");
+    // Whole names, so that the icon font's check finds each one.
+    switch (lengthMs / 1000) {
+    case 5:
+        return forward ? QStringLiteral("forward_5") : QStringLiteral("replay_5");
+    case 10:
+        return forward ? QStringLiteral("forward_10") : QStringLiteral("replay_10");
+    case 30:
+        return forward ? QStringLiteral("forward_30") : QStringLiteral("replay_30");
+    default:
+        return forward ? QStringLiteral("fast_forward") : QStringLiteral("fast_rewind");
+    }
 }
 
 QString OsdControls::seekBackIcon() const { return seekIcon(m_preferences->get(D::skipBackLength), false); }
