@@ -7,6 +7,7 @@
 // One application per process: the test functions run in order on it.
 // With TARVO_E2E_SHOTS=<folder> the banner and notices are saved as PNGs.
 #include "app/tarvo_application.h"
+#include "application_start.h"
 #include "auth/repositories/server_repository.h"
 #include "data/artwork/artwork_pipeline.h"
 #include "data/artwork/artwork_stack.h"
@@ -145,13 +146,8 @@ private slots:
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
-        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
-        m_app->start();
-        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
-        m_window = m_app->rootWindow();
+        m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
     void cleanupTestCase()

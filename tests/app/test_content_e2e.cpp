@@ -5,6 +5,7 @@
 // the backdrop service, whose clearing reaches the application's image
 // pipeline. One application per process.
 #include "app/tarvo_application.h"
+#include "application_start.h"
 #include "data/artwork/artwork_pipeline.h"
 #include "data/artwork/artwork_stack.h"
 #include "data/services/background_service.h"
@@ -57,13 +58,8 @@ private slots:
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
-        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
-        m_app->start();
-        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
-        m_window = m_app->rootWindow();
+        m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
 
         // The guest, who has no password, signs in by keys.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);

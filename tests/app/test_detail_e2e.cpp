@@ -5,6 +5,7 @@
 // plain text.
 
 #include "app/tarvo_application.h"
+#include "application_start.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
 #include "ui/navigation/app_router.h"
@@ -54,13 +55,8 @@ private slots:
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
-        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
-        m_app->start();
-        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
-        m_window = m_app->rootWindow();
+        m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
     void cleanupTestCase()
