@@ -17,6 +17,7 @@
 
 #include "fakes/fake_stream_services.h"
 #include "../support/clip_server.h"
+#include "../support/player_screen_rig.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
@@ -156,41 +157,12 @@ int main(int argc, char *argv[])
     if (!clip)
         return 1;
 
-    PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
-    store.initBlocking();
-    auto preferences = std::make_shared<UserPreferences>(store);
-    MediaKitPlayerBackend::Options options;
-    options.audioOutput = "null";
-    options.engine = {{"hwdec", "no"}};
-    auto backend = std::make_shared<MediaKitPlayerBackend>(preferences, options);
-    auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
-    manager->setBackend(backend);
-    manager->setStreamResolver(std::make_shared<FixedStreamResolver>(clip->url), std::make_shared<SilentPlayerService>());
-
-    FocusSystem focus(&app);
-    ThemeSystem theme;
-    QQmlEngine engine;
-    focus.provideTo(&engine);
-    theme.provideTo(&engine);
-    VideoPlayerServices services(nullptr);
-    services.collaborators.manager = manager;
-    services.collaborators.preferences = preferences;
-    services.collaborators.clock = systemPlaybackClock();
-    services.collaborators.mediaKit = backend;
-    provideQmlSingleton(&engine, &services);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-
-    QQuickWindow window;
-    window.resize(1280, 720);
-    window.show();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/screens/playback/VideoPlayerScreen.qml")));
-    auto *screen = qobject_cast<QQuickItem *>(component.create());
-    if (!screen) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    bench::PlayerScreenRig rig(app, dir.filePath(QStringLiteral("preferences.json")), clip->url);
+    if (!rig.openScreen())
         return 1;
-    }
-    screen->setParentItem(window.contentItem());
-    screen->setSize(window.size());
+    const std::shared_ptr<PlaybackManager> manager = rig.manager;
+    QQuickItem *screen = rig.screen;
+    QQuickWindow &window = rig.window;
     auto *state = qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>());
     if (!state)
         return 1;
@@ -219,6 +191,5 @@ int main(int argc, char *argv[])
     std::printf("frame interval, controls hidden:             p50 %.1f ms, p95 %.1f ms\n", percentile(hidden, 0.5),
                 hidden95);
     std::printf("ratio osd/hidden: %.3f\n", osd95 / hidden95);
-    delete screen;
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include "fakes/fake_stream_services.h"
 #include "../support/clip_server.h"
+#include "../support/player_screen_rig.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
@@ -154,41 +155,11 @@ int main(int argc, char *argv[])
     const QString movie = clip->movieId;
     const QString url = clip->url;
 
-    PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
-    store.initBlocking();
-    auto preferences = std::make_shared<UserPreferences>(store);
-    MediaKitPlayerBackend::Options options;
-    options.audioOutput = "null";
-    options.engine = {{"hwdec", "no"}};
-    auto backend = std::make_shared<MediaKitPlayerBackend>(preferences, options);
-    auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
-    manager->setBackend(backend);
-    manager->setStreamResolver(std::make_shared<FixedStreamResolver>(url), std::make_shared<SilentPlayerService>());
-
-    FocusSystem focus(&app);
-    ThemeSystem theme;
-    QQmlEngine engine;
-    focus.provideTo(&engine);
-    theme.provideTo(&engine);
-    VideoPlayerServices services(nullptr);
-    services.collaborators.manager = manager;
-    services.collaborators.preferences = preferences;
-    services.collaborators.clock = systemPlaybackClock();
-    services.collaborators.mediaKit = backend;
-    provideQmlSingleton(&engine, &services);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-
-    QQuickWindow window;
-    window.resize(1280, 720);
-    window.show();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/screens/playback/VideoPlayerScreen.qml")));
-    auto *screen = qobject_cast<QQuickItem *>(component.create());
-    if (!screen) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    bench::PlayerScreenRig rig(app, dir.filePath(QStringLiteral("preferences.json")), url);
+    if (!rig.openScreen())
         return 1;
-    }
-    screen->setParentItem(window.contentItem());
-    screen->setSize(window.size());
+    const std::shared_ptr<PlaybackManager> manager = rig.manager;
+    QQuickItem *screen = rig.screen;
 
     std::vector<double> ours, theirs;
     for (int i = 0; i < kRuns; ++i) {
@@ -205,6 +176,5 @@ int main(int argc, char *argv[])
     std::printf("median CPU time, player screen, controls hidden: %.2f s\n", o);
     std::printf("median CPU time, mpv --no-config --hwdec=no --ao=null: %.2f s\n", t);
     std::printf("ratio app/mpv: %.3f\n", o / t);
-    delete screen;
     return 0;
 }
