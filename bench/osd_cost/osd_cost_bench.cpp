@@ -6,26 +6,16 @@
 // per run; prints p50 and p95 of both and a last line "ratio osd/hidden: X"
 // on p95.
 #include "app/static_qml_plugins.h"
-#include "playback/backend/media_kit_player_backend.h"
-#include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
-#include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_screen_model.h"
-#include "util/focus/focus_system.h"
-#include "design/theme_system.h"
 
-#include "fakes/fake_stream_services.h"
 #include "../support/clip_server.h"
 #include "../support/player_screen_rig.h"
 
-#include <qml_singletons/qml_singletons.h>
-#include <typed_preference_store/preference_store.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>

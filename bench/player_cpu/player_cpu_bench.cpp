@@ -6,29 +6,19 @@
 // is read from /proc while it plays, past its start. Three runs each; prints
 // both medians and a last line "ratio app/mpv: X".
 #include "app/static_qml_plugins.h"
-#include "playback/backend/media_kit_player_backend.h"
-#include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
-#include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_screen_model.h"
-#include "util/focus/focus_system.h"
-#include "design/theme_system.h"
 
-#include "fakes/fake_stream_services.h"
 #include "../support/clip_server.h"
 #include "../support/player_screen_rig.h"
 
-#include <qml_singletons/qml_singletons.h>
-#include <typed_preference_store/preference_store.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>

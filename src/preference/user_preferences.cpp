@@ -4,7 +4,6 @@
 #include "preference/seerr_row_config.h"
 #include "preference/secret_store.h"
 
-#include <QCoroSignal>
 #include <signal_wait/await_signal_once.h>
 #include <QLoggingCategory>
 #include <QStringBuilder>

@@ -18,7 +18,6 @@
 #include "server_core/http_client_exception.h"
 #include "server_core/media_server_client.h"
 
-#include <QCoroSignal>
 #include <signal_wait/await_signal_once.h>
 #include <QCoroTimer>
 #include <QDebug>
