@@ -147,6 +147,8 @@ private slots:
         QCOMPARE(row->hasMore(), total > int(shown.size()));
     }
 
+    // Network and studio tiles: the fixed lists in order, each with its logo
+    // on the movie database's image service, and never a further page.
     void networkAndStudioTilesNeverPage()
     {
         ExternalHarness x;
@@ -154,8 +156,22 @@ private slots:
         h.configure({section(T::seerrNetworks, 0), section(T::seerrStudios, 1)});
         h.load();
         QCOMPARE(h.ids(), (QStringList{"seerr_networks", "seerr_studios"}));
-        QCOMPARE(h.row(QStringLiteral("seerr_studios"))->items.size(), std::size_t(11));
-        QCOMPARE(h.row(QStringLiteral("seerr_networks"))->items.front().rawData()["FilterType"], json("network"));
+        const HomeRow *studios = h.row(QStringLiteral("seerr_studios"));
+        const HomeRow *networks = h.row(QStringLiteral("seerr_networks"));
+        QCOMPARE(studios->items.size(), std::size_t(11));
+        QCOMPARE(networks->items.size(), std::size_t(22));
+        const json netflix = networks->items.front().rawData();
+        QCOMPARE(networks->items.front().id(), QStringLiteral("213"));
+        QCOMPARE(netflix["FilterType"], json("network"));
+        QCOMPARE(netflix["MediaType"], json("tv"));
+        const json logo = "https://image.tmdb.org/t/p/w780_filter(duotone,ffffff,bababa)/wwemzKWzjKYJFfCeiB57q3r4Bcm.png";
+        QCOMPARE(netflix["PosterPath"], logo);
+        QCOMPARE(netflix["BackdropPath"], logo);
+        QCOMPARE(networks->items.back().rawData()["Name"], json("Peacock"));
+        const json a24 = studios->items.back().rawData();
+        QCOMPARE(studios->items.back().id(), QStringLiteral("41077"));
+        QCOMPARE(a24["Type"], json("Studio"));
+        QCOMPARE(a24["PosterPath"], json("https://image.tmdb.org/t/p/w780_filter(duotone,ffffff,bababa)/1ZXsGaFPgrgS6ZZGS37AqD5uU12.png"));
         for (const HomeRowPtr &row : h.home->rows())
             QVERIFY(!row->hasMore());
         // The request service gone: its rows are not shown at all.

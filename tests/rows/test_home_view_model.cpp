@@ -193,6 +193,65 @@ private slots:
         QVERIFY(!h.home->isOffline());
     }
 
+    // A companion-plugin section becomes one row through the row loader,
+    // under the section's own id and display text, in its configured place;
+    // one without a section name shows nothing.
+    void pluginSectionsLoadTheirRow_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        forBothFlavours([](FakeFlavour f, const QString &name) { QTest::newRow(qPrintable(name)) << f; });
+    }
+    void pluginSectionsLoadTheirRow()
+    {
+        QFETCH(FakeFlavour, flavour);
+        HomeHarness h(flavour);
+        using Source = pref::HomeSectionPluginSource;
+        const HomeSectionConfig trip = HomeSectionConfig::pluginDynamic(
+            Source::playlists, std::nullopt, QStringLiteral("trip"), QStringLiteral("pl1"), QStringLiteral("Road trip"), true, 0);
+        const HomeSectionConfig nameless = HomeSectionConfig::pluginDynamic(
+            Source::playlists, std::nullopt, std::nullopt, QStringLiteral("pl2"), QStringLiteral("Nameless"), true, 1);
+        h.configure({trip, nameless, section(T::latestMedia, 2)});
+        h.await(h.preferences->set(D::displayPlaylistsRows, true));
+        h.await(h.preferences->set(D::playlistsRowSortBy, pref::LibrarySortBy::name));
+        h.answer(QStringLiteral("items"), [](const FakeRequest &r) {
+            if (query(r, QStringLiteral("ParentId")) == QLatin1String("pl1"))
+                return FakeResponse::json(listOf({item(QStringLiteral("a")), item(QStringLiteral("b"))}, 2));
+            return FakeResponse::json(listOf(json::array()));
+        });
+        h.load();
+        QCOMPARE(h.published.value(0).value(0), trip.stableId()); // its placeholder first
+        QCOMPARE(h.ids().value(0), trip.stableId());
+        const HomeRow *row = h.row(trip.stableId());
+        QCOMPARE(row->title, QStringLiteral("Road trip"));
+        QCOMPARE(ids(row->items), (QStringList{"a", "b"}));
+        QCOMPARE(row->items.front().serverId(), h.client->baseUrl());
+        QVERIFY(!h.ids().contains(nameless.stableId()));
+        QVERIFY(h.requests(QStringLiteral("/Items$")).size() >= 1);
+    }
+
+    // A kind of built-in section shows once, at its first place; plugin
+    // sections are never taken for one another or for a built-in one.
+    void repeatedSectionsShowOnce()
+    {
+        HomeHarness h(FakeFlavour::jellyfin);
+        using Source = pref::HomeSectionPluginSource;
+        const auto plugin = [](const char *name, int order) {
+            return HomeSectionConfig::pluginDynamic(Source::collections, std::nullopt, QString::fromLatin1(name),
+                                                    QStringLiteral("c1"), QStringLiteral("Same"), true, order);
+        };
+        h.configure({section(T::latestMedia, 0), section(T::mediaBar, 1), section(T::libraryTilesSmall, 2),
+                     section(T::latestMedia, 3), section(T::libraryButtons, 4), section(T::mediaBar, 5),
+                     section(T::libraryTilesSmall, 6), plugin("one", 7), plugin("two", 8)});
+        h.await(h.preferences->set(D::displayCollectionsRows, true));
+        QStringList shown;
+        for (const HomeSectionConfig &config : h.home->visibleSections())
+            shown << (config.kind == pref::HomeSectionKind::builtin ? QString::number(int(config.type))
+                                                                   : config.pluginSection.value_or(QString()));
+        QCOMPARE(shown, (QStringList{QString::number(int(T::latestMedia)), QString::number(int(T::mediaBar)),
+                                     QString::number(int(T::libraryTilesSmall)), QString::number(int(T::libraryButtons)),
+                                     QString::number(int(T::mediaBar)), "one", "two"}));
+    }
+
     // A section whose request fails disappears (placeholder included) while
     // the others load; on a preserving load its shown rows stay.
     void failingSectionLeavesTheOthers()

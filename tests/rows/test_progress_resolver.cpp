@@ -1,7 +1,7 @@
 // Merging copies of one title across ordinary and video-on-demand libraries,
 // against both fake server flavours: the progress identities with their
 // library kinds, the merged progress feed, and the de-duplication of browsing.
-#include "rows_fixture.h"
+#include "home_fixture.h"
 
 #include "data/services/tarvo_browse_dedupe.h"
 #include "data/services/tarvo_progress_resolver.h"
@@ -18,14 +18,15 @@ namespace {
 // A server whose libraries hold copies of a few titles: "Movies" and
 // "Vodafone Movies" are ordinary, "VOD Movies" and "TV-VOD" belong to a
 // provider, "Music" is not a film or series library.
-struct CopiesWorld {
-    RowsHarness h;
+template <typename Harness>
+struct CopiesWorldOf {
+    Harness h;
     QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(12, 0));
     std::shared_ptr<TarvoProgressResolver> resolver;
     // Item id -> (library, raw item as the server has it)
     std::map<QString, std::pair<QString, json>> items;
 
-    explicit CopiesWorld(FakeFlavour flavour, std::chrono::milliseconds bound = TarvoProgressResolver::kLookupBound)
+    explicit CopiesWorldOf(FakeFlavour flavour, std::chrono::milliseconds bound = TarvoProgressResolver::kLookupBound)
         : h(flavour)
     {
         h.answer(QStringLiteral("views"),
@@ -42,11 +43,11 @@ struct CopiesWorld {
         add("song", "MU", item(QStringLiteral("song"), QStringLiteral("Audio")));
         add("slow", "L1", film("slow", "Slow", 2000, {{"Tmdb", "1"}}));
 
-        h.answer(QStringLiteral("item"), RowsHarness::Answer([this](const FakeRequest &r) {
+        h.answer(QStringLiteral("item"), typename Harness::Answer([this](const FakeRequest &r) {
             const auto it = items.find(r.path.section(QLatin1Char('/'), -1));
             return it == items.end() ? FakeResponse::json(json::object(), 404) : FakeResponse::json(it->second.second);
         }));
-        h.answer(QStringLiteral("ancestors"), RowsHarness::Answer([this](const FakeRequest &r) {
+        h.answer(QStringLiteral("ancestors"), typename Harness::Answer([this](const FakeRequest &r) {
             const QString id = r.path.section(QLatin1Char('/'), -2, -2);
             const auto it = items.find(id);
             FakeResponse answer = FakeResponse::json(
@@ -58,7 +59,7 @@ struct CopiesWorld {
             return answer;
         }));
         // The ordinary film library finds Heat by its TMDB id and Dune by its name.
-        h.answer(QStringLiteral("items"), RowsHarness::Answer([](const FakeRequest &r) {
+        h.answer(QStringLiteral("items"), typename Harness::Answer([](const FakeRequest &r) {
             json found = json::array();
             if (query(r, QStringLiteral("ParentId")) == QLatin1String("L1")) {
                 if (query(r, QStringLiteral("AnyProviderIdEquals")).contains(QLatin1String("Tmdb.949")))
@@ -116,6 +117,8 @@ struct CopiesWorld {
         return out;
     }
 };
+
+using CopiesWorld = CopiesWorldOf<RowsHarness>;
 
 // The source as given; "hang" never answers.
 QCoro::Task<QString> answerSource(QString source)
@@ -194,6 +197,28 @@ private slots:
         QFETCH(QStringList, expected);
         CopiesWorld w(FakeFlavour::jellyfin, std::chrono::milliseconds(500));
         QCOMPARE(keys(w.h.await(w.resolver->resolve(w.list(listed)))), expected);
+    }
+
+    // The home screen's progress row goes through the same merging: a
+    // provider copy gives way to the title's ordinary copy, next-up cards lead.
+    void homeProgressRowMergesCopies()
+    {
+        CopiesWorldOf<HomeHarness> w(FakeFlavour::jellyfin);
+        HomeHarness &h = w.h;
+        h.configure({section(pref::HomeSectionType::resume, 0)});
+        const auto played = [&w](const char *id, const char *when) {
+            json raw = w.items.at(QString::fromLatin1(id)).second;
+            raw["UserData"] = {{"LastPlayedDate", when}, {"PlaybackPositionTicks", 100}};
+            return raw;
+        };
+        h.answer(QStringLiteral("resume"), listOf({played("heat-v", "2026-05-31T10:00:00Z"), played("heat-l", "2026-05-30T10:00:00Z"),
+                                                   played("alien-v", "2026-05-29T10:00:00Z")},
+                                                  3));
+        h.answer(QStringLiteral("nextUp"),
+                 listOf(json::array({item(QStringLiteral("ep1"), QStringLiteral("Episode"), {{"SeriesId", "show"}})}), 1));
+        QVERIFY(h.home->liveProgressEnabled());
+        h.load();
+        QCOMPARE(ids(h.row(QStringLiteral("resume"))->items), (QStringList{"ep1", "heat-l", "alien-v"}));
     }
 
     void lookupsAreSharedAndCachedForTenMinutes()

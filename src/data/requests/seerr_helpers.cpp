@@ -190,6 +190,77 @@ std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QString
            + QLatin1String(pair.second) + QLatin1Char(')') + path;
 }
 
+namespace {
+
+struct CompanyLogo {
+    std::int64_t id;
+    const char *name;
+    const char *logoFile;
+};
+
+constexpr CompanyLogo kStudios[] = {
+    {2, "Disney", "wdrCwmRnLFJhEoH8GSfymY85KHT.png"},
+    {127928, "20th Century Studios", "h0rjX5vjW5r8yEnUBStFarjcLT4.png"},
+    {34, "Sony Pictures", "GagSvqWlyPdkFHMfQ3pNq6ix9P.png"},
+    {174, "Warner Bros. Pictures", "ky0xOc5OrhzkZ1N6KyUxacfQsCk.png"},
+    {33, "Universal", "8lvHyhjr8oUKOOy2dKXoALWKdp0.png"},
+    {4, "Paramount", "fycMZt242LVjagMByZOLUGbCvv3.png"},
+    {3, "Pixar", "1TjvGVDMYsj6JBxOAkUHpPEwLf7.png"},
+    {521, "DreamWorks", "kP7t6RwGz2AvvTkvnI1uteEwHet.png"},
+    {420, "Marvel Studios", "hUzeosd33nzE5MCNsZxCGEKTXaQ.png"},
+    {9993, "DC", "2Tc1P3Ac8M479naPp1kYT3izLS5.png"},
+    {41077, "A24", "1ZXsGaFPgrgS6ZZGS37AqD5uU12.png"},
+};
+
+constexpr CompanyLogo kNetworks[] = {
+    {213, "Netflix", "wwemzKWzjKYJFfCeiB57q3r4Bcm.png"},
+    {2739, "Disney+", "gJ8VX6JSu3ciXHuC2dDGAo2lvwM.png"},
+    {1024, "Prime Video", "ifhbNuuVnlwYy5oXA5VIb2YR8AZ.png"},
+    {2552, "Apple TV+", "4KAy34EHvRM25Ih8wb82AuGU7zJ.png"},
+    {453, "Hulu", "pqUTCleNUiTLAVlelGxUgWn1ELh.png"},
+    {49, "HBO", "tuomPhY2UtuPTqqFnKMVHvSb724.png"},
+    {4353, "Discovery+", "1D1bS3Dyw4ScYnFWTlBOvJXC3nb.png"},
+    {2, "ABC", "ndAvF4JLsliGreX87jAc9GdjmJY.png"},
+    {19, "FOX", "1DSpHrWyOORkL9N2QHX7Adt31mQ.png"},
+    {359, "Cinemax", "6mSHSquNpfLgDdv6VnOOvC5Uz2h.png"},
+    {174, "AMC", "pmvRmATOCaDykE6JrVoeYxlFHw3.png"},
+    {67, "Showtime", "Allse9kbjiP6ExaQrnSpIhkurEi.png"},
+    {318, "Starz", "8GJjw3HHsAJYwIWKIPBPfqMxlEa.png"},
+    {71, "The CW", "ge9hzeaU7nMtQ4PjkFlc68dGAJ9.png"},
+    {6, "NBC", "o3OedEP0f9mfZr33jz2BfXOUK5.png"},
+    {16, "CBS", "nm8d7P7MJNiBLdgIzUK0gkuEA4r.png"},
+    {4330, "Paramount+", "fi83B1oztoS47xxcemFdPMhIzK.png"},
+    {4, "BBC One", "mVn7xESaTNmjBUyUtGNvDQd3CT1.png"},
+    {56, "Cartoon Network", "c5OC6oVCg6QP4eqzW6XIq17CQjI.png"},
+    {80, "Adult Swim", "9AKyspxVzywuaMuZ1Bvilu8sXly.png"},
+    {13, "Nickelodeon", "ikZXxg6GnwpzqiZbRPhJGaZapqB.png"},
+    {3353, "Peacock", "gIAcGTjKKr0KOHL5s4O36roJ8p7.png"},
+};
+
+template <std::size_t N>
+std::vector<SeerrCompanyFilter> companyFilters(const CompanyLogo (&logos)[N], const MovieDatabaseImageSettings &images)
+{
+    // White on grey, so every logo reads the same on the dark tiles.
+    const QString sizePath = QStringLiteral("/t/p/w780_filter(duotone,ffffff,bababa)/");
+    std::vector<SeerrCompanyFilter> out;
+    out.reserve(N);
+    for (const CompanyLogo &logo : logos)
+        out.push_back({logo.id, QString::fromUtf8(logo.name), images.imageBase + sizePath + QLatin1String(logo.logoFile)});
+    return out;
+}
+
+} // namespace
+
+std::vector<SeerrCompanyFilter> seerrStudios(const MovieDatabaseImageSettings &images)
+{
+    return companyFilters(kStudios, images);
+}
+
+std::vector<SeerrCompanyFilter> seerrNetworks(const MovieDatabaseImageSettings &images)
+{
+    return companyFilters(kNetworks, images);
+}
+
 bool matchesAdultContentWords(const QString &text)
 {
     static const QRegularExpression words(

@@ -43,4 +43,16 @@ QStringList seerrTrailerCandidates(const std::optional<Json> &preferredVideo, co
 std::optional<QString> seerrGenreBackdropUrl(std::int64_t genreId, const QStringList &backdropPaths,
                                              const MovieDatabaseImageSettings &images = {});
 
+// A studio or network the request service's browse filters offer, with its
+// logo on the movie database's image service.
+struct SeerrCompanyFilter {
+    std::int64_t id;
+    QString name;
+    QString logoUrl;
+};
+// The fixed lists, in the order they are shown: eleven film studios and
+// twenty-two television networks.
+std::vector<SeerrCompanyFilter> seerrStudios(const MovieDatabaseImageSettings &images = {});
+std::vector<SeerrCompanyFilter> seerrNetworks(const MovieDatabaseImageSettings &images = {});
+
 } // namespace tarvo

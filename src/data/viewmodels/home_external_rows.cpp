@@ -39,23 +39,6 @@ using namespace home_detail;
 
 namespace {
 
-struct Filter {
-    qint64 id;
-    const char *name;
-};
-
-// The studios and networks the filter tiles browse, by movie-database company id.
-constexpr Filter kStudios[] = {{2, "Disney"},       {127928, "20th Century Studios"},
-                               {34, "Sony Pictures"}, {174, "Warner Bros. Pictures"},
-                               {33, "Universal"},     {4, "Paramount"},
-                               {3, "Pixar"},          {521, "DreamWorks"},
-                               {420, "Marvel Studios"}, {9993, "DC"},
-                               {41077, "A24"}};
-constexpr Filter kNetworks[] = {{213, "Netflix"},   {2739, "Disney+"},    {1024, "Prime Video"}, {2552, "Apple TV+"},
-                                {453, "Hulu"},      {49, "HBO"},          {4353, "Discovery+"},  {2, "ABC"},
-                                {19, "FOX"},        {359, "Cinemax"},     {174, "AMC"},          {67, "Showtime"},
-                                {318, "Starz"},     {71, "The CW"}};
-
 constexpr qint64 kDayMs = 86'400'000;
 constexpr int kDetailConcurrency = 5;
 
@@ -313,6 +296,49 @@ std::pair<QString, QString> managerArtwork(const Json &record)
     return {poster, backdrop};
 }
 
+// A path on the movie database's image service at a width; full addresses pass unchanged.
+QString movieDatabaseImage(QString root, const QString &path, int width)
+{
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(QLatin1String("http")))
+        return path;
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + QStringLiteral("/t/p/w") + QString::number(width) + path;
+}
+
+// A calendar entry's artwork: the manager's own pictures, else the title's on
+// the movie database; a failed lookup keeps what the record had.
+QCoro::Task<std::pair<QString, QString>> calendarArtwork(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
+                                                         Json record, qint64 tmdbId, bool series)
+{
+    std::pair<QString, QString> artwork = managerArtwork(record);
+    if (!artwork.first.isEmpty())
+        co_return artwork;
+    try {
+        Json details;
+        if (series)
+            details = co_await repository->getTvDetails(tmdbId);
+        else
+            details = co_await repository->getMovieDetails(tmdbId);
+        artwork = {movieDatabaseImage(imageRoot, jsonread::str(details, "posterPath"), 300),
+                   movieDatabaseImage(imageRoot, jsonread::str(details, "backdropPath"), 1280)};
+    } catch (const std::exception &) {
+    }
+    co_return artwork;
+}
+
+// Calendar items by their dates, earliest first (equal dates keep their order).
+AggregatedItemList inCalendarOrder(std::vector<std::pair<QDateTime, AggregatedItem>> dated)
+{
+    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    AggregatedItemList out;
+    for (auto &entry : dated)
+        out.push_back(std::move(entry.second));
+    return out;
+}
+
 } // namespace
 
 // ---- the request service --------------------------------------------------------------
@@ -456,19 +482,12 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
         }
         if (*kind == pref::SeerrRowType::networks || *kind == pref::SeerrRowType::studios) {
             const bool networks = *kind == pref::SeerrRowType::networks;
+            const MovieDatabaseImageSettings images{m_c.movieDatabaseImageRoot};
             AggregatedItemList tiles;
-            const auto add = [&](const Filter &filter) {
-                tiles.push_back(filterTile(networks ? QStringLiteral("network") : QStringLiteral("studio"), filter.id, QString(),
-                                           networks ? QStringLiteral("tv") : QStringLiteral("movie"),
-                                           QString::fromUtf8(filter.name),
-                                           networks ? QStringLiteral("Network") : QStringLiteral("Studio")));
-            };
-            if (networks) {
-                for (const Filter &filter : kNetworks)
-                    add(filter);
-            } else {
-                for (const Filter &filter : kStudios)
-                    add(filter);
+            for (const SeerrCompanyFilter &filter : networks ? seerrNetworks(images) : seerrStudios(images)) {
+                tiles.push_back(filterTile(networks ? QStringLiteral("network") : QStringLiteral("studio"), filter.id,
+                                           filter.logoUrl, networks ? QStringLiteral("tv") : QStringLiteral("movie"),
+                                           filter.name, networks ? QStringLiteral("Network") : QStringLiteral("Studio")));
             }
             out.push_back(externalRow(id, title, std::move(tiles)));
             co_return out;
@@ -764,14 +783,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeasonalRow(bool forceRefre
 
 QString HomeViewModel::tmdbImageUrl(const QString &path, int width) const
 {
-    if (path.isEmpty())
-        return {};
-    if (path.startsWith(QLatin1String("http")))
-        return path;
-    QString root = m_c.movieDatabaseImageRoot;
-    while (root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    return root + QStringLiteral("/t/p/w") + QString::number(width) + path;
+    return movieDatabaseImage(m_c.movieDatabaseImageRoot, path, width);
 }
 
 QString HomeViewModel::formatDateHuman(const QDateTime &date)
@@ -908,9 +920,14 @@ AggregatedItemList HomeViewModel::formatSonarrItems(const AggregatedItemList &it
     return out;
 }
 
-// The manager's list for the 90 days from today (local dates); anything but a list fails.
-QCoro::Task<Json> HomeViewModel::calendarAnswer(std::shared_ptr<SeerrRepository> repository, bool radarr, QDateTime now)
+// The manager's list for the 90 days from today (local dates), with the
+// repository that asked; no request service, or anything but a list, fails.
+QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> HomeViewModel::calendarAnswer(
+    std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr, bool radarr, QDateTime now)
 {
+    if (!seerr)
+        throw std::runtime_error("no request service");
+    const std::shared_ptr<SeerrRepository> repository = co_await seerr();
     const QDate start = now.toLocalTime().date();
     const QDate end = now.toLocalTime().addSecs(7'776'000).date();
     Json answer;
@@ -920,7 +937,7 @@ QCoro::Task<Json> HomeViewModel::calendarAnswer(std::shared_ptr<SeerrRepository>
         answer = co_await repository->getSonarrCalendar(start, end);
     if (!answer.is_array())
         throw std::runtime_error("the calendar answer is not a list");
-    co_return answer;
+    co_return std::pair{repository, std::move(answer)};
 }
 
 QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchRadarrCalendar()
@@ -928,11 +945,10 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchRadarrCalenda
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     try {
-        if (!m_c.seerr)
-            throw std::runtime_error("no request service");
-        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
         const QDateTime now = m_clock->now();
-        const Json answer = co_await calendarAnswer(repository, true, now);
+        const auto lookup = m_c.seerr;
+        const std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(lookup, true, now);
+        const Json &answer = fetched.second;
         if (!alive)
             co_return std::nullopt;
         const QDateTime counted = now.addSecs(-86'400);
@@ -941,55 +957,41 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchRadarrCalenda
             QDateTime date;
         };
         std::vector<Entry> entries;
-        if (answer.is_array()) {
-            for (const Json &movie : answer) {
-                if (!movie.is_object() || jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0) == 0)
-                    continue;
-                std::optional<QDateTime> earliest;
-                for (const char *key : {"inCinemas", "digitalRelease", "physicalRelease"}) {
-                    const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(movie, key));
-                    if (date && *date > counted && (!earliest || *date < *earliest))
-                        earliest = date;
-                }
-                if (earliest)
-                    entries.push_back({movie, *earliest});
+        for (const Json &movie : answer) {
+            if (!movie.is_object() || jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0) == 0)
+                continue;
+            std::optional<QDateTime> earliest;
+            for (const char *key : {"inCinemas", "digitalRelease", "physicalRelease"}) {
+                const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(movie, key));
+                if (date && *date > counted && (!earliest || *date < *earliest))
+                    earliest = date;
             }
+            if (earliest)
+                entries.push_back({movie, *earliest});
         }
-        QPointer<HomeViewModel> self(this);
-        const auto build = [repository, self](const Entry &entry) {
-            return buildRadarrItem(repository, self, entry.movie, entry.date);
+        const std::shared_ptr<SeerrRepository> source = fetched.first;
+        const QString imageRoot = m_c.movieDatabaseImageRoot;
+        const auto build = [source, imageRoot](const Entry &entry) {
+            return buildRadarrItem(source, imageRoot, entry.movie, entry.date);
         };
         std::vector<AggregatedItem> built = co_await mapBounded(entries, kDetailConcurrency, build);
         std::vector<std::pair<QDateTime, AggregatedItem>> dated;
         for (std::size_t i = 0; i < built.size(); ++i)
             dated.emplace_back(entries[i].date, built[i]);
-        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        AggregatedItemList out;
-        for (auto &entry : dated)
-            out.push_back(entry.second);
-        co_return out;
+        co_return inCalendarOrder(std::move(dated));
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RadarrCalendarApi] Failed to fetch: " + QString::fromUtf8(error.what());
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<SeerrRepository> repository,
-                                                           QPointer<HomeViewModel> self, Json movie, QDateTime date)
+QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
+                                                           Json movie, QDateTime date)
 {
-    auto [poster, backdrop] = managerArtwork(movie);
     const qint64 tmdbId = jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0);
-    if (poster.isEmpty()) {
-        try {
-            const Json details = co_await repository->getMovieDetails(tmdbId);
-            if (self) {
-                poster = self->tmdbImageUrl(jsonread::str(details, "posterPath"), 300);
-                backdrop = self->tmdbImageUrl(jsonread::str(details, "backdropPath"), 1280);
-            }
-        } catch (const std::exception &) {
-            // The artwork found so far stays.
-        }
-    }
+    const std::pair<QString, QString> artwork = co_await calendarArtwork(repository, imageRoot, movie, tmdbId, false);
+    const QString &poster = artwork.first;
+    const QString &backdrop = artwork.second;
     const QString name = jsonread::str(movie, "title");
     Json raw = {{"Name", name.isEmpty() ? "Unknown" : name.toStdString()},
                 {"Type", "Movie"},
@@ -1007,8 +1009,8 @@ QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<Seerr
 }
 
 QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
-                                                                          QPointer<HomeViewModel> self, Json series,
-                                                                          Json episode, QDateTime airs)
+                                                                          QString imageRoot, Json series, Json episode,
+                                                                          QDateTime airs)
 {
     qint64 tmdbId = jsonread::toInt(jsonread::find(series, "tmdbId")).value_or(0);
     if (tmdbId == 0) {
@@ -1021,18 +1023,9 @@ QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::s
         if (tmdbId == 0)
             co_return std::nullopt;
     }
-    auto [poster, backdrop] = managerArtwork(series);
-    if (poster.isEmpty()) {
-        try {
-            const Json details = co_await repository->getTvDetails(tmdbId);
-            if (self) {
-                poster = self->tmdbImageUrl(jsonread::str(details, "posterPath"), 300);
-                backdrop = self->tmdbImageUrl(jsonread::str(details, "backdropPath"), 1280);
-            }
-        } catch (const std::exception &) {
-            // The artwork found so far stays.
-        }
-    }
+    const std::pair<QString, QString> artwork = co_await calendarArtwork(repository, imageRoot, series, tmdbId, true);
+    const QString &poster = artwork.first;
+    const QString &backdrop = artwork.second;
     const QString name = jsonread::str(series, "title");
     const auto number = [&episode](const char *key) {
         return jsonread::idText(jsonread::find(episode, key)).value_or(QStringLiteral("0")).toStdString();
@@ -1055,11 +1048,10 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchSonarrCalenda
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     try {
-        if (!m_c.seerr)
-            throw std::runtime_error("no request service");
-        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
         const QDateTime now = m_clock->now();
-        const Json answer = co_await calendarAnswer(repository, false, now);
+        const auto lookup = m_c.seerr;
+        const std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(lookup, false, now);
+        const Json &answer = fetched.second;
         if (!alive)
             co_return std::nullopt;
         struct Group {
@@ -1069,33 +1061,32 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchSonarrCalenda
         };
         std::vector<Group> groups;
         QHash<qint64, std::size_t> byTvdb;
-        if (answer.is_array()) {
-            for (const Json &episode : answer) {
-                if (!episode.is_object())
-                    continue;
-                const Json *series = jsonread::find(episode, "series");
-                if (!series || !series->is_object())
-                    continue;
-                const qint64 tvdb = jsonread::toInt(jsonread::find(*series, "tvdbId")).value_or(0);
-                const std::optional<QDateTime> airs = jsonread::parseIsoDateTime(jsonread::str(episode, "airDateUtc"));
-                if (tvdb == 0 || !airs)
-                    continue;
-                if (auto it = byTvdb.find(tvdb); it != byTvdb.end()) {
-                    Group &group = groups[*it];
-                    if (*airs < group.airs) {
-                        group.series = *series;
-                        group.episode = episode;
-                        group.airs = *airs;
-                    }
-                    continue;
+        for (const Json &episode : answer) {
+            if (!episode.is_object())
+                continue;
+            const Json *series = jsonread::find(episode, "series");
+            if (!series || !series->is_object())
+                continue;
+            const qint64 tvdb = jsonread::toInt(jsonread::find(*series, "tvdbId")).value_or(0);
+            const std::optional<QDateTime> airs = jsonread::parseIsoDateTime(jsonread::str(episode, "airDateUtc"));
+            if (tvdb == 0 || !airs)
+                continue;
+            if (auto it = byTvdb.find(tvdb); it != byTvdb.end()) {
+                Group &group = groups[*it];
+                if (*airs < group.airs) {
+                    group.series = *series;
+                    group.episode = episode;
+                    group.airs = *airs;
                 }
-                byTvdb.insert(tvdb, groups.size());
-                groups.push_back({*series, episode, *airs});
+                continue;
             }
+            byTvdb.insert(tvdb, groups.size());
+            groups.push_back({*series, episode, *airs});
         }
-        QPointer<HomeViewModel> self(this);
-        const auto build = [repository, self](const Group &group) {
-            return buildSonarrItem(repository, self, group.series, group.episode, group.airs);
+        const std::shared_ptr<SeerrRepository> source = fetched.first;
+        const QString imageRoot = m_c.movieDatabaseImageRoot;
+        const auto build = [source, imageRoot](const Group &group) {
+            return buildSonarrItem(source, imageRoot, group.series, group.episode, group.airs);
         };
         std::vector<std::optional<AggregatedItem>> built = co_await mapBounded(groups, kDetailConcurrency, build);
         std::vector<std::pair<QDateTime, AggregatedItem>> dated;
@@ -1103,11 +1094,7 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchSonarrCalenda
             if (built[i])
                 dated.emplace_back(groups[i].airs, *built[i]);
         }
-        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        AggregatedItemList out;
-        for (auto &entry : dated)
-            out.push_back(entry.second);
-        co_return out;
+        co_return inCalendarOrder(std::move(dated));
     } catch (const std::exception &error) {
         qDebug().noquote() << "[SonarrCalendarApi] Failed to fetch: " + QString::fromUtf8(error.what());
     }

@@ -10,6 +10,7 @@
 #include "data/services/progress_cache_store.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
+#include "data/services/tarvo_progress_resolver.h"
 #include "data/services/user_data_sync.h"
 
 #include <server_core/media_server_client.h>
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <typeinfo>
 
 namespace tarvo {
@@ -71,9 +73,16 @@ namespace {
 struct FeedPass {
     std::optional<HomeRow> reads[2];
     bool readDone[2] = {false, false};
+    // Sources read but not merged yet, in the order their reads returned.
+    std::deque<int> pending;
+    bool merging = false;
     Gate done;
 };
 
+// The merge steps of one pass run strictly one after the other, in the order
+// the reads return: the resolver waits on the server, and two merges running
+// at once would each resolve a different collection and the later-started
+// one could land first.
 QCoro::Task<void> readFeedSource(TarvoProgressFeed::Loader loader, int startIndex, std::shared_ptr<FeedPass> pass, int index,
                                  std::function<QCoro::Task<void>(int)> merge)
 {
@@ -83,10 +92,20 @@ QCoro::Task<void> readFeedSource(TarvoProgressFeed::Loader loader, int startInde
     } catch (const std::exception &error) {
         qDebug().noquote() << "[TarvoProgress] A source was left out of this pass:" << error.what();
     }
-    if (pass->reads[index])
-        co_await merge(index);
     pass->readDone[index] = true;
-    if (pass->readDone[0] && pass->readDone[1])
+    if (pass->reads[index]) {
+        pass->pending.push_back(index);
+        if (!pass->merging) {
+            pass->merging = true;
+            while (!pass->pending.empty()) {
+                const int next = pass->pending.front();
+                pass->pending.pop_front();
+                co_await merge(next);
+            }
+            pass->merging = false;
+        }
+    }
+    if (pass->readDone[0] && pass->readDone[1] && !pass->merging)
         pass->done.open();
 }
 
@@ -105,8 +124,6 @@ QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Pa
     const quint64 generation = *generationOf;
     const std::size_t startCount = m_resolved.size();
     bool complete = true;
-    // The merge steps run one after the other, in the order the reads return.
-    auto mergeChain = std::make_shared<bool>(false);
     for (int passNo = 0; passNo < kMaxPasses; ++passNo) {
         if (m_resolved.size() >= startCount + kPageTarget || (m_exhausted[0] && m_exhausted[1]))
             break;
@@ -123,7 +140,7 @@ QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Pa
             if (!skipped[i])
                 readFeedSource(m_loaders[i], m_offsets[i], pass, i, merge);
         }
-        if (!pass->done.done && !(pass->readDone[0] && pass->readDone[1]))
+        if (!pass->done.done)
             co_await awaitSignalOnce(&pass->done.notifier, &CompletionNotifier::fired);
         if (*generationOf != generation)
             co_return std::nullopt;
@@ -149,7 +166,6 @@ QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Pa
         if (stop)
             break;
     }
-    Q_UNUSED(mergeChain);
     Result result;
     result.complete = complete;
     result.hasMore = !(m_exhausted[0] && m_exhausted[1]);
@@ -187,14 +203,24 @@ QCoro::Task<void> TarvoProgressFeed::mergeRead(AggregatedItemList items, bool ne
         onPartial(m_resolved, true);
 }
 
+std::shared_ptr<TarvoProgressResolver> HomeViewModel::progressResolver()
+{
+    if (!m_progressResolver) {
+        const std::shared_ptr<RowClock> clock = m_clock;
+        m_progressResolver = TarvoProgressResolver::create({m_c.client, [clock] { return clock->now(); }});
+    }
+    return m_progressResolver;
+}
+
 std::shared_ptr<TarvoProgressFeed> HomeViewModel::progressFeed()
 {
     if (!m_progressFeed) {
         const std::shared_ptr<RowDataSource> rows = m_c.rows;
         const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
         const QString server = serverId();
+        const std::shared_ptr<TarvoProgressResolver> resolver = progressResolver();
         m_progressFeed = std::make_shared<TarvoProgressFeed>(
-            TarvoProgressFeed::Resolve{},
+            [resolver](AggregatedItemList items) { return resolver->resolve(std::move(items)); },
             [rows, server](int start) { return rows->loadResume(server, start); },
             [rows, server](int start) { return rows->loadNextUp(server, start); },
             [preferences](const AggregatedItemList &items) { return filterContinueWatching(*preferences, items); },
@@ -435,12 +461,13 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
 
 void HomeViewModel::invalidateProgressCache(bool refreshIdentities)
 {
-    Q_UNUSED(refreshIdentities); // no identity resolver is kept yet
     if (!liveProgressEnabled())
         return;
     ++m_progressGeneration;
     if (m_progressRefreshRunning)
         m_progressRefreshAgain = true;
+    if (refreshIdentities && m_progressResolver)
+        m_progressResolver->invalidate();
     if (m_progressFeed)
         m_progressFeed->invalidate();
     if (m_c.progressCache)

@@ -227,6 +227,21 @@ bool HomeViewModel::isFavoriteSectionType(HomeSectionType type)
     return typeBetween(type, HomeSectionType::favoriteMovies, HomeSectionType::favoriteSongs);
 }
 
+QSet<QString> HomeViewModel::duplicateKeysForConfig(const HomeSectionConfig &config)
+{
+    if (config.kind != pref::HomeSectionKind::builtin)
+        return {};
+    switch (config.type) {
+    case HomeSectionType::mediaBar:
+    case HomeSectionType::none:
+        return {};
+    case HomeSectionType::libraryTilesSmall:
+        return {QStringLiteral("libraryTiles")};
+    default:
+        return {QString::fromLatin1(EnumTraits<HomeSectionType>::names[std::size_t(config.type)])};
+    }
+}
+
 QString HomeViewModel::externalRowId(HomeSectionType type)
 {
     for (const ExternalRow &row : kExternalRows) {
@@ -449,8 +464,11 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadConfig(HomeSectionConfig co
     const QString section = config.pluginSection.value_or(QString());
     if (section.isEmpty())
         co_return std::vector<HomeRow>{};
-    // The companion plugin's own rows have no loader yet: the section stays empty.
-    co_return std::vector<HomeRow>{};
+    const std::shared_ptr<RowDataSource> rows = m_c.rows;
+    const QString title = config.pluginDisplayText.value_or(section);
+    HomeRow row = co_await rows->loadDynamicSection(config.pluginAdditionalData, forceRefresh, config.pluginSource,
+                                                    config.stableId(), section, sectionServerId(config), title);
+    co_return std::vector<HomeRow>{std::move(row)};
 }
 
 QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSection(HomeSectionType type, bool forceRefresh)

@@ -324,9 +324,17 @@ QList<HomeSectionConfig> HomeViewModel::visibleSections() const
                    HomeSectionConfig::builtin(HomeSectionType::latestMedia, true, 2)};
     }
     QList<HomeSectionConfig> visible;
+    QSet<QString> keys;
     for (const HomeSectionConfig &config : configs) {
-        if (isSectionVisible(config))
-            visible.append(config);
+        if (!isSectionVisible(config))
+            continue;
+        // A second section of one kind would load the same rows again, under
+        // the same row ids.
+        const QSet<QString> own = duplicateKeysForConfig(config);
+        if (own.intersects(keys))
+            continue;
+        keys.unite(own);
+        visible.append(config);
     }
     return visible;
 }

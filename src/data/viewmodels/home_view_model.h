@@ -43,6 +43,7 @@ class UserViewsRepository;
 struct MemberListChange;
 enum class MemberListKind;
 class TarvoProgressFeed;
+class TarvoProgressResolver;
 namespace home_detail {
 struct Gate;
 }
@@ -131,6 +132,10 @@ public:
     static bool isImdbSectionType(pref::HomeSectionType type);
     static bool isTmdbSectionType(pref::HomeSectionType type);
     static bool isFavoriteSectionType(pref::HomeSectionType type);
+    // What makes two sections the same: a built-in section has its type's name
+    // (the small library tiles "libraryTiles"), the media bar and plugin
+    // sections none. Of sections sharing a key only the first is shown.
+    static QSet<QString> duplicateKeysForConfig(const HomeSectionConfig &config);
     static AggregatedItemList filterEmptyElements(const AggregatedItemList &items);
     // The row id and title of an external section type.
     static QString externalRowId(pref::HomeSectionType type);
@@ -202,6 +207,7 @@ private:
     void onMemberListChanged(const MemberListChange &change);
     QCoro::Task<void> refreshMemberLists();
     std::shared_ptr<TarvoProgressFeed> progressFeed();
+    std::shared_ptr<TarvoProgressResolver> progressResolver();
 
     // External rows.
     QCoro::Task<std::vector<HomeRow>> loadSeerrRow(pref::HomeSectionType type);
@@ -223,13 +229,14 @@ private:
     QCoro::Task<void> checkAndTriggerDailyExternalRowsRefresh();
     QCoro::Task<void> runDailyRefresh(QString userId);
     static QCoro::Task<bool> refreshCustomList(std::shared_ptr<CustomExternalListsService> lists, HomeSectionConfig config);
-    static QCoro::Task<AggregatedItem> buildRadarrItem(std::shared_ptr<SeerrRepository> repository,
-                                                       QPointer<HomeViewModel> self, Json movie, QDateTime date);
+    static QCoro::Task<AggregatedItem> buildRadarrItem(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
+                                                       Json movie, QDateTime date);
     static QCoro::Task<std::optional<AggregatedItem>> buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
-                                                                      QPointer<HomeViewModel> self, Json series,
-                                                                      Json episode, QDateTime airs);
+                                                                      QString imageRoot, Json series, Json episode,
+                                                                      QDateTime airs);
     static bool canViewAllRequests(const Json &user);
-    static QCoro::Task<Json> calendarAnswer(std::shared_ptr<SeerrRepository> repository, bool radarr, QDateTime now);
+    static QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> calendarAnswer(
+        std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr, bool radarr, QDateTime now);
     static QString tmdbChartType(pref::HomeSectionType type);
 
     Collaborators m_c;
@@ -247,6 +254,7 @@ private:
     bool m_progressRefreshAgain = false;
     // Shared with a running load, which may outlive this view model.
     std::shared_ptr<TarvoProgressFeed> m_progressFeed;
+    std::shared_ptr<TarvoProgressResolver> m_progressResolver;
     QSet<QString> m_expandedRowIds;
     HomeRowList m_rows;
     bool m_isLoading = false;
