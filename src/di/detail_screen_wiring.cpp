@@ -2,6 +2,9 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/parental_filter.h"
+#include "data/repositories/companion_plugin_items.h"
+#include "data/services/plugin_sync_service.h"
+#include "di/modules/repository_module.h"
 #include "data/viewmodels/collection_order_client.h"
 #include "data/repositories/item_mutation_repository.h"
 #include "data/repositories/mdblist_repository.h"
@@ -62,6 +65,24 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         const auto orders = std::make_shared<CollectionOrderClient>(client);
         c.plugin.collectionOrder = [orders](QString id) { return orders->fetch(std::move(id)); };
         c.plugin.saveCollectionOrder = [orders](QString id, QStringList ids) { return orders->save(std::move(id), std::move(ids)); };
+        if (const std::shared_ptr<PluginSyncService> plugin = r->maybeGet<PluginSyncService>()) {
+            const std::weak_ptr<PluginSyncService> weak = plugin;
+            c.plugin.available = [weak] {
+                const auto service = weak.lock();
+                return service && service->pluginAvailable();
+            };
+            c.plugin.recommendationsSupported = [weak] {
+                const auto service = weak.lock();
+                return service && service->recommendationsSupported();
+            };
+            c.plugin.seerrAvailable = [weak] {
+                const auto service = weak.lock();
+                return service && service->seerrAvailable();
+            };
+            const auto items = std::make_shared<CompanionPluginItems>(
+                client, isActive ? registration_detail::sessionCertificatePin(*r) : QByteArray());
+            c.plugin.similarItems = [items](QString itemId, int limit) { return items->similarItems(std::move(itemId), limit); };
+        }
         return std::make_unique<ItemDetailViewModel>(std::move(c), route);
     };
     return services;

@@ -74,7 +74,6 @@ public:
     void start() {}
 };
 TARVO_PENDING_SERVICE(CastService)
-TARVO_PENDING_SERVICE(PluginSyncService)
 TARVO_PENDING_SERVICE(AchievementsService)
 TARVO_PENDING_SERVICE(ServerMessagesService)
 class ThemeStoreService final : public PendingService {

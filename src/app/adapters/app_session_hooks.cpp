@@ -3,6 +3,7 @@
 #include "app/adapters/last_playback_session_store.h"
 #include "util/async/logged_task.h"
 #include "data/services/crash_report_service.h"
+#include "data/services/plugin_sync_service.h"
 #include "di/modules/app_module.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/server_module.h"
@@ -83,6 +84,20 @@ void AppSessionHooks::refreshMediaBrowse(bool signedIn)
     if (!signedIn)
         if (auto store = m_registry.maybeGet<LastPlaybackSessionStore>())
             runLogged(store->clear(), lcSessionHooks, "forgetting the last audio session");
+}
+
+void AppSessionHooks::resetPluginState()
+{
+    if (auto plugin = m_registry.maybeGet<PluginSyncService>())
+        plugin->resetState();
+}
+
+QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
+{
+    Q_UNUSED(serverId); // the settings sync keyed by it is not built; only the plugin's availability is asked
+    const std::shared_ptr<PluginSyncService> plugin = m_registry.maybeGet<PluginSyncService>();
+    if (plugin)
+        co_await plugin->refreshAvailability(std::move(client));
 }
 
 } // namespace tarvo

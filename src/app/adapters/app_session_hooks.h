@@ -22,6 +22,8 @@ public:
     void flushCrashReports() override;
     void initLanguagePrefs(const nlohmann::json &configuration) override;
     void refreshMediaBrowse(bool signedIn) override;
+    void resetPluginState() override;
+    QCoro::Task<void> syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId) override;
 
 private:
     ServiceRegistry &m_registry;

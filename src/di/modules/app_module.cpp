@@ -5,6 +5,7 @@
 #include "app/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
 #include "data/services/app_update_service.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/services/progress_cache_store.h"
 #include "data/services/recommendation_cache.h"
 #include "data/services/tv_channels_service.h"
@@ -15,17 +16,45 @@
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
+#include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
+#include "util/async/logged_task.h"
 
 #include <server_core/media_server_client.h>
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 namespace tarvo {
 
+Q_LOGGING_CATEGORY(lcAppModule, "tarvotv.app")
+
 namespace {
+
+QCoro::Task<std::optional<Json>> fetchSeasonalRowOf(std::weak_ptr<PluginSyncService> weak,
+                                                    std::shared_ptr<MediaServerClient> client, std::optional<QString> country)
+{
+    const std::shared_ptr<PluginSyncService> plugin = weak.lock();
+    if (!plugin)
+        co_return std::nullopt;
+    co_return co_await plugin->fetchSeasonalRow(std::move(client), std::move(country));
+}
+
+void registerPluginSyncService(ServiceRegistry &r)
+{
+    r.registerLazySingleton<PluginSyncService>([&r] {
+        PluginSyncService::Collaborators c;
+        c.preferences = r.maybeGet<UserPreferences>();
+        c.setUserSeerrEnabled = [&r](bool enabled) {
+            if (auto seerr = r.maybeGet<SeerrPreferences>())
+                runLogged(seerr->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
+        };
+        c.certificatePin = [&r] { return registration_detail::sessionCertificatePin(r); };
+        return std::make_shared<PluginSyncService>(std::move(c));
+    });
+}
 
 void registerHomeViewModel(ServiceRegistry &r)
 {
@@ -51,8 +80,20 @@ void registerHomeViewModel(ServiceRegistry &r)
             c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
             c.seerrPreferences = r.maybeGet<SeerrPreferences>();
             c.customLists = r.maybeGet<CustomExternalListsService>();
-            // The companion plugin's availability check has not arrived: its
-            // rows (request service, seasonal) stay off until it does.
+            if (auto plugin = r.maybeGet<PluginSyncService>()) {
+                std::weak_ptr<PluginSyncService> weak = plugin;
+                c.pluginAvailable = [weak] {
+                    auto service = weak.lock();
+                    return service && service->pluginAvailable();
+                };
+                c.seerrAvailable = [weak] {
+                    auto service = weak.lock();
+                    return service && service->seerrAvailable();
+                };
+                c.fetchSeasonalRow = [weak, client = c.client](std::optional<QString> country) {
+                    return fetchSeasonalRowOf(weak, client, std::move(country));
+                };
+            }
             return std::make_shared<HomeViewModel>(std::move(c));
         },
         [](HomeViewModel &home) { home.dispose(); });
@@ -77,7 +118,13 @@ void registerUserScopedSingletons(ServiceRegistry &r)
             c.client = r.maybeGet<MediaServerClient>();
             c.preferences = r.maybeGet<UserPreferences>();
             c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
-            // The Sonarr calendar waits for the companion plugin's availability check.
+            if (auto plugin = r.maybeGet<PluginSyncService>()) {
+                std::weak_ptr<PluginSyncService> weak = plugin;
+                c.seerrAvailable = [weak] {
+                    auto service = weak.lock();
+                    return service && service->seerrAvailable();
+                };
+            }
             return UpcomingEpisodeService::create(std::move(c));
         },
         [](UpcomingEpisodeService &service) { service.dispose(); });
@@ -190,7 +237,7 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     registerLazyDefault<NativeAirPlayChannel>(r);
     registerLazyDefault<AirPlayCommandBridge>(r, true);
     registerLazyDefault<CastService>(r, true);
-    registerLazyDefault<PluginSyncService>(r);
+    registerPluginSyncService(r);
     registerLazyDefault<AchievementsService>(r, true);
     registerLazyDefault<ServerMessagesService>(r, true);
     r.registerLazySingleton<SeerrPreferences>([&r] {

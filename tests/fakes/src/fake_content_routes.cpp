@@ -1,6 +1,6 @@
-// The companion plugin's content routes of the fake media server: external
-// list rows, similar items, a collection's own order and the next episode of
-// a series. Their answers come from the server's FakeContentPlugin.
+// The companion plugin's content routes of the fake media server: its
+// availability check and request-service settings, external list rows,
+// similar items, a collection's own order and the next episode of a series. Their answers come from the server's FakeContentPlugin.
 
 #include "fakes/fake_media_server.h"
 
@@ -17,6 +17,15 @@ void FakeMediaServer::installContentPluginRoutes()
             return handler(r);
         };
     };
+    const auto objectOrMissing = [](const nlohmann::json &answer) {
+        return answer.is_null() ? FakeResponse::text("Not found", 404) : FakeResponse::json(answer);
+    };
+    http->route("GET", QStringLiteral("/Velkora/Ping"), signedIn([plugin, objectOrMissing](const FakeRequest &) {
+                    return objectOrMissing(plugin->ping);
+                }));
+    http->route("GET", QStringLiteral("/Velkora/Seerr/Config"), signedIn([plugin, objectOrMissing](const FakeRequest &) {
+                    return objectOrMissing(plugin->seerrConfig);
+                }));
     http->route("GET", QStringLiteral("/Velkora/CustomRows/Items"), signedIn([plugin](const FakeRequest &) {
                     return FakeResponse::json(plugin->customRows, plugin->customRowsStatus);
                 }));

@@ -5,17 +5,26 @@
 namespace tarvo::test {
 
 FakeRequestService::FakeRequestService()
+    : m_own(std::make_unique<FakeHttpServer>())
+    , m_http(m_own.get())
 {
-    if (!m_http.listen())
+    if (!m_http->listen())
         qFatal("request-service fake did not start");
-    m_http.setFallback([this](const FakeRequest &r) { return handle(r); });
+    m_http->setFallback([this](const FakeRequest &r) { return handle(r); });
+}
+
+FakeRequestService::FakeRequestService(FakeHttpServer &host, std::function<bool(const FakeRequest &)> authorised)
+    : m_http(&host)
+    , m_authorised(std::move(authorised))
+{
+    m_http->setFallback([this](const FakeRequest &r) { return handle(r); });
 }
 
 int FakeRequestService::count(const QString &pathPattern, const QByteArray &method) const
 {
     const QRegularExpression re(pathPattern);
     int n = 0;
-    for (const auto &r : m_http.requests())
+    for (const auto &r : m_http->requests())
         n += (method.isEmpty() || r.method == method) && re.match(r.path).hasMatch() ? 1 : 0;
     return n;
 }
@@ -24,7 +33,7 @@ QList<FakeRequest> FakeRequestService::requests(const QString &pathPattern) cons
 {
     const QRegularExpression re(pathPattern);
     QList<FakeRequest> out;
-    for (const auto &r : m_http.requests())
+    for (const auto &r : m_http->requests())
         if (re.match(r.path).hasMatch())
             out.append(r);
     return out;
@@ -32,10 +41,12 @@ QList<FakeRequest> FakeRequestService::requests(const QString &pathPattern) cons
 
 FakeResponse FakeRequestService::handle(const FakeRequest &r)
 {
-    const QByteArray expected = "MediaBrowser Token=\"" + token.toUtf8() + '"';
-    if (r.header("Authorization") != expected)
-        return FakeResponse::json(json{{"message", "Unauthorized"}}, 401);
     static const QString root = QStringLiteral("/Velkora/Seerr/");
+    if (m_authorised && !r.path.startsWith(root))
+        return FakeResponse::json(json{{"error", "no route"}}, 404);
+    const QByteArray expected = "MediaBrowser Token=\"" + token.toUtf8() + '"';
+    if (m_authorised ? !m_authorised(r) : r.header("Authorization") != expected)
+        return FakeResponse::json(json{{"message", "Unauthorized"}}, 401);
     if (!r.path.startsWith(root))
         return FakeResponse::json(json{{"error", "no route"}}, 404);
     const QString rest = r.path.mid(root.size());

@@ -11,6 +11,11 @@ namespace tarvo::test {
 // test changes them at any time. Every route needs a signed-in user; faults
 // and holds go through the server's http().
 struct FakeContentPlugin {
+    // "/Velkora/Ping": the plugin's answer to its availability check; null:
+    // the route is missing (no plugin installed).
+    nlohmann::json ping;
+    // "/Velkora/Seerr/Config": its request-service settings; null: missing.
+    nlohmann::json seerrConfig;
     // "/Velkora/CustomRows/Items": the answer (with "success" and "items") and its status.
     nlohmann::json customRows = {{"success", true}, {"items", nlohmann::json::array()}};
     int customRowsStatus = 200;

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace tarvo::test {
 
@@ -40,9 +42,13 @@ public:
 
     // Listens on 127.0.0.1 with a free port.
     FakeRequestService();
+    // Mounted on another server (the fake media server, as the plugin sits on
+    // it): answers the paths the host has no route for, and `authorised`
+    // decides in place of the token above.
+    FakeRequestService(FakeHttpServer &host, std::function<bool(const FakeRequest &)> authorised);
 
-    FakeHttpServer &http() { return m_http; }
-    QString baseUrl() const { return m_http.origin(); }
+    FakeHttpServer &http() { return *m_http; }
+    QString baseUrl() const { return m_http->origin(); }
     int count(const QString &pathPattern, const QByteArray &method = {}) const;
     QList<FakeRequest> requests(const QString &pathPattern) const;
 
@@ -50,7 +56,9 @@ private:
     FakeResponse handle(const FakeRequest &r);
     FakeResponse login(const json &body);
 
-    FakeHttpServer m_http;
+    std::unique_ptr<FakeHttpServer> m_own;
+    FakeHttpServer *m_http = nullptr;
+    std::function<bool(const FakeRequest &)> m_authorised;
 };
 
 } // namespace tarvo::test
