@@ -1,8 +1,7 @@
 #pragma once
 
-// Shared pieces of the detail tests: records, and a rig of a loopback fake
-// server with the demo user signed in and the collaborators a detail page's
-// view model is made with.
+// Shared pieces of the detail tests: records, and a rig over the signed-in
+// fake server with the collaborators a detail page's view model is made with.
 
 #include "data/models/aggregated_item.h"
 #include "data/repositories/item_mutation_repository.h"
@@ -12,17 +11,10 @@
 #include "preference/user_preferences.h"
 
 #include "fakes/await_task.h"
-#include "fakes/fake_media_server.h"
-#include "server_core/device_info.h"
-#include "server_core/media_server_client.h"
-#include "server_emby/emby_media_server_client.h"
-#include "server_jellyfin/jellyfin_media_server_client.h"
+#include "signed_in_server.h"
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
-
-#include <typed_preference_store/preference_store.h>
 
 #include <nlohmann/json.hpp>
 
@@ -44,33 +36,15 @@ QStringList idsOf(const List &items)
     return out;
 }
 
-struct DetailRig {
-    FakeMediaServer server;
-    QTemporaryDir dir;
-    std::shared_ptr<MediaServerClient> client;
-    std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<UserPreferences> preferences;
+struct DetailRig : SignedInFakeServer {
     UserDataSync userData;
     std::shared_ptr<ItemMutationRepository> mutations;
     std::shared_ptr<BlockedContentGate> gate;
 
     explicit DetailRig(FakeFlavour flavour = FakeFlavour::jellyfin)
-        : server(FakeMediaServerOptions{flavour})
+        : SignedInFakeServer(flavour)
+        , mutations(std::make_shared<ItemMutationRepository>(client, userData, preferences.get()))
     {
-        if (!server.start())
-            qFatal("fake server did not start");
-        const DeviceInfo device{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
-                                QStringLiteral("0.1.0")};
-        if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
-        else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
-        client->setUserId(server.demoUserId());
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
-        store->initBlocking();
-        preferences = std::make_shared<UserPreferences>(*store);
-        mutations = std::make_shared<ItemMutationRepository>(client, userData, preferences.get());
     }
 
     void withGate()
@@ -111,14 +85,6 @@ struct DetailRig {
             }
         }
         return out;
-    }
-    int count(const QString &pattern, const QByteArray &method = {}) const
-    {
-        int n = 0;
-        const QRegularExpression re(pattern);
-        for (const FakeRequest &r : const_cast<FakeMediaServer &>(server).http().requests())
-            n += (method.isEmpty() || r.method == method) && re.match(r.path).hasMatch() ? 1 : 0;
-        return n;
     }
 };
 

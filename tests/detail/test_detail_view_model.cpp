@@ -2,8 +2,11 @@
 // paths and their failures, the staged secondary loads per item type, the
 // parental gate, the user-data overlay, and the similar-items fallback.
 
+#include "data/repositories/seerr_repository.h"
+#include "data/services/upcoming_episode_service.h"
 #include "data/text/error_description.h"
 #include "detail_fixture.h"
+#include "fakes/fake_request_service.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/items_api.h"
 #include "test_registry.h"
@@ -232,6 +235,119 @@ private slots:
         QVERIFY(page->isSeerrOnly());
         QCOMPARE(page->state(), ItemDetailState::error);
         QCOMPARE(rig.count("/Items"), 0);
+    }
+
+    // A request-only title opens from the request service alone, a series
+    // with its next episode from the plugin; a title the server holds sends
+    // the page to the library copy instead.
+    void requestOnlyTitles_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<json>("details");
+        QTest::addColumn<QString>("redirect");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("upcomingSeason"); // 0: none
+        const json film = {{"id", 949}, {"title", "Heat"}, {"overview", "A heist."}, {"releaseDate", "1995-12-15"},
+                           {"posterPath", "/p.jpg"}};
+        QTest::newRow("film") << "tmdb:movie:949" << "GET movie/949" << film << QString() << "Movie" << 0;
+        QTest::newRow("series with its next episode")
+            << "tmdb:tv:1399" << "GET tv/1399"
+            << json{{"id", 1399}, {"name", "Thrones"}, {"firstAirDate", "2011-04-17"},
+                    {"seasons", {{{"id", 1}, {"seasonNumber", 1}, {"name", "Season 1"}, {"episodeCount", 10}}}}}
+            << QString() << "Series" << 8;
+        json held = film;
+        held["mediaInfo"] = {{"status", 5}, {"jellyfinMediaId", "abc123"}};
+        QTest::newRow("held by the library") << "tmdb:movie:949" << "GET movie/949" << held << "abc123" << QString() << 0;
+    }
+    void requestOnlyTitles()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, route);
+        QFETCH(json, details);
+        QFETCH(QString, redirect);
+        QFETCH(QString, type);
+        QFETCH(int, upcomingSeason);
+        DetailRig rig;
+        FakeRequestService service;
+        service.authenticated = true;
+        service.answers[route] = details;
+        rig.server.contentPlugin().nextEpisodes.insert(
+            QStringLiteral("1399"),
+            json{{"success", true}, {"seasonNumber", 8}, {"episodeNumber", 3},
+                 {"airDate", QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate).toStdString()}});
+        auto seerrClient = std::make_shared<JellyfinMediaServerClient>(
+            service.baseUrl(), DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
+                                          QStringLiteral("0.1.0")});
+        seerrClient->setAccessToken(service.token);
+        seerrClient->setUserId(QStringLiteral("u1"));
+        const auto repository = std::make_shared<SeerrRepository>(
+            *rig.store, [] { return std::optional<QString>(QStringLiteral("u1")); }, seerrClient);
+        ItemDetailCollaborators c = rig.collaborators();
+        c.seerr = [repository]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return repository; };
+        UpcomingEpisodeService::Collaborators uc;
+        uc.client = rig.client;
+        uc.preferences = rig.preferences;
+        c.upcoming = UpcomingEpisodeService::create(uc);
+        auto page = std::make_unique<ItemDetailViewModel>(c, ItemDetailRoute{reference, std::nullopt, std::nullopt, std::nullopt});
+        awaitTask(page->load());
+        QVERIFY(page->isSeerrOnly());
+        QCOMPARE(rig.count("/Items"), 0); // the media server's item routes are never asked
+        if (!redirect.isEmpty()) {
+            QCOMPARE(page->redirectItemIdText(), redirect);
+            QVERIFY(!page->item());
+            return;
+        }
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        QCOMPARE(page->item()->serverId(), QStringLiteral("seerr"));
+        QCOMPARE(page->item()->name(), QString::fromStdString(details.contains("title") ? details["title"] : details["name"]));
+        QCOMPARE(QString::fromUtf8(page->item()->rawType().data(), qsizetype(page->item()->rawType().size())), type);
+        QCOMPARE(page->item()->providerIds().value(QStringLiteral("Tmdb")), QString::number(details["id"].get<int>()));
+        if (upcomingSeason == 0)
+            return;
+        QCOMPARE(page->seasons().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(page->upcomingEpisode().has_value(), 10000);
+        QCOMPARE(int(page->upcomingEpisode()->seasonNumber), upcomingSeason);
+        QCOMPARE(int(page->upcomingEpisode()->episodeNumber), 3);
+    }
+
+    // A library series shows its next episode only while it has not aired.
+    void upcomingEpisodeOfALibrarySeries_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("airs next month") << 30 << true;
+        QTest::newRow("aired last month") << -30 << false;
+    }
+    void upcomingEpisodeOfALibrarySeries()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, shown);
+        DetailRig rig;
+        const QString series = QStringLiteral("5e1e5e1e5e1e5e1e5e1e5e1e5e1e5e1e");
+        rig.server.putItems(json::array(
+            {{{"Id", series.toStdString()}, {"Name", "Thrones"}, {"Type", "Series"}, {"ProviderIds", {{"Tmdb", "1399"}}}}}));
+        rig.server.contentPlugin().nextEpisodes.insert(
+            QStringLiteral("1399"),
+            json{{"success", true}, {"seasonNumber", 2}, {"episodeNumber", 5},
+                 {"airDate", QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate).toStdString()}});
+        ItemDetailCollaborators c = rig.collaborators();
+        UpcomingEpisodeService::Collaborators uc;
+        uc.client = rig.client;
+        uc.preferences = rig.preferences;
+        c.upcoming = UpcomingEpisodeService::create(uc);
+        auto page = std::make_unique<ItemDetailViewModel>(c, ItemDetailRoute{series, std::nullopt, std::nullopt, std::nullopt});
+        awaitTask(page->load());
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.count("/Velkora/Tmdb/NextEpisode$"), 1, 10000);
+        if (shown) {
+            QTRY_VERIFY_WITH_TIMEOUT(page->upcomingEpisode().has_value(), 10000);
+            QCOMPARE(int(page->upcomingEpisode()->seasonNumber), 2);
+            QCOMPARE(int(page->upcomingEpisode()->episodeNumber), 5);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
+            QVERIFY(!page->upcomingEpisode());
+        }
     }
 
     void newerLoadWins()

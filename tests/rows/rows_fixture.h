@@ -10,21 +10,14 @@
 #include "data/services/row_data_source.h"
 #include "preference/user_preferences.h"
 
-#include "fakes/fake_media_server.h"
-#include "server_core/device_info.h"
 #include "server_core/api/users_api.h"
-#include "server_core/media_server_client.h"
 #include "server_core/models/server_user.h"
-#include "server_emby/emby_media_server_client.h"
-#include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include "await_task.h"
+#include "signed_in_server.h"
 
 #include <QCoroSignal>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <typed_preference_store/preference_store.h>
 
 #include <nlohmann/json.hpp>
 
@@ -134,14 +127,9 @@ inline FakeMediaServerOptions optionsFor(FakeFlavour flavour)
     return options;
 }
 
-struct RowsHarness {
+struct RowsHarness : SignedInFakeServer {
     using Answer = std::function<FakeResponse(const FakeRequest &)>;
 
-    FakeMediaServer server;
-    std::shared_ptr<MediaServerClient> client;
-    QTemporaryDir dir;
-    std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<ManualRowClock> clock = std::make_shared<ManualRowClock>();
     std::shared_ptr<UserViewsRepository> views;
     std::shared_ptr<LibraryScopeService> scope;
@@ -152,21 +140,8 @@ struct RowsHarness {
     std::map<QString, Answer> answers;
 
     explicit RowsHarness(FakeFlavour flavour, bool withScope = false)
-        : server(optionsFor(flavour))
+        : SignedInFakeServer(flavour)
     {
-        if (!server.start())
-            qFatal("fake server did not start");
-        const DeviceInfo device{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
-                                QStringLiteral("0.1.0")};
-        if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
-        else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
-        client->setUserId(server.demoUserId());
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
-        store->initBlocking();
-        preferences = std::make_shared<UserPreferences>(*store);
         if (withScope) {
             views = std::make_shared<UserViewsRepository>(client);
             scope = LibraryScopeService::create(client, views);
@@ -224,17 +199,6 @@ struct RowsHarness {
         answer(name, Answer([body](const FakeRequest &) { return FakeResponse::json(body); }));
     }
 
-    // Requests whose path matches the pattern, in order.
-    QList<FakeRequest> requests(const QString &pathPattern) const
-    {
-        const QRegularExpression re(pathPattern);
-        QList<FakeRequest> out;
-        for (const auto &r : const_cast<FakeMediaServer &>(server).http().requests())
-            if (re.match(r.path).hasMatch())
-                out.append(r);
-        return out;
-    }
-    int count(const QString &pathPattern) const { return int(requests(pathPattern).size()); }
     void clearRequests() { server.http().clearRequests(); }
 
     // The hidden libraries of the user's configuration, stored on the server.
