@@ -45,7 +45,6 @@ class ContentEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
 
     ServiceRegistry &registry() { return m_app->registry(); }
-    QString focusedName() const { return focusedItemName(m_window); }
 
 private slots:
     void initTestCase()
@@ -61,16 +60,7 @@ private slots:
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
 
-        // The guest, who has no password, signs in by keys.
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
-            if (focusedName() == QStringLiteral("userCard_0"))
-                QTest::keyClick(m_window, Qt::Key_Right);
-            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
-        QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
     }
 

@@ -36,7 +36,6 @@ class DetailEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
 
     AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
     ItemDetailViewModel *pageModel()
     {
         QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("itemDetailScreen"));
@@ -71,16 +70,7 @@ private slots:
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
         m_app->openLink(QStringLiteral("tarvotv://open?id=") + series);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        // The guest has no password; a key pressed before the cards settled is pressed again.
-        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
-            if (focusedName() == QStringLiteral("userCard_0"))
-                QTest::keyClick(m_window, Qt::Key_Right);
-            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
-        QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + series, 20000);
 
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() != nullptr, 20000);

@@ -30,6 +30,25 @@ const QList<std::pair<QString, QString>> kSecondaryRoutes{
     {"ancestors", "/Ancestors$"},
 };
 
+// The companion plugin's next episode of the series with movie-database id
+// 1399, airing in `days` days (in the past when negative).
+void answerNextEpisode(DetailRig &rig, int season, int episode, int days)
+{
+    rig.server.contentPlugin().nextEpisodes.insert(
+        QStringLiteral("1399"),
+        json{{"success", true}, {"seasonNumber", season}, {"episodeNumber", episode},
+             {"airDate", QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate).toStdString()}});
+}
+
+// The next episodes of series as the rig's companion plugin answers them.
+std::shared_ptr<UpcomingEpisodeService> upcomingThroughThePlugin(DetailRig &rig)
+{
+    UpcomingEpisodeService::Collaborators c;
+    c.client = rig.client;
+    c.preferences = rig.preferences;
+    return UpcomingEpisodeService::create(std::move(c));
+}
+
 // Every label of `first` was asked before every label of `then`.
 bool allBefore(const QStringList &asked, const QStringList &first, const QStringList &then)
 {
@@ -272,10 +291,7 @@ private slots:
         FakeRequestService service;
         service.authenticated = true;
         service.answers[route] = details;
-        rig.server.contentPlugin().nextEpisodes.insert(
-            QStringLiteral("1399"),
-            json{{"success", true}, {"seasonNumber", 8}, {"episodeNumber", 3},
-                 {"airDate", QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate).toStdString()}});
+        answerNextEpisode(rig, 8, 3, 30);
         auto seerrClient = std::make_shared<JellyfinMediaServerClient>(
             service.baseUrl(), DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
                                           QStringLiteral("0.1.0")});
@@ -285,10 +301,7 @@ private slots:
             *rig.store, [] { return std::optional<QString>(QStringLiteral("u1")); }, seerrClient);
         ItemDetailCollaborators c = rig.collaborators();
         c.seerr = [repository]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return repository; };
-        UpcomingEpisodeService::Collaborators uc;
-        uc.client = rig.client;
-        uc.preferences = rig.preferences;
-        c.upcoming = UpcomingEpisodeService::create(uc);
+        c.upcoming = upcomingThroughThePlugin(rig);
         auto page = std::make_unique<ItemDetailViewModel>(c, ItemDetailRoute{reference, std::nullopt, std::nullopt, std::nullopt});
         awaitTask(page->load());
         QVERIFY(page->isSeerrOnly());
@@ -327,15 +340,9 @@ private slots:
         const QString series = QStringLiteral("5e1e5e1e5e1e5e1e5e1e5e1e5e1e5e1e");
         rig.server.putItems(json::array(
             {{{"Id", series.toStdString()}, {"Name", "Thrones"}, {"Type", "Series"}, {"ProviderIds", {{"Tmdb", "1399"}}}}}));
-        rig.server.contentPlugin().nextEpisodes.insert(
-            QStringLiteral("1399"),
-            json{{"success", true}, {"seasonNumber", 2}, {"episodeNumber", 5},
-                 {"airDate", QDateTime::currentDateTimeUtc().addDays(days).toString(Qt::ISODate).toStdString()}});
+        answerNextEpisode(rig, 2, 5, days);
         ItemDetailCollaborators c = rig.collaborators();
-        UpcomingEpisodeService::Collaborators uc;
-        uc.client = rig.client;
-        uc.preferences = rig.preferences;
-        c.upcoming = UpcomingEpisodeService::create(uc);
+        c.upcoming = upcomingThroughThePlugin(rig);
         auto page = std::make_unique<ItemDetailViewModel>(c, ItemDetailRoute{series, std::nullopt, std::nullopt, std::nullopt});
         awaitTask(page->load());
         QCOMPARE(page->state(), ItemDetailState::ready);

@@ -91,15 +91,20 @@ bool PluginSyncService::seerrAvailable() const
     return m_pluginAvailable && m_pluginSeerrEnabled && m_c.preferences && m_c.preferences->get(D::seerrEnabled);
 }
 
-void PluginSyncService::resetState(bool notify)
+void PluginSyncService::clearAnswers()
 {
-    ++m_refreshGeneration; // a refresh still waiting belongs to the state just forgotten
     m_pluginAvailable = false;
     m_pluginVersion.reset();
     m_pluginSeerrEnabled = false;
     m_mdblistAvailable = false;
     m_tmdbAvailable = false;
     m_recommendationsSupported = false;
+}
+
+void PluginSyncService::resetState(bool notify)
+{
+    ++m_refreshGeneration; // a refresh still waiting belongs to the state just forgotten
+    clearAnswers();
     if (!notify)
         return;
     setLocalSeerrEnabled(false);
@@ -119,12 +124,7 @@ void PluginSyncService::setLocalSeerrEnabled(bool enabled)
 QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailability(std::shared_ptr<MediaServerClient> client)
 {
     // Each refresh starts from a cleared state, without telling anyone yet.
-    m_pluginAvailable = false;
-    m_pluginVersion.reset();
-    m_pluginSeerrEnabled = false;
-    m_mdblistAvailable = false;
-    m_tmdbAvailable = false;
-    m_recommendationsSupported = false;
+    clearAnswers();
     const quint64 generation = m_refreshGeneration;
     const QPointer<PluginSyncService> self(this);
     const std::optional<QString> token = tokenOf(client);

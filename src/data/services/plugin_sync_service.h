@@ -75,6 +75,7 @@ signals:
     void changed();
 
 private:
+    void clearAnswers();
     void setLocalSeerrEnabled(bool enabled);
 
     Collaborators m_c;
