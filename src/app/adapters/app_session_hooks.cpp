@@ -88,8 +88,9 @@ void AppSessionHooks::refreshMediaBrowse(bool signedIn)
 
 void AppSessionHooks::resetPluginState()
 {
-    if (auto plugin = m_registry.maybeGet<PluginSyncService>())
-        plugin->resetState();
+    // A service not made yet knows nothing to forget.
+    if (m_registry.isCreated<PluginSyncService>())
+        m_registry.get<PluginSyncService>()->resetState();
 }
 
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
