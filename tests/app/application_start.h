@@ -3,10 +3,16 @@
 #include "app/tarvo_application.h"
 #include "di/app_state_providers.h"
 #include "quick_items.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace tarvo::test {
 
@@ -45,5 +51,37 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
     QTest::keyClick(window, Qt::Key_Return);
     return QTest::qWaitFor([] { return AppStateProviders::instance()->hasCurrentUser(); }, limitMs);
 }
+
+// The application as main starts it against one server, its files in a
+// temporary folder of its own, with the demo server's guest signed in by keys
+// and the home route shown. One per process.
+struct GuestAtHome {
+    QTemporaryDir dir;
+    std::unique_ptr<TarvoApplication> app;
+    QQuickWindow *window = nullptr;
+
+    // True once every step came within its limit.
+    bool start(const QString &serverOrigin)
+    {
+        if (!dir.isValid())
+            return false;
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = serverOrigin;
+        options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
+        app = std::make_unique<TarvoApplication>(options);
+        window = startApplicationWindow(*app);
+        if (!window || !signInGuestByKeys(window))
+            return false;
+        return QTest::qWaitFor([this] { return app->navigation().router().path() == QLatin1String("/home"); }, 20000);
+    }
+    void stop()
+    {
+        if (app)
+            app->shutdown();
+        app.reset();
+    }
+    ServiceRegistry &registry() { return app->registry(); }
+};
 
 } // namespace tarvo::test

@@ -12,11 +12,8 @@
 #include "data/services/row_data_source.h"
 #include "data/services/tarvo_progress_resolver.h"
 #include "data/services/tv_channels_service.h"
-#include "di/app_state_providers.h"
 #include "preference/preference_enum_types.h"
 #include "server_core/media_server_client.h"
-#include "ui/navigation/app_router.h"
-#include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -26,7 +23,6 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -39,37 +35,20 @@ using namespace tarvo::test;
 class ContentEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
+    GuestAtHome m_session;
 
-    ServiceRegistry &registry() { return m_app->registry(); }
+    ServiceRegistry &registry() { return m_session.registry(); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY(m_session.start(m_server->origin()));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void pluginSectionsThroughTheSessionRowLoader()
     {
@@ -130,7 +109,7 @@ private slots:
         const QString address = published.first().first().toString();
         QVERIFY(address.contains(QStringLiteral("/Items/") + film + QStringLiteral("/Images/Backdrop/0")));
 
-        ArtworkPipeline &pipeline = m_app->artwork()->pipeline();
+        ArtworkPipeline &pipeline = m_session.app->artwork()->pipeline();
         const ArtworkRequest request{address, 320, std::nullopt, ImageFetchPriority::High, true};
         QVERIFY(!awaitTask(pipeline.load(request), 20000).isNull());
         QVERIFY(pipeline.cached(request));

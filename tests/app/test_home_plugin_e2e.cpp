@@ -7,12 +7,9 @@
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
-#include "di/app_state_providers.h"
 #include "preference/home_section_config.h"
 #include "preference/preference_enum_types.h"
 #include "preference/user_preferences.h"
-#include "ui/navigation/app_router.h"
-#include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -23,7 +20,6 @@
 
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -39,14 +35,12 @@ using json = nlohmann::json;
 class HomePluginEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeRequestService> m_requests;
     std::unique_ptr<FakeHomePlugin> m_homePlugin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
+    GuestAtHome m_session;
 
-    ServiceRegistry &registry() { return m_app->registry(); }
+    ServiceRegistry &registry() { return m_session.registry(); }
 
     static const HomeRow *rowOf(const HomeRowList &rows, const QString &id)
     {
@@ -60,7 +54,6 @@ class HomePluginEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         // The plugin is installed with its request-service proxy; the user is
@@ -81,24 +74,10 @@ private slots:
         m_homePlugin->seasonalRow = {{"holiday", "halloween"},
                                      {"items", {{{"Id", film.toStdString()}, {"Name", "A film"}, {"Type", "Movie"}}}}};
 
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY(m_session.start(m_server->origin()));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAsksThePluginAndTheRowsFollow()
     {
