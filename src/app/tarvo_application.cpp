@@ -415,7 +415,7 @@ void TarvoApplication::runRootWindow()
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter());
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
-    m_itemDetail = itemDetailServices(m_registry);
+    m_itemDetail = itemDetailServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));

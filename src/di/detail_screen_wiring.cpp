@@ -1,5 +1,6 @@
 #include "di/detail_screen_wiring.h"
 
+#include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/repositories/companion_plugin_items.h"
@@ -10,23 +11,50 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/repositories/tmdb_repository.h"
+#include "data/services/background_service.h"
 #include "data/services/blocked_content_gate.h"
 #include "data/services/row_data_source.h"
 #include "data/services/upcoming_episode_service.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "playback/services/theme_music_service.h"
+#include "playback_core/playback_manager.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/playback_launch.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "util/services/service_registry.h"
 
+#include <QPointer>
+
 namespace tarvo {
 
-std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry)
+std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router)
 {
     auto services = std::make_unique<ItemDetailServices>(nullptr);
     ServiceRegistry *r = &registry;
+    services->background = r->maybeGet<BackgroundService>();
+    services->themeMusic = r->maybeGet<ThemeMusicService>();
+    QPointer<AppRouter> appRouter(&router);
+    services->playFrom = [r, appRouter](RoutePage *page, AggregatedItem item, qint64 startMs,
+                                        std::optional<QString> mediaSourceId) -> QCoro::Task<void> {
+        const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
+        const std::shared_ptr<PlaybackLaunchTarget> target = r->maybeGet<PlaybackLaunchTarget>();
+        if (!manager || !target || !appRouter)
+            co_return;
+        PlaybackStart start = [manager, item, startMs, mediaSourceId](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+            PlayOptions options;
+            options.startPositionMs = startMs;
+            options.mediaSourceId = mediaSourceId;
+            const QList<QueueEntry> entries{queueEntryOf(item)};
+            const auto play = [manager, entries, options] { return manager->playItems(entries, options); };
+            co_await runPlaybackStart(play, session);
+            co_return true;
+        };
+        co_await launchPlayerWhilePreparing(*appRouter, page, QStringLiteral("/player/video"), *target, std::move(start));
+    };
     services->makeViewModel = [r](const ItemDetailRoute &route) -> std::unique_ptr<ItemDetailViewModel> {
         const std::shared_ptr<MediaServerClient> active = r->maybeGet<MediaServerClient>();
         std::shared_ptr<MediaServerClient> client;

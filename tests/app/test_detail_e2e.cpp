@@ -2,7 +2,9 @@
 // server: a link to an item, opened once the guest signed in by keys, lands
 // on "/item/:itemId", whose page made its view model over the session's
 // client and loaded the item with its seasons; the server's texts show as
-// plain text.
+// plain text. Then by keys only: through every section of the series page,
+// into a season from its row, into an episode from the season's list,
+// through the episode's sections, back out, and through a film's page.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -10,6 +12,7 @@
 #include "di/app_state_providers.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
@@ -17,7 +20,10 @@
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModel>
+#include <QFile>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,10 +42,88 @@ class DetailEndToEndTest : public QObject {
     QQuickWindow *m_window = nullptr;
 
     AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *currentPage()
+    {
+        RoutePage *route = router().currentPage();
+        QQuickItem *item = route ? route->item() : nullptr;
+        return item ? findNamedItem(item, QStringLiteral("itemDetailScreen")) : nullptr;
+    }
     ItemDetailViewModel *pageModel()
     {
-        QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("itemDetailScreen"));
+        QQuickItem *page = currentPage();
         return page ? qobject_cast<ItemDetailViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
+    }
+    // The section of the page that holds the focus (its id), else the focused name.
+    QString focusedSection() const
+    {
+        static const QRegularExpression section(
+            QStringLiteral("^detail(Movie|Series|Episode|Season|FirstChapter|FeatureRow_|NextEpisode|Seerr|PhotoFacts)"));
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (section.match(item->objectName()).hasMatch())
+                return item->objectName();
+        }
+        return focusedName();
+    }
+    QStringList sectionIdsOfPage()
+    {
+        QQuickItem *page = currentPage();
+        QQuickItem *content = page ? findNamedItem(page, QStringLiteral("classicDetailContent")) : nullptr;
+        QObject *model = content ? content->property("page").value<QObject *>() : nullptr;
+        QStringList ids;
+        auto *sections = model ? qobject_cast<QAbstractItemModel *>(model->property("sections").value<QObject *>()) : nullptr;
+        for (int i = 0; sections && i < sections->rowCount(); ++i) {
+            const QModelIndex index = sections->index(i, 0);
+            const int idRole = sections->roleNames().key("sectionId");
+            const int kindRole = sections->roleNames().key("kind");
+            if (sections->data(index, kindRole).toString() != u"photoFacts")
+                ids << sections->data(index, idRole).toString();
+        }
+        return ids;
+    }
+    void waitReady(const QString &itemId)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            m_window->grabWindow().save(folder + QStringLiteral("/detail-") + name + QStringLiteral(".png"));
+    }
+    void key(int k)
+    {
+        QTest::keyClick(m_window, Qt::Key(k));
+    }
+    // Down from the play button visits every section of the page in order
+    // (the last keeps the focus), and Up walks back to the play button.
+    void walkSections()
+    {
+        const QStringList ids = sectionIdsOfPage();
+        QVERIFY(!ids.isEmpty());
+        for (const QString &id : ids) {
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedSection(), id, 5000);
+        }
+        key(Qt::Key_Down);
+        QCOMPARE(focusedSection(), ids.last());
+        for (qsizetype i = ids.size() - 2; i >= 0; --i) {
+            key(Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedSection(), ids.at(i), 5000);
+        }
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+    }
+    // Down until the focus is in `id`.
+    void downTo(const QString &id)
+    {
+        for (int i = 0; i < 20 && focusedSection() != id; ++i) {
+            key(Qt::Key_Down);
+            QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 200);
+        }
+        QCOMPARE(focusedSection(), id);
     }
 
 private slots:
@@ -51,6 +135,12 @@ private slots:
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         ApplicationOptions options;
         options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        // Screenshots of another form factor: TARVO_E2E_LAYOUT=tv|desktop|phone.
+        if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty()) {
+            QFile file(options.dependencies.preferenceFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(layout).toUtf8());
+        }
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
@@ -81,10 +171,99 @@ private slots:
         QVERIFY(!model->seasons().isEmpty());
         QCOMPARE(model->client()->baseUrl(), m_server->origin());
 
-        QQuickItem *title = findNamedItem(m_window->contentItem(), QStringLiteral("itemDetailTitle"));
+        QQuickItem *title = findNamedItem(currentPage(), QStringLiteral("itemDetailTitle"));
         QVERIFY(title);
         QTRY_COMPARE(title->property("text").toString(), model->itemName());
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void keysWalkSeriesSeasonEpisodeAndFilm()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        waitReady(series);
+        QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailSeriesSeasons")), 20000);
+        shot(QStringLiteral("series"));
+        walkSections();
+
+        // Into the first season from the seasons row.
+        downTo(QStringLiteral("detailSeriesSeasons"));
+        const QString season = pageModel()->seasons().at(0).id();
+        key(Qt::Key_Return);
+        waitReady(season);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->episodesLoaded(), 20000);
+        shot(QStringLiteral("season"));
+
+        // Into its first episode from the list below the action row.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailEpisode_0"), 5000);
+        const QString episode = pageModel()->episodes().at(0).id();
+        key(Qt::Key_Return);
+        waitReady(episode);
+        QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailEpisodeSeasonEpisodes")), 20000);
+        shot(QStringLiteral("episode"));
+        walkSections();
+
+        // Back out to the season and the series.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + season, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + series, 20000);
+
+        // A film: its sections and back.
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        m_server->http().setLatency(1500);
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() != nullptr, 20000);
+        if (pageModel()->state() == ItemDetailState::loading)
+            shot(QStringLiteral("loading"));
+        m_server->http().setLatency(0);
+        waitReady(film);
+        QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")), 20000);
+        walkSections();
+        shot(QStringLiteral("film"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + series, 20000);
+    }
+
+    void unknownItemShowsTheFailureWithRetry()
+    {
+        const QString before = router().path();
+        const QString unknown = QStringLiteral("0badc0de0badc0de0badc0de0badc0de");
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + unknown);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + unknown, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::error, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("itemDetailRetry"), 5000);
+        QQuickItem *message = findNamedItem(currentPage(), QStringLiteral("itemDetailMessage"));
+        QVERIFY(message && !message->property("text").toString().isEmpty());
+        QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("error"));
+        // Retry asks again and fails again; back leaves the page.
+        const int asked = m_server->http().requests().size();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->http().requests().size() > asked, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->state() == ItemDetailState::error, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
+    }
+
+    void itemWithNothingAroundItKeepsTheFocusOnItsButton()
+    {
+        const QString bare = QStringLiteral("ba5eba5eba5eba5eba5eba5eba5eba5e");
+        m_server->putItems(nlohmann::json::array({{{"Id", bare.toStdString()}, {"Name", "Bare <b>Clip</b>"},
+                                                   {"Type", "Video"}, {"MediaType", "Video"}}}));
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + bare);
+        waitReady(bare);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->similarLoaded(), true, 20000);
+        QVERIFY(sectionIdsOfPage().isEmpty() || !sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")));
+        QQuickItem *title = findNamedItem(currentPage(), QStringLiteral("itemDetailTitle"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Bare <b>Clip</b>"));
+        if (sectionIdsOfPage().isEmpty()) {
+            key(Qt::Key_Down);
+            QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+        }
+        shot(QStringLiteral("no-artwork"));
+        key(Qt::Key_Escape);
     }
 };
 

@@ -8,6 +8,9 @@
 #include <server_core/secret_masking.h>
 
 #include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
@@ -26,7 +29,11 @@ QString boundText(const ArtworkRequest &request)
         out += QLatin1Char('w') + QString::number(*request.width);
     if (request.height)
         out += QLatin1Char('h') + QString::number(*request.height);
-    return out.isEmpty() ? QStringLiteral("full") : out;
+    if (out.isEmpty())
+        out = QStringLiteral("full");
+    if (request.blurSigma > 0)
+        out += QLatin1Char('b') + QString::number(request.blurSigma);
+    return out;
 }
 
 constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
@@ -54,9 +61,17 @@ std::optional<ArtworkRequest> parseArtworkImageId(const QString &id)
         return std::nullopt;
     ArtworkRequest request;
     static const QRegularExpression bound(QStringLiteral("^(?:w(\\d{1,5}))?(?:h(\\d{1,5}))?$"));
-    if (parts[0] != QLatin1String("full")) {
-        const auto match = bound.match(parts[0]);
-        if (!match.hasMatch() || parts[0].isEmpty())
+    static const QRegularExpression blur(QStringLiteral("b(\\d{1,3})$"));
+    QString boundPart = parts[0];
+    if (const auto blurMatch = blur.match(boundPart); blurMatch.hasMatch()) {
+        request.blurSigma = blurMatch.captured(1).toInt();
+        if (request.blurSigma <= 0)
+            return std::nullopt;
+        boundPart.chop(blurMatch.capturedLength(0));
+    }
+    if (boundPart != QLatin1String("full")) {
+        const auto match = bound.match(boundPart);
+        if (!match.hasMatch() || boundPart.isEmpty())
             return std::nullopt;
         if (match.capturedLength(1) > 0)
             request.width = match.captured(1).toInt();
@@ -92,6 +107,53 @@ QImage decodeArtworkFile(const QString &path, std::optional<int> maxWidth, std::
     if (image.isNull() && error)
         *error = reader.errorString();
     return image;
+}
+
+namespace {
+
+// One box pass of the given radius along rows (or columns), edges clamped.
+void boxPass(const QRgb *src, QRgb *dst, int length, int stride, int radius)
+{
+    const int window = 2 * radius + 1;
+    int sum[4] = {0, 0, 0, 0};
+    const auto at = [&](int i) { return src[std::clamp(i, 0, length - 1) * stride]; };
+    for (int i = -radius; i <= radius; ++i) {
+        const QRgb p = at(i);
+        sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
+    }
+    for (int i = 0; i < length; ++i) {
+        dst[i * stride] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+        const QRgb in = at(i + radius + 1);
+        const QRgb out = at(i - radius);
+        sum[0] += qAlpha(in) - qAlpha(out);
+        sum[1] += qRed(in) - qRed(out);
+        sum[2] += qGreen(in) - qGreen(out);
+        sum[3] += qBlue(in) - qBlue(out);
+    }
+}
+
+} // namespace
+
+QImage blurArtworkImage(const QImage &image, double sigma)
+{
+    if (!(sigma > 0) || image.isNull())
+        return image;
+    // Three box passes of this radius approximate the Gaussian's spread.
+    const int radius = std::max(1, int(std::lround(std::sqrt(4.0 * sigma * sigma + 1.0) / 2.0)));
+    QImage a = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage b(a.size(), a.format());
+    const int w = a.width();
+    const int h = a.height();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            boxPass(reinterpret_cast<const QRgb *>(a.constScanLine(y)), reinterpret_cast<QRgb *>(b.scanLine(y)), w, 1,
+                    radius);
+        const int stride = int(b.bytesPerLine() / sizeof(QRgb));
+        for (int x = 0; x < w; ++x)
+            boxPass(reinterpret_cast<const QRgb *>(b.constBits()) + x, reinterpret_cast<QRgb *>(a.bits()) + x, h,
+                    stride, radius);
+    }
+    return a;
 }
 
 bool ArtworkPipeline::Handle::post(std::function<void(ArtworkPipeline &)> fn)
@@ -170,7 +232,8 @@ QCoro::Task<QString> ArtworkPipeline::file(ArtworkRequest request, std::shared_p
     co_return co_await m_disk->file(request.source, headers, std::move(cancel));
 }
 
-QCoro::Task<QImage> ArtworkPipeline::decode(QString path, std::optional<int> width, std::optional<int> height)
+QCoro::Task<QImage> ArtworkPipeline::decode(QString path, std::optional<int> width, std::optional<int> height,
+                                            int blurSigma)
 {
     struct Decoded {
         QImage image;
@@ -179,9 +242,11 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, std::optional<int> wid
     artwork::Latch<Decoded> done;
     artwork::runOffThread(
         this,
-        [path, width, height] {
+        [path, width, height, blurSigma] {
             Decoded result;
             result.image = decodeArtworkFile(path, width, height, &result.error);
+            if (blurSigma > 0 && !result.image.isNull())
+                result.image = blurArtworkImage(result.image, blurSigma);
             return result;
         },
         [done](Decoded result) mutable { done.set(std::move(result)); }, &m_decoders);
@@ -234,7 +299,7 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
             throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
         std::optional<HttpClientException> failure;
         try {
-            image = co_await decode(path, request.width, request.height);
+            image = co_await decode(path, request.width, request.height, request.blurSigma);
         } catch (const HttpClientException &error) {
             failure = error;
         }

@@ -33,13 +33,17 @@ struct ArtworkRequest {
     std::optional<int> height;
     ImageFetchPriority priority = ImageFetchPriority::Normal;
     bool withAuthorization = false;
+    // A Gaussian blur of this sigma applied after decoding (0: none); a
+    // blurred image is a cache entry of its own, blurred once.
+    int blurSigma = 0;
 
     bool operator==(const ArtworkRequest &) const = default;
 };
 
 // The image id of a request under the "art" image provider:
 // "<bound>/<priority>[+auth]/<source in URL-safe Base64>", the bound being
-// "w240", "h300", "w240h300" or "full". The source is encoded so that no
+// "w240", "h300", "w240h300" or "full", a blur adding "b<sigma>" ("w640b10",
+// "fullb10"). The source is encoded so that no
 // URL handling on the way changes it.
 QString artworkImageId(const ArtworkRequest &request);
 std::optional<ArtworkRequest> parseArtworkImageId(const QString &id);
@@ -50,6 +54,9 @@ QString artworkImageUrl(const ArtworkRequest &request);
 // and the image is never enlarged. A null image and `error` on failure.
 QImage decodeArtworkFile(const QString &path, std::optional<int> maxWidth, std::optional<int> maxHeight,
                          QString *error = nullptr);
+// A Gaussian blur (three box passes each way) with clamped edges; the image
+// keeps its size. Nothing changes for a sigma of 0 or less.
+QImage blurArtworkImage(const QImage &image, double sigma);
 
 // Turns an artwork request into a decoded image: the memory cache first, then
 // the local file or the disk cache (which downloads through the scheduler),
@@ -110,7 +117,7 @@ public:
 
 private:
     QCoro::Task<QImage> loadUncached(ArtworkRequest request, QString key, std::shared_ptr<ArtworkCancel> cancel);
-    QCoro::Task<QImage> decode(QString path, std::optional<int> width, std::optional<int> height);
+    QCoro::Task<QImage> decode(QString path, std::optional<int> width, std::optional<int> height, int blurSigma);
     ImageHeaders headersFor(const ArtworkRequest &request) const;
 
     ImageLru *m_memory;

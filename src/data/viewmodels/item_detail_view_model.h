@@ -168,6 +168,7 @@ public:
     const std::shared_ptr<MediaServerClient> &client() const { return m_c.client; }
     ImageApi &imageApi() const;
     const std::shared_ptr<MdbListRepository> &mdbListRepository() const { return m_c.mdbList; }
+    const std::shared_ptr<UserPreferences> &preferences() const { return m_c.preferences; }
     bool isDisposed() const { return m_disposed; }
 
     std::optional<qint64> selectedAudioIndex() const { return m_selectedAudioIndex; }

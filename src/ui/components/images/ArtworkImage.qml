@@ -23,6 +23,8 @@ Item {
     property int maxDecodeWidth: 1920
     // The request carries the signed-in session's credentials (its own server only).
     property bool authorization: false
+    // A Gaussian blur computed once on the decode worker (its own cache entry).
+    property int blurSigma: 0
     property int fillMode: Image.PreserveAspectCrop
     // Rounds cropped artwork (centred crops only).
     property real cornerRadius: 0
@@ -52,6 +54,7 @@ Item {
         maxWidth: root.maxDecodeWidth
         priority: root.priority
         authorization: root.authorization
+        blurSigma: root.blurSigma
     }
     Image {
         id: image

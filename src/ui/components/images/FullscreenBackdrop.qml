@@ -10,6 +10,10 @@ Item {
     property int fadeDuration: 800
     property int horizontalAlignment: Image.AlignHCenter
     property int verticalAlignment: Image.AlignTop
+    // A fixed decode width (0: the box's) and a blur computed once on the
+    // decode worker (0: sharp).
+    property int decodeWidth: 0
+    property int blurSigma: 0
     readonly property alias switcher: switcherState
 
     BackdropSwitcher {
@@ -31,6 +35,9 @@ Item {
             source: index === 0 ? switcherState.firstLayer : switcherState.secondLayer
             priority: ArtworkSource.High
             sourceAspectRatio: 16 / 9
+            boundMode: root.decodeWidth > 0 ? ArtworkSource.None : ArtworkSource.Layout
+            decodeWidth: root.decodeWidth
+            blurSigma: root.blurSigma
             horizontalAlignment: root.horizontalAlignment
             verticalAlignment: root.verticalAlignment
         }

@@ -3,6 +3,7 @@
 #include "data/artwork/artwork_pipeline.h"
 #include "ui/components/images/artwork_service.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -41,6 +42,7 @@ void ArtworkSource::setMinWidth(int value) { assign(m_minWidth, value); }
 void ArtworkSource::setMaxWidth(int value) { assign(m_maxWidth, value); }
 void ArtworkSource::setPriority(Priority value) { assign(m_priority, value); }
 void ArtworkSource::setAuthorization(bool value) { assign(m_authorization, value); }
+void ArtworkSource::setBlurSigma(int value) { assign(m_blurSigma, value); }
 
 bool ArtworkSource::local() const
 {
@@ -91,6 +93,7 @@ void ArtworkSource::update()
         request.height = next.height;
         request.priority = ImageFetchPriority(int(m_priority));
         request.withAuthorization = m_authorization && !local();
+        request.blurSigma = std::max(0, m_blurSigma);
         url = artworkImageUrl(request);
     }
     m_bound = next;

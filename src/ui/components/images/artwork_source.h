@@ -30,6 +30,8 @@ class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int maxWidth MEMBER m_maxWidth WRITE setMaxWidth NOTIFY inputsChanged)
     Q_PROPERTY(Priority priority MEMBER m_priority WRITE setPriority NOTIFY inputsChanged)
     Q_PROPERTY(bool authorization MEMBER m_authorization WRITE setAuthorization NOTIFY inputsChanged)
+    // A Gaussian blur applied once on the decode worker (0: none).
+    Q_PROPERTY(int blurSigma MEMBER m_blurSigma WRITE setBlurSigma NOTIFY inputsChanged)
     Q_PROPERTY(QString url READ url NOTIFY urlChanged)
     Q_PROPERTY(int boundWidth READ boundWidth NOTIFY urlChanged)
     Q_PROPERTY(int boundHeight READ boundHeight NOTIFY urlChanged)
@@ -57,6 +59,7 @@ public:
     void setMaxWidth(int value);
     void setPriority(Priority value);
     void setAuthorization(bool value);
+    void setBlurSigma(int value);
 
     QString url() const { return m_url; }
     int boundWidth() const { return m_bound.width.value_or(0); }
@@ -95,6 +98,7 @@ private:
     int m_maxWidth = 1920;
     Priority m_priority = Normal;
     bool m_authorization = false;
+    int m_blurSigma = 0;
     bool m_complete = false;
     Bound m_bound;
     QString m_url;

@@ -1,10 +1,26 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 
+#include "auth/services/socket_timer.h"
+#include "data/services/background_service.h"
+#include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "playback/services/theme_music_service.h"
+#include "preference/user_preferences.h"
+#include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 
 #include <qml_singletons/qml_singletons.h>
+#include <server_core/api/image_api.h>
+#include <server_core/json_readers.h>
+#include <typed_preference_store/preference.h>
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QQmlEngine>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcDetailScreen, "tarvotv.detail.screen")
 
 namespace tarvo {
 
@@ -16,6 +32,15 @@ std::optional<QString> textArg(const QVariantMap &args, const QString &key)
     if (!value.isValid() || value.isNull() || value.toString().isEmpty())
         return std::nullopt;
     return value.toString();
+}
+
+QCoro::Task<void> runDetached(QCoro::Task<void> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        qCDebug(lcDetailScreen) << what << "failed:" << error.what();
+    }
 }
 
 } // namespace
@@ -36,7 +61,22 @@ ItemDetailScreenModel::ItemDetailScreenModel(ItemDetailServices *services, QObje
 {
 }
 
-ItemDetailScreenModel::~ItemDetailScreenModel() = default;
+ItemDetailScreenModel::~ItemDetailScreenModel()
+{
+    if (m_backdropTimer)
+        m_backdropTimer->stop();
+    if (m_services) {
+        if (m_services->themeMusic)
+            m_services->themeMusic->unregisterDetailScreen(this);
+        if (m_services->background && !m_backdropUrl.isEmpty()
+            && m_services->background->currentBackground() == m_backdropUrl)
+            m_services->background->clearBackgrounds();
+    }
+    if (m_route)
+        m_route->setPopGuard({});
+    if (m_viewModel)
+        m_viewModel->dispose();
+}
 
 void ItemDetailScreenModel::classBegin() { m_services = qmlSingleton<ItemDetailServices>(qmlEngine(this)); }
 
@@ -57,6 +97,18 @@ void ItemDetailScreenModel::setRoute(RoutePage *route)
 
 QObject *ItemDetailScreenModel::viewModelObject() const { return m_viewModel.get(); }
 
+qint64 ItemDetailScreenModel::nowMs() const
+{
+    if (m_services && m_services->clockMs)
+        return m_services->clockMs();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
 void ItemDetailScreenModel::build()
 {
     if (m_viewModel || !m_complete || !m_route || !m_services || !m_services->makeViewModel)
@@ -72,14 +124,209 @@ void ItemDetailScreenModel::build()
     m_viewModel = m_services->makeViewModel(route);
     if (!m_viewModel)
         return;
+    const std::shared_ptr<ServiceTimerFactory> timers =
+        m_services->timers ? m_services->timers : ServiceTimerFactory::system();
+    m_backdropTimer = timers->create();
+    if (m_services->themeMusic)
+        m_services->themeMusic->registerDetailScreen(this);
+    if (const std::shared_ptr<BackgroundService> &background = m_services->background) {
+        m_backdropUrl = background->currentBackground();
+        connect(background.get(), &BackgroundService::backgroundPublished, this, [this](const QString &url) {
+            if (!url.isEmpty())
+                setBackdropUrl(url);
+        });
+    }
+    if (const std::shared_ptr<UserPreferences> &prefs = m_viewModel->preferences())
+        connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::preferencesChanged);
+    connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::onViewModelChanged);
+    m_route->setPopGuard([this] { return allowsPop(); });
+    m_wasActive = m_route->isActive();
+    connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
     emit viewModelChanged();
-    m_viewModel->load();
+    emit preferencesChanged();
+    runDetached(m_viewModel->load(), "detail load");
+}
+
+void ItemDetailScreenModel::onViewModelChanged()
+{
+    ItemDetailViewModel *vm = m_viewModel.get();
+    if (!vm || !vm->item() || vm->redirectItemId())
+        return;
+    const AggregatedItem &item = *vm->item();
+    if (!m_lastItemId || *m_lastItemId != item.id()) {
+        m_lastItemId = item.id();
+        m_backdropUrlCache.clear();
+        if (m_services && m_services->background) {
+            m_services->background->setBackground(item, BackgroundService::BlurContext::details);
+            setBackdropUrl(m_services->background->currentBackground());
+        }
+        vm->setSelectedAudioIndex(std::nullopt);
+        vm->setSelectedSubtitleIndex(std::nullopt);
+    }
+    if (!m_themeMusicStarted && m_services && m_services->themeMusic && !vm->isSeerrOnly()) {
+        m_themeMusicStarted = true;
+        runDetached(m_services->themeMusic->playForItem(item.rawData()), "theme music");
+    }
+}
+
+void ItemDetailScreenModel::onRouteActiveChanged()
+{
+    const bool active = m_route && m_route->isActive();
+    const bool returned = active && !m_wasActive;
+    m_wasActive = active;
+    if (!m_viewModel || !m_services)
+        return;
+    if (!active) {
+        // Another page went over this one.
+        if (m_backdropTimer)
+            m_backdropTimer->stop();
+        if (m_services->themeMusic)
+            m_services->themeMusic->fadeOutAndStop();
+        return;
+    }
+    if (!returned)
+        return;
+    runDetached(m_viewModel->syncUserDataIfStale(), "user data refresh");
+    m_backdropItemId.reset();
+    if (m_viewModel->item() && m_services->background) {
+        m_services->background->setBackground(*m_viewModel->item(), BackgroundService::BlurContext::details);
+        const QString url = m_services->background->currentBackground();
+        if (!url.isEmpty())
+            setBackdropUrl(url);
+    }
+    if (m_services->themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
+        m_themeMusicStarted = true;
+        runDetached(m_services->themeMusic->playForItem(m_viewModel->item()->rawData()), "theme music");
+    }
+}
+
+void ItemDetailScreenModel::setBackdropUrl(const QString &url)
+{
+    if (url == m_backdropUrl)
+        return;
+    m_backdropUrl = url;
+    emit backdropUrlChanged();
+}
+
+std::optional<AggregatedItem> ItemDetailScreenModel::findItem(const QString &itemId) const
+{
+    const ItemDetailViewModel *vm = m_viewModel.get();
+    if (!vm)
+        return std::nullopt;
+    if (vm->item() && vm->item()->id() == itemId)
+        return vm->item();
+    for (const QList<AggregatedItem> *list :
+         {&vm->similarItems(), &vm->seasons(), &vm->episodes(), &vm->features(), &vm->tracks()}) {
+        for (const AggregatedItem &entry : *list) {
+            if (entry.id() == itemId)
+                return entry;
+        }
+    }
+    if (vm->nextUp() && vm->nextUp()->id() == itemId)
+        return vm->nextUp();
+    for (const ParentCollection &collection : vm->parentCollections()) {
+        for (const AggregatedItem &entry : collection.items) {
+            if (entry.id() == itemId)
+                return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+void ItemDetailScreenModel::backdropItemFocused(const QString &itemId)
+{
+    if (!m_backdropTimer || (m_backdropItemId && *m_backdropItemId == itemId))
+        return;
+    m_backdropItemId = itemId;
+    m_backdropTimer->stop();
+    QPointer<ItemDetailScreenModel> self(this);
+    m_backdropTimer->start(kBackdropDebounce, false, [self, itemId] {
+        if (self && self->m_backdropItemId && *self->m_backdropItemId == itemId)
+            self->applyBackdrop(itemId);
+    });
+}
+
+void ItemDetailScreenModel::applyBackdrop(const QString &itemId)
+{
+    const std::optional<AggregatedItem> item = findItem(itemId);
+    if (!item || !m_services || !m_services->background || !m_viewModel)
+        return;
+    BackgroundService &background = *m_services->background;
+    const std::optional<QString> primaryTag = item->primaryImageTag();
+    const bool ownBackdrop = !item->backdropImageTags().isEmpty()
+                             || (item->parentBackdropItemId() && !item->parentBackdropImageTags().isEmpty());
+    QString url;
+    if (ownBackdrop || !primaryTag) {
+        background.setBackground(*item, BackgroundService::BlurContext::details);
+        url = background.currentBackground();
+    } else {
+        const QString key = item->id() + QLatin1Char(':') + *primaryTag;
+        url = m_backdropUrlCache.value(key);
+        if (url.isEmpty()) {
+            url = m_viewModel->imageApi().getPrimaryImageUrl(item->id(), std::nullopt, kBackdropMaxHeight, primaryTag);
+            m_backdropUrlCache.insert(key, url);
+        }
+        if (url != m_backdropUrl)
+            background.setBackgroundUrl(url, BackgroundService::BlurContext::details);
+    }
+    setBackdropUrl(url);
+}
+
+void ItemDetailScreenModel::noteBackCollapse() { m_backGuard.noteCollapse(nowMs()); }
+
+bool ItemDetailScreenModel::allowsPop() const { return m_backGuard.allowsPop(nowMs()); }
+
+void ItemDetailScreenModel::playFromChapter(qint64 startMs)
+{
+    if (!m_viewModel || !m_viewModel->item() || !m_services || !m_services->playFrom)
+        return;
+    const std::optional<Json> source = selectedMediaSourceForItem(*m_viewModel->item(), std::nullopt);
+    std::optional<QString> sourceId;
+    if (source)
+        sourceId = jsonread::idText(jsonread::find(*source, "Id"));
+    runDetached(m_services->playFrom(m_route, *m_viewModel->item(), startMs, sourceId), "play from chapter");
+}
+
+bool ItemDetailScreenModel::takeRedirect()
+{
+    if (m_redirectTaken || !m_viewModel || !m_viewModel->redirectItemId())
+        return false;
+    m_redirectTaken = true;
+    return true;
 }
 
 void ItemDetailScreenModel::retry()
 {
     if (m_viewModel)
-        m_viewModel->load();
+        runDetached(m_viewModel->load(), "detail reload");
 }
+
+QString ItemDetailScreenModel::detailStyle() const
+{
+    const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
+    return prefs ? enumName(prefs->effectiveDetailScreenStyle()) : QStringLiteral("classic");
+}
+
+bool ItemDetailScreenModel::backdropEnabled() const
+{
+    const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
+    return !prefs || prefs->get(UserPreferences::backdropEnabled);
+}
+
+int ItemDetailScreenModel::blurSigma() const
+{
+    const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
+    const qint64 amount = prefs ? prefs->get(UserPreferences::detailsBackgroundBlurAmount) : 10;
+    return int(std::clamp<qint64>(amount, 0, 12));
+}
+
+int ItemDetailScreenModel::backdropDecodeWidth() const { return tarvo::backdropDecodeWidth(blurSigma()); }
+
+double ItemDetailScreenModel::uiScale() const
+{
+    return detailDesktopScale(m_viewModel ? m_viewModel->preferences().get() : nullptr);
+}
+
+int ItemDetailScreenModel::collapsedLines() const { return collapsedLineLimit(uiScale()); }
 
 } // namespace tarvo

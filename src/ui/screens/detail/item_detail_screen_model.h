@@ -1,25 +1,39 @@
 #pragma once
 
 // What a detail page is made with, and the page's model for QML: it makes
-// the page's view model once the route is known and starts its load. The
-// layouts read the view model; the view shows it as plain text.
+// the page's view model once the route is known and starts its load, and
+// keeps what every layout of the page shares: the backdrop (following the
+// focused card after a short pause), theme music, the refresh when the user
+// comes back to the page, the back key that only collapsed a text, and play
+// from a chapter. The layouts read the view model; the view shows it as
+// plain text.
 
+#include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/detail/expandable_text.h"
 
+#include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace tarvo {
 
+class BackgroundService;
 class ItemDetailViewModel;
+class ServiceTimer;
+class ServiceTimerFactory;
+class ThemeMusicService;
 struct ItemDetailRoute;
 
 // The composition root fills it and provides it to the engine before QML
@@ -31,6 +45,10 @@ class ItemDetailServices : public QObject {
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<ItemDetailViewModel>(const ItemDetailRoute &route)>;
+    // Starts playback of one item at a position (the page that asks, the
+    // item, the start, the chosen file version).
+    using PlayFrom = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, qint64 startMs,
+                                                     std::optional<QString> mediaSourceId)>;
 
     // No default constructor: QML takes the engine's object through create().
     explicit ItemDetailServices(QObject *parent);
@@ -38,6 +56,11 @@ public:
 
     // None when no signed-in server can show the item.
     Factory makeViewModel;
+    std::shared_ptr<BackgroundService> background; // none: the page draws no backdrop
+    std::shared_ptr<ThemeMusicService> themeMusic;  // none: no theme songs
+    PlayFrom playFrom;                              // none: chapters start nothing
+    std::shared_ptr<ServiceTimerFactory> timers;    // none: the event loop's
+    std::function<qint64()> clockMs;                // none: a monotonic clock
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
@@ -46,8 +69,20 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(QObject *viewModel READ viewModelObject NOTIFY viewModelChanged)
+    Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
+    // The preferences the page frame follows; they change together with any
+    // preference write.
+    Q_PROPERTY(QString detailStyle READ detailStyle NOTIFY preferencesChanged)
+    Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY preferencesChanged)
+    Q_PROPERTY(int blurSigma READ blurSigma NOTIFY preferencesChanged)
+    Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY preferencesChanged)
+    Q_PROPERTY(int collapsedLines READ collapsedLines NOTIFY preferencesChanged)
+    Q_PROPERTY(double uiScale READ uiScale NOTIFY preferencesChanged)
 
 public:
+    static constexpr std::chrono::milliseconds kBackdropDebounce{80};
+    static constexpr int kBackdropMaxHeight = 1080;
+
     explicit ItemDetailScreenModel(QObject *parent = nullptr);
     // C++ and tests: made with the services instead of the engine's.
     ItemDetailScreenModel(ItemDetailServices *services, QObject *parent = nullptr);
@@ -60,21 +95,56 @@ public:
     void setRoute(RoutePage *route);
     ItemDetailViewModel *viewModel() const { return m_viewModel.get(); }
     QObject *viewModelObject() const;
+    QString backdropUrl() const { return m_backdropUrl; }
+    QString detailStyle() const;
+    bool backdropEnabled() const;
+    int blurSigma() const;
+    int backdropDecodeWidth() const;
+    int collapsedLines() const;
+    double uiScale() const;
 
     // Loads the page again (the Retry button).
     Q_INVOKABLE void retry();
+    // A card of an item gained focus: after 80 ms without another, the
+    // backdrop shows that item.
+    Q_INVOKABLE void backdropItemFocused(const QString &itemId);
+    // A back key collapsed an expanded text: the page stays for 350 ms.
+    Q_INVOKABLE void noteBackCollapse();
+    bool allowsPop() const;
+    // Plays the page's item from a chapter.
+    Q_INVOKABLE void playFromChapter(qint64 startMs);
+    // True once, when the view model found the library copy of a
+    // request-only title: the page is to be replaced by that item's page.
+    Q_INVOKABLE bool takeRedirect();
 
 signals:
     void routeChanged();
     void viewModelChanged();
+    void backdropUrlChanged();
+    void preferencesChanged();
 
 private:
     void build();
+    void onViewModelChanged();
+    void onRouteActiveChanged();
+    void applyBackdrop(const QString &itemId);
+    void setBackdropUrl(const QString &url);
+    std::optional<AggregatedItem> findItem(const QString &itemId) const;
+    qint64 nowMs() const;
 
     QPointer<ItemDetailServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<ItemDetailViewModel> m_viewModel;
     bool m_complete = false;
+    QString m_backdropUrl;
+    std::unique_ptr<ServiceTimer> m_backdropTimer;
+    std::optional<QString> m_backdropItemId;
+    QHash<QString, QString> m_backdropUrlCache;
+    std::optional<QString> m_lastItemId;
+    bool m_themeMusicStarted = false;
+    bool m_redirectTaken = false;
+    bool m_wasActive = false;
+    DetailBackGuard m_backGuard;
 };
 
 } // namespace tarvo

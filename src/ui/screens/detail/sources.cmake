@@ -1,10 +1,28 @@
-# The item detail screen: layout metrics, the button catalogue and the screen
-# model that gives a page its view model.
+# The item detail screen: layout metrics, the button catalogue, the screen
+# model that gives a page its view model, and the classic layout's model,
+# rules, cards and rows.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/detail/detail_layout_metrics.h ui/screens/detail/detail_layout_metrics.cpp
   ui/screens/detail/detail_buttons.h ui/screens/detail/detail_buttons.cpp
   ui/screens/detail/item_detail_screen_model.h ui/screens/detail/item_detail_screen_model.cpp
 )
+set(TARVO_DETAIL_LAYOUT_SOURCES
+  ui/screens/detail/detail_sections.h ui/screens/detail/detail_sections.cpp
+  ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
+  ui/screens/detail/long_press_select.h ui/screens/detail/long_press_select.cpp
+  ui/screens/detail/expandable_text.h ui/screens/detail/expandable_text.cpp
+  ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
+  ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
+)
+# Built apart from the layer's unity batches, so that files added here do not
+# regroup (and recompile) the rest of the layer.
+set_source_files_properties(${TARVO_DETAIL_LAYOUT_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES ${TARVO_DETAIL_LAYOUT_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/screens/detail/ItemDetailScreen.qml
+  ui/screens/detail/ClassicDetailContent.qml
+  ui/screens/detail/DetailHeaderSection.qml
+  ui/screens/detail/DetailBackdrop.qml
+  ui/screens/detail/DetailActionRow.qml
+  ui/screens/detail/DetailStatePage.qml
 )

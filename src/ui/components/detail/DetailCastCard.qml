@@ -1,0 +1,107 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// A person of a cast row: a round picture with a focus ring, the name and
+// the role. Select opens the person when the row gave a route.
+FocusScope {
+    id: root
+    property string name
+    property string role
+    property string imageUrl
+    property string route
+    property bool compact: false
+    property real avatarRadius: compact ? 35 : 45
+    property bool growOnFocus: false
+    // function(event, released) returning true when the row used the key.
+    property var keyHandler: null
+    readonly property bool active: activeFocus || hover.hovered
+
+    implicitHeight: column.implicitHeight
+    transformOrigin: Item.Top
+    scale: active && growOnFocus ? 1.05 : 1
+    Behavior on scale { NumberAnimation { duration: 120 } }
+
+    function activate() {
+        if (route.length === 0)
+            return false
+        AppRouter.push(route)
+        return true
+    }
+
+    Column {
+        id: column
+        width: root.width
+        spacing: 12
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: root.avatarRadius * 2 + 7
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: 1.5
+            border.color: root.active ? (Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor) : "transparent"
+            Behavior on border.color { ColorAnimation { duration: 120 } }
+            Rectangle {
+                anchors.centerIn: parent
+                width: root.avatarRadius * 2
+                height: width
+                radius: width / 2
+                color: Theme.withOpacity("white", 0.1)
+                clip: true
+                ArtworkImage {
+                    anchors.fill: parent
+                    source: root.imageUrl
+                    active: root.imageUrl.length > 0
+                    cornerRadius: width / 2
+                    authorization: true
+                    priority: ArtworkSource.High
+                }
+                AdaptiveIcon {
+                    anchors.centerIn: parent
+                    visible: root.imageUrl.length === 0
+                    icon: "person"
+                    size: root.compact ? 24 : 32
+                    color: Theme.withOpacity("white", 0.54)
+                }
+            }
+        }
+        Text {
+            width: parent.width
+            text: root.name
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.pixelSize: root.compact ? 11 : (Theme.text.bodySmall.size || 12)
+            font.weight: Font.DemiBold
+            color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface
+        }
+        Text {
+            width: parent.width
+            visible: root.role.length > 0
+            text: root.role
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font.pixelSize: root.compact ? 10 : 11
+            color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
+        }
+    }
+
+    HoverHandler { id: hover; cursorShape: root.route.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    TapHandler { onTapped: root.activate() }
+    Keys.onPressed: (event) => {
+        if (root.keyHandler && root.keyHandler(event, false)) {
+            event.accepted = true
+            return
+        }
+        if (route.length > 0 && DpadKeys.isActivateKey(event)) {
+            root.activate()
+            event.accepted = true
+        }
+    }
+}

@@ -1,0 +1,14 @@
+# The rows, cards and texts every detail layout shares: cast, chapter,
+# episode and next-up cards, the card row, the metadata section, the
+# expandable biography and the hover marquee of card titles.
+list(APPEND TARVO_APP_QML
+  ui/components/detail/DetailSectionHeader.qml
+  ui/components/detail/DetailCastCard.qml
+  ui/components/detail/DetailChapterCard.qml
+  ui/components/detail/DetailEpisodeCard.qml
+  ui/components/detail/DetailEpisodeListCard.qml
+  ui/components/detail/DetailCardRow.qml
+  ui/components/detail/DetailMetadataSection.qml
+  ui/components/detail/ExpandableBiography.qml
+  ui/components/detail/CardMarqueeText.qml
+)

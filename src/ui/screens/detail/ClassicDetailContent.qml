@@ -1,0 +1,447 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The classic detail layout: the backdrop, then one scrolling column of the
+// header, the action row and the page's sections. On TV the sections form
+// one vertical chain (ClassicDetailPage says where Up and Down lead); a
+// section reached from the action row sits at 42 % of the view, one reached
+// from another section at 20 %, and a row is always entered at its first card.
+FocusScope {
+    id: root
+    objectName: "classicDetailContent"
+    property var screenModel
+    property var viewModel
+    property bool compact: false
+    property bool tv: false
+    readonly property alias page: page
+    readonly property alias actionRow: actions
+    readonly property real inset: compact ? 16 : 48
+    property var contextItem: ({})
+    property Item contextReturn: null
+
+    ClassicDetailPage {
+        id: page
+        viewModel: root.viewModel
+        compact: root.compact
+        tv: root.tv
+        scale: root.screenModel ? root.screenModel.uiScale : 1
+    }
+
+    DetailBackdrop {
+        anchors.fill: parent
+        visible: root.screenModel && root.screenModel.backdropEnabled
+        url: root.screenModel ? root.screenModel.backdropUrl : ""
+        blurSigma: root.screenModel ? root.screenModel.blurSigma : 0
+    }
+
+    // ---- focus chain ---------------------------------------------------
+    function sectionAt(i) { return i >= 0 && i < sections.count ? sections.itemAt(i) : null }
+    function sectionItem(id) {
+        for (let i = 0; i < sections.count; ++i) {
+            const s = sections.itemAt(i)
+            if (s && s.sectionId === id)
+                return s
+        }
+        return null
+    }
+    function scrollTo(y) {
+        const target = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+        if (Math.abs(target - flick.contentY) < 1)
+            return
+        scrollAnimation.stop()
+        scrollAnimation.to = target
+        scrollAnimation.start()
+    }
+    function ensureVisible(item, alignment) {
+        const y = item.mapToItem(column, 0, 0).y
+        scrollTo(y - alignment * flick.height)
+    }
+    function focusPrimary() {
+        scrollTo(0)
+        actions.primary.forceActiveFocus()
+        return true
+    }
+    function focusSection(id, retried) {
+        if (!id)
+            return false
+        if (id === "@primary")
+            return focusPrimary()
+        const target = sectionItem(id)
+        if (!target)
+            return false
+        const alignment = page.focusAlignment(actions.activeFocus, false)
+        if (target.height <= 0 && !retried) {
+            Qt.callLater(() => root.focusSection(id, true))
+            return false
+        }
+        target.enter()
+        ensureVisible(target, alignment)
+        return true
+    }
+    // Off the chain (a season's rows, or off TV): the section above or below.
+    function focusNeighbour(index, step) {
+        for (let i = index + step; i >= 0 && i < sections.count; i += step) {
+            const s = sectionAt(i)
+            if (s && s.focusable) {
+                s.enter()
+                ensureVisible(s, 0.2)
+                return true
+            }
+        }
+        return step < 0 ? focusPrimary() : false
+    }
+    function focusSidebar() {
+        if (page.navbarLeft)
+            NavigationChrome.focusNavbar()
+        return true
+    }
+    function focusNavbar() {
+        scrollTo(0)
+        return NavigationChrome.focusNavbar()
+    }
+    // A key on card `cardIndex` of the section at `index`.
+    function rowKey(index, cardIndex, count, event) {
+        const s = sectionAt(index)
+        if (!s)
+            return false
+        const phase = DpadKeys.phaseOf(event, false)
+        const action = page.rowKey(s.sectionId, event.key, phase, cardIndex, count)
+        if (action === 1)
+            return true
+        if (action === 2)
+            return focusSidebar()
+        if (action === 3) {
+            s.reset()
+            root.focusSection(page.upOf(s.sectionId))
+            return true
+        }
+        if (action === 4) {
+            s.reset()
+            root.focusSection(page.downOf(s.sectionId))
+            return true
+        }
+        if (phase < 0 || phase === 2)
+            return false
+        if (DpadKeys.isUpKey(event.key))
+            return focusNeighbour(index, -1)
+        if (DpadKeys.isDownKey(event.key))
+            return focusNeighbour(index, 1) || true
+        return false
+    }
+    function nextUpKey(index, event) {
+        const s = sectionAt(index)
+        const action = page.nextUpKey(s.sectionId, event.key, DpadKeys.phaseOf(event, false))
+        if (action === 1)
+            return true
+        if (action === 2)
+            return focusSidebar()
+        if (action === 3)
+            return root.focusSection(page.upOf(s.sectionId)) || true
+        if (action === 4)
+            return root.focusSection(page.downOf(s.sectionId)) || true
+        if (DpadKeys.isUpKey(event.key) && DpadKeys.phaseOf(event, false) === 0)
+            return focusNeighbour(index, -1)
+        if (DpadKeys.isDownKey(event.key) && DpadKeys.phaseOf(event, false) === 0)
+            return focusNeighbour(index, 1) || true
+        return false
+    }
+    function openContextMenu(sectionId, cardIndex) {
+        const item = page.contextItem(sectionId, cardIndex)
+        if (!item.id)
+            return
+        contextReturn = root.Window.activeFocusItem
+        contextItem = item
+        menuLayer.visible = true
+        menu.forceActiveFocus()
+    }
+    function closeContextMenu() {
+        menuLayer.visible = false
+        if (contextReturn)
+            contextReturn.forceActiveFocus()
+    }
+
+    Flickable {
+        id: flick
+        objectName: "detailScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        NumberAnimation {
+            id: scrollAnimation
+            target: flick
+            property: "contentY"
+            duration: 220
+            easing.type: Easing.OutCubic
+        }
+
+        Column {
+            id: column
+            width: flick.width
+
+            DetailHeaderSection {
+                id: header
+                width: parent.width
+                visible: page.showHeader
+                height: visible ? implicitHeight : 0
+                page: page
+                compact: root.compact
+                uiScale: page.scale
+                collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                overviewUp: () => root.focusNavbar()
+                overviewDown: () => root.focusPrimary()
+                overviewLeft: () => root.focusSidebar()
+                backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
+            }
+
+            DetailActionRow {
+                id: actions
+                objectName: page.pageKind === "season" || page.pageKind === "photo" ? "detailActionButtons" : "detailActions"
+                width: parent.width
+                focus: true
+                compact: root.compact
+                playAction: () => { if (root.screenModel) root.screenModel.playFromChapter(0) }
+                upAction: () => {
+                    if (page.overviewFocusable && header.overview.overflows) {
+                        header.overview.forceActiveFocus()
+                        root.scrollTo(0)
+                    } else {
+                        root.focusNavbar()
+                    }
+                }
+                downAction: () => page.firstStop.length > 0 ? root.focusSection(page.firstStop)
+                                                             : root.focusNeighbour(-1, 1)
+            }
+
+            Repeater {
+                id: sections
+                model: page.sections
+                delegate: FocusScope {
+                    id: section
+                    required property int index
+                    required property string sectionId
+                    required property string kind
+                    required property int gap
+                    required property string title
+                    required property var cards
+                    readonly property bool isRow: ["chapters", "extras", "cast", "collection", "similar", "seasons",
+                                                   "seasonEpisodes", "seerrRecommendations", "seerrSimilar"].indexOf(kind) >= 0
+                    readonly property bool focusable: kind !== "photoFacts" && kind !== "seerrStats"
+                    objectName: sectionId
+                    x: root.inset
+                    width: column.width - 2 * root.inset
+                    height: sectionColumn.height
+
+                    function reset() {
+                        if (body.item && body.item.reset)
+                            body.item.reset()
+                    }
+                    function enter() {
+                        reset()
+                        if (body.item && body.item.enterFirst)
+                            body.item.enterFirst()
+                        else
+                            section.forceActiveFocus()
+                    }
+
+                    Column {
+                        id: sectionColumn
+                        width: parent.width
+                        spacing: 0
+                        Item { width: 1; height: section.gap }
+                        DetailSectionHeader {
+                            width: parent.width
+                            visible: section.title.length > 0
+                            compact: root.compact
+                            text: section.title
+                        }
+                        Item { width: 1; height: section.title.length > 0 ? (section.kind === "nextUp" || section.kind === "nextEpisode" ? 4 : 12) : 0 }
+                        Loader {
+                            id: body
+                            width: parent.width
+                            focus: true
+                            sourceComponent: section.isRow ? rowComponent
+                                           : section.kind === "metadata" ? metadataComponent
+                                           : section.kind === "nextUp" || section.kind === "nextEpisode" ? nextUpComponent
+                                           : section.kind === "episodeList" ? episodeListComponent
+                                           : section.kind === "photoFacts" ? factsComponent
+                                           : null
+                        }
+                    }
+
+                    Component {
+                        id: rowComponent
+                        DetailCardRow {
+                            width: section.width
+                            focus: true
+                            kind: section.kind
+                            cards: section.cards
+                            compact: root.compact
+                            uiScale: page.scale
+                            tv: root.tv
+                            keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
+                            chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
+                            contextAction: section.kind === "cast" || section.kind === "chapters" ? null
+                                         : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
+                            focusedAction: (itemId) => { if (root.screenModel) root.screenModel.backdropItemFocused(itemId) }
+                        }
+                    }
+                    Component {
+                        id: metadataComponent
+                        DetailMetadataSection {
+                            width: section.width
+                            focus: true
+                            groups: page.metadataGroups
+                            compact: root.compact
+                            focusUp: () => root.focusSection(page.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+                            focusDown: () => root.focusSection(page.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+                        }
+                    }
+                    Component {
+                        id: nextUpComponent
+                        DetailEpisodeCard {
+                            readonly property var card: section.cards.get(0)
+                            objectName: "detailNextUpCard"
+                            width: Math.min(section.width, root.compact ? section.width : 720 * page.scale)
+                            focus: true
+                            nextUp: true
+                            compact: root.compact
+                            uiScale: page.scale
+                            title: card.title || ""
+                            runtime: card.runtime || ""
+                            overview: card.overview || ""
+                            imageUrl: card.imageUrl || ""
+                            route: card.route || ""
+                            playedPercentage: card.playedPercentage || 0
+                            keyHandler: (event) => root.nextUpKey(section.index, event)
+                            onActiveFocusChanged: if (activeFocus && root.screenModel && card.itemId) root.screenModel.backdropItemFocused(card.itemId)
+                        }
+                    }
+                    Component {
+                        id: episodeListComponent
+                        FocusScope {
+                            id: list
+                            width: section.width
+                            height: episodes.height
+                            focus: true
+                            function enterFirst() {
+                                const first = episodeCards.itemAt(0)
+                                if (first)
+                                    first.forceActiveFocus()
+                            }
+                            Column {
+                                id: episodes
+                                width: parent.width
+                                spacing: 8
+                                Repeater {
+                                    id: episodeCards
+                                    model: section.cards
+                                    delegate: DetailEpisodeCard {
+                                        required property int index
+                                        required property var model
+                                        objectName: "detailEpisode_" + index
+                                        width: episodes.width
+                                        focus: index === 0
+                                        compact: root.compact
+                                        uiScale: page.scale
+                                        title: model.title
+                                        runtime: model.runtime
+                                        overview: model.overview
+                                        imageUrl: model.imageUrl
+                                        route: model.route
+                                        played: model.played
+                                        playedPercentage: model.playedPercentage
+                                        current: model.current
+                                        longPressAction: () => root.openContextMenu(section.sectionId, index)
+                                        keyHandler: (event) => {
+                                            if (DpadKeys.phaseOf(event, false) < 0 || DpadKeys.phaseOf(event, false) === 2)
+                                                return false
+                                            if (DpadKeys.isDownKey(event.key)) {
+                                                if (index + 1 < episodeCards.count)
+                                                    episodeCards.itemAt(index + 1).forceActiveFocus()
+                                                else
+                                                    root.focusNeighbour(section.index, 1)
+                                                return true
+                                            }
+                                            if (DpadKeys.isUpKey(event.key)) {
+                                                if (index > 0)
+                                                    episodeCards.itemAt(index - 1).forceActiveFocus()
+                                                else
+                                                    root.focusNeighbour(section.index, -1)
+                                                return true
+                                            }
+                                            return false
+                                        }
+                                        onActiveFocusChanged: if (activeFocus) {
+                                            root.ensureVisible(this, 0.3)
+                                            if (root.screenModel)
+                                                root.screenModel.backdropItemFocused(model.itemId)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Component {
+                        id: factsComponent
+                        Flow {
+                            x: 20
+                            width: section.width - 40
+                            spacing: 12
+                            Repeater {
+                                model: page.photoFacts
+                                delegate: Rectangle {
+                                    required property string modelData
+                                    width: factText.implicitWidth + 8
+                                    height: factText.implicitHeight + 8
+                                    color: Theme.withOpacity("white", 0.08)
+                                    Text {
+                                        id: factText
+                                        anchors.centerIn: parent
+                                        text: modelData
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 12
+                                        color: Theme.withOpacity("white", 0.7)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 48 * page.scale }
+        }
+    }
+
+    // The context menu of a card, over the page.
+    Rectangle {
+        id: menuLayer
+        anchors.fill: parent
+        visible: false
+        color: "#99000000"
+        TapHandler { onTapped: root.closeContextMenu() }
+        ItemContextMenu {
+            id: menu
+            anchors.centerIn: parent
+            height: implicitHeight
+            item: root.contextItem
+            onCloseRequested: root.closeContextMenu()
+        }
+        BackInterceptor {
+            stage: BackInterceptor.Inline
+            enabled: menuLayer.visible
+            onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+        }
+    }
+
+    Component.onCompleted: {
+        if (root.tv)
+            NavigationChrome.setDetailsPlayButton(actions.primary)
+        Qt.callLater(() => actions.primary.forceActiveFocus())
+    }
+    Component.onDestruction: NavigationChrome.clearDetailsPlayButton(actions.primary)
+}

@@ -1,0 +1,217 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The top of a classic page: the series line of an episode, the title (or
+// logo), the facts and ratings lines, the tagline, the overview, and the
+// poster (an episode's landscape thumbnail). Centred on compact layouts,
+// the poster to the right of the texts otherwise.
+Item {
+    id: root
+    property var page
+    property bool compact: false
+    property real uiScale: 1
+    property int collapsedLines: 4
+    property real safeTop: 0
+    // Neighbours of the overview text (functions).
+    property var overviewUp: null
+    property var overviewDown: null
+    property var overviewLeft: null
+    property var backCollapsed: null
+    readonly property alias overview: overviewText
+    readonly property bool centred: compact
+    readonly property real s: compact ? 1 : uiScale
+    readonly property color shadow: "#8a000000"
+
+    implicitHeight: content.y + content.height + (centred ? 12 : 16)
+
+    Item {
+        id: content
+        x: root.centred ? 16 : 48
+        y: root.safeTop + (root.centred ? 60 : 80)
+        width: root.width - 2 * x
+        height: root.centred ? centredColumn.height : Math.max(texts.height, poster.visible ? poster.height : 0)
+
+        Column {
+            id: centredColumn
+            width: parent.width
+            spacing: 16
+            visible: root.centred
+        }
+
+        Item {
+            id: poster
+            objectName: "detailPoster"
+            visible: root.page.showPoster
+            parent: root.centred ? centredColumn : content
+            anchors.horizontalCenter: root.centred ? parent.horizontalCenter : undefined
+            x: root.centred ? 0 : content.width - width
+            y: root.centred ? 0 : content.height - height
+            width: root.page.posterIsThumbnail ? (root.centred ? 200 : 280 * root.s) : (root.centred ? 120 : 165 * root.s)
+            height: root.page.posterIsThumbnail ? (root.centred ? 113 : 158 * root.s) : (root.centred ? 180 : 248 * root.s)
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: Theme.withOpacity("white", 0.06)
+            }
+            ArtworkImage {
+                anchors.fill: parent
+                source: root.page.posterUrl
+                active: root.page.posterUrl.length > 0
+                cornerRadius: 8
+                authorization: true
+                priority: ArtworkSource.High
+            }
+        }
+
+        Column {
+            id: texts
+            parent: root.centred ? centredColumn : content
+            width: root.centred ? parent.width : content.width - (poster.visible ? poster.width + 32 : 0)
+            y: root.centred ? 0 : content.height - height
+            spacing: 0
+
+            Flow {
+                width: parent.width
+                visible: root.page.seriesName.length > 0
+                spacing: 8
+                bottomPadding: 4
+                Text {
+                    objectName: "detailSeriesLine"
+                    text: root.page.seriesName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: root.centred ? 14 : (Theme.text.titleMedium.size || 16)
+                    color: Theme.withOpacity("white", 0.7)
+                    style: Text.Raised
+                    styleColor: root.shadow
+                }
+                Rectangle {
+                    visible: root.page.episodeBadge.length > 0
+                    width: badge.implicitWidth + 16
+                    height: badge.implicitHeight + 4
+                    radius: 12
+                    color: Theme.withOpacity("white", 0.15)
+                    Text {
+                        id: badge
+                        anchors.centerIn: parent
+                        text: root.page.episodeBadge
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.text.labelSmall.size || 11
+                        font.weight: Font.DemiBold
+                        color: Theme.withOpacity("white", 0.9)
+                    }
+                }
+            }
+            Text {
+                objectName: "itemDetailTitle"
+                width: parent.width
+                visible: root.page.logoUrl.length === 0
+                text: root.page.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
+                font.pixelSize: root.centred ? 24 : (Theme.text.headlineLarge.size || 32)
+                font.bold: true
+                color: Theme.isNeonPulse ? Theme.colors.accent : "white"
+                style: Text.Raised
+                styleColor: root.shadow
+            }
+            Item {
+                width: parent.width
+                visible: root.page.logoUrl.length > 0
+                height: visible ? (root.centred ? 56 : 80) + 12 : 0
+                ArtworkImage {
+                    objectName: "detailLogo"
+                    width: root.centred ? 240 : 350
+                    height: root.centred ? 56 : 80
+                    anchors.horizontalCenter: root.centred ? parent.horizontalCenter : undefined
+                    source: root.page.logoUrl
+                    active: root.page.logoUrl.length > 0
+                    fillMode: Image.PreserveAspectFit
+                    horizontalAlignment: root.centred ? Image.AlignHCenter : Image.AlignLeft
+                    authorization: true
+                }
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                objectName: "detailFactsLine"
+                width: parent.width
+                visible: text.length > 0
+                text: root.page.factsLine
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
+                font.pixelSize: Theme.text.bodyMedium.size || 14
+                color: Theme.withOpacity("white", 0.85)
+                style: Text.Raised
+                styleColor: root.shadow
+            }
+            Item { width: 1; height: 8; visible: root.page.ratingsLine.length > 0 }
+            Text {
+                objectName: "detailRatingsLine"
+                width: parent.width
+                visible: text.length > 0
+                text: root.page.ratingsLine
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
+                font.pixelSize: Theme.text.bodyMedium.size || 14
+                font.weight: Font.DemiBold
+                color: "#FFD54F"
+            }
+            Item { width: 1; height: 6; visible: root.page.tagline.length > 0 }
+            Text {
+                objectName: "detailTagline"
+                width: parent.width
+                visible: text.length > 0
+                text: root.page.tagline
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
+                font.italic: true
+                font.pixelSize: root.centred ? 13 : (Theme.text.bodyMedium.size || 14)
+                color: Theme.isNeonPulse ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                style: Text.Raised
+                styleColor: root.shadow
+            }
+            Item { width: 1; height: 8; visible: overviewText.visible }
+            ExpandableBiography {
+                id: overviewText
+                objectName: "detailHeaderOverview"
+                width: parent.width
+                visible: root.page.overview.length > 0
+                text: root.page.overview
+                collapsedLines: root.collapsedLines
+                fontSize: root.centred ? 13 : (Theme.text.bodyMedium.size || 14)
+                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
+                textColor: Theme.isNeonPulse ? Theme.colors.onSurface : "white"
+                logic.hasUp: typeof root.overviewUp === "function"
+                logic.hasDown: typeof root.overviewDown === "function"
+                logic.hasLeft: typeof root.overviewLeft === "function"
+                Connections {
+                    target: overviewText.logic
+                    function onUp() { root.overviewUp() }
+                    function onDown() { root.overviewDown() }
+                    function onLeft() { root.overviewLeft() }
+                    function onNavbarRequested() { root.overviewUp() }
+                    function onBackCollapsed() {
+                        if (typeof root.backCollapsed === "function")
+                            root.backCollapsed()
+                    }
+                }
+                BackInterceptor {
+                    stage: BackInterceptor.Inline
+                    enabled: overviewText.expanded && overviewText.activeFocus
+                    onBackRequested: event => {
+                        overviewText.logic.handleKey(Qt.Key_Escape, 0)
+                        event.accepted = true
+                    }
+                }
+            }
+            Item { width: 1; height: 8; visible: overviewText.visible }
+        }
+    }
+}

@@ -1,0 +1,615 @@
+#include "ui/screens/detail/classic_detail_page.h"
+
+#include "data/catalogue/overview_text.h"
+#include "data/catalogue/season_queue.h"
+#include "data/viewmodels/detail_technical.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
+#include "ui/components/media/card_rules.h"
+#include "ui/navigation/destinations.h"
+#include "util/focus/dpad_keys.h"
+
+#include <server_core/api/image_api.h>
+#include <server_core/json_readers.h>
+
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+template <typename Row>
+using Roles = QList<typename RecordListModel<Row>::Role>;
+
+Roles<DetailCard> cardRoles()
+{
+    using M = RecordListModel<DetailCard>;
+    return {M::field("itemId", &DetailCard::id),
+            M::field("serverId", &DetailCard::serverId),
+            M::field("itemType", &DetailCard::type),
+            M::field("title", &DetailCard::title),
+            M::field("subtitle", &DetailCard::subtitle),
+            M::field("imageUrl", &DetailCard::imageUrl),
+            M::field("aspectRatio", &DetailCard::aspectRatio),
+            M::field("favorite", &DetailCard::favorite),
+            M::field("played", &DetailCard::played),
+            M::field("playedPercentage", &DetailCard::playedPercentage),
+            M::field("unplayedCount", &DetailCard::unplayedCount),
+            M::field("route", &DetailCard::route),
+            M::field("startMs", &DetailCard::startMs),
+            M::field("current", &DetailCard::current),
+            M::field("overview", &DetailCard::overview),
+            M::field("runtime", &DetailCard::runtime)};
+}
+
+Roles<DetailSectionRow> sectionRoles()
+{
+    using M = RecordListModel<DetailSectionRow>;
+    static const char *const kinds[] = {"metadata",     "chapters",       "extras",       "cast",
+                                        "collection",   "similar",        "nextUp",       "seasons",
+                                        "nextEpisode",  "seasonEpisodes", "episodeList",  "photoFacts",
+                                        "seerrTags",    "seerrStats",     "seerrRecommendations", "seerrSimilar"};
+    return {{"sectionId", [](const DetailSectionRow &r) { return QVariant(r.section.id); }},
+            {"kind", [](const DetailSectionRow &r) { return QVariant(QString::fromLatin1(kinds[int(r.section.kind)])); }},
+            {"gap", [](const DetailSectionRow &r) { return QVariant(r.section.gap); }},
+            {"stop", [](const DetailSectionRow &r) { return QVariant(r.section.stop); }},
+            M::field("title", &DetailSectionRow::title),
+            {"cards", [](const DetailSectionRow &r) { return QVariant::fromValue(r.cards); }}};
+}
+
+Roles<DetailMetadataGroup> metadataRoles()
+{
+    using M = RecordListModel<DetailMetadataGroup>;
+    return {M::field("label", &DetailMetadataGroup::label), M::field("names", &DetailMetadataGroup::names),
+            M::field("routes", &DetailMetadataGroup::routes)};
+}
+
+QString itemRoute(const AggregatedItem &item)
+{
+    const QString type = item.type().value_or(QString());
+    if (item.serverId() == u"seerr") {
+        QString mediaType = item.seerrMediaType().value_or(QString());
+        if (mediaType.isEmpty())
+            mediaType = type == u"Series" ? QStringLiteral("tv") : QStringLiteral("movie");
+        return Destinations::seerrMedia(item.id(), mediaType);
+    }
+    return Destinations::itemOrPhoto(item.id(), type, item.channelId().value_or(QString()), item.serverId());
+}
+
+QString episodeRoute(const AggregatedItem &episode, const std::optional<QString> &seasonContext)
+{
+    Destinations::ItemOptions options;
+    options.serverId = episode.serverId();
+    options.seasonContext = seasonContextParam(seasonContext, episode.seasonId()).value_or(QString());
+    return Destinations::item(episode.id(), options);
+}
+
+DetailCard itemCard(const AggregatedItem &item)
+{
+    DetailCard card;
+    card.id = item.id();
+    card.serverId = item.serverId();
+    card.type = item.type().value_or(QString());
+    card.title = item.name();
+    card.aspectRatio = cards::aspectRatioForType(card.type);
+    card.favorite = item.isFavorite();
+    card.played = item.isPlayed();
+    card.playedPercentage = item.playedPercentage().value_or(0);
+    return card;
+}
+
+QString metaFacts(const AggregatedItem &item)
+{
+    QStringList facts;
+    if (const auto year = item.productionYear())
+        facts.append(QString::number(*year));
+    if (const auto rating = item.officialRating())
+        facts.append(*rating);
+    if (const auto runtime = runtimeLabel(item.runtime()))
+        facts.append(*runtime);
+    const std::optional<Json> source = selectedMediaSourceForItem(item, std::nullopt);
+    facts.append(technicalDetailsFor(item, source ? &*source : nullptr).labels);
+    return facts.join(DetailTexts::kFactSeparator);
+}
+
+QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
+{
+    QStringList parts;
+    if (const auto community = item.communityRating())
+        parts.append(QStringLiteral("★ %1").arg(*community, 0, 'f', 1));
+    if (const auto critic = item.criticRating())
+        parts.append(QStringLiteral("%1%").arg(*critic));
+    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
+        parts.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+    return parts.join(DetailTexts::kFactSeparator);
+}
+
+} // namespace
+
+ClassicDetailPage::ClassicDetailPage(QObject *parent)
+    : QObject(parent)
+    , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
+    , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
+    , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
+    , m_empty(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
+{
+}
+
+ClassicDetailPage::~ClassicDetailPage() = default;
+
+QObject *ClassicDetailPage::viewModelObject() const { return m_viewModel.data(); }
+
+void ClassicDetailPage::setViewModelObject(QObject *viewModel)
+{
+    setViewModel(qobject_cast<ItemDetailViewModel *>(viewModel));
+}
+
+void ClassicDetailPage::setViewModel(ItemDetailViewModel *viewModel)
+{
+    if (viewModel == m_viewModel)
+        return;
+    QObject::disconnect(m_changed);
+    QObject::disconnect(m_prefsChanged);
+    m_viewModel = viewModel;
+    if (viewModel) {
+        m_changed = connect(viewModel, &ItemDetailViewModel::changed, this, &ClassicDetailPage::rebuild);
+        if (const std::shared_ptr<UserPreferences> &prefs = viewModel->preferences())
+            m_prefsChanged = connect(prefs.get(), &UserPreferences::changed, this, &ClassicDetailPage::rebuild);
+    }
+    emit viewModelChanged();
+    rebuild();
+}
+
+void ClassicDetailPage::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    emit compactChanged();
+    rebuild();
+}
+
+void ClassicDetailPage::setTv(bool tv)
+{
+    if (tv == m_tv)
+        return;
+    m_tv = tv;
+    emit tvChanged();
+}
+
+void ClassicDetailPage::setScale(double scale)
+{
+    if (scale == m_scale || !(scale > 0))
+        return;
+    m_scale = scale;
+    emit scaleChanged();
+    rebuild();
+}
+
+QObject *ClassicDetailPage::sectionsObject() const { return m_sections.get(); }
+QObject *ClassicDetailPage::metadataGroupsObject() const { return m_metadata.get(); }
+QObject *ClassicDetailPage::episodesObject() const { return m_episodeList.get(); }
+
+const RecordListModel<DetailCard> *ClassicDetailPage::cardsOf(const QString &sectionId) const
+{
+    return m_cards.value(sectionId, nullptr);
+}
+
+QObject *ClassicDetailPage::cards(const QString &sectionId) const
+{
+    if (RecordListModel<DetailCard> *model = m_cards.value(sectionId, nullptr))
+        return model;
+    return m_empty.get();
+}
+
+RecordListModel<DetailCard> *ClassicDetailPage::cardModel(const QString &sectionId)
+{
+    RecordListModel<DetailCard> *&model = m_cards[sectionId];
+    if (!model)
+        model = new RecordListModel<DetailCard>(cardRoles(), this);
+    return model;
+}
+
+int ClassicDetailPage::posterHeight() const { return m_compact ? 300 : int(std::lround(400 * m_scale)); }
+
+QString ClassicDetailPage::primaryUrl(const QString &itemId, const std::optional<QString> &tag, int maxHeight) const
+{
+    if (!m_viewModel || !tag || itemId.isEmpty())
+        return {};
+    return m_viewModel->imageApi().getPrimaryImageUrl(itemId, std::nullopt, maxHeight, tag);
+}
+
+QString ClassicDetailPage::tmdbUrl(const QString &path, const char *size) const
+{
+    if (path.isEmpty())
+        return {};
+    QString root = m_tmdbRoot;
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + QStringLiteral("/t/p/") + QLatin1String(size) + path;
+}
+
+SectionLinks ClassicDetailPage::linksOf(const QString &sectionId) const
+{
+    for (int i = 0; i < m_sectionList.size(); ++i) {
+        if (m_sectionList.at(i).id == sectionId)
+            return sectionLinks(m_sectionList, i);
+    }
+    return {};
+}
+
+QString ClassicDetailPage::upOf(const QString &sectionId) const
+{
+    const SectionLinks links = linksOf(sectionId);
+    return links.upIsPrimary ? QStringLiteral("@primary") : links.up;
+}
+
+QString ClassicDetailPage::downOf(const QString &sectionId) const { return linksOf(sectionId).down; }
+
+QVariantMap ClassicDetailPage::contextItem(const QString &sectionId, int index) const
+{
+    const RecordListModel<DetailCard> *model = sectionId == u"detailSeasonEpisodes" ? m_episodeList.get()
+                                                                                     : m_cards.value(sectionId, nullptr);
+    if (!model || index < 0 || index >= model->rowCount() || model->at(index).id.isEmpty())
+        return {};
+    const DetailCard &card = model->at(index);
+    return {{QStringLiteral("id"), card.id},           {QStringLiteral("serverId"), card.serverId},
+            {QStringLiteral("name"), card.title},      {QStringLiteral("type"), card.type},
+            {QStringLiteral("played"), card.played},   {QStringLiteral("favorite"), card.favorite}};
+}
+
+int ClassicDetailPage::rowKey(const QString &sectionId, int key, int phase, int index, int count) const
+{
+    if (phase != int(KeyPhase::Down) && phase != int(KeyPhase::Repeat))
+        return int(RowKeyAction::ignored);
+    const SectionLinks links = linksOf(sectionId);
+    if (!links.linked)
+        return int(RowKeyAction::ignored);
+    RowKeyInput input{key, phase == int(KeyPhase::Repeat), index, count, m_tv};
+    return int(classicRowKey(input, links));
+}
+
+int ClassicDetailPage::nextUpKey(const QString &sectionId, int key, int phase) const
+{
+    if (phase != int(KeyPhase::Down) && phase != int(KeyPhase::Repeat))
+        return int(RowKeyAction::ignored);
+    return int(nextUpCardKey(key, phase == int(KeyPhase::Repeat), linksOf(sectionId)));
+}
+
+double ClassicDetailPage::focusAlignment(bool fromActionRow, bool toHeader) const
+{
+    return sectionFocusAlignment(fromActionRow, toHeader);
+}
+
+void ClassicDetailPage::rebuild()
+{
+    ItemDetailViewModel *vm = m_viewModel;
+    if (!vm || !vm->item() || vm->isDisposed()) {
+        m_sectionList.clear();
+        m_sections->setRows({});
+        emit pageChanged();
+        return;
+    }
+    const AggregatedItem &item = *vm->item();
+    const AppLocalizations l10n = currentAppLocalizations();
+    const UserPreferences *prefs = vm->preferences().get();
+    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
+    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
+    const pref::NavbarPosition navbar = prefs ? prefs->get(UserPreferences::navbarPosition) : pref::NavbarPosition::top;
+    m_navbarLeft = navbar == pref::NavbarPosition::left;
+    m_navbarTop = navbar == pref::NavbarPosition::top;
+    const bool readableBook = isReadableBookItem(item);
+    const QString type = item.type().value_or(QString());
+    const ClassicPageKind kind = classicPageKind(type, readableBook);
+    static const char *const kindNames[] = {"movie", "series", "season", "episode", "photo",
+                                            "person", "artist", "album", "boxSet", "book"};
+    const ImageApi &images = vm->imageApi();
+    const int posterMax = posterHeight();
+    const std::optional<QString> seasonContext = vm->effectiveSeasonId();
+
+    m_pageKind = QString::fromLatin1(kindNames[int(kind)]);
+    m_itemId = item.id();
+    m_title = item.name();
+    m_header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
+    m_overviewFocusable = m_header.overview.has_value() && headerOverviewFocusable(item, hideDescription, readableBook);
+    m_showHeader = !(type == u"Person" || type == u"MusicArtist" || type == u"MusicAlbum" || type == u"Playlist"
+                     || readableBook);
+    const bool desktop = !m_compact;
+    m_logoUrl = m_header.showLogo ? images.getLogoImageUrl(item.id(), desktop ? 350 : 240, item.logoImageTag())
+                                  : QString();
+    if (m_header.poster == HeaderPoster::episodeThumbnail)
+        m_posterUrl = item.primaryImageTag()
+                          ? images.getPrimaryImageUrl(item.id(), desktop ? int(std::lround(280 * m_scale)) * 2 : 400,
+                                                      std::nullopt, item.primaryImageTag())
+                          : QString();
+    else if (item.primaryImageTag())
+        m_posterUrl = primaryUrl(item.id(), item.primaryImageTag(), 600);
+    else
+        m_posterUrl = tmdbUrl(jsonread::str(item.rawData(), "PosterPath"), "w342");
+    m_factsLine = metaFacts(item);
+    m_ratingsLine = m_header.showRatings ? ratingsText(item, vm->ratings()) : QString();
+    m_photoFacts = photoFacts(item);
+
+    // The facts the section list follows.
+    ClassicPageFacts facts;
+    facts.kind = kind;
+    facts.visibility = visibility;
+    facts.directorCount = int(vm->directors().size());
+    facts.writerCount = int(vm->writers().size());
+    facts.studioCount = int(item.studios().size());
+    const std::vector<Json> chapters = item.chapters();
+    facts.chapterCount = int(chapters.size());
+    QHash<QString, QList<AggregatedItem>> extras;
+    for (const AggregatedItem &feature : vm->features()) {
+        const QString category = extraCategoryOf(jsonread::nonEmptyStr(feature.rawData(), "ExtraType"));
+        extras[category].append(feature);
+        if (!facts.extraCategories.contains(category))
+            facts.extraCategories.append(category);
+    }
+    facts.actorCount = int(vm->actors().size());
+    for (const ParentCollection &collection : vm->parentCollections())
+        facts.parentCollections.append({collection.id, collection.name, int(collection.items.size())});
+    facts.similarCount = int(vm->similarItems().size());
+    facts.seasonCount = int(vm->seasons().size());
+    facts.episodeCount = int(vm->episodes().size());
+    std::optional<AggregatedItem> nextEpisode;
+    if (kind == ClassicPageKind::episode) {
+        const QList<AggregatedItem> &episodes = vm->episodes();
+        for (qsizetype i = 0; i < episodes.size(); ++i) {
+            if (episodes.at(i).id() == item.id()) {
+                if (i + 1 < episodes.size())
+                    nextEpisode = episodes.at(i + 1);
+                break;
+            }
+        }
+        facts.hasNextUp = nextEpisode.has_value();
+    } else {
+        facts.hasNextUp = vm->nextUp().has_value();
+    }
+    facts.photoFactCount = int(m_photoFacts.size());
+    if (const std::optional<SeerrTitleState> &seerr = vm->seerrState()) {
+        facts.seerrRecommendationCount = int(seerr->recommendations.size());
+        facts.seerrSimilarCount = int(seerr->similar.size());
+    }
+    m_sectionList = classicSections(facts);
+    m_firstStop = kind == ClassicPageKind::season || kind == ClassicPageKind::photo ? QString()
+                                                                                     : tarvo::firstStop(m_sectionList);
+
+    // Metadata groups.
+    QList<DetailMetadataGroup> groups;
+    const auto personGroup = [&](const std::vector<Json> &people, QString one, QString many) {
+        DetailMetadataGroup group;
+        group.label = people.size() == 1 ? std::move(one) : std::move(many);
+        for (const Json &person : people) {
+            group.names.append(jsonread::str(person, "Name"));
+            const std::optional<QString> id = jsonread::idText(jsonread::find(person, "Id"));
+            Destinations::ItemOptions options;
+            options.serverId = item.serverId();
+            group.routes.append(id ? Destinations::item(*id, options) : QString());
+        }
+        groups.append(group);
+    };
+    const bool showCrew = visibility.shows(pref::DetailSection::crew);
+    if (showCrew && !vm->directors().empty())
+        personGroup(vm->directors(), l10n.director(), l10n.directors());
+    if (showCrew && !vm->writers().empty())
+        personGroup(vm->writers(), l10n.writer(), l10n.writers());
+    if (visibility.shows(pref::DetailSection::studios) && !item.studios().empty()) {
+        DetailMetadataGroup group;
+        group.label = l10n.studio();
+        for (const Json &studio : item.studios()) {
+            const QString name = jsonread::str(studio, "Name");
+            group.names.append(name);
+            group.routes.append(name.isEmpty() ? QString() : Destinations::studio(name));
+        }
+        groups.append(group);
+    }
+    m_metadata->setRows(groups);
+
+    // Card models, one per section.
+    QList<DetailSectionRow> rows;
+    const auto itemCards = [&](const QList<AggregatedItem> &items, bool subtitle) {
+        QList<DetailCard> cards;
+        for (const AggregatedItem &entry : items) {
+            DetailCard card = itemCard(entry);
+            card.imageUrl = entry.primaryImageTag()
+                                ? primaryUrl(entry.id(), entry.primaryImageTag(), posterMax)
+                                : tmdbUrl(jsonread::str(entry.rawData(), "PosterPath"), "w342");
+            card.route = itemRoute(entry);
+            if (subtitle)
+                card.subtitle = entry.subtitle().value_or(QString());
+            cards.append(card);
+        }
+        return cards;
+    };
+    const auto episodeCard = [&](const AggregatedItem &episode, const std::optional<QString> &context) {
+        DetailCard card = itemCard(episode);
+        card.title = episodeCardTitle(episode.name(), episode.indexNumber(), l10n);
+        card.aspectRatio = 16.0 / 9.0;
+        const std::optional<QString> tag = episode.primaryImageTag();
+        card.imageUrl = tag ? images.getPrimaryImageUrl(episode.id(), m_compact ? 320 : int(std::lround(440 * m_scale)),
+                                                        std::nullopt, tag)
+                            : QString();
+        card.route = episodeRoute(episode, context);
+        card.runtime = runtimeLabel(episode.runtime()).value_or(QString());
+        const std::optional<QString> overview = episode.overview();
+        if (overview && !hidesMediaDescription(hideDescription, episode.type()))
+            card.overview = cleanOverview(overview);
+        return card;
+    };
+    for (const ClassicSection &section : std::as_const(m_sectionList)) {
+        DetailSectionRow row;
+        row.section = section;
+        row.links = sectionLinks(m_sectionList, int(rows.size()));
+        QList<DetailCard> cards;
+        switch (section.kind) {
+        case ClassicSectionKind::metadata:
+            break;
+        case ClassicSectionKind::chapters: {
+            row.title = l10n.chapters();
+            const int width = m_compact ? 220 : int(std::lround(280 * m_scale));
+            for (int i = 0; i < int(chapters.size()); ++i) {
+                const Json &chapter = chapters.at(size_t(i));
+                DetailCard card;
+                card.id = item.id();
+                card.serverId = item.serverId();
+                const Micros start = chapterStart(chapter);
+                card.title = chapterCaption(chapterTitle(jsonread::nonEmptyStr(chapter, "Name"), i, l10n), start);
+                card.startMs = std::chrono::duration_cast<std::chrono::milliseconds>(start).count();
+                card.imageUrl = images.getChapterImageUrl(item.id(), i, width * 2,
+                                                          jsonread::nonEmptyStr(chapter, "ImageTag"));
+                card.aspectRatio = 16.0 / 9.0;
+                cards.append(card);
+            }
+            break;
+        }
+        case ClassicSectionKind::extras:
+            row.title = section.key == u"extras"            ? l10n.extras()
+                        : section.key == u"behindTheScenes" ? l10n.behindTheScenes()
+                        : section.key == u"deletedScenes"   ? l10n.deletedScenes()
+                        : section.key == u"featurettes"     ? l10n.featurettes()
+                        : section.key == u"interviews"      ? l10n.interviews()
+                        : section.key == u"scenes"          ? l10n.scenes()
+                        : section.key == u"shorts"          ? l10n.shorts()
+                                                            : l10n.trailers();
+            cards = itemCards(extras.value(section.key), true);
+            for (qsizetype i = 0; i < cards.size(); ++i) {
+                Destinations::ItemOptions options;
+                options.serverId = cards.at(i).serverId;
+                cards[i].route = Destinations::item(cards.at(i).id, options);
+            }
+            break;
+        case ClassicSectionKind::cast: {
+            row.title = l10n.castMembers();
+            const int maxHeight = m_compact ? 140 : int(std::lround(200 * m_scale));
+            for (const Json &person : vm->actors()) {
+                DetailCard card;
+                card.type = QStringLiteral("Person");
+                card.title = jsonread::str(person, "Name");
+                card.subtitle = jsonread::str(person, "Role");
+                card.id = jsonread::idText(jsonread::find(person, "Id")).value_or(QString());
+                card.serverId = item.serverId();
+                card.aspectRatio = 1;
+                const std::optional<QString> tag = jsonread::nonEmptyStr(person, "PrimaryImageTag");
+                if (!card.id.isEmpty() && tag)
+                    card.imageUrl = images.getPrimaryImageUrl(card.id, std::nullopt, maxHeight, tag);
+                else
+                    card.imageUrl = tmdbUrl(jsonread::str(person, "ProfilePath"), "w185");
+                if (!card.id.isEmpty()) {
+                    Destinations::ItemOptions options;
+                    options.serverId = item.serverId();
+                    card.route = item.serverId() == u"seerr" ? Destinations::seerrPerson(card.id)
+                                                             : Destinations::item(card.id, options);
+                }
+                cards.append(card);
+            }
+            break;
+        }
+        case ClassicSectionKind::collection:
+            row.title = section.title;
+            for (const ParentCollection &collection : vm->parentCollections()) {
+                if (collection.id == section.key)
+                    cards = itemCards(collection.items, false);
+            }
+            break;
+        case ClassicSectionKind::similar:
+            row.title = l10n.moreLikeThis();
+            cards = itemCards(vm->similarItems(), false);
+            break;
+        case ClassicSectionKind::nextUp:
+            row.title = l10n.nextUp();
+            cards.append(episodeCard(*vm->nextUp(), seasonContext));
+            break;
+        case ClassicSectionKind::nextEpisode:
+            row.title = l10n.nextEpisode();
+            cards.append(episodeCard(*nextEpisode, seasonContext));
+            break;
+        case ClassicSectionKind::seasons:
+            row.title = l10n.seasonsLabel();
+            for (const AggregatedItem &season : vm->seasons()) {
+                DetailCard card = itemCard(season);
+                card.favorite = false;
+                card.playedPercentage = 0;
+                card.aspectRatio = 2.0 / 3.0;
+                card.unplayedCount = int(season.unplayedItemCount().value_or(-1));
+                card.subtitle = seasonProgressText(season).value_or(QString());
+                QString url = primaryUrl(season.id(), season.primaryImageTag(), posterMax);
+                if (url.isEmpty() && season.seriesId())
+                    url = primaryUrl(*season.seriesId(), season.seriesPrimaryImageTag(), posterMax);
+                if (url.isEmpty() && season.thumbImageTag())
+                    url = images.getThumbImageUrl(season.id(), m_compact ? 200 : int(std::lround(260 * m_scale)),
+                                                  season.thumbImageTag());
+                card.imageUrl = url;
+                Destinations::ItemOptions options;
+                options.serverId = season.serverId();
+                card.route = Destinations::item(season.id(), options);
+                cards.append(card);
+            }
+            break;
+        case ClassicSectionKind::seasonEpisodes:
+            row.title = l10n.moreFromThisSeason();
+            for (const AggregatedItem &episode : vm->episodes()) {
+                DetailCard card = episodeCard(episode, seasonContext);
+                card.current = episode.id() == item.id();
+                cards.append(card);
+            }
+            break;
+        case ClassicSectionKind::episodeList: {
+            row.title = l10n.episodesLabel();
+            const std::optional<QString> nextUpId = vm->nextUp() ? std::optional(vm->nextUp()->id()) : std::nullopt;
+            for (const AggregatedItem &episode : vm->episodes()) {
+                DetailCard card = episodeCard(episode, item.id());
+                card.current = nextUpId && episode.id() == *nextUpId;
+                cards.append(card);
+            }
+            break;
+        }
+        case ClassicSectionKind::photoFacts:
+            for (const QString &fact : std::as_const(m_photoFacts)) {
+                DetailCard card;
+                card.title = fact;
+                cards.append(card);
+            }
+            break;
+        case ClassicSectionKind::seerrRecommendations:
+        case ClassicSectionKind::seerrSimilar: {
+            const SeerrTitleState &seerr = *vm->seerrState();
+            const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
+            row.title = QStringLiteral("Seerr · ")
+                        + (recommendations ? l10n.recommendations() : l10n.similar());
+            for (const Json &entry : recommendations ? seerr.recommendations : seerr.similar) {
+                DetailCard card;
+                card.id = jsonread::idText(jsonread::find(entry, "id")).value_or(QString());
+                card.serverId = QStringLiteral("seerr");
+                card.title = jsonread::str(entry, "title");
+                if (card.title.isEmpty())
+                    card.title = jsonread::str(entry, "name");
+                QString mediaType = jsonread::str(entry, "mediaType");
+                if (mediaType.isEmpty())
+                    mediaType = seerr.movie.is_null() ? QStringLiteral("tv") : QStringLiteral("movie");
+                card.imageUrl = tmdbUrl(jsonread::str(entry, "posterPath"), "w342");
+                card.route = card.id.isEmpty() ? QString() : Destinations::seerrMedia(card.id, mediaType);
+                cards.append(card);
+            }
+            break;
+        }
+        case ClassicSectionKind::seerrTags:
+        case ClassicSectionKind::seerrStats:
+            break;
+        }
+        if (section.kind == ClassicSectionKind::episodeList) {
+            m_episodeList->setRows(cards);
+            row.cards = m_episodeList.get();
+        } else {
+            RecordListModel<DetailCard> *model = cardModel(section.id);
+            model->setRows(cards);
+            row.cards = model;
+        }
+        rows.append(row);
+    }
+    m_sections->setRows(rows);
+    emit pageChanged();
+}
+
+} // namespace tarvo

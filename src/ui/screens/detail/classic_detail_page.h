@@ -1,0 +1,197 @@
+#pragma once
+
+// The classic detail layout's model: what its header shows, its sections in
+// order with the links of the vertical focus chain, and one card model per
+// section (cast, chapters, extras, seasons, episodes, similar items, ...).
+// It reads the page's view model on each of its notifications; the QML page
+// only draws what it says and asks it what a key on a row does.
+
+#include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/detail_sections.h"
+#include "util/models/record_list_model.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tarvo {
+
+class ItemDetailViewModel;
+class UserPreferences;
+
+// One card of a detail row.
+struct DetailCard {
+    QString id;
+    QString serverId;
+    QString type;
+    QString title;
+    QString subtitle;
+    QString imageUrl;
+    double aspectRatio = 2.0 / 3.0;
+    bool favorite = false;
+    bool played = false;
+    double playedPercentage = 0; // 0: none
+    int unplayedCount = -1;      // -1: none
+    QString route;               // empty: the card opens nothing
+    qint64 startMs = 0;          // chapters
+    bool current = false;        // the page's own episode, the next-up one
+    QString overview;
+    QString runtime;
+    bool operator==(const DetailCard &) const = default;
+};
+
+// One group of the metadata section (directors, writers, studios).
+struct DetailMetadataGroup {
+    QString label;
+    QStringList names;
+    QStringList routes; // per name; empty: opens nothing
+    bool operator==(const DetailMetadataGroup &) const = default;
+};
+
+struct DetailSectionRow {
+    ClassicSection section;
+    QString title;
+    SectionLinks links;
+    QObject *cards = nullptr;
+    bool operator==(const DetailSectionRow &) const = default;
+};
+
+class ClassicDetailPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
+    Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY tvChanged)
+    Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
+    // Everything below follows from the view model's item and lists and the
+    // preferences, and is rebuilt as one on each of their notifications.
+    Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
+    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged)
+    Q_PROPERTY(QString title READ title NOTIFY pageChanged)
+    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged)
+    Q_PROPERTY(QString episodeBadge READ episodeBadge NOTIFY pageChanged)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged)
+    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged)
+    Q_PROPERTY(bool posterIsThumbnail READ posterIsThumbnail NOTIFY pageChanged)
+    Q_PROPERTY(bool showPoster READ showPoster NOTIFY pageChanged)
+    Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged)
+    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged)
+    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged)
+    Q_PROPERTY(bool overviewFocusable READ overviewFocusable NOTIFY pageChanged)
+    Q_PROPERTY(bool showHeader READ showHeader NOTIFY pageChanged)
+    Q_PROPERTY(QString firstStop READ firstStop NOTIFY pageChanged)
+    Q_PROPERTY(QStringList photoFacts READ photoFactList NOTIFY pageChanged)
+    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged)
+    Q_PROPERTY(bool navbarTop READ navbarTop NOTIFY pageChanged)
+    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT)
+    Q_PROPERTY(QObject *metadataGroups READ metadataGroupsObject CONSTANT)
+    Q_PROPERTY(QObject *episodes READ episodesObject CONSTANT)
+
+public:
+    explicit ClassicDetailPage(QObject *parent = nullptr);
+    ~ClassicDetailPage() override;
+
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *viewModel);
+    void setViewModel(ItemDetailViewModel *viewModel);
+    bool compact() const { return m_compact; }
+    void setCompact(bool compact);
+    bool tv() const { return m_tv; }
+    void setTv(bool tv);
+    double scale() const { return m_scale; }
+    void setScale(double scale);
+    // Where movie database paths are served (tests point it at loopback).
+    void setMovieDatabaseImageRoot(QString root) { m_tmdbRoot = std::move(root); }
+
+    QString pageKind() const { return m_pageKind; }
+    QString itemId() const { return m_itemId; }
+    QString title() const { return m_title; }
+    QString seriesName() const { return m_header.seriesName.value_or(QString()); }
+    QString episodeBadge() const { return m_header.episodeBadge; }
+    QString logoUrl() const { return m_logoUrl; }
+    QString posterUrl() const { return m_posterUrl; }
+    bool posterIsThumbnail() const { return m_header.poster == HeaderPoster::episodeThumbnail; }
+    bool showPoster() const { return m_header.poster != HeaderPoster::none; }
+    QString factsLine() const { return m_factsLine; }
+    QString ratingsLine() const { return m_ratingsLine; }
+    QString tagline() const { return m_header.tagline.value_or(QString()); }
+    QString overview() const { return m_header.overview.value_or(QString()); }
+    bool overviewFocusable() const { return m_overviewFocusable; }
+    bool showHeader() const { return m_showHeader; }
+    QString firstStop() const { return m_firstStop; }
+    QStringList photoFactList() const { return m_photoFacts; }
+    bool navbarLeft() const { return m_navbarLeft; }
+    bool navbarTop() const { return m_navbarTop; }
+    QObject *sectionsObject() const;
+    QObject *metadataGroupsObject() const;
+    QObject *episodesObject() const;
+
+    const QList<ClassicSection> &sectionList() const { return m_sectionList; }
+    const RecordListModel<DetailCard> *cardsOf(const QString &sectionId) const;
+    const HeaderContent &header() const { return m_header; }
+
+    // The section's card model (an empty one for an unknown id).
+    Q_INVOKABLE QObject *cards(const QString &sectionId) const;
+    // What a key on card `index` of a chained row does (RowKeyAction as a
+    // number: 0 ignored, 1 handled, 2 sidebar, 3 up, 4 down).
+    Q_INVOKABLE int rowKey(const QString &sectionId, int key, int phase, int index, int count) const;
+    Q_INVOKABLE int nextUpKey(const QString &sectionId, int key, int phase) const;
+    Q_INVOKABLE double focusAlignment(bool fromActionRow, bool toHeader) const;
+    // The section a link leads to: "" for none, "@primary" for the action row.
+    Q_INVOKABLE QString upOf(const QString &sectionId) const;
+    Q_INVOKABLE QString downOf(const QString &sectionId) const;
+    // What the context menu of card `index` of a section is about (id,
+    // serverId, name, type, played, favorite); empty for none.
+    Q_INVOKABLE QVariantMap contextItem(const QString &sectionId, int index) const;
+
+signals:
+    void viewModelChanged();
+    void compactChanged();
+    void tvChanged();
+    void scaleChanged();
+    void pageChanged();
+
+private:
+    void rebuild();
+    SectionLinks linksOf(const QString &sectionId) const;
+    RecordListModel<DetailCard> *cardModel(const QString &sectionId);
+    QString primaryUrl(const QString &itemId, const std::optional<QString> &tag, int maxHeight) const;
+    QString tmdbUrl(const QString &path, const char *size) const;
+    int posterHeight() const;
+
+    QPointer<ItemDetailViewModel> m_viewModel;
+    QMetaObject::Connection m_changed;
+    QMetaObject::Connection m_prefsChanged;
+    bool m_compact = false;
+    bool m_tv = false;
+    double m_scale = 1;
+    QString m_tmdbRoot = QStringLiteral("https://image.tmdb.org");
+
+    QString m_pageKind;
+    QString m_itemId;
+    QString m_title;
+    HeaderContent m_header;
+    QString m_logoUrl;
+    QString m_posterUrl;
+    QString m_factsLine;
+    QString m_ratingsLine;
+    bool m_overviewFocusable = false;
+    bool m_showHeader = false;
+    QString m_firstStop;
+    QStringList m_photoFacts;
+    bool m_navbarLeft = false;
+    bool m_navbarTop = true;
+    QList<ClassicSection> m_sectionList;
+    std::unique_ptr<RecordListModel<DetailSectionRow>> m_sections;
+    std::unique_ptr<RecordListModel<DetailMetadataGroup>> m_metadata;
+    std::unique_ptr<RecordListModel<DetailCard>> m_episodeList;
+    std::unique_ptr<RecordListModel<DetailCard>> m_empty;
+    QHash<QString, RecordListModel<DetailCard> *> m_cards; // owned as children
+};
+
+} // namespace tarvo

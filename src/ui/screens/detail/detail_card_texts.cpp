@@ -1,0 +1,224 @@
+#include "ui/screens/detail/detail_card_texts.h"
+
+#include "data/catalogue/overview_text.h"
+#include "l10n/app_localizations.h"
+
+#include <server_core/json_readers.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+using pref::DetailSection;
+
+QString chapterTimeText(Micros position)
+{
+    const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(position).count());
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60;
+    const QString secs = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (hours < 1)
+        return QStringLiteral("%1:%2").arg(minutes).arg(secs);
+    return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes % 60, 2, 10, QLatin1Char('0')).arg(secs);
+}
+
+QString normalizeTimeText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QStringList fields = trimmed.split(QLatin1Char(':'));
+    bool firstOk = false;
+    bool secondOk = false;
+    if (fields.size() == 2) {
+        const qint64 first = fields.at(0).toLongLong(&firstOk);
+        if (firstOk)
+            return QStringLiteral("%1:%2").arg(first).arg(fields.at(1));
+    } else if (fields.size() == 3) {
+        const qint64 hours = fields.at(0).toLongLong(&firstOk);
+        const qint64 minutes = fields.at(1).toLongLong(&secondOk);
+        if (firstOk && secondOk) {
+            if (hours == 0)
+                return QStringLiteral("%1:%2").arg(minutes).arg(fields.at(2));
+            return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(fields.at(2));
+        }
+    }
+    return trimmed;
+}
+
+QString chapterCaption(const QString &title, Micros start)
+{
+    static const QRegularExpression hyphen(QStringLiteral("\\s*-\\s*"));
+    const QString time = normalizeTimeText(chapterTimeText(start));
+    QStringList kept;
+    for (const QString &piece : title.split(hyphen)) {
+        const QString normalized = normalizeTimeText(piece);
+        if (!normalized.isEmpty() && !kept.contains(normalized))
+            kept.append(normalized);
+    }
+    if (!kept.isEmpty() && kept.last() == time)
+        kept.removeLast();
+    if (kept.isEmpty())
+        return time;
+    return kept.join(DetailTexts::kCaptionSeparator) + DetailTexts::kCaptionSeparator + time;
+}
+
+QString chapterTitle(const std::optional<QString> &name, int index, const AppLocalizations &l10n)
+{
+    if (name && !name->trimmed().isEmpty())
+        return *name;
+    return l10n.chapterNumber(index + 1);
+}
+
+Micros chapterStart(const Json &chapter)
+{
+    return ticksToMicros(jsonread::toInt(jsonread::find(chapter, "StartPositionTicks")).value_or(0));
+}
+
+std::optional<QString> seasonProgressText(const AggregatedItem &season)
+{
+    const std::optional<std::int64_t> children = season.childCount();
+    if (!children)
+        return std::nullopt;
+    const std::int64_t unplayed = season.unplayedItemCount().value_or(0);
+    if (unplayed == 0)
+        return QString::number(*children);
+    return QString::number(*children - unplayed) + DetailTexts::kWatchedSeparator + QString::number(*children);
+}
+
+QString episodeCardTitle(const QString &name, std::optional<std::int64_t> index, const AppLocalizations &l10n)
+{
+    if (!name.isEmpty())
+        return index ? QStringLiteral("E%1: %2").arg(*index).arg(name) : name;
+    return index ? l10n.episodeLabel(int(*index)) : QString();
+}
+
+std::optional<QString> runtimeLabel(const std::optional<Micros> &runtime)
+{
+    if (!runtime)
+        return std::nullopt;
+    const qint64 minutes = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::minutes>(*runtime).count());
+    if (minutes >= 60)
+        return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+    return QStringLiteral("%1m").arg(minutes);
+}
+
+namespace {
+
+std::optional<QString> trackDuration(const AggregatedItem &track)
+{
+    const std::optional<Micros> runtime = track.runtime();
+    if (!runtime)
+        return std::nullopt;
+    if (track.rawType() == "Audio") {
+        const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(*runtime).count());
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    return runtimeLabel(runtime);
+}
+
+} // namespace
+
+TrackTileText trackTileText(const AggregatedItem &track, const TrackTileOptions &options)
+{
+    TrackTileText text;
+    const std::optional<std::int64_t> index = track.indexNumber();
+    text.number = QString::number(!options.isPlaylist && index ? *index : options.position);
+
+    const bool episode = track.rawType() == "Episode";
+    const std::optional<QString> series = track.seriesName();
+    text.title = episode && series ? *series : track.name();
+
+    QStringList parts;
+    if (episode) {
+        const std::optional<std::int64_t> season = track.parentIndexNumber();
+        if (season && index)
+            parts.append(QStringLiteral("S%1:E%2 - %3").arg(*season).arg(*index).arg(track.name()));
+        else
+            parts.append(track.name());
+    } else if (!options.isAudiobook) {
+        QString artists = track.artists().join(QStringLiteral(", "));
+        if (artists.isEmpty())
+            artists = track.albumArtist().value_or(QString());
+        const QString album = track.album().value_or(QString());
+        if (options.showAlbum && !album.isEmpty())
+            parts.append(artists.isEmpty() ? album : album + DetailTexts::kFactSeparator + artists);
+        else if (!artists.isEmpty())
+            parts.append(artists);
+    }
+    if (const std::optional<QString> duration = trackDuration(track))
+        parts.append(*duration);
+    parts.removeAll(QString());
+    text.subtitle = parts.join(DetailTexts::kFactSeparator);
+    return text;
+}
+
+QStringList photoFacts(const AggregatedItem &photo)
+{
+    const Json &raw = photo.rawData();
+    QStringList facts;
+    const std::optional<std::int64_t> width = jsonread::toInt(jsonread::find(raw, "Width"));
+    const std::optional<std::int64_t> height = jsonread::toInt(jsonread::find(raw, "Height"));
+    if (width && height)
+        facts.append(QString::number(*width) + DetailTexts::kSizeSeparator + QString::number(*height));
+    for (const char *key : {"CameraMake", "CameraModel", "Software"}) {
+        if (const std::optional<QString> value = jsonread::nonEmptyStr(raw, key))
+            facts.append(*value);
+    }
+    if (const std::optional<QString> created = jsonread::nonEmptyStr(raw, "DateCreated"))
+        facts.append(created->section(QLatin1Char('T'), 0, 0));
+    return facts;
+}
+
+HeaderContent headerContentFor(const AggregatedItem &item, const DetailSectionVisibility &visibility,
+                               bool hideMediaDescription, bool hasRatings)
+{
+    HeaderContent header;
+    const bool episode = item.rawType() == "Episode";
+    if (episode) {
+        header.seriesName = item.seriesName();
+        const std::optional<std::int64_t> season = item.parentIndexNumber();
+        const std::optional<std::int64_t> number = item.indexNumber();
+        if (header.seriesName && season && number)
+            header.episodeBadge = QStringLiteral("S%1E%2").arg(*season).arg(*number);
+    }
+    header.showLogo = !episode && item.logoImageTag().has_value() && visibility.shows(DetailSection::logo);
+    header.showRatings = hasRatings || item.communityRating().has_value() || item.criticRating().has_value()
+                         || item.personalRating().has_value();
+    if (visibility.shows(DetailSection::tagline))
+        header.tagline = item.tagline();
+    const std::optional<QString> overview = item.overview();
+    if (overview && !overview->isEmpty() && !hidesMediaDescription(hideMediaDescription, item.type())) {
+        const QString cleaned = cleanOverview(overview);
+        if (!cleaned.trimmed().isEmpty())
+            header.overview = cleaned;
+    }
+    if (visibility.shows(DetailSection::poster))
+        header.poster = episode ? HeaderPoster::episodeThumbnail : HeaderPoster::poster;
+    return header;
+}
+
+bool headerOverviewFocusable(const AggregatedItem &item, bool hideMediaDescription, bool readableBook)
+{
+    if (hidesMediaDescription(hideMediaDescription, item.type()))
+        return false;
+    const std::optional<QString> overview = item.overview();
+    if (!overview || overview->trimmed().isEmpty())
+        return false;
+    const std::string_view type = item.rawType();
+    if (type == "Person" || type == "MusicArtist" || type == "MusicAlbum" || type == "Playlist" || readableBook)
+        return false;
+    return true;
+}
+
+int cardMarqueeSweepMs(double overflow)
+{
+    if (!(overflow > 0))
+        return 0;
+    return int(std::clamp<double>(std::round(overflow * 34), 1800, 8000));
+}
+
+int backdropDecodeWidth(double blur) { return blur > 0 ? 640 : 1920; }
+
+} // namespace tarvo

@@ -1,0 +1,587 @@
+// The classic detail layout's rules, without a window: the section chain of
+// each page, the row keys along it, the texts of cards, tiles and header,
+// the select key's long press, the expandable text's keys, and the blurred
+// backdrop's cache entry.
+
+#include "auth/services/socket_timer.h"
+#include "data/artwork/artwork_pipeline.h"
+#include "l10n/app_localizations.h"
+#include "preference/button_layout.h"
+#include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/detail_sections.h"
+#include "ui/screens/detail/expandable_text.h"
+#include "ui/screens/detail/long_press_select.h"
+
+#include "detail_fixture.h"
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using pref::DetailSection;
+
+namespace {
+
+// A one-shot timer on a hand-driven clock: advance() fires it once its
+// interval has passed.
+class ClockTimer final : public ServiceTimer {
+public:
+    explicit ClockTimer(qint64 *now) : m_now(now) {}
+    void start(std::chrono::milliseconds interval, bool, std::function<void()> callback) override
+    {
+        m_due = *m_now + interval.count();
+        m_callback = std::move(callback);
+        m_active = true;
+    }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    void advanceTo(qint64 now)
+    {
+        *m_now = now;
+        if (m_active && now >= m_due) {
+            m_active = false;
+            auto callback = m_callback;
+            callback();
+        }
+    }
+
+private:
+    qint64 *m_now;
+    qint64 m_due = 0;
+    bool m_active = false;
+    std::function<void()> m_callback;
+};
+
+DetailSectionVisibility hiding(std::initializer_list<DetailSection> sections)
+{
+    QSet<QString> ids;
+    for (DetailSection section : sections)
+        ids.insert(pref::layoutId(section));
+    return DetailSectionVisibility(ids);
+}
+
+ClassicPageFacts fullFacts(ClassicPageKind kind)
+{
+    ClassicPageFacts facts;
+    facts.kind = kind;
+    facts.directorCount = 1;
+    facts.studioCount = 1;
+    facts.chapterCount = 3;
+    facts.extraCategories = {QStringLiteral("trailers"), QStringLiteral("extras")};
+    facts.actorCount = 4;
+    facts.parentCollections = {{QStringLiteral("c1"), QStringLiteral("Saga"), 2},
+                               {QStringLiteral("c2"), QStringLiteral("Empty"), 0}};
+    facts.similarCount = 5;
+    facts.hasNextUp = true;
+    facts.seasonCount = 2;
+    facts.episodeCount = 6;
+    facts.photoFactCount = 2;
+    facts.seerrRecommendationCount = 2;
+    facts.seerrStats = true;
+    return facts;
+}
+
+QStringList stopsOf(const QList<ClassicSection> &sections)
+{
+    QStringList out;
+    for (const ClassicSection &section : sections) {
+        if (section.stop)
+            out << section.id;
+    }
+    return out;
+}
+
+QStringList idsOfSections(const QList<ClassicSection> &sections)
+{
+    QStringList out;
+    for (const ClassicSection &section : sections)
+        out << section.id;
+    return out;
+}
+
+Micros secs(double s) { return Micros(qint64(s * 1'000'000)); }
+
+} // namespace
+
+class DetailClassicTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sectionChainPerPage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<DetailSectionVisibility>("visibility");
+        QTest::addColumn<QStringList>("sections");
+        QTest::addColumn<QStringList>("stops");
+
+        const QStringList movie{"detailMovieMetadata", "detailFirstChapter", "detailFeatureRow_extras",
+                                "detailFeatureRow_trailers", "detailMovieCast", "detailMovieCollection:c1",
+                                "detailMovieSimilar", "detailSeerrStats", "detailSeerrRecommendations"};
+        QStringList movieStops = movie;
+        movieStops.removeAll("detailSeerrStats");
+        QTest::newRow("movie") << int(ClassicPageKind::movie) << DetailSectionVisibility() << movie << movieStops;
+        QTest::newRow("movie, collections and extras hidden")
+            << int(ClassicPageKind::movie) << hiding({DetailSection::collections, DetailSection::extras})
+            << QStringList{"detailMovieMetadata", "detailFirstChapter", "detailMovieCast", "detailMovieSimilar",
+                           "detailSeerrStats", "detailSeerrRecommendations"}
+            << QStringList{"detailMovieMetadata", "detailFirstChapter", "detailMovieCast", "detailMovieSimilar",
+                           "detailSeerrRecommendations"};
+        const QStringList series{"detailSeriesMetadata", "detailSeriesNextUp", "detailSeriesSeasons",
+                                 "detailSeriesCast", "detailSeriesSimilar", "detailFirstChapter",
+                                 "detailFeatureRow_extras", "detailFeatureRow_trailers", "detailSeerrRecommendations"};
+        QTest::newRow("series, crew and studios hidden: next up first")
+            << int(ClassicPageKind::series) << hiding({DetailSection::crew, DetailSection::studios, DetailSection::seerrStats})
+            << series.mid(1) << series.mid(1);
+        const QStringList episode{"detailEpisodeMetadata", "detailFirstChapter", "detailFeatureRow_extras",
+                                  "detailFeatureRow_trailers", "detailNextEpisode", "detailEpisodeSeasonEpisodes",
+                                  "detailEpisodeCast", "detailEpisodeSimilar"};
+        QTest::newRow("episode: next episode after extras, no request-service rows")
+            << int(ClassicPageKind::episode) << DetailSectionVisibility() << episode << episode;
+        QTest::newRow("episode, more episodes and up next hidden")
+            << int(ClassicPageKind::episode) << hiding({DetailSection::moreEpisodes, DetailSection::upNext})
+            << QStringList{"detailEpisodeMetadata", "detailFirstChapter", "detailFeatureRow_extras",
+                           "detailFeatureRow_trailers", "detailEpisodeCast", "detailEpisodeSimilar"}
+            << QStringList{"detailEpisodeMetadata", "detailFirstChapter", "detailFeatureRow_extras",
+                           "detailFeatureRow_trailers", "detailEpisodeCast", "detailEpisodeSimilar"};
+        QTest::newRow("season: episodes, chapters and extras, none chained")
+            << int(ClassicPageKind::season) << DetailSectionVisibility()
+            << QStringList{"detailSeasonEpisodes", "detailFirstChapter", "detailFeatureRow_extras",
+                           "detailFeatureRow_trailers"}
+            << QStringList{};
+        QTest::newRow("photo: its facts, not a stop")
+            << int(ClassicPageKind::photo) << DetailSectionVisibility() << QStringList{"detailPhotoFacts"}
+            << QStringList{};
+        QTest::newRow("photo, facts hidden") << int(ClassicPageKind::photo) << hiding({DetailSection::photoExif})
+                                            << QStringList{} << QStringList{};
+    }
+
+    void sectionChainPerPage()
+    {
+        QFETCH(int, kind);
+        QFETCH(DetailSectionVisibility, visibility);
+        QFETCH(QStringList, sections);
+        QFETCH(QStringList, stops);
+        ClassicPageFacts facts = fullFacts(ClassicPageKind(kind));
+        facts.visibility = visibility;
+        const QList<ClassicSection> list = classicSections(facts);
+        QCOMPARE(idsOfSections(list), sections);
+        QCOMPARE(stopsOf(list), stops);
+    }
+
+    void emptySectionsAreLeftOut()
+    {
+        // A series with no seasons yet links next up straight to the cast.
+        ClassicPageFacts facts;
+        facts.kind = ClassicPageKind::series;
+        facts.hasNextUp = true;
+        facts.actorCount = 2;
+        const QList<ClassicSection> list = classicSections(facts);
+        QCOMPARE(stopsOf(list), (QStringList{"detailSeriesNextUp", "detailSeriesCast"}));
+        QCOMPARE(sectionLinks(list, 0).down, QStringLiteral("detailSeriesCast"));
+        // An item with nothing around it has no section at all.
+        QVERIFY(classicSections(ClassicPageFacts{}).isEmpty());
+        // Studios alone make a metadata section; with studios hidden there is none.
+        facts = {};
+        facts.studioCount = 1;
+        QCOMPARE(idsOfSections(classicSections(facts)), QStringList{"detailMovieMetadata"});
+        facts.visibility = hiding({DetailSection::studios});
+        QVERIFY(classicSections(facts).isEmpty());
+    }
+
+    void linksSkipSectionsOutsideTheChain()
+    {
+        ClassicPageFacts facts = fullFacts(ClassicPageKind::movie);
+        const QList<ClassicSection> list = classicSections(facts);
+        const int similar = int(idsOfSections(list).indexOf("detailMovieSimilar"));
+        const int stats = int(idsOfSections(list).indexOf("detailSeerrStats"));
+        const int last = int(list.size() - 1);
+
+        const SectionLinks first = sectionLinks(list, 0);
+        QVERIFY(first.linked && first.upIsPrimary && first.up.isEmpty());
+        QCOMPARE(first.down, QStringLiteral("detailFirstChapter"));
+        QCOMPARE(sectionLinks(list, stats), SectionLinks{});
+        QCOMPARE(sectionLinks(list, similar).down, QStringLiteral("detailSeerrRecommendations"));
+        const SectionLinks end = sectionLinks(list, last);
+        QCOMPARE(end.up, QStringLiteral("detailMovieSimilar"));
+        QVERIFY(end.isLast && end.down.isEmpty());
+        QCOMPARE(firstStop(list), QStringLiteral("detailMovieMetadata"));
+    }
+
+    void rowKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<int>("action");
+
+        QTest::newRow("left on the first card: sidebar") << int(Qt::Key_Left) << false << 0 << 3 << true << false
+                                                         << int(RowKeyAction::focusSidebar);
+        QTest::newRow("left held on the first card: nothing") << int(Qt::Key_Left) << true << 0 << 3 << true << false
+                                                              << int(RowKeyAction::ignored);
+        QTest::newRow("left inside the row") << int(Qt::Key_Left) << false << 1 << 3 << true << false
+                                             << int(RowKeyAction::ignored);
+        QTest::newRow("right on the last card stays") << int(Qt::Key_Right) << false << 2 << 3 << true << false
+                                                      << int(RowKeyAction::handled);
+        QTest::newRow("right inside the row") << int(Qt::Key_Right) << false << 1 << 3 << true << false
+                                              << int(RowKeyAction::ignored);
+        QTest::newRow("down to the next section") << int(Qt::Key_Down) << false << 1 << 3 << true << false
+                                                  << int(RowKeyAction::focusDown);
+        QTest::newRow("down on the last stop stays") << int(Qt::Key_Down) << false << 1 << 3 << true << true
+                                                     << int(RowKeyAction::handled);
+        QTest::newRow("up to the section above") << int(Qt::Key_Up) << false << 2 << 3 << true << false
+                                                 << int(RowKeyAction::focusUp);
+        QTest::newRow("select is the card's") << int(Qt::Key_Return) << false << 0 << 3 << true << false
+                                              << int(RowKeyAction::ignored);
+        QTest::newRow("off TV the default keys act") << int(Qt::Key_Down) << false << 0 << 3 << false << false
+                                                     << int(RowKeyAction::ignored);
+    }
+
+    void rowKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, repeat);
+        QFETCH(int, index);
+        QFETCH(int, count);
+        QFETCH(bool, tv);
+        QFETCH(bool, last);
+        QFETCH(int, action);
+        SectionLinks links;
+        links.linked = true;
+        links.up = QStringLiteral("above");
+        if (last)
+            links.isLast = true;
+        else
+            links.down = QStringLiteral("below");
+        QCOMPARE(int(classicRowKey(RowKeyInput{key, repeat, index, count, tv}, links)), action);
+    }
+
+    void nextUpCardKeepsRightAndLastDown()
+    {
+        SectionLinks links;
+        links.linked = true;
+        links.upIsPrimary = true;
+        links.isLast = true;
+        QCOMPARE(nextUpCardKey(Qt::Key_Right, false, links), RowKeyAction::handled);
+        QCOMPARE(nextUpCardKey(Qt::Key_Down, false, links), RowKeyAction::handled);
+        QCOMPARE(nextUpCardKey(Qt::Key_Up, false, links), RowKeyAction::focusUp);
+        QCOMPARE(nextUpCardKey(Qt::Key_Left, true, links), RowKeyAction::ignored);
+        QCOMPARE(sectionFocusAlignment(true, false), 0.42);
+        QCOMPARE(sectionFocusAlignment(true, true), 0.2);
+        QCOMPARE(sectionFocusAlignment(false, false), 0.2);
+    }
+
+    void chapterTimes_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0:00";
+        QTest::newRow("65 s") << 65.0 << "1:05";
+        QTest::newRow("just under an hour") << 3599.9 << "59:59";
+        QTest::newRow("an hour") << 3600.0 << "1:00:00";
+        QTest::newRow("hours, minutes padded") << 7505.0 << "2:05:05";
+    }
+
+    void chapterTimes()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(chapterTimeText(secs(seconds)), text);
+    }
+
+    void chapterCaptions_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("name and time") << "Chapter 1" << 0.0 << "Chapter 1 - 0:00";
+        QTest::newRow("a time equal to the start is dropped") << "00:01:30" << 90.0 << "1:30";
+        QTest::newRow("trailing time cleaned") << "Intro - 00:01:30" << 90.0 << "Intro - 1:30";
+        QTest::newRow("only a last piece is dropped") << "00:01:30 - Intro" << 90.0 << "1:30 - Intro - 1:30";
+        QTest::newRow("repeats shown once") << "A - A - B" << 5.0 << "A - B - 0:05";
+        QTest::newRow("only hyphens and blanks") << " - - " << 65.0 << "1:05";
+    }
+
+    void chapterCaptions()
+    {
+        QFETCH(QString, title);
+        QFETCH(double, seconds);
+        QFETCH(QString, caption);
+        QCOMPARE(chapterCaption(title, secs(seconds)), caption);
+    }
+
+    void timeTextsAreNormalized()
+    {
+        QCOMPARE(normalizeTimeText("05:30"), QStringLiteral("5:30"));
+        QCOMPARE(normalizeTimeText(" 00:05:30 "), QStringLiteral("5:30"));
+        QCOMPARE(normalizeTimeText("01:02:03"), QStringLiteral("1:02:03"));
+        QCOMPARE(normalizeTimeText("1:2:3"), QStringLiteral("1:02:3"));
+        QCOMPARE(normalizeTimeText("0:7:05"), QStringLiteral("7:05"));
+        QCOMPARE(normalizeTimeText("12"), QStringLiteral("12"));
+        QCOMPARE(normalizeTimeText("a:b"), QStringLiteral("a:b"));
+        const AppLocalizations en = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        QCOMPARE(chapterTitle(QStringLiteral("  "), 2, en), QStringLiteral("Chapter 3"));
+        QCOMPARE(chapterTitle(QStringLiteral(" Opening"), 0, en), QStringLiteral(" Opening"));
+    }
+
+    void cardTexts()
+    {
+        const AppLocalizations en = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        QCOMPARE(episodeCardTitle(QStringLiteral("Pilot"), 3, en), QStringLiteral("E3: Pilot"));
+        QCOMPARE(episodeCardTitle(QStringLiteral("Pilot"), std::nullopt, en), QStringLiteral("Pilot"));
+        QCOMPARE(episodeCardTitle(QString(), 3, en), QStringLiteral("Episode 3"));
+        QCOMPARE(episodeCardTitle(QString(), std::nullopt, en), QString());
+        QCOMPARE(runtimeLabel(secs(59 * 60 + 59)), QStringLiteral("59m"));
+        QCOMPARE(runtimeLabel(secs(3600)), QStringLiteral("1h 0m"));
+        QCOMPARE(runtimeLabel(secs(30)), QStringLiteral("0m"));
+        QCOMPARE(seasonProgressText(detailItem({{"ChildCount", 10}})), QStringLiteral("10"));
+        QCOMPARE(seasonProgressText(detailItem({{"ChildCount", 10}, {"UserData", {{"UnplayedItemCount", 4}}}})),
+                 QStringLiteral("6 / 10"));
+        QCOMPARE(seasonProgressText(detailItem({{"ChildCount", 10}, {"UserData", {{"UnplayedItemCount", 0}}}})),
+                 QStringLiteral("10"));
+        QCOMPARE(seasonProgressText(detailItem({{"Name", "S1"}})), std::nullopt);
+        QCOMPARE(photoFacts(detailItem({{"Width", 4000}, {"Height", 3000}, {"CameraMake", "Acme"},
+                                        {"DateCreated", "2024-05-01T10:11:12Z"}})),
+                 (QStringList{QStringLiteral("4000×3000"), "Acme", "2024-05-01"}));
+        QCOMPARE(photoFacts(detailItem({{"Width", 4000}})), QStringList{});
+        QCOMPARE(cardMarqueeSweepMs(0), 0);
+        QCOMPARE(cardMarqueeSweepMs(20), 1800);
+        QCOMPARE(cardMarqueeSweepMs(100), 3400);
+        QCOMPARE(cardMarqueeSweepMs(400), 8000);
+        QCOMPARE(backdropDecodeWidth(10), 640);
+        QCOMPARE(backdropDecodeWidth(0), 1920);
+    }
+
+    void trackTileTexts_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("playlist");
+        QTest::addColumn<bool>("audiobook");
+        QTest::addColumn<bool>("showAlbum");
+        QTest::addColumn<QStringList>("texts"); // number, title, subtitle
+
+        QTest::newRow("audio track")
+            << QByteArray(R"({"Type":"Audio","Name":"Song","IndexNumber":4,"Artists":["A","B"],"RunTimeTicks":1850000000})")
+            << 1 << false << false << false << QStringList{"4", "Song", "A, B • 3:05"};
+        QTest::newRow("no index: position")
+            << QByteArray(R"({"Type":"Audio","Name":"Song","AlbumArtist":"X"})") << 7 << false << false << false
+            << QStringList{"7", "Song", "X"};
+        QTest::newRow("playlist numbers by position, album first")
+            << QByteArray(R"({"Type":"Audio","Name":"Song","IndexNumber":4,"Album":"LP","Artists":["A"]})") << 2
+            << true << false << true << QStringList{"2", "Song", "LP • A"};
+        QTest::newRow("episode in a playlist")
+            << QByteArray(R"({"Type":"Episode","Name":"Pilot","SeriesName":"Show","ParentIndexNumber":1,"IndexNumber":2,"RunTimeTicks":39000000000})")
+            << 1 << true << false << false << QStringList{"1", "Show", "S1:E2 - Pilot • 1h 5m"};
+        QTest::newRow("audiobook: only the duration")
+            << QByteArray(R"({"Type":"AudioBook","Name":"Ch 1","Artists":["Reader"],"RunTimeTicks":35990000000})")
+            << 1 << false << true << false << QStringList{"1", "Ch 1", "59m"};
+    }
+
+    void trackTileTexts()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, position);
+        QFETCH(bool, playlist);
+        QFETCH(bool, audiobook);
+        QFETCH(bool, showAlbum);
+        QFETCH(QStringList, texts);
+        const TrackTileText text =
+            trackTileText(detailItem(nlohmann::json::parse(raw.toStdString())), {position, playlist, audiobook, showAlbum});
+        QCOMPARE((QStringList{text.number, text.title, text.subtitle}), texts);
+    }
+
+    void headerSections()
+    {
+        const nlohmann::json episode = {{"Type", "Episode"}, {"Name", "Pilot"}, {"SeriesName", "Show"},
+                                        {"IndexNumber", 5}, {"ImageTags", {{"Logo", "l"}}},
+                                        {"Overview", "<b>Text</b>"}};
+        HeaderContent header = headerContentFor(detailItem(episode), {}, false, false);
+        QCOMPARE(header.seriesName, QStringLiteral("Show"));
+        QCOMPARE(header.episodeBadge, QString()); // no season number
+        QVERIFY(!header.showLogo);                // an episode shows its name
+        QCOMPARE(header.overview, QStringLiteral("Text"));
+        QCOMPARE(header.poster, HeaderPoster::episodeThumbnail);
+        QVERIFY(!header.showRatings);
+        nlohmann::json withSeason = episode;
+        withSeason["ParentIndexNumber"] = 2;
+        QCOMPARE(headerContentFor(detailItem(withSeason), {}, false, false).episodeBadge, QStringLiteral("S2E5"));
+        // Hiding descriptions hides an episode's or a film's, never a series'.
+        QCOMPARE(headerContentFor(detailItem(episode), {}, true, false).overview, std::nullopt);
+        QVERIFY(!headerOverviewFocusable(detailItem(episode), true, false));
+        nlohmann::json series = episode;
+        series["Type"] = "Series";
+        QCOMPARE(headerContentFor(detailItem(series), {}, true, false).overview, QStringLiteral("Text"));
+
+        const nlohmann::json film = {{"Type", "Movie"}, {"Name", "Film"}, {"ImageTags", {{"Logo", "l"}}},
+                                     {"Taglines", {"Go"}}, {"CriticRating", 80}};
+        header = headerContentFor(detailItem(film), {}, false, false);
+        QVERIFY(header.showLogo && header.showRatings);
+        QCOMPARE(header.tagline, QStringLiteral("Go"));
+        QCOMPARE(header.poster, HeaderPoster::poster);
+        QCOMPARE(header.overview, std::nullopt);
+        header = headerContentFor(detailItem(film), hiding({DetailSection::logo, DetailSection::tagline,
+                                                            DetailSection::poster}), false, false);
+        QVERIFY(!header.showLogo);
+        QCOMPARE(header.tagline, std::nullopt);
+        QCOMPARE(header.poster, HeaderPoster::none);
+        QVERIFY(!headerContentFor(detailItem({{"Type", "Movie"}}), {}, false, false).showRatings);
+        QVERIFY(headerContentFor(detailItem({{"Type", "Movie"}}), {}, false, true).showRatings);
+    }
+
+    void longPressSelect_data()
+    {
+        QTest::addColumn<QList<int>>("steps"); // phase (0 down, 1 repeat, 2 up) then the time, pairwise
+        QTest::addColumn<int>("selects");
+        QTest::addColumn<int>("longPresses");
+        QTest::addColumn<qint64>("longPressAt");
+        QTest::newRow("released after 200 ms: one select on key-up")
+            << QList<int>{0, 0, 2, 200} << 1 << 0 << qint64(-1);
+        QTest::newRow("held 800 ms with repeats: long press once at 500 ms")
+            << QList<int>{0, 0, 1, 300, 1, 500, 1, 650, 2, 800} << 0 << 1 << qint64(500);
+        QTest::newRow("a key-up without its key-down") << QList<int>{2, 100} << 0 << 0 << qint64(-1);
+    }
+
+    void longPressSelect()
+    {
+        QFETCH(QList<int>, steps);
+        QFETCH(int, selects);
+        QFETCH(int, longPresses);
+        QFETCH(qint64, longPressAt);
+        qint64 now = 0;
+        auto owned = std::make_unique<ClockTimer>(&now);
+        ClockTimer *timer = owned.get();
+        LongPressSelectKeyHandler handler(std::move(owned));
+        int selected = 0;
+        int longPressed = 0;
+        qint64 firedAt = -1;
+        for (int i = 0; i + 1 < steps.size(); i += 2) {
+            for (qint64 t = now + 10; t <= steps.at(i + 1); t += 10)
+                timer->advanceTo(t);
+            DpadKeyInput input{Qt::Key_Return, KeyPhase(steps.at(i))};
+            const auto longPress = [&] {
+                ++longPressed;
+                firedAt = now;
+            };
+            const auto select = [&] { ++selected; };
+            const KeyResult result = handler.handleKeyEvent(input, longPress, select);
+            QCOMPARE(result, steps.size() == 2 ? KeyResult::Ignored : KeyResult::Handled);
+        }
+        QCOMPARE(selected, selects);
+        QCOMPARE(longPressed, longPresses);
+        QCOMPARE(firedAt, longPressAt);
+    }
+
+    void longPressEdges()
+    {
+        qint64 now = 0;
+        auto owned = std::make_unique<ClockTimer>(&now);
+        ClockTimer *timer = owned.get();
+        int longPressed = 0;
+        int selected = 0;
+        const auto longPress = [&] { ++longPressed; };
+        const auto select = [&] { ++selected; };
+        {
+            LongPressSelectKeyHandler handler(std::move(owned));
+            // The context-menu key acts at once on key-down only.
+            QCOMPARE(handler.handleKeyEvent({Qt::Key_Menu, KeyPhase::Down}, longPress, select), KeyResult::Handled);
+            QCOMPARE(handler.handleKeyEvent({Qt::Key_Menu, KeyPhase::Up}, longPress, select), KeyResult::Ignored);
+            QCOMPARE(longPressed, 1);
+            // Gone while select is held 300 ms: neither action ever runs.
+            handler.handleKeyEvent({Qt::Key_Return, KeyPhase::Down}, longPress, select);
+            timer->advanceTo(300);
+            handler.dispose();
+            timer->advanceTo(900);
+        }
+        QCOMPARE(longPressed, 1);
+        QCOMPARE(selected, 0);
+    }
+
+    void expandableTextKeys()
+    {
+        QCOMPARE(collapsedLineLimit(1.0), 4);
+        QCOMPARE(collapsedLineLimit(1.2), 2);
+        QCOMPARE(expandedTextStep(0, 100, true), 40.0);
+        QCOMPARE(expandedTextStep(80, 100, true), 100.0);
+        QCOMPARE(expandedTextStep(100, 100, true), std::nullopt);
+        QCOMPARE(expandedTextStep(30, 100, false), 0.0);
+        QCOMPARE(expandedTextStep(0, 100, false), std::nullopt);
+
+        ExpandableTextLogic text;
+        text.setProperty("hasUp", true);
+        QSignalSpy up(&text, &ExpandableTextLogic::up);
+        QSignalSpy scroll(&text, &ExpandableTextLogic::scrollRequested);
+        QSignalSpy collapsed(&text, &ExpandableTextLogic::backCollapsed);
+        const int down = int(KeyPhase::Down);
+        // A text that fits: select does nothing, Left and Right are consumed.
+        QVERIFY(!text.handleKey(Qt::Key_Return, down));
+        QVERIFY(text.handleKey(Qt::Key_Left, down));
+        QVERIFY(text.handleKey(Qt::Key_Right, down));
+        text.setOverflows(true);
+        QVERIFY(text.handleKey(Qt::Key_Return, down));
+        QVERIFY(text.expanded());
+        // Expanded and at its top, Up is consumed and scrolls nowhere.
+        text.setProperty("maxOffset", 100.0);
+        QVERIFY(text.handleKey(Qt::Key_Up, down));
+        QCOMPARE(up.count(), 0);
+        QCOMPARE(scroll.count(), 0);
+        QVERIFY(text.handleKey(Qt::Key_Down, down));
+        QCOMPARE(scroll.takeFirst().at(0).toDouble(), 40.0);
+        // Down without a Down neighbour while collapsed is left to the traversal.
+        QVERIFY(text.handleKey(Qt::Key_Escape, down));
+        QCOMPARE(collapsed.count(), 1);
+        QVERIFY(!text.expanded());
+        QVERIFY(!text.handleKey(Qt::Key_Escape, down));
+        QVERIFY(!text.handleKey(Qt::Key_Down, down));
+        QVERIFY(text.handleKey(Qt::Key_Up, down));
+        QCOMPARE(up.count(), 1);
+        // No Up neighbour: with the bar on the left Up is consumed, with the
+        // bar on top it goes to the bar when one is reachable.
+        text.setProperty("hasUp", false);
+        QSignalSpy navbar(&text, &ExpandableTextLogic::navbarRequested);
+        QVERIFY(text.handleKey(Qt::Key_Up, down));
+        text.setProperty("navbarTop", true);
+        QVERIFY(!text.handleKey(Qt::Key_Up, down));
+        text.setProperty("navbarReachable", true);
+        QVERIFY(text.handleKey(Qt::Key_Up, down));
+        QCOMPARE(navbar.count(), 1);
+
+        DetailBackGuard guard;
+        QVERIFY(guard.allowsPop(0));
+        guard.noteCollapse(1000);
+        QVERIFY(!guard.allowsPop(1349));
+        QVERIFY(guard.allowsPop(1350));
+    }
+
+    void blurredArtworkIsItsOwnEntry()
+    {
+        ArtworkRequest sharp;
+        sharp.source = QStringLiteral("http://127.0.0.1/Items/1/Images/Backdrop");
+        sharp.width = 640;
+        ArtworkRequest blurred = sharp;
+        blurred.blurSigma = 10;
+        QVERIFY(ArtworkPipeline::memoryKey(sharp) != ArtworkPipeline::memoryKey(blurred));
+        QCOMPARE(parseArtworkImageId(artworkImageId(blurred)), blurred);
+        ArtworkRequest full;
+        full.source = sharp.source;
+        full.blurSigma = 4;
+        QCOMPARE(parseArtworkImageId(artworkImageId(full)), full);
+
+        QImage image(40, 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        for (int y = 0; y < 10; ++y)
+            image.setPixel(20, y, qRgb(255, 255, 255));
+        const QImage soft = blurArtworkImage(image, 3);
+        QCOMPARE(soft.size(), image.size());
+        QVERIFY(qRed(soft.pixel(20, 5)) < 255);
+        QVERIFY(qRed(soft.pixel(23, 5)) > 0);
+        QCOMPARE(qRed(soft.pixel(0, 5)), 0);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(DetailClassicTest)
+#include "test_detail_classic.moc"
