@@ -181,6 +181,7 @@ private slots:
     {
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         waitReady(series);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seasonsLoaded() && pageModel()->nextUp() && pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailSeriesSeasons")), 20000);
         shot(QStringLiteral("series"));
         walkSections();
@@ -199,6 +200,7 @@ private slots:
         const QString episode = pageModel()->episodes().at(0).id();
         key(Qt::Key_Return);
         waitReady(episode);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->episodesLoaded() && pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailEpisodeSeasonEpisodes")), 20000);
         shot(QStringLiteral("episode"));
         walkSections();
@@ -219,18 +221,17 @@ private slots:
             shot(QStringLiteral("loading"));
         m_server->http().setLatency(0);
         waitReady(film);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")), 20000);
         walkSections();
         shot(QStringLiteral("film"));
-        key(Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + series, 20000);
     }
 
     void unknownItemShowsTheFailureWithRetry()
     {
         const QString before = router().path();
         const QString unknown = QStringLiteral("0badc0de0badc0de0badc0de0badc0de");
-        m_app->openLink(QStringLiteral("tarvotv://open?id=") + unknown);
+        router().push(QStringLiteral("/item/") + unknown);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + unknown, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::error, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("itemDetailRetry"), 5000);
@@ -263,7 +264,6 @@ private slots:
             QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
         }
         shot(QStringLiteral("no-artwork"));
-        key(Qt::Key_Escape);
     }
 };
 

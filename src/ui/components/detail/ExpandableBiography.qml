@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.L10n
 import TarvoTV.Design
 
 // A long text clamped to a few lines that expands in place (select or a

@@ -14,14 +14,14 @@ FocusScope {
     property var viewModel
     property bool compact: false
     property bool tv: false
-    readonly property alias page: page
+    readonly property alias page: pageModel
     readonly property alias actionRow: actions
     readonly property real inset: compact ? 16 : 48
     property var contextItem: ({})
     property Item contextReturn: null
 
     ClassicDetailPage {
-        id: page
+        id: pageModel
         viewModel: root.viewModel
         compact: root.compact
         tv: root.tv
@@ -30,7 +30,7 @@ FocusScope {
 
     DetailBackdrop {
         anchors.fill: parent
-        visible: root.screenModel && root.screenModel.backdropEnabled
+        visible: !!root.screenModel && root.screenModel.backdropEnabled
         url: root.screenModel ? root.screenModel.backdropUrl : ""
         blurSigma: root.screenModel ? root.screenModel.blurSigma : 0
     }
@@ -70,7 +70,7 @@ FocusScope {
         const target = sectionItem(id)
         if (!target)
             return false
-        const alignment = page.focusAlignment(actions.activeFocus, false)
+        const alignment = pageModel.focusAlignment(actions.activeFocus, false)
         if (target.height <= 0 && !retried) {
             Qt.callLater(() => root.focusSection(id, true))
             return false
@@ -92,7 +92,7 @@ FocusScope {
         return step < 0 ? focusPrimary() : false
     }
     function focusSidebar() {
-        if (page.navbarLeft)
+        if (pageModel.navbarLeft)
             NavigationChrome.focusNavbar()
         return true
     }
@@ -106,19 +106,19 @@ FocusScope {
         if (!s)
             return false
         const phase = DpadKeys.phaseOf(event, false)
-        const action = page.rowKey(s.sectionId, event.key, phase, cardIndex, count)
+        const action = pageModel.rowKey(s.sectionId, event.key, phase, cardIndex, count)
         if (action === 1)
             return true
         if (action === 2)
             return focusSidebar()
         if (action === 3) {
             s.reset()
-            root.focusSection(page.upOf(s.sectionId))
+            root.focusSection(pageModel.upOf(s.sectionId))
             return true
         }
         if (action === 4) {
             s.reset()
-            root.focusSection(page.downOf(s.sectionId))
+            root.focusSection(pageModel.downOf(s.sectionId))
             return true
         }
         if (phase < 0 || phase === 2)
@@ -131,15 +131,15 @@ FocusScope {
     }
     function nextUpKey(index, event) {
         const s = sectionAt(index)
-        const action = page.nextUpKey(s.sectionId, event.key, DpadKeys.phaseOf(event, false))
+        const action = pageModel.nextUpKey(s.sectionId, event.key, DpadKeys.phaseOf(event, false))
         if (action === 1)
             return true
         if (action === 2)
             return focusSidebar()
         if (action === 3)
-            return root.focusSection(page.upOf(s.sectionId)) || true
+            return root.focusSection(pageModel.upOf(s.sectionId)) || true
         if (action === 4)
-            return root.focusSection(page.downOf(s.sectionId)) || true
+            return root.focusSection(pageModel.downOf(s.sectionId)) || true
         if (DpadKeys.isUpKey(event.key) && DpadKeys.phaseOf(event, false) === 0)
             return focusNeighbour(index, -1)
         if (DpadKeys.isDownKey(event.key) && DpadKeys.phaseOf(event, false) === 0)
@@ -147,7 +147,7 @@ FocusScope {
         return false
     }
     function openContextMenu(sectionId, cardIndex) {
-        const item = page.contextItem(sectionId, cardIndex)
+        const item = pageModel.contextItem(sectionId, cardIndex)
         if (!item.id)
             return
         contextReturn = root.Window.activeFocusItem
@@ -185,11 +185,11 @@ FocusScope {
             DetailHeaderSection {
                 id: header
                 width: parent.width
-                visible: page.showHeader
+                visible: pageModel.showHeader
                 height: visible ? implicitHeight : 0
-                page: page
+                page: pageModel
                 compact: root.compact
-                uiScale: page.scale
+                uiScale: pageModel.scale
                 collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
                 overviewUp: () => root.focusNavbar()
                 overviewDown: () => root.focusPrimary()
@@ -199,26 +199,26 @@ FocusScope {
 
             DetailActionRow {
                 id: actions
-                objectName: page.pageKind === "season" || page.pageKind === "photo" ? "detailActionButtons" : "detailActions"
+                objectName: pageModel.pageKind === "season" || pageModel.pageKind === "photo" ? "detailActionButtons" : "detailActions"
                 width: parent.width
                 focus: true
                 compact: root.compact
                 playAction: () => { if (root.screenModel) root.screenModel.playFromChapter(0) }
                 upAction: () => {
-                    if (page.overviewFocusable && header.overview.overflows) {
+                    if (pageModel.overviewFocusable && header.overview.overflows) {
                         header.overview.forceActiveFocus()
                         root.scrollTo(0)
                     } else {
                         root.focusNavbar()
                     }
                 }
-                downAction: () => page.firstStop.length > 0 ? root.focusSection(page.firstStop)
+                downAction: () => pageModel.firstStop.length > 0 ? root.focusSection(pageModel.firstStop)
                                                              : root.focusNeighbour(-1, 1)
             }
 
             Repeater {
                 id: sections
-                model: page.sections
+                model: pageModel.sections
                 delegate: FocusScope {
                     id: section
                     required property int index
@@ -280,7 +280,7 @@ FocusScope {
                             kind: section.kind
                             cards: section.cards
                             compact: root.compact
-                            uiScale: page.scale
+                            uiScale: pageModel.scale
                             tv: root.tv
                             keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
                             chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
@@ -294,10 +294,10 @@ FocusScope {
                         DetailMetadataSection {
                             width: section.width
                             focus: true
-                            groups: page.metadataGroups
+                            groups: pageModel.metadataGroups
                             compact: root.compact
-                            focusUp: () => root.focusSection(page.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
-                            focusDown: () => root.focusSection(page.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+                            focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+                            focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
                         }
                     }
                     Component {
@@ -305,11 +305,11 @@ FocusScope {
                         DetailEpisodeCard {
                             readonly property var card: section.cards.get(0)
                             objectName: "detailNextUpCard"
-                            width: Math.min(section.width, root.compact ? section.width : 720 * page.scale)
+                            width: Math.min(section.width, root.compact ? section.width : 720 * pageModel.scale)
                             focus: true
                             nextUp: true
                             compact: root.compact
-                            uiScale: page.scale
+                            uiScale: pageModel.scale
                             title: card.title || ""
                             runtime: card.runtime || ""
                             overview: card.overview || ""
@@ -346,7 +346,7 @@ FocusScope {
                                         width: episodes.width
                                         focus: index === 0
                                         compact: root.compact
-                                        uiScale: page.scale
+                                        uiScale: pageModel.scale
                                         title: model.title
                                         runtime: model.runtime
                                         overview: model.overview
@@ -392,7 +392,7 @@ FocusScope {
                             width: section.width - 40
                             spacing: 12
                             Repeater {
-                                model: page.photoFacts
+                                model: pageModel.photoFacts
                                 delegate: Rectangle {
                                     required property string modelData
                                     width: factText.implicitWidth + 8
@@ -413,11 +413,11 @@ FocusScope {
                 }
             }
 
-            Item { width: 1; height: 48 * page.scale }
+            Item { width: 1; height: 48 * pageModel.scale }
         }
     }
 
-    // The context menu of a card, over the page.
+    // The context menu of a card, over the pageModel.
     Rectangle {
         id: menuLayer
         anchors.fill: parent

@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.L10n
 import TarvoTV.Design
 
 // The page's action row: its primary button is where the page's focus

@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.L10n
 import TarvoTV.Design
 
 // The page of an item that cannot be shown: blocked by parental controls, or

@@ -8,11 +8,11 @@ import TarvoTV.Design
 // layout until its own lands. Everything it shows comes from the page's
 // view model; the page model keeps what the layouts share.
 FocusScope {
-    id: page
+    id: detailScreen
     objectName: "itemDetailScreen"
     property var route
-    readonly property var vm: screenModel.viewModel
-    readonly property alias screenModel: screenModel
+    readonly property var vm: detailModel.viewModel
+    readonly property alias screenModel: detailModel
     // 0 loading, 1 ready, 2 blocked, 3 error
     readonly property int pageState: vm ? vm.state : 0
     readonly property bool tv: Theme.isTV
@@ -21,8 +21,8 @@ FocusScope {
     focus: true
 
     ItemDetailScreenModel {
-        id: screenModel
-        route: page.route
+        id: detailModel
+        route: detailScreen.route
     }
 
     Rectangle {
@@ -33,32 +33,32 @@ FocusScope {
     DetailScreenSkeleton {
         objectName: "itemDetailLoading"
         anchors.fill: parent
-        visible: page.pageState === 0
-        style: screenModel.detailStyle
-        uiScale: screenModel.uiScale
+        visible: detailScreen.pageState === 0
+        style: detailModel.detailStyle
+        uiScale: detailModel.uiScale
     }
 
     DetailStatePage {
         objectName: "itemDetailStatePage"
         anchors.fill: parent
-        visible: page.pageState === 2 || page.pageState === 3
+        visible: detailScreen.pageState === 2 || detailScreen.pageState === 3
         focus: visible
-        blocked: page.pageState === 2
-        message: page.vm ? page.vm.errorText : ""
-        retryAction: () => screenModel.retry()
+        blocked: detailScreen.pageState === 2
+        message: detailScreen.vm ? detailScreen.vm.errorText : ""
+        retryAction: () => detailModel.retry()
     }
 
     Loader {
         id: layout
         anchors.fill: parent
-        active: page.pageState === 1
+        active: detailScreen.pageState === 1
         focus: active
         sourceComponent: Component {
             ClassicDetailContent {
-                screenModel: screenModel
-                viewModel: page.vm
-                compact: page.compact
-                tv: page.tv
+                screenModel: detailModel
+                viewModel: detailScreen.vm
+                compact: detailScreen.compact
+                tv: detailScreen.tv
             }
         }
     }
@@ -66,11 +66,11 @@ FocusScope {
     // A request-only title that the library holds: its page replaces this
     // one, once.
     Connections {
-        target: page.vm
+        target: detailScreen.vm
         ignoreUnknownSignals: true
         function onRedirectItemIdChanged() {
-            if (screenModel.takeRedirect()) {
-                const id = page.vm.redirectItemId
+            if (detailModel.takeRedirect()) {
+                const id = detailScreen.vm.redirectItemId
                 Qt.callLater(() => AppRouter.replace(Destinations.item(id)))
             }
         }

@@ -441,7 +441,6 @@ void ClassicDetailPage::rebuild()
     for (const ClassicSection &section : std::as_const(m_sectionList)) {
         DetailSectionRow row;
         row.section = section;
-        row.links = sectionLinks(m_sectionList, int(rows.size()));
         QList<DetailCard> cards;
         switch (section.kind) {
         case ClassicSectionKind::metadata:

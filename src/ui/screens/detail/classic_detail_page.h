@@ -52,10 +52,11 @@ struct DetailMetadataGroup {
     bool operator==(const DetailMetadataGroup &) const = default;
 };
 
+// A section as QML lists it; its links are asked for (upOf, downOf), so that
+// a section added above keeps the rows below it as they are.
 struct DetailSectionRow {
     ClassicSection section;
     QString title;
-    SectionLinks links;
     QObject *cards = nullptr;
     bool operator==(const DetailSectionRow &) const = default;
 };
