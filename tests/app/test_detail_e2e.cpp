@@ -87,11 +87,26 @@ class DetailEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
     }
+    static bool artworkLoading(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->objectName() == u"artworkImage" && item->property("status").toInt() == 2) // Image.Loading
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) { return artworkLoading(child); });
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            m_window->grabWindow().save(folder + QStringLiteral("/detail-") + name + QStringLiteral(".png"));
+        if (folder.isEmpty())
+            return;
+        // The page has slid in and its artwork has come (or failed).
+        QTest::qWaitFor([this] {
+            QQuickItem *page = currentPage();
+            return page && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
+        }, 5000);
+        m_window->grabWindow().save(folder + QStringLiteral("/detail-") + name + QStringLiteral(".png"));
     }
     void key(int k)
     {

@@ -10,6 +10,7 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 
 #include "detail_fixture.h"
+#include "fakes/hand_timers.h"
 #include "test_registry.h"
 
 #include <QAbstractItemModelTester>
@@ -20,43 +21,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-class PageTimer final : public ServiceTimer {
-public:
-    void start(std::chrono::milliseconds interval, bool, std::function<void()> callback) override
-    {
-        m_interval = interval;
-        m_callback = std::move(callback);
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    std::chrono::milliseconds interval() const { return m_interval; }
-    void fire()
-    {
-        if (!m_active)
-            return;
-        m_active = false;
-        auto callback = m_callback;
-        callback();
-    }
-
-private:
-    std::chrono::milliseconds m_interval{0};
-    bool m_active = false;
-    std::function<void()> m_callback;
-};
-
-class PageTimers final : public ServiceTimerFactory {
-public:
-    std::unique_ptr<ServiceTimer> create() override
-    {
-        auto timer = std::make_unique<PageTimer>();
-        created.append(timer.get());
-        return timer;
-    }
-    QList<PageTimer *> created;
-};
 
 QStringList sectionIds(const ClassicDetailPage &page)
 {
@@ -178,7 +142,7 @@ private slots:
     void backdropFollowsTheLastFocusedCard()
     {
         DetailRig rig;
-        auto timers = std::make_shared<PageTimers>();
+        auto timers = std::make_shared<HandTimers>();
         BackgroundService::Collaborators bc;
         const std::shared_ptr<MediaServerClient> client = rig.client;
         bc.clientFor = [client](const QString &) { return client; };
@@ -203,11 +167,11 @@ private slots:
         const QString pageBackdrop = screen.backdropUrl();
         QVERIFY(pageBackdrop.contains(series));
 
-        PageTimer *debounce = nullptr;
+        HandTimer *debounce = nullptr;
         screen.backdropItemFocused(vm->seasons().at(0).id());
         screen.backdropItemFocused(vm->seasons().at(1).id());
         screen.backdropItemFocused(vm->seasons().at(0).id());
-        for (PageTimer *timer : std::as_const(timers->created)) {
+        for (HandTimer *timer : std::as_const(timers->created)) {
             if (timer->interval() == ItemDetailScreenModel::kBackdropDebounce && timer->isActive())
                 debounce = timer;
         }

@@ -5,6 +5,7 @@
 
 #include "auth/services/socket_timer.h"
 #include "data/services/background_service.h"
+#include "fakes/hand_timers.h"
 
 #include "server_core/api/image_api.h"
 
@@ -17,42 +18,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
-
-class HandTimer final : public ServiceTimer {
-public:
-    void start(std::chrono::milliseconds interval, bool, std::function<void()> callback) override
-    {
-        m_interval = interval;
-        m_callback = std::move(callback);
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    std::chrono::milliseconds interval() const { return m_interval; }
-    void fire()
-    {
-        QVERIFY(m_active);
-        m_active = false;
-        auto callback = m_callback;
-        callback();
-    }
-
-private:
-    std::chrono::milliseconds m_interval{0};
-    bool m_active = false;
-    std::function<void()> m_callback;
-};
-
-class HandTimers final : public ServiceTimerFactory {
-public:
-    std::unique_ptr<ServiceTimer> create() override
-    {
-        auto timer = std::make_unique<HandTimer>();
-        last = timer.get();
-        return timer;
-    }
-    HandTimer *last = nullptr;
-};
 
 struct Backdrops {
     std::shared_ptr<MediaServerClient> client;

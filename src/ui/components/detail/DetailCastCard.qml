@@ -18,6 +18,7 @@ FocusScope {
     readonly property bool active: activeFocus || hover.hovered
 
     implicitHeight: column.implicitHeight
+    activeFocusOnTab: true
     transformOrigin: Item.Top
     scale: active && growOnFocus ? 1.05 : 1
     Behavior on scale { NumberAnimation { duration: 120 } }

@@ -14,6 +14,7 @@ FocusScope {
     readonly property bool active: activeFocus || hover.hovered
 
     implicitHeight: column.implicitHeight
+    activeFocusOnTab: true
 
     Column {
         id: column

@@ -25,6 +25,7 @@ FocusScope {
     property var longPressAction: null
     readonly property bool active: activeFocus || hover.hovered
 
+    activeFocusOnTab: true
     implicitHeight: nextUp ? (compact ? 100 : 120 * uiScale) : (compact ? 90 : 110 * uiScale)
     scale: active && growOnFocus ? 1.02 : 1
     Behavior on scale { NumberAnimation { duration: 120 } }

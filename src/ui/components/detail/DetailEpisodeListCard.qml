@@ -21,6 +21,7 @@ FocusScope {
     readonly property bool active: activeFocus || hover.hovered
     readonly property real imageHeight: compact ? 100 : 124 * uiScale
 
+    activeFocusOnTab: true
     implicitHeight: imageHeight + 4 + 10 + 17 + 6
 
     function open() {

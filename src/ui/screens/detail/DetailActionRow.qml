@@ -25,6 +25,7 @@ FocusScope {
             id: play
             objectName: "detailPlayButton"
             focus: true
+            activeFocusOnTab: true
             anchors.verticalCenter: parent.verticalCenter
             width: playRow.implicitWidth + 40
             height: 48

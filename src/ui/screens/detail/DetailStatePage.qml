@@ -40,6 +40,7 @@ FocusScope {
             height: 44
             radius: 22
             focus: !root.blocked
+            activeFocusOnTab: !root.blocked
             color: activeFocus ? Theme.colors.accent : Theme.withOpacity(Theme.colors.accent, 0.75)
             border.width: activeFocus ? 2 : 0
             border.color: "white"
