@@ -441,7 +441,13 @@ FocusScope {
     Component.onCompleted: {
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(actions.primary)
-        Qt.callLater(() => actions.primary.forceActiveFocus())
+        Qt.callLater(() => {
+            if (actions && actions.primary)
+                actions.primary.forceActiveFocus()
+        })
     }
-    Component.onDestruction: NavigationChrome.clearDetailsPlayButton(actions.primary)
+    Component.onDestruction: {
+        if (actions && actions.primary)
+            NavigationChrome.clearDetailsPlayButton(actions.primary)
+    }
 }

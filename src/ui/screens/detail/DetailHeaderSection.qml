@@ -30,22 +30,15 @@ Item {
         x: root.centred ? 16 : 48
         y: root.safeTop + (root.centred ? 60 : 80)
         width: root.width - 2 * x
-        height: root.centred ? centredColumn.height : Math.max(texts.height, poster.visible ? poster.height : 0)
-
-        Column {
-            id: centredColumn
-            width: parent.width
-            spacing: 16
-            visible: root.centred
-        }
+        // Centred: the poster above the texts; otherwise the poster to the
+        // right of the texts, both standing on the bottom line.
+        height: root.centred ? texts.y + texts.height : Math.max(texts.height, poster.visible ? poster.height : 0)
 
         Item {
             id: poster
             objectName: "detailPoster"
             visible: root.page.showPoster
-            parent: root.centred ? centredColumn : content
-            anchors.horizontalCenter: root.centred ? parent.horizontalCenter : undefined
-            x: root.centred ? 0 : content.width - width
+            x: root.centred ? (content.width - width) / 2 : content.width - width
             y: root.centred ? 0 : content.height - height
             width: root.page.posterIsThumbnail ? (root.centred ? 200 : 280 * root.s) : (root.centred ? 120 : 165 * root.s)
             height: root.page.posterIsThumbnail ? (root.centred ? 113 : 158 * root.s) : (root.centred ? 180 : 248 * root.s)
@@ -66,9 +59,8 @@ Item {
 
         Column {
             id: texts
-            parent: root.centred ? centredColumn : content
-            width: root.centred ? parent.width : content.width - (poster.visible ? poster.width + 32 : 0)
-            y: root.centred ? 0 : content.height - height
+            width: root.centred ? content.width : content.width - (poster.visible ? poster.width + 32 : 0)
+            y: root.centred ? (poster.visible ? poster.height + 16 : 0) : content.height - height
             spacing: 0
 
             Flow {
