@@ -1,0 +1,533 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The home rows under the media bar's place: the first-load skeleton, the
+// empty state, and the list of rows, each a focus row of cards. Every size
+// and every focus move comes from the screen's model; this view carries the
+// moves out (scrolling to the rows' resting offsets) and nothing more.
+FocusScope {
+    id: list
+    objectName: "homeRowList"
+    required property HomeScreenModel homeModel
+    property var route: null
+    property var frame: null
+    readonly property alias rowsList: rows
+    focus: true
+
+    // ---- focus moves the model decided -------------------------------------------------
+    function scrollOffset() { return rows.contentY - rows.originY + rows.topMargin }
+    function maxScroll() { return Math.max(0, rows.contentHeight + rows.topMargin + rows.bottomMargin - rows.height) }
+    function scrollTo(offset, animated) {
+        const y = offset + rows.originY - rows.topMargin
+        scrollAnimation.stop()
+        if (animated) {
+            scrollAnimation.to = y
+            scrollAnimation.start()
+        } else {
+            rows.contentY = y
+        }
+    }
+    function focusRow(row, index, animated) {
+        scrollTo(homeModel.restingOffset(row, list.maxScroll()), animated !== false)
+        const item = rows.itemAtIndex(row)
+        if (item) {
+            item.focusAt(index)
+            return true
+        }
+        // Not built yet: bring it into the list, then focus it.
+        rows.positionViewAtIndex(row, ListView.Contain)
+        const later = rows.itemAtIndex(row)
+        if (later)
+            later.focusAt(index)
+        return later !== null
+    }
+    function focusMediaBar() {
+        if (!homeModel.mediaBarIncluded)
+            return focusNavbar()
+        scrollTo(0, true)
+        const bar = rows.headerItem ? rows.headerItem.bar : null
+        if (bar)
+            bar.forceActiveFocus()
+        homeModel.mediaBarFocused()
+        return bar !== null
+    }
+    function focusNavbar() {
+        scrollTo(0, true)
+        navbarFocus.attempt = 0
+        navbarFocus.restart()
+        return NavigationChrome.focusNavbar()
+    }
+    // Focus reached the bar once one of the chrome's focus scopes holds it;
+    // after four tries the home content takes it back.
+    Timer {
+        id: navbarFocus
+        property int attempt: 0
+        interval: 16
+        repeat: true
+        onTriggered: {
+            const item = list.Window.activeFocusItem
+            if (item && NavigationChrome.isInsideChrome(item)) {
+                stop()
+                return
+            }
+            if (++attempt < 4) {
+                NavigationChrome.focusNavbar()
+                return
+            }
+            stop()
+            const target = list.homeModel.lostFocusTarget()
+            if (target.kind !== "navbar")
+                list.focusTarget(target)
+        }
+    }
+    function focusTarget(target) {
+        if (target.kind === "row")
+            return focusRow(target.row, target.index)
+        if (target.kind === "mediaBar")
+            return focusMediaBar()
+        if (target.kind === "navbar")
+            return focusNavbar()
+        return false
+    }
+    function contentHasFocus() {
+        const item = Window.activeFocusItem
+        for (let p = item; p; p = p.parent) {
+            if (p === rows)
+                return true
+        }
+        return false
+    }
+
+    // First focus on the TV layout, retried while the rows build.
+    property bool initialFocusDone: false
+    Timer {
+        id: initialFocus
+        property int attempt: 0
+        interval: 50
+        repeat: true
+        onTriggered: {
+            if (list.initialFocusDone || !homeModel.isTV || list.contentHasFocus()) {
+                list.initialFocusDone = true
+                stop()
+                return
+            }
+            const target = homeModel.initialFocusTarget()
+            if (target.kind === "navbar" && homeModel.loading && attempt < 8) {
+                ++attempt
+                return
+            }
+            if (list.focusTarget(target) || ++attempt >= 8) {
+                list.initialFocusDone = target.kind !== "navbar" || !homeModel.loading
+                stop()
+            }
+        }
+    }
+    function placeInitialFocus() {
+        if (list.initialFocusDone || !homeModel.isTV)
+            return
+        initialFocus.attempt = 0
+        initialFocus.restart()
+    }
+    Connections {
+        target: homeModel.rows
+        function onCountChanged() { list.placeInitialFocus() }
+    }
+    Component.onCompleted: placeInitialFocus()
+
+    // Back from a page above home: focus returns where it was, the list
+    // realigned with the remembered row.
+    Timer {
+        id: returnFocus
+        property int attempt: 0
+        interval: 50
+        repeat: true
+        onTriggered: {
+            const target = homeModel.returnFocusTarget()
+            if (target.kind !== "none") {
+                list.focusTarget(target)
+                if (target.kind === "row")
+                    list.scrollTo(homeModel.restingOffset(target.row, list.maxScroll()), false)
+                stop()
+            } else if (++attempt >= 12) {
+                list.focusTarget(homeModel.lostFocusTarget())
+                stop()
+            }
+        }
+    }
+    Connections {
+        target: list.route
+        ignoreUnknownSignals: true
+        function onActiveChanged() {
+            if (!list.route.active) {
+                homeModel.noteLeavingHome(rows.headerItem !== null && rows.headerItem.bar.activeFocus)
+                return
+            }
+            if (homeModel.isTV) {
+                returnFocus.attempt = 0
+                returnFocus.restart()
+            } else if (homeModel.activeRow >= 0) {
+                list.scrollTo(homeModel.restingOffset(homeModel.activeRow, list.maxScroll()), false)
+            }
+        }
+    }
+    Connections {
+        target: homeModel
+        function onReturnRefreshDone() {
+            if (homeModel.isTV && list.route && list.route.active && !list.contentHasFocus()
+                    && !NavigationChrome.toolbarFocused && !NavigationChrome.sidebarFocused)
+                list.focusTarget(homeModel.lostFocusTarget())
+        }
+    }
+    // The first load: four placeholder rows.
+    SkeletonShimmer {
+        objectName: "homeSkeleton"
+        anchors.fill: parent
+        visible: homeModel.showSkeleton
+        Column {
+            y: homeModel.isTV ? 70 : 70
+            x: homeModel.rowLeftInset
+            spacing: 24
+            Repeater {
+                model: 4
+                Column {
+                    required property int index
+                    spacing: 10
+                    SkeletonBox { boxWidth: 140 + 24 * index; boxHeight: 18; borderRadius: 4 }
+                    SkeletonHomeRow {
+                        leftPadding: 0
+                        spacing: 14
+                        imageHeight: homeModel.skeletonCardHeight
+                        cardWidth: homeModel.skeletonCardHeight * 2 / 3
+                    }
+                }
+            }
+        }
+    }
+
+    // Nothing to show after loading.
+    Column {
+        objectName: "homeEmpty"
+        anchors.centerIn: parent
+        spacing: 8
+        visible: homeModel.showEmpty
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            text: L10n.tr.noHomeRowsLoaded
+            color: Theme.colors.onSurface
+            font.pixelSize: 22
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            text: L10n.tr.noHomeRowsHint
+            color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 160 / 255)
+            font.pixelSize: 15
+        }
+        Item { width: 1; height: 8 }
+        FocusableButton {
+            objectName: "homeRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            padding: 12
+            focus: homeModel.showEmpty
+            pressAction: () => homeModel.retry()
+            Text {
+                textFormat: Text.PlainText
+                text: L10n.tr.retryHomeRows
+                color: Theme.colors.onSurface
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "homeRows"
+        anchors.fill: parent
+        visible: !homeModel.showSkeleton
+        model: homeModel.rows
+        cacheBuffer: 600
+        topMargin: homeModel.listTopInset
+        bottomMargin: homeModel.listBottomInset
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: !homeModel.isTV
+        reuseItems: false
+        FocusTraversal.skip: true
+        onContentYChanged: {
+            homeModel.scrolled(list.scrollOffset())
+            if (list.frame)
+                list.frame.reportScroll(rows)
+        }
+
+        NumberAnimation {
+            id: scrollAnimation
+            target: rows
+            property: "contentY"
+            duration: 220
+            easing.type: Easing.InOutCubic
+        }
+
+        // Up from a control inside the list that did not take it.
+        Keys.onUpPressed: event => {
+            if (homeModel.mediaBarIncluded && !(rows.headerItem && rows.headerItem.bar.activeFocus))
+                list.focusMediaBar()
+            else if (!homeModel.mediaBarIncluded && homeModel.activeRow === 0)
+                list.focusNavbar()
+            event.accepted = true
+        }
+
+        header: Column {
+            readonly property alias bar: mediaBar
+            width: rows.width
+            // The media bar's place; its own bar lands with the media bar.
+            FocusScope {
+                id: mediaBar
+                objectName: "homeMediaBar"
+                width: parent.width
+                height: homeModel.mediaBarHeight
+                visible: homeModel.mediaBarIncluded
+                activeFocusOnTab: homeModel.mediaBarIncluded
+                opacity: homeModel.mediaBarVisible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutCubic } }
+                onActiveFocusChanged: if (activeFocus) homeModel.mediaBarFocused()
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    radius: 12
+                    color: Qt.rgba(1, 1, 1, 0.06)
+                    border.width: mediaBar.activeFocus ? 2 : 0
+                    border.color: Theme.colors.accent
+                    SkeletonBox {
+                        anchors.left: parent.left
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 48
+                        boxWidth: Math.min(420, parent.width / 2)
+                        boxHeight: 28
+                        borderRadius: 6
+                    }
+                }
+                Keys.onDownPressed: event => {
+                    list.focusTarget(homeModel.verticalMove(-1, false))
+                    event.accepted = true
+                }
+                Keys.onUpPressed: event => { list.focusNavbar(); event.accepted = true }
+            }
+            Item { width: 1; height: homeModel.topSpacerHeight }
+        }
+
+        delegate: FocusScope {
+            id: rowItem
+            required property int index
+            required property string rowId
+            required property string title
+            required property string subtitle
+            required property int kind
+            required property bool modern
+            required property bool focusable
+            required property real extent
+            required property real contentTop
+            required property real itemExtent
+            required property real spacing
+            required property real headroom
+            required property real leadingPadding
+            required property real focusRowHeight
+            required property real headerTopMargin
+            required property real headerBottomMargin
+            required property var cards
+            required property string hubKey
+            readonly property bool isActive: homeModel.activeRow === index
+            property real activePad: homeModel.tallActiveRow && isActive ? 20 : 0
+            Behavior on activePad { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+            objectName: "homeRow_" + index
+            width: rows.width
+            height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
+
+            function focusAt(i) {
+                if (i >= 0)
+                    cardRow.requestFocusAt(i)
+                else
+                    cardRow.requestFocusFromMemory()
+            }
+
+            // A card of a media row; the preview plays over it while it is the active one.
+            Component {
+                id: mediaCard
+                Item {
+                    id: cardSlot
+                    property var modelData
+                    property int index
+                    property bool focused
+                    readonly property bool previewShown: homeModel.previewReady && modelData && homeModel.previewKey === modelData.key
+                    MediaCard {
+                        id: card
+                        y: 5
+                        cardWidth: cardSlot.modelData ? cardSlot.modelData.cardWidth : 100
+                        aspectRatio: cardSlot.modelData ? cardSlot.modelData.aspectRatio : 2 / 3
+                        title: cardSlot.modelData ? cardSlot.modelData.title : ""
+                        subtitle: cardSlot.modelData ? cardSlot.modelData.subtitle : ""
+                        imageUrl: cardSlot.modelData ? cardSlot.modelData.imageUrl : ""
+                        itemType: cardSlot.modelData ? cardSlot.modelData.itemType : ""
+                        isFavorite: cardSlot.modelData ? cardSlot.modelData.favorite : false
+                        isPlayed: cardSlot.modelData ? cardSlot.modelData.played : false
+                        playedPercentage: cardSlot.modelData && cardSlot.modelData.playedPercentage > 0 ? cardSlot.modelData.playedPercentage : undefined
+                        unplayedCount: cardSlot.modelData && cardSlot.modelData.unplayedCount > 0 ? cardSlot.modelData.unplayedCount : undefined
+                        isFocused: cardSlot.focused
+                        expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                        hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
+                        hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                    }
+                    Rectangle {
+                        objectName: "homePreview"
+                        visible: cardSlot.previewShown
+                        y: card.y
+                        width: card.cardWidth
+                        height: card.cardWidth / card.aspectRatio
+                        radius: 8
+                        clip: true
+                        color: Theme.colors.background
+                        border.width: cardSlot.focused ? 2 : 0
+                        border.color: Theme.colors.accent
+                        Loader {
+                            anchors.fill: parent
+                            anchors.margins: parent.border.width
+                            active: cardSlot.previewShown && homeModel.previewOutput !== null
+                            sourceComponent: MpvVideoItem { output: homeModel.previewOutput }
+                        }
+                    }
+                }
+            }
+
+            // A square tile of the live TV and library buttons rows.
+            Component {
+                id: tileCard
+                Item {
+                    property var modelData
+                    property int index
+                    property bool focused
+                    GridButtonCard {
+                        y: 5
+                        width: parent.width
+                        height: parent.width
+                        icon: parent.modelData ? parent.modelData.icon : ""
+                        label: parent.modelData ? parent.modelData.title : ""
+                        focused: parent.focused
+                    }
+                }
+            }
+
+            // Under the pinned band the row fades, lifts or is cut at its top
+            // (re-evaluated as the list scrolls and the active row changes).
+            readonly property var shift: homeModel.rowShift(index, rows.contentY - rows.originY + rows.topMargin
+                                                            + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
+            visible: !shift.offstage
+            enabled: !shift.ignorePointer
+            opacity: shift.opacity
+            transform: Translate { y: -rowItem.shift.translateY }
+            clip: rowItem.shift.translateY > 0
+
+            Item {
+                id: clipper
+                y: Math.max(0, Math.min(rowItem.height, rowItem.shift.clipTop))
+                width: rowItem.width
+                height: rowItem.height - y
+                clip: y > 0
+
+                Column {
+                    x: homeModel.rowLeftInset
+                    y: rowItem.activePad + rowItem.contentTop - clipper.y
+                    width: rowItem.width - x
+                    Item { width: 1; height: rowItem.headerTopMargin }
+                    Text {
+                        objectName: "homeRowTitle_" + rowItem.index
+                        x: 16
+                        width: parent.width - 24
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        text: rowItem.title
+                        color: Theme.colors.onSurface
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        x: 16
+                        visible: rowItem.subtitle.length > 0
+                        textFormat: Text.PlainText
+                        text: rowItem.subtitle
+                        color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.5)
+                        font.pixelSize: 13
+                    }
+                    Item { width: 1; height: rowItem.headerBottomMargin }
+                    BusyIndicatorRing {
+                        visible: rowItem.kind === 0
+                        x: 16
+                    }
+                    LockedFocusRow {
+                        id: cardRow
+                        visible: rowItem.kind !== 0
+                        width: parent.width
+                        height: rowItem.focusRowHeight
+                        items: rowItem.cards
+                        hubKey: rowItem.hubKey
+                        itemExtent: rowItem.itemExtent
+                        spacing: rowItem.spacing
+                        leadingPadding: rowItem.leadingPadding
+                        leftPadding: 16
+                        rightPadding: 20
+                        focus: true
+                        itemDelegate: rowItem.kind === 3 ? mediaCard : tileCard
+                        selectAction: (i, data) => {
+                            const path = homeModel.activate(rowItem.index, i)
+                            if (path.length > 0)
+                                AppRouter.push(path)
+                        }
+                        focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
+                        rowFocusAction: focused => homeModel.rowFocusChanged(rowItem.index, focused)
+                        verticalNavigation: up => {
+                            list.focusTarget(homeModel.verticalMove(rowItem.index, up))
+                            return true
+                        }
+                        leftEdgeAction: () => list.focusTarget(homeModel.leftEdgeTarget())
+                    }
+                    Connections {
+                        target: cardRow.listView
+                        function onContentXChanged() {
+                            const strip = cardRow.listView
+                            homeModel.maybeLoadMore(rowItem.index, strip.contentWidth - strip.width - (strip.contentX - strip.originX))
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The pinned row information: the selected item over the rows.
+    Column {
+        objectName: "homeInfoHeader"
+        visible: homeModel.infoHeaderShown
+        x: homeModel.rowLeftInset + 16
+        y: homeModel.headerTop
+        width: list.width - x - 16
+        spacing: 8
+        Text {
+            width: parent.width
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            text: homeModel.selectedTitle
+            color: Theme.colors.onSurface
+            font.pixelSize: 34
+            font.weight: Font.DemiBold
+        }
+        Text {
+            width: Math.min(parent.width, 900)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            text: homeModel.selectedOverview
+            color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.8)
+            font.pixelSize: 16
+        }
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// "/home": the rows of the session's home view model under the media bar,
+// in the navigation frame, over the selected item's backdrop. Sizes, focus
+// targets and everything the keys decide come from the screen's model; the
+// view only lays out and moves focus where the model says.
+FocusScope {
+    id: page
+    objectName: "homeScreen"
+    property var route
+    readonly property alias homeModel: screenModel
+    readonly property alias rowsList: rowList
+    focus: true
+
+    HomeScreenModel {
+        id: screenModel
+        route: page.route
+        viewportWidth: page.width > 0 ? page.width : 1280
+        viewportHeight: page.height > 0 ? page.height : 720
+        devicePixelRatio: Screen.devicePixelRatio
+    }
+
+    HomeRefreshListener {
+        onRefreshRequested: screenModel.refreshRequested()
+    }
+
+    // A key pressed while focus is nowhere on home only brings focus back.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || event.key === Qt.Key_Backspace)
+            return
+        if (!rowList.contentHasFocus() && !NavigationChrome.toolbarFocused && !NavigationChrome.sidebarFocused) {
+            rowList.focusTarget(screenModel.lostFocusTarget())
+            event.accepted = true
+        }
+    }
+
+    // ---- backdrop and scrim ------------------------------------------------------------------
+    Rectangle { anchors.fill: parent; color: Theme.colors.background }
+    FullscreenBackdrop {
+        objectName: "homeBackdrop"
+        anchors.fill: parent
+        source: screenModel.backdropEnabled ? screenModel.backdropUrl : ""
+    }
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.8) }
+            GradientStop { position: 0.3; color: Qt.rgba(0, 0, 0, 0.4) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.8) }
+        }
+    }
+
+    NavigationLayout {
+        id: frame
+        anchors.fill: parent
+        route: page.route
+        currentRoute: "/home"
+        showBackButton: false
+
+        Item {
+            id: content
+            anchors.fill: parent
+
+            NavbarContentHook {
+                onFocusContentRequested: rowList.focusTarget(screenModel.navbarEntryTarget())
+            }
+            HomeRowList {
+                id: rowList
+                anchors.fill: parent
+                homeModel: screenModel
+                route: page.route
+                frame: frame
+            }
+        }
+    }
+}

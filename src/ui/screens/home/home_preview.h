@@ -1,0 +1,148 @@
+#pragma once
+
+// The focused-card preview: when a card keeps focus for 1.2 s, one shared
+// player plays a low-bitrate transcode of its item (a series' next-up
+// episode) inside the card, from the resume position or a little way in,
+// looped and stopped after 30 s. It yields to the main player, to focus
+// leaving the rows and to scrolling, and stops the server's transcode when
+// it ends.
+
+#include "data/models/aggregated_item.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class MediaServerClient;
+class ServiceTimer;
+class ServiceTimerFactory;
+
+namespace home {
+
+// The resume position when above 0; else 0 for an item shorter than 15
+// minutes; else 180 s (also without a runtime).
+Micros previewSeekPosition(const AggregatedItem &item);
+// Among the item's audio streams: the preferred language's (all when none
+// matches), then the default one that is no commentary or description.
+std::optional<int> preferredAudioIndex(const AggregatedItem &item, const QString &preferredLanguage);
+
+struct PreviewStream {
+    QString baseUrl;
+    QString deviceId;
+    std::optional<QString> accessToken;
+    QString playId;
+    Micros start{0};
+    std::optional<int> audioIndex;
+};
+// "<base>/Videos/<id>/stream?..." with the transcode settings; empty when the
+// item id is empty or the base address has no scheme or host.
+QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream);
+
+} // namespace home
+
+// A series' next-up episode (none without one, or in season 0), then the full
+// item; the data at hand when only that last fetch fails.
+QCoro::Task<std::optional<AggregatedItem>> resolvePreviewTarget(std::shared_ptr<MediaServerClient> client,
+                                                                AggregatedItem item);
+// Ends a preview transcode on the server.
+QCoro::Task<void> stopPreviewEncoding(std::shared_ptr<MediaServerClient> client, QString playId);
+
+// The shared player of the previews.
+class PreviewPlayer {
+public:
+    virtual ~PreviewPlayer() = default;
+    // Completes with true once the stream plays, false when it failed or did
+    // not start within `limit`.
+    virtual QCoro::Task<bool> open(QString url, std::chrono::milliseconds limit) = 0;
+    virtual void setVolume(int volume) = 0;
+    virtual void setLooping(bool loop) = 0;
+    virtual void stop() = 0;
+};
+
+class HomePreview : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kStartDelay{1200};
+    static constexpr std::chrono::milliseconds kLimit{30000};
+    static constexpr std::chrono::milliseconds kOpenLimit{10000};
+    static constexpr double kScrollTolerance = 150;
+
+    struct Collaborators {
+        std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+        std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
+        // The client of an item's server; none when it has none.
+        std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+        // The item to play (a series' next-up episode, then the full item); none for no preview.
+        std::function<QCoro::Task<std::optional<AggregatedItem>>(std::shared_ptr<MediaServerClient>, AggregatedItem)>
+            resolveTarget;
+        std::function<bool()> enabled;      // the preview preference
+        std::function<bool()> audioEnabled; // preview audio
+        std::function<QString()> preferredAudioLanguage;
+        std::function<bool()> mainPlaybackActive;
+        // The home route is shown and focus is in the home content.
+        std::function<bool()> mayPlay;
+        std::function<void(bool active)> externalAudioActive;
+        std::function<QCoro::Task<void>()> acquireAudio;
+        // Asks the server to end a transcode; failures are the callee's.
+        std::function<void(std::shared_ptr<MediaServerClient>, QString playId)> stopEncoding;
+        std::function<qint64()> nowMicros;
+        // Gets the stream's log line (its address masked by the log store).
+        std::function<void(const QString &line)> log;
+    };
+
+    explicit HomePreview(Collaborators collaborators, QObject *parent = nullptr);
+    ~HomePreview() override;
+
+    // A card gained focus or the pointer: the preview starts 1.2 s later.
+    void schedule(const AggregatedItem &item, int rowIndex, double scrollOffset);
+    // A classic card lost focus or the pointer.
+    void stopFor(const AggregatedItem &item, int rowIndex);
+    // Stops any preview; with `release` also drops the player.
+    void finish(bool release = false);
+    // The list scrolled: more than 150 away from the start stops the preview.
+    void scrolled(double offset);
+    void setMainPlaybackActive(bool playing);
+    void audioPreferenceChanged();
+
+    QString activeKey() const { return m_activeKey; }
+    QString pendingKey() const { return m_pendingKey; }
+    bool ready() const { return m_ready; }
+    bool hasPlayer() const { return bool(m_player); }
+    PreviewPlayer *player() const { return m_player.get(); }
+    int generation() const { return int(m_generation); }
+
+signals:
+    void activeKeyChanged();
+    void readyChanged();
+
+private:
+    QCoro::Task<void> start(AggregatedItem item, QString key);
+    bool requestValid(quint64 generation, const QString &key) const;
+    void setActiveKey(const QString &key);
+    void setReady(bool ready);
+    void stopEncoding();
+
+    Collaborators m_c;
+    std::unique_ptr<ServiceTimer> m_startTimer;
+    std::unique_ptr<ServiceTimer> m_limitTimer;
+    std::unique_ptr<PreviewPlayer> m_player;
+    std::shared_ptr<MediaServerClient> m_encodingClient;
+    QString m_encodingPlayId;
+    quint64 m_generation = 0;
+    QString m_pendingKey;
+    QString m_activeKey;
+    bool m_ready = false;
+    bool m_mainPlaybackActive = false;
+    double m_startScrollOffset = 0;
+    double m_scheduledScrollOffset = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace tarvo

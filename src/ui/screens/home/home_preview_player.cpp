@@ -1,0 +1,72 @@
+#include "ui/screens/home/home_preview_player.h"
+
+#include "playback/video/mpv_video_output.h"
+
+#include <signal_wait/await_signal_once.h>
+
+#include <QPointer>
+
+namespace tarvo {
+
+namespace {
+
+MediaKitBackendOptions previewOptions(bool hardwareDecoding, bool headless)
+{
+    MediaKitBackendOptions options;
+    if (headless) {
+        options.videoOutput = "null";
+        options.audioOutput = "null";
+    }
+    options.engine.append(std::pair<QByteArray, QByteArray>("network-timeout", "120"));
+    options.engine.append(std::pair<QByteArray, QByteArray>("hwdec", hardwareDecoding ? "auto-safe" : "no"));
+    return options;
+}
+
+} // namespace
+
+SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headless, QObject *parent)
+    : QObject(parent)
+    , m_player(previewOptions(hardwareDecoding, headless))
+{
+    MediaKitPlayerBackend &engine = m_player.engine();
+    connect(&engine, &PlayerBackend::loaded, this, [this] {
+        m_loaded = true;
+        emit settled();
+    });
+    connect(&engine, &PlayerBackend::failed, this, [this] {
+        m_loaded = false;
+        emit settled();
+    });
+}
+
+SecondaryPreviewPlayer::~SecondaryPreviewPlayer()
+{
+    // A start still waiting for the stream resumes and finds its request gone.
+    m_loaded = false;
+    emit settled();
+}
+
+QCoro::Task<bool> SecondaryPreviewPlayer::open(QString url, std::chrono::milliseconds limit)
+{
+    m_loaded = false;
+    if (!m_player.open(url))
+        co_return false;
+    QPointer<SecondaryPreviewPlayer> self(this);
+    const bool heard = co_await awaitSignalOnce(this, &SecondaryPreviewPlayer::settled, limit);
+    if (!self)
+        co_return false;
+    co_return heard && m_loaded;
+}
+
+void SecondaryPreviewPlayer::stop()
+{
+    m_loaded = false;
+    m_player.stop();
+}
+
+QObject *SecondaryPreviewPlayer::videoOutput() const
+{
+    return const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
+}
+
+} // namespace tarvo

@@ -1,0 +1,232 @@
+#include "ui/screens/home/home_row_entries.h"
+
+#include "data/catalogue/home_row_titles.h"
+#include "data/models/aggregated_item.h"
+#include "l10n/app_localizations.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace tarvo::home {
+
+namespace {
+
+bool isCalendarRow(const HomeRow &row)
+{
+    return row.id == QLatin1String("radarr_calendar") || row.id == QLatin1String("sonarr_calendar")
+           || row.id == QLatin1String("merged_calendar");
+}
+
+QString rawText(const AggregatedItem &item, std::string_view key)
+{
+    const Json *value = item.raw(key);
+    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
+}
+
+HomeRowKind kindOf(const HomeRow &row)
+{
+    if (row.isLoading)
+        return HomeRowKind::loading;
+    if (row.rowType == HomeRowType::liveTv)
+        return HomeRowKind::liveTv;
+    if (row.rowType == HomeRowType::libraryTilesSmall)
+        return HomeRowKind::libraryButtons;
+    return HomeRowKind::media;
+}
+
+QList<HomeCard> liveTvTiles(const AppLocalizations *l10n, double side)
+{
+    const auto text = [l10n](QString (AppLocalizations::*getter)() const, const char *english) {
+        return l10n ? (l10n->*getter)() : QString::fromLatin1(english);
+    };
+    const struct {
+        QString icon, label, route;
+    } actions[] = {{QStringLiteral("tv"), text(&AppLocalizations::guide, "Guide"), QStringLiteral("/live-tv/guide")},
+                   {QStringLiteral("record"), text(&AppLocalizations::recordings, "Recordings"),
+                    QStringLiteral("/live-tv/recordings")},
+                   {QStringLiteral("schedule"), text(&AppLocalizations::schedule, "Schedule"),
+                    QStringLiteral("/live-tv/schedule")},
+                   {QStringLiteral("movie"), text(&AppLocalizations::series, "Series"),
+                    QStringLiteral("/live-tv/series-recordings")}};
+    QList<HomeCard> tiles;
+    for (const auto &action : actions) {
+        HomeCard tile;
+        tile.key = QStringLiteral("livetv:") + action.route;
+        tile.title = action.label;
+        tile.icon = action.icon;
+        tile.route = action.route;
+        tile.width = side;
+        tile.height = side;
+        tiles.append(tile);
+    }
+    return tiles;
+}
+
+} // namespace
+
+QString seasonEpisodeLabel(const AggregatedItem &item)
+{
+    const Json *season = item.raw("ParentIndexNumber");
+    const Json *episode = item.raw("IndexNumber");
+    if (!season || !episode || !season->is_number_integer() || !episode->is_number_integer())
+        return {};
+    return QStringLiteral("S%1:E%2").arg(season->get<qint64>()).arg(episode->get<qint64>());
+}
+
+bool supportsPreview(const AggregatedItem &item)
+{
+    const std::string_view type = item.rawType();
+    return type == "Series" || type == "Movie" || type == "Episode" || type == "Video" || type == "MusicVideo";
+}
+
+QString previewKeyFor(const AggregatedItem &item, std::optional<int> rowIndex)
+{
+    QString key = item.serverId() + QLatin1Char(':') + item.id();
+    if (rowIndex)
+        key += QLatin1Char(':') + QString::number(*rowIndex);
+    return key;
+}
+
+QString libraryIconFor(const AggregatedItem &item)
+{
+    static const QHash<QString, QString> icons = {
+        {QStringLiteral("movies"), QStringLiteral("movie")},      {QStringLiteral("tvshows"), QStringLiteral("tv")},
+        {QStringLiteral("music"), QStringLiteral("music_note")},  {QStringLiteral("books"), QStringLiteral("book")},
+        {QStringLiteral("photos"), QStringLiteral("photo")},      {QStringLiteral("homevideos"), QStringLiteral("videocam")},
+        {QStringLiteral("livetv"), QStringLiteral("live_tv")},    {QStringLiteral("playlists"), QStringLiteral("playlist_play")},
+        {QStringLiteral("boxsets"), QStringLiteral("collections_bookmark")}};
+    return icons.value(rawText(item, "CollectionType").toLower(), QStringLiteral("folder"));
+}
+
+CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern, bool expanded)
+{
+    CardTexts texts;
+    const std::string_view type = item.rawType();
+    const QString name = item.name();
+    if (type == "Episode") {
+        const QString label = seasonEpisodeLabel(item);
+        const QString series = rawText(item, "SeriesName");
+        texts.title = series.isEmpty() ? name : series;
+        const QString labelled = label.isEmpty() ? name : label + QStringLiteral(" - ") + name;
+        if (modern && expanded)
+            texts.subtitle = labelled + QLatin1Char('\n') + modernMetadataLine(item);
+        else if (modern)
+            texts.subtitle = label.isEmpty() ? name : label;
+        else
+            texts.subtitle = labelled;
+        return texts;
+    }
+    if (type == "Season" && modern) {
+        const QString series = rawText(item, "SeriesName");
+        texts.title = series.isEmpty() ? name : series;
+        texts.subtitle = name;
+        return texts;
+    }
+    texts.title = name;
+    const Json *showRatings = item.raw("ShowUserRatings");
+    const QString userRating = rawText(item, "UserRating");
+    if (showRatings && showRatings->is_boolean() && showRatings->get<bool>() && !userRating.isEmpty())
+        texts.subtitle = userRating;
+    else if (modern && expanded && !isCalendarRow(row))
+        texts.subtitle = modernMetadataLine(item);
+    else
+        texts.subtitle = item.subtitle().value_or(QString());
+    return texts;
+}
+
+HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext &c)
+{
+    const Settings &s = c.settings;
+    HomeRowEntry e;
+    e.id = row.id;
+    e.title = c.l10n ? localizeHomeRowTitle(*c.l10n, row, c.mergeContinueWatchingNextUp) : row.title;
+    e.subtitle = rowSubtitle(row, s, c.l10n ? c.l10n->seerrDiscoveryRows() : QStringLiteral("Seerr Discovery Rows"),
+                             c.l10n ? c.l10n->seasonalRowSubtitle() : QStringLiteral("Seasonal"));
+    e.kind = kindOf(row);
+    e.modern = isRowModern(row, s);
+    e.focusable = !row.isLoading && (row.rowType == HomeRowType::liveTv || !row.items.empty());
+    e.hasItems = row.rowType == HomeRowType::liveTv || !row.items.empty();
+    e.extent = estimatedRowExtent(row, s, staticRowHeight(row, s, !e.subtitle.isEmpty()));
+    e.contentHeight = rowContentHeight(row, s);
+    e.contentTop = std::max(0.0, (e.extent - e.contentHeight) * (e.modern ? 0.1 : 0.5));
+    e.headerTopMargin = s.modernStyle ? 6 : 16;
+    e.headerBottomMargin = s.modernStyle ? 1 : 8;
+    e.leadingPadding = s.modernStyle && e.modern ? 16 : 0;
+    const double F = s.uiScale;
+    if (e.kind == HomeRowKind::liveTv || e.kind == HomeRowKind::libraryButtons) {
+        const double side = squareTileSide(s);
+        e.cardHeight = side;
+        e.itemExtent = side;
+        e.spacing = rowItemSpacing(s, side);
+        e.headroom = e.kind == HomeRowKind::liveTv ? 0 : focusHeadroom(s, side);
+        e.focusRowHeight = side + 56 * F + e.headroom;
+        if (e.kind == HomeRowKind::liveTv) {
+            e.cards = liveTvTiles(c.l10n, side);
+            return e;
+        }
+        for (const AggregatedItem &item : row.items) {
+            HomeCard tile;
+            tile.key = previewKeyFor(item, rowIndex);
+            tile.itemId = item.id();
+            tile.serverId = item.serverId();
+            tile.itemType = QString::fromUtf8(item.rawType().data(), qsizetype(item.rawType().size()));
+            tile.title = item.name();
+            tile.icon = libraryIconFor(item);
+            tile.width = side;
+            tile.height = side;
+            e.cards.append(tile);
+        }
+        return e;
+    }
+    if (row.isLoading)
+        return e;
+    e.cardHeight = cardHeight(row, s);
+    e.itemExtent = firstCardWidth(row, s);
+    e.spacing = rowItemSpacing(s, e.itemExtent);
+    e.headroom = focusHeadroom(s, e.cardHeight);
+    const double textRoom = e.modern ? modernTextAllowance(row, s) * F : 50 * F;
+    e.focusRowHeight = e.cardHeight + textRoom + e.headroom + 10 * F;
+    for (const AggregatedItem &item : row.items) {
+        HomeCard card;
+        card.key = previewKeyFor(item, rowIndex);
+        card.itemId = item.id();
+        card.serverId = item.serverId();
+        card.itemType = QString::fromUtf8(item.rawType().data(), qsizetype(item.rawType().size()));
+        // A card whose fields have unexpected kinds keeps its placeholder texts.
+        try {
+            const CardTexts texts = cardTexts(item, row, e.modern, false);
+            card.title = texts.title;
+            card.subtitle = texts.subtitle;
+            card.favorite = item.isFavorite();
+            card.played = item.isPlayed();
+            card.playedPercentage = item.playedPercentage().value_or(0);
+            card.unplayedCount = int(item.unplayedItemCount().value_or(0));
+        } catch (const std::exception &) {
+            card.title = item.id();
+        }
+        card.hasPreview = supportsPreview(item);
+        const ArtworkContext artwork = c.artwork ? c.artwork(item.serverId()) : ArtworkContext{};
+        RowImageUrlCache local;
+        const CardImage image = unfocusedCardImage(row, item, s, c.seriesThumbnails, artwork, c.cache ? *c.cache : local);
+        card.imageUrl = image.url.value_or(QString());
+        card.width = image.width;
+        card.height = image.height;
+        card.aspectRatio = image.aspectRatio;
+        e.cards.append(card);
+    }
+    return e;
+}
+
+std::vector<HomeRowEntry> buildRowEntries(const std::vector<std::shared_ptr<const HomeRow>> &rows,
+                                          const EntryContext &c)
+{
+    std::vector<HomeRowEntry> entries;
+    entries.reserve(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (rows[size_t(i)])
+            entries.push_back(buildRowEntry(*rows[size_t(i)], i, c));
+    }
+    return entries;
+}
+
+} // namespace tarvo::home

@@ -1,0 +1,49 @@
+#pragma once
+
+// The home view model's rows turned into what the row list lays out: each
+// row's kind, extent and card sizes, and each card's texts and artwork.
+
+#include "ui/screens/home/home_row_artwork.h"
+#include "ui/screens/home/home_row_geometry.h"
+#include "ui/screens/home/home_row_list_model.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+class AppLocalizations;
+}
+
+namespace tarvo::home {
+
+struct EntryContext {
+    Settings settings;
+    bool seriesThumbnails = false;
+    bool mergeContinueWatchingNextUp = false;
+    // The image interface and pixel ratio for an item's server.
+    std::function<ArtworkContext(const QString &serverId)> artwork;
+    RowImageUrlCache *cache = nullptr;
+    const AppLocalizations *l10n = nullptr;
+};
+
+// "S2:E5" when both numbers are integers, else empty.
+QString seasonEpisodeLabel(const AggregatedItem &item);
+bool supportsPreview(const AggregatedItem &item);
+QString previewKeyFor(const AggregatedItem &item, std::optional<int> rowIndex = std::nullopt);
+QString libraryIconFor(const AggregatedItem &item);
+
+struct CardTexts {
+    QString title;
+    QString subtitle;
+};
+// The card's title and its subtitle at rest (`expanded` for an expanded
+// modern card: the two-line metadata block).
+CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern, bool expanded);
+
+HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext &c);
+std::vector<HomeRowEntry> buildRowEntries(const std::vector<std::shared_ptr<const HomeRow>> &rows,
+                                          const EntryContext &c);
+
+} // namespace tarvo::home

@@ -1,0 +1,127 @@
+#pragma once
+
+// The home rows as QML lists them: one entry per row with its sizes and its
+// cards, updated by keyed changes on the row id (insert, remove, move,
+// change; never a reset), so a row that moves keeps its delegate, its focus
+// memory and its horizontal position.
+
+#include "util/models/record_list_model.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace tarvo {
+
+// One card of a row.
+struct HomeCard {
+    QString key; // server id, ":", item id, ":", row index
+    QString itemId;
+    QString serverId;
+    QString itemType;
+    QString title;
+    QString subtitle;
+    QString imageUrl;
+    double width = 0;
+    double height = 0;
+    double aspectRatio = 1;
+    bool favorite = false;
+    bool played = false;
+    double playedPercentage = 0;
+    int unplayedCount = 0;
+    bool hasPreview = false;
+    QString icon;  // tiles: the icon name
+    QString route; // tiles of the live TV row
+
+    bool operator==(const HomeCard &other) const = default;
+};
+
+using HomeCardListModel = RecordListModel<HomeCard>;
+
+enum class HomeRowKind { loading = 0, liveTv = 1, libraryButtons = 2, media = 3 };
+
+// One row with what its delegate lays out.
+struct HomeRowEntry {
+    QString id;
+    QString title;
+    QString subtitle;
+    HomeRowKind kind = HomeRowKind::media;
+    bool modern = false;
+    bool focusable = false;
+    bool hasItems = false;
+    double extent = 0;
+    double contentTop = 0; // where the content sits in its extent
+    double contentHeight = 0;
+    double cardHeight = 0;
+    double itemExtent = 0; // the first card's width
+    double spacing = 12;
+    double headroom = 0;
+    double leadingPadding = 0;
+    double focusRowHeight = 0;
+    double headerTopMargin = 16;
+    double headerBottomMargin = 8;
+    QList<HomeCard> cards;
+
+    bool operator==(const HomeRowEntry &other) const = default;
+};
+
+class HomeRowListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        KindRole,
+        ModernRole,
+        FocusableRole,
+        HasItemsRole,
+        ExtentRole,
+        ContentTopRole,
+        ContentHeightRole,
+        CardHeightRole,
+        ItemExtentRole,
+        SpacingRole,
+        HeadroomRole,
+        LeadingPaddingRole,
+        FocusRowHeightRole,
+        HeaderTopRole,
+        HeaderBottomRole,
+        CardsRole,
+        HubKeyRole,
+    };
+
+    explicit HomeRowListModel(QObject *parent = nullptr);
+    ~HomeRowListModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return int(m_entries.size()); }
+
+    const std::vector<HomeRowEntry> &entries() const { return m_entries; }
+    // The cards of a row by id (kept while the row exists).
+    HomeCardListModel *cardsOf(const QString &rowId) const;
+    Q_INVOKABLE QVariantMap get(int row) const;
+    Q_INVOKABLE int indexOf(const QString &rowId) const;
+
+    // Moves the list to `entries` by row id; duplicate ids keep the first.
+    void setEntries(std::vector<HomeRowEntry> entries);
+
+signals:
+    void countChanged();
+
+private:
+    HomeCardListModel *ensureCards(const QString &rowId);
+
+    std::vector<HomeRowEntry> m_entries;
+    QHash<QString, HomeCardListModel *> m_cards;
+};
+
+} // namespace tarvo

@@ -1,0 +1,862 @@
+#include "ui/screens/home/home_screen_model.h"
+
+#include "auth/services/socket_handler.h"
+#include "auth/services/socket_timer.h"
+#include "data/models/aggregated_item.h"
+#include "data/services/background_service.h"
+#include "data/services/connectivity_service.h"
+#include "data/services/progress_refresh_coordinator.h"
+#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/media_bar_view_model.h"
+#include "l10n/app_localizations.h"
+#include "playback/services/theme_music_service.h"
+#include "playback_core/playback_arbiter.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "server_core/media_server_client.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/home/home_preview.h"
+#include "ui/screens/home/home_preview_player.h"
+#include "ui/screens/home/home_row_entries.h"
+#include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/home/home_row_shift.h"
+#include "ui/screens/home/home_selection.h"
+#include "util/async/logged_task.h"
+#include "util/device/platform_detection.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcHomeScreen, "tarvotv.home.screen")
+
+namespace {
+
+QVariantMap targetMap(const home::FocusTarget &target)
+{
+    static const char *const kinds[] = {"none", "row", "mediaBar", "navbar"};
+    return {{QStringLiteral("kind"), QString::fromLatin1(kinds[int(target.kind)])},
+            {QStringLiteral("row"), target.row},
+            {QStringLiteral("index"), target.index}};
+}
+
+home::Layout currentLayout()
+{
+    if (PlatformDetection::isTV())
+        return home::Layout::tv;
+    return PlatformDetection::useMobileUi() ? home::Layout::phone : home::Layout::desktop;
+}
+
+// The values whose change reloads the rows (the others only rebuild).
+QStringList rowSnapshot(const UserPreferences &p)
+{
+    return {p.get(UserPreferences::homeSectionsJson),
+            QString::number(p.get(UserPreferences::mergeContinueWatchingNextUp))};
+}
+
+} // namespace
+
+HomeScreenServices::HomeScreenServices(QObject *parent) : QObject(parent) {}
+
+HomeScreenServices *HomeScreenServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<HomeScreenServices>(engine, [engine] { return new HomeScreenServices(engine); });
+}
+
+HomeScreenModel::HomeScreenModel(QObject *parent) : QObject(parent), m_rows(new HomeRowListModel(this)) {}
+
+HomeScreenModel::HomeScreenModel(HomeScreenServices *services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_complete(true)
+    , m_rows(new HomeRowListModel(this))
+{
+    build();
+}
+
+HomeScreenModel::~HomeScreenModel()
+{
+    *m_alive = false;
+    if (m_progress)
+        m_progress->dispose();
+    if (m_selection)
+        m_selection->dispose();
+    m_preview.reset();
+    if (m_themeMusic)
+        m_themeMusic->unregisterDetailScreen(this);
+}
+
+void HomeScreenModel::classBegin() { m_services = qmlSingleton<HomeScreenServices>(qmlEngine(this)); }
+
+void HomeScreenModel::componentComplete()
+{
+    m_complete = true;
+    build();
+}
+
+QObject *HomeScreenModel::rowsObject() const { return m_rows; }
+
+void HomeScreenModel::setRoute(RoutePage *route)
+{
+    if (route == m_route)
+        return;
+    if (m_route)
+        disconnect(m_route, nullptr, this, nullptr);
+    m_route = route;
+    if (m_route)
+        connect(m_route, &RoutePage::activeChanged, this, &HomeScreenModel::onRouteActiveChanged);
+    emit routeChanged();
+}
+
+void HomeScreenModel::build()
+{
+    if (m_built || !m_complete || !m_services)
+        return;
+    m_built = true;
+    HomeScreenServices &s = *m_services;
+    m_timers = s.timers ? s.timers : ServiceTimerFactory::system();
+    m_viewModel = s.viewModel ? s.viewModel() : nullptr;
+    m_prefs = s.preferences ? s.preferences() : nullptr;
+    m_background = s.background ? s.background() : nullptr;
+    m_themeMusic = s.themeMusic ? s.themeMusic() : nullptr;
+    m_connectivity = s.connectivity ? s.connectivity() : nullptr;
+    m_playback = s.playback ? s.playback() : nullptr;
+    m_prefetchTimer = m_timers->create();
+    m_returnTimer = m_timers->create();
+
+    HomeSelection::Collaborators selection;
+    selection.timers = m_timers;
+    std::weak_ptr<BackgroundService> background = m_background;
+    selection.setBackground = [background](const std::optional<AggregatedItem> &item) {
+        if (auto service = background.lock())
+            service->setBackground(item, BackgroundService::BlurContext::browsing);
+    };
+    std::weak_ptr<ThemeMusicService> themeMusic = m_themeMusic;
+    std::weak_ptr<UserPreferences> prefs = m_prefs;
+    selection.themeMusic = [themeMusic, prefs, this](const std::optional<AggregatedItem> &item) {
+        const auto music = themeMusic.lock();
+        const auto p = prefs.lock();
+        if (!music)
+            return;
+        const bool wanted = p && p->get(UserPreferences::themeMusicEnabled) && p->get(UserPreferences::themeMusicOnHomeRows);
+        if (item && wanted && m_routeActive)
+            runLogged(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
+        else
+            music->fadeOutAndStop();
+    };
+    m_selection = std::make_unique<HomeSelection>(std::move(selection));
+    connect(m_selection.get(), &HomeSelection::selectedChanged, this, &HomeScreenModel::selectedChanged);
+    connect(m_selection.get(), &HomeSelection::recentSelectionChanged, this, &HomeScreenModel::recentSelectionChanged);
+
+    if (m_background) {
+        m_backdropUrl = m_background->currentBackground();
+        connect(m_background.get(), &BackgroundService::backgroundPublished, this, [this](const QString &url) {
+            if (url == m_backdropUrl)
+                return;
+            m_backdropUrl = url;
+            emit backdropUrlChanged();
+        });
+    }
+
+    // The preview.
+    HomePreview::Collaborators preview;
+    preview.timers = m_timers;
+    preview.makePlayer = s.makePreviewPlayer;
+    preview.clientFor = s.clientFor;
+    preview.resolveTarget = [](std::shared_ptr<MediaServerClient> client,
+                               AggregatedItem item) -> QCoro::Task<std::optional<AggregatedItem>> {
+        co_return co_await resolvePreviewTarget(std::move(client), std::move(item));
+    };
+    preview.enabled = [prefs] {
+        const auto p = prefs.lock();
+        return p && p->get(UserPreferences::episodePreviewEnabled);
+    };
+    preview.audioEnabled = [prefs] {
+        const auto p = prefs.lock();
+        return !p || p->get(UserPreferences::previewAudioEnabled);
+    };
+    preview.preferredAudioLanguage = [prefs] {
+        const auto p = prefs.lock();
+        const QString language = p ? p->get(UserPreferences::defaultAudioLanguage) : QString();
+        return language == QLatin1String("auto") ? QString() : language;
+    };
+    std::weak_ptr<PlaybackManager> playback = m_playback;
+    preview.mainPlaybackActive = [playback] {
+        const auto manager = playback.lock();
+        return manager && manager->state().isPlaying();
+    };
+    preview.mayPlay = [this] { return m_routeActive; };
+    preview.externalAudioActive = [themeMusic](bool active) {
+        if (auto music = themeMusic.lock())
+            music->setExternalAudioActive(active);
+    };
+    if (s.arbiter) {
+        if (std::shared_ptr<PlaybackArbiter> arbiter = s.arbiter()) {
+            preview.acquireAudio = [arbiter]() -> QCoro::Task<void> { co_await arbiter->acquire(AudioProducer::inlinePreview); };
+        }
+    }
+    preview.stopEncoding = [](std::shared_ptr<MediaServerClient> client, QString playId) {
+        runLogged(stopPreviewEncoding(std::move(client), std::move(playId)), lcHomeScreen, "stopping a preview transcode");
+    };
+    preview.log = s.log;
+    m_preview = std::make_unique<HomePreview>(std::move(preview));
+    connect(m_preview.get(), &HomePreview::activeKeyChanged, this, &HomeScreenModel::previewChanged);
+    connect(m_preview.get(), &HomePreview::readyChanged, this, &HomeScreenModel::previewChanged);
+    if (m_playback) {
+        m_preview->setMainPlaybackActive(m_playback->state().isPlaying());
+        connect(&m_playback->state(), &PlayerState::playingChanged, this,
+                [this](bool playing) { m_preview->setMainPlaybackActive(playing); });
+    }
+
+    if (s.precacheImage)
+        m_prefetcher = std::make_unique<home::RowImagePrefetcher>(s.precacheImage);
+
+    if (m_connectivity) {
+        m_serverReachable = m_connectivity->isServerUsable();
+        connect(m_connectivity.get(), &ConnectivityService::changed, this, [this] {
+            const bool reachable = m_connectivity->isServerUsable();
+            const bool cameBack = reachable && !m_serverReachable;
+            m_serverReachable = reachable;
+            emit offlineChanged();
+            if (cameBack && m_viewModel)
+                runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+        });
+    }
+
+    if (m_prefs) {
+        m_snapshot = rowSnapshot(*m_prefs);
+        connect(m_prefs.get(), &UserPreferences::changed, this, &HomeScreenModel::onPreferencesChanged);
+    }
+    readSettings();
+
+    if (m_viewModel) {
+        // The live progress of the rows follows the server's messages while home is shown.
+        if (s.socket) {
+            if (std::shared_ptr<SocketHandler> socket = s.socket()) {
+                std::weak_ptr<HomeViewModel> weak = m_viewModel;
+                const QString userId = s.clientFor && s.clientFor({}) ? s.clientFor({})->userId().value_or(QString())
+                                                                       : QString();
+                m_progress = std::make_unique<ProgressRefreshCoordinator>(
+                    *socket,
+                    [weak] {
+                        const auto vm = weak.lock();
+                        return vm && vm->liveProgressEnabled();
+                    },
+                    [weak](bool libraryChanged) {
+                        if (const auto vm = weak.lock())
+                            vm->invalidateProgressCache(libraryChanged);
+                    },
+                    [weak]() -> QCoro::Task<void> {
+                        if (const auto vm = weak.lock())
+                            co_await vm->refreshResumeAndNextUp();
+                    },
+                    userId, m_timers);
+                m_progress->setActive(m_routeActive);
+            }
+        }
+        connect(m_viewModel.get(), &HomeViewModel::rowsChanged, this, [this] {
+            rebuildRows();
+            emit stateChanged();
+            scheduleRowPrefetch();
+        });
+        connect(m_viewModel.get(), &HomeViewModel::isLoadingChanged, this, &HomeScreenModel::stateChanged);
+        if (const auto &bar = m_viewModel->mediaBarViewModel()) {
+            connect(bar.get(), &MediaBarViewModel::stateChanged, this, [this] {
+                readSettings();
+                rebuildRows();
+            });
+        }
+        rebuildRows();
+        const bool keep = !m_viewModel->rows().empty();
+        runLogged(m_viewModel->load(false, keep), lcHomeScreen, "home load");
+    }
+    emit stateChanged();
+}
+
+void HomeScreenModel::readSettings()
+{
+    home::Settings s;
+    s.layout = currentLayout();
+    s.screenWidth = m_viewportWidth;
+    s.screenHeight = m_viewportHeight;
+    if (const UserPreferences *p = m_prefs.get()) {
+        using P = UserPreferences;
+        s.modernStyle = p->get(P::homeRowsStyle()) == pref::HomeRowsStyle::v2;
+        s.uiScale = home::uiScaleFactor(p->get(P::desktopUiScale));
+        s.poster = home::posterHeights(
+            home::posterSizeInUse(s.modernStyle, p->containsPreference(P::posterSize), p->get(P::posterSize)));
+        s.fullScreenRowsPreference = p->get(P::fullScreenRows);
+        s.infoOverlayPreference = p->get(P::homeRowInfoOverlay());
+        s.navbar = p->get(P::navbarPosition);
+        s.cardFocusExpansion = p->get(P::cardFocusExpansion);
+        s.classicPadding = int(p->get(P::classicHomeRowsPadding));
+        s.modernPadding = int(p->get(P::modernHomeRowsPadding));
+        s.additionalRatings = p->get(P::enableAdditionalRatings);
+        s.modernCardsOnMyMedia = p->get(P::modernCardsOnMyMediaRow);
+        s.mediaBarMode = UserPreferences::normalizeMediaBarMode(p->get(P::mediaBarMode()));
+        s.universalImageOverride = p->get(P::homeRowsUniversalOverride);
+        s.universalImageType = p->get(P::homeRowsUniversalImageType);
+        std::weak_ptr<UserPreferences> weak = m_prefs;
+        s.sectionImageType = [weak](pref::HomeSectionType type) {
+            const auto prefs = weak.lock();
+            return prefs ? prefs->get(UserPreferences::homeRowImageType(type)) : pref::ImageType::poster;
+        };
+        s.sections = HomeSectionConfig::fromJsonString(p->get(P::homeSectionsJson));
+        m_backdropEnabled = p->get(P::backdropEnabled);
+    }
+    m_settings = s;
+    // Without a media bar the pinned row information shows from the start.
+    if (!home::mediaBarEnabledByMode(m_settings))
+        m_infoRevealed = true;
+    m_imageCache.clear();
+    emit layoutChanged();
+}
+
+void HomeScreenModel::onPreferencesChanged()
+{
+    if (!m_prefs)
+        return;
+    const QStringList snapshot = rowSnapshot(*m_prefs);
+    readSettings();
+    rebuildRows();
+    if (m_preview)
+        m_preview->audioPreferenceChanged();
+    if (snapshot != m_snapshot) {
+        m_snapshot = snapshot;
+        if (m_viewModel)
+            runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+    }
+}
+
+void HomeScreenModel::setViewportWidth(double width)
+{
+    if (qFuzzyCompare(width, m_viewportWidth) || width <= 0)
+        return;
+    m_viewportWidth = width;
+    readSettings();
+    rebuildRows();
+}
+
+void HomeScreenModel::setViewportHeight(double height)
+{
+    if (qFuzzyCompare(height, m_viewportHeight) || height <= 0)
+        return;
+    m_viewportHeight = height;
+    readSettings();
+    rebuildRows();
+}
+
+void HomeScreenModel::setDevicePixelRatio(double ratio)
+{
+    if (qFuzzyCompare(ratio, m_dpr) || ratio <= 0)
+        return;
+    m_dpr = ratio;
+    m_imageCache.clear();
+    emit layoutChanged();
+    rebuildRows();
+}
+
+home::ArtworkContext HomeScreenModel::artworkFor(const QString &serverId) const
+{
+    home::ArtworkContext c;
+    c.devicePixelRatio = m_dpr;
+    if (m_viewModel) {
+        if (const std::shared_ptr<ImageApi> api = m_viewModel->imageApiForServer(serverId)) {
+            c.api = api.get();
+            c.owner = api;
+        }
+    }
+    return c;
+}
+
+void HomeScreenModel::rebuildRows()
+{
+    if (!m_viewModel) {
+        m_rows->setEntries({});
+        return;
+    }
+    home::EntryContext c;
+    c.settings = m_settings;
+    c.seriesThumbnails = m_prefs && m_prefs->get(UserPreferences::seriesThumbnailsEnabled);
+    c.mergeContinueWatchingNextUp = m_prefs && m_prefs->effectiveMergeContinueWatchingNextUp();
+    c.artwork = [this](const QString &serverId) { return artworkFor(serverId); };
+    c.cache = &m_imageCache;
+    const AppLocalizations l10n = currentAppLocalizations();
+    c.l10n = &l10n;
+    m_rows->setEntries(home::buildRowEntries(m_viewModel->rows(), c));
+    if (m_activeRow && *m_activeRow >= m_rows->count())
+        setActiveRow(std::nullopt);
+    recomputeOffsets();
+}
+
+void HomeScreenModel::recomputeOffsets()
+{
+    std::vector<double> extents;
+    for (const HomeRowEntry &entry : m_rows->entries())
+        extents.push_back(entry.extent);
+    m_offsets = home::computeRowOffsets(extents, m_settings, mediaBarIncluded(), m_infoRevealed, m_activeRow);
+}
+
+bool HomeScreenModel::mediaBarIncluded() const
+{
+    if (!home::mediaBarEnabledByMode(m_settings) || !m_viewModel || !m_viewModel->mediaBarViewModel())
+        return false;
+    const MediaBarState &state = m_viewModel->mediaBarViewModel()->state();
+    if (const auto *ready = std::get_if<MediaBarReady>(&state))
+        return !ready->items.empty();
+    return std::holds_alternative<MediaBarLoading>(state) || std::holds_alternative<MediaBarError>(state);
+}
+
+double HomeScreenModel::mediaBarHeight() const { return mediaBarIncluded() ? home::mediaBarHeight(m_settings) : 0; }
+double HomeScreenModel::topSpacerHeight() const
+{
+    return home::topSpacerHeight(m_settings, mediaBarIncluded(), m_infoRevealed);
+}
+double HomeScreenModel::listTopInset() const { return home::listTopInset(m_settings, mediaBarIncluded()); }
+double HomeScreenModel::listBottomInset() const
+{
+    const double last = m_offsets.extents.empty() ? 0 : m_offsets.extents.back();
+    return home::listBottomInset(m_settings, m_offsets.overlayBandTop, last, 0);
+}
+double HomeScreenModel::focusTargetTop() const
+{
+    return home::rowFocusTargetTop(m_settings, m_offsets.overlayBandTop, m_viewportHeight);
+}
+bool HomeScreenModel::tallActiveRow() const
+{
+    return m_settings.tv() && !home::fullScreenRows(m_settings) && !home::showInfoOverlay(m_settings);
+}
+double HomeScreenModel::skeletonCardHeight() const
+{
+    const double scale = m_settings.tv() || m_settings.phone() ? 1 : m_settings.uiScale;
+    return m_settings.poster.portrait * scale * (m_settings.modernStyle ? 2 : 1);
+}
+
+bool HomeScreenModel::loading() const { return m_viewModel && m_viewModel->isLoading(); }
+bool HomeScreenModel::showSkeleton() const { return loading() && m_rows->count() == 0; }
+bool HomeScreenModel::showEmpty() const { return !loading() && m_rows->count() == 0 && !mediaBarIncluded(); }
+bool HomeScreenModel::offline() const { return !m_serverReachable; }
+
+QString HomeScreenModel::selectedTitle() const
+{
+    return m_selection && m_selection->selected() ? m_selection->selected()->name() : QString();
+}
+
+QString HomeScreenModel::selectedOverview() const
+{
+    if (!m_selection || !m_selection->selected())
+        return {};
+    try {
+        return m_selection->selected()->overview().value_or(QString());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+bool HomeScreenModel::recentSelection() const { return m_selection && m_selection->recentSelection(); }
+QString HomeScreenModel::previewKey() const { return m_preview ? m_preview->activeKey() : QString(); }
+bool HomeScreenModel::previewReady() const { return m_preview && m_preview->ready(); }
+QObject *HomeScreenModel::previewOutput() const
+{
+    const auto *player = m_preview ? dynamic_cast<SecondaryPreviewPlayer *>(m_preview->player()) : nullptr;
+    return player ? player->videoOutput() : nullptr;
+}
+
+double HomeScreenModel::rowOffset(int row) const
+{
+    return row >= 0 && row < int(m_offsets.offsets.size()) ? m_offsets.offsets[size_t(row)] : 0;
+}
+
+double HomeScreenModel::restingOffset(int row, double maxScroll) const
+{
+    if (row < 0 || row >= int(m_offsets.offsets.size()))
+        return 0;
+    double target = focusTargetTop();
+    if (home::fullScreenRows(m_settings)) {
+        const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
+        const HomeRow *source = m_viewModel && row < int(m_viewModel->rows().size())
+                                    ? m_viewModel->rows()[size_t(row)].get()
+                                    : nullptr;
+        target = home::fullScreenTargetTop(source, m_settings, m_offsets.overlayBandTop, m_viewportHeight, entry.extent);
+    }
+    return home::clampScroll(m_offsets.offsets[size_t(row)] - target, maxScroll);
+}
+
+void HomeScreenModel::scrolled(double offset)
+{
+    m_scrollOffset = offset;
+    if (m_preview)
+        m_preview->scrolled(offset);
+    scheduleRowPrefetch();
+}
+
+QVariantMap HomeScreenModel::rowShift(int row, double scrollOffset, bool rowHasFocus) const
+{
+    home::HomeRowShift shift;
+    const bool fullScreen = home::fullScreenRows(m_settings);
+    const bool modern = m_settings.modernStyle;
+    if (row >= 0 && row < int(m_offsets.offsets.size())) {
+        home::RowShiftInput in;
+        in.classicBand = !fullScreen && !modern;
+        in.fullScreenBand = modern && fullScreen;
+        in.headerRevealed = infoHeaderShown();
+        const int focused = m_activeRow.value_or(0);
+        in.focusedRow = row == focused;
+        in.distance = std::abs(row - focused);
+        in.bandTop = m_offsets.overlayBandTop;
+        in.extent = m_offsets.extents[size_t(row)];
+        in.rowTop = m_offsets.offsets[size_t(row)] - scrollOffset;
+        in.viewportHeight = m_viewportHeight;
+        in.clipTop = home::classicHomeRowOverlayClipTop(rowHasFocus, in.bandTop, in.extent, in.rowTop);
+        shift = home::homeRowShiftFor(in);
+    }
+    return {{QStringLiteral("offstage"), shift.offstage},
+            {QStringLiteral("ignorePointer"), shift.ignorePointer},
+            {QStringLiteral("opacity"), shift.opacity},
+            {QStringLiteral("translateY"), shift.translateY},
+            {QStringLiteral("clipTop"), shift.clipTop}};
+}
+
+void HomeScreenModel::setInfoRevealed(bool revealed)
+{
+    if (revealed == m_infoRevealed)
+        return;
+    m_infoRevealed = revealed;
+    recomputeOffsets();
+    emit infoRevealedChanged();
+    emit layoutChanged();
+}
+
+void HomeScreenModel::maybeLoadMore(int row, double distanceToEnd)
+{
+    if (!m_viewModel || row < 0 || row >= int(m_viewModel->rows().size()))
+        return;
+    const HomeRowPtr &source = m_viewModel->rows()[size_t(row)];
+    if (!source || !source->hasMore() || distanceToEnd > 600)
+        return;
+    runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
+}
+
+void HomeScreenModel::retry()
+{
+    if (m_viewModel)
+        runLogged(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
+}
+
+void HomeScreenModel::refreshRequested()
+{
+    if (!m_viewModel)
+        return;
+    m_viewModel->invalidateProgressCache();
+    runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+}
+
+std::vector<bool> HomeScreenModel::focusableRows() const
+{
+    std::vector<bool> focusable;
+    for (const HomeRowEntry &entry : m_rows->entries())
+        focusable.push_back(entry.focusable);
+    return focusable;
+}
+
+QVariantMap HomeScreenModel::verticalMove(int row, bool up)
+{
+    if (!m_focus.allowVerticalNavNow())
+        return targetMap(home::FocusTarget::none());
+    m_focus.clearReturnRealign();
+    const home::FocusTarget target = home::HomeFocusGraph::adjacentRow(focusableRows(), row, up ? -1 : 1,
+                                                                       mediaBarIncluded());
+    if (target.kind == home::FocusTargetKind::mediaBar || target.kind == home::FocusTargetKind::navbar) {
+        // Leaving the rows upwards clears the selection and ends the preview.
+        if (m_preview)
+            m_preview->finish(true);
+        if (m_selection)
+            m_selection->select(std::nullopt, home::isQuastelMode(m_settings));
+        setInfoRevealed(!home::mediaBarEnabledByMode(m_settings));
+        setActiveRow(std::nullopt);
+        setMediaBarVisible(true);
+    }
+    return targetMap(target);
+}
+
+QVariantMap HomeScreenModel::leftEdgeTarget() const { return targetMap(home::HomeFocusGraph::leftEdge(m_settings.navbar)); }
+
+QVariantMap HomeScreenModel::initialFocusTarget() const
+{
+    bool ready = false;
+    if (home::mediaBarEnabledByMode(m_settings) && m_viewModel && m_viewModel->mediaBarViewModel()) {
+        const auto *state = std::get_if<MediaBarReady>(&m_viewModel->mediaBarViewModel()->state());
+        ready = state && !state->items.empty();
+    }
+    return targetMap(home::HomeFocusGraph::initialFocus(m_settings.layout, ready, focusableRows()));
+}
+
+QVariantMap HomeScreenModel::navbarEntryTarget() const
+{
+    return targetMap(home::HomeFocusGraph::fromNavbar(mediaBarIncluded(), m_activeRow, focusableRows()));
+}
+
+QVariantMap HomeScreenModel::lostFocusTarget() const
+{
+    return targetMap(home::HomeFocusGraph::repairLostFocus(m_activeRow, mediaBarIncluded(), focusableRows()));
+}
+
+QVariantMap HomeScreenModel::returnFocusTarget()
+{
+    std::vector<home::HomeFocusGraph::RowView> rows;
+    if (m_viewModel) {
+        for (const HomeRowPtr &row : m_viewModel->rows()) {
+            home::HomeFocusGraph::RowView view;
+            view.id = row->id;
+            view.focusable = home::rowHasFocusableItems(*row);
+            for (const AggregatedItem &item : row->items)
+                view.itemIds.push_back(item.id());
+            rows.push_back(std::move(view));
+        }
+    }
+    std::optional<QString> selected;
+    if (m_selection && m_selection->selected())
+        selected = m_selection->selected()->id();
+    return targetMap(m_focus.returnTarget(rows, mediaBarIncluded(), selected));
+}
+
+void HomeScreenModel::setActiveRow(std::optional<int> row)
+{
+    if (row == m_activeRow)
+        return;
+    m_activeRow = row;
+    recomputeOffsets();
+    emit activeRowChanged();
+    scheduleRowPrefetch();
+}
+
+void HomeScreenModel::setMediaBarVisible(bool visible)
+{
+    if (visible == m_mediaBarVisible)
+        return;
+    m_mediaBarVisible = visible;
+    emit mediaBarVisibleChanged();
+}
+
+void HomeScreenModel::rowFocusChanged(int row, bool focused)
+{
+    if (row < 0 || row >= m_rows->count())
+        return;
+    if (focused) {
+        if (m_activeRow != row && m_preview && !m_preview->activeKey().isEmpty())
+            m_preview->finish();
+        setActiveRow(row);
+        m_focus.noteRowFocused(m_rows->entries()[size_t(row)].id);
+        if (!m_settings.phone() && !home::isBannerMode(m_settings) && !home::isQuastelMode(m_settings)
+            && !home::isBookshelfMode(m_settings))
+            setMediaBarVisible(false);
+        return;
+    }
+    if (m_activeRow == row) {
+        if (m_preview)
+            m_preview->finish();
+    }
+}
+
+void HomeScreenModel::mediaBarFocused()
+{
+    setActiveRow(std::nullopt);
+    setMediaBarVisible(true);
+}
+
+void HomeScreenModel::chromeFocused(bool sidebar)
+{
+    // Focus in the navigation chrome: the preview yields, the media bar shows
+    // again unless the sidebar hides it.
+    if (m_preview)
+        m_preview->finish(true);
+    home::FocusPlace place;
+    place.onSidebar = sidebar;
+    place.onToolbar = !sidebar;
+    place.hasActiveRow = false;
+    setMediaBarVisible(home::evaluateFocusFlags(place, m_settings, mediaBarIncluded(), m_mediaBarVisible).mediaBarVisible);
+}
+
+const AggregatedItem *HomeScreenModel::itemAt(int row, int index) const
+{
+    if (!m_viewModel || row < 0 || row >= int(m_viewModel->rows().size()))
+        return nullptr;
+    const HomeRowPtr &source = m_viewModel->rows()[size_t(row)];
+    if (!source || index < 0 || index >= int(source->items.size()))
+        return nullptr;
+    return &source->items[size_t(index)];
+}
+
+void HomeScreenModel::cardFocused(int row, int index)
+{
+    if (row < 0 || row >= m_rows->count())
+        return;
+    const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
+    const AggregatedItem *item = entry.kind == HomeRowKind::liveTv ? nullptr : itemAt(row, index);
+    if (m_selection)
+        m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
+    if (home::showInfoOverlay(m_settings))
+        setInfoRevealed(true);
+    if (m_preview) {
+        if (item && entry.kind == HomeRowKind::media && !m_settings.phone() && home::supportsPreview(*item))
+            m_preview->schedule(*item, row, m_scrollOffset);
+        else
+            m_preview->finish();
+    }
+    if (entry.kind != HomeRowKind::liveTv && m_viewModel && index >= int(entry.cards.size()) - 8)
+        runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
+}
+
+void HomeScreenModel::cardHovered(int row, int index, bool entered)
+{
+    const AggregatedItem *item = itemAt(row, index);
+    if (!item || !m_preview)
+        return;
+    if (entered) {
+        if (m_selection)
+            m_selection->select(*item);
+        if (!m_settings.phone() && home::supportsPreview(*item))
+            m_preview->schedule(*item, row, m_scrollOffset);
+    } else {
+        m_preview->stopFor(*item, row);
+    }
+}
+
+QString HomeScreenModel::activate(int row, int index)
+{
+    if (m_preview)
+        m_preview->finish(true);
+    if (row < 0 || row >= m_rows->count())
+        return {};
+    const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
+    if (entry.kind == HomeRowKind::liveTv)
+        return index >= 0 && index < entry.cards.size() ? entry.cards[index].route : QString();
+    const AggregatedItem *item = itemAt(row, index);
+    if (!item || !m_viewModel)
+        return {};
+    const HomeRow &source = *m_viewModel->rows()[size_t(row)];
+    const Json *collectionType = item->raw("CollectionType");
+    if (source.rowType == HomeRowType::libraryTiles || source.rowType == HomeRowType::libraryTilesSmall) {
+        const QString type = collectionType && collectionType->is_string()
+                                 ? QString::fromStdString(collectionType->get<std::string>()).toLower()
+                                 : QString();
+        if (type == QLatin1String("music"))
+            return Destinations::musicLibrary(item->id());
+        if (type == QLatin1String("books") || type == QLatin1String("audiobooks"))
+            return Destinations::bookLibrary(item->id(), type);
+        if (type == QLatin1String("livetv"))
+            return QStringLiteral("/live-tv/guide");
+        return Destinations::library(item->id());
+    }
+    if (source.id == QLatin1String("genres") && source.rowType == HomeRowType::genres)
+        return Destinations::genre(item->name(), item->id());
+    if (source.id == QLatin1String("studios") && source.rowType == HomeRowType::studios)
+        return Destinations::studio(item->name());
+    if (item->serverId() == QLatin1String("seerr")) {
+        const Json *filterType = item->raw("FilterType");
+        if (!filterType || filterType->is_null()) {
+            const std::string_view type = item->rawType();
+            const QString mediaType = type == "Series" || type == "tv" ? QStringLiteral("tv") : QStringLiteral("movie");
+            return Destinations::seerrMedia(item->id(), mediaType, item->name());
+        }
+        return {};
+    }
+    return Destinations::itemOrPhoto(item->id(), item->type().value_or(QString()), item->channelId().value_or(QString()),
+                                     item->serverId());
+}
+
+void HomeScreenModel::noteLeavingHome(bool mediaBarFocused)
+{
+    std::optional<QString> rowId;
+    if (m_activeRow && *m_activeRow < m_rows->count())
+        rowId = m_rows->entries()[size_t(*m_activeRow)].id;
+    m_focus.noteLeavingHome(mediaBarFocused, rowId);
+}
+
+void HomeScreenModel::onRouteActiveChanged()
+{
+    const bool active = m_route && m_route->isActive();
+    if (active == m_routeActive)
+        return;
+    m_routeActive = active;
+    if (m_progress)
+        m_progress->setActive(active);
+    if (!active) {
+        if (m_preview)
+            m_preview->finish(true);
+        if (m_themeMusic)
+            m_themeMusic->fadeOutAndStop();
+        return;
+    }
+    // Back on home: the progress rows are refreshed a moment later.
+    m_returnTimer->stop();
+    m_returnTimer->start(std::chrono::milliseconds(300), false,
+                         [this] { runLogged(refreshAfterReturn(), lcHomeScreen, "refresh after return"); });
+}
+
+QCoro::Task<void> HomeScreenModel::refreshAfterReturn()
+{
+    const std::shared_ptr<HomeViewModel> viewModel = m_viewModel;
+    if (!viewModel)
+        co_return;
+    QPointer<HomeScreenModel> self(this);
+    viewModel->invalidateProgressCache();
+    co_await viewModel->refreshResumeAndNextUp();
+    if (!self)
+        co_return;
+    m_focus.clearReturnRealign();
+    emit returnRefreshDone();
+}
+
+void HomeScreenModel::scheduleRowPrefetch()
+{
+    if (!m_prefetcher || !m_prefetchTimer)
+        return;
+    m_prefetchTimer->stop();
+    m_prefetchTimer->start(std::chrono::milliseconds(250), false, [this] { runRowPrefetch(); });
+}
+
+void HomeScreenModel::runRowPrefetch()
+{
+    if (!m_viewModel || !m_prefetcher)
+        return;
+    const bool reduced = m_prefs && m_prefs->resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
+    const bool cellular = m_connectivity && m_connectivity->isCellularOnly();
+    const auto budget = home::rowPrefetchBudget(m_serverReachable, cellular, !m_routeActive, reduced);
+    if (!budget || m_viewModel->rows().empty())
+        return;
+    std::vector<const HomeRow *> rows;
+    for (const HomeRowPtr &row : m_viewModel->rows())
+        rows.push_back(row.get());
+    const bool seriesThumbs = m_prefs && m_prefs->get(UserPreferences::seriesThumbnailsEnabled);
+    const auto visible = [this, seriesThumbs](const HomeRow &row) {
+        if (row.items.empty())
+            return 0;
+        const home::CardImage card = home::unfocusedCardImage(row, row.items.front(), m_settings, seriesThumbs,
+                                                              artworkFor(row.items.front().serverId()), m_imageCache);
+        return home::visibleCardCount(m_viewportWidth, card.width);
+    };
+    std::vector<home::RowImagePrefetcher::Card> cards;
+    for (const home::PrefetchTarget &target : home::homeRowPrefetchTargets(rows, m_activeRow, *budget, visible)) {
+        const HomeRow &row = *rows[size_t(target.rowIndex)];
+        for (int i = 0; i < target.count; ++i) {
+            const AggregatedItem &item = row.items[size_t(i)];
+            const home::CardImage card = home::unfocusedCardImage(row, item, m_settings, seriesThumbs,
+                                                                  artworkFor(item.serverId()), m_imageCache);
+            if (card.url)
+                cards.push_back({*card.url, card.width, card.aspectRatio});
+        }
+    }
+    m_prefetcher->run(cards, m_dpr);
+}
+
+} // namespace tarvo

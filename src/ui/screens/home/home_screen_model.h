@@ -1,0 +1,269 @@
+#pragma once
+
+// The home route's screen: the services it is made with, and the model its
+// QML view binds to. The model takes the session's home view model, turns
+// its rows into the row list, keeps the list's sizes for the window and the
+// preferences, decides every focus move the view carries out, and runs the
+// shell's selection, backdrop, refreshes and the focused-card preview.
+
+#include "ui/navigation/route_page.h"
+#include "ui/screens/home/home_focus_graph.h"
+#include "ui/screens/home/home_row_artwork.h"
+#include "ui/screens/home/home_row_geometry.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class BackgroundService;
+class ConnectivityService;
+class HomePreview;
+class HomeRowListModel;
+class HomeSelection;
+class HomeViewModel;
+class MediaServerClient;
+class PlaybackArbiter;
+class PlaybackManager;
+class PreviewPlayer;
+class ProgressRefreshCoordinator;
+class RoutePage;
+class ServiceTimer;
+class ServiceTimerFactory;
+class SocketHandler;
+class ThemeMusicService;
+class UserPreferences;
+
+// What the home screen is made with. The composition root fills it and gives
+// it to the engine before QML loads; each getter reads the session's service
+// when the screen is built (none leaves its part out).
+class HomeScreenServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    // No default constructor: QML takes the engine's object through create().
+    explicit HomeScreenServices(QObject *parent);
+    static HomeScreenServices *create(QQmlEngine *engine, QJSEngine *);
+
+    std::function<std::shared_ptr<HomeViewModel>()> viewModel;
+    std::function<std::shared_ptr<UserPreferences>()> preferences;
+    std::function<std::shared_ptr<BackgroundService>()> background;
+    std::function<std::shared_ptr<ThemeMusicService>()> themeMusic;
+    std::function<std::shared_ptr<ConnectivityService>()> connectivity;
+    std::function<std::shared_ptr<SocketHandler>()> socket;
+    std::function<std::shared_ptr<PlaybackManager>()> playback;
+    std::function<std::shared_ptr<PlaybackArbiter>()> arbiter;
+    // The client of a server id, else the active one when it serves that id.
+    std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+    std::function<std::unique_ptr<PreviewPlayer>()> makePreviewPlayer;
+    // Prefetches one image at low priority; `done(false)` on failure.
+    std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
+    std::function<void(const QString &line)> log;
+    std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+};
+
+class HomeScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
+    Q_PROPERTY(QObject *rows READ rowsObject CONSTANT)
+    Q_PROPERTY(double viewportWidth READ viewportWidth WRITE setViewportWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY layoutChanged)
+    // One signal for every size of the list: they all follow from the
+    // window and the same preferences.
+    Q_PROPERTY(int layout READ layoutValue NOTIFY layoutChanged)
+    Q_PROPERTY(bool isTV READ isTV NOTIFY layoutChanged)
+    Q_PROPERTY(bool modernStyle READ modernStyle NOTIFY layoutChanged)
+    Q_PROPERTY(bool mediaBarIncluded READ mediaBarIncluded NOTIFY layoutChanged)
+    Q_PROPERTY(double mediaBarHeight READ mediaBarHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double topSpacerHeight READ topSpacerHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double listTopInset READ listTopInset NOTIFY layoutChanged)
+    Q_PROPERTY(double listBottomInset READ listBottomInset NOTIFY layoutChanged)
+    Q_PROPERTY(double rowLeftInset READ rowLeftInset NOTIFY layoutChanged)
+    Q_PROPERTY(double focusTargetTop READ focusTargetTop NOTIFY layoutChanged)
+    Q_PROPERTY(bool tallActiveRow READ tallActiveRow NOTIFY layoutChanged)
+    Q_PROPERTY(double headerTop READ headerTop NOTIFY layoutChanged)
+    Q_PROPERTY(bool infoHeaderShown READ infoHeaderShown NOTIFY infoRevealedChanged)
+    Q_PROPERTY(double skeletonCardHeight READ skeletonCardHeight NOTIFY layoutChanged)
+    Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY layoutChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY stateChanged)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY stateChanged)
+    Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
+    Q_PROPERTY(int activeRow READ activeRow NOTIFY activeRowChanged)
+    Q_PROPERTY(bool mediaBarVisible READ mediaBarVisible NOTIFY mediaBarVisibleChanged)
+    Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
+    Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectedChanged)
+    Q_PROPERTY(QString selectedOverview READ selectedOverview NOTIFY selectedChanged)
+    Q_PROPERTY(bool recentSelection READ recentSelection NOTIFY recentSelectionChanged)
+    Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewChanged)
+    Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
+    Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
+
+public:
+    explicit HomeScreenModel(QObject *parent = nullptr);
+    // C++ and tests: made with the services instead of the engine's.
+    explicit HomeScreenModel(HomeScreenServices *services, QObject *parent = nullptr);
+    ~HomeScreenModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    RoutePage *route() const { return m_route; }
+    void setRoute(RoutePage *route);
+    QObject *rowsObject() const;
+    HomeRowListModel *rows() const { return m_rows; }
+    double viewportWidth() const { return m_viewportWidth; }
+    void setViewportWidth(double width);
+    double viewportHeight() const { return m_viewportHeight; }
+    void setViewportHeight(double height);
+    double devicePixelRatio() const { return m_dpr; }
+    void setDevicePixelRatio(double ratio);
+
+    int layoutValue() const { return int(m_settings.layout); }
+    bool isTV() const { return m_settings.tv(); }
+    bool modernStyle() const { return m_settings.modernStyle; }
+    bool mediaBarIncluded() const;
+    double mediaBarHeight() const;
+    double topSpacerHeight() const;
+    double listTopInset() const;
+    double listBottomInset() const;
+    double rowLeftInset() const { return home::rowLeftInset(m_settings); }
+    double focusTargetTop() const;
+    bool tallActiveRow() const;
+    double headerTop() const { return home::headerTop(m_settings); }
+    bool infoHeaderShown() const { return home::showInfoOverlay(m_settings) && m_infoRevealed; }
+    double skeletonCardHeight() const;
+    bool backdropEnabled() const { return m_backdropEnabled; }
+    bool loading() const;
+    bool showSkeleton() const;
+    bool showEmpty() const;
+    bool offline() const;
+    int activeRow() const { return m_activeRow.value_or(-1); }
+    bool mediaBarVisible() const { return m_mediaBarVisible; }
+    QString backdropUrl() const { return m_backdropUrl; }
+    QString selectedTitle() const;
+    QString selectedOverview() const;
+    bool recentSelection() const;
+    QString previewKey() const;
+    bool previewReady() const;
+    QObject *previewOutput() const;
+    const home::Settings &settings() const { return m_settings; }
+    HomePreview *preview() const { return m_preview.get(); }
+    HomeSelection *selection() const { return m_selection.get(); }
+    ProgressRefreshCoordinator *progressCoordinator() const { return m_progress.get(); }
+
+    // ---- the list -------------------------------------------------------------------
+    Q_INVOKABLE double rowOffset(int row) const;
+    // Where the list rests with `row` at its focus target, within the scroll range.
+    Q_INVOKABLE double restingOffset(int row, double maxScroll) const;
+    Q_INVOKABLE void scrolled(double offset);
+    // How the row is drawn under the pinned band at this scroll offset:
+    // {offstage, ignorePointer, opacity, translateY, clipTop}.
+    Q_INVOKABLE QVariantMap rowShift(int row, double scrollOffset, bool rowHasFocus) const;
+    // The row's horizontal end is `distanceToEnd` away: pages when near.
+    Q_INVOKABLE void maybeLoadMore(int row, double distanceToEnd);
+    Q_INVOKABLE void retry();
+    // The application asked home to reload (the refresh bus).
+    Q_INVOKABLE void refreshRequested();
+
+    // ---- focus: each answer is {kind: "none"|"row"|"mediaBar"|"navbar", row, index} --
+    // Up or down on a row; at most one move per 140 ms ({kind: "none"} otherwise).
+    Q_INVOKABLE QVariantMap verticalMove(int row, bool up);
+    Q_INVOKABLE QVariantMap leftEdgeTarget() const;
+    Q_INVOKABLE QVariantMap initialFocusTarget() const;
+    Q_INVOKABLE QVariantMap navbarEntryTarget() const;
+    Q_INVOKABLE QVariantMap lostFocusTarget() const;
+    Q_INVOKABLE QVariantMap returnFocusTarget();
+    Q_INVOKABLE void rowFocusChanged(int row, bool focused);
+    Q_INVOKABLE void mediaBarFocused();
+    Q_INVOKABLE void chromeFocused(bool sidebar);
+    Q_INVOKABLE void cardFocused(int row, int index);
+    Q_INVOKABLE void cardHovered(int row, int index, bool entered);
+    // The route a card opens; ends the preview.
+    Q_INVOKABLE QString activate(int row, int index);
+    Q_INVOKABLE void noteLeavingHome(bool mediaBarFocused);
+
+signals:
+    void routeChanged();
+    void layoutChanged();
+    void stateChanged();
+    void offlineChanged();
+    void activeRowChanged();
+    void mediaBarVisibleChanged();
+    void backdropUrlChanged();
+    void selectedChanged();
+    void recentSelectionChanged();
+    void previewChanged();
+    // The progress rows were refreshed after a return: focus may need repair.
+    void returnRefreshDone();
+    void infoRevealedChanged();
+
+private:
+    void build();
+    void readSettings();
+    void rebuildRows();
+    void recomputeOffsets();
+    void setActiveRow(std::optional<int> row);
+    void setMediaBarVisible(bool visible);
+    void setInfoRevealed(bool revealed);
+    void onRouteActiveChanged();
+    void onPreferencesChanged();
+    void scheduleRowPrefetch();
+    void runRowPrefetch();
+    std::vector<bool> focusableRows() const;
+    const AggregatedItem *itemAt(int row, int index) const;
+    home::ArtworkContext artworkFor(const QString &serverId) const;
+    QCoro::Task<void> refreshAfterReturn();
+
+    QPointer<HomeScreenServices> m_services;
+    QPointer<RoutePage> m_route;
+    bool m_complete = false;
+    bool m_built = false;
+    std::shared_ptr<HomeViewModel> m_viewModel;
+    std::shared_ptr<UserPreferences> m_prefs;
+    std::shared_ptr<BackgroundService> m_background;
+    std::shared_ptr<ThemeMusicService> m_themeMusic;
+    std::shared_ptr<ConnectivityService> m_connectivity;
+    std::shared_ptr<PlaybackManager> m_playback;
+    std::shared_ptr<ServiceTimerFactory> m_timers;
+    std::unique_ptr<ProgressRefreshCoordinator> m_progress;
+    std::unique_ptr<HomeSelection> m_selection;
+    std::unique_ptr<HomePreview> m_preview;
+    std::unique_ptr<home::RowImagePrefetcher> m_prefetcher;
+    std::unique_ptr<ServiceTimer> m_prefetchTimer;
+    std::unique_ptr<ServiceTimer> m_returnTimer;
+    HomeRowListModel *m_rows = nullptr;
+    home::Settings m_settings;
+    home::RowImageUrlCache m_imageCache;
+    home::HomeFocusGraph m_focus;
+    home::RowOffsets m_offsets;
+    std::optional<int> m_activeRow;
+    bool m_mediaBarVisible = true;
+    bool m_backdropEnabled = true;
+    bool m_serverReachable = true;
+    bool m_routeActive = true;
+    bool m_infoRevealed = false;
+    double m_viewportWidth = 1280;
+    double m_viewportHeight = 720;
+    double m_dpr = 1;
+    double m_scrollOffset = 0;
+    QString m_backdropUrl;
+    QStringList m_snapshot;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace tarvo

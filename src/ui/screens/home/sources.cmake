@@ -1,0 +1,19 @@
+# The home screen: the row list's sizes, offsets and row shift, the card
+# artwork rules, the rows state with its focus graph, the shell and the
+# focused-card preview.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/home/home_row_geometry.h ui/screens/home/home_row_geometry.cpp
+  ui/screens/home/home_row_shift.h ui/screens/home/home_row_shift.cpp
+  ui/screens/home/home_row_artwork.h ui/screens/home/home_row_artwork.cpp
+  ui/screens/home/home_focus_graph.h ui/screens/home/home_focus_graph.cpp
+  ui/screens/home/home_row_list_model.h ui/screens/home/home_row_list_model.cpp
+  ui/screens/home/home_row_entries.h ui/screens/home/home_row_entries.cpp
+  ui/screens/home/home_selection.h ui/screens/home/home_selection.cpp
+  ui/screens/home/home_preview.h ui/screens/home/home_preview.cpp
+  ui/screens/home/home_preview_player.h ui/screens/home/home_preview_player.cpp
+  ui/screens/home/home_screen_model.h ui/screens/home/home_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/home/HomeScreen.qml
+  ui/screens/home/HomeRowList.qml
+)

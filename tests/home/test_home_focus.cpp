@@ -1,0 +1,217 @@
+// Where focus goes between the navigation bar, the media bar and the rows,
+// the vertical-move debounce, the return target, the flags that follow from
+// where focus is, and the row list's keyed changes.
+
+#include "home_samples.h"
+#include "test_registry.h"
+#include "ui/screens/home/home_focus_graph.h"
+#include "ui/screens/home/home_row_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::home;
+using namespace tarvo::test;
+
+Q_DECLARE_METATYPE(tarvo::home::FocusTarget)
+
+namespace {
+
+HomeRowEntry entry(const QString &id, int cards = 1)
+{
+    HomeRowEntry e;
+    e.id = id;
+    e.title = id;
+    for (int i = 0; i < cards; ++i) {
+        HomeCard card;
+        card.key = id + QString::number(i);
+        e.cards.append(card);
+    }
+    return e;
+}
+
+QStringList ids(const HomeRowListModel &model)
+{
+    QStringList out;
+    for (int i = 0; i < model.count(); ++i)
+        out << model.data(model.index(i), HomeRowListModel::IdRole).toString();
+    return out;
+}
+
+} // namespace
+
+class TestHomeFocus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void verticalMoves_data()
+    {
+        QTest::addColumn<std::vector<bool>>("focusable");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("mediaBar");
+        QTest::addColumn<FocusTarget>("target");
+        const std::vector<bool> rows = {true, false, true, true};
+        QTest::newRow("down skips a loading row") << rows << 0 << 1 << true << FocusTarget::toRow(2);
+        QTest::newRow("down on the last row stays") << rows << 3 << 1 << true << FocusTarget::none();
+        QTest::newRow("up skips an empty row") << rows << 2 << -1 << true << FocusTarget::toRow(0);
+        QTest::newRow("up from row 0 to the media bar") << rows << 0 << -1 << true << FocusTarget::mediaBar();
+        QTest::newRow("up from row 0 to the bar") << rows << 0 << -1 << false << FocusTarget::navbar();
+        QTest::newRow("up over empty rows to the bar")
+            << std::vector<bool>{false, false, true} << 2 << -1 << false << FocusTarget::navbar();
+        QTest::newRow("down from the media bar") << std::vector<bool>{false, true} << -1 << 1 << true
+                                                 << FocusTarget::toRow(1);
+    }
+    void verticalMoves()
+    {
+        QFETCH(std::vector<bool>, focusable);
+        QFETCH(int, from);
+        QFETCH(int, step);
+        QFETCH(bool, mediaBar);
+        QFETCH(FocusTarget, target);
+        QCOMPARE(HomeFocusGraph::adjacentRow(focusable, from, step, mediaBar), target);
+    }
+
+    void focusableRowsAndEdges()
+    {
+        HomeRow loading = homeRow(QStringLiteral("l"), HomeRowType::latestMedia, movies(2));
+        loading.isLoading = true;
+        QVERIFY(!rowHasFocusableItems(loading));
+        QVERIFY(rowHasFocusableItems(homeRow(QStringLiteral("tv"), HomeRowType::liveTv)));
+        QVERIFY(!rowHasFocusableItems(homeRow(QStringLiteral("e"), HomeRowType::latestMedia)));
+        QCOMPARE(HomeFocusGraph::leftEdge(pref::NavbarPosition::left), FocusTarget::navbar());
+        QCOMPARE(HomeFocusGraph::leftEdge(pref::NavbarPosition::top), FocusTarget::none());
+        QCOMPARE(HomeFocusGraph::leftEdge(pref::NavbarPosition::bottom), FocusTarget::none());
+    }
+
+    void initialAndRepairTargets()
+    {
+        const std::vector<bool> rows = {false, true};
+        QCOMPARE(HomeFocusGraph::initialFocus(Layout::tv, true, rows), FocusTarget::mediaBar());
+        QCOMPARE(HomeFocusGraph::initialFocus(Layout::tv, false, rows), FocusTarget::toRow(1));
+        QCOMPARE(HomeFocusGraph::initialFocus(Layout::tv, false, {false}), FocusTarget::navbar());
+        QCOMPARE(HomeFocusGraph::initialFocus(Layout::desktop, true, rows), FocusTarget::none());
+        QCOMPARE(HomeFocusGraph::fromNavbar(true, 1, rows), FocusTarget::mediaBar());
+        QCOMPARE(HomeFocusGraph::fromNavbar(false, 1, rows), FocusTarget::toRow(1));
+        QCOMPARE(HomeFocusGraph::fromNavbar(false, std::nullopt, rows), FocusTarget::toRow(1, 0));
+        QCOMPARE(HomeFocusGraph::repairLostFocus(1, true, rows), FocusTarget::toRow(1));
+        QCOMPARE(HomeFocusGraph::repairLostFocus(std::nullopt, true, rows), FocusTarget::mediaBar());
+        QCOMPARE(HomeFocusGraph::repairLostFocus(std::nullopt, false, {false}), FocusTarget::navbar());
+    }
+
+    void verticalDebounce()
+    {
+        std::chrono::milliseconds now{1000};
+        HomeFocusGraph graph([&now] { return now; });
+        QVERIFY(graph.allowVerticalNavNow());
+        now += std::chrono::milliseconds(139);
+        QVERIFY(!graph.allowVerticalNavNow());
+        // A swallowed repeat does not push the window on.
+        now += std::chrono::milliseconds(1);
+        QVERIFY(graph.allowVerticalNavNow());
+        QVERIFY(!graph.allowVerticalNavNow());
+    }
+
+    void returnTargets()
+    {
+        using RowView = HomeFocusGraph::RowView;
+        const std::vector<RowView> rows = {{QStringLiteral("a"), true, {QStringLiteral("x")}},
+                                           {QStringLiteral("b"), true, {QStringLiteral("y"), QStringLiteral("z")}}};
+        HomeFocusGraph graph;
+        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), FocusTarget::none());
+        graph.noteRowFocused(QStringLiteral("b"));
+        graph.noteLeavingHome(false, QStringLiteral("b"));
+        QCOMPARE(graph.returnRealignRowId(), std::optional<QString>(QStringLiteral("b")));
+        // At the selected item's card, else at the row's remembered card.
+        QCOMPARE(graph.returnTarget(rows, true, QStringLiteral("z")), FocusTarget::toRow(1, 1));
+        QCOMPARE(graph.returnTarget(rows, true, QStringLiteral("gone")), FocusTarget::toRow(1, -1));
+        // The row moved: found by its id.
+        const std::vector<RowView> moved = {rows[1], rows[0]};
+        QCOMPARE(graph.returnTarget(moved, true, QStringLiteral("y")), FocusTarget::toRow(0, 0));
+        // The row is gone: nothing yet (the caller retries, then falls back).
+        QCOMPARE(graph.returnTarget({rows[0]}, true, std::nullopt), FocusTarget::none());
+        // Left from the media bar: back to it on every return while it is included.
+        graph.noteLeavingHome(true, QStringLiteral("b"));
+        QCOMPARE(graph.returnRealignRowId(), std::nullopt);
+        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), FocusTarget::mediaBar());
+        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), FocusTarget::mediaBar());
+        QCOMPARE(graph.returnTarget(rows, false, std::nullopt), FocusTarget::toRow(1, -1));
+        QVERIFY(!graph.leftHomeFromMediaBar());
+    }
+
+    void focusFlags_data()
+    {
+        QTest::addColumn<FocusPlace>("place");
+        QTest::addColumn<bool>("chromeFocus");
+        QTest::addColumn<bool>("chromeAudio");
+        QTest::addColumn<bool>("mediaBarVisible");
+        FocusPlace toolbar;
+        toolbar.onToolbar = true;
+        FocusPlace sidebar;
+        sidebar.onSidebar = true;
+        FocusPlace sidebarFromBar = sidebar;
+        sidebarFromBar.sidebarEnteredFromMediaBar = true;
+        FocusPlace row;
+        row.hasActiveRow = true;
+        FocusPlace bar;
+        bar.onMediaBar = true;
+        FocusPlace settings = row;
+        settings.settingsOpen = true;
+        QTest::newRow("toolbar") << toolbar << true << false << true;
+        QTest::newRow("sidebar") << sidebar << false << true << false;
+        QTest::newRow("sidebar from the media bar") << sidebarFromBar << false << true << true;
+        QTest::newRow("row") << row << false << false << false;
+        QTest::newRow("media bar") << bar << false << false << true;
+        QTest::newRow("settings panel") << settings << true << true << false;
+    }
+    void focusFlags()
+    {
+        QFETCH(FocusPlace, place);
+        const FocusFlags flags = evaluateFocusFlags(place, Settings{}, true, true);
+        QTEST(flags.chromeFocus, "chromeFocus");
+        QTEST(flags.chromeAudio, "chromeAudio");
+        QTEST(flags.mediaBarVisible, "mediaBarVisible");
+    }
+
+    void rowListKeepsRowsByIdentity()
+    {
+        HomeRowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setEntries({entry("a"), entry("b"), entry("c")});
+        HomeCardListModel *cardsOfC = model.cardsOf(QStringLiteral("c"));
+        QVERIFY(cardsOfC);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        // c moves to the front, b goes, d arrives, a changes its cards.
+        model.setEntries({entry("c"), entry("a", 3), entry("d")});
+        QCOMPARE(ids(model), (QStringList{"c", "a", "d"}));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        // The moved row keeps its cards' model (and so its delegate's state).
+        QCOMPARE(model.cardsOf(QStringLiteral("c")), cardsOfC);
+        QCOMPARE(model.cardsOf(QStringLiteral("a"))->count(), 3);
+        QCOMPARE(model.cardsOf(QStringLiteral("b")), nullptr);
+
+        // An equal list says nothing; a duplicate id keeps the first.
+        const int before = moved.count() + inserted.count() + removed.count() + changed.count();
+        model.setEntries({entry("c"), entry("a", 3), entry("d"), entry("d", 5)});
+        QCOMPARE(moved.count() + inserted.count() + removed.count() + changed.count(), before);
+        QCOMPARE(model.get(1).value(QStringLiteral("hubKey")).toString(), QStringLiteral("home_a"));
+        model.setEntries({});
+        QCOMPARE(model.count(), 0);
+    }
+};
+
+Q_DECLARE_METATYPE(tarvo::home::FocusPlace)
+
+TARVO_TEST_GUILESS_MAIN(TestHomeFocus)
+#include "test_home_focus.moc"

@@ -1,0 +1,286 @@
+// The shell's timers and the focused-card preview on a clock the test
+// moves: the selection debounce, the backdrop that follows, the recent
+// selection flag, and when a preview starts, where, with which stream, and
+// when it stops.
+
+#include "home_samples.h"
+#include "test_registry.h"
+#include "ui/screens/home/home_preview.h"
+#include "ui/screens/home/home_selection.h"
+
+#include "server_jellyfin/jellyfin_media_server_client.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FakePlayer final : PreviewPlayer {
+    struct Log {
+        int made = 0;
+        QStringList opened;
+        int volume = -1;
+        bool looping = false;
+        int stops = 0;
+        bool openResult = true;
+    };
+    explicit FakePlayer(std::shared_ptr<Log> log) : log(std::move(log)) { ++this->log->made; }
+    QCoro::Task<bool> open(QString url, std::chrono::milliseconds) override
+    {
+        log->opened << url;
+        co_return log->openResult;
+    }
+    void setVolume(int v) override { log->volume = v; }
+    void setLooping(bool loop) override { log->looping = loop; }
+    void stop() override { ++log->stops; }
+    std::shared_ptr<Log> log;
+};
+
+AggregatedItem film(const QString &id, nlohmann::json extra = nlohmann::json::object())
+{
+    return homeItem(id, "Movie", std::move(extra));
+}
+
+} // namespace
+
+class TestHomeShell : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ClockTimers> m_clock;
+    std::shared_ptr<FakePlayer::Log> m_player;
+    std::shared_ptr<MediaServerClient> m_client;
+    std::unique_ptr<HomePreview> m_preview;
+    bool m_enabled = true;
+    bool m_audio = false;
+    bool m_mayPlay = true;
+    QStringList m_stopped;
+
+private slots:
+    void init()
+    {
+        m_clock = std::make_shared<ClockTimers>();
+        m_player = std::make_shared<FakePlayer::Log>();
+        m_client = std::make_shared<JellyfinMediaServerClient>(
+            QStringLiteral("http://127.0.0.1:9/jf/"),
+            DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test"), QStringLiteral("TarvoTV"), QStringLiteral("1")});
+        m_client->setAccessToken(QStringLiteral("secret-token"));
+        m_enabled = true;
+        m_audio = false;
+        m_mayPlay = true;
+        m_stopped.clear();
+        HomePreview::Collaborators c;
+        c.timers = m_clock;
+        c.makePlayer = [this] { return std::make_unique<FakePlayer>(m_player); };
+        c.clientFor = [this](const QString &) { return m_client; };
+        c.enabled = [this] { return m_enabled; };
+        c.audioEnabled = [this] { return m_audio; };
+        c.mayPlay = [this] { return m_mayPlay; };
+        c.stopEncoding = [this](std::shared_ptr<MediaServerClient>, QString playId) { m_stopped << playId; };
+        c.nowMicros = [] { return qint64(42); };
+        m_preview = std::make_unique<HomePreview>(std::move(c));
+    }
+    void cleanup() { m_preview.reset(); }
+
+    void selectionDebounceAndBackdrop()
+    {
+        auto clock = std::make_shared<ClockTimers>();
+        QStringList backdrops;
+        QStringList themes;
+        HomeSelection selection({clock,
+                                 [&](const std::optional<AggregatedItem> &i) { backdrops << (i ? i->id() : "none"); },
+                                 [&](const std::optional<AggregatedItem> &i) { themes << (i ? i->id() : "none"); }});
+        selection.select(film("a"));
+        clock->advance(100ms);
+        selection.select(film("b"));
+        clock->advance(149ms);
+        QVERIFY(!selection.selected());
+        clock->advance(1ms);
+        // Only the second selection took effect; the backdrop follows 200 ms later.
+        QCOMPARE(selection.selected()->id(), QStringLiteral("b"));
+        QCOMPARE(themes, QStringList{"b"});
+        QVERIFY(backdrops.isEmpty());
+        QVERIFY(selection.recentSelection());
+        clock->advance(199ms);
+        QVERIFY(backdrops.isEmpty());
+        clock->advance(1ms);
+        QCOMPARE(backdrops, QStringList{"b"});
+
+        // Keeping the background cancels a pending backdrop change.
+        selection.select(film("c"));
+        clock->advance(150ms);
+        selection.select(film("d"), true);
+        clock->advance(150ms);
+        QCOMPARE(selection.selected()->id(), QStringLiteral("d"));
+        clock->advance(1s);
+        QCOMPARE(backdrops, QStringList{"b"});
+
+        // The recent flag falls 15 s after the last selection, not the first.
+        clock->advance(14s);
+        selection.select(film("e"));
+        clock->advance(150ms);
+        clock->advance(14s);
+        QVERIFY(selection.recentSelection());
+        clock->advance(1s);
+        QVERIFY(!selection.recentSelection());
+    }
+
+    void seekPositions_data()
+    {
+        QTest::addColumn<AggregatedItem>("item");
+        QTest::addColumn<qint64>("seconds");
+        const qint64 minute = 60LL * 10'000'000;
+        QTest::newRow("resume") << film("a", {{"UserData", {{"PlaybackPositionTicks", 95 * 10'000'000LL}}},
+                                             {"RunTimeTicks", 120 * minute}})
+                                << 95LL;
+        QTest::newRow("short film") << film("b", {{"RunTimeTicks", 14 * minute}}) << 0LL;
+        QTest::newRow("long film") << film("c", {{"RunTimeTicks", 120 * minute}}) << 180LL;
+        QTest::newRow("no runtime") << film("d") << 180LL;
+    }
+    void seekPositions()
+    {
+        QFETCH(AggregatedItem, item);
+        QFETCH(qint64, seconds);
+        QCOMPARE(std::chrono::duration_cast<std::chrono::seconds>(home::previewSeekPosition(item)).count(), seconds);
+    }
+
+    void streamAddresses()
+    {
+        const AggregatedItem item = film("m1", {{"MediaSources", {{{"Id", "src1"}, {"Protocol", "File"}}}},
+                                                {"MediaStreams",
+                                                 {{{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"IsCommentary", true}},
+                                                  {{"Type", "Audio"}, {"Index", 2}, {"Language", "fre"}},
+                                                  {{"Type", "Audio"}, {"Index", 3}, {"Language", "eng"}}}}});
+        QCOMPARE(home::preferredAudioIndex(item, QStringLiteral("en")), std::optional<int>(3));
+        QCOMPARE(home::preferredAudioIndex(item, QStringLiteral("fr")), std::optional<int>(2));
+        QCOMPARE(home::preferredAudioIndex(film("none"), QStringLiteral("en")), std::nullopt);
+
+        home::PreviewStream stream{QStringLiteral(" http://127.0.0.1:8096/jf/ "), QStringLiteral("dev"),
+                                   QStringLiteral("tok"), QStringLiteral("77"), std::chrono::seconds(180), 3};
+        const QUrl url(home::buildPreviewUrl(item, stream));
+        QCOMPARE(url.path(), QStringLiteral("/jf/Videos/m1/stream"));
+        const QStringList keys = [&] {
+            QStringList out;
+            for (const auto &pair : QUrlQuery(url).queryItems())
+                out << pair.first;
+            return out;
+        }();
+        QCOMPARE(keys, (QStringList{"Static", "PlaySessionId", "DeviceId", "videoCodec", "audioCodec", "maxVideoBitDepth",
+                                    "videoBitRate", "maxWidth", "maxHeight", "audioBitRate", "audioChannels",
+                                    "subtitleMethod", "StartTimeTicks", "MediaSourceId", "AudioStreamIndex", "ApiKey"}));
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("StartTimeTicks")), QStringLiteral("1800000000"));
+        // Starting at 0 and without a token: neither key.
+        stream.start = Micros(0);
+        stream.accessToken.reset();
+        const QUrlQuery bare(QUrl(home::buildPreviewUrl(item, stream)));
+        QVERIFY(!bare.hasQueryItem(QStringLiteral("StartTimeTicks")));
+        QVERIFY(!bare.hasQueryItem(QStringLiteral("ApiKey")));
+        stream.baseUrl = QStringLiteral("no address");
+        QCOMPARE(home::buildPreviewUrl(item, stream), QString());
+    }
+
+    void previewStartsAfterTheDelayAndStopsAtTheLimit()
+    {
+        const AggregatedItem a = film("a");
+        m_preview->schedule(a, 0, 0);
+        m_clock->advance(1199ms);
+        QCOMPARE(m_player->made, 0);
+        m_clock->advance(1ms);
+        QTRY_COMPARE(m_player->made, 1);
+        QCOMPARE(m_preview->activeKey(), QStringLiteral("s1:a:0"));
+        QTRY_VERIFY(m_preview->ready());
+        // Focus again on the playing card: nothing restarts.
+        m_preview->schedule(a, 0, 0);
+        m_clock->advance(2s);
+        QCOMPARE(m_player->opened.size(), 1);
+        QVERIFY(m_preview->ready());
+        QCOMPARE(m_player->volume, 0); // preview audio off: muted
+        QVERIFY(m_player->looping);
+        QVERIFY(m_player->opened.front().contains(QStringLiteral("ApiKey=secret-token")));
+        // Turning audio on while it plays raises the volume at once.
+        m_audio = true;
+        m_preview->audioPreferenceChanged();
+        QCOMPARE(m_player->volume, 100);
+
+        m_clock->advance(27999ms);
+        QVERIFY(m_preview->ready());
+        m_clock->advance(1ms);
+        QVERIFY(!m_preview->ready());
+        QVERIFY(m_preview->activeKey().isEmpty());
+        // The server's transcode was asked to stop, and nothing restarts by itself.
+        QCOMPARE(m_stopped, QStringList{"42"});
+        m_clock->advance(60s);
+        QCOMPARE(m_player->opened.size(), 1);
+    }
+
+    void anotherCardOrScrollingStopsThePreview()
+    {
+        m_preview->schedule(film("a"), 0, 300);
+        m_clock->advance(1200ms);
+        QTRY_VERIFY(m_preview->ready());
+        // A card focused for less than the delay never starts.
+        m_preview->schedule(film("b"), 0, 300);
+        QVERIFY(m_preview->activeKey().isEmpty());
+        m_clock->advance(1000ms);
+        m_preview->schedule(film("c"), 1, 300);
+        m_clock->advance(1199ms);
+        QCOMPARE(m_player->opened.size(), 1);
+        m_clock->advance(1ms);
+        QTRY_VERIFY(m_preview->ready());
+        QCOMPARE(m_preview->activeKey(), QStringLiteral("s1:c:1"));
+        m_preview->scrolled(450);
+        QVERIFY(m_preview->ready());
+        m_preview->scrolled(451);
+        QVERIFY(!m_preview->ready());
+    }
+
+    void mainPlaybackReleasesThePlayer()
+    {
+        m_preview->schedule(film("a"), 0, 0);
+        m_clock->advance(1200ms);
+        QTRY_VERIFY(m_preview->ready());
+        m_preview->setMainPlaybackActive(true);
+        QVERIFY(!m_preview->ready());
+        QVERIFY(!m_preview->hasPlayer());
+        // No preview while the main player plays; afterwards a new player.
+        m_preview->schedule(film("b"), 0, 0);
+        m_clock->advance(2s);
+        QCOMPARE(m_player->made, 1);
+        m_preview->setMainPlaybackActive(false);
+        m_preview->schedule(film("c"), 0, 0);
+        m_clock->advance(1200ms);
+        QTRY_VERIFY(m_preview->ready());
+        QCOMPARE(m_player->made, 2);
+    }
+
+    void previewsThatCannotStart()
+    {
+        // The preference off, an item without preview, the home route left.
+        m_enabled = false;
+        m_preview->schedule(film("a"), 0, 0);
+        m_clock->advance(2s);
+        m_enabled = true;
+        m_preview->schedule(homeItem(QStringLiteral("x"), "MusicAlbum"), 0, 0);
+        m_clock->advance(2s);
+        m_mayPlay = false;
+        m_preview->schedule(film("b"), 0, 0);
+        m_clock->advance(2s);
+        QCOMPARE(m_player->made, 0);
+        // A stream that never opens: the card stays, the preview gives up.
+        m_mayPlay = true;
+        m_player->openResult = false;
+        m_preview->schedule(film("c"), 0, 0);
+        m_clock->advance(1200ms);
+        QTRY_COMPARE(m_stopped.size(), 1);
+        QVERIFY(!m_preview->ready());
+        QVERIFY(m_preview->activeKey().isEmpty());
+    }
+};
+
+
+TARVO_TEST_MAIN(TestHomeShell)
+#include "test_home_shell.moc"
