@@ -36,6 +36,7 @@ class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
 class ItemDetailServices;
+class HomeScreenServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
+    std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

@@ -16,4 +16,5 @@ list(APPEND TARVO_APP_SOURCES
   di/chrome_wiring.h di/chrome_wiring.cpp
   di/player_screen_wiring.h di/player_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp
+  di/home_screen_wiring.h di/home_screen_wiring.cpp
 )

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The home rows under the media bar's place: the first-load skeleton, the
 // empty state, and the list of rows, each a focus row of cards. Every size
@@ -99,7 +100,8 @@ FocusScope {
         return false
     }
 
-    // First focus on the TV layout, retried while the rows build.
+    // First focus on the TV layout, retried while the rows build: every 50 ms
+    // for up to 2 s, and again whenever the rows or the loading state change.
     property bool initialFocusDone: false
     Timer {
         id: initialFocus
@@ -107,24 +109,37 @@ FocusScope {
         interval: 50
         repeat: true
         onTriggered: {
-            if (list.initialFocusDone || !homeModel.isTV || list.contentHasFocus()) {
+            const target = homeModel.initialFocusTarget()
+            const barFocused = rows.headerItem !== null && rows.headerItem.bar.activeFocus
+            const placed = (target.kind === "row" && homeModel.activeRow === target.row)
+                         || (target.kind === "mediaBar" && barFocused)
+            if (list.initialFocusDone || !homeModel.isTV || placed) {
                 list.initialFocusDone = true
                 stop()
                 return
             }
-            const target = homeModel.initialFocusTarget()
-            if (target.kind === "navbar" && homeModel.loading && attempt < 8) {
-                ++attempt
+            if (target.kind === "navbar") {
+                // Nothing focusable yet: the bar, and once rows arrive the first of them.
+                if (!homeModel.loading || ++attempt >= 40) {
+                    list.focusNavbar()
+                    stop()
+                }
                 return
             }
-            if (list.focusTarget(target) || ++attempt >= 8) {
-                list.initialFocusDone = target.kind !== "navbar" || !homeModel.loading
+            if (list.focusTarget(target) && (homeModel.activeRow === target.row || target.kind === "mediaBar")) {
+                list.initialFocusDone = true
+                stop()
+            } else if (++attempt >= 40) {
                 stop()
             }
         }
     }
     function placeInitialFocus() {
-        if (list.initialFocusDone || !homeModel.isTV)
+        if (list.initialFocusDone || !homeModel.isTV || !list.visible)
+            return
+        const item = list.Window.activeFocusItem
+        // Focus the user moved into the chrome stays there.
+        if (item && NavigationChrome.isInsideChrome(item) && homeModel.activeRow >= 0)
             return
         initialFocus.attempt = 0
         initialFocus.restart()
@@ -132,6 +147,15 @@ FocusScope {
     Connections {
         target: homeModel.rows
         function onCountChanged() { list.placeInitialFocus() }
+    }
+    Connections {
+        target: homeModel
+        function onStateChanged() { list.placeInitialFocus() }
+        // Rows that arrive or change above the focused one keep it at its resting place.
+        function onOffsetsChanged() {
+            if (homeModel.activeRow >= 0 && list.contentHasFocus() && !scrollAnimation.running)
+                list.scrollTo(homeModel.restingOffset(homeModel.activeRow, list.maxScroll()), false)
+        }
     }
     Component.onCompleted: placeInitialFocus()
 
@@ -287,7 +311,8 @@ FocusScope {
                 width: parent.width
                 height: homeModel.mediaBarHeight
                 visible: homeModel.mediaBarIncluded
-                activeFocusOnTab: homeModel.mediaBarIncluded
+                // Reached by the keys of the rows; first focus goes to it only once it shows slides.
+                activeFocusOnTab: false
                 opacity: homeModel.mediaBarVisible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutCubic } }
                 onActiveFocusChanged: if (activeFocus) homeModel.mediaBarFocused()
@@ -378,9 +403,14 @@ FocusScope {
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
                         hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
                     }
+                    // The preview's picture, attached as soon as its start begins (the
+                    // stream loads after its first draw), shown once it plays.
                     Rectangle {
                         objectName: "homePreview"
-                        visible: cardSlot.previewShown
+                        readonly property bool starting: cardSlot.modelData !== undefined && cardSlot.modelData !== null
+                                                         && homeModel.previewKey === cardSlot.modelData.key
+                        visible: starting && homeModel.previewOutput !== null
+                        opacity: cardSlot.previewShown ? 1 : 0.01
                         y: card.y
                         width: card.cardWidth
                         height: card.cardWidth / card.aspectRatio
@@ -392,7 +422,7 @@ FocusScope {
                         Loader {
                             anchors.fill: parent
                             anchors.margins: parent.border.width
-                            active: cardSlot.previewShown && homeModel.previewOutput !== null
+                            active: parent.visible
                             sourceComponent: MpvVideoItem { output: homeModel.previewOutput }
                         }
                     }
@@ -483,7 +513,11 @@ FocusScope {
                                 AppRouter.push(path)
                         }
                         focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
-                        rowFocusAction: focused => homeModel.rowFocusChanged(rowItem.index, focused)
+                        rowFocusAction: focused => {
+                            homeModel.rowFocusChanged(rowItem.index, focused)
+                            if (focused)
+                                homeModel.cardFocused(rowItem.index, cardRow.focusedIndex)
+                        }
                         verticalNavigation: up => {
                             list.focusTarget(homeModel.verticalMove(rowItem.index, up))
                             return true

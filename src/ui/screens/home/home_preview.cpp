@@ -256,8 +256,10 @@ void HomePreview::finish(bool release)
         m_player->setVolume(0);
         m_player->stop();
     }
-    if (release)
+    if (release && m_player) {
         m_player.reset();
+        emit playerChanged();
+    }
     if (!m_activeKey.isEmpty() || m_ready || !m_pendingKey.isEmpty()) {
         setActiveKey({});
         setReady(false);
@@ -375,8 +377,10 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         setActiveKey(key);
         m_pendingKey.clear();
         setReady(false);
-        if (!m_player && m_c.makePlayer)
+        if (!m_player && m_c.makePlayer) {
             m_player = m_c.makePlayer();
+            emit playerChanged();
+        }
         if (!m_player) {
             finish();
             co_return;

@@ -121,6 +121,8 @@ public:
 signals:
     void activeKeyChanged();
     void readyChanged();
+    // The shared player was made or released.
+    void playerChanged();
 
 private:
     QCoro::Task<void> start(AggregatedItem item, QString key);

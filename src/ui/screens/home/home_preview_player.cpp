@@ -29,6 +29,9 @@ SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headl
     , m_player(previewOptions(hardwareDecoding, headless))
 {
     MediaKitPlayerBackend &engine = m_player.engine();
+    // The engine and its picture exist before a stream opens: the card's
+    // video item attaches first, and the load waits for its first draw.
+    engine.core();
     connect(&engine, &PlayerBackend::loaded, this, [this] {
         m_loaded = true;
         emit settled();

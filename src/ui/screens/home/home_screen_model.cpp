@@ -211,6 +211,7 @@ void HomeScreenModel::build()
     m_preview = std::make_unique<HomePreview>(std::move(preview));
     connect(m_preview.get(), &HomePreview::activeKeyChanged, this, &HomeScreenModel::previewChanged);
     connect(m_preview.get(), &HomePreview::readyChanged, this, &HomeScreenModel::previewChanged);
+    connect(m_preview.get(), &HomePreview::playerChanged, this, &HomeScreenModel::previewChanged);
     if (m_playback) {
         m_preview->setMainPlaybackActive(m_playback->state().isPlaying());
         connect(&m_playback->state(), &PlayerState::playingChanged, this,
@@ -403,7 +404,10 @@ void HomeScreenModel::recomputeOffsets()
     std::vector<double> extents;
     for (const HomeRowEntry &entry : m_rows->entries())
         extents.push_back(entry.extent);
+    const std::vector<double> before = m_offsets.offsets;
     m_offsets = home::computeRowOffsets(extents, m_settings, mediaBarIncluded(), m_infoRevealed, m_activeRow);
+    if (m_offsets.offsets != before)
+        emit offsetsChanged();
 }
 
 bool HomeScreenModel::mediaBarIncluded() const

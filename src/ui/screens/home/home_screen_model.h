@@ -211,6 +211,8 @@ signals:
     // The progress rows were refreshed after a return: focus may need repair.
     void returnRefreshDone();
     void infoRevealedChanged();
+    // The rows' offsets moved (rows arrived, grew or moved).
+    void offsetsChanged();
 
 private:
     void build();
