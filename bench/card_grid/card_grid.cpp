@@ -94,13 +94,6 @@ struct Figures {
     double p95 = 0;
 };
 
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 // Scrolls the grid by `step` pixels a frame for `frames` frames after a
 // warm-up; the frame intervals in milliseconds.
 std::vector<double> scrollRun(QQmlEngine &engine, const char *qml, const QStringList &urls, int frames, double step)
@@ -193,8 +186,8 @@ int main(int argc, char *argv[])
         cards.insert(cards.end(), ours.begin(), ours.end());
         bare.insert(bare.end(), reference.begin(), reference.end());
     }
-    const Figures ours{percentile(cards, 0.5), percentile(cards, 0.95)};
-    const Figures reference{percentile(bare, 0.5), percentile(bare, 0.95)};
+    const Figures ours{bench::percentile(cards, 0.5), bench::percentile(cards, 0.95)};
+    const Figures reference{bench::percentile(bare, 0.5), bench::percentile(bare, 0.95)};
     std::printf("platform: %s, allocator: %s, %zu frames each, %g px per frame\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(bench::allocatorName()), cards.size(), kStep);
     std::printf("cards: p50 %.2f ms, p95 %.2f ms\n", ours.p50, ours.p95);

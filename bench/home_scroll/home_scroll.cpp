@@ -133,13 +133,6 @@ ListView {
     }
 })";
 
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 QList<HomeSectionConfig> manySections()
 {
     const T shown[] = {T::resume,      T::nextUp,     T::latestMedia, T::recentlyReleased, T::libraryButtons,
@@ -346,8 +339,8 @@ int main(int argc, char *argv[])
         bare.insert(bare.end(), bareRun.begin(), bareRun.end());
     }
     home->dispose();
-    const double oursP50 = percentile(ours, 0.5), oursP95 = percentile(ours, 0.95);
-    const double bareP50 = percentile(bare, 0.5), bareP95 = percentile(bare, 0.95);
+    const double oursP50 = bench::percentile(ours, 0.5), oursP95 = bench::percentile(ours, 0.95);
+    const double bareP50 = bench::percentile(bare, 0.5), bareP95 = bench::percentile(bare, 0.95);
     std::printf("platform: %s, allocator: %s, %zu rows, %d downs and %d rights a run, %d turns\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(bench::allocatorName()), rows, kDowns, kRights,
                 turns);

@@ -21,6 +21,14 @@ inline double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// The value at `share` (0..1) of the sorted values, by nearest rank.
+inline double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
 // The allocator the program runs on (the application's).
 inline QString allocatorName()
 {

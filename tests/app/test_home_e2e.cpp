@@ -113,15 +113,7 @@ private slots:
                                                             : QSize(1280, 720));
 
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
-            if (focusedName() == QStringLiteral("userCard_0"))
-                key(Qt::Key_Right);
-            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
-        key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         // The pointer rests over no card: a hovered card would take the selection.
         QTest::mouseMove(m_window, QPoint(1, 1));
