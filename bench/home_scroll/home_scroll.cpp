@@ -17,6 +17,7 @@
 #include "demo_server.h"
 
 #include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_cache_index.h"
 #include "data/services/row_data_source.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/media_bar_view_model.h"
@@ -316,8 +317,10 @@ int main(int argc, char *argv[])
         rows = model->rows()->entries().size();
         const auto ourRun = keyRun(list.get(), [&list] {
             QVariant placed;
-            QMetaObject::invokeMethod(list.get(), "focusTarget", Q_RETURN_ARG(QVariant, placed),
-                                      Q_ARG(QVariant, QVariantMap{{"kind", "row"}, {"row", 0}, {"index", 0}}));
+            const QVariant target = QVariantMap{{QStringLiteral("kind"), QStringLiteral("row")},
+                                                {QStringLiteral("row"), 0},
+                                                {QStringLiteral("index"), 0}};
+            QMetaObject::invokeMethod(list.get(), "focusTarget", Q_RETURN_ARG(QVariant, placed), Q_ARG(QVariant, target));
             return placed.toBool();
         });
 

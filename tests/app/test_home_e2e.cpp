@@ -16,6 +16,8 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
+#include "ui/screens/home/home_selection.h"
+#include "data/models/aggregated_item.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -72,7 +74,8 @@ class HomeEndToEndTest : public QObject {
             return false;
         const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
         const int index = focusedIndex();
-        return index >= 0 && index < entry.cards.size() && m->selectedTitle() == entry.cards[index].title;
+        const auto &selected = m->selection()->selected();
+        return index >= 0 && index < entry.cards.size() && selected && selected->id() == entry.cards[index].itemId;
     }
     void shot(const QString &name)
     {
@@ -113,7 +116,17 @@ private slots:
                                                             : QSize(1280, 720));
 
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
-        QVERIFY(signInGuestByKeys(m_window));
+        // On the TV layout the picker may open on its buttons: up reaches the user cards.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("userCard_0")
+                                     || focusedName() == QLatin1String("addUserButton"), 20000);
+        for (int i = 0; i < 10 && focusedName() == QLatin1String("addUserButton"); ++i) {
+            key(Qt::Key_Up);
+            QTest::qWaitFor([this] { return focusedName().startsWith(QLatin1String("userCard_")); }, 2000);
+        }
+        if (focusedName() == QLatin1String("userCard_1"))
+            key(Qt::Key_Left);
+        const bool signedIn = signInGuestByKeys(m_window);
+        QVERIFY2(signedIn, qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         // The pointer rests over no card: a hovered card would take the selection.
         QTest::mouseMove(m_window, QPoint(1, 1));
@@ -207,10 +220,11 @@ private slots:
         QVERIFY(focusedName().startsWith(QLatin1String("LockedFocusRow:")));
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m->selectedTitle(), first.cards[1].title, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QLatin1String("/item/")), 10000);
-        QVERIFY(router().path().contains(first.cards[1].itemId));
+        // The item's page (a library's, in the library row).
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/home"), 10000);
+        QVERIFY2(router().location().contains(first.cards[1].itemId), qPrintable(router().location()));
 
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
