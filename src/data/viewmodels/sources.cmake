@@ -25,3 +25,8 @@ set_source_files_properties(
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_progress.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_external_rows.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The library grid's view model and the pure rules of its queries.
+list(APPEND TARVO_APP_SOURCES
+  data/viewmodels/library_query.h data/viewmodels/library_query.cpp
+  data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
+)

@@ -96,6 +96,7 @@ struct FakeMediaServer::State {
     std::map<QString, QString> tokens; // token -> user id
     std::map<std::pair<QString, QString>, json> userData; // (user, item) -> user data
     std::map<QString, json> displayPreferences;
+    bool omitTotals = false;
     struct QuickConnect {
         QString code;
         QString secret;
@@ -284,6 +285,8 @@ nlohmann::json FakeMediaServer::storedItem(const QString &id) const
     const json *item = m_state->item(id);
     return item ? *item : json();
 }
+
+void FakeMediaServer::setOmitTotalRecordCount(bool omit) { m_state->omitTotals = omit; }
 
 QStringList FakeMediaServer::itemIds(const QString &type) const
 {
@@ -591,7 +594,10 @@ void FakeMediaServer::installRoutes()
         json page = json::array();
         for (int i = start; i < total && i < start + limit; ++i)
             page.push_back(out[i]);
-        return listAnswer(page, start, total);
+        json answer = listAnswer(page, start, total);
+        if (st->omitTotals || r.queryValue(QStringLiteral("EnableTotalRecordCount")) == QLatin1String("false"))
+            answer.erase("TotalRecordCount");
+        return answer;
     };
     auto itemsRoute = [query](const FakeRequest &r, const QString &user) {
         const QString forUser = r.queryValue(QStringLiteral("UserId")).value_or(user);

@@ -1,0 +1,1148 @@
+#include "data/viewmodels/library_browse_view_model.h"
+
+#include "data/catalogue/alphabet_buckets.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/catalogue/playlist_helpers.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/services/tarvo_browse_dedupe.h"
+#include "data/services/tarvo_progress_resolver.h"
+#include "data/services/user_data_sync.h"
+#include "data/text/error_description.h"
+#include "data/tracks/language_utils.h"
+#include "l10n/app_localizations.h"
+#include "platform/transient_failures.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/display_preferences_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/api/user_views_api.h"
+#include "server_core/http_client_exception.h"
+#include "server_core/media_server_client.h"
+
+#include <typed_preference_store/preference.h>
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcLibraryBrowse, "tarvotv.library")
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<QString> lowerText(const json &map, const char *key)
+{
+    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
+        return std::nullopt;
+    return QString::fromStdString(map[key].get<std::string>()).toLower();
+}
+
+QString textOf(const json &map, const char *key)
+{
+    if (!map.is_object() || !map.contains(key) || !map[key].is_string())
+        return {};
+    return QString::fromStdString(map[key].get<std::string>());
+}
+
+QString idText(const json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
+    return {};
+}
+
+template <typename E>
+QStringList enumNamesOf(const QList<E> &values)
+{
+    QStringList out;
+    for (E value : values)
+        out << enumName(value);
+    return out;
+}
+
+// The enum values named in a stored list, in declaration order; unknown names are ignored.
+template <typename E>
+QList<E> enumSetFrom(const QStringList &names)
+{
+    QList<E> out;
+    for (int i = 0; i < enumCount<E>(); ++i) {
+        if (names.contains(enumName(E(i))))
+            out.append(E(i));
+    }
+    return out;
+}
+
+template <typename E>
+QList<E> toggled(QList<E> set, E value)
+{
+    if (set.contains(value))
+        set.removeAll(value);
+    else
+        set.append(value);
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+bool isServerFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientException &failure) {
+        return failure.statusCode().value_or(0) >= 500;
+    } catch (...) {
+        return false;
+    }
+}
+
+struct PageReply {
+    json items = json::array();
+    std::optional<qint64> total;
+};
+
+PageReply readReply(const json &reply)
+{
+    PageReply out;
+    if (reply.is_object()) {
+        if (reply.contains("Items") && reply["Items"].is_array())
+            out.items = reply["Items"];
+        if (reply.contains("TotalRecordCount") && reply["TotalRecordCount"].is_number_integer())
+            out.total = reply["TotalRecordCount"].get<qint64>();
+    }
+    return out;
+}
+
+// The items query with its retry in the reduced form after a server failure.
+QCoro::Task<json> sendItemsQuery(std::shared_ptr<MediaServerClient> client, ItemsQuery query)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await client->itemsApi().getItems(query);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isServerFailure(failure))
+        std::rethrow_exception(failure);
+    co_return co_await client->itemsApi().getItems(reducedLibraryItemsQuery(std::move(query)));
+}
+
+// The whole list in the order of the user's own ratings; none when the ratings can't be had.
+QCoro::Task<std::optional<json>> myRatingPage(std::shared_ptr<MediaServerClient> client, LibraryQueryInput input,
+                                              std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> ratings)
+{
+    const std::optional<QHash<QString, double>> rated = co_await ratings();
+    if (!rated)
+        co_return std::nullopt;
+    const QStringList order = orderByMyRating(*rated, input.direction);
+    QHash<QString, json> byId;
+    for (qsizetype start = 0; start < order.size(); start += kMyRatingChunkSize) {
+        const ItemsQuery chunk = myRatingChunkQuery(input, order.mid(start, kMyRatingChunkSize));
+        const json reply = co_await client->itemsApi().getItems(chunk);
+        for (const json &item : readReply(reply).items) {
+            if (item.is_object() && item.contains("Id")) {
+                const QString id = idText(item["Id"]);
+                if (!id.isEmpty())
+                    byId.insert(id, item);
+            }
+        }
+    }
+    json items = json::array();
+    for (const QString &id : order) {
+        if (byId.contains(id))
+            items.push_back(byId.value(id));
+    }
+    const auto count = qint64(items.size());
+    co_return json{{"Items", std::move(items)}, {"TotalRecordCount", count}};
+}
+
+QCoro::Task<json> requestPage(std::shared_ptr<MediaServerClient> client, LibraryQueryInput input, int startIndex,
+                              int pageSize, int loadedCount,
+                              std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> ratings)
+{
+    if (input.usesMyRatingOrder() && ratings) {
+        if (startIndex > 0)
+            co_return json{{"Items", json::array()}, {"TotalRecordCount", loadedCount}};
+        std::optional<json> rated = co_await myRatingPage(client, input, ratings);
+        if (rated)
+            co_return std::move(*rated);
+    }
+    const LibraryPageRequest request = libraryPageRequest(input, startIndex, pageSize);
+    switch (request.endpoint) {
+    case LibraryPageEndpoint::albumArtists:
+        co_return co_await client->itemsApi().getAlbumArtists(request.albumArtists);
+    case LibraryPageEndpoint::artists:
+        co_return co_await client->itemsApi().getArtists(request.artists);
+    case LibraryPageEndpoint::items:
+        break;
+    }
+    co_return co_await sendItemsQuery(client, request.items);
+}
+
+// Playlist browses: the categories of the playlists, and in a music browse
+// only those of audio and audiobooks. Other items pass.
+QCoro::Task<AggregatedItemList> filterPlaylistCategories(std::shared_ptr<MediaServerClient> client,
+                                                         AggregatedItemList items, bool music,
+                                                         std::shared_ptr<QHash<QString, QString>> categories)
+{
+    AggregatedItemList kept;
+    for (const AggregatedItem &item : items) {
+        if (item.rawType() != "Playlist") {
+            kept.push_back(item);
+            continue;
+        }
+        const QString category = co_await resolvePlaylistCategory(*client, item, !music);
+        categories->insert(item.id(), category);
+        if (!music || category == QLatin1String("Audio") || category == QLatin1String("AudioBook"))
+            kept.push_back(item);
+    }
+    co_return kept;
+}
+
+} // namespace
+
+LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, LibraryBrowseRoute route, QObject *parent)
+    : QObject(parent)
+    , m_route(std::move(route))
+    , m_client(std::move(c.client))
+    , m_preferences(std::move(c.preferences))
+    , m_userData(c.userData)
+    , m_mdbList(std::move(c.mdbList))
+    , m_parentalFilter(std::move(c.parentalFilter))
+    , m_myRatings(std::move(c.myRatings))
+    , m_recordMetric(std::move(c.recordMetric))
+    , m_letterJumpPoll(c.letterJumpPoll)
+    , m_searchDebounceMs(c.searchDebounce)
+    , m_items(std::make_shared<const AggregatedItemList>())
+    , m_notifier(this)
+{
+    m_kind.genreId = m_route.genreId;
+    m_kind.studioName = m_route.studioName;
+    if (m_route.includeItemTypes && !m_route.includeItemTypes->isEmpty())
+        m_kind.includeItemTypes = m_route.includeItemTypes;
+    m_prefKey = libraryPreferenceKey(m_kind, m_route.libraryId);
+    m_imagePrefKey = libraryImagePreferenceKey(m_kind, m_route.libraryId);
+    readSettings();
+    if (m_preferences) {
+        m_groupIntoCollections = m_preferences->get(PreferenceDeclarations::groupItemsIntoCollections);
+        m_preferences->watch(this, [this] { onPreferencesChanged(); }, PreferenceDeclarations::groupItemsIntoCollections);
+    }
+    if (m_userData)
+        connect(m_userData, &UserDataSync::changed, this, &LibraryBrowseViewModel::onUserDataChanged);
+    m_searchDebounce = new QTimer(this);
+    m_searchDebounce->setSingleShot(true);
+    m_searchDebounce->setInterval(m_searchDebounceMs);
+    connect(m_searchDebounce, &QTimer::timeout, this, [this] {
+        if (!m_disposed)
+            ensureAllItemsLoaded();
+    });
+    m_publishedItems = m_items.get();
+    m_notifier.start();
+}
+
+LibraryBrowseViewModel::~LibraryBrowseViewModel() { m_generation.cancel(); }
+
+void LibraryBrowseViewModel::readSettings()
+{
+    if (!m_preferences)
+        return;
+    const UserPreferences &p = *m_preferences;
+    const QString key = m_prefKey;
+    m_sortBy = p.get(UserPreferences::librarySortBy(key));
+    m_sortDirection = p.get(UserPreferences::librarySortDirection(key));
+    m_filters.played = p.get(UserPreferences::libraryPlayedFilter(key));
+    m_filters.liked = p.get(UserPreferences::libraryLikedFilter(key));
+    m_filters.series = p.get(UserPreferences::librarySeriesFilter(key));
+    m_filters.favorite = m_route.favoritesOnly || p.get(UserPreferences::libraryFavoriteFilter(key));
+    m_filters.features = enumSetFrom<pref::LibraryFeatureFilter>(p.get(UserPreferences::libraryFeatureFilters(key)));
+    m_filters.qualities =
+        enumSetFrom<pref::LibraryVideoQualityFilter>(p.get(UserPreferences::libraryVideoQualityFilters(key)));
+    m_filters.sources = enumSetFrom<pref::LibraryVideoSourceFilter>(p.get(UserPreferences::libraryVideoSourceFilters(key)));
+    m_filters.genres = p.get(UserPreferences::libraryGenreFilters(key));
+    m_filters.officialRatings = p.get(UserPreferences::libraryOfficialRatingFilters(key));
+    m_filters.tags = p.get(UserPreferences::libraryTagFilters(key));
+    m_filters.years = p.get(UserPreferences::libraryYearFilters(key));
+    m_filters.audioLanguages = p.get(UserPreferences::libraryAudioLanguageFilters(key));
+    m_filters.subtitleLanguages = p.get(UserPreferences::librarySubtitleLanguageFilters(key));
+    m_imageType = p.get(UserPreferences::libraryImageType(m_imagePrefKey));
+    m_scrollDirection = p.get(UserPreferences::libraryScrollDirection(m_imagePrefKey));
+    m_groupBy = p.get(UserPreferences::libraryGroupBy(m_imagePrefKey));
+    m_posterSize = isPlaylistBrowse() ? p.resolvePlaylistPosterSize() : p.resolveLibraryPosterSize();
+}
+
+void LibraryBrowseViewModel::notify()
+{
+    if (m_disposed)
+        return;
+    m_notifier.publish();
+    if (m_publishedItems != m_items.get()) {
+        m_publishedItems = m_items.get();
+        emit itemsChanged();
+    }
+}
+
+void LibraryBrowseViewModel::setItems(std::shared_ptr<const AggregatedItemList> items) { m_items = std::move(items); }
+
+bool LibraryBrowseViewModel::hasMore() const
+{
+    return m_totalKnown ? loadedCount() < m_totalCount : m_mayHaveMore;
+}
+
+LibraryQueryInput LibraryBrowseViewModel::queryInput() const
+{
+    LibraryQueryInput in;
+    in.kind = m_kind;
+    in.libraryId = m_route.libraryId;
+    in.libraryFilterId = m_libraryFilterId;
+    in.sortBy = m_sortBy;
+    in.direction = m_sortDirection;
+    in.filters = m_filters;
+    in.groupIntoCollections = m_groupIntoCollections;
+    in.userId = m_client ? m_client->userId() : std::nullopt;
+    return in;
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::load()
+{
+    const FlowTicket ticket = m_generation.start(this);
+    m_state = LibraryBrowseState::loading;
+    setItems(std::make_shared<const AggregatedItemList>());
+    m_totalCount = 0;
+    m_droppedCount = 0;
+    m_nextStartIndex = 0;
+    m_seenIds.clear();
+    if (m_sourceResolver)
+        m_sourceResolver->invalidate();
+    m_playlistCategories.clear();
+    m_totalKnown = true;
+    m_mayHaveMore = false;
+    m_error = nullptr;
+    m_errorText.clear();
+    m_isNetworkError = false;
+    notify();
+
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    if (!client)
+        co_return;
+    try {
+        if (!m_imageTypeSynced) {
+            co_await syncImageTypeFromServer();
+            if (!ticket)
+                co_return;
+        }
+        if (isFilterBrowse()) {
+            m_libraryName = m_route.filterTitle.value_or(QString());
+            if (!m_libraryFilterInitialised) {
+                m_libraryFilterInitialised = true;
+                m_libraryFilterId = m_route.libraryId.isEmpty() ? std::nullopt : std::optional<QString>(m_route.libraryId);
+            }
+            if (m_libraries.isEmpty())
+                loadLibraries();
+            if (!m_route.libraryId.isEmpty()) {
+                std::optional<json> library;
+                try {
+                    library = co_await client->itemsApi().getItem(m_route.libraryId, QString());
+                } catch (...) {
+                    qCDebug(lcLibraryBrowse) << "the genre's library could not be read";
+                }
+                if (!ticket)
+                    co_return;
+                if (library)
+                    m_kind.collectionType = lowerText(*library, "CollectionType");
+            }
+        } else if (!m_libraryInfoLoaded && !m_route.libraryId.isEmpty()) {
+            std::optional<json> library;
+            try {
+                library = co_await client->itemsApi().getItem(m_route.libraryId, QString());
+            } catch (...) {
+                qCDebug(lcLibraryBrowse) << "the library item could not be read; the next load tries again";
+            }
+            if (!ticket)
+                co_return;
+            if (library) {
+                m_libraryName = textOf(*library, "Name");
+                m_kind.collectionType = lowerText(*library, "CollectionType");
+                m_libraryInfoLoaded = true;
+            }
+        }
+        if ((!m_kind.collectionType || m_kind.collectionType->isEmpty()) && m_kind.hasTypes()) {
+            static const QList<std::pair<const char *, const char *>> inferred{
+                {"Series", "tvshows"}, {"Movie", "movies"}, {"MusicVideo", "musicvideos"}, {"Book", "books"}};
+            for (const auto &[type, collection] : inferred) {
+                if (m_kind.typesHold(QLatin1String(type))) {
+                    m_kind.collectionType = QLatin1String(collection);
+                    break;
+                }
+            }
+        }
+        if (m_kind.isFolderyLibrary() && m_preferences) {
+            const auto stored = UserPreferences::librarySortBy(m_prefKey);
+            const bool isStored = m_preferences->containsPreference(stored);
+            if (!isStored || !sortOptions().contains(m_sortBy))
+                m_sortBy = pref::LibrarySortBy::foldersFirst;
+        }
+        if (m_preferences)
+            m_posterSize = isPlaylistBrowse() ? m_preferences->resolvePlaylistPosterSize()
+                                              : m_preferences->resolveLibraryPosterSize();
+        const bool applied = co_await fetchPage(0, std::nullopt);
+        if (!ticket || !applied)
+            co_return;
+        m_state = LibraryBrowseState::ready;
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_error = std::current_exception();
+        m_isNetworkError = isNetworkException(m_error);
+        m_errorText = describeError(m_error, currentAppLocalizations());
+        m_state = LibraryBrowseState::error;
+    }
+    notify();
+    const bool letters = m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
+    if (m_state == LibraryBrowseState::ready && (isGrouping() || letters))
+        ensureAllItemsLoaded();
+}
+
+QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optional<int> pageSizeOverride)
+{
+    const FlowTicket ticket = m_generation.join(this);
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const int pageSize = pageSizeOverride ? *pageSizeOverride
+                                          : startIndex == 0 ? kLibraryFirstPageSize : kLibraryPageSize;
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const QString serverId = client->baseUrl();
+    const LibraryQueryInput input = queryInput();
+    const bool playlists = isPlaylistBrowse();
+    const bool music = isMusicBrowse();
+    const json reply = co_await requestPage(client, input, startIndex, pageSize, loadedCount(), m_myRatings);
+    if (!ticket)
+        co_return false;
+    const PageReply page = readReply(reply);
+    AggregatedItemList built;
+    for (const json &element : page.items) {
+        if (!element.is_object() || !element.contains("Id"))
+            continue;
+        const QString id = idText(element["Id"]);
+        if (!id.isEmpty())
+            built.emplace_back(id, serverId, element);
+    }
+    AggregatedItemList kept = built;
+    if (m_parentalFilter) {
+        if (const auto filter = m_parentalFilter(); filter && filter->isActive())
+            kept = withoutBlockedItems(kept, *filter);
+    }
+    if (playlists) {
+        auto categories = std::make_shared<QHash<QString, QString>>();
+        kept = co_await filterPlaylistCategories(client, std::move(kept), music, categories);
+        if (!ticket)
+            co_return false;
+        m_playlistCategories.insert(*categories);
+    }
+    m_droppedCount += int(built.size() - kept.size());
+    AggregatedItemList fresh;
+    for (const AggregatedItem &item : kept) {
+        if (!playlists) {
+            if (m_seenIds.contains(item.id()))
+                continue;
+            m_seenIds.insert(item.id());
+        }
+        fresh.push_back(item);
+    }
+    m_nextStartIndex = startIndex + int(page.items.size());
+    const int before = startIndex == 0 ? 0 : loadedCount();
+    const int after = before + int(fresh.size());
+    if (page.total) {
+        m_totalKnown = true;
+        m_totalCount = int(*page.total) - m_droppedCount;
+        m_mayHaveMore = after < m_totalCount;
+    } else {
+        m_totalKnown = false;
+        m_mayHaveMore = int(page.items.size()) == pageSize;
+        m_totalCount = after + (m_mayHaveMore ? 1 : 0);
+    }
+    auto list = std::make_shared<AggregatedItemList>();
+    if (startIndex != 0)
+        *list = *m_items;
+    list->insert(list->end(), fresh.begin(), fresh.end());
+    if (input.isCombined()) {
+        if (!m_sourceResolver) {
+            TarvoProgressResolver::Collaborators rc;
+            rc.client = client;
+            m_sourceResolver = TarvoProgressResolver::create(std::move(rc));
+        }
+        const std::shared_ptr<TarvoProgressResolver> resolver = m_sourceResolver;
+        const BrowseSourceOf sourceOf = [resolver](const AggregatedItem &item) -> QCoro::Task<QString> {
+            const ProgressIdentity identity = co_await resolver->describe(item);
+            co_return identity.kind;
+        };
+        const std::size_t count = list->size();
+        AggregatedItemList merged = co_await preferLocalBrowseItems(*list, sourceOf);
+        if (!ticket)
+            co_return false;
+        m_droppedCount += int(count - merged.size());
+        *list = std::move(merged);
+        if (page.total) {
+            m_mayHaveMore = m_nextStartIndex < *page.total;
+            m_totalCount = m_mayHaveMore ? int(*page.total) - m_droppedCount : int(list->size());
+        }
+    }
+    setItems(std::move(list));
+    if (m_recordMetric)
+        m_recordMetric(QStringLiteral("library-page"), stopwatch.elapsed(), int(page.items.size()));
+    co_return true;
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::loadMore(bool notifyChanges, std::optional<int> pageSizeOverride)
+{
+    if (m_isLoadingMore || !hasMore() || !m_client)
+        co_return;
+    m_isLoadingMore = true;
+    if (notifyChanges)
+        notify();
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const int startCount = loadedCount();
+    try {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (m_disposed)
+                break;
+            const int start = m_nextStartIndex;
+            const bool applied = co_await fetchPage(start, pageSizeOverride);
+            if (!alive)
+                co_return;
+            if (!applied)
+                break;
+            if (m_nextStartIndex == start) {
+                m_totalCount = loadedCount();
+                m_totalKnown = true;
+                m_mayHaveMore = false;
+                break;
+            }
+            if (loadedCount() > startCount || !hasMore())
+                break;
+        }
+    } catch (const std::exception &error) {
+        qCDebug(lcLibraryBrowse) << "a further page failed:" << error.what();
+    } catch (...) {
+        qCDebug(lcLibraryBrowse) << "a further page failed";
+    }
+    if (!alive)
+        co_return;
+    m_isLoadingMore = false;
+    if (notifyChanges)
+        notify();
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::ensureAllItemsLoaded()
+{
+    const FlowTicket ticket = m_generation.start(this);
+    while (ticket && !m_disposed && hasMore()) {
+        const int count = loadedCount();
+        co_await loadMore(true, kLibraryBulkPageSize);
+        if (!ticket || m_disposed || loadedCount() <= count)
+            break;
+    }
+}
+
+bool LibraryBrowseViewModel::anyLoadedMatches(const QString &letter) const
+{
+    for (const AggregatedItem &item : *m_items) {
+        if (matchesAlphabetBucket(item, letter))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<bool> LibraryBrowseViewModel::ensureItemsLoadedForPrefix(QString letter)
+{
+    if (letter.isEmpty() || letter == QLatin1String("ALL"))
+        co_return true;
+    if (anyLoadedMatches(letter))
+        co_return true;
+    const FlowTicket ticket = m_generation.start(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    try {
+        while (!anyLoadedMatches(letter) && hasMore()) {
+            if (!ticket) {
+                notify();
+                co_return false;
+            }
+            bool superseded = false;
+            while (m_isLoadingMore) {
+                co_await QCoro::sleepFor(m_letterJumpPoll);
+                if (!ticket) {
+                    superseded = true;
+                    break;
+                }
+            }
+            if (superseded) {
+                if (alive)
+                    notify();
+                co_return false;
+            }
+            const int count = loadedCount();
+            co_await loadMore(false, kLibraryBulkPageSize);
+            if (!alive)
+                co_return false;
+            if (!ticket) {
+                notify();
+                co_return false;
+            }
+            if (loadedCount() <= count)
+                break;
+        }
+    } catch (...) {
+        if (alive)
+            notify();
+        throw;
+    }
+    if (!alive)
+        co_return false;
+    notify();
+    co_return anyLoadedMatches(letter);
+}
+
+std::shared_ptr<const AggregatedItemList> LibraryBrowseViewModel::items() const
+{
+    const QString folded = foldForSearch(m_searchQuery.trimmed()).toLower();
+    if (folded.isEmpty())
+        return m_items;
+    if (m_filtered && m_filteredFor == m_items && m_filteredText == folded)
+        return m_filtered;
+    if (m_foldedFor != m_items) {
+        m_foldedNames.clear();
+        for (const AggregatedItem &item : *m_items) {
+            const Json *sortName = item.raw("SortName");
+            const QString name = sortName && sortName->is_string() && !sortName->get<std::string>().empty()
+                ? QString::fromStdString(sortName->get<std::string>())
+                : item.name();
+            m_foldedNames << foldForSearch(name).toLower();
+        }
+        m_foldedFor = m_items;
+    }
+    auto out = std::make_shared<AggregatedItemList>();
+    for (std::size_t i = 0; i < m_items->size(); ++i) {
+        if (m_foldedNames.at(qsizetype(i)).contains(folded))
+            out->push_back((*m_items)[i]);
+    }
+    m_filtered = std::move(out);
+    m_filteredFor = m_items;
+    m_filteredText = folded;
+    return m_filtered;
+}
+
+QList<LibraryCategory> LibraryBrowseViewModel::groupedCategories() const
+{
+    if (!isGrouping())
+        return {};
+    const std::shared_ptr<const AggregatedItemList> list = items();
+    if (m_groupedFor != list || m_groupedBy != m_groupBy) {
+        m_grouped = groupLibraryItems(*list, m_groupBy);
+        m_groupedFor = list;
+        m_groupedBy = m_groupBy;
+    }
+    return m_grouped;
+}
+
+AggregatedItemList LibraryBrowseViewModel::currentCategoryItems() const
+{
+    const QList<LibraryCategory> categories = groupedCategories();
+    if (!isGrouping() || categories.isEmpty())
+        return *items();
+    if (m_selectedCategoryTab) {
+        for (const LibraryCategory &category : categories) {
+            if (category.name == *m_selectedCategoryTab)
+                return category.items;
+        }
+    }
+    return categories.first().items;
+}
+
+void LibraryBrowseViewModel::setSearchQuery(const QString &text)
+{
+    if (text == m_searchQuery)
+        return;
+    m_searchQuery = text;
+    notify();
+    emit itemsChanged();
+    m_searchDebounce->stop();
+    if (!text.trimmed().isEmpty() && hasMore())
+        m_searchDebounce->start();
+}
+
+void LibraryBrowseViewModel::setLetterFilter(const QString &letter)
+{
+    if (letter == m_letterFilter)
+        return;
+    m_letterFilter = letter;
+    notify();
+}
+
+void LibraryBrowseViewModel::setFocusedItem(const std::optional<AggregatedItem> &item)
+{
+    m_focusedItem = item;
+    const bool hadRatings = !m_focusedRatings.isEmpty();
+    m_focusedRatings.clear();
+    notify();
+    if (hadRatings)
+        emit focusedRatingsChanged();
+    if (item)
+        loadFocusedRatings(*item);
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::loadFocusedRatings(AggregatedItem item)
+{
+    if (!m_mdbList || !m_preferences || !m_preferences->get(PreferenceDeclarations::enableAdditionalRatings))
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MdbListRepository> repository = m_mdbList;
+    std::optional<RatingMap> ratings;
+    try {
+        ratings = co_await repository->getRatingsForItem(item, m_preferences->canFetchEpisodeRatings(), m_client);
+    } catch (...) {
+        qCDebug(lcLibraryBrowse) << "no external ratings for the focused item";
+    }
+    if (!alive || m_disposed || !ratings || ratings->isEmpty())
+        co_return;
+    if (!m_focusedItem || m_focusedItem->id() != item.id())
+        co_return;
+    m_focusedRatings = *ratings;
+    emit focusedRatingsChanged();
+}
+
+bool LibraryBrowseViewModel::isNavigableFolder(const AggregatedItem &item)
+{
+    const std::string_view type = item.rawType();
+    for (std::string_view excluded : {"Series", "BoxSet", "Playlist", "MusicArtist", "MusicAlbum", "AlbumArtist"}) {
+        if (type == excluded)
+            return false;
+    }
+    return item.isFolder() || type == "Folder" || type == "CollectionFolder" || type == "UserView";
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
+{
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    json reply;
+    try {
+        reply = co_await client->userViewsApi().getUserViews();
+    } catch (...) {
+        co_return;
+    }
+    if (!alive || m_disposed)
+        co_return;
+    QList<json> libraries;
+    for (const json &view : readReply(reply).items) {
+        const std::optional<QString> type = lowerText(view, "CollectionType");
+        if (!type || *type == QLatin1String("movies") || *type == QLatin1String("tvshows"))
+            libraries.append(view);
+    }
+    m_libraries = libraries;
+    notify();
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
+{
+    m_imageTypeSynced = true;
+    if (m_imagePrefKey.isEmpty() || !m_client)
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    std::optional<DisplayPreferences> stored;
+    try {
+        stored = co_await client->displayPreferencesApi().getDisplayPreferences(m_imagePrefKey);
+    } catch (...) {
+        co_return;
+    }
+    if (!alive || !stored || !stored->customPrefs.contains(QStringLiteral("imageType")))
+        co_return;
+    const QString wanted = stored->customPrefs.value(QStringLiteral("imageType"));
+    for (int i = 0; i < enumCount<pref::ImageType>(); ++i) {
+        const auto type = pref::ImageType(i);
+        if (enumName(type).compare(wanted, Qt::CaseInsensitive) == 0 && type != m_imageType) {
+            m_imageType = type;
+            if (m_preferences)
+                m_preferences->set(UserPreferences::libraryImageType(m_imagePrefKey), type);
+        }
+    }
+}
+
+void LibraryBrowseViewModel::storeImageTypeOnServer(pref::ImageType type)
+{
+    if (m_imagePrefKey.isEmpty() || !m_client)
+        return;
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const QString id = m_imagePrefKey;
+    [](std::shared_ptr<MediaServerClient> client, QString id, QString name) -> QCoro::Task<void> {
+        try {
+            DisplayPreferences stored = co_await client->displayPreferencesApi().getDisplayPreferences(id);
+            stored.customPrefs.insert(QStringLiteral("imageType"), name);
+            co_await client->displayPreferencesApi().saveDisplayPreferences(id, stored);
+        } catch (...) {
+            qCDebug(lcLibraryBrowse) << "the image type was not stored on the server";
+        }
+    }(client, id, enumName(type));
+}
+
+QList<pref::LibrarySortBy> LibraryBrowseViewModel::sortOptions() const
+{
+    return librarySortOptions(m_kind, supportsMyRatingSort());
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(QCoro::Task<void> persist)
+{
+    notify();
+    try {
+        co_await persist;
+    } catch (const std::exception &error) {
+        qCWarning(lcLibraryBrowse) << "a library setting was not stored:" << error.what();
+    }
+    co_await load();
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setSortBy(pref::LibrarySortBy sortBy)
+{
+    if (sortBy == m_sortBy)
+        co_return;
+    m_sortBy = sortBy;
+    co_await reloadAfter(m_preferences->set(UserPreferences::librarySortBy(m_prefKey), sortBy));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setSortDirection(pref::SortDirection direction)
+{
+    if (direction == m_sortDirection)
+        co_return;
+    m_sortDirection = direction;
+    co_await reloadAfter(m_preferences->set(UserPreferences::librarySortDirection(m_prefKey), direction));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::toggleSortDirection()
+{
+    const auto other = m_sortDirection == pref::SortDirection::ascending ? pref::SortDirection::descending
+                                                                       : pref::SortDirection::ascending;
+    co_await setSortDirection(other);
+}
+
+QList<int> LibraryBrowseViewModel::featureFilterValues() const
+{
+    QList<int> out;
+    for (pref::LibraryFeatureFilter value : m_filters.features)
+        out << int(value);
+    return out;
+}
+
+QList<int> LibraryBrowseViewModel::qualityFilterValues() const
+{
+    QList<int> out;
+    for (pref::LibraryVideoQualityFilter value : m_filters.qualities)
+        out << int(value);
+    return out;
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setPlayedFilter(pref::PlayedStatusFilter filter)
+{
+    if (filter == m_filters.played)
+        co_return;
+    m_filters.played = filter;
+    co_await reloadAfter(m_preferences->set(UserPreferences::libraryPlayedFilter(m_prefKey), filter));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setLikedFilter(pref::LikedStatusFilter filter)
+{
+    if (filter == m_filters.liked)
+        co_return;
+    m_filters.liked = filter;
+    co_await reloadAfter(m_preferences->set(UserPreferences::libraryLikedFilter(m_prefKey), filter));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setSeriesFilter(pref::SeriesStatusFilter filter)
+{
+    if (filter == m_filters.series)
+        co_return;
+    m_filters.series = filter;
+    co_await reloadAfter(m_preferences->set(UserPreferences::librarySeriesFilter(m_prefKey), filter));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setFavoriteFilter(bool on)
+{
+    if (m_route.favoritesOnly || on == m_filters.favorite)
+        co_return;
+    m_filters.favorite = on;
+    co_await reloadAfter(m_preferences->set(UserPreferences::libraryFavoriteFilter(m_prefKey), on));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::toggleFeatureFilter(pref::LibraryFeatureFilter value)
+{
+    m_filters.features = toggled(m_filters.features, value);
+    co_await reloadAfter(
+        m_preferences->set(UserPreferences::libraryFeatureFilters(m_prefKey), enumNamesOf(m_filters.features)));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::toggleVideoQualityFilter(pref::LibraryVideoQualityFilter value)
+{
+    m_filters.qualities = toggled(m_filters.qualities, value);
+    co_await reloadAfter(
+        m_preferences->set(UserPreferences::libraryVideoQualityFilters(m_prefKey), enumNamesOf(m_filters.qualities)));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::toggleVideoSourceFilter(pref::LibraryVideoSourceFilter value)
+{
+    m_filters.sources = toggled(m_filters.sources, value);
+    co_await reloadAfter(
+        m_preferences->set(UserPreferences::libraryVideoSourceFilters(m_prefKey), enumNamesOf(m_filters.sources)));
+}
+
+QStringList *LibraryBrowseViewModel::valueSet(LibraryFilterGroup group)
+{
+    switch (group) {
+    case LibraryFilterGroup::genres:
+        return &m_filters.genres;
+    case LibraryFilterGroup::ratings:
+        return &m_filters.officialRatings;
+    case LibraryFilterGroup::tags:
+        return &m_filters.tags;
+    case LibraryFilterGroup::years:
+        return &m_filters.years;
+    case LibraryFilterGroup::audioLanguages:
+        return &m_filters.audioLanguages;
+    case LibraryFilterGroup::subtitleLanguages:
+        return &m_filters.subtitleLanguages;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+Preference<QStringList> valuePreference(LibraryFilterGroup group, const QString &key)
+{
+    switch (group) {
+    case LibraryFilterGroup::features:
+        return UserPreferences::libraryFeatureFilters(key);
+    case LibraryFilterGroup::quality:
+        return UserPreferences::libraryVideoQualityFilters(key);
+    case LibraryFilterGroup::source:
+        return UserPreferences::libraryVideoSourceFilters(key);
+    case LibraryFilterGroup::genres:
+        return UserPreferences::libraryGenreFilters(key);
+    case LibraryFilterGroup::ratings:
+        return UserPreferences::libraryOfficialRatingFilters(key);
+    case LibraryFilterGroup::tags:
+        return UserPreferences::libraryTagFilters(key);
+    case LibraryFilterGroup::years:
+        return UserPreferences::libraryYearFilters(key);
+    case LibraryFilterGroup::audioLanguages:
+        return UserPreferences::libraryAudioLanguageFilters(key);
+    case LibraryFilterGroup::subtitleLanguages:
+        return UserPreferences::librarySubtitleLanguageFilters(key);
+    }
+    return UserPreferences::libraryGenreFilters(key);
+}
+
+QCoro::Task<void> writeClearedFilters(std::shared_ptr<UserPreferences> p, QString key, bool favoritesOnly)
+{
+    co_await p->set(UserPreferences::libraryPlayedFilter(key), pref::PlayedStatusFilter::all);
+    co_await p->set(UserPreferences::libraryLikedFilter(key), pref::LikedStatusFilter::all);
+    co_await p->set(UserPreferences::librarySeriesFilter(key), pref::SeriesStatusFilter::all);
+    if (!favoritesOnly)
+        co_await p->set(UserPreferences::libraryFavoriteFilter(key), false);
+    for (int g = 0; g <= int(LibraryFilterGroup::subtitleLanguages); ++g)
+        co_await p->set(valuePreference(LibraryFilterGroup(g), key), QStringList());
+}
+
+// The cleared filters, written as one batch of notifications.
+QCoro::Task<void> persistClearedFilters(std::shared_ptr<UserPreferences> p, QString key, bool favoritesOnly)
+{
+    if (!p)
+        co_return;
+    const std::function<QCoro::Task<void>()> writes = [p, key, favoritesOnly] {
+        return writeClearedFilters(p, key, favoritesOnly);
+    };
+    co_await p->batchNotifications(writes);
+}
+
+} // namespace
+
+QCoro::Task<void> LibraryBrowseViewModel::toggleValueFilter(LibraryFilterGroup group, QString value)
+{
+    QStringList *set = valueSet(group);
+    if (!set)
+        co_return;
+    if (set->contains(value))
+        set->removeAll(value);
+    else
+        set->append(value);
+    co_await reloadAfter(m_preferences->set(valuePreference(group, m_prefKey), *set));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::clearFilterGroup(LibraryFilterGroup group)
+{
+    if (m_filters.groupIsEmpty(group))
+        co_return;
+    switch (group) {
+    case LibraryFilterGroup::features:
+        m_filters.features.clear();
+        break;
+    case LibraryFilterGroup::quality:
+        m_filters.qualities.clear();
+        break;
+    case LibraryFilterGroup::source:
+        m_filters.sources.clear();
+        break;
+    default:
+        valueSet(group)->clear();
+        break;
+    }
+    co_await reloadAfter(m_preferences->set(valuePreference(group, m_prefKey), QStringList()));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::clearFilters()
+{
+    LibraryFilterState cleared;
+    cleared.favorite = m_route.favoritesOnly;
+    m_filters = cleared;
+    co_await reloadAfter(persistClearedFilters(m_preferences, m_prefKey, m_route.favoritesOnly));
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()
+{
+    if (m_facetsRequested || !m_client)
+        co_return;
+    m_facetsRequested = true;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const std::optional<QString> parent = queryInput().effectiveParent();
+    std::optional<QueryFilterValues> values;
+    try {
+        values = co_await client->itemsApi().getQueryFilters(m_kind.includeItemTypes, parent);
+    } catch (...) {
+        co_return;
+    }
+    if (!alive || m_disposed || !values)
+        co_return;
+    m_facets = *values;
+    emit facetValuesChanged();
+}
+
+void LibraryBrowseViewModel::setGroupBy(pref::LibraryGroupBy groupBy)
+{
+    if (groupBy == m_groupBy)
+        return;
+    m_groupBy = groupBy;
+    m_selectedCategoryTab.reset();
+    if (m_preferences)
+        m_preferences->set(UserPreferences::libraryGroupBy(m_imagePrefKey), groupBy);
+    notify();
+    emit itemsChanged();
+    if (isGrouping())
+        ensureAllItemsLoaded();
+}
+
+void LibraryBrowseViewModel::setSelectedCategoryTab(const std::optional<QString> &name)
+{
+    if (name == m_selectedCategoryTab)
+        return;
+    m_selectedCategoryTab = name;
+    notify();
+    emit itemsChanged();
+}
+
+void LibraryBrowseViewModel::setImageType(pref::ImageType type)
+{
+    if (type == m_imageType)
+        return;
+    m_imageType = type;
+    if (m_preferences)
+        m_preferences->set(UserPreferences::libraryImageType(m_imagePrefKey), type);
+    notify();
+    storeImageTypeOnServer(type);
+}
+
+void LibraryBrowseViewModel::setPosterSize(pref::PosterSize size)
+{
+    if (size == m_posterSize)
+        return;
+    m_posterSize = size;
+    if (m_preferences)
+        m_preferences->set(isPlaylistBrowse() ? PreferenceDeclarations::playlistPosterSize
+                                              : PreferenceDeclarations::libraryPosterSize,
+                           size);
+    notify();
+}
+
+void LibraryBrowseViewModel::setScrollDirection(pref::LibraryScrollDirection direction)
+{
+    if (direction == m_scrollDirection)
+        return;
+    m_scrollDirection = direction;
+    if (m_preferences)
+        m_preferences->set(UserPreferences::libraryScrollDirection(m_imagePrefKey), direction);
+    notify();
+}
+
+void LibraryBrowseViewModel::onPreferencesChanged()
+{
+    if (m_disposed || !m_preferences)
+        return;
+    const bool group = m_preferences->get(PreferenceDeclarations::groupItemsIntoCollections);
+    if (group == m_groupIntoCollections)
+        return;
+    m_groupIntoCollections = group;
+    load();
+}
+
+void LibraryBrowseViewModel::onUserDataChanged()
+{
+    if (m_disposed || !m_userData)
+        return;
+    const QList<AggregatedItem> current(m_items->begin(), m_items->end());
+    bool changed = false;
+    const QList<AggregatedItem> applied = m_userData->applyAll(current, &changed);
+    if (changed) {
+        setItems(std::make_shared<const AggregatedItemList>(applied.begin(), applied.end()));
+        notify();
+    }
+    if (!m_userDataSyncing)
+        m_userDataStale = true;
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::syncUserDataIfStale()
+{
+    if (m_disposed || m_userDataSyncing || !m_userDataStale || m_items->empty() || !m_userData)
+        co_return;
+    m_userDataSyncing = true;
+    QStringList ids;
+    for (const AggregatedItem &item : *m_items)
+        ids << item.id();
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_userData->refreshFromServer(m_client, ids);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        m_userDataSyncing = false;
+        m_userDataStale = false;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void LibraryBrowseViewModel::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_searchDebounce->stop();
+    m_generation.cancel();
+    if (m_preferences)
+        m_preferences->disconnect(this);
+    if (m_userData)
+        m_userData->disconnect(this);
+}
+
+} // namespace tarvo

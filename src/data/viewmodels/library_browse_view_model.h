@@ -1,0 +1,342 @@
+#pragma once
+
+// The state behind a library grid: one library of a server, the titles of one
+// genre or of one studio. It loads the grid in pages from one server client,
+// keeps the paging counters honest while it drops blocked, duplicate and
+// out-of-category items, loads the rest in the background when grouping, the
+// letter bar or a local search need the whole list, jumps to a letter by
+// loading ahead, filters the loaded items by a local search text, overlays
+// user-data changes made anywhere, and fetches external ratings of the focused
+// item. The sort, filter, grouping and display choices are kept per library in
+// the preferences; what a page asks of the server is library_query.h.
+
+#include "data/models/aggregated_item.h"
+#include "data/viewmodels/library_query.h"
+#include "server_core/models/query_filter_values.h"
+#include "util/async/flow_guard.h"
+#include "util/models/property_notifier.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace tarvo {
+
+class MdbListRepository;
+class MediaServerClient;
+class ParentalFilter;
+class TarvoProgressResolver;
+class UserDataSync;
+class UserPreferences;
+
+enum class LibraryBrowseState { loading, ready, error };
+
+struct LibraryBrowseCollaborators {
+    std::shared_ptr<MediaServerClient> client;
+    std::shared_ptr<UserPreferences> preferences;
+    UserDataSync *userData = nullptr;                     // none: no overlay
+    std::shared_ptr<MdbListRepository> mdbList;           // none: no external ratings
+    std::function<std::shared_ptr<const ParentalFilter>()> parentalFilter; // none: nothing blocked
+    // The user's own ratings from the companion plugin (item id to rating);
+    // none when they can't be had. Absent: the my-rating order is not offered.
+    std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> myRatings;
+    // Records a load metric (name, elapsed milliseconds, count); may be absent.
+    std::function<void(const QString &, qint64, int)> recordMetric;
+    // Polling interval of a letter jump waiting for a page in flight.
+    std::chrono::milliseconds letterJumpPoll{30};
+    std::chrono::milliseconds searchDebounce{300};
+};
+
+struct LibraryBrowseRoute {
+    QString libraryId;                           // empty for a studio, or a genre without parent
+    std::optional<QString> genreId;
+    std::optional<QString> studioName;
+    std::optional<QString> filterTitle;          // the genre or studio name
+    std::optional<QStringList> includeItemTypes;
+    bool favoritesOnly = false;
+};
+
+class LibraryBrowseViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int state READ stateValue NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool isNetworkError READ isNetworkError NOTIFY errorTextChanged)
+    Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryNameChanged)
+    Q_PROPERTY(QString collectionType READ collectionTypeText NOTIFY kindChanged)
+    Q_PROPERTY(bool isMusicBrowse READ isMusicBrowse NOTIFY kindChanged)
+    Q_PROPERTY(bool isSongsBrowse READ isSongsBrowse NOTIFY kindChanged)
+    Q_PROPERTY(bool isBookLibrary READ isBookLibrary NOTIFY kindChanged)
+    Q_PROPERTY(bool isPlaylistBrowse READ isPlaylistBrowse NOTIFY kindChanged)
+    Q_PROPERTY(bool isSeriesLibrary READ isSeriesLibrary NOTIFY kindChanged)
+    Q_PROPERTY(bool isMovieOrSeriesLibrary READ isMovieOrSeriesLibrary NOTIFY kindChanged)
+    Q_PROPERTY(bool isFilterBrowse READ isFilterBrowse NOTIFY kindChanged)
+    Q_PROPERTY(bool supportsVideoFilters READ supportsVideoFilters NOTIFY kindChanged)
+    Q_PROPERTY(bool favoritesOnly READ favoritesOnly CONSTANT)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY itemsChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY totalCountChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString letterFilter READ letterFilter NOTIFY letterFilterChanged)
+    // The settings of the grid, as the numbers of their preference enums.
+    Q_PROPERTY(int sortBy READ sortByValue NOTIFY sortChanged)
+    Q_PROPERTY(int sortDirection READ sortDirectionValue NOTIFY sortChanged)
+    Q_PROPERTY(int playedFilter READ playedFilterValue NOTIFY filtersChanged)
+    Q_PROPERTY(int likedFilter READ likedFilterValue NOTIFY filtersChanged)
+    Q_PROPERTY(int seriesFilter READ seriesFilterValue NOTIFY filtersChanged)
+    Q_PROPERTY(bool favoriteFilter READ favoriteFilter NOTIFY filtersChanged)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QList<int> featureFilters READ featureFilterValues NOTIFY filtersChanged)
+    Q_PROPERTY(QList<int> qualityFilters READ qualityFilterValues NOTIFY filtersChanged)
+    Q_PROPERTY(int imageType READ imageTypeValue NOTIFY displayChanged)
+    Q_PROPERTY(int posterSize READ posterSizeValue NOTIFY displayChanged)
+    Q_PROPERTY(int scrollDirection READ scrollDirectionValue NOTIFY displayChanged)
+    Q_PROPERTY(int groupBy READ groupByValue NOTIFY groupingChanged)
+    Q_PROPERTY(bool isGrouping READ isGrouping NOTIFY groupingChanged)
+    Q_PROPERTY(QString selectedCategoryTab READ selectedCategoryTabText NOTIFY groupingChanged)
+    Q_PROPERTY(QString focusedItemId READ focusedItemId NOTIFY focusedItemChanged)
+
+public:
+    LibraryBrowseViewModel(LibraryBrowseCollaborators collaborators, LibraryBrowseRoute route, QObject *parent = nullptr);
+    ~LibraryBrowseViewModel() override;
+
+    // ---- loading and paging ----
+    // A complete reload from the first page.
+    QCoro::Task<void> load();
+    // Appends the next page; does nothing while one loads or when nothing more is to be had.
+    QCoro::Task<void> loadMore(bool notify = true, std::optional<int> pageSizeOverride = std::nullopt);
+    // Loads the rest of the list in pages of 300.
+    QCoro::Task<void> ensureAllItemsLoaded();
+    // Loads ahead until an item of the letter's bucket is loaded; true when one is.
+    QCoro::Task<bool> ensureItemsLoadedForPrefix(QString letter);
+    QCoro::Task<void> syncUserDataIfStale();
+    void dispose();
+
+    LibraryBrowseState state() const { return m_state; }
+    int stateValue() const { return int(m_state); }
+    std::exception_ptr error() const { return m_error; }
+    QString errorText() const { return m_errorText; }
+    bool isNetworkError() const { return m_isNetworkError; }
+    QString libraryName() const { return m_libraryName; }
+    const std::optional<QString> &collectionType() const { return m_kind.collectionType; }
+    QString collectionTypeText() const { return m_kind.collectionType.value_or(QString()); }
+    int totalCount() const { return m_totalCount; }
+    int loadedCount() const { return int(m_items->size()); }
+    int droppedCount() const { return m_droppedCount; }
+    bool hasMore() const;
+    bool isLoadingMore() const { return m_isLoadingMore; }
+    const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
+
+    // All loaded items, in display order.
+    const AggregatedItemList &loadedItems() const { return *m_items; }
+    // The loaded items filtered by the search text (the same list object while nothing changed).
+    std::shared_ptr<const AggregatedItemList> items() const;
+    // Grouped categories of items(), or the items themselves when not grouping.
+    QList<LibraryCategory> groupedCategories() const;
+    AggregatedItemList currentCategoryItems() const;
+
+    // ---- the kind of browse ----
+    const LibraryKind &kind() const { return m_kind; }
+    const LibraryBrowseRoute &route() const { return m_route; }
+    bool isMusicBrowse() const { return m_kind.isMusicBrowse(); }
+    bool isSongsBrowse() const { return m_kind.isSongsBrowse(); }
+    bool isBookLibrary() const { return m_kind.isBookLibrary(); }
+    bool isPlaylistBrowse() const { return m_kind.isPlaylistBrowse(); }
+    bool isSeriesLibrary() const { return m_kind.isSeriesLibrary(); }
+    bool isMovieOrSeriesLibrary() const { return m_kind.isMovieOrSeriesLibrary(); }
+    bool isFilterBrowse() const { return m_kind.isFilterBrowse(); }
+    bool supportsVideoFilters() const { return !isMusicBrowse() && !isBookLibrary() && !isPlaylistBrowse(); }
+    bool favoritesOnly() const { return m_route.favoritesOnly; }
+    static bool isNavigableFolder(const AggregatedItem &item);
+
+    // ---- local search, letters, focus ----
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &text);
+    QString letterFilter() const { return m_letterFilter; }
+    void setLetterFilter(const QString &letter);
+    QString focusedItemId() const { return m_focusedItem ? m_focusedItem->id() : QString(); }
+    const std::optional<AggregatedItem> &focusedItem() const { return m_focusedItem; }
+    const QMap<QString, double> &focusedRatings() const { return m_focusedRatings; }
+    void setFocusedItem(const std::optional<AggregatedItem> &item);
+
+    // ---- sort and filters: each persists its choice and reloads ----
+    pref::LibrarySortBy sortBy() const { return m_sortBy; }
+    pref::SortDirection sortDirection() const { return m_sortDirection; }
+    int sortByValue() const { return int(m_sortBy); }
+    int sortDirectionValue() const { return int(m_sortDirection); }
+    QList<pref::LibrarySortBy> sortOptions() const;
+    bool supportsMyRatingSort() const { return bool(m_myRatings); }
+    QCoro::Task<void> setSortBy(pref::LibrarySortBy sortBy);
+    QCoro::Task<void> setSortDirection(pref::SortDirection direction);
+    QCoro::Task<void> toggleSortDirection();
+
+    const LibraryFilterState &filters() const { return m_filters; }
+    int playedFilterValue() const { return int(m_filters.played); }
+    int likedFilterValue() const { return int(m_filters.liked); }
+    int seriesFilterValue() const { return int(m_filters.series); }
+    bool favoriteFilter() const { return m_filters.favorite; }
+    QList<int> featureFilterValues() const;
+    QList<int> qualityFilterValues() const;
+    bool hasActiveFilters() const { return m_filters.hasActive(m_route.favoritesOnly); }
+    QCoro::Task<void> setPlayedFilter(pref::PlayedStatusFilter filter);
+    QCoro::Task<void> setLikedFilter(pref::LikedStatusFilter filter);
+    QCoro::Task<void> setSeriesFilter(pref::SeriesStatusFilter filter);
+    QCoro::Task<void> setFavoriteFilter(bool on);
+    QCoro::Task<void> toggleFeatureFilter(pref::LibraryFeatureFilter value);
+    QCoro::Task<void> toggleVideoQualityFilter(pref::LibraryVideoQualityFilter value);
+    QCoro::Task<void> toggleVideoSourceFilter(pref::LibraryVideoSourceFilter value);
+    // A text value of a set-valued group (genres, ratings, tags, years, languages).
+    QCoro::Task<void> toggleValueFilter(LibraryFilterGroup group, QString value);
+    QCoro::Task<void> clearFilterGroup(LibraryFilterGroup group);
+    QCoro::Task<void> clearFilters();
+
+    const QueryFilterValues &facetValues() const { return m_facets; }
+    QCoro::Task<void> ensureFacetValuesLoaded();
+
+    // ---- grouping and display: each persists and notifies, without reloading ----
+    pref::LibraryGroupBy groupBy() const { return m_groupBy; }
+    int groupByValue() const { return int(m_groupBy); }
+    bool isGrouping() const { return m_groupBy != pref::LibraryGroupBy::none && isMovieOrSeriesLibrary(); }
+    const std::optional<QString> &selectedCategoryTab() const { return m_selectedCategoryTab; }
+    QString selectedCategoryTabText() const { return m_selectedCategoryTab.value_or(QString()); }
+    void setGroupBy(pref::LibraryGroupBy groupBy);
+    void setSelectedCategoryTab(const std::optional<QString> &name);
+
+    pref::ImageType imageType() const { return m_imageType; }
+    pref::PosterSize posterSize() const { return m_posterSize; }
+    pref::LibraryScrollDirection scrollDirection() const { return m_scrollDirection; }
+    int imageTypeValue() const { return int(m_imageType); }
+    int posterSizeValue() const { return int(m_posterSize); }
+    int scrollDirectionValue() const { return int(m_scrollDirection); }
+    void setImageType(pref::ImageType type);
+    void setPosterSize(pref::PosterSize size);
+    void setScrollDirection(pref::LibraryScrollDirection direction);
+
+    // The query the next page is built from.
+    LibraryQueryInput queryInput() const;
+    QString preferenceKey() const { return m_prefKey; }
+    QString imagePreferenceKey() const { return m_imagePrefKey; }
+
+signals:
+    void stateChanged();
+    void errorTextChanged();
+    void libraryNameChanged();
+    void kindChanged();
+    void totalCountChanged();
+    void isLoadingMoreChanged();
+    void searchQueryChanged();
+    void letterFilterChanged();
+    // The sort option and its direction change together in the dialog.
+    void sortChanged();
+    void filtersChanged();
+    // Image type, poster size and scroll direction: the grid's layout inputs.
+    void displayChanged();
+    void groupingChanged();
+    void focusedItemChanged();
+    // The loaded or the search-filtered list is another object.
+    void itemsChanged();
+    void focusedRatingsChanged();
+    void facetValuesChanged();
+
+private:
+    void notify();
+    void readSettings();
+    QCoro::Task<bool> fetchPage(int startIndex, std::optional<int> pageSizeOverride);
+    QCoro::Task<void> syncImageTypeFromServer();
+    void storeImageTypeOnServer(pref::ImageType type);
+    QCoro::Task<void> loadLibraries();
+    QCoro::Task<void> loadFocusedRatings(AggregatedItem item);
+    QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
+    void setItems(std::shared_ptr<const AggregatedItemList> items);
+    void onPreferencesChanged();
+    void onUserDataChanged();
+    bool anyLoadedMatches(const QString &letter) const;
+    QStringList *valueSet(LibraryFilterGroup group);
+
+    LibraryBrowseRoute m_route;
+    std::shared_ptr<MediaServerClient> m_client;
+    std::shared_ptr<UserPreferences> m_preferences;
+    UserDataSync *m_userData;
+    std::shared_ptr<MdbListRepository> m_mdbList;
+    std::function<std::shared_ptr<const ParentalFilter>()> m_parentalFilter;
+    std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> m_myRatings;
+    std::function<void(const QString &, qint64, int)> m_recordMetric;
+    std::chrono::milliseconds m_letterJumpPoll;
+    std::chrono::milliseconds m_searchDebounceMs;
+
+    LibraryKind m_kind;
+    QString m_prefKey;
+    QString m_imagePrefKey;
+
+    LibraryBrowseState m_state = LibraryBrowseState::loading;
+    std::shared_ptr<const AggregatedItemList> m_items;
+    int m_totalCount = 0;
+    int m_droppedCount = 0;
+    int m_nextStartIndex = 0;
+    QSet<QString> m_seenIds;
+    bool m_totalKnown = true;
+    bool m_mayHaveMore = false;
+    bool m_isLoadingMore = false;
+    QString m_libraryName;
+    std::optional<QString> m_libraryFilterId;
+    QList<nlohmann::json> m_libraries;
+    std::exception_ptr m_error;
+    QString m_errorText;
+    bool m_isNetworkError = false;
+    QString m_searchQuery;
+    QString m_letterFilter;
+    std::optional<AggregatedItem> m_focusedItem;
+    QMap<QString, double> m_focusedRatings;
+    FlowGeneration m_generation;
+    bool m_disposed = false;
+    bool m_libraryFilterInitialised = false;
+    bool m_libraryInfoLoaded = false;
+    bool m_imageTypeSynced = false;
+    bool m_groupIntoCollections = false;
+    bool m_userDataStale = false;
+    bool m_userDataSyncing = false;
+    std::shared_ptr<TarvoProgressResolver> m_sourceResolver;
+    QTimer *m_searchDebounce = nullptr;
+
+    pref::LibrarySortBy m_sortBy = pref::LibrarySortBy::name;
+    pref::SortDirection m_sortDirection = pref::SortDirection::ascending;
+    LibraryFilterState m_filters;
+    QueryFilterValues m_facets;
+    bool m_facetsRequested = false;
+    pref::ImageType m_imageType = pref::ImageType::poster;
+    pref::PosterSize m_posterSize = pref::PosterSize::medium;
+    pref::LibraryScrollDirection m_scrollDirection = pref::LibraryScrollDirection::vertical;
+    pref::LibraryGroupBy m_groupBy = pref::LibraryGroupBy::none;
+    std::optional<QString> m_selectedCategoryTab;
+    QHash<QString, QString> m_playlistCategories;
+
+    // Caches of the search filter and the grouping, each for one list object.
+    mutable std::shared_ptr<const AggregatedItemList> m_filteredFor;
+    mutable QString m_filteredText;
+    mutable std::shared_ptr<const AggregatedItemList> m_filtered;
+    mutable std::shared_ptr<const AggregatedItemList> m_foldedFor;
+    mutable QStringList m_foldedNames;
+    mutable std::shared_ptr<const AggregatedItemList> m_groupedFor;
+    mutable pref::LibraryGroupBy m_groupedBy = pref::LibraryGroupBy::none;
+    mutable QList<LibraryCategory> m_grouped;
+    const void *m_publishedItems = nullptr;
+
+    PropertyNotifier m_notifier;
+};
+
+} // namespace tarvo

@@ -1,0 +1,271 @@
+// The library grid's paging engine against a loopback fake server: page
+// sizes and counters with and without a total, pages dropped on the client,
+// generations that discard a stale page, letter jumps, the local search and
+// the failures a grid keeps its loaded pages through.
+
+#include "library_fixture.h"
+
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+class LibraryPagingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesAndCounters_data()
+    {
+        QTest::addColumn<bool>("withTotal");
+        QTest::addColumn<int>("firstTotal");
+        // A total of 100: 75, then 48 asked at 75 and 25 given.
+        QTest::newRow("with total") << true << 100;
+        // No total: a full page promises one more; a short page ends paging.
+        QTest::newRow("without total") << false << 76;
+    }
+
+    void pagesAndCounters()
+    {
+        QFETCH(bool, withTotal);
+        QFETCH(int, firstTotal);
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
+        rig.server.setOmitTotalRecordCount(!withTotal);
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        QCOMPARE(grid->state(), LibraryBrowseState::ready);
+        QCOMPARE(grid->loadedCount(), 75);
+        QCOMPARE(grid->totalCount(), firstTotal);
+        QVERIFY(grid->hasMore());
+        QCOMPARE(grid->libraryName(), QStringLiteral("Library lib"));
+        QCOMPARE(grid->collectionType(), std::optional<QString>(QStringLiteral("movies")));
+
+        awaitTask(grid->loadMore());
+        const QList<FakeRequest> pages = rig.pageRequests();
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages[0].queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("75")));
+        QCOMPARE(pages[1].queryValue(QStringLiteral("StartIndex")), std::optional<QString>(QStringLiteral("75")));
+        QCOMPARE(pages[1].queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("48")));
+        QCOMPARE(grid->loadedCount(), 100);
+        QCOMPARE(grid->totalCount(), 100);
+        QVERIFY(!grid->hasMore());
+        QVERIFY(!grid->isLoadingMore());
+
+        awaitTask(grid->loadMore()); // nothing more to be had: no request
+        QCOMPARE(rig.pageRequests().size(), 2);
+    }
+
+    void blockedPagesAreCountedAndSkipped_data()
+    {
+        QTest::addColumn<int>("blockedPages");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("loaded");
+        // Two whole pages blocked: the third page of the same call brings items.
+        QTest::newRow("two pages") << 2 << 3 << 75 + 10;
+        // Six whole pages blocked: one call stops after five pages.
+        QTest::newRow("six pages") << 6 << 5 << 75;
+    }
+
+    void blockedPagesAreCountedAndSkipped()
+    {
+        QFETCH(int, blockedPages);
+        QFETCH(int, requests);
+        QFETCH(int, loaded);
+        LibraryRig rig;
+        const int blocked = blockedPages * 48;
+        const int count = 75 + blocked + 10;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), count,
+                                             [blocked](json &item, int i) {
+                                                 item["OfficialRating"] = i >= 75 && i < 75 + blocked ? "R" : "PG";
+                                             }));
+        rig.parental = ParentalFilter::fromRatings({QStringLiteral("R")});
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        rig.forget();
+        awaitTask(grid->loadMore());
+        QCOMPARE(rig.pageRequests().size(), requests);
+        QCOMPARE(grid->loadedCount(), loaded);
+        QCOMPARE(grid->droppedCount(), std::min(blocked, 5 * 48));
+        QCOMPARE(grid->totalCount(), count - grid->droppedCount());
+    }
+
+    void emptyPageDespiteTotalEndsPaging()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 80));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        // The server still counts 80 but the next page comes back empty.
+        rig.server.http().addFault("GET", QStringLiteral("/Items$"),
+                                   FakeResponse::json(json{{"Items", json::array()}, {"TotalRecordCount", 80}}), 1);
+        awaitTask(grid->loadMore());
+        QCOMPARE(grid->totalCount(), 75);
+        QVERIFY(!grid->hasMore());
+    }
+
+    void repeatedIdsAreShownOnce()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        const json first = rig.server.storedItem(grid->loadedItems().front().id());
+        json page = json::array({first});
+        for (int i = 75; i < 80; ++i)
+            page.push_back(rig.server.storedItem(QStringLiteral("lib-%1").arg(i, 5, 10, QLatin1Char('0'))));
+        rig.server.http().addFault("GET", QStringLiteral("/Items$"),
+                                   FakeResponse::json(json{{"Items", page}, {"TotalRecordCount", 100}}), 1);
+        awaitTask(grid->loadMore());
+        QCOMPARE(grid->loadedCount(), 80);
+        QCOMPARE(idsOf(grid->loadedItems()).removeDuplicates(), 0);
+    }
+
+    void letterJumpDiscardsTheStalePage()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 700,
+                                             [](json &item, int i) {
+                                                 if (i == 650)
+                                                     item["SortName"] = item["Name"] = "Zulu";
+                                             }));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        rig.forget();
+        const auto held = rig.server.http().hold("GET", QStringLiteral("/Items$"), 1);
+        grid->loadMore(); // scroll-triggered page, held by the server
+        QTRY_COMPARE(held->arrived(), 1);
+        QVERIFY(grid->isLoadingMore());
+        QCoro::Task<bool> jump = grid->ensureItemsLoadedForPrefix(QStringLiteral("Z"));
+        held->releaseAll();
+        QVERIFY(awaitTask(std::move(jump)));
+        const QList<FakeRequest> pages = rig.pageRequests();
+        // The held page of 48 was not applied: the jump went on from 75 in pages of 300
+        // until "Zulu", last by its sort name, arrived.
+        QCOMPARE(pages.size(), 4);
+        QCOMPARE(pages[1].queryValue(QStringLiteral("StartIndex")), std::optional<QString>(QStringLiteral("75")));
+        QCOMPARE(pages[1].queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("300")));
+        QCOMPARE(pages[3].queryValue(QStringLiteral("StartIndex")), std::optional<QString>(QStringLiteral("675")));
+        QCOMPARE(grid->loadedCount(), 700);
+        QCOMPARE(idsOf(grid->loadedItems()).removeDuplicates(), 0);
+    }
+
+    void letterJumpSupersededOrMissing()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 400));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        // "#": no name begins outside A-Z, so every page is loaded and the answer is false.
+        QVERIFY(!awaitTask(grid->ensureItemsLoadedForPrefix(QStringLiteral("#"))));
+        QCOMPARE(grid->loadedCount(), 400);
+        QVERIFY(awaitTask(grid->ensureItemsLoadedForPrefix(QStringLiteral("T"))));
+        QVERIFY(awaitTask(grid->ensureItemsLoadedForPrefix(QStringLiteral("ALL"))));
+
+        auto again = rig.library(QStringLiteral("lib"));
+        awaitTask(again->load());
+        const auto held = rig.server.http().hold("GET", QStringLiteral("/Items$"), 1);
+        QCoro::Task<bool> jump = again->ensureItemsLoadedForPrefix(QStringLiteral("Q"));
+        QTRY_COMPARE(held->arrived(), 1);
+        QCoro::Task<void> reload = again->load();
+        held->releaseAll();
+        QVERIFY(!awaitTask(std::move(jump)));
+        awaitTask(std::move(reload));
+        QCOMPARE(again->loadedCount(), 75);
+    }
+
+    void loadStopsABackgroundLoad()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 1000));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        const auto held = rig.server.http().hold("GET", QStringLiteral("/Items$"), 1);
+        QCoro::Task<void> all = grid->ensureAllItemsLoaded();
+        QTRY_COMPARE(held->arrived(), 1);
+        QCoro::Task<void> reload = grid->load();
+        held->releaseAll();
+        awaitTask(std::move(all));
+        awaitTask(std::move(reload));
+        QCOMPARE(grid->loadedCount(), 75);
+        QCOMPARE(grid->loadedItems().front().id(), QStringLiteral("lib-00000"));
+    }
+
+    void localSearch()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100,
+                                             [](json &item, int i) {
+                                                 if (i == 3)
+                                                     item["SortName"] = item["Name"] = "Title 00003 Élan";
+                                             }));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        const auto all = grid->items();
+        QSignalSpy changes(grid.get(), &LibraryBrowseViewModel::searchQueryChanged);
+        grid->setSearchQuery(QStringLiteral("   "));
+        QVERIFY(grid->items() == all); // blanks filter nothing, the same list
+        QCOMPARE(grid->loadedCount(), 75);
+        grid->setSearchQuery(QStringLiteral("elan"));
+        QCOMPARE(idsOf(*grid->items()), QStringList{QStringLiteral("lib-00003")});
+        QVERIFY(grid->items() == grid->items()); // cached
+        grid->setSearchQuery(QStringLiteral("elan"));
+        QCOMPARE(changes.count(), 2);
+        // The rest of the list loads in the background for the search.
+        QTRY_COMPARE_WITH_TIMEOUT(grid->loadedCount(), 100, 10000);
+    }
+
+    void failures()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
+        // A library the server does not know: no name, an empty grid.
+        auto unknown = rig.library(QStringLiteral("nope"));
+        awaitTask(unknown->load());
+        QCOMPARE(unknown->state(), LibraryBrowseState::ready);
+        QCOMPARE(unknown->loadedCount(), 0);
+
+        // A first page failing twice: the error state with its text.
+        auto grid = rig.library(QStringLiteral("lib"));
+        rig.server.http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::text("broken", 503), 2);
+        awaitTask(grid->load());
+        QCOMPARE(grid->state(), LibraryBrowseState::error);
+        QVERIFY(!grid->errorText().isEmpty());
+        QVERIFY(!grid->isNetworkError());
+        awaitTask(grid->load()); // retry
+        QCOMPARE(grid->state(), LibraryBrowseState::ready);
+
+        // A further page failing twice keeps what is loaded; the next scroll tries again.
+        rig.server.http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::text("broken", 500), 2);
+        awaitTask(grid->loadMore());
+        QCOMPARE(grid->loadedCount(), 75);
+        QCOMPARE(grid->state(), LibraryBrowseState::ready);
+        QVERIFY(!grid->isLoadingMore());
+        awaitTask(grid->loadMore());
+        QCOMPARE(grid->loadedCount(), 100);
+    }
+
+    void disposedGridStaysSilent()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
+        auto grid = rig.library(QStringLiteral("lib"));
+        const auto held = rig.server.http().hold("GET", QStringLiteral("/Items$"), 1);
+        QCoro::Task<void> load = grid->load();
+        QTRY_COMPARE(held->arrived(), 1);
+        QSignalSpy items(grid.get(), &LibraryBrowseViewModel::itemsChanged);
+        QSignalSpy state(grid.get(), &LibraryBrowseViewModel::stateChanged);
+        grid->dispose();
+        held->releaseAll();
+        awaitTask(std::move(load));
+        QCOMPARE(items.count(), 0);
+        QCOMPARE(state.count(), 0);
+        QCOMPARE(grid->loadedCount(), 0);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(LibraryPagingTest)
+#include "test_library_paging.moc"
