@@ -39,7 +39,9 @@
 #include "di/chrome_wiring.h"
 #include "di/detail_screen_wiring.h"
 #include "di/home_screen_wiring.h"
+#include "di/library_screen_wiring.h"
 #include "di/player_screen_wiring.h"
+#include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
@@ -421,6 +423,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
+    m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

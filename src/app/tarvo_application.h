@@ -37,6 +37,7 @@ class ThemeSystem;
 class VideoPlayerServices;
 class ItemDetailServices;
 class HomeScreenServices;
+class LibraryBrowseServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
+    std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;

@@ -17,4 +17,5 @@ list(APPEND TARVO_APP_SOURCES
   di/player_screen_wiring.h di/player_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp
   di/home_screen_wiring.h di/home_screen_wiring.cpp
+  di/library_screen_wiring.h di/library_screen_wiring.cpp
 )

@@ -1,0 +1,289 @@
+// The library grid page against a bare grid of the same cells.
+//
+// Ours: the library page over a loopback fake server holding 10,000 films,
+// opened as a route opens it (its screen model makes the view model, which
+// loads 75 films, then pages of 48 as the grid nears its end); the time from
+// opening until the first frame that shows cards, then a scripted scroll
+// from the top by a fixed distance every frame until the end of the library
+// or the frame budget, paging on the way. Bare: a GridView of the same cell
+// size over 10,000 rows whose delegates are a Rectangle and two Texts, its
+// first frame and the same scroll. Frame intervals after a warm-up: median
+// and 95th percentile of each, and the growth of the resident set of each
+// run. Run under Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls
+// back to the offscreen platform.
+//
+// Usage: library_grid [frames per run]
+#include "data/viewmodels/library_browse_view_model.h"
+#include "design/theme_system.h"
+#include "preference/user_preferences.h"
+#include "server_core/device_info.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/library_browse_screen_model.h"
+#include "util/focus/focus_system.h"
+
+#include <fakes/threaded_fake_server.h>
+#include <qml_singletons/qml_singletons.h>
+#include <typed_preference_store/preference_store.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <nlohmann/json.hpp>
+
+#include "../support/bench_figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
+
+using namespace tarvo;
+
+namespace {
+
+constexpr int kFilms = 10000;
+constexpr double kStep = 160; // pixels per frame
+
+const char *kPage = R"(
+import QtQuick
+import TarvoTV
+LibraryBrowseScreen { }
+)";
+
+const char *kBare = R"(
+import QtQuick
+GridView {
+    cellWidth: 166; cellHeight: 280
+    topMargin: 18
+    model: 10000
+    delegate: Item {
+        required property int index
+        width: 154; height: 270
+        Rectangle { width: 154; height: 231; color: Qt.hsla((index % 12) / 12, 0.5, 0.4, 1) }
+        Text { y: 236; width: 154; text: "Title " + index; color: "white"; elide: Text.ElideRight; textFormat: Text.PlainText }
+        Text { y: 254; width: 154; text: String(1950 + index % 70); color: "#bbbbbb"; textFormat: Text.PlainText }
+    }
+})";
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+// The resident set in kilobytes.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+struct Run {
+    double firstFrameMs = 0;
+    std::vector<double> intervals;
+    long rssGrowthKb = 0;
+    int cellsShown = 0;
+};
+
+// Shows the item, waits for the first frame with cells in `grid` (found by
+// its name, or the item itself), then scrolls it by kStep a frame.
+Run measure(QQuickItem *item, const QString &gridName, int frames, const std::function<int()> &cellCount)
+{
+    Run run;
+    QQuickWindow window;
+    window.resize(1280, 800);
+    window.setColor(Qt::black);
+    const long rssBefore = residentKb();
+    QElapsedTimer opened;
+    opened.start();
+    item->setParentItem(window.contentItem());
+    item->setSize(QSizeF(1280, 800));
+    window.show();
+
+    constexpr int kWarmup = 20;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    int frame = -1;
+    QQuickItem *grid = nullptr;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (frame < 0) {
+            grid = gridName.isEmpty() ? item : findNamed(item, gridName);
+            if (!grid || !grid->isVisible() || cellCount() == 0) {
+                window.update();
+                return;
+            }
+            run.firstFrameMs = double(opened.nsecsElapsed()) / 1e6;
+            frame = 0;
+        }
+        if (frame >= kWarmup) {
+            if (frame > kWarmup)
+                run.intervals.push_back(double(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+        }
+        const double y = grid->property("contentY").toDouble();
+        const double end = grid->property("contentHeight").toDouble() - grid->height();
+        if (++frame > kWarmup + frames || (frame > kWarmup && y >= end - 1 && cellCount() >= kFilms)) {
+            loop.quit();
+            return;
+        }
+        grid->setProperty("contentY", std::min(y + kStep, std::max(0.0, end)));
+        window.update();
+    }, Qt::QueuedConnection);
+    window.update();
+    QTimer::singleShot(180'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    run.cellsShown = cellCount();
+    run.rssGrowthKb = residentKb() - rssBefore;
+    item->setParentItem(nullptr);
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1500;
+
+    // The fake server with a library of 10,000 films, on a thread of its own.
+    test::ThreadedFakeServer host;
+    if (!host.start())
+        return 1;
+    QString baseUrl, userId, token;
+    host.run([&] {
+        test::FakeMediaServer &server = host.server();
+        nlohmann::json items = nlohmann::json::array();
+        items.push_back({{"Id", "films"}, {"Name", "Films"}, {"Type", "CollectionFolder"}, {"CollectionType", "movies"},
+                         {"IsFolder", true}});
+        for (int i = 0; i < kFilms; ++i) {
+            const std::string name = QStringLiteral("Title %1").arg(i, 5, 10, QLatin1Char('0')).toStdString();
+            items.push_back({{"Id", "film-" + std::to_string(i)}, {"Name", name}, {"SortName", name}, {"Type", "Movie"},
+                             {"ParentId", "films"}, {"ProductionYear", 1950 + i % 70}});
+        }
+        server.putItems(items);
+        baseUrl = server.baseUrl();
+        userId = server.demoUserId();
+        token = server.issueToken(userId);
+    });
+
+    QTemporaryDir dir;
+    PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+    store.initBlocking();
+    auto preferences = std::make_shared<UserPreferences>(store);
+    auto client = std::make_shared<JellyfinMediaServerClient>(
+        baseUrl, DeviceInfo{QStringLiteral("bench-1"), QStringLiteral("Bench"), QStringLiteral("TarvoTV"), QStringLiteral("0.1.0")});
+    client->setUserId(userId);
+    client->setAccessToken(token);
+
+    ThemeSystem theme;
+    FocusSystem focus(&app);
+    QQmlEngine engine;
+    focus.provideTo(&engine);
+    theme.provideTo(&engine);
+    LibraryBrowseServices services(nullptr);
+    services.preferences = preferences;
+    services.makeViewModel = [client, preferences](const LibraryScreenRoute &route) {
+        LibraryBrowseCollaborators c;
+        c.client = client;
+        c.preferences = preferences;
+        LibraryBrowseRoute browse;
+        browse.libraryId = route.libraryId;
+        return std::make_unique<LibraryBrowseViewModel>(std::move(c), std::move(browse));
+    };
+    provideQmlSingleton(&engine, &services);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+
+    RoutePage::Data data;
+    data.screen = QStringLiteral("LibraryBrowseScreen");
+    data.path = data.location = QStringLiteral("/library/films");
+    data.args = {{QStringLiteral("libraryId"), QStringLiteral("films")}, {QStringLiteral("favoritesOnly"), false}};
+
+    std::vector<double> grid, bare;
+    std::vector<double> gridFirst, bareFirst;
+    long gridRss = 0, bareRss = 0;
+    int gridCells = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        RoutePage route(data);
+        QQmlComponent page(&engine);
+        page.setData(kPage, QUrl());
+        QElapsedTimer created;
+        created.start();
+        std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(
+            page.createWithInitialProperties({{QStringLiteral("route"), QVariant::fromValue(&route)}})));
+        if (!screen) {
+            std::fprintf(stderr, "%s\n", qPrintable(page.errorString()));
+            return 1;
+        }
+        const double creationMs = double(created.nsecsElapsed()) / 1e6;
+        auto *model = screen->findChild<LibraryBrowseScreenModel *>();
+        const Run ours = measure(screen.get(), QStringLiteral("libraryVerticalGrid"), frames,
+                                 [model] { return model ? model->cardModel()->count() : 0; });
+        screen.reset();
+
+        QQmlComponent reference(&engine);
+        reference.setData(kBare, QUrl());
+        QElapsedTimer bareCreated;
+        bareCreated.start();
+        std::unique_ptr<QQuickItem> bareGrid(qobject_cast<QQuickItem *>(reference.create()));
+        const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
+        if (!bareGrid)
+            return 1;
+        const Run theirs = measure(bareGrid.get(), QString(), frames, [] { return kFilms; });
+        bareGrid.reset();
+        if (ours.intervals.empty() || theirs.intervals.empty())
+            return 1;
+        grid.insert(grid.end(), ours.intervals.begin(), ours.intervals.end());
+        bare.insert(bare.end(), theirs.intervals.begin(), theirs.intervals.end());
+        gridFirst.push_back(creationMs + ours.firstFrameMs);
+        bareFirst.push_back(bareCreationMs + theirs.firstFrameMs);
+        gridRss = std::max(gridRss, ours.rssGrowthKb);
+        bareRss = std::max(bareRss, theirs.rssGrowthKb);
+        gridCells = ours.cellsShown;
+    }
+    std::printf("platform: %s, allocator: %s, %d films, %g px per frame\n", qPrintable(QGuiApplication::platformName()),
+                qPrintable(bench::allocatorName()), kFilms, kStep);
+    std::printf("first frame with cards: grid %.1f ms, bare %.1f ms (medians)\n", bench::median(gridFirst),
+                bench::median(bareFirst));
+    std::printf("scroll: grid %zu frames (%d cells loaded), bare %zu frames\n", grid.size(), gridCells, bare.size());
+    std::printf("grid: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", percentile(grid, 0.5), percentile(grid, 0.95), gridRss);
+    std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", percentile(bare, 0.5), percentile(bare, 0.95), bareRss);
+    const double ratio = percentile(bare, 0.95) > 0 ? percentile(grid, 0.95) / percentile(bare, 0.95) : 0.0;
+    std::printf("ratio grid/bare: %.2f\n", ratio);
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "di/library_screen_wiring.h"
+
+#include "auth/services/media_server_client_factory.h"
+#include "data/catalogue/parental_filter.h"
+#include "data/repositories/mdblist_repository.h"
+#include "data/services/background_service.h"
+#include "data/services/user_data_sync.h"
+#include "data/viewmodels/library_browse_view_model.h"
+#include "di/modules/playback_module.h"
+#include "preference/user_preferences.h"
+#include "server_core/media_server_client.h"
+#include "ui/navigation/app_router.h"
+#include "ui/screens/browse/library_browse_screen_model.h"
+#include "data/remote/remote_control.h"
+#include "util/services/service_registry.h"
+
+#include <QPointer>
+
+namespace tarvo {
+
+std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router)
+{
+    auto services = std::make_unique<LibraryBrowseServices>(nullptr);
+    ServiceRegistry *r = &registry;
+    services->preferences = r->maybeGet<UserPreferences>();
+    services->makeViewModel = [r](const LibraryScreenRoute &route) -> std::unique_ptr<LibraryBrowseViewModel> {
+        const std::shared_ptr<MediaServerClient> active = r->maybeGet<MediaServerClient>();
+        std::shared_ptr<MediaServerClient> client;
+        if (route.serverId) {
+            if (auto factory = r->maybeGet<MediaServerClientFactory>())
+                client = factory->clientForServerOrActive(*route.serverId);
+        }
+        if (!client)
+            client = active;
+        if (!client)
+            return nullptr;
+        LibraryBrowseCollaborators c;
+        c.client = client;
+        c.preferences = r->maybeGet<UserPreferences>();
+        const std::shared_ptr<UserDataSync> userData = r->maybeGet<UserDataSync>();
+        c.userData = userData.get();
+        if (client == active)
+            c.mdbList = r->maybeGet<MdbListRepository>();
+        const std::shared_ptr<UserPreferences> preferences = c.preferences;
+        c.parentalFilter = [preferences] {
+            return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();
+        };
+        LibraryBrowseRoute browse;
+        browse.libraryId = route.libraryId;
+        browse.genreId = route.genreId;
+        browse.studioName = route.studioName;
+        browse.filterTitle = route.genreName ? route.genreName : route.studioName;
+        browse.includeItemTypes = route.itemTypes;
+        browse.favoritesOnly = route.favoritesOnly;
+        return std::make_unique<LibraryBrowseViewModel>(std::move(c), std::move(browse));
+    };
+    services->showBackdrop = [r](const AggregatedItem &item) {
+        if (const auto background = r->maybeGet<BackgroundService>())
+            background->setBackground(item, BackgroundService::BlurContext::browsing);
+    };
+    QPointer<AppRouter> routes(&router);
+    services->playItems = [r, routes](QList<AggregatedItem> items, int startIndex) {
+        const std::shared_ptr<RemotePlaybackControl> playback = remotePlaybackControl(*r);
+        if (!playback || items.isEmpty())
+            return;
+        playback->playItems(std::move(items), startIndex, 0, std::nullopt, std::nullopt, std::nullopt, false, false, false);
+        if (routes)
+            routes->push(QStringLiteral("/player/audio"));
+    };
+    return services;
+}
+
+} // namespace tarvo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace tarvo {
+
+class LibraryBrowseServices;
+class ServiceRegistry;
+class AppRouter;
+
+// What the library grid pages are made with: each page's view model gets the
+// client of the route's server (else the active one), the preferences, the
+// user-data overlay and the parental filter at the moment the page opens;
+// external ratings for the active server. The companion plugin's own
+// ratings are not reachable yet, so the my-rating order is not offered.
+// Songs play through the playback manager and open the audio player.
+std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router);
+
+} // namespace tarvo

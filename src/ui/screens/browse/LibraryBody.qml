@@ -1,0 +1,469 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The library page below its header: the skeleton while loading, the error
+// with Retry, the empty result, or the items in one of the layouts (vertical
+// grid with optional category tabs, horizontal grid, grouped rows, songs).
+FocusScope {
+    id: body
+    property var screenModel
+    property var viewModel
+    property bool compact: false
+    property bool isTV: false
+    readonly property string layoutName: screenModel ? screenModel.layout : "loading"
+    readonly property var cards: screenModel ? screenModel.cards : null
+    readonly property bool loadingMore: viewModel ? viewModel.isLoadingMore : false
+
+    signal upRequested()
+
+    function currentView() {
+        switch (layoutName) {
+        case "vertical": return verticalGrid
+        case "horizontal": return horizontalGrid
+        case "grouped": return groupedRows
+        case "songs": return songList
+        case "error": return retryButton
+        }
+        return null
+    }
+    function focusFirst() {
+        const view = currentView()
+        if (!view)
+            return
+        if (view === groupedRows && groupedRows.count > 0)
+            groupedRows.currentIndex = 0
+        view.forceActiveFocus()
+    }
+    function showIndex(index) {
+        const view = currentView()
+        if (!view || view === retryButton || view === groupedRows)
+            return
+        view.positionViewAtIndex(index, view === horizontalGrid ? GridView.Beginning : GridView.Beginning)
+        view.currentIndex = index
+        if (body.isTV)
+            view.forceActiveFocus()
+    }
+    // A card's key rules at the grid's edges; true when the key was used.
+    function edgeKey(event, index, columns, count) {
+        if (event.key === Qt.Key_Right && (index % columns === columns - 1 || index === count - 1))
+            return true
+        if (body.isTV && event.key === Qt.Key_Up && index < columns) {
+            body.upRequested()
+            return true
+        }
+        const more = body.viewModel && (body.viewModel.hasMore || body.viewModel.isLoadingMore)
+        if (more && event.key === Qt.Key_Down && index + columns >= count) {
+            body.screenModel.loadMore()
+            return true
+        }
+        return false
+    }
+    function open(index) {
+        const location = body.screenModel.locationOf(index)
+        if (location.length > 0)
+            AppRouter.push(location)
+    }
+
+    SkeletonLibraryGrid {
+        objectName: "libraryLoading"
+        anchors.fill: parent
+        visible: body.layoutName === "loading"
+        cardWidth: body.screenModel ? body.screenModel.cardWidth : NaN
+        aspectRatio: body.screenModel ? body.screenModel.baseRatio : 2 / 3
+        itemCount: 20
+        songs: body.viewModel ? body.viewModel.isSongsBrowse : false
+        horizontal: body.viewModel ? body.viewModel.scrollDirection === 1 : false
+    }
+
+    Column {
+        objectName: "libraryError"
+        anchors.centerIn: parent
+        visible: body.layoutName === "error"
+        spacing: 16
+        width: Math.min(body.width - 48, 640)
+        Text {
+            objectName: "libraryErrorText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: body.viewModel && body.viewModel.isBookLibrary ? "#F4E6D5" : "white"
+            font.pixelSize: 18
+            text: !body.viewModel ? "" : body.viewModel.isNetworkError ? L10n.tr.unableToConnectToServer
+                                                                       : body.viewModel.errorText
+        }
+        FocusableButton {
+            id: retryButton
+            objectName: "libraryRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 160
+            height: 44
+            padding: 10
+            pressAction: function() { body.screenModel.retry() }
+            Keys.onUpPressed: body.upRequested()
+            Text {
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                text: L10n.tr.retry
+                color: "white"
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    Text {
+        objectName: "libraryEmpty"
+        anchors.centerIn: parent
+        visible: body.layoutName === "empty"
+        textFormat: Text.PlainText
+        text: L10n.tr.noItemsFound
+        color: Qt.rgba(1, 1, 1, 0.7)
+        font.pixelSize: 18
+    }
+
+    // ---- vertical grid, with category tabs while grouping ----
+    ListView {
+        id: tabs
+        objectName: "libraryCategoryTabs"
+        visible: body.layoutName === "vertical" && body.screenModel.showsTabs
+        x: body.compact ? 16 : 60
+        width: body.width - 2 * x
+        height: visible ? 48 : 0
+        orientation: ListView.Horizontal
+        spacing: 8
+        topMargin: 6
+        bottomMargin: 6
+        clip: true
+        model: body.screenModel ? body.screenModel.categories : null
+        keyNavigationEnabled: true
+        highlightRangeMode: ListView.ApplyRange
+        preferredHighlightBegin: width / 2 - 60
+        preferredHighlightEnd: width / 2 + 60
+        delegate: FocusableWrapper {
+            id: chip
+            required property string name
+            required property int count
+            required property bool selected
+            required property int index
+            objectName: "libraryCategory_" + index
+            height: 36
+            width: chipText.implicitWidth + 28
+            borderRadius: 16
+            disableScale: true
+            focus: ListView.isCurrentItem
+            tapAction: function() { body.screenModel.selectCategory(chip.name) }
+            upAction: function() { body.upRequested() }
+            downAction: function() { verticalGrid.forceActiveFocus() }
+            Rectangle {
+                anchors.fill: parent
+                radius: 16
+                color: chip.selected ? Theme.withOpacity(Theme.colors.accent, chip.activeFocus ? 1 : 0.65)
+                                     : Qt.rgba(1, 1, 1, chip.activeFocus ? 0.28 : 0.08)
+                border.width: chip.activeFocus ? 2.5 : 1.5
+                border.color: chip.activeFocus ? "white" : chip.selected ? Theme.colors.accent : "transparent"
+            }
+            Text {
+                id: chipText
+                anchors.centerIn: parent
+                textFormat: Text.PlainText
+                text: chip.name + " (" + chip.count + ")"
+                color: "white"
+                font.pixelSize: 13
+                font.bold: chip.selected || chip.activeFocus
+            }
+        }
+    }
+
+    GridView {
+        id: verticalGrid
+        objectName: "libraryVerticalGrid"
+        // Follows the card size, the subtitles and the window.
+        readonly property var geometry: body.screenModel
+            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
+               body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
+            : ({})
+        readonly property int columns: geometry.columns || 1
+        visible: body.layoutName === "vertical"
+        y: tabs.height
+        x: geometry.sidePadding || 0
+        width: body.width - 2 * x + (geometry.gap || 0)
+        height: body.height - y
+        clip: true
+        topMargin: geometry.leadingPadding || 0
+        bottomMargin: Math.max(16, geometry.headroom || 0) + (body.loadingMore ? 48 : 0)
+        cellWidth: (geometry.cellWidth || 100) + (geometry.gap || 0)
+        cellHeight: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
+        cacheBuffer: cellHeight
+        keyNavigationEnabled: true
+        highlightMoveDuration: 160
+        highlightRangeMode: GridView.NoHighlightRange
+        model: visible ? body.cards : null
+        Keys.priority: Keys.AfterItem
+        Keys.onUpPressed: event => {
+            if (tabs.visible) tabs.forceActiveFocus()
+            else body.upRequested()
+        }
+        function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
+        onContentYChanged: checkEnd()
+        onContentHeightChanged: Qt.callLater(verticalGrid.checkEnd)
+        delegate: libraryCard
+        footer: Item {
+            width: verticalGrid.width
+            height: body.loadingMore ? 48 : 0
+            BusyIndicatorRing { anchors.centerIn: parent; visible: body.loadingMore }
+        }
+    }
+
+    // ---- horizontal grid ----
+    GridView {
+        id: horizontalGrid
+        objectName: "libraryHorizontalGrid"
+        readonly property var geometry: body.screenModel
+            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
+               body.screenModel.horizontalGeometry(body.height, body.compact, body.isTV))
+            : ({})
+        readonly property int rows: geometry.rows || 1
+        visible: body.layoutName === "horizontal"
+        flow: GridView.FlowTopToBottom
+        width: body.width
+        height: body.height
+        clip: true
+        leftMargin: geometry.sidePadding || 0
+        rightMargin: geometry.sidePadding || 0
+        topMargin: geometry.crossPadding || 0
+        boundsBehavior: Flickable.StopAtBounds
+        cellWidth: (geometry.cellWidth || 100) + (geometry.gap || 0)
+        cellHeight: (geometry.cellHeight || 100) + (geometry.gap || 0)
+        cacheBuffer: cellWidth
+        keyNavigationEnabled: true
+        model: visible ? body.cards : null
+        Keys.priority: Keys.AfterItem
+        Keys.onUpPressed: body.upRequested()
+        Keys.onRightPressed: event => {
+            const more = body.viewModel && (body.viewModel.hasMore || body.viewModel.isLoadingMore)
+            if (more)
+                body.screenModel.loadMore()
+        }
+        function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentX + leftMargin, contentWidth, width) }
+        onContentXChanged: checkEnd()
+        onContentWidthChanged: Qt.callLater(horizontalGrid.checkEnd)
+        delegate: libraryCard
+    }
+
+    Component {
+        id: libraryCard
+        FocusScope {
+            id: cell
+            required property int index
+            required property string title
+            required property string subtitle
+            required property string imageUrl
+            required property string itemType
+            required property real aspectRatio
+            required property bool isFavorite
+            required property bool isPlayed
+            required property int unplayedCount
+            required property real progress
+            readonly property var view: GridView.view
+            readonly property bool horizontal: view === horizontalGrid
+            width: view.cellWidth
+            height: view.cellHeight
+            focus: GridView.isCurrentItem
+            MediaCard {
+                id: card
+                objectName: "libraryCard_" + cell.index
+                focus: true
+                cardWidth: cell.width - (cell.horizontal ? horizontalGrid.geometry.gap : verticalGrid.geometry.gap)
+                aspectRatio: cell.aspectRatio
+                title: cell.title
+                subtitle: cell.subtitle.length > 0 ? cell.subtitle : (body.screenModel.hasSubtitles ? "" : undefined)
+                imageUrl: cell.imageUrl
+                itemType: cell.itemType
+                isFavorite: cell.isFavorite
+                isPlayed: cell.isPlayed
+                unplayedCount: cell.unplayedCount >= 0 ? cell.unplayedCount : undefined
+                playedPercentage: cell.progress >= 0 ? cell.progress : undefined
+                tapAction: function() { body.open(cell.index) }
+                focusAction: function() {
+                    cell.view.currentIndex = cell.index
+                    body.screenModel.cardFocused(cell.index)
+                }
+                hoverStartAction: body.compact ? null : function() { body.screenModel.cardHovered(cell.index, true) }
+                hoverEndAction: body.compact ? null : function() { body.screenModel.cardHovered(cell.index, false) }
+                keyHandler: function(event, released) {
+                    if (released || cell.horizontal)
+                        return false
+                    return body.edgeKey(event, cell.index, verticalGrid.columns, verticalGrid.count)
+                }
+            }
+        }
+    }
+
+    // ---- grouped rows ----
+    ListView {
+        id: groupedRows
+        objectName: "libraryGroupedRows"
+        readonly property real rowHeight: body.screenModel
+            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
+               body.screenModel.groupedRowHeight(body.compact, body.isTV))
+            : 200
+        readonly property real cardWidth: body.screenModel ? body.screenModel.cardWidth * 0.88 : 120
+        readonly property real side: body.compact ? 16 : 60
+        visible: body.layoutName === "grouped"
+        anchors.fill: parent
+        clip: true
+        topMargin: side
+        bottomMargin: side
+        keyNavigationEnabled: true
+        model: visible && body.screenModel ? body.screenModel.categories : null
+        Keys.priority: Keys.AfterItem
+        Keys.onUpPressed: body.upRequested()
+        delegate: FocusScope {
+            id: row
+            required property string name
+            required property int count
+            required property int firstIndex
+            required property int index
+            width: groupedRows.width
+            height: 12 + 26 + 8 + groupedRows.rowHeight
+            focus: ListView.isCurrentItem
+            Row {
+                x: groupedRows.side
+                y: 12
+                spacing: 8
+                Text { textFormat: Text.PlainText; text: row.name; color: "white"; font.pixelSize: 18; font.bold: true }
+                Text {
+                    anchors.baseline: parent.children[0].baseline
+                    textFormat: Text.PlainText
+                    text: "(" + row.count + ")"
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                    font.pixelSize: 14
+                }
+            }
+            ListView {
+                id: rowList
+                objectName: "libraryGroupedRow_" + row.index
+                y: 46
+                width: parent.width
+                height: groupedRows.rowHeight
+                orientation: ListView.Horizontal
+                leftMargin: groupedRows.side
+                rightMargin: groupedRows.side
+                spacing: 12
+                clip: true
+                focus: true
+                keyNavigationEnabled: true
+                highlightMoveDuration: 160
+                model: row.count
+                delegate: MediaCard {
+                    id: rowCard
+                    required property int index
+                    readonly property int cardIndex: row.firstIndex + index
+                    readonly property var data: body.cards ? body.cards.get(cardIndex) : ({})
+                    objectName: "libraryCard_" + cardIndex
+                    focus: ListView.isCurrentItem
+                    cardWidth: groupedRows.cardWidth
+                    aspectRatio: data.aspectRatio || 2 / 3
+                    title: data.title || ""
+                    subtitle: data.subtitle ? data.subtitle : undefined
+                    imageUrl: data.imageUrl || ""
+                    itemType: data.itemType || ""
+                    isFavorite: data.isFavorite || false
+                    isPlayed: data.isPlayed || false
+                    tapAction: function() { body.open(rowCard.cardIndex) }
+                    focusAction: function() {
+                        rowList.currentIndex = rowCard.index
+                        groupedRows.currentIndex = row.index
+                        body.screenModel.cardFocused(rowCard.cardIndex)
+                    }
+                    keyHandler: function(event, released) {
+                        if (released)
+                            return false
+                        if (event.key === Qt.Key_Right && rowCard.index === row.count - 1)
+                            return true
+                        if (body.isTV && event.key === Qt.Key_Up) {
+                            body.upRequested()
+                            return true
+                        }
+                        return false
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- songs ----
+    ListView {
+        id: songList
+        objectName: "librarySongList"
+        visible: body.layoutName === "songs"
+        anchors.fill: parent
+        leftMargin: body.compact ? 16 : 60
+        rightMargin: leftMargin
+        topMargin: 8
+        bottomMargin: 32
+        clip: true
+        keyNavigationEnabled: true
+        model: visible ? body.cards : null
+        Keys.priority: Keys.AfterItem
+        Keys.onUpPressed: body.upRequested()
+        function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
+        onContentYChanged: checkEnd()
+        onContentHeightChanged: Qt.callLater(songList.checkEnd)
+        delegate: FocusableWrapper {
+            id: song
+            required property int index
+            required property string title
+            required property string subtitle
+            required property string trackNumber
+            required property int runtimeMinutes
+            objectName: "librarySong_" + index
+            width: songList.width - songList.leftMargin - songList.rightMargin
+            height: 56
+            disableScale: true
+            fillOnFocus: true
+            focus: ListView.isCurrentItem
+            tapAction: function() { body.screenModel.playFrom(song.index) }
+            focusChangeAction: function(focused) { if (focused) body.screenModel.cardFocused(song.index) }
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 12
+                spacing: 16
+                Text {
+                    width: 32
+                    textFormat: Text.PlainText
+                    text: song.trackNumber.length > 0 ? song.trackNumber : String(song.index + 1)
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 14
+                }
+                Column {
+                    width: song.width - 140
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        text: song.title
+                        color: "white"
+                        font.pixelSize: 16
+                    }
+                    Text {
+                        width: parent.width
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        text: song.subtitle
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        font.pixelSize: 13
+                    }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: song.runtimeMinutes >= 0 ? song.runtimeMinutes + "m" : ""
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pixelSize: 14
+                }
+            }
+        }
+    }
+}

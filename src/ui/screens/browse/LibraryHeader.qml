@@ -1,0 +1,199 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The library page's header: title and count, the search field, the
+// focused item's line, the toolbar and the letter bar.
+FocusScope {
+    id: header
+    property var screenModel
+    property var viewModel
+    property bool compact: false
+    property bool isTV: false
+    readonly property real side: compact ? 16 : 60
+    readonly property bool letters: screenModel ? screenModel.showsLetterBar : false
+    readonly property bool lettersBelow: letters && compact && header.width <= (Window.window ? Window.window.height : 0)
+    readonly property bool songs: viewModel ? viewModel.isSongsBrowse : false
+    readonly property bool music: viewModel ? viewModel.isMusicBrowse : false
+    readonly property bool movieOrSeries: viewModel ? viewModel.isMovieOrSeriesLibrary : false
+
+    signal sortRequested()
+    signal settingsRequested()
+    signal groupRequested()
+    signal downRequested()
+
+    function focusFirstButton() { firstButton.forceActiveFocus() }
+    function focusSearch() { search.forceActiveFocus() }
+
+    height: column.height + 12
+
+    Column {
+        id: column
+        x: header.side
+        y: 8
+        width: header.width - 2 * header.side
+        spacing: 8
+
+        Item {
+            width: parent.width
+            height: header.compact ? titleLine.height + 8 + search.height : Math.max(titleLine.height, search.height)
+
+            Row {
+                id: titleLine
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 12
+                Text {
+                    id: titleText
+                    objectName: "libraryTitle"
+                    textFormat: Text.PlainText
+                    text: header.screenModel ? header.screenModel.title : ""
+                    color: "white"
+                    font.pixelSize: 26
+                    font.weight: Font.Light
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, column.width - 2 * searchBox.width - 80)
+                }
+                Text {
+                    objectName: "libraryCount"
+                    anchors.baseline: titleText.baseline
+                    textFormat: Text.PlainText
+                    visible: header.viewModel && header.viewModel.totalCount > 0
+                    text: header.viewModel ? header.viewModel.totalCount + " Items" : ""
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    font.pixelSize: 12
+                }
+            }
+
+            Item {
+                id: searchBox
+                width: header.compact ? Math.min(parent.width, 560)
+                                      : Math.max(160, Math.min(400, Math.min(320, (parent.width - 220) / 2)))
+                height: search.height
+                anchors.right: header.compact ? undefined : parent.right
+                anchors.horizontalCenter: header.compact ? parent.horizontalCenter : undefined
+                anchors.bottom: parent.bottom
+                LocalSearchField {
+                    id: search
+                    objectName: "librarySearch"
+                    width: parent.width
+                    keyHandler: function(event) {
+                        if (header.isTV && event.key === Qt.Key_Down) {
+                            header.focusFirstButton()
+                            return true
+                        }
+                        return false
+                    }
+                    onChanged: text => header.screenModel.searchChanged(text)
+                    KeyNavigation.down: firstButton
+                }
+            }
+        }
+
+        Text {
+            objectName: "libraryFocusedTitle"
+            visible: !header.compact
+            width: parent.width
+            height: 24
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            text: header.screenModel ? header.screenModel.focusedTitle : ""
+            color: "white"
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+        }
+        Text {
+            objectName: "libraryFocusedFacts"
+            visible: !header.compact
+            width: parent.width
+            height: 18
+            textFormat: Text.PlainText
+            text: header.screenModel ? header.screenModel.focusedFacts.join("   ") : ""
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.pixelSize: 14
+        }
+
+        Row {
+            id: buttons
+            objectName: "libraryToolbar"
+            spacing: 2
+            anchors.horizontalCenter: header.compact && !header.letters ? parent.horizontalCenter : undefined
+
+            FocusableToolbarButton {
+                id: firstButton
+                objectName: "libraryFirstButton"
+                icon: header.isTV ? "home" : "arrow_back"
+                size: 30
+                unfocusedIconAlpha: 128
+                pressAction: function() { header.isTV ? AppRouter.go("/home") : AppRouter.pop() }
+                upAction: function() { header.focusSearch() }
+                KeyNavigation.right: sortButton
+                Keys.onDownPressed: header.downRequested()
+            }
+            FocusableToolbarButton {
+                id: sortButton
+                objectName: "librarySortButton"
+                icon: "sort"
+                size: 30
+                pressAction: function() { header.sortRequested() }
+                upAction: function() { header.focusSearch() }
+                KeyNavigation.right: groupButton.visible ? groupButton : shuffleButton.visible ? shuffleButton
+                                   : settingsButton.visible ? settingsButton : letterBar
+                Keys.onDownPressed: header.downRequested()
+            }
+            FocusableToolbarButton {
+                id: groupButton
+                objectName: "libraryGroupButton"
+                visible: header.movieOrSeries
+                icon: "category"
+                size: 30
+                pressAction: function() { header.groupRequested() }
+                upAction: function() { header.focusSearch() }
+                KeyNavigation.right: settingsButton.visible ? settingsButton : letterBar
+                Keys.onDownPressed: header.downRequested()
+            }
+            FocusableToolbarButton {
+                id: shuffleButton
+                objectName: "libraryShuffleButton"
+                visible: header.songs
+                icon: "shuffle"
+                size: 30
+                pressAction: function() { header.screenModel.shuffle() }
+                upAction: function() { header.focusSearch() }
+                KeyNavigation.right: settingsButton.visible ? settingsButton : letterBar
+                Keys.onDownPressed: header.downRequested()
+            }
+            FocusableToolbarButton {
+                id: settingsButton
+                objectName: "librarySettingsButton"
+                visible: !header.music
+                icon: "settings"
+                size: 30
+                pressAction: function() { header.settingsRequested() }
+                upAction: function() { header.focusSearch() }
+                KeyNavigation.right: letterBar
+                Keys.onDownPressed: header.downRequested()
+            }
+            Item { width: 10; height: 1; visible: header.letters && !header.lettersBelow }
+            LibraryLetterBar {
+                id: rowLetters
+                visible: header.letters && !header.lettersBelow
+                width: visible ? column.width - x : 0
+                onLetterChosen: letter => header.screenModel.jumpToLetter(letter)
+                onUpRequested: header.focusSearch()
+                onDownRequested: header.downRequested()
+            }
+        }
+
+        LibraryLetterBar {
+            id: belowLetters
+            visible: header.letters && header.lettersBelow
+            width: parent.width
+            onLetterChosen: letter => header.screenModel.jumpToLetter(letter)
+            onUpRequested: header.focusSearch()
+            onDownRequested: header.downRequested()
+        }
+    }
+
+    readonly property Item letterBar: rowLetters.visible ? rowLetters : belowLetters
+}

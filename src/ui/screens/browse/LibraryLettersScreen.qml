@@ -1,0 +1,58 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The "letters" page of a library while its content is still to come: a plain
+// title bar with its back control over a fixed text.
+FocusScope {
+    id: page
+    objectName: "libraryLettersScreen"
+    property var route
+
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.background
+    }
+
+    RequestInitialFocus {
+        anchors.fill: parent
+        focus: true
+        Item {
+            id: titleBar
+            width: parent.width
+            height: 56
+            FocusableToolbarButton {
+                id: back
+                objectName: "libraryLettersScreenBack"
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                focus: true
+                icon: "arrow_back"
+                size: 40
+                pressAction: function() { AppRouter.pop() }
+            }
+            Text {
+                objectName: "libraryLettersScreenTitle"
+                x: 64
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: L10n.tr.browseByLetter
+                color: Theme.colors.onSurface
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    Text {
+        objectName: "libraryLettersScreenText"
+        anchors.centerIn: parent
+        textFormat: Text.PlainText
+        text: L10n.tr.alphabeticalBrowsePlaceholder
+        color: Theme.colors.onSurface
+        font.pixelSize: 18
+    }
+}

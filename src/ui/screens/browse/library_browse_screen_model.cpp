@@ -1,0 +1,671 @@
+#include "ui/screens/browse/library_browse_screen_model.h"
+
+#include "data/artwork/artwork_rules.h"
+#include "data/catalogue/alphabet_buckets.h"
+#include "data/viewmodels/library_browse_view_model.h"
+#include "l10n/app_localizations.h"
+#include "preference/preference_enums.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/api/items_api.h"
+#include "server_core/media_server_client.h"
+#include "ui/navigation/destinations.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QCoroTimer>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcLibraryScreen, "tarvotv.library.screen")
+
+namespace {
+
+std::optional<QString> textArg(const QVariantMap &args, const QString &key)
+{
+    const QVariant value = args.value(key);
+    if (!value.isValid() || value.isNull() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
+}
+
+// Awaits a task for at most `limit`; false when it did not finish in time or failed.
+QCoro::Task<void> settleInto(QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> out)
+{
+    try {
+        const bool found = co_await task;
+        *out = found;
+    } catch (...) {
+        *out = false;
+    }
+}
+
+} // namespace
+
+LibraryBrowseServices::LibraryBrowseServices(QObject *parent) : QObject(parent) {}
+
+LibraryBrowseServices *LibraryBrowseServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<LibraryBrowseServices>(engine, [engine] { return new LibraryBrowseServices(engine); });
+}
+
+LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_cards(new RecordListModel<LibraryCardRow>(
+          {RecordListModel<LibraryCardRow>::field("itemId", &LibraryCardRow::id),
+           RecordListModel<LibraryCardRow>::field("title", &LibraryCardRow::title),
+           RecordListModel<LibraryCardRow>::field("subtitle", &LibraryCardRow::subtitle),
+           RecordListModel<LibraryCardRow>::field("imageUrl", &LibraryCardRow::imageUrl),
+           RecordListModel<LibraryCardRow>::field("itemType", &LibraryCardRow::itemType),
+           RecordListModel<LibraryCardRow>::field("aspectRatio", &LibraryCardRow::aspectRatio),
+           RecordListModel<LibraryCardRow>::field("isFavorite", &LibraryCardRow::isFavorite),
+           RecordListModel<LibraryCardRow>::field("isPlayed", &LibraryCardRow::isPlayed),
+           RecordListModel<LibraryCardRow>::field("unplayedCount", &LibraryCardRow::unplayedCount),
+           RecordListModel<LibraryCardRow>::field("progress", &LibraryCardRow::progress),
+           RecordListModel<LibraryCardRow>::field("runtimeMinutes", &LibraryCardRow::runtimeMinutes),
+           RecordListModel<LibraryCardRow>::field("trackNumber", &LibraryCardRow::trackNumber)},
+          this))
+    , m_categories(new RecordListModel<LibraryCategoryRow>(
+          {RecordListModel<LibraryCategoryRow>::field("name", &LibraryCategoryRow::name),
+           RecordListModel<LibraryCategoryRow>::field("count", &LibraryCategoryRow::count),
+           RecordListModel<LibraryCategoryRow>::field("firstIndex", &LibraryCategoryRow::firstIndex),
+           RecordListModel<LibraryCategoryRow>::field("selected", &LibraryCategoryRow::selected)},
+          this))
+{
+    m_backdropTimer.setSingleShot(true);
+    connect(&m_backdropTimer, &QTimer::timeout, this, [this] {
+        if (!m_pendingBackdrop || !m_viewModel)
+            return;
+        const AggregatedItem item = *m_pendingBackdrop;
+        if (m_services && m_services->showBackdrop)
+            m_services->showBackdrop(item);
+        const QStringList tags = item.backdropImageTags();
+        const QString url = tags.isEmpty() || !m_viewModel->client()
+            ? QString()
+            : m_viewModel->client()->imageApi().getBackdropImageUrl(item.id(), 1280, 0, tags.first());
+        if (url != m_backdropUrl && !url.isEmpty()) {
+            m_backdropUrl = url;
+            emit backdropUrlChanged();
+        }
+    });
+}
+
+LibraryBrowseScreenModel::LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent)
+    : LibraryBrowseScreenModel(parent)
+{
+    m_services = services;
+    m_complete = true;
+}
+
+LibraryBrowseScreenModel::~LibraryBrowseScreenModel()
+{
+    m_letterJumps.cancel();
+    if (m_viewModel)
+        m_viewModel->dispose();
+}
+
+void LibraryBrowseScreenModel::classBegin() { m_services = qmlSingleton<LibraryBrowseServices>(qmlEngine(this)); }
+
+void LibraryBrowseScreenModel::componentComplete()
+{
+    m_complete = true;
+    build();
+}
+
+void LibraryBrowseScreenModel::setRoute(RoutePage *route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    emit routeChanged();
+    build();
+}
+
+QObject *LibraryBrowseScreenModel::viewModelObject() const { return m_viewModel.get(); }
+QObject *LibraryBrowseScreenModel::cards() const { return m_cards; }
+QObject *LibraryBrowseScreenModel::categories() const { return m_categories; }
+
+LibraryScreenRoute LibraryBrowseScreenModel::routeFromArgs(const QVariantMap &args)
+{
+    LibraryScreenRoute r;
+    r.libraryId = args.value(QStringLiteral("libraryId")).toString();
+    r.serverId = textArg(args, QStringLiteral("serverId"));
+    r.genreId = textArg(args, QStringLiteral("genreId"));
+    r.genreName = textArg(args, QStringLiteral("genreName"));
+    r.studioName = textArg(args, QStringLiteral("studioName"));
+    const QVariant types = args.value(QStringLiteral("itemTypes"));
+    if (types.isValid() && !types.isNull()) {
+        const QStringList list = types.toStringList();
+        if (!list.isEmpty())
+            r.itemTypes = list;
+    }
+    r.favoritesOnly = args.value(QStringLiteral("favoritesOnly")).toBool();
+    return r;
+}
+
+void LibraryBrowseScreenModel::build()
+{
+    if (m_viewModel || !m_complete || !m_route || !m_services || !m_services->makeViewModel)
+        return;
+    m_screenRoute = routeFromArgs(m_route->args());
+    m_viewModel = m_services->makeViewModel(m_screenRoute);
+    if (!m_viewModel)
+        return;
+    LibraryBrowseViewModel *vm = m_viewModel.get();
+    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, &LibraryBrowseScreenModel::rebuildRows);
+    for (auto signal : {&LibraryBrowseViewModel::stateChanged, &LibraryBrowseViewModel::displayChanged,
+                        &LibraryBrowseViewModel::groupingChanged, &LibraryBrowseViewModel::kindChanged,
+                        &LibraryBrowseViewModel::sortChanged, &LibraryBrowseViewModel::libraryNameChanged})
+        connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
+    connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
+    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    if (m_services->preferences) {
+        m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); },
+                                       PreferenceDeclarations::showAlphabeticalFilters,
+                                       PreferenceDeclarations::useDetailedSubHeadings);
+    }
+    if (m_route) {
+        connect(m_route, &RoutePage::activeChanged, this, [this] {
+            if (m_route && m_route->isActive())
+                returnedTo();
+        });
+    }
+    emit viewModelChanged();
+    updateLayout();
+    vm->load();
+}
+
+AggregatedItemList LibraryBrowseScreenModel::shownItems() const
+{
+    if (!m_viewModel)
+        return {};
+    if (m_viewModel->isGrouping()) {
+        if (m_viewModel->scrollDirection() == pref::LibraryScrollDirection::horizontal) {
+            AggregatedItemList all;
+            for (const LibraryCategory &category : m_viewModel->groupedCategories())
+                all.insert(all.end(), category.items.begin(), category.items.end());
+            return all;
+        }
+        return m_viewModel->currentCategoryItems();
+    }
+    return *m_viewModel->items();
+}
+
+void LibraryBrowseScreenModel::rebuildRows()
+{
+    if (!m_viewModel)
+        return;
+    const LibraryBrowseViewModel &vm = *m_viewModel;
+    m_shown = shownItems();
+    const bool detailed = m_services && m_services->preferences
+        && m_services->preferences->get(PreferenceDeclarations::useDetailedSubHeadings);
+    LibraryCardInputs card;
+    card.squareCards = vm.isMusicBrowse() || vm.isPlaylistBrowse();
+    card.imageType = vm.imageType();
+    card.posterSize = vm.posterSize();
+    const double width = cardWidth();
+    LibraryArtworkInputs art;
+    art.imageType = vm.imageType();
+    art.playlistBrowse = vm.isPlaylistBrowse();
+    art.filterBrowse = vm.isFilterBrowse();
+    art.posterWidth = artworkRequestWidth(ArtworkShape::Poster, width, 1.0);
+    art.landscapeWidth = artworkRequestWidth(ArtworkShape::Landscape, width, 1.0);
+    const ImageApi *images = vm.client() ? &vm.client()->imageApi() : nullptr;
+    const QString folderLabel = currentAppLocalizations().folder();
+    QList<LibraryCardRow> rows;
+    rows.reserve(qsizetype(m_shown.size()));
+    bool subtitles = false;
+    for (const AggregatedItem &item : m_shown) {
+        const bool folder = LibraryBrowseViewModel::isNavigableFolder(item);
+        LibraryCardRow row;
+        row.id = item.id();
+        row.title = item.name();
+        row.subtitle = libraryCardSubtitle(item, {folder, vm.isPlaylistBrowse(), detailed, folderLabel}).value_or(QString());
+        subtitles = subtitles || !row.subtitle.isEmpty();
+        art.navigableFolder = folder;
+        row.imageUrl = images ? libraryCardImageUrl(item, art, *images) : QString();
+        row.itemType = item.type().value_or(QString());
+        row.aspectRatio = libraryItemRatio(item, card, vm.isFilterBrowse(), folder);
+        row.isFavorite = item.isFavorite();
+        row.isPlayed = item.isPlayed();
+        row.unplayedCount = int(item.unplayedItemCount().value_or(-1));
+        row.progress = libraryCardProgress(item).value_or(-1);
+        if (const auto runtime = item.runtime())
+            row.runtimeMinutes = int(runtime->count() / 60000000);
+        if (const auto number = item.indexNumber())
+            row.trackNumber = QString::number(*number);
+        rows.append(std::move(row));
+    }
+    m_cards->setRows(rows);
+    QList<LibraryCategoryRow> categories;
+    if (vm.isGrouping()) {
+        const QList<LibraryCategory> grouped = vm.groupedCategories();
+        int first = 0;
+        const QString selected = vm.selectedCategoryTab().value_or(grouped.isEmpty() ? QString() : grouped.first().name);
+        bool anySelected = false;
+        for (const LibraryCategory &c : grouped)
+            anySelected = anySelected || c.name == selected;
+        for (const LibraryCategory &c : grouped) {
+            const bool isSelected = anySelected ? c.name == selected : &c == &grouped.first();
+            categories.append({c.name, int(c.items.size()), first, isSelected});
+            first += int(c.items.size());
+        }
+    }
+    m_categories->setRows(categories);
+    if (subtitles != m_hasSubtitles) {
+        m_hasSubtitles = subtitles;
+        emit layoutChanged();
+    }
+    updateLayout();
+}
+
+void LibraryBrowseScreenModel::updateLayout()
+{
+    if (!m_viewModel)
+        return;
+    const LibraryBrowseViewModel &vm = *m_viewModel;
+    const AppLocalizations &l10n = currentAppLocalizations();
+    QString title;
+    const QString firstType = m_screenRoute.itemTypes ? m_screenRoute.itemTypes->value(0) : QString();
+    if (vm.favoritesOnly())
+        title = l10n.favorites();
+    else if (firstType == QLatin1String("MusicAlbum"))
+        title = l10n.albums();
+    else if (firstType == QLatin1String("AlbumArtist"))
+        title = l10n.albumArtists();
+    else if (firstType == QLatin1String("MusicArtist"))
+        title = l10n.artists();
+    else if (firstType == QLatin1String("Audio"))
+        title = l10n.songs();
+    else
+        title = vm.libraryName();
+    if (title != m_title) {
+        m_title = title;
+        emit titleChanged();
+    }
+    QString layout;
+    switch (vm.state()) {
+    case LibraryBrowseState::loading:
+        layout = QStringLiteral("loading");
+        break;
+    case LibraryBrowseState::error:
+        layout = QStringLiteral("error");
+        break;
+    case LibraryBrowseState::ready:
+        if (vm.isSongsBrowse())
+            layout = m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("songs");
+        else if (vm.scrollDirection() == pref::LibraryScrollDirection::horizontal)
+            layout = vm.isGrouping() ? QStringLiteral("grouped") : m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("horizontal");
+        else
+            layout = m_shown.empty() && !vm.isGrouping() ? QStringLiteral("empty") : QStringLiteral("vertical");
+        if (vm.isGrouping() && m_categories->count() == 0)
+            layout = QStringLiteral("empty");
+        break;
+    }
+    m_layout = layout;
+    emit layoutChanged();
+}
+
+double LibraryBrowseScreenModel::cardWidth() const
+{
+    if (!m_viewModel)
+        return 140;
+    LibraryCardInputs in;
+    in.squareCards = m_viewModel->isMusicBrowse() || m_viewModel->isPlaylistBrowse();
+    in.imageType = m_viewModel->imageType();
+    in.posterSize = m_viewModel->posterSize();
+    return libraryCardWidth(in);
+}
+
+double LibraryBrowseScreenModel::baseRatio() const
+{
+    if (!m_viewModel)
+        return kPosterRatio;
+    LibraryCardInputs in;
+    in.squareCards = m_viewModel->isMusicBrowse() || m_viewModel->isPlaylistBrowse();
+    in.imageType = m_viewModel->imageType();
+    return libraryGridBaseRatio(in);
+}
+
+bool LibraryBrowseScreenModel::showsLetterBar() const
+{
+    const bool on = m_services && m_services->preferences
+        && m_services->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
+    return m_viewModel && libraryShowsLetterBar(m_viewModel->kind(), m_viewModel->sortBy(), on);
+}
+
+bool LibraryBrowseScreenModel::showsTabs() const
+{
+    return m_viewModel && m_viewModel->isGrouping()
+        && m_viewModel->scrollDirection() == pref::LibraryScrollDirection::vertical;
+}
+
+QString LibraryBrowseScreenModel::focusedTitle() const
+{
+    if (!m_viewModel || !m_viewModel->focusedItem())
+        return {};
+    return m_viewModel->focusedItem()->name();
+}
+
+QStringList LibraryBrowseScreenModel::focusedFacts() const
+{
+    if (!m_viewModel || !m_viewModel->focusedItem())
+        return {};
+    const AggregatedItem &item = *m_viewModel->focusedItem();
+    QStringList facts;
+    if (const auto year = item.productionYear())
+        facts << QString::number(*year);
+    const std::string_view type = item.rawType();
+    if (type != "Series") {
+        if (const auto runtime = item.runtime())
+            facts << libraryRuntimeText(qint64(runtime->count() / 60000000));
+    }
+    if (type == "Series") {
+        if (const Json *status = item.raw("Status"); status && status->is_string())
+            facts << (status->get<std::string>() == "Continuing" ? QStringLiteral("Continuing") : QStringLiteral("Ended"));
+    }
+    if (const auto rating = item.officialRating(); rating && !rating->isEmpty() && type != "Playlist")
+        facts << *rating;
+    return facts;
+}
+
+QVariantList LibraryBrowseScreenModel::sortOptions() const
+{
+    QVariantList out;
+    if (!m_viewModel)
+        return out;
+    for (pref::LibrarySortBy option : m_viewModel->sortOptions())
+        out << QVariantMap{{QStringLiteral("value"), int(option)}, {QStringLiteral("label"), sortLabel(int(option))}};
+    return out;
+}
+
+QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
+{
+    const auto value = pref::LibrarySortBy(sortBy);
+    const bool music = m_viewModel && (m_viewModel->isMusicBrowse() || m_viewModel->isSongsBrowse());
+    if (music && value == pref::LibrarySortBy::runtime)
+        return QStringLiteral("Length");
+    if (music && value == pref::LibrarySortBy::premiereDate)
+        return QStringLiteral("Release Date");
+    return pref::label(value);
+}
+
+QVariantMap LibraryBrowseScreenModel::verticalGeometry(double width, bool compact, bool tv) const
+{
+    const bool expansion = m_services && m_services->preferences
+        && m_services->preferences->get(PreferenceDeclarations::cardFocusExpansion);
+    const LibraryLayoutContext context{compact, tv, expansion, m_hasSubtitles, 1.0};
+    const bool banner = m_viewModel && m_viewModel->imageType() == pref::ImageType::banner;
+    const LibraryGridGeometry g = verticalLibraryGrid(width, cardWidth(), baseRatio(), banner, context);
+    return {{QStringLiteral("sidePadding"), g.sidePadding}, {QStringLiteral("gap"), g.gap},
+            {QStringLiteral("columns"), g.count},           {QStringLiteral("cellWidth"), g.cellWidth},
+            {QStringLiteral("cellHeight"), g.cellHeight},   {QStringLiteral("leadingPadding"), g.leadingPadding},
+            {QStringLiteral("rowSpacing"), g.mainSpacing},  {QStringLiteral("headroom"), g.headroom}};
+}
+
+QVariantMap LibraryBrowseScreenModel::horizontalGeometry(double height, bool compact, bool tv) const
+{
+    const bool expansion = m_services && m_services->preferences
+        && m_services->preferences->get(PreferenceDeclarations::cardFocusExpansion);
+    const LibraryLayoutContext context{compact, tv, expansion, m_hasSubtitles, 1.0};
+    const LibraryGridGeometry g = horizontalLibraryGrid(height, cardWidth(), baseRatio(), context);
+    return {{QStringLiteral("sidePadding"), g.sidePadding}, {QStringLiteral("crossPadding"), g.crossPadding},
+            {QStringLiteral("gap"), g.gap},                 {QStringLiteral("rows"), g.count},
+            {QStringLiteral("cellWidth"), g.cellWidth},     {QStringLiteral("cellHeight"), g.cellHeight}};
+}
+
+double LibraryBrowseScreenModel::groupedRowHeight(bool compact, bool tv) const
+{
+    const LibraryLayoutContext context{compact, tv, false, m_hasSubtitles, 1.0};
+    return tarvo::groupedRowHeight(cardWidth(), baseRatio(), context);
+}
+
+void LibraryBrowseScreenModel::retry()
+{
+    if (m_viewModel)
+        m_viewModel->load();
+}
+
+void LibraryBrowseScreenModel::loadMore()
+{
+    if (m_viewModel)
+        m_viewModel->loadMore();
+}
+
+void LibraryBrowseScreenModel::scrolledTo(double offset, double contentExtent, double viewport)
+{
+    if (!m_viewModel || !m_viewModel->hasMore() || m_viewModel->isLoadingMore())
+        return;
+    const double remaining = std::max(0.0, contentExtent - viewport - offset);
+    if (remaining < std::max(viewport, 400.0))
+        m_viewModel->loadMore();
+}
+
+void LibraryBrowseScreenModel::cardFocused(int index)
+{
+    if (!m_viewModel || index < 0 || index >= int(m_shown.size()))
+        return;
+    const AggregatedItem item = m_shown[std::size_t(index)];
+    m_viewModel->setFocusedItem(item);
+    const AggregatedItemList &loaded = m_viewModel->loadedItems();
+    const auto at = std::find_if(loaded.begin(), loaded.end(), [&item](const AggregatedItem &i) { return i.id() == item.id(); });
+    const int position = at == loaded.end() ? -1 : int(at - loaded.begin());
+    if (position >= 0 && position >= int(loaded.size()) - 12)
+        m_viewModel->loadMore();
+    m_pendingBackdrop = item;
+    m_backdropTimer.start(m_services ? m_services->backdropRest : std::chrono::milliseconds(250));
+}
+
+void LibraryBrowseScreenModel::cardHovered(int index, bool entered)
+{
+    if (!m_viewModel)
+        return;
+    if (entered)
+        cardFocused(index);
+    else
+        m_viewModel->setFocusedItem(std::nullopt);
+}
+
+QString LibraryBrowseScreenModel::locationOf(int index) const
+{
+    if (!m_viewModel || index < 0 || index >= int(m_shown.size()))
+        return {};
+    const AggregatedItem &item = m_shown[std::size_t(index)];
+    if (LibraryBrowseViewModel::isNavigableFolder(item))
+        return Destinations::folder(item.id(), m_screenRoute.serverId.value_or(QString()));
+    return Destinations::itemOrPhoto(item.id(), item.type().value_or(QString()), item.channelId().value_or(QString()),
+                                     item.serverId());
+}
+
+void LibraryBrowseScreenModel::playFrom(int index)
+{
+    if (!m_services || !m_services->playItems || index < 0 || index >= int(m_shown.size()))
+        return;
+    m_services->playItems(QList<AggregatedItem>(m_shown.begin(), m_shown.end()), index);
+}
+
+void LibraryBrowseScreenModel::shuffle() { runShuffle(); }
+
+QCoro::Task<void> LibraryBrowseScreenModel::runShuffle()
+{
+    if (!m_viewModel || !m_viewModel->client() || !m_services || !m_services->playItems)
+        co_return;
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<MediaServerClient> client = m_viewModel->client();
+    ItemsQuery query;
+    query.parentId = m_screenRoute.libraryId.isEmpty() ? std::nullopt : std::optional<QString>(m_screenRoute.libraryId);
+    query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+    query.recursive = true;
+    query.sortBy = QStringLiteral("Random");
+    query.limit = 300;
+    query.fields = QStringLiteral("Type,UserData,RunTimeTicks,ImageTags,Album,AlbumId,AlbumPrimaryImageTag,AlbumArtist,Artists");
+    nlohmann::json reply;
+    try {
+        reply = co_await client->itemsApi().getItems(query);
+    } catch (...) {
+        qCDebug(lcLibraryScreen) << "the shuffle query failed";
+        co_return;
+    }
+    if (!alive || !m_services || !m_services->playItems)
+        co_return;
+    QList<AggregatedItem> items;
+    if (reply.is_object() && reply.contains("Items") && reply["Items"].is_array()) {
+        for (const nlohmann::json &item : reply["Items"]) {
+            if (item.is_object())
+                items.append(AggregatedItem::fromServer(client->baseUrl(), item));
+        }
+    }
+    if (!items.isEmpty())
+        m_services->playItems(items, 0);
+}
+
+void LibraryBrowseScreenModel::searchChanged(const QString &text)
+{
+    if (m_viewModel)
+        m_viewModel->setSearchQuery(text);
+}
+
+int LibraryBrowseScreenModel::indexOfLetter(const QString &letter) const
+{
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        if (matchesAlphabetBucket(m_shown[i], letter))
+            return int(i);
+    }
+    return -1;
+}
+
+void LibraryBrowseScreenModel::jumpToLetter(const QString &letter) { runLetterJump(letter); }
+
+QCoro::Task<void> LibraryBrowseScreenModel::runLetterJump(QString letter)
+{
+    if (!m_viewModel)
+        co_return;
+    const FlowTicket ticket = m_letterJumps.start(this);
+    m_viewModel->setLetterFilter(letter);
+    m_letterJumpBusy = true;
+    emit letterJumpBusyChanged();
+    // The loading step answers within the limit or counts as not found.
+    auto found = std::make_shared<std::optional<bool>>();
+    QCoro::Task<void> loading = settleInto(m_viewModel->ensureItemsLoadedForPrefix(letter), found);
+    const auto limit = m_services ? m_services->letterJumpLimit : std::chrono::milliseconds(15000);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(limit);
+    while (!found->has_value() && deadline.isActive()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        if (!ticket)
+            co_return;
+    }
+    if (!ticket)
+        co_return;
+    rebuildRows();
+    const int index = indexOfLetter(letter);
+    if (index >= 0)
+        emit scrollToIndex(index);
+    m_letterJumpBusy = false;
+    emit letterJumpBusyChanged();
+}
+
+void LibraryBrowseScreenModel::selectCategory(const QString &name)
+{
+    if (m_viewModel)
+        m_viewModel->setSelectedCategoryTab(name);
+}
+
+void LibraryBrowseScreenModel::returnedTo()
+{
+    if (m_viewModel)
+        m_viewModel->syncUserDataIfStale();
+}
+
+void LibraryBrowseScreenModel::chooseSort(int sortBy)
+{
+    if (!m_viewModel)
+        return;
+    if (pref::LibrarySortBy(sortBy) == m_viewModel->sortBy())
+        m_viewModel->toggleSortDirection();
+    else
+        m_viewModel->setSortBy(pref::LibrarySortBy(sortBy));
+}
+
+void LibraryBrowseScreenModel::choosePlayedFilter(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setPlayedFilter(pref::PlayedStatusFilter(value));
+}
+
+void LibraryBrowseScreenModel::chooseLikedFilter(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setLikedFilter(pref::LikedStatusFilter(value));
+}
+
+void LibraryBrowseScreenModel::chooseSeriesFilter(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setSeriesFilter(pref::SeriesStatusFilter(value));
+}
+
+void LibraryBrowseScreenModel::toggleFavoriteFilter()
+{
+    if (m_viewModel)
+        m_viewModel->setFavoriteFilter(!m_viewModel->favoriteFilter());
+}
+
+void LibraryBrowseScreenModel::toggleFeature(int value)
+{
+    if (m_viewModel)
+        m_viewModel->toggleFeatureFilter(pref::LibraryFeatureFilter(value));
+}
+
+void LibraryBrowseScreenModel::toggleQuality(int value)
+{
+    if (m_viewModel)
+        m_viewModel->toggleVideoQualityFilter(pref::LibraryVideoQualityFilter(value));
+}
+
+void LibraryBrowseScreenModel::clearFilters()
+{
+    if (m_viewModel)
+        m_viewModel->clearFilters();
+}
+
+void LibraryBrowseScreenModel::chooseImageType(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setImageType(pref::ImageType(value));
+}
+
+void LibraryBrowseScreenModel::choosePosterSize(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setPosterSize(pref::PosterSize(value));
+}
+
+void LibraryBrowseScreenModel::chooseScrollDirection(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setScrollDirection(pref::LibraryScrollDirection(value));
+}
+
+void LibraryBrowseScreenModel::chooseGroupBy(int value)
+{
+    if (m_viewModel)
+        m_viewModel->setGroupBy(pref::LibraryGroupBy(value));
+}
+
+void LibraryBrowseScreenModel::toggleLetterBar()
+{
+    if (!m_services || !m_services->preferences)
+        return;
+    const bool on = m_services->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
+    m_services->preferences->set(PreferenceDeclarations::showAlphabeticalFilters, !on);
+}
+
+} // namespace tarvo

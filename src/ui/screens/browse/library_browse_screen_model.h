@@ -1,0 +1,232 @@
+#pragma once
+
+// The library grid page's model for QML: it makes the page's view model once
+// the route is known and starts its load, turns the loaded items into card
+// rows (title, subtitle, artwork, ratio, badges), the grouping into category
+// rows, and hands the view the layout arithmetic, the paging triggers, the
+// letter jump, the focus and backdrop bookkeeping and the toolbar's choices.
+// The view only binds and forwards.
+
+#include "data/models/aggregated_item.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/library_grid_layout.h"
+#include "util/async/flow_guard.h"
+#include "util/models/record_list_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class LibraryBrowseViewModel;
+class UserPreferences;
+struct LibraryBrowseRoute;
+
+// What the route names, before a client is chosen for it.
+struct LibraryScreenRoute {
+    QString libraryId;
+    std::optional<QString> serverId;
+    std::optional<QString> genreId;
+    std::optional<QString> genreName;
+    std::optional<QString> studioName;
+    std::optional<QStringList> itemTypes;
+    bool favoritesOnly = false;
+};
+
+// The composition root fills it and provides it to the engine before QML
+// loads; an engine given none gets an empty one, and its grids stay loading.
+class LibraryBrowseServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using Factory = std::function<std::unique_ptr<LibraryBrowseViewModel>(const LibraryScreenRoute &route)>;
+
+    explicit LibraryBrowseServices(QObject *parent);
+    static LibraryBrowseServices *create(QQmlEngine *engine, QJSEngine *);
+
+    // None when no signed-in server can show the library.
+    Factory makeViewModel;
+    std::shared_ptr<UserPreferences> preferences;
+    // Publishes the backdrop of the focused item; may be absent.
+    std::function<void(const AggregatedItem &item)> showBackdrop;
+    // Plays the items from one of them (the song list); may be absent.
+    std::function<void(QList<AggregatedItem> items, int startIndex)> playItems;
+    std::chrono::milliseconds letterJumpLimit{15000};
+    std::chrono::milliseconds backdropRest{250};
+};
+
+struct LibraryCardRow {
+    QString id;
+    QString title;
+    QString subtitle;
+    QString imageUrl;
+    QString itemType;
+    double aspectRatio = 2.0 / 3.0;
+    bool isFavorite = false;
+    bool isPlayed = false;
+    int unplayedCount = -1;
+    double progress = -1;
+    int runtimeMinutes = -1;
+    QString trackNumber;
+
+    bool operator==(const LibraryCardRow &) const = default;
+};
+
+struct LibraryCategoryRow {
+    QString name;
+    int count = 0;
+    int firstIndex = 0;
+    bool selected = false;
+
+    bool operator==(const LibraryCategoryRow &) const = default;
+};
+
+class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
+    Q_PROPERTY(QObject *viewModel READ viewModelObject NOTIFY viewModelChanged)
+    Q_PROPERTY(QObject *cards READ cards CONSTANT)
+    Q_PROPERTY(QObject *categories READ categories CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    // "loading", "error", "empty", "vertical", "horizontal", "grouped", "songs"
+    Q_PROPERTY(QString layout READ layout NOTIFY layoutChanged)
+    Q_PROPERTY(bool hasSubtitles READ hasSubtitles NOTIFY layoutChanged)
+    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double baseRatio READ baseRatio NOTIFY layoutChanged)
+    Q_PROPERTY(bool showsLetterBar READ showsLetterBar NOTIFY layoutChanged)
+    Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY layoutChanged)
+    Q_PROPERTY(bool letterJumpBusy READ letterJumpBusy NOTIFY letterJumpBusyChanged)
+    Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
+    Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY focusedChanged)
+    Q_PROPERTY(QStringList focusedFacts READ focusedFacts NOTIFY focusedChanged)
+    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY layoutChanged)
+
+public:
+    explicit LibraryBrowseScreenModel(QObject *parent = nullptr);
+    // C++ and tests: made with the services instead of the engine's.
+    LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent = nullptr);
+    ~LibraryBrowseScreenModel() override;
+
+    void classBegin() override;
+    void componentComplete() override;
+
+    RoutePage *route() const { return m_route; }
+    void setRoute(RoutePage *route);
+    LibraryBrowseViewModel *viewModel() const { return m_viewModel.get(); }
+    QObject *viewModelObject() const;
+    RecordListModel<LibraryCardRow> *cardModel() const { return m_cards; }
+    QObject *cards() const;
+    QObject *categories() const;
+    QString title() const { return m_title; }
+    QString layout() const { return m_layout; }
+    bool hasSubtitles() const { return m_hasSubtitles; }
+    double cardWidth() const;
+    double baseRatio() const;
+    bool showsLetterBar() const;
+    bool showsTabs() const;
+    bool letterJumpBusy() const { return m_letterJumpBusy; }
+    QString backdropUrl() const { return m_backdropUrl; }
+    QString focusedTitle() const;
+    QStringList focusedFacts() const;
+    QVariantList sortOptions() const;
+
+    // The route arguments of a library, genre or studio location.
+    static LibraryScreenRoute routeFromArgs(const QVariantMap &args);
+
+    // ---- layouts ----
+    Q_INVOKABLE QVariantMap verticalGeometry(double width, bool compact, bool tv) const;
+    Q_INVOKABLE QVariantMap horizontalGeometry(double height, bool compact, bool tv) const;
+    Q_INVOKABLE double groupedRowHeight(bool compact, bool tv) const;
+
+    // ---- paging, focus, opening ----
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void loadMore();
+    // The scroll position is near the end of what is loaded.
+    Q_INVOKABLE void scrolledTo(double offset, double contentExtent, double viewport);
+    Q_INVOKABLE void cardFocused(int index);
+    Q_INVOKABLE void cardHovered(int index, bool entered);
+    // The location a card opens; empty for an index out of range.
+    Q_INVOKABLE QString locationOf(int index) const;
+    Q_INVOKABLE void playFrom(int index);
+    Q_INVOKABLE void shuffle();
+    Q_INVOKABLE void searchChanged(const QString &text);
+    Q_INVOKABLE void jumpToLetter(const QString &letter);
+    Q_INVOKABLE void selectCategory(const QString &name);
+    // A page above this one closed: refresh user data changed meanwhile.
+    Q_INVOKABLE void returnedTo();
+
+    // ---- the dialogs' choices (numbers of the preference enums) ----
+    Q_INVOKABLE void chooseSort(int sortBy);
+    Q_INVOKABLE void choosePlayedFilter(int value);
+    Q_INVOKABLE void chooseLikedFilter(int value);
+    Q_INVOKABLE void chooseSeriesFilter(int value);
+    Q_INVOKABLE void toggleFavoriteFilter();
+    Q_INVOKABLE void toggleFeature(int value);
+    Q_INVOKABLE void toggleQuality(int value);
+    Q_INVOKABLE void clearFilters();
+    Q_INVOKABLE void chooseImageType(int value);
+    Q_INVOKABLE void choosePosterSize(int value);
+    Q_INVOKABLE void chooseScrollDirection(int value);
+    Q_INVOKABLE void chooseGroupBy(int value);
+    Q_INVOKABLE void toggleLetterBar();
+    Q_INVOKABLE QString sortLabel(int sortBy) const;
+
+
+    // The index the letter bar's jump scrolls to; -1 when no item matches.
+    int indexOfLetter(const QString &letter) const;
+
+signals:
+    void routeChanged();
+    void viewModelChanged();
+    void titleChanged();
+    void layoutChanged();
+    void letterJumpBusyChanged();
+    void backdropUrlChanged();
+    void focusedChanged();
+    // A letter jump found its item: the view scrolls to it (and on TV focuses it).
+    void scrollToIndex(int index);
+
+private:
+    void build();
+    void rebuildRows();
+    void updateLayout();
+    QCoro::Task<void> runLetterJump(QString letter);
+    QCoro::Task<void> runShuffle();
+    AggregatedItemList shownItems() const;
+
+    QPointer<LibraryBrowseServices> m_services;
+    QPointer<RoutePage> m_route;
+    LibraryScreenRoute m_screenRoute;
+    std::unique_ptr<LibraryBrowseViewModel> m_viewModel;
+    RecordListModel<LibraryCardRow> *m_cards;
+    RecordListModel<LibraryCategoryRow> *m_categories;
+    AggregatedItemList m_shown;
+    QString m_title;
+    QString m_layout = QStringLiteral("loading");
+    bool m_hasSubtitles = false;
+    bool m_complete = false;
+    bool m_letterJumpBusy = false;
+    FlowGeneration m_letterJumps;
+    int m_lastFillCount = -1;
+    QString m_backdropUrl;
+    std::optional<AggregatedItem> m_pendingBackdrop;
+    QTimer m_backdropTimer;
+};
+
+} // namespace tarvo

@@ -1,0 +1,303 @@
+#include "ui/screens/browse/library_grid_layout.h"
+
+#include "data/viewmodels/library_query.h"
+#include "preference/preference_enums.h"
+#include "server_core/api/image_api.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+double focusScale(bool tv) { return tv ? 1.12 : 1.05; }
+
+bool typeIn(std::string_view type, std::initializer_list<std::string_view> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+std::optional<QString> imageTag(const AggregatedItem &item, const char *kind)
+{
+    const Json *tags = item.raw("ImageTags");
+    if (!tags || !tags->is_object() || !tags->contains(kind) || !(*tags)[kind].is_string())
+        return std::nullopt;
+    return QString::fromStdString((*tags)[kind].get<std::string>());
+}
+
+std::optional<QString> rawText(const AggregatedItem &item, const char *key)
+{
+    const Json *value = item.raw(key);
+    if (!value || !value->is_string() || value->get<std::string>().empty())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<qint64> rawCount(const AggregatedItem &item, const char *key)
+{
+    const Json *value = item.raw(key);
+    if (!value || !value->is_number())
+        return std::nullopt;
+    return value->get<qint64>();
+}
+
+QString itemCountLabel(qint64 count) { return QString::number(count) + QStringLiteral(" items"); }
+
+} // namespace
+
+double imageTypeRatio(pref::ImageType type)
+{
+    switch (type) {
+    case pref::ImageType::thumb:
+        return kThumbRatio;
+    case pref::ImageType::banner:
+        return kBannerRatio;
+    default:
+        return kPosterRatio;
+    }
+}
+
+double libraryCardWidth(const LibraryCardInputs &in)
+{
+    double width = 0;
+    if (in.squareCards)
+        width = pref::posterHeight(in.posterSize);
+    else if (in.imageType == pref::ImageType::poster)
+        width = pref::posterHeight(in.posterSize) * kPosterRatio;
+    else if (in.imageType == pref::ImageType::thumb)
+        width = pref::landscapeHeight(in.posterSize) * kThumbRatio;
+    else
+        width = kBannerCardWidth;
+    return width * in.scale;
+}
+
+double libraryGridBaseRatio(const LibraryCardInputs &in) { return in.squareCards ? 1.0 : imageTypeRatio(in.imageType); }
+
+double libraryFocusGap(double cardWidth, bool tv) { return 12 + cardWidth * (focusScale(tv) - 1) / 2; }
+
+LibraryGridGeometry verticalLibraryGrid(double width, double cardWidth, double baseRatio, bool bannerType,
+                                        const LibraryLayoutContext &c)
+{
+    LibraryGridGeometry g;
+    g.sidePadding = c.compact ? 16 : 60;
+    g.gap = !c.focusExpansion || c.compact ? 12 : libraryFocusGap(cardWidth, c.tv);
+    const int minimum = bannerType && width < 600 ? 1 : 2;
+    const int columns = int(std::floor((width - 2 * g.sidePadding + g.gap) / (cardWidth + g.gap)));
+    g.count = std::clamp(columns, minimum, 20);
+    g.cellWidth = (width - 2 * g.sidePadding - (g.count - 1) * g.gap) / g.count;
+    g.cellHeight = (c.hasSubtitles ? 50 : 26) * c.textScale + g.cellWidth / baseRatio;
+    g.headroom = c.focusExpansion && !c.compact ? (g.cellWidth / baseRatio) * (focusScale(c.tv) - 1) : 0;
+    g.leadingPadding = 18 + g.headroom;
+    g.crossPadding = g.leadingPadding;
+    g.mainSpacing = 16 + g.headroom;
+    return g;
+}
+
+LibraryGridGeometry horizontalLibraryGrid(double height, double cardWidth, double baseRatio,
+                                          const LibraryLayoutContext &c)
+{
+    LibraryGridGeometry g;
+    g.sidePadding = c.compact ? 16 : 60;
+    g.crossPadding = c.compact ? 12 : 20;
+    g.gap = !c.focusExpansion || c.compact ? 12 : libraryFocusGap(cardWidth, c.tv);
+    const double available = height - 2 * g.crossPadding;
+    double image = cardWidth / baseRatio;
+    const double text = (c.hasSubtitles ? 46 : 30) * c.textScale;
+    double cell = image + text;
+    const double fit = (available + g.gap) / (cell + g.gap);
+    const int rows = fit >= 1.7 ? int(std::lround(fit)) : int(std::floor(fit));
+    g.count = std::clamp(rows, 1, 8);
+    if (!(g.count == 1 && cell < available)) {
+        cell = (available - (g.count - 1) * g.gap) / g.count;
+        image = std::clamp(cell - text, 40.0, 1000.0);
+    }
+    g.cellWidth = image * baseRatio;
+    g.cellHeight = cell;
+    g.leadingPadding = g.sidePadding;
+    g.mainSpacing = g.gap;
+    return g;
+}
+
+double groupedRowHeight(double cardWidth, double baseRatio, const LibraryLayoutContext &c)
+{
+    return cardWidth * 0.88 / baseRatio + (c.hasSubtitles ? 42 : 24) * c.textScale + 36;
+}
+
+double scrollOffsetForRow(const LibraryGridGeometry &g, int position, double offset, double viewport)
+{
+    const int row = position / std::max(1, g.count);
+    const double rowTop = g.leadingPadding + row * (g.cellHeight + g.mainSpacing);
+    const double rowBottom = rowTop + g.cellHeight;
+    if (rowTop - g.leadingPadding < offset)
+        return rowTop - g.leadingPadding;
+    if (rowBottom + 52 > offset + viewport)
+        return rowBottom + 52 - viewport;
+    return offset;
+}
+
+double letterJumpOffset(const LibraryGridGeometry &g, int index, bool songs)
+{
+    if (songs)
+        return index * 56.0;
+    return g.leadingPadding + (index / std::max(1, g.count)) * (g.cellHeight + g.mainSpacing);
+}
+
+std::optional<QString> libraryCardSubtitle(const AggregatedItem &item, const LibraryCardTextInputs &in)
+{
+    const std::string_view type = item.rawType();
+    auto countLine = [&item]() -> std::optional<QString> {
+        if (const auto count = rawCount(item, "ChildCount"))
+            return itemCountLabel(*count);
+        if (const auto count = rawCount(item, "RecursiveItemCount"))
+            return itemCountLabel(*count);
+        return std::nullopt;
+    };
+    if (type == "Playlist")
+        return countLine();
+    if (type == "MusicAlbum") {
+        const QStringList artists = item.artists();
+        if (!artists.isEmpty())
+            return artists.join(QStringLiteral(", "));
+        const std::vector<Json> albumArtists = item.albumArtists();
+        if (!albumArtists.empty()) {
+            QStringList names;
+            for (const Json &artist : albumArtists) {
+                if (artist.is_object() && artist.contains("Name") && artist["Name"].is_string()
+                    && !artist["Name"].get<std::string>().empty())
+                    names << QString::fromStdString(artist["Name"].get<std::string>());
+            }
+            return names.join(QStringLiteral(", "));
+        }
+        if (const auto artist = item.albumArtist(); artist && !artist->isEmpty())
+            return *artist;
+    }
+    if (in.navigableFolder) {
+        if (const auto count = rawCount(item, "ChildCount"))
+            return itemCountLabel(*count);
+        return in.folderLabel;
+    }
+    if (in.playlistBrowse)
+        return countLine();
+    const auto year = item.productionYear();
+    if (!in.detailedSubHeadings)
+        return year ? std::optional<QString>(QString::number(*year)) : std::nullopt;
+    QStringList parts;
+    if (year)
+        parts << QString::number(*year);
+    if (const auto rating = item.officialRating(); rating && !rating->isEmpty())
+        parts << *rating;
+    if (const auto runtime = item.runtime())
+        parts << libraryRuntimeText(qint64(runtime->count() / 60000000));
+    if (const auto resolution = item.videoResolution(); resolution && !resolution->isEmpty())
+        parts << QStringLiteral("• ") + *resolution;
+    if (const auto community = item.communityRating())
+        parts << QStringLiteral("★ ") + QString::number(*community, 'f', 1);
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral("  "));
+}
+
+std::optional<double> libraryCardProgress(const AggregatedItem &item)
+{
+    if (const auto percentage = item.playedPercentage(); percentage && *percentage > 0)
+        return percentage;
+    if (item.playbackPositionTicks().value_or(0) >= 1)
+        return 3.0;
+    return std::nullopt;
+}
+
+double libraryItemRatio(const AggregatedItem &item, const LibraryCardInputs &in, bool filterBrowse, bool navigableFolder)
+{
+    if (in.squareCards)
+        return 1.0;
+    if (filterBrowse)
+        return imageTypeRatio(in.imageType);
+    if (navigableFolder && in.imageType != pref::ImageType::poster)
+        return imageTypeRatio(in.imageType);
+    const std::string_view type = item.rawType();
+    switch (in.imageType) {
+    case pref::ImageType::banner:
+        return kBannerRatio;
+    case pref::ImageType::thumb:
+        return typeIn(type, {"MusicAlbum", "MusicArtist", "Audio", "Playlist", "Person"}) ? 1.0 : kThumbRatio;
+    default:
+        if (typeIn(type, {"Episode", "Program", "Recording", "Video", "MusicVideo"}))
+            return kThumbRatio;
+        if (typeIn(type, {"MusicAlbum", "Audio", "MusicArtist", "Playlist", "Person"}))
+            return 1.0;
+        return kPosterRatio;
+    }
+}
+
+QString libraryCardImageUrl(const AggregatedItem &item, const LibraryArtworkInputs &in, const ImageApi &images)
+{
+    const QString id = item.id();
+    const int pw = in.posterWidth;
+    const int lw = in.landscapeWidth;
+    auto primary = [&]() -> QString {
+        const auto tag = item.primaryImageTag();
+        return tag ? images.getPrimaryImageUrl(id, pw, std::nullopt, tag) : QString();
+    };
+    auto thumb = [&]() -> QString {
+        const auto tag = imageTag(item, "Thumb");
+        return tag ? images.getThumbImageUrl(id, lw, tag) : QString();
+    };
+    auto banner = [&]() -> QString {
+        const auto tag = imageTag(item, "Banner");
+        return tag ? images.getBannerImageUrl(id, lw, tag) : QString();
+    };
+    auto backdrop = [&]() -> QString {
+        const QStringList tags = item.backdropImageTags();
+        return tags.isEmpty() ? QString() : images.getBackdropImageUrl(id, lw, 0, tags.first());
+    };
+    auto parentThumb = [&]() -> QString {
+        const auto parent = rawText(item, "ParentThumbItemId");
+        const auto tag = rawText(item, "ParentThumbImageTag");
+        return parent && tag ? images.getThumbImageUrl(*parent, lw, tag) : QString();
+    };
+    auto parentBackdrop = [&]() -> QString {
+        const auto parent = rawText(item, "ParentBackdropItemId");
+        const QStringList tags = item.parentBackdropImageTags();
+        return parent && !tags.isEmpty() ? images.getBackdropImageUrl(*parent, lw, 0, tags.first()) : QString();
+    };
+    auto seriesPrimary = [&]() -> QString {
+        const auto series = rawText(item, "SeriesId");
+        const auto tag = rawText(item, "SeriesPrimaryImageTag");
+        return series && tag ? images.getPrimaryImageUrl(*series, pw, std::nullopt, tag) : QString();
+    };
+    using Candidate = std::function<QString()>;
+    auto first = [](std::initializer_list<Candidate> candidates) {
+        for (const Candidate &candidate : candidates) {
+            const QString url = candidate();
+            if (!url.isEmpty())
+                return url;
+        }
+        return QString();
+    };
+    const bool episodeLike = typeIn(item.rawType(), {"Episode", "Program", "Recording", "Video", "MusicVideo"});
+    if (in.navigableFolder) {
+        switch (in.imageType) {
+        case pref::ImageType::banner:
+            return first({banner, backdrop, thumb, primary});
+        case pref::ImageType::thumb:
+            return first({thumb, banner, backdrop, primary, parentThumb});
+        default:
+            return first({primary, thumb, backdrop});
+        }
+    }
+    if (in.playlistBrowse && !item.isFolder())
+        return primary();
+    switch (in.imageType) {
+    case pref::ImageType::banner:
+        return first({banner, backdrop, thumb, parentThumb, primary});
+    case pref::ImageType::thumb:
+        return first({thumb, backdrop, parentThumb, parentBackdrop, primary});
+    default:
+        if (episodeLike && !in.filterBrowse)
+            return first({thumb, backdrop, parentThumb, primary, seriesPrimary});
+        return first({primary, seriesPrimary, thumb, backdrop});
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,19 @@
+# The library grid page: its screen model, the layout arithmetic, the page
+# with its header, body and dialogs, and the placeholder pages of a library.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/browse/library_grid_layout.h ui/screens/browse/library_grid_layout.cpp
+  ui/screens/browse/library_browse_screen_model.h ui/screens/browse/library_browse_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/browse/LibraryBrowseScreen.qml
+  ui/screens/browse/LibraryHeader.qml
+  ui/screens/browse/LibraryLetterBar.qml
+  ui/screens/browse/LibraryBody.qml
+  ui/screens/browse/LibraryDialogRow.qml
+  ui/screens/browse/LibrarySortFilterDialog.qml
+  ui/screens/browse/LibrarySettingsDialog.qml
+  ui/screens/browse/LibraryGroupByDialog.qml
+  ui/screens/browse/CollectionScreen.qml
+  ui/screens/browse/LibraryLettersScreen.qml
+  ui/screens/browse/LibrarySuggestionsScreen.qml
+)

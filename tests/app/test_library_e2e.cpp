@@ -1,0 +1,291 @@
+// The library grid as main composes it, against the loopback fake server,
+// after a sign-in by keys: a movie, a series, a music and a book library
+// opened by their links, then sorted, filtered, grouped and jumped through
+// with keys only; the placeholder pages of a library; the genre link without
+// its id. One application per process.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/library_browse_view_model.h"
+#include "di/app_state_providers.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const QString kFilms = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
+const QString kShows = QStringLiteral("d847b4563f75bf8885b31fcf619f5f04");
+
+json extraLibrary(const QString &id, const QString &collectionType, const QString &type, int count)
+{
+    json items = json::array();
+    items.push_back(json{{"Id", id.toStdString()}, {"Name", ("Library " + id).toStdString()}, {"Type", "CollectionFolder"},
+                         {"CollectionType", collectionType.toStdString()}, {"IsFolder", true}});
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1 %2").arg(QChar(QLatin1Char('A' + i % 26))).arg(i, 3, 10, QLatin1Char('0'));
+        items.push_back(json{{"Id", QStringLiteral("%1-%2").arg(id).arg(i).toStdString()},
+                             {"Name", name.toStdString()},
+                             {"SortName", name.toStdString()},
+                             {"Type", type.toStdString()},
+                             {"ParentId", id.toStdString()},
+                             {"ProductionYear", 1960 + i}});
+    }
+    return items;
+}
+
+} // namespace
+
+class LibraryEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    // The item of the page on top of the router's stack.
+    QQuickItem *top() const
+    {
+        RoutePage *page = const_cast<LibraryEndToEndTest *>(this)->router().currentPage();
+        return page ? page->item() : nullptr;
+    }
+    // A visible item of the top page, or of the window's overlay (dialogs).
+    QQuickItem *named(const QString &name) const
+    {
+        if (QQuickItem *found = findVisibleNamedItem(top(), name))
+            return found;
+        return findVisibleNamedItem(m_window->contentItem(), name);
+    }
+    LibraryBrowseViewModel *grid() const
+    {
+        QQuickItem *page = findNamedItem(top(), QStringLiteral("libraryBrowseScreen"));
+        return page ? qobject_cast<LibraryBrowseViewModel *>(page->property("vm").value<QObject *>()) : nullptr;
+    }
+    QList<FakeRequest> pageRequests() const
+    {
+        static const QRegularExpression listPath(QStringLiteral("/Items$"));
+        QList<FakeRequest> out;
+        for (const FakeRequest &r : m_server->http().requests()) {
+            if (listPath.match(r.path).hasMatch() && r.queryValue(QStringLiteral("StartIndex")))
+                out << r;
+        }
+        return out;
+    }
+    // Opens a location as a link does and waits for its grid to be ready.
+    LibraryBrowseViewModel *open(const QString &location)
+    {
+        router().go(QStringLiteral("/home"));
+        if (!QTest::qWaitFor([this] { return router().path() == QLatin1String("/home") && !grid(); }, 10000))
+            return nullptr;
+        router().go(location);
+        if (!QTest::qWaitFor([this] { return grid() && grid()->state() == LibraryBrowseState::ready; }, 20000))
+            return nullptr;
+        QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
+        return grid();
+    }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(m_window, key);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
+        m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+
+        // The guest, who has no password, signs in by keys.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
+            if (focusedName() == QStringLiteral("userCard_0"))
+                QTest::keyClick(m_window, Qt::Key_Right);
+            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void movieLibraryOpensACardByKeys()
+    {
+        LibraryBrowseViewModel *films = open(QStringLiteral("/library/") + kFilms);
+        QVERIFY(films);
+        QCOMPARE(films->libraryName(), QStringLiteral("Movies"));
+        QVERIFY(films->loadedCount() > 0);
+        QQuickItem *title = named(QStringLiteral("libraryTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Movies"));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 10000);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(films->focusedItemId(), films->loadedItems()[1].id(), 5000);
+        const QString second = films->loadedItems()[1].id();
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + second, 10000);
+    }
+
+    void sortAndFilterByKeys()
+    {
+        LibraryBrowseViewModel *films = open(QStringLiteral("/library/") + kFilms);
+        QVERIFY(films);
+        m_server->http().clearRequests();
+        press(Qt::Key_Right); // the sort button
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librarySortButton"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySortFilterDialog")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryLetterSwitch"), 5000);
+        // Down: the sort heading, then name, then date added.
+        press(Qt::Key_Down, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librarySort_%1").arg(int(pref::LibrarySortBy::dateAdded)), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(films->sortBy(), pref::LibrarySortBy::dateAdded, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pageRequests().isEmpty(), 10000);
+        QCOMPARE(pageRequests().last().queryValue(QStringLiteral("SortBy")), std::optional<QString>(QStringLiteral("DateCreated,SortName")));
+        // The played section: filter to watched titles.
+        while (focusedName() != QLatin1String("librarySection_played")) {
+            press(Qt::Key_Down);
+            QVERIFY(QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000));
+            if (focusedName() == QLatin1String("libraryClearFilters"))
+                QFAIL("no played section");
+        }
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("library_played_1")), 5000);
+        press(Qt::Key_Down, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("library_played_1"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(films->filters().played, pref::PlayedStatusFilter::watched, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageRequests().last().queryValue(QStringLiteral("Filters")),
+                                  std::optional<QString>(QStringLiteral("IsPlayed")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(films->state() == LibraryBrowseState::ready, 10000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySortFilterDialog")), 5000);
+        if (films->loadedCount() == 0)
+            QVERIFY(named(QStringLiteral("libraryEmpty")));
+        awaitTask(films->clearFilters());
+        awaitTask(films->setSortBy(pref::LibrarySortBy::name));
+    }
+
+    void seriesLibraryGroupsByKeys()
+    {
+        LibraryBrowseViewModel *shows = open(QStringLiteral("/library/") + kShows);
+        QVERIFY(shows);
+        press(Qt::Key_Right, 2); // sort, then the category button
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryGroupButton"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryGroupByDialog")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryGroupBy_0"), 5000);
+        press(Qt::Key_Down); // decade
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryGroupBy_3"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryGroupByDialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows->isGrouping(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryCategoryTabs")), 5000);
+        QVERIFY(!shows->groupedCategories().isEmpty());
+        shows->setGroupBy(pref::LibraryGroupBy::none);
+    }
+
+    void musicLibraryJumpsToALetter()
+    {
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::showAlphabeticalFilters, true));
+        LibraryBrowseViewModel *music = open(QStringLiteral("/library/music"));
+        QVERIFY(music);
+        QVERIFY(music->isMusicBrowse());
+        QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("librarySettingsButton"))); // a music browse has no settings
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryLetterBar")), 5000);
+        // Right from the sort button reaches the letter bar ("#"), then "A", "B", "C".
+        press(Qt::Key_Right, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryLetter_hash"), 5000);
+        press(Qt::Key_Right, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryLetter_C"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(music->letterFilter(), QStringLiteral("C"), 5000);
+        QQuickItem *busy = findNamedItem(m_window->contentItem(), QStringLiteral("libraryLetterJumpBusy"));
+        QVERIFY(busy);
+        QTRY_VERIFY_WITH_TIMEOUT(!busy->isVisible(), 10000);
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::showAlphabeticalFilters, false));
+    }
+
+    void bookLibraryAndItsSettings()
+    {
+        LibraryBrowseViewModel *books = open(QStringLiteral("/library/books"));
+        QVERIFY(books);
+        QVERIFY(books->isBookLibrary());
+        QCOMPARE(pageRequests().last().queryValue(QStringLiteral("IncludeItemTypes")),
+                 std::optional<QString>(QStringLiteral("Book,Audio,AudioBook")));
+        press(Qt::Key_Right, 2); // sort, then settings
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librarySettingsButton"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryScroll_vertical"), 5000);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(books->scrollDirection(), pref::LibraryScrollDirection::horizontal, 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryHorizontalGrid")), 5000);
+        books->setScrollDirection(pref::LibraryScrollDirection::vertical);
+    }
+
+    void placeholderPagesAndBadLinks()
+    {
+        router().go(QStringLiteral("/library/") + kFilms + QStringLiteral("/letters"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryLettersScreenText")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("libraryLettersScreenTitle"))->property("text").toString(),
+                                  QStringLiteral("Browse by Letter"), 5000);
+        router().go(QStringLiteral("/library/nowhere/suggestions"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySuggestionsScreenText")), 10000);
+        router().go(QStringLiteral("/collection/does-not-exist"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("collectionPlaceholderText")), 10000);
+        QCOMPARE(named(QStringLiteral("collectionPlaceholderText"))->property("text").toString(),
+                 QStringLiteral("Collection items will appear here"));
+        // A genre link without its id is the route's error page, not a grid.
+        router().go(QStringLiteral("/genre/Drama"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
+        QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("libraryBrowseScreen")));
+    }
+};
+
+TARVO_TEST_MAIN(LibraryEndToEndTest)
+#include "test_library_e2e.moc"
