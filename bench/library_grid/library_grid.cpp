@@ -76,15 +76,6 @@ GridView {
     }
 })";
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
 // The resident set in kilobytes.
 long residentKb()
 {
@@ -281,9 +272,9 @@ int main(int argc, char *argv[])
     std::printf("first frame with cards: grid %.1f ms, bare %.1f ms (medians)\n", bench::median(gridFirst),
                 bench::median(bareFirst));
     std::printf("scroll: grid %zu frames (%d cells loaded), bare %zu frames\n", grid.size(), gridCells, bare.size());
-    std::printf("grid: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", percentile(grid, 0.5), percentile(grid, 0.95), gridRss);
-    std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", percentile(bare, 0.5), percentile(bare, 0.95), bareRss);
-    const double ratio = percentile(bare, 0.95) > 0 ? percentile(grid, 0.95) / percentile(bare, 0.95) : 0.0;
+    std::printf("grid: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(grid, 0.5), bench::percentile(grid, 0.95), gridRss);
+    std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(bare, 0.5), bench::percentile(bare, 0.95), bareRss);
+    const double ratio = bench::percentile(bare, 0.95) > 0 ? bench::percentile(grid, 0.95) / bench::percentile(bare, 0.95) : 0.0;
     std::printf("ratio grid/bare: %.2f\n", ratio);
     return 0;
 }

@@ -21,9 +21,11 @@ inline double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// The value at `share` (0..1) of the sorted values, by nearest rank.
+// The value at a share (0 to 1) of the sorted values, nearest rank; 0 when there are none.
 inline double percentile(std::vector<double> values, double share)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size() - 1) + 0.5));
     return values[at];

@@ -14,6 +14,8 @@
 #include "ui/navigation/route_page.h"
 #include "util/services/service_registry.h"
 
+#include <typed_preference_store/preference_store.h>
+
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
@@ -21,7 +23,9 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QDir>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +109,22 @@ class LibraryEndToEndTest : public QObject {
         QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
         return grid();
     }
+    // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
+    // frames were drawn; otherwise nothing.
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_LIBRARY_SHOTS");
+        if (folder.isEmpty())
+            return;
+        for (int i = 0; i < 2; ++i) {
+            QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+            m_window->contentItem()->update();
+            frame.wait(3000);
+        }
+        QDir().mkpath(folder);
+        const QString form = qEnvironmentVariable("TARVO_LIBRARY_SHOT_FORM", QStringLiteral("desktop"));
+        m_window->grabWindow().save(QDir(folder).filePath(form + QLatin1Char('_') + name + QStringLiteral(".png")));
+    }
     void press(Qt::Key key, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -119,6 +139,17 @@ private slots:
         QVERIFY(m_server->start());
         m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
         m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
+        m_server->putItems(extraLibrary(QStringLiteral("songs"), QStringLiteral("music"), QStringLiteral("Audio"), 40));
+        // Screenshots of the TV and phone forms choose the interface layout before the start.
+        const QString form = qEnvironmentVariable("TARVO_LIBRARY_SHOT_FORM");
+        if (form == QLatin1String("tv") || form == QLatin1String("phone")) {
+            PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            UserPreferences preferences(store);
+            awaitTask(preferences.set(PreferenceDeclarations::interfaceLayout,
+                                      form == QLatin1String("tv") ? pref::InterfaceLayout::tv : pref::InterfaceLayout::phone));
+            awaitTask(preferences.flushPendingWrites());
+        }
         ApplicationOptions options;
         options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         options.serverAddress = m_server->origin();
@@ -126,17 +157,14 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
+        if (form == QLatin1String("tv"))
+            m_window->resize(1920, 1080);
+        else if (form == QLatin1String("phone"))
+            m_window->resize(412, 860);
+        else if (!form.isEmpty())
+            m_window->resize(1280, 800);
 
-        // The guest, who has no password, signs in by keys.
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
-            if (focusedName() == QStringLiteral("userCard_0"))
-                QTest::keyClick(m_window, Qt::Key_Right);
-            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
-        QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
     }
 
@@ -266,6 +294,73 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryHorizontalGrid")), 5000);
         books->setScrollDirection(pref::LibraryScrollDirection::vertical);
+    }
+
+    // Only with TARVO_LIBRARY_SHOTS: every state of the page, for looking at.
+    void screenshots()
+    {
+        if (qEnvironmentVariableIsEmpty("TARVO_LIBRARY_SHOTS"))
+            QSKIP("screenshots are taken only when asked for");
+        auto preferences = m_app->registry().get<UserPreferences>();
+        router().go(QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
+        {
+            const auto held = m_server->http().hold("GET", QStringLiteral("/Items$"), 1);
+            router().go(QStringLiteral("/library/") + kFilms);
+            QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+            shot(QStringLiteral("skeleton"));
+            held->releaseAll();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->state() == LibraryBrowseState::ready, 10000);
+        press(Qt::Key_Down);
+        shot(QStringLiteral("vertical"));
+        awaitTask(preferences->set(PreferenceDeclarations::showAlphabeticalFilters, true));
+        shot(QStringLiteral("letterbar"));
+        awaitTask(preferences->set(PreferenceDeclarations::showAlphabeticalFilters, false));
+        grid()->setScrollDirection(pref::LibraryScrollDirection::horizontal);
+        shot(QStringLiteral("horizontal"));
+        grid()->setScrollDirection(pref::LibraryScrollDirection::vertical);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 5000);
+        press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySortFilterDialog")), 5000);
+        shot(QStringLiteral("sort_dialog"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySortFilterDialog")), 5000);
+        awaitTask(grid()->toggleValueFilter(LibraryFilterGroup::genres, QStringLiteral("No Such Genre")));
+        shot(QStringLiteral("empty"));
+        awaitTask(grid()->clearFilters());
+
+        LibraryBrowseViewModel *shows = open(QStringLiteral("/library/") + kShows);
+        QVERIFY(shows);
+        shows->setGroupBy(pref::LibraryGroupBy::decade);
+        shot(QStringLiteral("grouped_tabs"));
+        shows->setScrollDirection(pref::LibraryScrollDirection::horizontal);
+        shot(QStringLiteral("grouped_rows"));
+        shows->setScrollDirection(pref::LibraryScrollDirection::vertical);
+        shows->setGroupBy(pref::LibraryGroupBy::none);
+
+        QVERIFY(open(QStringLiteral("/library/songs?types=Audio")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySongList")), 5000);
+        shot(QStringLiteral("songs"));
+
+        m_server->http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::text("broken", 500), 2);
+        router().go(QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
+        router().go(QStringLiteral("/library/books"));
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->state() == LibraryBrowseState::error, 10000);
+        shot(QStringLiteral("error"));
+
+        router().go(QStringLiteral("/library/") + kFilms + QStringLiteral("/letters"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryLettersScreenText")), 10000);
+        shot(QStringLiteral("letters_page"));
+        router().go(QStringLiteral("/library/") + kFilms + QStringLiteral("/suggestions"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySuggestionsScreenText")), 10000);
+        shot(QStringLiteral("suggestions_page"));
+        router().go(QStringLiteral("/collection/c1"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("collectionPlaceholderText")), 10000);
+        shot(QStringLiteral("collection_page"));
     }
 
     void placeholderPagesAndBadLinks()

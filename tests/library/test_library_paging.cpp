@@ -34,7 +34,15 @@ private slots:
         QFETCH(int, firstTotal);
         LibraryRig rig;
         rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
-        rig.server.setOmitTotalRecordCount(!withTotal);
+        if (!withTotal) {
+            // A server that never sends the total: its two pages (the fault added last answers first).
+            for (const auto &[from, to] : {std::pair{75, 100}, std::pair{0, 75}}) {
+                json page = json::array();
+                for (int i = from; i < to; ++i)
+                    page.push_back(rig.server.storedItem(QStringLiteral("lib-%1").arg(i, 5, 10, QLatin1Char('0'))));
+                rig.server.http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::json(json{{"Items", page}}), 1);
+            }
+        }
         auto grid = rig.library(QStringLiteral("lib"));
         awaitTask(grid->load());
         QCOMPARE(grid->state(), LibraryBrowseState::ready);

@@ -217,6 +217,22 @@ ItemsQuery commonItemsQuery(const LibraryQueryInput &in, const TypeRules &rules)
     return q;
 }
 
+// The album-artists and artists queries take the same values.
+template <typename Query>
+void fillArtistQuery(Query &q, const LibraryQueryInput &in, const TypeRules &rules, int startIndex, int pageSize)
+{
+    q.fields = QStringLiteral("PrimaryImageAspectRatio,SortName");
+    q.limit = pageSize;
+    q.sortBy = rules.sortKey;
+    q.sortOrder = pref::serverValue(in.direction);
+    q.parentId = in.effectiveParent();
+    q.userId = in.userId;
+    q.startIndex = startIndex;
+    q.recursive = true;
+    if (in.filters.favorite)
+        q.isFavorite = true;
+}
+
 bool isTrailingCategory(const QString &name)
 {
     return name == QLatin1String("Other") || name == QLatin1String("Unknown") || name == QLatin1String("Unrated");
@@ -334,43 +350,22 @@ bool LibraryQueryInput::usesMyRatingOrder() const
 LibraryPageRequest libraryPageRequest(const LibraryQueryInput &in, int startIndex, int pageSize)
 {
     const TypeRules rules = typeRules(in);
-    const QString sortOrder = pref::serverValue(in.direction);
     LibraryPageRequest out;
     if (in.kind.isAlbumArtistBrowse()) {
         out.endpoint = LibraryPageEndpoint::albumArtists;
-        AlbumArtistsQuery &q = out.albumArtists;
-        q.fields = QStringLiteral("PrimaryImageAspectRatio,SortName");
-        q.limit = pageSize;
-        q.sortBy = rules.sortKey;
-        q.sortOrder = sortOrder;
-        q.parentId = in.effectiveParent();
-        q.userId = in.userId;
-        q.startIndex = startIndex;
-        q.recursive = true;
-        if (in.filters.favorite)
-            q.isFavorite = true;
+        fillArtistQuery(out.albumArtists, in, rules, startIndex, pageSize);
         return out;
     }
     if (in.kind.isArtistBrowse()) {
         out.endpoint = LibraryPageEndpoint::artists;
-        ArtistsQuery &q = out.artists;
-        q.fields = QStringLiteral("PrimaryImageAspectRatio,SortName");
-        q.limit = pageSize;
-        q.sortBy = rules.sortKey;
-        q.sortOrder = sortOrder;
-        q.parentId = in.effectiveParent();
-        q.userId = in.userId;
-        q.startIndex = startIndex;
-        q.recursive = true;
-        if (in.filters.favorite)
-            q.isFavorite = true;
+        fillArtistQuery(out.artists, in, rules, startIndex, pageSize);
         return out;
     }
     ItemsQuery q = commonItemsQuery(in, rules);
     if (rules.collapse)
         q.collapseBoxSetItems = true;
     q.sortBy = rules.sortKey;
-    q.sortOrder = sortOrder;
+    q.sortOrder = pref::serverValue(in.direction);
     q.startIndex = startIndex;
     q.limit = pageSize;
     q.recursive = rules.recursive;

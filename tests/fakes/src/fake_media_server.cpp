@@ -96,7 +96,6 @@ struct FakeMediaServer::State {
     std::map<QString, QString> tokens; // token -> user id
     std::map<std::pair<QString, QString>, json> userData; // (user, item) -> user data
     std::map<QString, json> displayPreferences;
-    bool omitTotals = false;
     struct QuickConnect {
         QString code;
         QString secret;
@@ -285,8 +284,6 @@ nlohmann::json FakeMediaServer::storedItem(const QString &id) const
     const json *item = m_state->item(id);
     return item ? *item : json();
 }
-
-void FakeMediaServer::setOmitTotalRecordCount(bool omit) { m_state->omitTotals = omit; }
 
 QStringList FakeMediaServer::itemIds(const QString &type) const
 {
@@ -595,7 +592,8 @@ void FakeMediaServer::installRoutes()
         for (int i = start; i < total && i < start + limit; ++i)
             page.push_back(out[i]);
         json answer = listAnswer(page, start, total);
-        if (st->omitTotals || r.queryValue(QStringLiteral("EnableTotalRecordCount")) == QLatin1String("false"))
+        // Like the servers, no total when none is wanted.
+        if (r.queryValue(QStringLiteral("EnableTotalRecordCount")) == QLatin1String("false"))
             answer.erase("TotalRecordCount");
         return answer;
     };

@@ -564,6 +564,10 @@ QCoro::Task<void> LibraryBrowseScreenModel::runLetterJump(QString letter)
     }
     if (!ticket)
         co_return;
+    // Scrolls after the rows were laid out; a newer jump meanwhile wins.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!ticket)
+        co_return;
     rebuildRows();
     const int index = indexOfLetter(letter);
     if (index >= 0)

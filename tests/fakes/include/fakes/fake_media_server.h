@@ -72,9 +72,6 @@ public:
     // Item ids by type, in library order.
     QStringList itemIds(const QString &type) const;
     // Whether protected routes demand a token (on by default).
-    // Item lists answer without "TotalRecordCount", as some servers do; a
-    // request with EnableTotalRecordCount=false always gets none.
-    void setOmitTotalRecordCount(bool omit);
     void setRequireAuth(bool require) { m_requireAuth = require; }
     bool requiresAuth() const { return m_requireAuth; }
     // The signed-in user a request's token belongs to, or empty; for routes
