@@ -110,16 +110,17 @@ class LibraryEndToEndTest : public QObject {
         return grid();
     }
     // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
-    // frames were drawn; otherwise nothing.
+    // the drawing settled; otherwise nothing.
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_LIBRARY_SHOTS");
         if (folder.isEmpty())
             return;
-        for (int i = 0; i < 2; ++i) {
+        // Until the page's transitions ended: no new frame within 400 ms.
+        for (int i = 0; i < 60; ++i) {
             QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-            m_window->contentItem()->update();
-            frame.wait(3000);
+            if (!frame.wait(400))
+                break;
         }
         QDir().mkpath(folder);
         const QString form = qEnvironmentVariable("TARVO_LIBRARY_SHOT_FORM", QStringLiteral("desktop"));

@@ -52,7 +52,7 @@ FocusScope {
                     font.pixelSize: 26
                     font.weight: Font.Light
                     elide: Text.ElideRight
-                    width: Math.min(implicitWidth, column.width - 2 * searchBox.width - 80)
+                    width: Math.min(implicitWidth, header.compact ? column.width - 80 : column.width - 2 * searchBox.width - 80)
                 }
                 Text {
                     objectName: "libraryCount"
