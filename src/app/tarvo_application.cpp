@@ -417,7 +417,8 @@ void TarvoApplication::runRootWindow()
     m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
-    m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter());
+    m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
+                                        m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());

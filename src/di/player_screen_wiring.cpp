@@ -1,6 +1,11 @@
 #include "di/player_screen_wiring.h"
 
 #include "auth/repositories/auth_repository.h"
+#include "auth/services/media_server_client_factory.h"
+#include "data/artwork/artwork_pipeline.h"
+#include "data/repositories/item_mutation_repository.h"
+#include "playback/profile/playback_profile_diagnostics.h"
+#include "playback_core/queue_entry.h"
 #include "playback/backend/media_kit_player_backend.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_clock.h"
@@ -15,7 +20,8 @@
 namespace tarvo {
 
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
-                                                         AppRouter &router, GlobalKeyFilter &keys)
+                                                         AppRouter &router, GlobalKeyFilter &keys,
+                                                         ArtworkPipeline *artwork)
 {
     auto services = std::make_unique<VideoPlayerServices>(nullptr);
     VideoPlayerCollaborators &c = services->collaborators;
@@ -41,6 +47,39 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.externalAudioActive = [r](bool active) {
         if (auto music = r->maybeGet<ThemeMusicService>())
             music->setExternalAudioActive(active);
+    };
+    c.clientFor = [r](const QueueEntry &entry) -> std::shared_ptr<MediaServerClient> {
+        const std::shared_ptr<MediaServerClientFactory> factory = r->maybeGet<MediaServerClientFactory>();
+        if (!factory)
+            return r->maybeGet<MediaServerClient>();
+        return factory->clientForServerOrActive(entry.serverId());
+    };
+    if (artwork) {
+        c.fetchImage = [artwork](QString url) -> QCoro::Task<bool> {
+            ArtworkRequest request;
+            request.source = url;
+            request.priority = ImageFetchPriority::Low;
+            request.withAuthorization = true;
+            const QImage image = co_await artwork->load(request);
+            co_return !image.isNull();
+        };
+        c.imageSource = [](const QString &url) {
+            ArtworkRequest request;
+            request.source = url;
+            request.withAuthorization = true;
+            return artworkImageUrl(request);
+        };
+    }
+    c.diagnostics = registry.maybeGet<PlaybackProfileDiagnostics>();
+    c.setFavorite = [r](QueueEntry entry, bool favorite) -> QCoro::Task<void> {
+        const std::shared_ptr<ItemMutationRepository> mutations = r->maybeGet<ItemMutationRepository>();
+        if (mutations)
+            co_await mutations->setFavorite(entry.id(), favorite);
+    };
+    c.markPlayed = [r](QueueEntry entry) -> QCoro::Task<void> {
+        const std::shared_ptr<ItemMutationRepository> mutations = r->maybeGet<ItemMutationRepository>();
+        if (mutations)
+            co_await mutations->setPlayed(entry.id(), true);
     };
     services->router = &router;
     services->keys = &keys;

@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class AppRouter;
+class ArtworkPipeline;
 class GlobalKeyFilter;
 class PlayerWindow;
 class ServiceRegistry;
@@ -12,8 +13,10 @@ class VideoPlayerServices;
 
 // What the video player screens are made with, over the registry's playback
 // manager, preferences and libmpv engine. SyncPlay and casting have no
-// service yet: the screen sees no group and no cast target.
+// service yet: the screen sees no group and no cast target. Seek thumbnails
+// and logos load through the artwork pipeline with the session's credentials.
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
-                                                         AppRouter &router, GlobalKeyFilter &keys);
+                                                         AppRouter &router, GlobalKeyFilter &keys,
+                                                         ArtworkPipeline *artwork = nullptr);
 
 } // namespace tarvo

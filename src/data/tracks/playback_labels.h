@@ -9,12 +9,21 @@
 #include <optional>
 #include <vector>
 
+// The playback core's three play methods where its header is reachable (the
+// layers above); the same definition in the data layer, which does not see it.
+#if __has_include("playback_core/stream_play_method.h")
+#include "playback_core/stream_play_method.h"
+#else
+namespace tarvo {
+enum class StreamPlayMethod { directPlay, directStream, transcode };
+} // namespace tarvo
+#endif
+
 namespace tarvo {
 
 class AppLocalizations;
 class UserPreferences;
 
-enum class StreamPlayMethod { directPlay, directStream, transcode };
 using AudioPassthroughMode = pref::AudioPassthroughMode;
 
 // The preference values the reason sentences depend on.

@@ -40,7 +40,8 @@ QCoro::Task<QList<MediaSegment>> MediaSegmentService::loadSegments(QString itemI
     QList<MediaSegment> segments;
     try {
         const nlohmann::json answer = co_await client->itemsApi().getMediaSegments(itemId);
-        const nlohmann::json *items = answer.is_object() ? jsonread::find(answer, "Items") : nullptr;
+        // The items interface answers the list itself; a whole answer carries it under "Items".
+        const nlohmann::json *items = answer.is_array() ? &answer : jsonread::find(answer, "Items");
         if (items && items->is_array()) {
             for (const nlohmann::json &entry : *items) {
                 const MediaSegment segment = MediaSegment::fromJson(entry);

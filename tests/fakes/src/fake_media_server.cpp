@@ -178,6 +178,7 @@ FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent
     , m_state(std::make_unique<State>())
     , m_detail(std::make_unique<FakeDetailData>())
     , m_contentPlugin(std::make_unique<FakeContentPlugin>())
+    , m_playerMedia(std::make_unique<FakePlayerMedia>())
 {
     QFile file(QStringLiteral(":/tarvo/fakes/demo_library.json"));
     if (file.open(QIODevice::ReadOnly))
@@ -605,7 +606,8 @@ void FakeMediaServer::installRoutes()
     authed("GET", both(QStringLiteral("/Users/{userId}/Items"), QStringLiteral("/Users/{UserId}/Items")),
            [query](const FakeRequest &r, const QString &) { return FakeResponse::json(query(r, r.args.value(0))); });
 
-    auto single = [st](const QString &userId, const QString &id) {
+    auto single = [this, st](const QString &userId, const QString &id) {
+        noteItemRead(id);
         const json *item = st->item(id);
         return item ? FakeResponse::json(st->view(userId, *item)) : FakeResponse::text("Item not found", 404);
     };
@@ -840,7 +842,9 @@ void FakeMediaServer::installRoutes()
         authed("GET", QStringLiteral("/Audio/{itemId}/Lyrics"), [](const FakeRequest &, const QString &) {
             return FakeResponse::text("No lyrics", 404);
         });
-        authed("GET", QStringLiteral("/MediaSegments/{itemId}"), [st](const FakeRequest &r, const QString &) {
+        authed("GET", QStringLiteral("/MediaSegments/{itemId}"), [this, st](const FakeRequest &r, const QString &) {
+            if (const auto own = m_playerMedia->segments.constFind(r.args.value(0)); own != m_playerMedia->segments.constEnd())
+                return FakeResponse::json(listAnswer(*own));
             json out = json::array();
             const json *item = st->item(r.args.value(0));
             if (item && q(*item, "Type") == QLatin1String("Episode")) {
@@ -926,14 +930,6 @@ void FakeMediaServer::installRoutes()
     open("GET", both(QStringLiteral("/Items/{itemId}/Images/{imageType}"), QStringLiteral("/Items/{Id}/Images/{Type}")), image);
     open("GET", both(QStringLiteral("/Items/{itemId}/Images/{imageType}/{imageIndex}"), QStringLiteral("/Items/{Id}/Images/{Type}/{Index}")), image);
     open("GET", both(QStringLiteral("/Users/{userId}/Images/{imageType}"), QStringLiteral("/Users/{Id}/Images/{Type}")), image);
-    if (!emby) {
-        open("GET", QStringLiteral("/Videos/{itemId}/Trickplay/{width}/{index}.jpg"),
-             [](const FakeRequest &) { return FakeResponse::text("No trickplay", 404); });
-    } else {
-        authed("GET", QStringLiteral("/Items/{Id}/ThumbnailSet"), [](const FakeRequest &, const QString &) {
-            return FakeResponse::text("No thumbnail set", 404);
-        });
-    }
 
     // ---- playback ----
     authed("POST", both(QStringLiteral("/Items/{itemId}/PlaybackInfo"), QStringLiteral("/Items/{Id}/PlaybackInfo")),
@@ -1041,6 +1037,7 @@ void FakeMediaServer::installRoutes()
     authed("POST", QStringLiteral("/LiveTv/SeriesTimers"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
     installDetailRoutes();
     installContentPluginRoutes();
+    installPlayerMediaRoutes();
 }
 
 } // namespace tarvo::test

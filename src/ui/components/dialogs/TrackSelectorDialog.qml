@@ -26,7 +26,8 @@ StyledPlayerDialog {
         currentIndex: selection.focusRow
         boundsBehavior: Flickable.StopAtBounds
         footer: dialog.footer
-        KeyNavigation.down: dialog.cancelRow
+        // A footer (the delay adjuster) comes between the rows and cancel.
+        KeyNavigation.down: list.footerItem ? list.footerItem : dialog.cancelRow
         delegate: TrackRow {
             objectName: "trackRow_" + index
             width: ListView.view.width

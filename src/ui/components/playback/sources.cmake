@@ -6,3 +6,15 @@ list(APPEND TARVO_APP_QML
   ui/components/playback/PlayerLoadingOverlay.qml
   ui/components/playback/PlacedLoadingOverlay.qml
 )
+# The player's prompts, panels and small views over the picture.
+list(APPEND TARVO_APP_QML
+  ui/components/playback/CountdownRing.qml
+  ui/components/playback/SkipSegmentOverlay.qml
+  ui/components/playback/NextUpOverlay.qml
+  ui/components/playback/StillWatchingDialog.qml
+  ui/components/playback/DelayFooter.qml
+  ui/components/playback/StreamInfoDialog.qml
+  ui/components/playback/PlayerTitleBlock.qml
+  ui/components/playback/PausedDescriptionOverlay.qml
+  ui/components/playback/TrickplayTile.qml
+)

@@ -47,6 +47,12 @@ FocusScope {
         let item = null
         if (target === "seekbar")
             item = page.tv ? tvOverlay.seekBar.track : seekBar.track
+        else if (target === "skipSegment")
+            item = skipOverlay.pill
+        else if (target === "nextUpPlay")
+            item = nextUpOverlay.playButton
+        else if (target === "nextUpDismiss")
+            item = nextUpOverlay.closeButton
         else if (page.tv)
             item = tvOverlay.transport.itemFor(target) || tvOverlay.secondary.itemFor(target)
         else
@@ -180,6 +186,12 @@ FocusScope {
         }
     }
 
+    // The title and description while paused (beneath the controls).
+    PausedDescriptionOverlay {
+        anchors.fill: parent
+        st: page.st
+    }
+
     // The on-screen display.
     Item {
         id: osd
@@ -207,16 +219,11 @@ FocusScope {
                     playerState: page.st
                     onTriggered: page.st.exitPlayback()
                 }
-                Text {
-                    objectName: "playerTitle"
+                PlayerTitleBlock {
                     anchors.verticalCenter: parent.verticalCenter
                     width: topRow.width - 80 - (lockButton.visible ? lockButton.width + 8 : 0)
-                    elide: Text.ElideRight
-                    text: page.ready ? page.st.title : ""
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 22
-                    font.weight: Font.DemiBold
+                    st: page.st
+                    screenWidth: page.width
                 }
                 PlayerButton {
                     id: lockButton
@@ -246,11 +253,6 @@ FocusScope {
                 id: bottomColumn
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 8 }
                 spacing: 4
-                Item {
-                    objectName: "seekPreviewSlot"
-                    width: parent.width
-                    height: 0
-                }
                 PlayerSeekBar {
                     id: seekBar
                     width: parent.width
@@ -279,6 +281,117 @@ FocusScope {
             visible: page.tv
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             st: page.tv ? page.st : null
+        }
+
+        // The seek thumbnail over the bar while scrubbing or hovering.
+        Rectangle {
+            id: seekPreview
+            objectName: "seekPreview"
+            readonly property var loader: page.ready ? page.st.trickplay : null
+            readonly property real at: page.ready ? page.st.seekBar.previewPositionMs : -1
+            readonly property var bar: page.tv ? tvOverlay : bottomBar
+            visible: loader !== null && loader.available && at >= 0 && page.ready && page.st.seekBar.previewPositionMs >= 0
+            width: Math.round(Math.min(page.width * 0.3, 480))
+            height: Math.round(width * (loader ? loader.aspect : 0.5625))
+            readonly property real fraction: page.ready && page.st.seekBar.maximum > 0 ? at / page.st.seekBar.maximum : 0
+            x: Math.max(8, Math.min(page.width - width - 8, 16 + fraction * (page.width - 32) - width / 2))
+            y: bar.y - height - 12
+            color: "black"
+            radius: 8
+            border.width: 2
+            border.color: Theme.colors.accent
+            TrickplayTile {
+                anchors.fill: parent
+                anchors.margins: 2
+                source: seekPreview.visible ? seekPreview.loader.sheetSource(seekPreview.at) : ""
+                tileRect: seekPreview.visible ? seekPreview.loader.tileRect(seekPreview.at) : Qt.rect(0, 0, 0, 0)
+                columns: seekPreview.loader ? seekPreview.loader.columns : 1
+                rows: seekPreview.loader ? seekPreview.loader.rows : 1
+            }
+            Text {
+                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 4 }
+                text: page.ready ? page.st.seekBar.aboveCenter : ""
+                textFormat: Text.PlainText
+                color: "#B3FFFFFF"
+                font.pixelSize: 12
+                visible: text.length > 0
+            }
+        }
+    }
+
+    // The prompts: skip a segment, the next item, still watching.
+    SkipSegmentOverlay {
+        id: skipOverlay
+        visible: page.ready && page.st.prompts.skipPromptShown && !page.st.prompts.nextUpVisible
+        prompts: page.ready ? page.st.prompts : null
+        st: page.st
+        anchors { right: parent.right; rightMargin: 24; bottom: parent.bottom }
+        anchors.bottomMargin: (page.tv ? tvOverlay.height : bottomBar.height) + 4
+    }
+    NextUpOverlay {
+        id: nextUpOverlay
+        visible: page.ready && page.st.prompts.nextUpVisible
+        prompts: page.ready ? page.st.prompts : null
+        anchors { right: parent.right; rightMargin: 24; bottom: parent.bottom; bottomMargin: 120 }
+    }
+    StillWatchingDialog {
+        id: stillWatching
+        onFinished: result => page.st.prompts.answerStillWatching(result === true ? 1 : (result === false ? 0 : -1))
+    }
+    Connections {
+        target: page.ready ? page.st.prompts : null
+        function onStillWatchingShownChanged() {
+            if (page.st.prompts.stillWatchingShown)
+                stillWatching.open()
+        }
+    }
+
+    // The pickers of the panels: one list dialog, told what to list.
+    TrackSelectorDialog {
+        id: panelPicker
+        objectName: "panelPicker"
+        property string kind
+        footer: (kind === "audio" || kind === "subtitle") && page.ready && page.st.panels.delayFooter ? delayComponent : null
+        onFinished: result => {
+            if (page.ready)
+                page.st.panels.choose(kind, result)
+        }
+    }
+    Component {
+        id: delayComponent
+        DelayFooter {
+            width: ListView.view ? ListView.view.width : (parent ? parent.width : 0)
+            panels: page.st.panels
+            readonly property bool audio: panelPicker.kind === "audio"
+            label: audio ? L10n.tr.audioDelay : L10n.tr.subtitleDelay
+            delay: audio ? page.st.panels.audioDelay : page.st.panels.subtitleDelay
+            onChanged: seconds => page.st.panels.applyDelay(audio, seconds)
+        }
+    }
+    StreamInfoDialog {
+        id: streamInfo
+        panels: page.ready ? page.st.panels : null
+        onShortcutsRequested: {
+            shortcutsDialog.open()
+            page.st.controlPressed()
+        }
+    }
+    KeyboardShortcutsDialog { id: shortcutsDialog }
+    Connections {
+        target: page.ready ? page.st.panels : null
+        function onPickerRequested(kind, title, options, selected) {
+            // The remote results open over a closing picker: wait a turn.
+            Qt.callLater(() => {
+                panelPicker.kind = kind
+                panelPicker.title = title
+                panelPicker.options = options
+                panelPicker.selectedIndex = selected
+                panelPicker.open()
+            })
+        }
+        function onStreamInfoOpened(title) {
+            streamInfo.title = title
+            streamInfo.open()
         }
     }
 

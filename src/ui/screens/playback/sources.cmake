@@ -9,7 +9,14 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
   ui/screens/playback/video_item_qml.h
+  ui/screens/playback/player_item_texts.h ui/screens/playback/player_item_texts.cpp
+  ui/screens/playback/player_pickers.h ui/screens/playback/player_pickers.cpp
+  ui/screens/playback/player_prompts.h ui/screens/playback/player_prompts.cpp
+  ui/screens/playback/stream_info.h ui/screens/playback/stream_info.cpp
+  ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp
+  ui/screens/playback/player_panels.h ui/screens/playback/player_panels.cpp
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
+  ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
@@ -22,4 +29,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/playback/TransportButtons.qml
   ui/screens/playback/TvBottomOverlay.qml
   ui/screens/playback/VideoPlayerScreen.qml
+  ui/screens/playback/NextUpScreen.qml
+  ui/screens/playback/StillWatchingScreen.qml
 )

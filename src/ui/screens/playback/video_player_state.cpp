@@ -174,6 +174,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
         showVolumeIndicator();
     };
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), this);
+    makePromptsAndPanels();
+    connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
 }
 
@@ -380,6 +382,7 @@ void VideoPlayerState::onQueueChanged()
     m_nextUpVisible = false;
     m_skipPromptShown = false;
     m_subtitleBeforeToggle.reset();
+    loadItemExtras();
     if (isCurrentPreroll()) {
         m_controlsVisible = false;
         m_controlsLocked = false;
@@ -556,8 +559,11 @@ void VideoPlayerState::showControls(bool focusSeekbar)
         publish();
         return;
     }
+    const bool appearing = !m_controlsVisible;
     m_controlsVisible = true;
     publish();
+    if (appearing)
+        m_trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
     scheduleHide();
     if (focusSeekbar)
         focusPreferredTvTarget();
@@ -1108,6 +1114,7 @@ void VideoPlayerState::skipBy(qint64 deltaMs)
 
 void VideoPlayerState::togglePlayPause()
 {
+    m_prompts->noteInteraction();
     if (isPlaying())
         runLogged(m_manager->pause(), lcPlayerScreen, "pause");
     else
@@ -1144,6 +1151,9 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
     if (state.durationMs() > 0)
         target = std::min(target, state.durationMs());
     m_seekBar->abandonScrub();
+    m_prompts->suppressSeekPrompts();
+    m_prompts->noteInteraction();
+    m_trickplay->directionalPrefetch(target, deltaMs >= 0);
     runLogged(m_manager->seekTo(target), lcPlayerScreen, "seek");
     m_lastSeekAt = m_c.clock->nowMs();
     if (reveal)

@@ -26,7 +26,12 @@ class HdrDisplayChannel;
 class HdrOutput;
 class HdrOverlayChannel;
 class MediaKitPlayerBackend;
+class MediaServerClient;
 class NativeHdrChannel;
+class PlaybackProfileDiagnostics;
+class PlayerPanels;
+class PlayerPrompts;
+class TrickplayLoader;
 class PipService;
 class PlaybackClock;
 class PlayerWindow;
@@ -61,6 +66,17 @@ struct VideoPlayerCollaborators {
     OsdControlsFacts osd;
     // The server's explanation of a failed start of the item, if any.
     std::function<QCoro::Task<std::optional<QString>>(QueueEntry)> failureExplanation;
+    // The server client of a queue entry: its own server's, else the active one.
+    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
+    // Loads an image into the image cache with the session's credentials
+    // (true when it arrived), and the address QML shows it by.
+    std::function<QCoro::Task<bool>(QString url)> fetchImage;
+    std::function<QString(const QString &url)> imageSource;
+    // The favourite and played flags of an item on its server; both throw on failure.
+    std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite;
+    std::function<QCoro::Task<void>(QueueEntry)> markPlayed;
+    // The device profile decision of the last start.
+    std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
 };
 
 // What the screen asks of the page that shows it. Empty functions: the page is
@@ -117,6 +133,19 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
     Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
     Q_PROPERTY(tarvo::PlayerGestures *gestures READ gestures CONSTANT)
+    Q_PROPERTY(tarvo::PlayerPrompts *prompts READ prompts CONSTANT)
+    Q_PROPERTY(tarvo::PlayerPanels *panels READ panels CONSTANT)
+    Q_PROPERTY(tarvo::TrickplayLoader *trickplay READ trickplay CONSTANT)
+    // The title block: a series line over the title line, or the logo (with
+    // the title line under it for an episode) and its fallback line.
+    Q_PROPERTY(QString seriesLine READ seriesLine NOTIFY seriesLineChanged)
+    Q_PROPERTY(QString titleLine READ titleLine NOTIFY titleLineChanged)
+    Q_PROPERTY(QString logoSource READ logoSource NOTIFY logoSourceChanged)
+    Q_PROPERTY(bool titleUnderLogo READ titleUnderLogo NOTIFY titleUnderLogoChanged)
+    Q_PROPERTY(QString logoFallback READ logoFallback NOTIFY logoFallbackChanged)
+    // The paused panel: empty description when it is not offered.
+    Q_PROPERTY(QString pausedTitle READ pausedTitle NOTIFY pausedTitleChanged)
+    Q_PROPERTY(QString pausedDescription READ pausedDescription NOTIFY pausedDescriptionChanged)
 
 public:
     static constexpr qint64 kHideMs = 5000;
@@ -205,6 +234,17 @@ public:
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
+    PlayerPrompts *prompts() const { return m_prompts; }
+    PlayerPanels *panels() const { return m_panels; }
+    TrickplayLoader *trickplay() const { return m_trickplay; }
+    QString seriesLine() const;
+    QString titleLine() const;
+    QString logoSource() const;
+    bool titleUnderLogo() const;
+    QString logoFallback() const;
+    QString pausedTitle() const;
+    QString pausedDescription() const;
+    Q_INVOKABLE static double logoHeight(double aspectRatio, double screenWidth);
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
@@ -297,6 +337,13 @@ signals:
     void positionChanged();
     void durationChanged();
     void focusedTargetChanged();
+    void seriesLineChanged();
+    void titleLineChanged();
+    void logoSourceChanged();
+    void titleUnderLogoChanged();
+    void logoFallbackChanged();
+    void pausedTitleChanged();
+    void pausedDescriptionChanged();
 
     // Move the focus to the named target (one of the k…Focus names).
     void focusRequested(const QString &target);
@@ -320,6 +367,9 @@ private:
     void publish() { m_notifier.publish(); }
 
     // Creation and listeners.
+    void makePromptsAndPanels();
+    void onPositionUpdate();
+    void loadItemExtras();
     void onBringup(const PlaybackBringupState &state);
     void onPlayingChanged(bool playing);
     void onQueueChanged();
@@ -438,6 +488,9 @@ private:
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
     PlayerGestures *m_gestures = nullptr;
+    PlayerPrompts *m_prompts = nullptr;
+    PlayerPanels *m_panels = nullptr;
+    TrickplayLoader *m_trickplay = nullptr;
 
     std::optional<int> m_seekAccelerationKey;
     int m_seekAccelerationCount = 0;

@@ -3,6 +3,7 @@
 #include "fakes/fake_detail_routes.h"
 #include "fakes/fake_content_plugin.h"
 #include "fakes/fake_http_server.h"
+#include "fakes/fake_player_media.h"
 
 #include <QObject>
 #include <QString>
@@ -86,6 +87,8 @@ public:
     FakeDetailData &detail() { return *m_detail; }
     // The answers of the companion plugin's content routes.
     FakeContentPlugin &contentPlugin() { return *m_contentPlugin; }
+    // Trickplay sheets, thumbnail sets and remote subtitles of the player.
+    FakePlayerMedia &playerMedia() { return *m_playerMedia; }
 
 private:
     struct State;
@@ -94,12 +97,16 @@ private:
     void installDetailRoutes();
     // Route groups of their own source files.
     void installContentPluginRoutes();
+    void installPlayerMediaRoutes();
+    // An item read: a downloaded subtitle appears after its reads.
+    void noteItemRead(const QString &itemId);
 
     FakeMediaServerOptions m_options;
     std::unique_ptr<FakeHttpServer> m_http;
     std::unique_ptr<State> m_state;
     std::unique_ptr<FakeDetailData> m_detail;
     std::unique_ptr<FakeContentPlugin> m_contentPlugin;
+    std::unique_ptr<FakePlayerMedia> m_playerMedia;
     QList<FakePlaybackReport> m_reports;
     bool m_requireAuth = true;
 };

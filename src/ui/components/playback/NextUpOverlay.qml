@@ -1,0 +1,199 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// The next-up card at the lower right: artwork, episode chip and title, a
+// countdown and the Play Next and close buttons. It reports presses and the
+// end of its countdown; the player decides what they do.
+Item {
+    id: card
+    objectName: "nextUpOverlay"
+    property var prompts
+    readonly property bool minimal: prompts ? prompts.nextUpMinimal : false
+    readonly property int countdownMs: prompts ? prompts.nextUpCountdownMs : 0
+    readonly property string style: prompts ? prompts.countdownStyle : "both"
+    readonly property bool showRing: (style === "progressBar" || style === "both") && countdownMs > 0
+    readonly property bool showClock: (style === "timer" || style === "both") && countdownMs > 0
+    readonly property bool artwork: prompts && prompts.nextUpImage.length > 0 && !minimal
+    property real progress: 0
+    property alias playButton: playButton
+    property alias closeButton: closeButton
+    width: minimal ? 300 : 340
+    height: column.implicitHeight
+
+    // Each presentation starts the countdown once; rebuilds leave it running.
+    function restart() {
+        countdown.stop()
+        progress = 0
+        if (countdownMs > 0) {
+            countdown.duration = countdownMs
+            countdown.start()
+        }
+    }
+    Connections {
+        target: card.prompts
+        function onNextUpGenerationChanged() { if (card.visible) card.restart() }
+    }
+    onVisibleChanged: if (visible) restart(); else countdown.stop()
+    NumberAnimation {
+        id: countdown
+        target: card
+        property: "progress"
+        from: 0; to: 1
+        onFinished: if (card.visible && card.prompts) card.prompts.nextUpCountdownComplete()
+    }
+
+    AdaptiveGlass {
+        anchors.fill: parent
+        radius: Theme.isPixel ? 0 : 18
+    }
+    Column {
+        id: column
+        width: parent.width
+        Item {
+            width: parent.width
+            height: card.artwork ? width * 9 / 16 : 0
+            visible: card.artwork
+            clip: true
+            Rectangle { anchors.fill: parent; color: Theme.colors.surfaceVariant }
+            Image {
+                anchors.fill: parent
+                source: card.artwork ? card.prompts.nextUpImage : ""
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+            Rectangle {
+                anchors.fill: parent
+                gradient: Gradient {
+                    GradientStop { position: 0.3; color: "transparent" }
+                    GradientStop { position: 1; color: "#E6000000" }
+                }
+            }
+        }
+        Column {
+            width: parent.width
+            padding: 14
+            spacing: 8
+            Row {
+                width: parent.width - 28
+                Text {
+                    width: parent.width - clock.width
+                    text: L10n.tr.upNext.toUpperCase()
+                    textFormat: Text.PlainText
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                    font.pixelSize: card.minimal ? 11 : 12
+                    font.letterSpacing: 1.2
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    id: clock
+                    objectName: "nextUpClock"
+                    visible: card.showClock
+                    text: card.prompts ? card.prompts.endsInText(card.countdownMs, card.progress) : ""
+                    textFormat: Text.PlainText
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                    font.pixelSize: card.minimal ? 11 : 12
+                }
+            }
+            Rectangle {
+                visible: chip.text.length > 0
+                width: chip.implicitWidth + 12
+                height: chip.implicitHeight + 4
+                radius: 4
+                color: Theme.withOpacity(Theme.colors.accent, 0.25)
+                Text {
+                    id: chip
+                    anchors.centerIn: parent
+                    text: card.prompts ? card.prompts.nextUpCode : ""
+                    textFormat: Text.PlainText
+                    color: Theme.colors.onSurface
+                    font.pixelSize: 11
+                    font.weight: Font.Bold
+                }
+            }
+            Text {
+                objectName: "nextUpName"
+                width: parent.width - 28
+                text: card.prompts ? card.prompts.nextUpName : ""
+                textFormat: Text.PlainText
+                color: Theme.colors.onSurface
+                font.pixelSize: card.minimal ? 14 : 16
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                maximumLineCount: card.minimal ? 2 : 4
+                elide: Text.ElideRight
+            }
+            Row {
+                width: parent.width - 28
+                spacing: 10
+                FocusScope {
+                    id: playButton
+                    objectName: "nextUpPlay"
+                    property string focusTarget: "nextUpPlay"
+                    width: parent.width - closeButton.width - 10
+                    height: 44
+                    Keys.onPressed: event => {
+                        if (!event.isAutoRepeat && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                                    || event.key === Qt.Key_Select)) {
+                            card.prompts.nextUpPlay()
+                            event.accepted = true
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 12
+                        color: playButton.activeFocus ? Theme.colors.accent : Theme.withOpacity(Theme.colors.surfaceVariant, 0.9)
+                        border.width: playButton.activeFocus ? 2 : 0
+                        border.color: "white"
+                    }
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 8
+                        CountdownRing {
+                            width: 22; height: 22
+                            visible: card.showRing
+                            lineWidth: 2
+                            color: "white"
+                            trackColor: "#33FFFFFF"
+                            fraction: 1 - card.progress
+                            centreIcon: "play_arrow"
+                        }
+                        SfSymbol { visible: !card.showRing; icon: "play_arrow"; size: 22; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L10n.tr.playNext
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: card.prompts.nextUpPlay() }
+                }
+                FocusScope {
+                    id: closeButton
+                    objectName: "nextUpClose"
+                    property string focusTarget: "nextUpDismiss"
+                    width: 44; height: 44
+                    Keys.onPressed: event => {
+                        if (!event.isAutoRepeat && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                                    || event.key === Qt.Key_Select)) {
+                            card.prompts.nextUpCancel()
+                            event.accepted = true
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 12
+                        color: closeButton.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.24) : "#14FFFFFF"
+                        border.width: 1
+                        border.color: closeButton.activeFocus ? "white" : "#33FFFFFF"
+                    }
+                    SfSymbol { anchors.centerIn: parent; icon: "close"; size: 20 }
+                    MouseArea { anchors.fill: parent; onClicked: card.prompts.nextUpCancel() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The top bar's names: a series line over the title line, or the item's logo
+// (sized by its aspect ratio) with the episode's title line under it.
+Column {
+    id: block
+    objectName: "playerTitleBlock"
+    property var st
+    property real screenWidth: 1920
+    readonly property bool hasLogo: st && st.logoSource.length > 0
+    spacing: 2
+
+    Text {
+        objectName: "playerSeriesLine"
+        visible: !block.hasLogo && block.st && block.st.seriesLine.length > 0
+        width: block.width
+        text: block.st ? block.st.seriesLine : ""
+        textFormat: Text.PlainText
+        color: "#B3FFFFFF"
+        font.pixelSize: 14
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    Item {
+        id: logoBox
+        objectName: "playerLogo"
+        visible: block.hasLogo
+        width: block.width
+        // The ratio is kept while the source stays, so rebuilds do not jump.
+        property real ratio: 0
+        height: block.st ? block.st.logoHeight(ratio, block.screenWidth) : 64
+        Image {
+            id: logo
+            source: block.hasLogo ? block.st.logoSource : ""
+            height: parent.height
+            width: Math.min(parent.width, logoBox.ratio > 0 ? height * logoBox.ratio : parent.width)
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            asynchronous: true
+            visible: status !== Image.Error
+            onSourceChanged: logoBox.ratio = 0
+            onStatusChanged: if (status === Image.Ready && implicitHeight > 0) logoBox.ratio = implicitWidth / implicitHeight
+        }
+        Text {
+            objectName: "playerLogoFallback"
+            visible: logo.status === Image.Error
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            text: block.st ? block.st.logoFallback : ""
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 18
+            font.weight: 600
+            elide: Text.ElideRight
+        }
+    }
+    Text {
+        objectName: "playerTitle"
+        visible: !block.hasLogo || (block.st && block.st.titleUnderLogo)
+        width: block.width
+        text: block.st ? block.st.titleLine : ""
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 18
+        font.weight: 600
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+}

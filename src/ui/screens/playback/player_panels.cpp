@@ -1,0 +1,360 @@
+#include "ui/screens/playback/player_panels.h"
+
+#include "data/tracks/remote_subtitles.h"
+#include "l10n/app_localizations.h"
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback/hdr/hdr_output.h"
+#include "playback/profile/playback_profile_diagnostics.h"
+#include "playback_core/playback_manager.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/items_api.h"
+#include "server_core/media_server_client.h"
+#include "ui/screens/playback/osd_controls.h"
+
+#include <signal_wait/await_signal_once.h>
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPlayerPanels, "tarvotv.player.panels")
+
+QVariantList trackOptionsToVariant(const QList<TrackOption> &rows)
+{
+    QVariantList out;
+    for (const TrackOption &r : rows) {
+        QVariantMap m{{QStringLiteral("label"), r.label},
+                      {QStringLiteral("secondLineLineLimit"), r.secondLineLineLimit},
+                      {QStringLiteral("badges"), r.badges},
+                      {QStringLiteral("scrollLabel"), r.scrollLabel},
+                      {QStringLiteral("scrollSecondLine"), r.scrollSecondLine}};
+        if (r.secondLine)
+            m.insert(QStringLiteral("secondLine"), *r.secondLine);
+        if (r.labelLineLimit)
+            m.insert(QStringLiteral("labelLineLimit"), *r.labelLineLimit);
+        out << m;
+    }
+    return out;
+}
+
+namespace {
+
+std::vector<Json> streamsOfType(const Json &streams, const char *type)
+{
+    std::vector<Json> out;
+    if (!streams.is_array())
+        return out;
+    for (const Json &s : streams) {
+        if (s.is_object() && jsonread::str(s, "Type") == QLatin1String(type))
+            out.push_back(s);
+    }
+    return out;
+}
+
+QString streamName(const Json &stream, const AppLocalizations &l10n)
+{
+    for (const char *key : {"DisplayTitle", "Title", "Language"}) {
+        const QString t = jsonread::str(stream, key);
+        if (!t.isEmpty())
+            return t;
+    }
+    return l10n.unknown();
+}
+
+} // namespace
+
+PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
+                           PlayerPanelHooks hooks, QObject *parent)
+    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks)),
+      m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
+                                                        RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
+                                                        RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
+                                                        RecordListModel<StreamInfoLine>::field("highlight", &StreamInfoLine::highlight)},
+                                                       this))
+{
+    if (m_hooks.mediaKit)
+        connect(m_hooks.mediaKit.get(), &MediaKitPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
+    m_notifier.start();
+}
+
+PlayerPanels::~PlayerPanels() = default;
+
+bool PlayerPanels::delayFooter() const
+{
+    return m_hooks.mediaKit && m_manager.backend() == static_cast<PlayerBackend *>(m_hooks.mediaKit.get());
+}
+
+bool PlayerPanels::statsShown() const { return m_hooks.mediaKit && m_hooks.mediaKit->mpvStatsVisible(); }
+
+bool PlayerPanels::runMutation(std::function<QCoro::Task<void>()> action)
+{
+    return m_hooks.runMutation ? m_hooks.runMutation(std::move(action)) : false;
+}
+
+Json PlayerPanels::currentStreams() const
+{
+    const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
+    if (resolution && resolution->mediaStreams.is_array() && !resolution->mediaStreams.empty())
+        return resolution->mediaStreams;
+    if (const std::optional<Json> offline = m_manager.currentOfflineMetadata()) {
+        if (const Json *streams = jsonread::find(*offline, "MediaStreams"); streams && streams->is_array())
+            return *streams;
+    }
+    return Json::array();
+}
+
+std::optional<int> PlayerPanels::currentSubtitleIndex() const { return m_manager.subtitleStreamIndex(); }
+
+void PlayerPanels::request(const QString &kind, const QString &title, const QList<TrackOption> &rows,
+                           std::optional<int> selected)
+{
+    emit pickerRequested(kind, title, trackOptionsToVariant(rows), selected ? QVariant(*selected) : QVariant());
+    showControls();
+}
+
+void PlayerPanels::openStreams(bool audio)
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    const std::optional<QueueEntry> entry = m_manager.currentItem();
+    const bool download = !audio && entry && entry->kind() == QueueEntry::Kind::item
+        && OsdControls::canDownloadRemoteSubtitles(*entry, m_hooks.canManageSubtitles && m_hooks.canManageSubtitles());
+    const std::optional<int> current = audio ? m_manager.audioStreamIndex() : currentSubtitleIndex();
+    m_picker = pickers::streamPicker(audio, currentStreams(), current, download, l10n);
+    request(audio ? QStringLiteral("audio") : QStringLiteral("subtitle"), audio ? l10n.audioTrack() : l10n.subtitleTrack(),
+            m_picker->rows, m_picker->preselected);
+}
+
+void PlayerPanels::openBitrate()
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    request(QStringLiteral("bitrate"), l10n.bitrate(), pickers::bitrateRows(l10n),
+            pickers::bitratePreselected(m_manager.bitrateMbps()));
+}
+
+void PlayerPanels::openChapters()
+{
+    const std::optional<QueueEntry> entry = m_manager.currentItem();
+    if (!entry || entry->kind() != QueueEntry::Kind::item)
+        return;
+    const Json *chapters = jsonread::find(entry->raw(), "Chapters");
+    if (!chapters || !chapters->is_array() || chapters->empty())
+        return;
+    m_chapters = *chapters;
+    const AppLocalizations l10n = currentAppLocalizations();
+    request(QStringLiteral("chapters"), l10n.chapters(), pickers::chapterRows(m_chapters, l10n), std::nullopt);
+}
+
+void PlayerPanels::choose(const QString &kind, const QVariant &row)
+{
+    if (kind == QLatin1String("remote")) {
+        m_remoteChoice = row;
+        emit remoteChoiceMade();
+        return;
+    }
+    if (!row.isValid() || row.isNull())
+        return;
+    const int index = row.toInt();
+    if (kind == QLatin1String("bitrate")) {
+        if (index < 0 || index >= pickers::bitrateChoices().size())
+            return;
+        // Not through the one-change gate: the manager serialises stream switches itself.
+        const std::optional<double> mbps = pickers::bitrateChoices().at(index);
+        PlaybackManager &manager = m_manager;
+        [](PlaybackManager &m, std::optional<double> cap) -> QCoro::Task<void> {
+            try {
+                co_await m.changeBitrate(cap);
+            } catch (const std::exception &error) {
+                qCWarning(lcPlayerPanels) << "bitrate change failed:" << error.what();
+            }
+        }(manager, mbps);
+        return;
+    }
+    if (kind == QLatin1String("chapters")) {
+        if (index < 0 || std::size_t(index) >= m_chapters.size())
+            return;
+        if (m_hooks.seekToChapter)
+            m_hooks.seekToChapter(pickers::chapterStartMs(m_chapters, index));
+        return;
+    }
+    if (!m_picker || (kind == QLatin1String("audio")) != m_picker->audio)
+        return;
+    const StreamPickerChoice choice = pickers::choiceFor(*m_picker, index);
+    PlaybackManager *manager = &m_manager;
+    switch (choice.kind) {
+    case StreamPickerChoice::Kind::nothing: return;
+    case StreamPickerChoice::Kind::audio:
+        runMutation([manager, i = choice.serverIndex]() { return manager->changeAudioTrack(i); });
+        return;
+    case StreamPickerChoice::Kind::subtitle:
+        runMutation([manager, i = choice.serverIndex]() { return manager->changeSubtitleTrack(i); });
+        return;
+    case StreamPickerChoice::Kind::subtitlesOff:
+        runMutation([manager]() { return manager->disableSubtitles(); });
+        return;
+    case StreamPickerChoice::Kind::download: {
+        const std::optional<QueueEntry> entry = m_manager.currentItem();
+        if (!entry)
+            return;
+        std::vector<Json> audio = streamsOfType(currentStreams(), "Audio");
+        downloadRemoteSubtitles(*entry, m_picker->shown, std::move(audio));
+        return;
+    }
+    }
+}
+
+QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::vector<Json> subtitleStreams,
+                                                        std::vector<Json> audioStreams)
+{
+    const std::weak_ptr<int> life = m_life;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    if (!client)
+        co_return;
+    const QString language = remoteSubtitleLanguage(*m_preferences, subtitleStreams, audioStreams);
+    message(l10n.searchingSubtitles());
+    Json results;
+    try {
+        ItemsApi &items = client->itemsApi();
+        results = co_await items.searchRemoteSubtitles(entry.id(), language);
+    } catch (...) {
+        if (!life.expired())
+            message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search()));
+        co_return;
+    }
+    if (life.expired())
+        co_return;
+    const std::vector<Json> found = results.is_array() ? jsonread::listOfMaps(&results) : std::vector<Json>{};
+    if (found.empty()) {
+        message(l10n.noRemoteSubtitlesFound(language));
+        co_return;
+    }
+    QList<TrackOption> rows;
+    for (const Json &r : found)
+        rows << pickers::remoteSubtitleRow(r, l10n);
+    m_remoteChoice = QVariant();
+    emit pickerRequested(QStringLiteral("remote"), l10n.downloadSubtitles(), trackOptionsToVariant(rows), QVariant());
+    co_await awaitSignalOnce(this, &PlayerPanels::remoteChoiceMade);
+    if (life.expired() || !m_remoteChoice.isValid() || m_remoteChoice.isNull())
+        co_return;
+    const int chosen = m_remoteChoice.toInt();
+    if (chosen < 0 || std::size_t(chosen) >= found.size())
+        co_return;
+    const QString subtitleId = jsonread::idText(jsonread::find(found[std::size_t(chosen)], "Id")).value_or(QString());
+    if (subtitleId.isEmpty()) {
+        message(l10n.selectedSubtitleInvalid());
+        co_return;
+    }
+    QSet<int> known;
+    for (const Json &s : subtitleStreams) {
+        if (const std::optional<std::int64_t> index = jsonread::toInt(jsonread::find(s, "Index")))
+            known.insert(int(*index));
+    }
+    message(l10n.downloadingSubtitle());
+    std::optional<Json> stream;
+    try {
+        ItemsApi &items = client->itemsApi();
+        co_await items.downloadRemoteSubtitle(entry.id(), subtitleId);
+        if (life.expired())
+            co_return;
+        if (m_hooks.awaitNewSubtitle) {
+            const std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> await = m_hooks.awaitNewSubtitle;
+            stream = co_await await(entry, known);
+        }
+    } catch (...) {
+        if (!life.expired())
+            message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download()));
+        co_return;
+    }
+    if (life.expired())
+        co_return;
+    if (!stream) {
+        message(l10n.subtitleDownloadedPending());
+        co_return;
+    }
+    const int index = int(jsonread::toInt(jsonread::find(*stream, "Index")).value_or(-1));
+    PlaybackManager *manager = &m_manager;
+    runMutation([manager, index]() { return manager->changeSubtitleTrack(index, true); });
+    message(l10n.subtitleDownloadedSelected(streamName(*stream, l10n)));
+}
+
+void PlayerPanels::applyDelay(bool audio, double seconds)
+{
+    (audio ? m_audioDelay : m_subtitleDelay) = seconds;
+    if (PlayerBackend *backend = m_manager.backend()) {
+        if (audio)
+            backend->setAudioDelay(seconds);
+        else
+            backend->setSubtitleDelay(seconds);
+    }
+    publish();
+}
+
+QString PlayerPanels::formatDelay(double seconds) const
+{
+    return pickers::formatDelay(seconds, currentAppLocalizations());
+}
+
+double PlayerPanels::stepDelay(double current, double step) const
+{
+    return pickers::steppedDelay(current, step, std::nullopt, std::nullopt);
+}
+
+void PlayerPanels::openStreamInfo()
+{
+    const std::weak_ptr<int> life = m_life;
+    StreamInfoInputs in;
+    in.current = m_manager.currentItem();
+    in.offlineMetadata = m_manager.currentOfflineMetadata();
+    in.resolution = m_manager.currentResolution();
+    if (!m_manager.bringupState().playMethod.isEmpty())
+        in.bringupPlayMethod = m_manager.bringupState().playMethod;
+    in.audioIndex = m_manager.audioStreamIndex();
+    in.subtitleIndex = m_manager.subtitleStreamIndex();
+    in.bitrateCapMbps = m_manager.bitrateMbps();
+    if (m_hooks.diagnostics)
+        in.lastDecision = m_hooks.diagnostics->lastDecision();
+    in.mpvEngine = m_hooks.mediaKit != nullptr;
+    if (m_hooks.mediaKit) {
+        in.hdrStatus = m_hooks.mediaKit->hdrOutput().status();
+        in.hdrTonemapped = m_hooks.mediaKit->isCurrentOutputHdr() == std::optional<bool>(false);
+    }
+    const AppLocalizations l10n = currentAppLocalizations();
+    QList<StreamInfoLine> lines;
+    for (const StreamInfoSection &section : streaminfo::sections(in, l10n)) {
+        lines << StreamInfoLine{true, section.title, {}, false};
+        for (const StreamInfoRow &row : section.rows)
+            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
+    }
+    m_streamInfo->setRows(lines);
+    emit streamInfoOpened(l10n.playbackInformation());
+    showControls();
+}
+
+void PlayerPanels::toggleStats()
+{
+    if (m_hooks.mediaKit)
+        m_hooks.mediaKit->toggleMpvStats();
+    publish();
+}
+
+void PlayerPanels::toggleFavorite()
+{
+    const std::optional<QueueEntry> entry = m_manager.currentItem();
+    if (!entry || entry->id().isEmpty() || entry->kind() == QueueEntry::Kind::offlineId || !m_hooks.setFavorite)
+        return;
+    changeFavorite(*entry, !OsdControls::isFavorite(*entry));
+}
+
+QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
+{
+    const std::weak_ptr<int> life = m_life;
+    const std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite = m_hooks.setFavorite;
+    try {
+        co_await setFavorite(entry, favorite);
+    } catch (const std::exception &error) {
+        if (!life.expired() && m_hooks.playbackError)
+            m_hooks.playbackError(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "playback_core/queue_entry.h"
+#include "server_core/json_readers.h"
+#include "ui/screens/playback/player_pickers.h"
+#include "ui/screens/playback/stream_info.h"
+#include "util/models/property_notifier.h"
+#include "util/models/record_list_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class MediaKitPlayerBackend;
+class MediaServerClient;
+class PlaybackManager;
+class PlaybackProfileDiagnostics;
+class UserPreferences;
+
+// What the panels ask of the screen and the session.
+struct PlayerPanelHooks {
+    // The server client of a queue entry (its own server, else the active one).
+    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
+    // The signed-in user may fetch subtitles from the server's providers.
+    std::function<bool()> canManageSubtitles;
+    // A short message at the bottom of the screen.
+    std::function<void(const QString &)> message;
+    std::function<void()> showControls;
+    // One track change at a time: false (nothing run) while another runs.
+    std::function<bool(std::function<QCoro::Task<void>()>)> runMutation;
+    // A chapter seek: holds the prompts back, then seeks.
+    std::function<void(qint64 ms)> seekToChapter;
+    // The favourite flag of an item on its server; throws on failure.
+    std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite;
+    std::function<void(const QString &)> playbackError;
+    std::function<bool()> desktopLayout;
+    std::shared_ptr<MediaKitPlayerBackend> mediaKit;
+    std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
+    // Waits for a subtitle stream the item did not list; none after the last poll.
+    std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> awaitNewSubtitle;
+};
+
+// One line of the playback information panel: a section heading or a row.
+struct StreamInfoLine {
+    bool heading = false;
+    QString label;
+    QString value;
+    bool highlight = false;
+    bool operator==(const StreamInfoLine &) const = default;
+};
+
+// The player's pickers and panels: audio and subtitle streams with their
+// delays and the remote subtitle search, bitrate, chapters, the favourite
+// toggle and the playback information. The view opens a list dialog when
+// asked (pickerRequested) and hands the choice back (choose).
+class PlayerPanels : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by VideoPlayerState")
+    Q_PROPERTY(double audioDelay READ audioDelay NOTIFY delaysChanged)
+    Q_PROPERTY(double subtitleDelay READ subtitleDelay NOTIFY delaysChanged)
+    // The delay footer is offered on the libmpv engine.
+    Q_PROPERTY(bool delayFooter READ delayFooter NOTIFY delaysChanged)
+    Q_PROPERTY(RecordListModelBase *streamInfo READ streamInfo CONSTANT)
+    Q_PROPERTY(bool statsShown READ statsShown NOTIFY statsShownChanged)
+    Q_PROPERTY(bool shortcutsAction READ shortcutsAction CONSTANT)
+
+public:
+    PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences, PlayerPanelHooks hooks,
+                 QObject *parent = nullptr);
+    ~PlayerPanels() override;
+
+    double audioDelay() const { return m_audioDelay; }
+    double subtitleDelay() const { return m_subtitleDelay; }
+    bool delayFooter() const;
+    RecordListModelBase *streamInfo() const { return m_streamInfo; }
+    bool statsShown() const;
+    bool shortcutsAction() const { return m_hooks.desktopLayout && m_hooks.desktopLayout(); }
+    const std::optional<StreamPicker> &openPicker() const { return m_picker; }
+
+    // The current stream list: the stream's, else the offline copy's.
+    Json currentStreams() const;
+    std::optional<int> currentSubtitleIndex() const;
+
+    Q_INVOKABLE void openAudio() { openStreams(true); }
+    Q_INVOKABLE void openSubtitles() { openStreams(false); }
+    Q_INVOKABLE void openBitrate();
+    Q_INVOKABLE void openChapters();
+    Q_INVOKABLE void openStreamInfo();
+    // The dialog of `kind` closed: the chosen row, or undefined when cancelled.
+    Q_INVOKABLE void choose(const QString &kind, const QVariant &row);
+    Q_INVOKABLE void applyDelay(bool audio, double seconds);
+    Q_INVOKABLE QString formatDelay(double seconds) const;
+    Q_INVOKABLE double stepDelay(double current, double step) const;
+    Q_INVOKABLE void toggleStats();
+    Q_INVOKABLE void toggleFavorite();
+
+    // The remote search, choice, download and selection of a subtitle.
+    QCoro::Task<void> downloadRemoteSubtitles(QueueEntry entry, std::vector<Json> subtitleStreams,
+                                              std::vector<Json> audioStreams);
+
+signals:
+    void delaysChanged();
+    void statsShownChanged();
+    // Open a list dialog: kind names it for choose(); selected may be undefined.
+    void pickerRequested(const QString &kind, const QString &title, const QVariantList &options,
+                         const QVariant &selected);
+    void streamInfoOpened(const QString &title);
+    // A choice of a picker the screen waits on (remote results).
+    void remoteChoiceMade();
+
+private:
+    void openStreams(bool audio);
+    void request(const QString &kind, const QString &title, const QList<TrackOption> &rows, std::optional<int> selected);
+    void message(const QString &text) { if (m_hooks.message) m_hooks.message(text); }
+    void showControls() { if (m_hooks.showControls) m_hooks.showControls(); }
+    bool runMutation(std::function<QCoro::Task<void>()> action);
+    QCoro::Task<void> changeFavorite(QueueEntry entry, bool favorite);
+    void publish() { m_notifier.publish(); }
+
+    PlaybackManager &m_manager;
+    std::shared_ptr<UserPreferences> m_preferences;
+    PlayerPanelHooks m_hooks;
+    double m_audioDelay = 0;
+    double m_subtitleDelay = 0;
+    std::optional<StreamPicker> m_picker;
+    Json m_chapters = Json::array();
+    QVariant m_remoteChoice;
+    RecordListModel<StreamInfoLine> *m_streamInfo;
+    PropertyNotifier m_notifier{this};
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+QVariantList trackOptionsToVariant(const QList<TrackOption> &rows);
+
+} // namespace tarvo

@@ -1,0 +1,224 @@
+#include "ui/screens/playback/trickplay_loader.h"
+
+#include "playback_core/playback_manager.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/api/trickplay_api.h"
+#include "server_core/media_server_client.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcTrickplay, "tarvotv.player.trickplay")
+
+namespace trickplay {
+
+std::optional<QString> imageUrl(MediaServerClient &client, std::int64_t index, const TrickplayInfo &info,
+                                const QString &itemId, const std::optional<QString> &mediaSourceId,
+                                const std::optional<TrickplayTileResolution> &resolution)
+{
+    if (!info.usesIndividualFrames())
+        return client.imageApi().getTrickplayTileImageUrl(itemId, int(index), mediaSourceId, int(info.width));
+    if (index < 0 || std::size_t(index) >= info.frames.size())
+        return std::nullopt;
+    TrickplayApi *api = client.trickplayApi();
+    if (!api)
+        return std::nullopt;
+    const TrickplayFrameInfo &frame = info.frames[std::size_t(index)];
+    const std::int64_t ticks = resolution && resolution->positionTicks ? *resolution->positionTicks : frame.positionTicks;
+    const QString tag = resolution && resolution->imageTag ? *resolution->imageTag : frame.imageTag;
+    const QString url = api->getFrameImageUrl(itemId, tag, mediaSourceId, ticks, int(info.width));
+    if (url.isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+std::int64_t previewHash(std::int64_t seed)
+{
+    // Products wrap in unsigned arithmetic (a signed overflow is undefined);
+    // the shifts stay arithmetic on the signed value.
+    auto mix = [](std::int64_t h) {
+        return std::int64_t(std::uint64_t((h >> 16) ^ h) * std::uint64_t(0x45D9F3B));
+    };
+    std::int64_t h = seed;
+    h = mix(h);
+    h = mix(h);
+    h = (h >> 16) ^ h;
+    return h & 0xFFFFFF;
+}
+
+QPointF previewLogoAlignment(std::int64_t n)
+{
+    const std::int64_t g = n >= 0 ? n / 3 : -((-n + 2) / 3);
+    const double x = double(previewHash(2 * g + 1)) / 16777215.0 * 2 - 1 + 0.08 * std::sin(2.7 * double(n));
+    const double y = double(previewHash(2 * g + 2)) / 16777215.0 * 2 - 1 + 0.08 * std::sin(3.3 * double(n) + 1.5);
+    return {std::clamp(x, -1.0, 1.0), std::clamp(y, -1.0, 1.0)};
+}
+
+} // namespace trickplay
+
+TrickplayLoader::TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
+                                 TrickplayLoaderHooks hooks, QObject *parent)
+    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks))
+{
+}
+
+TrickplayLoader::~TrickplayLoader() = default;
+
+std::optional<QString> TrickplayLoader::currentMediaSourceId() const
+{
+    const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
+    if (!resolution || resolution->mediaSourceId.isEmpty())
+        return std::nullopt;
+    return resolution->mediaSourceId;
+}
+
+bool TrickplayLoader::previewsOff() const
+{
+    return m_preferences->get(PreferenceDeclarations::trickPlayMode) == pref::TrickplayMode::disabled;
+}
+
+void TrickplayLoader::setInfo(std::optional<TrickplayInfo> info)
+{
+    m_info = std::move(info);
+    if (m_hooks.infoChanged)
+        m_hooks.infoChanged(m_info);
+    emit infoChanged();
+}
+
+QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
+{
+    const int generation = ++m_generation;
+    const std::weak_ptr<int> life = m_life;
+    const QString itemId = entry.id();
+    const std::optional<QString> mediaSourceId = currentMediaSourceId();
+    m_requested.clear();
+    m_mediaSourceId = mediaSourceId;
+    m_itemId = itemId;
+    m_client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    setInfo(std::nullopt);
+
+    std::optional<TrickplayInfo> info;
+    if (entry.kind() != QueueEntry::Kind::offlineId)
+        info = TrickplayInfo::fromItemData(entry.raw(), mediaSourceId);
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    if (!info && !itemId.isEmpty() && client && client->trickplayApi()) {
+        ++m_loading;
+        std::optional<TrickplayThumbnailSet> set;
+        try {
+            TrickplayApi *api = client->trickplayApi();
+            set = co_await api->getThumbnailSet(itemId, mediaSourceId, kThumbnailSetWidth);
+        } catch (const std::exception &error) {
+            qCDebug(lcTrickplay) << "no thumbnail set:" << error.what();
+        }
+        if (life.expired())
+            co_return;
+        --m_loading;
+        if (set && set->isValid()) {
+            std::vector<TrickplayFrameInfo> frames;
+            for (const TrickplayThumbnail &t : set->thumbnails)
+                frames.push_back({t.positionTicks, t.imageTag});
+            info = TrickplayInfo::fromThumbnailSet(set->aspectRatio, frames);
+        }
+    }
+    if (life.expired() || generation != m_generation)
+        co_return;
+    const std::optional<QueueEntry> current = m_manager.currentItem();
+    if (!current || current->id() != itemId || currentMediaSourceId() != mediaSourceId)
+        co_return;
+    m_mediaSourceId = mediaSourceId;
+    setInfo(info && info->isValid() ? info : std::nullopt);
+    if (m_info && m_hooks.controlsShown && m_hooks.controlsShown())
+        directionalPrefetch(m_manager.state().positionMs(), true);
+}
+
+void TrickplayLoader::refreshIfNeeded()
+{
+    const std::optional<QueueEntry> current = m_manager.currentItem();
+    if (!current || current->kind() == QueueEntry::Kind::offlineId)
+        return;
+    const std::optional<QString> source = currentMediaSourceId();
+    if (source && source != m_mediaSourceId)
+        load(*current);
+}
+
+void TrickplayLoader::ambientPrefetch(qint64 positionMs)
+{
+    if (m_hooks.controlsShown && m_hooks.controlsShown())
+        directionalPrefetch(positionMs, true);
+    const qint64 duration = m_manager.state().durationMs();
+    if (previewsOff() || !m_info || m_info->usesIndividualFrames() || duration <= 0)
+        return;
+    precache(TrickplayPrefetchPlanner::planImageIndexes(*m_info, std::chrono::milliseconds(positionMs),
+                                                        std::chrono::milliseconds(duration)));
+}
+
+void TrickplayLoader::directionalPrefetch(qint64 positionMs, bool forward)
+{
+    const qint64 duration = m_manager.state().durationMs();
+    if (previewsOff() || !m_info || !m_info->isValid() || duration <= 0)
+        return;
+    precache(TrickplayPrefetchPlanner::planSeekImageIndexes(
+        *m_info, std::chrono::milliseconds(positionMs), std::chrono::milliseconds(duration),
+        forward ? SeekDirection::forward : SeekDirection::back,
+        m_preferences->get(PreferenceDeclarations::skipForwardLength),
+        m_preferences->get(PreferenceDeclarations::skipBackLength)));
+}
+
+void TrickplayLoader::precache(const std::vector<std::int64_t> &indexes)
+{
+    if (indexes.empty() || !m_info || m_itemId.isEmpty() || !m_client || !m_hooks.fetch)
+        return;
+    for (const std::int64_t index : indexes) {
+        if (m_requested.contains(index))
+            continue;
+        m_requested.insert(index);
+        const std::optional<QString> url = trickplay::imageUrl(*m_client, index, *m_info, m_itemId, m_mediaSourceId);
+        if (!url) {
+            m_requested.remove(index);
+            continue;
+        }
+        fetchOne(index, *url, m_generation);
+    }
+}
+
+QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, int generation)
+{
+    const std::weak_ptr<int> life = m_life;
+    const std::function<QCoro::Task<bool>(QString)> fetch = m_hooks.fetch;
+    bool arrived = false;
+    try {
+        arrived = co_await fetch(url);
+    } catch (const std::exception &error) {
+        qCDebug(lcTrickplay) << "sheet" << index << "failed:" << error.what();
+    }
+    if (!arrived && !life.expired() && generation == m_generation)
+        m_requested.remove(index);
+}
+
+QString TrickplayLoader::sheetSource(qint64 positionMs) const
+{
+    if (!m_info || !m_client || previewsOff())
+        return {};
+    const TrickplayTileResolution tile = m_info->resolveTile(std::chrono::milliseconds(std::max<qint64>(positionMs, 0)));
+    const std::optional<QString> url =
+        trickplay::imageUrl(*m_client, tile.imageIndex, *m_info, m_itemId, m_mediaSourceId, tile);
+    if (!url)
+        return {};
+    return m_hooks.displaySource ? m_hooks.displaySource(*url) : *url;
+}
+
+QRectF TrickplayLoader::tileRect(qint64 positionMs) const
+{
+    if (!m_info)
+        return {};
+    const TrickplayTileResolution tile = m_info->resolveTile(std::chrono::milliseconds(std::max<qint64>(positionMs, 0)));
+    return QRectF(tile.sourceRect.left, tile.sourceRect.top, tile.sourceRect.right - tile.sourceRect.left,
+                  tile.sourceRect.bottom - tile.sourceRect.top);
+}
+
+} // namespace tarvo

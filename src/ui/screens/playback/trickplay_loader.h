@@ -1,0 +1,125 @@
+#pragma once
+
+#include "data/models/trickplay_info.h"
+#include "playback_core/queue_entry.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class MediaServerClient;
+class PlaybackManager;
+class UserPreferences;
+
+namespace trickplay {
+
+// The address of a sheet (tiled thumbnails) or a frame (one image per
+// thumbnail, servers with thumbnail sets); none for a frame index outside the
+// list or a server without thumbnail sets.
+std::optional<QString> imageUrl(MediaServerClient &client, std::int64_t index, const TrickplayInfo &info,
+                                const QString &itemId, const std::optional<QString> &mediaSourceId,
+                                const std::optional<TrickplayTileResolution> &resolution = std::nullopt);
+
+// The mixing hash behind the settings preview's simulated frames: 64-bit
+// wrapping products, arithmetic shifts, the low 24 bits.
+std::int64_t previewHash(std::int64_t seed);
+// Where the simulated frame n puts the logo, each coordinate in -1..1.
+QPointF previewLogoAlignment(std::int64_t n);
+
+} // namespace trickplay
+
+// What the loader needs besides the playback manager.
+struct TrickplayLoaderHooks {
+    // The server client of a queue entry (its own server, else the active one).
+    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
+    // Loads an image into the image cache with the session's credentials;
+    // true when it arrived.
+    std::function<QCoro::Task<bool>(QString url)> fetch;
+    // The image address QML shows for a fetched URL.
+    std::function<QString(const QString &url)> displaySource;
+    // The controls show (a finished load then prefetches around the position).
+    std::function<bool()> controlsShown;
+    // A new description (none while loading or without previews).
+    std::function<void(const std::optional<TrickplayInfo> &)> infoChanged;
+};
+
+// The seek thumbnails of the playing item: loads their description for the
+// media source that plays (the item's own, or the server's thumbnail set),
+// builds the sheet addresses and fetches sheets ahead of need, each once per
+// load unless it failed.
+class TrickplayLoader : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by VideoPlayerState")
+    Q_PROPERTY(bool available READ available NOTIFY infoChanged)
+    // The grid of one sheet (1 × 1 for one image per frame); the three follow one description.
+    Q_PROPERTY(int columns READ columns NOTIFY infoChanged)
+    Q_PROPERTY(int rows READ rows NOTIFY infoChanged)
+    Q_PROPERTY(double aspect READ aspect NOTIFY infoChanged)
+
+public:
+    static constexpr int kThumbnailSetWidth = 320;
+
+    TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences, TrickplayLoaderHooks hooks,
+                    QObject *parent = nullptr);
+    ~TrickplayLoader() override;
+
+    bool available() const { return m_info.has_value(); }
+    int columns() const { return m_info && !m_info->usesIndividualFrames() ? int(m_info->tileWidth) : 1; }
+    int rows() const { return m_info && !m_info->usesIndividualFrames() ? int(m_info->tileHeight) : 1; }
+    // Frame height over width.
+    double aspect() const { return m_info && m_info->width > 0 ? double(m_info->height) / double(m_info->width) : 9.0 / 16.0; }
+    const std::optional<TrickplayInfo> &info() const { return m_info; }
+    std::optional<QString> mediaSourceId() const { return m_mediaSourceId; }
+    const QSet<std::int64_t> &requested() const { return m_requested; }
+    int generation() const { return m_generation; }
+    // A load waits for the server.
+    bool loading() const { return m_loading > 0; }
+
+    // The description for the entry, for the media source that plays now.
+    QCoro::Task<void> load(QueueEntry entry);
+    // Loads again when another media source plays than the one loaded for.
+    void refreshIfNeeded();
+    // Per position update: forward around the position while the controls
+    // show, then the next sheet.
+    void ambientPrefetch(qint64 positionMs);
+    void directionalPrefetch(qint64 positionMs, bool forward);
+    void precache(const std::vector<std::int64_t> &indexes);
+
+    // The image source and the tile within it for a position (empty without
+    // previews).
+    Q_INVOKABLE QString sheetSource(qint64 positionMs) const;
+    Q_INVOKABLE QRectF tileRect(qint64 positionMs) const;
+
+signals:
+    void infoChanged();
+
+private:
+    QCoro::Task<void> fetchOne(std::int64_t index, QString url, int generation);
+    bool previewsOff() const;
+    std::optional<QString> currentMediaSourceId() const;
+    void setInfo(std::optional<TrickplayInfo> info);
+
+    PlaybackManager &m_manager;
+    std::shared_ptr<UserPreferences> m_preferences;
+    TrickplayLoaderHooks m_hooks;
+    std::optional<TrickplayInfo> m_info;
+    std::optional<QString> m_mediaSourceId;
+    QString m_itemId;
+    std::shared_ptr<MediaServerClient> m_client;
+    int m_generation = 0;
+    int m_loading = 0;
+    QSet<std::int64_t> m_requested;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+} // namespace tarvo

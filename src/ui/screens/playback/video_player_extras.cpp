@@ -1,0 +1,240 @@
+// The second half of the player screen: the prompts over the picture, the
+// pickers and panels, the seek thumbnails and the title block.
+
+#include "ui/screens/playback/video_player_state.h"
+
+#include "data/models/aggregated_item.h"
+#include "data/tracks/remote_subtitles.h"
+#include "playback/backend/media_kit_player_backend.h"
+#include "playback/services/media_segment_service.h"
+#include "playback_core/playback_clock.h"
+#include "preference/user_preferences.h"
+#include "server_core/api/image_api.h"
+#include "server_core/media_server_client.h"
+#include "ui/screens/playback/player_item_texts.h"
+#include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_prompts.h"
+#include "ui/screens/playback/trickplay_loader.h"
+#include "util/async/logged_task.h"
+
+#include <QLoggingCategory>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcPlayerExtras, "tarvotv.player.extras")
+
+namespace {
+
+constexpr qint64 kSeekBarPromptHoldMs = 4000;
+
+QCoro::Task<void> loadSegmentsInto(std::shared_ptr<MediaSegmentService> service, QString itemId,
+                                   std::function<void()> loaded)
+{
+    co_await service->loadSegments(itemId);
+    loaded();
+}
+
+QCoro::Task<void> markEntryPlayed(std::function<QCoro::Task<void>(QueueEntry)> mark, QueueEntry entry)
+{
+    try {
+        co_await mark(entry);
+    } catch (const std::exception &error) {
+        qCDebug(lcPlayerExtras) << "the outro's item was not marked played:" << error.what();
+    }
+}
+
+} // namespace
+
+void VideoPlayerState::makePromptsAndPanels()
+{
+    const std::weak_ptr<int> life = m_life;
+    PlayerPromptHooks prompts;
+    prompts.seekDirect = [this](qint64 ms) {
+        m_seekBar->abandonScrub();
+        runLogged(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
+    };
+    prompts.exitPlayback = [this] { exitPlayback(); };
+    prompts.hideControls = [this] {
+        m_hideTimer.reset();
+        if (m_controlsVisible) {
+            m_controlsVisible = false;
+            publish();
+        }
+    };
+    prompts.showControlsOnSeekbar = [this] { showControls(true); };
+    prompts.focusAfterFrame = [this](const QString &target) {
+        focusWithRetry(target, [this, target] {
+            return target == kNextUpPlayFocus ? m_nextUpVisible : m_skipPromptShown;
+        });
+    };
+    prompts.suppressBack = [this](qint64 ms) { suppressBack(ms); };
+    prompts.isTv = [this] { return layout() == PlayerLayout::tv; };
+    prompts.isScrubbing = [this] { return m_seekBar->isScrubbing(); };
+    if (m_c.markPlayed) {
+        prompts.markPlayed = [mark = m_c.markPlayed](const QueueEntry &entry) { markEntryPlayed(mark, entry); };
+    }
+    prompts.nextUpImage = [this](const QueueEntry &entry) -> std::optional<QString> {
+        const Json *tags = jsonread::find(entry.raw(), "ImageTags");
+        const QString tag = tags ? jsonread::str(*tags, "Primary") : QString();
+        const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
+        if (tag.isEmpty() || !client)
+            return std::nullopt;
+        const QString url = client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
+        return m_c.imageSource ? m_c.imageSource(url) : url;
+    };
+    prompts.segmentsFor = [this](const QueueEntry &entry) -> std::shared_ptr<MediaSegmentService> {
+        const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
+        if (!client || entry.id().isEmpty() || entry.isPreroll())
+            return nullptr;
+        auto service =
+            std::make_shared<MediaSegmentService>(client, FeatureDetector{client->serverType()}, m_c.preferences);
+        const std::weak_ptr<int> alive = m_life;
+        loadSegmentsInto(service, entry.id(), [this, alive] {
+            if (!alive.expired())
+                onPositionUpdate();
+        });
+        return service;
+    };
+    m_prompts = new PlayerPrompts(*m_manager, m_c.preferences, m_c.clock, std::move(prompts), this);
+    connect(m_prompts, &PlayerPrompts::nextUpChanged, this, [this] { setNextUpVisible(m_prompts->nextUpVisible()); });
+    connect(m_prompts, &PlayerPrompts::skipPromptChanged, this,
+            [this] { setSkipPromptShown(m_prompts->skipPromptShown()); });
+    connect(this, &VideoPlayerState::nextUpDismissRequested, m_prompts, &PlayerPrompts::nextUpDismiss);
+    connect(this, &VideoPlayerState::skipPromptDismissRequested, m_prompts, &PlayerPrompts::dismissSkipSegment);
+    // The bar holds the prompts back while it is dragged and for a while
+    // after the drag has landed.
+    connect(m_seekBar, &SeekBarState::scrubbingChanged, this, [this] {
+        m_prompts->suppressSeekPrompts(m_seekBar->isScrubbing(), kSeekBarPromptHoldMs);
+        m_prompts->noteInteraction();
+    });
+
+    TrickplayLoaderHooks trickplay;
+    trickplay.clientFor = m_c.clientFor;
+    trickplay.fetch = m_c.fetchImage;
+    trickplay.displaySource = m_c.imageSource;
+    trickplay.controlsShown = [this] { return m_controlsVisible; };
+    trickplay.infoChanged = [this](const std::optional<TrickplayInfo> &info) { m_seekBar->setTrickplayInfo(info); };
+    m_trickplay = new TrickplayLoader(*m_manager, m_c.preferences, std::move(trickplay), this);
+
+    PlayerPanelHooks panels;
+    panels.clientFor = m_c.clientFor;
+    panels.canManageSubtitles = m_c.osd.canManageSubtitles;
+    panels.message = [this](const QString &text) { emit transientMessage(text); };
+    panels.showControls = [this] { showControls(); };
+    panels.runMutation = [this](std::function<QCoro::Task<void>()> action) {
+        return runSinglePlayerMutation(std::move(action));
+    };
+    panels.seekToChapter = [this](qint64 ms) {
+        m_prompts->suppressSeekPrompts();
+        m_seekBar->abandonScrub();
+        runLogged(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
+    };
+    panels.setFavorite = m_c.setFavorite;
+    panels.playbackError = [this](const QString &text) { showThrottledPlaybackError(text); };
+    panels.desktopLayout = [this] { return layout() == PlayerLayout::desktop; };
+    panels.mediaKit = m_c.mediaKit;
+    panels.diagnostics = m_c.diagnostics;
+    panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<Json>> {
+        const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
+        if (!client)
+            co_return std::nullopt;
+        const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
+        co_return co_await awaitNewSubtitleStream(*client, known, item, [life] { return !life.expired(); });
+    };
+    m_panels = new PlayerPanels(*m_manager, m_c.preferences, std::move(panels), this);
+    connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
+        if (id == QLatin1String("audio"))
+            m_panels->openAudio();
+        else if (id == QLatin1String("chapters"))
+            m_panels->openChapters();
+        else if (id == QLatin1String("quality"))
+            m_panels->openBitrate();
+        else if (id == QLatin1String("favorite"))
+            m_panels->toggleFavorite();
+    });
+    connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
+    connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
+    m_c.preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::showDescriptionOnPause);
+    if (m_manager->currentItem())
+        loadItemExtras();
+}
+
+void VideoPlayerState::loadItemExtras()
+{
+    m_prompts->itemChanged();
+    if (const std::optional<QueueEntry> current = m_manager->currentItem())
+        m_trickplay->load(*current);
+}
+
+void VideoPlayerState::onPositionUpdate()
+{
+    if (m_seekBar->isScrubbing())
+        return;
+    const qint64 position = m_manager->state().positionMs();
+    m_trickplay->refreshIfNeeded();
+    m_trickplay->ambientPrefetch(position);
+    m_prompts->positionUpdate(position);
+}
+
+// ---- title block ----------------------------------------------------------------------
+
+QString VideoPlayerState::seriesLine() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    return current ? playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).seriesName : QString();
+}
+
+QString VideoPlayerState::titleLine() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    return current ? playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).titleLine() : QString();
+}
+
+QString VideoPlayerState::logoSource() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    if (!current || !m_c.clientFor)
+        return {};
+    const std::optional<PlayerLogoRef> logo = playertext::logoRef(*current);
+    const std::shared_ptr<MediaServerClient> client = logo ? m_c.clientFor(*current) : nullptr;
+    if (!client)
+        return {};
+    const QString url = client->imageApi().getLogoImageUrl(logo->itemId, 420, logo->tag);
+    return m_c.imageSource ? m_c.imageSource(url) : url;
+}
+
+bool VideoPlayerState::titleUnderLogo() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    return current && playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).episodeCode.has_value();
+}
+
+QString VideoPlayerState::logoFallback() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    if (!current)
+        return {};
+    const PlayerTitleInfo info = playertext::titleInfo(*current, m_manager->currentOfflineMetadata());
+    return info.seriesName.isEmpty() ? info.titleLine() : info.seriesName;
+}
+
+QString VideoPlayerState::pausedTitle() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    return current ? playertext::currentTitle(*current, m_manager->currentOfflineMetadata()) : QString();
+}
+
+QString VideoPlayerState::pausedDescription() const
+{
+    const std::optional<QueueEntry> current = m_manager->currentItem();
+    if (!current || isCurrentPreroll() || !m_c.preferences->get(PreferenceDeclarations::showDescriptionOnPause))
+        return {};
+    return playertext::currentDescription(*current, m_manager->currentOfflineMetadata()).value_or(QString());
+}
+
+double VideoPlayerState::logoHeight(double aspectRatio, double screenWidth)
+{
+    return playertext::logoHeight(aspectRatio > 0 ? std::optional(aspectRatio) : std::nullopt, screenWidth);
+}
+
+} // namespace tarvo

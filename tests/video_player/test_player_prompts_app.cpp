@@ -1,0 +1,351 @@
+// The player's second half in the whole application as main composes it,
+// against the loopback fake server streaming an ffmpeg clip with two audio
+// tracks, subtitles and chapters: the title block with the series logo, the
+// paused description, the skip prompt of an intro, the audio and subtitle
+// pickers with the delay footer, the playback information, a seek thumbnail
+// over the bar, next-up at the end of each episode and the still-watching
+// question, reached by keys and pointer. One application per process: the
+// test functions run in order on it.
+//
+// With TARVO_E2E_SHOTS=<folder> each state is saved as a PNG, and with
+// TARVO_E2E_LAYOUT=tv|desktop (default desktop) the application starts in
+// that layout.
+#include "app/tarvo_application.h"
+#include "di/app_state_providers.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_prompts.h"
+#include "ui/screens/playback/trickplay_loader.h"
+#include "ui/screens/playback/video_player_state.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "../app/application_start.h"
+#include "await_task.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <typed_preference_store/preference_store.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kClipSeconds = 40;
+
+json episodeRecord(int number, const QString &serverId)
+{
+    const std::string id = "pe" + std::to_string(number);
+    const json streams = json::array(
+        {{{"Type", "Video"}, {"Index", 0}, {"Codec", "h264"}, {"Width", 320}, {"Height", 180}, {"RealFrameRate", 25}},
+         {{"Type", "Audio"}, {"Index", 1}, {"Codec", "aac"}, {"Language", "eng"}, {"Channels", 1}, {"IsDefault", true}},
+         {{"Type", "Audio"}, {"Index", 2}, {"Codec", "aac"}, {"Language", "fre"}, {"Channels", 1}},
+         {{"Type", "Subtitle"}, {"Index", 3}, {"Codec", "subrip"}, {"Language", "eng"}, {"DeliveryMethod", "Embed"}}});
+    return json{{"Id", id},
+                {"ServerId", serverId.toStdString()},
+                {"Name", "Episode " + std::to_string(number)},
+                {"Type", "Episode"},
+                {"MediaType", "Video"},
+                {"SeriesName", "Player Show"},
+                {"SeriesId", "pshow"},
+                {"ParentLogoItemId", "pshow"},
+                {"ParentLogoImageTag", "logo1"},
+                {"ImageTags", {{"Primary", "prim"}}},
+                {"IndexNumber", number},
+                {"ParentIndexNumber", 1},
+                {"Overview", "Somebody keeps watching the same test card, night after night."},
+                {"RunTimeTicks", qint64(kClipSeconds) * 10'000'000},
+                {"Chapters", json::array({{{"Name", "Opening"}, {"StartPositionTicks", 0}},
+                                          {{"Name", "Middle"}, {"StartPositionTicks", 200'000'000}}})},
+                {"MediaStreams", streams},
+                {"MediaSources", json::array({{{"Id", id}, {"Container", "mkv"}, {"Path", "/media/show/" + id + ".mkv"},
+                                               {"Bitrate", 900000}, {"SupportsDirectPlay", true},
+                                               {"MediaStreams", streams}}})},
+                {"Trickplay", {{id, {{"320", {{"Width", 320}, {"Height", 180}, {"TileWidth", 10}, {"TileHeight", 10},
+                                               {"Interval", 1000}}}}}}}};
+}
+
+} // namespace
+
+class TestPlayerPromptsApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    VideoPlayerState *playerState()
+    {
+        QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
+        return screen ? qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>()) : nullptr;
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::sendKeyEvent(QTest::Press, m_window, Qt::Key(k), QString(), modifiers);
+        QTest::sendKeyEvent(QTest::Release, m_window, Qt::Key(k), QString(), modifiers);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
+    }
+    QQuickItem *visible(const QString &name) { return findVisibleNamedItem(m_window->contentItem(), name); }
+    QPoint centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    void play(const QStringList &ids)
+    {
+        json items = json::array();
+        for (const QString &id : ids)
+            items.push_back(id.toStdString());
+        const json message{{"MessageType", "Play"}, {"Data", {{"ItemIds", items}, {"PlayCommand", "PlayNow"}}}};
+        m_socket->broadcast(QString::fromStdString(message.dump()));
+    }
+    // Seeks close to the end by the manager (not the viewer: no interaction).
+    void nearEnd()
+    {
+        // A seek on the bar holds the prompts back for a while.
+        QTRY_VERIFY_WITH_TIMEOUT(!playerState()->prompts()->seekPromptsSuppressed(), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.durationMs() > 0, 20000);
+        awaitTask(manager().seekTo(player.durationMs() - 1500));
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() >= player.durationMs() - 3000, 10000);
+    }
+    bool tv() const { return m_layout == QLatin1String("tv"); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        QVERIFY(makeTracksClip(media + QStringLiteral("/default.mkv"), kClipSeconds));
+        json items = json::array({{{"Id", "pshow"}, {"Name", "Player Show"}, {"Type", "Series"},
+                                   {"ServerId", m_server->serverId().toStdString()}}});
+        for (int n = 1; n <= 4; ++n) {
+            items.push_back(episodeRecord(n, m_server->serverId()));
+            const std::string id = "pe" + std::to_string(n);
+            m_server->playerMedia().segments.insert(
+                QString::fromStdString(id), json::array({{{"Id", id + "-intro"}, {"ItemId", id}, {"Type", "Intro"},
+                                                          {"StartTicks", 10'000'000}, {"EndTicks", 50'000'000}}}));
+        }
+        m_server->putItems(items);
+
+        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        {
+            PreferenceStore store(preferenceFile);
+            store.initBlocking();
+            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
+            store.flushBlocking();
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = preferenceFile;
+        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+        options.serverAddress = m_server->origin();
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        m_window->resize(tv() ? QSize(1920, 1080) : QSize(1280, 720));
+
+        // The guest, who has no password, signs in by keys.
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
+        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
+            if (focusedName() == QStringLiteral("userCard_0"))
+                key(Qt::Key_Right);
+            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::showDescriptionOnPause, true));
+        awaitTask(preferences->set(PreferenceDeclarations::stillWatchingBehavior, pref::StillWatchingBehavior::short_));
+        awaitTask(preferences->set(PreferenceDeclarations::skipForwardLength, qint64(2000)));
+        awaitTask(preferences->set(PreferenceDeclarations::skipBackLength, qint64(2000)));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void titleSkipPromptAndPausedPanel()
+    {
+        play({QStringLiteral("pe1"), QStringLiteral("pe2"), QStringLiteral("pe3"), QStringLiteral("pe4")});
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 30000);
+        VideoPlayerState *state = playerState();
+        QVERIFY(state);
+        QCOMPARE(state->titleLine(), QStringLiteral("S1:E1 - Episode 1"));
+        QVERIFY(state->logoSource().startsWith(QLatin1String("image://art/")));
+        QVERIFY(state->titleUnderLogo());
+
+        // The intro (1 s to 5 s) is offered; on TV the prompt takes the focus.
+        QTRY_VERIFY_WITH_TIMEOUT(state->prompts()->skipPromptShown(), 20000);
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY((pill = visible(QStringLiteral("skipSegmentPill"))));
+        shot(QStringLiteral("skip-segment"));
+        if (tv()) {
+            QTRY_COMPARE(focusedName(), QStringLiteral("skipSegmentPill"));
+            key(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(pill));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().positionMs() >= 4900, 10000);
+        QVERIFY(!state->prompts()->skipPromptPresent());
+
+        // Paused: the series title and the description over the picture.
+        key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
+        QTRY_VERIFY(visible(QStringLiteral("pausedDescription")));
+        QTRY_COMPARE(visible(QStringLiteral("pausedDescription"))->opacity(), 1.0);
+        QCOMPARE(state->pausedTitle(), QStringLiteral("Player Show"));
+        state->showControls();
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("playerLogo"))->height() > 0, 10000);
+        shot(QStringLiteral("title-paused"));
+    }
+
+    void pickersAndInformation()
+    {
+        VideoPlayerState *state = playerState();
+        QVERIFY(state);
+        // The audio picker from its button; the second stream is chosen.
+        state->controls()->press(QStringLiteral("audio"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = visible(QStringLiteral("trackRow_1"))));
+        shot(QStringLiteral("audio-picker"));
+        if (tv()) {
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(row));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(manager().audioStreamIndex(), std::optional<int>(2), 20000);
+        QTRY_VERIFY(!state->mutationRunning());
+
+        // The subtitle picker from its button, with the delay footer; plus
+        // moves the subtitles by 100 ms.
+        QTRY_VERIFY(!visible(QStringLiteral("trackRow_1")));
+        state->controls()->press(QStringLiteral("subtitles"));
+        QQuickItem *plus = nullptr;
+        QTRY_VERIFY((plus = visible(QStringLiteral("delayPlus"))));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(plus));
+        QTRY_COMPARE(state->panels()->subtitleDelay(), 0.1);
+        QTRY_COMPARE(visible(QStringLiteral("delayValue"))->property("text").toString(), QStringLiteral("+100 ms"));
+        shot(QStringLiteral("subtitle-picker-delay"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!visible(QStringLiteral("delayFooter")));
+
+        // The playback information from its key.
+        key(Qt::Key_I);
+        QTRY_VERIFY(visible(QStringLiteral("streamInfoList")));
+        QVERIFY(state->panels()->streamInfo()->rowCount() > 8);
+        shot(QStringLiteral("stream-info"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!visible(QStringLiteral("streamInfoList")));
+    }
+
+    void seekThumbnail()
+    {
+        VideoPlayerState *state = playerState();
+        QTRY_VERIFY_WITH_TIMEOUT(state->trickplay()->available(), 20000);
+        // A scrub held on the bar shows the tile of its position.
+        state->showControls();
+        state->seekBar()->dragStarted(3000);
+        state->seekBar()->dragMoved(6000);
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = visible(QStringLiteral("trickplayTile"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->property("ready").toBool(), 20000);
+        shot(QStringLiteral("trickplay-scrub"));
+        QVERIFY(!m_server->http().requestsTo(QStringLiteral("/Videos/{itemId}/Trickplay/{width}/{index}.jpg")).isEmpty());
+        state->seekBar()->dragEnded(6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->seekBar()->isScrubbing(), 10000);
+        if (manager().state().isPlaying() == false)
+            key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 10000);
+    }
+
+    void nextUpAndStillWatching()
+    {
+        VideoPlayerState *state = playerState();
+        // Episode 1 ends: next-up offers episode 2; Play Next moves on.
+        nearEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(state->prompts()->nextUpVisible(), 20000);
+        QQuickItem *playNext = nullptr;
+        QTRY_VERIFY((playNext = visible(QStringLiteral("nextUpPlay"))));
+        QCOMPARE(state->prompts()->nextUpCode(), QStringLiteral("S1:E2"));
+        shot(QStringLiteral("next-up"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("nextUpPlay"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().currentItem()->id(), QStringLiteral("pe2"), 30000);
+
+        // Episode 2 ends by itself after the next-up countdown; episode 3 is
+        // the second item in a row without the viewer: asked on its end.
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 30000);
+        nearEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(state->prompts()->nextUpVisible(), 20000);
+        QTRY_COMPARE(focusedName(), QStringLiteral("nextUpPlay"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().currentItem()->id(), QStringLiteral("pe3"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 30000);
+        nearEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(state->prompts()->nextUpVisible(), 20000);
+        QTRY_COMPARE(focusedName(), QStringLiteral("nextUpPlay"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("stillWatchingContinue")), 20000);
+        QVERIFY(!manager().state().isPlaying());
+        QTRY_COMPARE(focusedName(), QStringLiteral("stillWatchingContinue"));
+        shot(QStringLiteral("still-watching"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().currentItem()->id(), QStringLiteral("pe4"), 30000);
+        QCOMPARE(state->prompts()->itemsSinceInteraction(), 1);
+    }
+
+    void placeholderScreens()
+    {
+        for (const QString &path : {QStringLiteral("/player/next-up/pe1"), QStringLiteral("/player/still-watching/pe1")}) {
+            router().push(path);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 10000);
+            const QString name = path.contains(QLatin1String("next-up")) ? QStringLiteral("nextUpScreen")
+                                                                         : QStringLiteral("stillWatchingScreen");
+            QTRY_VERIFY(visible(name));
+            shot(name);
+            router().pop();
+        }
+    }
+};
+
+TARVO_TEST_MAIN(TestPlayerPromptsApp)
+#include "test_player_prompts_app.moc"
