@@ -32,6 +32,7 @@
 
 #include <QCoroTask>
 
+#include "../support/artwork_provider_ask.h"
 #include "../support/bench_figures.h"
 #include "../support/cached_posters.h"
 
@@ -40,26 +41,6 @@
 #include <vector>
 
 using namespace tarvo;
-
-namespace {
-
-// Asks the provider and waits in the event loop for the answer.
-QImage ask(ArtworkImageProvider &provider, const QString &id)
-{
-    QQuickImageResponse *response = provider.requestImageResponse(id, {});
-    QEventLoop loop;
-    QObject::connect(response, &QQuickImageResponse::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    loop.exec();
-    QImage image;
-    if (QQuickTextureFactory *factory = response->textureFactory()) {
-        image = factory->image();
-        delete factory;
-    }
-    delete response;
-    return image;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -95,7 +76,7 @@ int main(int argc, char *argv[])
     };
     // Warm up both sides (page cache, plugins, threads) on images not measured.
     for (int i = 0; i < 8; ++i) {
-        ask(provider, idFor(urls[i]));
+        tarvo::bench::askArtworkProvider(provider, idFor(urls[i]));
         QImageReader reader(paths[i]);
         reader.setScaledSize(boundedDecodeSize(reader.size(), kBound, std::nullopt));
         reader.read();
@@ -120,7 +101,7 @@ int main(int argc, char *argv[])
         QImage ours, theirs;
         auto measureOurs = [&] {
             timer.start();
-            ours = ask(provider, idFor(urls[i]));
+            ours = tarvo::bench::askArtworkProvider(provider, idFor(urls[i]));
             cached.push_back(timer.nsecsElapsed() / 1000.0);
         };
         auto measureBare = [&] {
@@ -152,7 +133,7 @@ int main(int argc, char *argv[])
     const QString hot = idFor(urls[count - 1]);
     for (int i = 0; i < 200; ++i) {
         timer.start();
-        ask(provider, hot);
+        tarvo::bench::askArtworkProvider(provider, hot);
         hits.push_back(timer.nsecsElapsed() / 1000.0);
     }
 

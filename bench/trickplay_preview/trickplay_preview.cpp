@@ -44,6 +44,7 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include "../support/artwork_provider_ask.h"
 #include "../support/bench_figures.h"
 
 #include <algorithm>
@@ -83,21 +84,6 @@ QByteArray sheetJpeg(int index)
     return out;
 }
 
-// Asks the provider and waits in the event loop for the answer.
-QImage ask(ArtworkImageProvider &provider, const QString &id)
-{
-    QQuickImageResponse *response = provider.requestImageResponse(id, {});
-    QEventLoop loop;
-    QObject::connect(response, &QQuickImageResponse::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    loop.exec();
-    QImage image;
-    if (QQuickTextureFactory *factory = response->textureFactory()) {
-        image = factory->image();
-        delete factory;
-    }
-    delete response;
-    return image;
-}
 
 void spin(int ms)
 {
@@ -210,7 +196,7 @@ int main(int argc, char *argv[])
 
     ArtworkImageProvider provider(stack.pipeline().handle());
     // Warm up both sides on a sheet the scrub does not reach first.
-    ask(provider, loader.sheetSource(kDurationMs - 1));
+    tarvo::bench::askArtworkProvider(provider, loader.sheetSource(kDurationMs - 1));
     {
         QImageReader reader(paths.back());
         reader.setClipRect(QRect(0, 0, kFrameWidth, kFrameHeight));
@@ -227,7 +213,7 @@ int main(int argc, char *argv[])
         loader.directionalPrefetch(at, at >= previous);
         const QString id = loader.sheetSource(at);
         const QRectF tile = loader.tileRect(at);
-        const QImage sheet = ask(provider, id);
+        const QImage sheet = tarvo::bench::askArtworkProvider(provider, id);
         ours.push_back(timer.nsecsElapsed() / 1000.0);
         if (sheet.isNull() || !QRectF(sheet.rect()).contains(tile)) {
             std::fprintf(stderr, "no sheet for %lld ms\n", static_cast<long long>(at));

@@ -268,8 +268,11 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY(!visible(QStringLiteral("delayFooter")));
 
-        // The playback information from its key.
-        key(Qt::Key_I);
+        // The playback information: its key on the desktop, its button on TV.
+        if (tv())
+            state->controls()->press(QStringLiteral("info"));
+        else
+            key(Qt::Key_I);
         QTRY_VERIFY(visible(QStringLiteral("streamInfoList")));
         QVERIFY(state->panels()->streamInfo()->rowCount() > 8);
         shot(QStringLiteral("stream-info"));

@@ -25,7 +25,8 @@ FocusScope {
 
     Column {
         id: column
-        width: parent.width
+        x: 20
+        width: parent.width - 40
         spacing: 8
         topPadding: 8
         Rectangle { width: parent.width; height: 1; color: "#1FFFFFFF" }

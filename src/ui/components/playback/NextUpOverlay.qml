@@ -48,6 +48,14 @@ Item {
         anchors.fill: parent
         radius: Theme.isPixel ? 0 : 18
     }
+    // The picture beneath may be as light as the texts.
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.isPixel ? 0 : 18
+        color: Theme.withOpacity(Theme.colors.surface, 0.7)
+        border.width: Theme.borders.cardBorder ? Theme.borders.cardBorder.width : 0
+        border.color: Theme.borders.cardBorder ? Theme.borders.cardBorder.color : "transparent"
+    }
     Column {
         id: column
         width: parent.width

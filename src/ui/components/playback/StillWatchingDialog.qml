@@ -17,6 +17,7 @@ FocusRestoringDialog {
         implicitHeight: content.implicitHeight + 48
         height: implicitHeight
         AdaptiveGlass { anchors.fill: parent; radius: 24 }
+        Rectangle { anchors.fill: parent; radius: 24; color: Theme.withOpacity(Theme.colors.surface, 0.82) }
         Column {
             id: content
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
