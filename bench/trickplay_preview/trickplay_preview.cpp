@@ -1,7 +1,7 @@
 // Seek thumbnails while scrubbing, against a bare decode.
 //
-// A two-hour item with 10 × 10 sheets of 320 × 180 frames, one every 10 s
-// (72 sheets of 3200 × 1800), all held fresh in the image disk cache. A
+// A two-hour item with 10 × 10 sheets of 320 × 180 frames, one every 2 s
+// (36 sheets of 3200 × 1800), all held fresh in the image disk cache. A
 // scripted scrub moves the hover over the bar in 640 steps of about one frame
 // time each, forward in bursts with a few jumps back. Ours: at each step the
 // player's loader plans and prefetches sheets in the seek direction (as the
@@ -58,7 +58,7 @@ namespace {
 
 constexpr qint64 kDurationMs = 2 * 3600 * 1000;
 constexpr int kFrameWidth = 320, kFrameHeight = 180, kColumns = 10, kRows = 10;
-constexpr qint64 kIntervalMs = 10'000;
+constexpr qint64 kIntervalMs = 2000;
 
 QByteArray sheetJpeg(int index)
 {
@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
     // The sheets, cached fresh for a day under the addresses the loader builds.
     const int sheets = int((kDurationMs - 1) / kIntervalMs / (kColumns * kRows)) + 1;
     const std::int64_t validUntil = QDateTime::currentMSecsSinceEpoch() + 24LL * 3600 * 1000;
-    std::vector<QString> paths(std::size_t(sheets), QString());
+    std::vector<QString> paths(static_cast<std::size_t>(sheets));
     for (int s = 0; s < sheets; ++s) {
         const QString url = *trickplay::imageUrl(*client, s, *loader.info(), itemId, loader.mediaSourceId());
         const QString name = QStringLiteral("sheet-%1.jpg").arg(s);
