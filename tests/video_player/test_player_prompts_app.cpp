@@ -175,17 +175,7 @@ private slots:
         QVERIFY(m_window);
         m_window->resize(tv() ? QSize(1920, 1080) : QSize(1280, 720));
 
-        // The guest, who has no password, signs in by keys.
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
-        for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
-            if (focusedName() == QStringLiteral("userCard_0"))
-                key(Qt::Key_Right);
-            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
-        key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(AppStateProviders::instance()->hasCurrentUser(), 20000);
+        QVERIFY(signInGuestByKeys(m_window));
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
         auto preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(PreferenceDeclarations::showDescriptionOnPause, true));
