@@ -1,13 +1,17 @@
 // The engine's picture: one frame through the software render API headless,
 // and under a virtual display the OpenGL video items, black before the first
-// frame and showing the clip after it, two items fed by one output.
+// frame and showing the clip after it, two items fed by one output, and a
+// stream opened before the window's next frame still showing its picture.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
 #include "playback/backend/media_kit_player_backend.h"
+#include "playback/engine/mpv_core.h"
 #include "playback/video/mpv_video_item.h"
 #include "playback/video/mpv_video_output.h"
 
+#include "fakes/fake_media_server.h"
 #include "test_clips.h"
 
+#include <QDir>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
@@ -110,6 +114,75 @@ private slots:
         save(frame, "software-frame");
         // Upright: the gradient band is near the bottom, not the top.
         QVERIFY(rowColours(frame, 72, 20, 140) > rowColours(frame, 18, 20, 140) + 8);
+    }
+
+    // The engine is made with the screen and playback asked for at once: a
+    // stream opened before the window has drawn the item waits for the render
+    // context rather than opening without video (the engine's "No render
+    // context set"); an item that is not shown holds nothing back.
+    void openBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("windowShown");
+        QTest::addColumn<bool>("itemShown");
+        QTest::newRow("window already up") << "before" << true;
+        QTest::newRow("window shown in the same turn") << "same turn" << true;
+        QTest::newRow("window shown later") << "later" << true;
+        QTest::newRow("hidden item") << "before" << false;
+    }
+
+    void openBeforeTheFirstFrame()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the OpenGL video item draws only on a (virtual) display");
+        QFETCH(QString, windowShown);
+        QFETCH(bool, itemShown);
+        const QString media = m_dir.filePath(QStringLiteral("served"));
+        QVERIFY(QDir().mkpath(media));
+        FakeMediaServer server(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(server.start());
+        const QString movie = server.itemIds(QStringLiteral("Movie")).first();
+        QFile::remove(media + QLatin1Char('/') + movie + QStringLiteral(".mp4"));
+        QVERIFY(QFile::copy(m_clip, media + QLatin1Char('/') + movie + QStringLiteral(".mp4")));
+
+        MediaKitPlayerBackend::Options options;
+        options.audioOutput = "null";
+        options.engine = {{"hwdec", "no"}};
+        MediaKitPlayerBackend backend(nullptr, options);
+        QQuickWindow window;
+        window.resize(340, 200);
+        MpvVideoItem item(window.contentItem());
+        item.setSize(QSizeF(320, 180));
+        item.setPosition(QPointF(10, 10));
+        item.setVisible(itemShown);
+        if (windowShown == QLatin1String("before")) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+
+        QSignalSpy loaded(&backend, &PlayerBackend::loaded);
+        QSignalSpy failed(&backend, &PlayerBackend::failed);
+        MpvCore *core = backend.core();
+        QVERIFY(core);
+        item.setOutput(backend.videoOutput());
+        if (windowShown == QLatin1String("same turn"))
+            window.show();
+        MediaOpenRequest request;
+        request.url = server.baseUrl() + QStringLiteral("/Videos/") + movie + QStringLiteral("/stream?static=true");
+        backend.open(request);
+        // Nothing is handed to the engine before the picture can be drawn.
+        QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), itemShown ? 0 : 1);
+        if (windowShown == QLatin1String("later"))
+            window.show();
+
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.size() + failed.size() > 0, 20000);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(loaded.size(), 1);
+        if (!itemShown)
+            return;
+        QVERIFY(backend.videoOutput()->isReady());
+        QCOMPARE(core->property(QStringLiteral("vid")).toString(), QStringLiteral("1"));
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, QRect(10, 10, 320, 180)) > 8), 20000);
     }
 
     void openGlItemsShowTheClip()

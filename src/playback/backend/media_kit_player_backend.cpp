@@ -186,6 +186,15 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
         m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
                                                                                  : MpvVideoOutput::Api::openGl);
         connect(m_video.get(), &MpvVideoOutput::ready, this, &MediaKitPlayerBackend::onVideoReady);
+        connect(m_video.get(), &MpvVideoOutput::itemDetached, this, [this] {
+            // The last item that was about to draw went away: the load waits
+            // for nothing any more.
+            if (m_waitingForVideo && m_video->itemCount() == 0) {
+                m_waitingForVideo = false;
+                if (m_loading)
+                    load();
+            }
+        });
     }
     core->setProperty(QStringLiteral("volume"), m_volume);
     core->setProperty(QStringLiteral("speed"), m_speed);
@@ -225,7 +234,7 @@ void MediaKitPlayerBackend::continueOpen()
         return;
     }
     // A file loaded before the render context exists plays without video:
-    // while an item waits for its first draw, the load waits for it.
+    // while an item is about to draw, the load waits for its first frame.
     m_waitingForVideo = m_video && m_video->itemCount() > 0 && !m_video->isReady();
     if (!m_waitingForVideo)
         load();

@@ -6,6 +6,9 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <utility>
 
 namespace tarvo {
 
@@ -15,13 +18,10 @@ class VideoRenderer final : public QQuickFramebufferObject::Renderer {
 public:
     ~VideoRenderer() override
     {
-        // The last item of an output frees its render context here, on the
-        // render thread with the context current.
-        if (m_output && m_attached) {
-            m_output->detachItem();
-            if (m_output->itemCount() == 0)
-                m_output->releaseOpenGl();
-        }
+        // The last renderer of an output frees its render context here, on
+        // the render thread with the context current.
+        if (m_output && m_attached && m_output->detachRenderer() == 0)
+            m_output->releaseOpenGl();
     }
 
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
@@ -34,12 +34,12 @@ public:
         MpvVideoOutput *output = static_cast<MpvVideoItem *>(item)->videoOutput();
         if (output == m_output)
             return;
-        if (m_output && m_attached)
-            m_output->detachItem();
+        if (m_output && m_attached && m_output->detachRenderer() == 0)
+            m_output->releaseOpenGl();
         m_output = output;
         m_attached = false;
         if (m_output) {
-            m_output->attachItem();
+            m_output->attachRenderer();
             m_attached = true;
         }
     }
@@ -63,7 +63,11 @@ private:
 
 MpvVideoItem::MpvVideoItem(QQuickItem *parent) : QQuickFramebufferObject(parent) {}
 
-MpvVideoItem::~MpvVideoItem() = default;
+MpvVideoItem::~MpvVideoItem()
+{
+    if (m_attached)
+        m_attached->detachItem();
+}
 
 QObject *MpvVideoItem::output() const { return m_output; }
 
@@ -77,8 +81,50 @@ void MpvVideoItem::setOutput(QObject *output)
     m_output = video;
     if (m_output)
         connect(m_output, &MpvVideoOutput::frameAvailable, this, &QQuickItem::update);
+    updateAttachment();
     update();
     emit outputChanged();
+}
+
+void MpvVideoItem::updateAttachment()
+{
+    const bool draws = m_output && window() && isVisible() && width() > 0 && height() > 0 && !m_cannotDraw;
+    MpvVideoOutput *wanted = draws ? m_output.data() : nullptr;
+    if (wanted == m_attached)
+        return;
+    if (MpvVideoOutput *previous = std::exchange(m_attached, wanted))
+        previous->detachItem();
+    if (wanted)
+        wanted->attachItem();
+}
+
+void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
+        updateAttachment();
+}
+
+void MpvVideoItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickFramebufferObject::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.isEmpty() != oldGeometry.isEmpty())
+        updateAttachment();
+}
+
+QSGNode *MpvVideoItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *data)
+{
+    // On the render thread, the GUI thread waiting: a window drawn without
+    // OpenGL (the software renderer) never shows the picture, so the item
+    // lets the load go on without it.
+    QQuickWindow *w = window();
+    if (w && w->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) {
+        if (!m_cannotDraw.exchange(true))
+            QMetaObject::invokeMethod(this, &MpvVideoItem::updateAttachment, Qt::QueuedConnection);
+        delete node;
+        return nullptr;
+    }
+    return QQuickFramebufferObject::updatePaintNode(node, data);
 }
 
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const { return new VideoRenderer; }

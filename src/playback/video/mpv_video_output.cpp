@@ -40,6 +40,7 @@ void MpvVideoOutput::detachItem()
     int items = m_items.load();
     while (items > 0 && !m_items.compare_exchange_weak(items, items - 1)) {
     }
+    emit itemDetached();
 }
 
 bool MpvVideoOutput::createContext()

@@ -30,11 +30,16 @@ public:
 
     Api api() const { return m_api; }
     bool isReady() const { return m_context.load() != nullptr; }
-    // Items that show this output; the backend holds a load back until the
-    // output is ready while any item is attached.
+    // Items about to draw this output (shown in a window), counted on the
+    // GUI thread: the backend holds a load back until the output is ready
+    // while any item is attached, and goes on when the last one leaves.
     void attachItem();
     void detachItem();
     int itemCount() const { return m_items; }
+    // Renderers on the render thread; the last one to go frees the OpenGL
+    // render context. Returns the renderers left.
+    void attachRenderer() { ++m_renderers; }
+    int detachRenderer() { return --m_renderers; }
 
     // Software API: the current frame scaled into an image of the size
     // (black before the first frame); a null image when the engine refused.
@@ -50,6 +55,8 @@ signals:
     void frameAvailable();
     // The render context exists; a file loaded from now on shows video.
     void ready();
+    // An item stopped waiting to draw (GUI thread).
+    void itemDetached();
 
 private:
     bool createContext();
@@ -60,6 +67,7 @@ private:
     std::atomic<mpv_render_context *> m_context{nullptr};
     QMutex m_renderLock;
     std::atomic_int m_items{0};
+    std::atomic_int m_renderers{0};
     std::atomic_bool m_updateQueued{false};
 };
 
