@@ -1,10 +1,11 @@
 // CPU time of 10 s of a 720p clip played in the video player screen (libmpv
 // drawing through OpenGL into the screen's video item) with its controls
 // hidden, next to the mpv program playing the same address on the same
-// display. Needs a display: run it under xvfb-run. The loopback server runs on
+// display (and next to mpv forced onto the OpenGL renderer the player uses).
+// Needs a display: run it under xvfb-run. The loopback server runs on
 // a thread of this process whose time is left out of ours; the program's time
 // is read from /proc while it plays, past its start. Three runs each; prints
-// both medians and a last line "ratio app/mpv: X".
+// the medians and a last line "ratio app/mpv: X".
 #include "app/static_qml_plugins.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
@@ -98,12 +99,13 @@ std::optional<double> appRun(PlaybackManager &manager, QQuickItem *screen, const
     return spent;
 }
 
-std::optional<double> mpvRun(const QString &mpv, const QString &url)
+std::optional<double> mpvRun(const QString &mpv, const QString &url, const QStringList &extra = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(mpv, {QStringLiteral("--no-config"), QStringLiteral("--hwdec=no"), QStringLiteral("--ao=null"),
-                        QStringLiteral("--geometry=1280x720"), url});
+    process.start(mpv, QStringList{QStringLiteral("--no-config"), QStringLiteral("--hwdec=no"), QStringLiteral("--ao=null"),
+                                   QStringLiteral("--geometry=1280x720")}
+                           + extra + QStringList{url});
     if (!process.waitForStarted(10000))
         return std::nullopt;
     const QString stat = QStringLiteral("/proc/%1/stat").arg(process.processId());
@@ -151,19 +153,31 @@ int main(int argc, char *argv[])
     const std::shared_ptr<PlaybackManager> manager = rig.manager;
     QQuickItem *screen = rig.screen;
 
-    std::vector<double> ours, theirs;
+    // On a display without a GPU (Xvfb: OpenGL through the llvmpipe
+    // rasteriser) mpv's own OpenGL output refuses the software renderer and
+    // the program falls back to its SDL output; the player draws through
+    // mpv's OpenGL renderer whatever the display. The second reference
+    // forces that renderer, for a like-for-like figure beside the first.
+    const QStringList sameRenderer{QStringLiteral("--vo=gpu"), QStringLiteral("--gpu-sw")};
+    std::vector<double> ours, theirs, theirsGl;
     for (int i = 0; i < kRuns; ++i) {
         const auto a = appRun(*manager, screen, movie);
         const auto b = mpvRun(mpv, url);
-        if (!a || !b)
+        const auto c = mpvRun(mpv, url, sameRenderer);
+        if (!a || !b || !c)
             return 1;
         ours.push_back(*a);
         theirs.push_back(*b);
-        std::printf("run %d: player screen %.2f s, mpv %.2f s of CPU in %d s\n", i + 1, *a, *b, kMeasureMs / 1000);
+        theirsGl.push_back(*c);
+        std::printf("run %d: player screen %.2f s, mpv %.2f s, mpv --vo=gpu --gpu-sw %.2f s of CPU in %d s\n", i + 1,
+                    *a, *b, *c, kMeasureMs / 1000);
     }
     const double o = median(ours);
     const double t = median(theirs);
+    const double g = median(theirsGl);
     std::printf("median CPU time, player screen, controls hidden: %.2f s\n", o);
+    std::printf("median CPU time, mpv --no-config --hwdec=no --ao=null --vo=gpu --gpu-sw: %.2f s\n", g);
+    std::printf("ratio app/mpv with the same renderer: %.3f\n", o / g);
     std::printf("median CPU time, mpv --no-config --hwdec=no --ao=null: %.2f s\n", t);
     std::printf("ratio app/mpv: %.3f\n", o / t);
     return 0;

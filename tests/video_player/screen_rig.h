@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <typed_preference_store/preference_store.h>
 
 namespace tarvo::test {
@@ -97,6 +99,8 @@ struct ScreenRig {
         c.castActive = [this] { return castActive; };
         c.syncPlayInGroup = [this] { return inSyncPlayGroup; };
         c.osd = osdFacts;
+        if (addCollaborators)
+            addCollaborators(c);
         VideoPlayerPageHooks hooks;
         hooks.isCurrentRoute = [this] { return !overlayAbove; };
         hooks.dismissTopOverlay = [this] { return std::exchange(overlayAbove, false); };
@@ -148,6 +152,8 @@ struct ScreenRig {
     bool castActive = false;
     bool inSyncPlayGroup = false;
     OsdControlsFacts osdFacts;
+    // Collaborators a test adds to the ones above before the screen opens.
+    std::function<void(VideoPlayerCollaborators &)> addCollaborators;
     std::unique_ptr<VideoPlayerState> state;
 };
 

@@ -67,26 +67,14 @@ struct HdrRig : ScreenRig {
         hooks.restartVideo = [this] { ++videoRestarts; };
         hooks.hideStats = [this] { ++statsHidden; };
         output = std::make_shared<HdrOutput>(clock, std::move(hooks));
+        addCollaborators = [this](VideoPlayerCollaborators &c) {
+            c.hdrOutput = output;
+            c.hdrDisplay = display;
+            c.hdrOverlay = overlay;
+        };
     }
     // The screen goes before the counters its hooks write.
     ~HdrRig() { state.reset(); }
-
-    VideoPlayerState &openWithHdr()
-    {
-        // The rig builds the collaborators; the HDR ones are added here.
-        VideoPlayerCollaborators c;
-        c.manager = manager;
-        c.preferences = prefs;
-        c.clock = clock;
-        c.window = &window;
-        c.layout = [this] { return layout; };
-        c.hdrOutput = output;
-        c.hdrDisplay = display;
-        c.hdrOverlay = overlay;
-        state = std::make_unique<VideoPlayerState>(std::move(c), VideoPlayerPageHooks{});
-        state->firstFrameShown();
-        return *state;
-    }
 
     void playStreams(nlohmann::json streams, bool preroll = false)
     {
@@ -149,7 +137,7 @@ private slots:
         QFETCH(QString, gamma);
         QFETCH(bool, expected);
         HdrRig rig;
-        VideoPlayerState &state = rig.openWithHdr();
+        VideoPlayerState &state = rig.open();
         rig.playStreams(nlohmann::json::parse(streams.toStdString()), preroll);
         rig.output->setContentTransfer(gamma);
         QCOMPARE(state.isHdrPlaybackContent(), expected);
@@ -188,7 +176,7 @@ private slots:
         rig.setPreference(PreferenceDeclarations::autoHdrSwitchingBehavior, behavior);
         rig.window.fullscreen = fullscreen;
         rig.display->enabled = alreadyOn;
-        rig.openWithHdr();
+        rig.open();
         rig.playStreams(hdrContent ? kHdr10 : nlohmann::json::array({video({{"VideoRange", "SDR"}})}));
         QTRY_VERIFY(rig.state->hdrSwitchingIdle());
         QCOMPARE(rig.display->switches(), whilePlaying);
@@ -205,7 +193,7 @@ private slots:
     {
         HdrRig rig;
         rig.setPreference(PreferenceDeclarations::autoHdrSwitchingBehavior, pref::AutoHdrSwitchingBehavior::whenFullscreen);
-        VideoPlayerState &state = rig.openWithHdr();
+        VideoPlayerState &state = rig.open();
         rig.playStreams(kHdr10);
         QVERIFY(rig.display->switches().isEmpty());
         state.toggleDesktopFullscreen();
@@ -225,7 +213,7 @@ private slots:
     {
         HdrRig rig;
         rig.setPreference(PreferenceDeclarations::autoHdrSwitchingBehavior, pref::AutoHdrSwitchingBehavior::always);
-        VideoPlayerState &state = rig.openWithHdr();
+        VideoPlayerState &state = rig.open();
         QCOMPARE(rig.output->presenter(), &state);
         QVERIFY(!state.videoShowsThrough()); // never engaged on this platform
         rig.playStreams(kHdr10);
@@ -252,7 +240,7 @@ private slots:
         HdrRig rig;
         rig.display = nullptr;
         rig.setPreference(PreferenceDeclarations::autoHdrSwitchingBehavior, pref::AutoHdrSwitchingBehavior::always);
-        VideoPlayerState &state = rig.openWithHdr();
+        VideoPlayerState &state = rig.open();
         rig.playStreams(kHdr10);
         QTRY_VERIFY(state.hdrSwitchingIdle());
         rig.clock->advance(HdrOutput::kRenegotiateDelayMs);
