@@ -18,6 +18,25 @@ add_library(tarvo_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.cpp)
 target_link_libraries(tarvo_pch PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 target_precompile_headers(tarvo_pch PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
 
+# QML files are always compiled ahead of time to byte code. An optimised build
+# also has their typed bindings and functions turned into C++; an unoptimised
+# build does not: that C++ is then the slowest part of building a QML module
+# (a third of the build's generated steps and a tenth of its compile time), and
+# at -O0 it runs no faster than the engine's own byte code and JIT.
+set(TARVO_QML_NATIVE_CODE auto CACHE STRING
+  "Compile QML bindings and functions to C++ too: auto (all but Debug builds), ON or OFF")
+set_property(CACHE TARVO_QML_NATIVE_CODE PROPERTY STRINGS auto ON OFF)
+if(TARVO_QML_NATIVE_CODE STREQUAL "auto")
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(tarvo_qml_native_code OFF)
+  else()
+    set(tarvo_qml_native_code ON)
+  endif()
+else()
+  set(tarvo_qml_native_code ${TARVO_QML_NATIVE_CODE})
+endif()
+message(STATUS "QML compiled to C++: ${tarvo_qml_native_code}")
+
 # Common settings for a first-party target: warnings, unity batches, the shared
 # precompiled header (NO_PCH: none, for a program of one small file).
 function(tarvo_configure_target target)
@@ -25,6 +44,11 @@ function(tarvo_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(TARVO_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
+  if(NOT tarvo_qml_native_code)
+    # Read by qt_add_qml_module's cache generation at generate time, so it
+    # holds for a module set up before this call too.
+    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   endif()
   if(NOT ARG_NO_PCH)
     set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tarvo_pch)
