@@ -19,6 +19,8 @@ FocusableWrapper {
     property color textColor: Theme.colors.onSurface
     signal chosen()
 
+    readonly property bool isExpander: kind === "expander"
+
     readonly property color drawColor: activeFocus ? resolvedFocusColor
                                      : kind === "action" ? accentColor
                                      : kind === "expander" ? Theme.withOpacity(textColor, 0.72)
@@ -104,7 +106,7 @@ FocusableWrapper {
             id: trailing
             visible: row.kind === "expander" || row.trailingIcon.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            icon: row.kind === "expander" ? (row.expanded ? "expand_less" : "expand_more") : row.trailingIcon
+            icon: row.isExpander ? (row.expanded ? "expand_less" : "expand_more") : row.trailingIcon
             size: 18
             color: row.kind === "expander" ? row.drawColor : row.accentColor
         }
