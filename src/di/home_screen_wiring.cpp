@@ -49,7 +49,13 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
 {
     auto services = std::make_unique<HomeScreenServices>(nullptr);
     ServiceRegistry *r = &registry;
-    services->viewModel = [r] { return r->maybeGet<HomeViewModel>(); };
+    // The home view model belongs to a signed-in session: without a server
+    // client the screen shows no rows rather than building one.
+    services->viewModel = [r]() -> std::shared_ptr<HomeViewModel> {
+        if (!r->maybeGet<MediaServerClient>())
+            return nullptr;
+        return r->maybeGet<HomeViewModel>();
+    };
     services->preferences = [r] { return r->maybeGet<UserPreferences>(); };
     services->background = [r] { return r->maybeGet<BackgroundService>(); };
     services->themeMusic = [r] { return r->maybeGet<ThemeMusicService>(); };

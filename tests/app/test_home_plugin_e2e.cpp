@@ -98,7 +98,10 @@ private slots:
         awaitTask(preferences->set(D::displayCollectionsRows, true));
 
         const auto home = registry().get<HomeViewModel>();
+        // The home screen may be loading already: a load asked meanwhile runs
+        // as its rerun, after the awaited call returned.
         awaitTask(home->load(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && rowOf(home->rows(), collection.stableId()), 30000);
         const HomeRowList rows = home->rows();
         const HomeRow *trending = rowOf(rows, QStringLiteral("seerr_trending"));
         QVERIFY(trending);
@@ -121,7 +124,7 @@ private slots:
         QVERIFY(changed.count() >= 1);
         QVERIFY(!plugin->seerrAvailable());
         awaitTask(home->refresh(), 30000);
-        QVERIFY(!rowOf(home->rows(), QStringLiteral("seerr_trending")));
+        QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && !rowOf(home->rows(), QStringLiteral("seerr_trending")), 30000);
     }
 };
 
