@@ -37,6 +37,7 @@
 
 #include <QCoroTask>
 
+#include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
 #include "../support/cached_posters.h"
 
@@ -143,9 +144,7 @@ std::vector<double> scrollRun(QQmlEngine &engine, const char *qml, const QString
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QSG_RENDER_LOOP", "basic");
+    tarvo::bench::useFrameBenchPlatform();
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 400;
     constexpr double kStep = 12; // pixels per frame

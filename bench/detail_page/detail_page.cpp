@@ -43,6 +43,7 @@
 
 #include <QCoroTask>
 
+#include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
 
 #include <cstdio>
@@ -129,9 +130,7 @@ double openRun(QQmlEngine &engine, QQuickWindow &window, const char *qml, const 
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QSG_RENDER_LOOP", "basic");
+    tarvo::bench::useFrameBenchPlatform();
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
 

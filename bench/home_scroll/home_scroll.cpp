@@ -29,6 +29,7 @@
 #include "ui/screens/home/home_screen_model.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
+#include "../support/frame_bench_platform.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/device_info.h>
@@ -213,9 +214,7 @@ std::vector<double> keyRun(QQuickItem *item, const std::function<bool()> &prepar
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QSG_RENDER_LOOP", "basic");
+    tarvo::bench::useFrameBenchPlatform();
     PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
     QGuiApplication app(argc, argv);
     const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;

@@ -40,6 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
 
 #include <algorithm>
@@ -166,9 +167,7 @@ Run measure(QQuickItem *item, const QString &gridName, int frames, const std::fu
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QSG_RENDER_LOOP", "basic");
+    tarvo::bench::useFrameBenchPlatform();
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1500;
 

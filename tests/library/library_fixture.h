@@ -11,10 +11,8 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
-#include "server_core/device_info.h"
+#include "signed_in_server.h"
 #include "server_core/media_server_client.h"
-#include "server_emby/emby_media_server_client.h"
-#include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -57,32 +55,14 @@ inline nlohmann::json generatedLibrary(const QString &libraryId, const QString &
     return items;
 }
 
-struct LibraryRig {
-    FakeMediaServer server;
-    QTemporaryDir dir;
-    std::shared_ptr<MediaServerClient> client;
-    std::unique_ptr<PreferenceStore> store;
-    std::shared_ptr<UserPreferences> preferences;
+struct LibraryRig : SignedInFakeServer {
     UserDataSync userData;
     std::shared_ptr<const ParentalFilter> parental = ParentalFilter::empty();
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> myRatings;
 
     explicit LibraryRig(FakeFlavour flavour = FakeFlavour::jellyfin)
-        : server(FakeMediaServerOptions{flavour})
+        : SignedInFakeServer(flavour)
     {
-        if (!server.start())
-            qFatal("fake server did not start");
-        const DeviceInfo device{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
-                                QStringLiteral("0.1.0")};
-        if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
-        else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
-        client->setUserId(server.demoUserId());
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        store = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("preferences.json")));
-        store->initBlocking();
-        preferences = std::make_shared<UserPreferences>(*store);
     }
 
     std::unique_ptr<LibraryBrowseViewModel> grid(LibraryBrowseRoute route)
@@ -104,16 +84,7 @@ struct LibraryRig {
     }
 
     // The item-list requests of the pages (not the library's own item).
-    QList<FakeRequest> pageRequests() const
-    {
-        static const QRegularExpression listPath(QStringLiteral("/Items$"));
-        QList<FakeRequest> out;
-        for (const FakeRequest &r : const_cast<FakeMediaServer &>(server).http().requests()) {
-            if (listPath.match(r.path).hasMatch())
-                out << r;
-        }
-        return out;
-    }
+    QList<FakeRequest> pageRequests() const { return requests(QStringLiteral("/Items$")); }
 
     void forget() { server.http().clearRequests(); }
 };
