@@ -28,6 +28,7 @@
 
 #include "../app/application_start.h"
 #include "await_task.h"
+#include "player_window_helpers.h"
 #include "quick_items.h"
 #include "test_clips.h"
 #include "test_registry.h"
@@ -95,27 +96,11 @@ class TestPlayerPromptsApp : public QObject {
     AppRouter &router() { return m_app->navigation().router(); }
     PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
     QString focusedName() const { return focusedItemName(m_window); }
-    VideoPlayerState *playerState()
-    {
-        QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("videoPlayerScreen"));
-        return screen ? qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>()) : nullptr;
-    }
-    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::sendKeyEvent(QTest::Press, m_window, Qt::Key(k), QString(), modifiers);
-        QTest::sendKeyEvent(QTest::Release, m_window, Qt::Key(k), QString(), modifiers);
-    }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
-    }
+    VideoPlayerState *playerState() { return playerStateIn(m_window); }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressKey(m_window, k, modifiers); }
+    void shot(const QString &name) { saveShot(m_window, m_layout, name); }
     QQuickItem *visible(const QString &name) { return findVisibleNamedItem(m_window->contentItem(), name); }
-    QPoint centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
+    QPoint centreOf(QQuickItem *item) const { return sceneCentre(item); }
     void play(const QStringList &ids)
     {
         json items = json::array();
