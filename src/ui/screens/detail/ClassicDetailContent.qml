@@ -14,6 +14,8 @@ FocusScope {
     property var viewModel
     property bool compact: false
     property bool tv: false
+    // The page's route is the one shown.
+    property bool routeActive: true
     readonly property alias page: pageModel
     readonly property alias actionRow: actions
     readonly property real inset: compact ? 16 : 48
@@ -441,8 +443,10 @@ FocusScope {
     Component.onCompleted: {
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(actions.primary)
+        // Content that arrives after the page was left takes no focus from
+        // the page now shown.
         Qt.callLater(() => {
-            if (actions && actions.primary)
+            if (actions && actions.primary && root.routeActive)
                 actions.primary.forceActiveFocus()
         })
     }

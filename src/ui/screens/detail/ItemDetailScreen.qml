@@ -59,6 +59,7 @@ FocusScope {
                 viewModel: detailScreen.vm
                 compact: detailScreen.compact
                 tv: detailScreen.tv
+                routeActive: !detailScreen.route || detailScreen.route.active
             }
         }
     }
