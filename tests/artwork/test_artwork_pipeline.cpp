@@ -24,15 +24,22 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("priority");
         QTest::addColumn<bool>("auth");
+        QTest::addColumn<int>("radius"); // 0: square corners
+        QTest::addColumn<QSize>("box");
         QTest::addColumn<QString>("prefix");
         QTest::newRow("width") << "http://127.0.0.1:1/Items/a/Images/Primary?maxWidth=300" << 240 << 0 << "normal"
-                               << false << "w240/normal/";
-        QTest::newRow("height, high, auth") << "https://h/x?a=b&c=%20d" << 0 << 300 << "high" << true
+                               << false << 0 << QSize() << "w240/normal/";
+        QTest::newRow("height, high, auth") << "https://h/x?a=b&c=%20d" << 0 << 300 << "high" << true << 0 << QSize()
                                             << "h300/high+auth/";
-        QTest::newRow("both, low") << "http://h/x" << 100 << 50 << "low" << false << "w100h50/low/";
-        QTest::newRow("full, local path") << "/home/u/.cache/poster 1.jpg" << 0 << 0 << "normal" << false
-                                          << "full/normal/";
-        QTest::newRow("windows path") << "C:\\Users\\u\\poster.jpg" << 64 << 0 << "normal" << false << "w64/normal/";
+        QTest::newRow("both, low") << "http://h/x" << 100 << 50 << "low" << false << 0 << QSize() << "w100h50/low/";
+        QTest::newRow("full, local path") << "/home/u/.cache/poster 1.jpg" << 0 << 0 << "normal" << false << 0
+                                          << QSize() << "full/normal/";
+        QTest::newRow("windows path") << "C:\\Users\\u\\poster.jpg" << 64 << 0 << "normal" << false << 0 << QSize()
+                                      << "w64/normal/";
+        QTest::newRow("rounded card") << "http://h/x" << 320 << 0 << "normal" << false << 10 << QSize(150, 225)
+                                      << "w320-r10-150x225/normal/";
+        QTest::newRow("full, circle") << "http://h/x" << 0 << 0 << "low" << false << 60 << QSize(120, 120)
+                                      << "full-r60-120x120/low/";
     }
     void imageIds()
     {
@@ -41,6 +48,8 @@ private slots:
         QFETCH(int, height);
         QFETCH(QString, priority);
         QFETCH(bool, auth);
+        QFETCH(int, radius);
+        QFETCH(QSize, box);
         QFETCH(QString, prefix);
         ArtworkRequest request;
         request.source = source;
@@ -48,6 +57,8 @@ private slots:
             request.width = width;
         if (height)
             request.height = height;
+        if (radius)
+            request.rounding = ArtworkRounding{radius, box.width(), box.height()};
         request.priority = *parseImageFetchPriority(priority);
         request.withAuthorization = auth;
         const QString id = artworkImageId(request);
@@ -68,6 +79,10 @@ private slots:
         QTest::newRow("priority case") << "full/High/aHR0cA";
         QTest::newRow("not base64") << "full/normal/@@@";
         QTest::newRow("extra part") << "full/normal/aHR0cA/x";
+        QTest::newRow("rounding without a bound") << "-r10-150x225/normal/aHR0cA";
+        QTest::newRow("radius past half the box") << "w100-r80-150x150/normal/aHR0cA";
+        QTest::newRow("empty box") << "w100-r10-0x225/normal/aHR0cA";
+        QTest::newRow("no radius") << "w100-r0-150x225/normal/aHR0cA";
     }
     void badIds()
     {
@@ -80,8 +95,8 @@ private slots:
         QVERIFY(!answer.error.isEmpty());
     }
 
-    // Network, then disk, then memory: one download; each bound is its own
-    // decode, never larger than the image.
+    // Network, then disk, then memory: one download; each bound (and each
+    // rounding) is its own decode, never larger than the image.
     void cacheSteps()
     {
         ArtworkRig rig;
@@ -98,11 +113,20 @@ private slots:
         // A size the Image asks for applies only without a bound in the id.
         QCOMPARE(rig.ask(artId(url), QSize(50, 0)).image.size(), QSize(50, 75));
         QCOMPARE(rig.ask(artId(url, 60), QSize(20, 0)).image.size(), QSize(60, 90));
+        // Rounded corners are a decode of their own, cut into the image.
+        ArtworkRequest rounded;
+        rounded.source = url;
+        rounded.width = 60;
+        rounded.rounding = ArtworkRounding{5, 40, 60};
+        const QImage corners = rig.ask(artworkImageId(rounded)).image;
+        QCOMPARE(corners.size(), QSize(60, 90));
+        QCOMPARE(qAlpha(corners.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(corners.pixel(30, 45)), 255);
         QCOMPARE(rig.imageRequests().size(), 1);
-        QCOMPARE(rig.stack->memory().count(), 4);
+        QCOMPARE(rig.stack->memory().count(), 5);
 
         // Dropped from memory in every size; the disk keeps the file.
-        QCOMPARE(rig.stack->pipeline().evict(url), 4);
+        QCOMPARE(rig.stack->pipeline().evict(url), 5);
         QCOMPARE(rig.ask(artId(url, 60)).image.size(), QSize(60, 90));
         QCOMPARE(rig.imageRequests().size(), 1);
     }

@@ -2,6 +2,7 @@
 
 #include "test_registry.h"
 
+#include "data/artwork/artwork_rounding.h"
 #include "data/artwork/artwork_rules.h"
 #include "data/artwork/image_lru.h"
 
@@ -13,6 +14,8 @@ using namespace tarvo;
 Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(tarvo::ArtworkRounding)
+Q_DECLARE_METATYPE(std::optional<tarvo::ArtworkRounding>)
 
 class ArtworkRulesTest : public QObject {
     Q_OBJECT
@@ -115,6 +118,81 @@ private slots:
         QFETCH(std::optional<int>, maxHeight);
         QFETCH(QSize, expected);
         QCOMPARE(boundedDecodeSize(source, maxWidth, maxHeight), expected);
+    }
+
+    void rounding_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<std::optional<ArtworkRounding>>("expected");
+        const std::optional<ArtworkRounding> none;
+        QTest::newRow("card") << 10.0 << QSizeF(150, 225) << std::optional(ArtworkRounding{10, 150, 225});
+        QTest::newRow("person: a circle") << 999.0 << QSizeF(150, 150) << std::optional(ArtworkRounding{75, 150, 150});
+        QTest::newRow("whole pixels") << 10.4 << QSizeF(149.6, 224.5) << std::optional(ArtworkRounding{10, 150, 225});
+        QTest::newRow("no radius") << 0.0 << QSizeF(150, 225) << none;
+        QTest::newRow("radius not a number") << std::nan("") << QSizeF(150, 225) << none;
+        QTest::newRow("no box yet") << 10.0 << QSizeF(150, 0) << none;
+    }
+    void rounding()
+    {
+        QFETCH(double, radius);
+        QFETCH(QSizeF, box);
+        QFETCH(std::optional<ArtworkRounding>, expected);
+        QCOMPARE(artworkRounding(radius, box.width(), box.height()), expected);
+    }
+
+    // Corners cut into an image filled with one colour: `cut` pixels become
+    // transparent, `kept` ones keep the colour; pixels outside the crop are
+    // never shown and stay as they were.
+    void roundedCorners_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<ArtworkRounding>("rounding");
+        QTest::addColumn<QList<QPoint>>("cut");
+        QTest::addColumn<QList<QPoint>>("kept");
+        const int rgb = QImage::Format_RGB32;
+        // Decoded at twice the box: a radius of 10 is 20 image pixels.
+        QTest::newRow("poster shown whole") << QSize(200, 300) << rgb << ArtworkRounding{10, 100, 150}
+            << QList<QPoint>{{0, 0}, {3, 3}, {199, 0}, {0, 299}, {199, 299}, {5, 5}}
+            << QList<QPoint>{{7, 7}, {20, 0}, {0, 20}, {100, 150}, {199, 150}};
+        QTest::newRow("wide image cropped") << QSize(300, 100) << rgb << ArtworkRounding{10, 100, 100}
+            << QList<QPoint>{{100, 0}, {99, 0}, {199, 99}, {100, 99}}
+            << QList<QPoint>{{150, 0}, {100, 50}, {0, 0}, {299, 99}, {50, 50}};
+        QTest::newRow("circle") << QSize(120, 120) << rgb << ArtworkRounding{30, 60, 60}
+            << QList<QPoint>{{0, 0}, {10, 10}, {119, 119}, {0, 119}}
+            << QList<QPoint>{{60, 5}, {5, 60}, {60, 60}, {114, 60}, {25, 25}};
+        QTest::newRow("with an alpha channel") << QSize(100, 150) << int(QImage::Format_ARGB32)
+            << ArtworkRounding{10, 100, 150} << QList<QPoint>{{0, 0}, {99, 149}} << QList<QPoint>{{10, 0}, {50, 75}};
+    }
+    void roundedCorners()
+    {
+        QFETCH(QSize, image);
+        QFETCH(int, format);
+        QFETCH(ArtworkRounding, rounding);
+        QFETCH(QList<QPoint>, cut);
+        QFETCH(QList<QPoint>, kept);
+        const QColor colour(200, 100, 50);
+        QImage source(image, QImage::Format(format));
+        source.fill(colour);
+        const QImage rounded = withRoundedCorners(source, rounding);
+        QCOMPARE(rounded.size(), image);
+        QCOMPARE(rounded.format(), QImage::Format_ARGB32_Premultiplied);
+        for (const QPoint &at : cut)
+            QVERIFY2(rounded.pixel(at) == 0, qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+        for (const QPoint &at : kept)
+            QVERIFY2(rounded.pixel(at) == colour.rgb(), qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+        // The curve is smoothed, and every pixel stays premultiplied.
+        int partial = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = rounded.pixel(x, y);
+                partial += qAlpha(pixel) > 0 && qAlpha(pixel) < 255;
+                QVERIFY(qRed(pixel) <= qAlpha(pixel) && qGreen(pixel) <= qAlpha(pixel) && qBlue(pixel) <= qAlpha(pixel));
+            }
+        }
+        QVERIFY(partial > 0);
+        QCOMPARE(source.pixel(0, 0), colour.rgb()); // the caller's copy is untouched
     }
 
     void localPaths_data()

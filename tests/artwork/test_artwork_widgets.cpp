@@ -75,19 +75,22 @@ private slots:
         QTest::addColumn<int>("explicitWidth");
         QTest::addColumn<qreal>("aspect");
         QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<qreal>("radius");
         QTest::addColumn<QString>("bound"); // "w240", "h300", "full", "" (no size yet)
-        QTest::newRow("150 at 1.5") << 150.0 << 0.0 << 1.5 << 0 << 0 << 0.0 << 1920 << "w240";
-        QTest::newRow("150 at 3") << 150.0 << 0.0 << 3.0 << 0 << 0 << 0.0 << 1920 << "w300";
-        QTest::newRow("icon at the minimum") << 20.0 << 20.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "w64";
-        QTest::newRow("capped") << 5000.0 << 0.0 << 2.0 << 0 << 0 << 0.0 << 1920 << "w1920";
-        QTest::newRow("tall backdrop box") << 1280.0 << 900.0 << 1.0 << 0 << 0 << 16.0 / 9 << 1920 << "w1600";
-        QTest::newRow("no aspect") << 1280.0 << 900.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "w1280";
-        QTest::newRow("bounded cell") << 200.0 << 300.0 << 1.25 << 0 << 0 << 0.0 << 1024 << "w260";
-        QTest::newRow("bounded cap") << 1000.0 << 0.0 << 2.0 << 0 << 0 << 0.0 << 1024 << "w1024";
-        QTest::newRow("height only") << 0.0 << 300.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "h300";
-        QTest::newRow("not laid out") << 0.0 << 0.0 << 1.0 << 0 << 0 << 0.0 << 1920 << "";
-        QTest::newRow("mode none") << 300.0 << 200.0 << 1.0 << 1 << 0 << 0.0 << 1920 << "full";
-        QTest::newRow("explicit width") << 300.0 << 200.0 << 2.0 << 0 << 333 << 0.0 << 1920 << "w333";
+        QTest::newRow("150 at 1.5") << 150.0 << 0.0 << 1.5 << 0 << 0 << 0.0 << 1920 << 0.0 << "w240";
+        QTest::newRow("150 at 3") << 150.0 << 0.0 << 3.0 << 0 << 0 << 0.0 << 1920 << 0.0 << "w300";
+        QTest::newRow("icon at the minimum") << 20.0 << 20.0 << 1.0 << 0 << 0 << 0.0 << 1920 << 0.0 << "w64";
+        QTest::newRow("capped") << 5000.0 << 0.0 << 2.0 << 0 << 0 << 0.0 << 1920 << 0.0 << "w1920";
+        QTest::newRow("tall backdrop box") << 1280.0 << 900.0 << 1.0 << 0 << 0 << 16.0 / 9 << 1920 << 0.0 << "w1600";
+        QTest::newRow("no aspect") << 1280.0 << 900.0 << 1.0 << 0 << 0 << 0.0 << 1920 << 0.0 << "w1280";
+        QTest::newRow("bounded cell") << 200.0 << 300.0 << 1.25 << 0 << 0 << 0.0 << 1024 << 0.0 << "w260";
+        QTest::newRow("bounded cap") << 1000.0 << 0.0 << 2.0 << 0 << 0 << 0.0 << 1024 << 0.0 << "w1024";
+        QTest::newRow("height only") << 0.0 << 300.0 << 1.0 << 0 << 0 << 0.0 << 1920 << 0.0 << "h300";
+        QTest::newRow("not laid out") << 0.0 << 0.0 << 1.0 << 0 << 0 << 0.0 << 1920 << 0.0 << "";
+        QTest::newRow("mode none") << 300.0 << 200.0 << 1.0 << 1 << 0 << 0.0 << 1920 << 0.0 << "full";
+        QTest::newRow("rounded card") << 150.0 << 225.0 << 1.0 << 0 << 0 << 0.0 << 1920 << 10.0 << "w160-r10-150x225";
+        QTest::newRow("rounded, no height yet") << 150.0 << 0.0 << 1.0 << 0 << 0 << 0.0 << 1920 << 10.0 << "";
+        QTest::newRow("explicit width") << 300.0 << 200.0 << 2.0 << 0 << 333 << 0.0 << 1920 << 0.0 << "w333";
     }
     void bounds()
     {
@@ -98,6 +101,7 @@ private slots:
         QFETCH(int, explicitWidth);
         QFETCH(qreal, aspect);
         QFETCH(int, maxWidth);
+        QFETCH(qreal, radius);
         QFETCH(QString, bound);
         ArtworkSource source;
         source.setSource(QStringLiteral("http://127.0.0.1:1/Items/x/Images/Backdrop"));
@@ -108,6 +112,7 @@ private slots:
         source.setDecodeWidth(explicitWidth);
         source.setSourceAspectRatio(aspect);
         source.setMaxWidth(maxWidth);
+        source.setCornerRadius(radius);
         source.setPriority(ArtworkSource::High);
         source.componentComplete();
         if (bound.isEmpty()) {

@@ -109,11 +109,17 @@ private slots:
         QVERIFY(posterImage);
         QTRY_COMPARE_WITH_TIMEOUT(posterImage->property("status").toInt(), 1, 20000); // Image.Ready
         QVERIFY(posterImage->property("decodedWidth").toInt() <= 640);
-        // The offscreen platform draws in software, without shaders: the
-        // artwork is drawn square instead of rounded, never hidden.
+        // The offscreen platform draws in software, which draws no custom
+        // geometry: the Image itself is shown, and the corners cut into the
+        // image round it there too.
         QCOMPARE(scene.window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
         QCOMPARE(tarvo::test::findNamedItem(posterImage, QStringLiteral("artworkImage"))->opacity(), 1.0);
         QVERIFY(!tarvo::test::findNamedItem(poster, QStringLiteral("roundedArtwork")));
+        const QImage shot = scene.window->grabWindow();
+        const QPointF corner = posterImage->mapToScene(QPointF(1, 1));
+        QCOMPARE(shot.pixelColor(corner.toPoint()), scene.window->color());
+        const QPointF middle = posterImage->mapToScene(QPointF(posterImage->width() / 2, posterImage->height() / 2));
+        QVERIFY(shot.pixelColor(middle.toPoint()) != scene.window->color());
         QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("watchedBadge"))));
         QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("favoriteBadge"))));
         QQuickItem *track = tarvo::test::findNamedItem(poster, QStringLiteral("progressTrack"));

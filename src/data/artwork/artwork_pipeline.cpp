@@ -33,6 +33,8 @@ QString boundText(const ArtworkRequest &request)
         out = QStringLiteral("full");
     if (request.blurSigma > 0)
         out += QLatin1Char('b') + QString::number(request.blurSigma);
+    if (const auto &rounding = request.rounding)
+        out += QStringLiteral("-r%1-%2x%3").arg(rounding->radius).arg(rounding->boxWidth).arg(rounding->boxHeight);
     return out;
 }
 
@@ -60,25 +62,28 @@ std::optional<ArtworkRequest> parseArtworkImageId(const QString &id)
     if (parts.size() != 3)
         return std::nullopt;
     ArtworkRequest request;
-    static const QRegularExpression bound(QStringLiteral("^(?:w(\\d{1,5}))?(?:h(\\d{1,5}))?$"));
-    static const QRegularExpression blur(QStringLiteral("b(\\d{1,3})$"));
-    QString boundPart = parts[0];
-    if (const auto blurMatch = blur.match(boundPart); blurMatch.hasMatch()) {
-        request.blurSigma = blurMatch.captured(1).toInt();
+    // "<width/height or full>[b<blur sigma>][-r<radius>-<box width>x<box height>]"
+    static const QRegularExpression bound(QStringLiteral(
+        "^(full|(?:w(\\d{1,5}))?(?:h(\\d{1,5}))?)(?:b(\\d{1,3}))?(?:-r(\\d{1,5})-(\\d{1,5})x(\\d{1,5}))?$"));
+    const auto match = bound.match(parts[0]);
+    if (!match.hasMatch() || match.capturedLength(1) == 0)
+        return std::nullopt;
+    if (match.capturedLength(2) > 0)
+        request.width = match.captured(2).toInt();
+    if (match.capturedLength(3) > 0)
+        request.height = match.captured(3).toInt();
+    if ((request.width && *request.width <= 0) || (request.height && *request.height <= 0))
+        return std::nullopt;
+    if (match.capturedLength(4) > 0) {
+        request.blurSigma = match.captured(4).toInt();
         if (request.blurSigma <= 0)
             return std::nullopt;
-        boundPart.chop(blurMatch.capturedLength(0));
     }
-    if (boundPart != QLatin1String("full")) {
-        const auto match = bound.match(boundPart);
-        if (!match.hasMatch() || boundPart.isEmpty())
+    if (match.capturedLength(5) > 0) {
+        ArtworkRounding rounding{match.captured(5).toInt(), match.captured(6).toInt(), match.captured(7).toInt()};
+        if (artworkRounding(rounding.radius, rounding.boxWidth, rounding.boxHeight) != rounding)
             return std::nullopt;
-        if (match.capturedLength(1) > 0)
-            request.width = match.captured(1).toInt();
-        if (match.capturedLength(2) > 0)
-            request.height = match.captured(2).toInt();
-        if ((request.width && *request.width <= 0) || (request.height && *request.height <= 0))
-            return std::nullopt;
+        request.rounding = rounding;
     }
     QString flags = parts[1];
     if (flags.endsWith(QLatin1String("+auth"))) {
@@ -232,8 +237,7 @@ QCoro::Task<QString> ArtworkPipeline::file(ArtworkRequest request, std::shared_p
     co_return co_await m_disk->file(request.source, headers, std::move(cancel));
 }
 
-QCoro::Task<QImage> ArtworkPipeline::decode(QString path, std::optional<int> width, std::optional<int> height,
-                                            int blurSigma)
+QCoro::Task<QImage> ArtworkPipeline::decode(QString path, ArtworkRequest request)
 {
     struct Decoded {
         QImage image;
@@ -242,11 +246,14 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, std::optional<int> wid
     artwork::Latch<Decoded> done;
     artwork::runOffThread(
         this,
-        [path, width, height, blurSigma] {
+        [path, width = request.width, height = request.height, blurSigma = request.blurSigma,
+         rounding = request.rounding] {
             Decoded result;
             result.image = decodeArtworkFile(path, width, height, &result.error);
             if (blurSigma > 0 && !result.image.isNull())
                 result.image = blurArtworkImage(result.image, blurSigma);
+            if (rounding)
+                result.image = withRoundedCorners(std::move(result.image), *rounding);
             return result;
         },
         [done](Decoded result) mutable { done.set(std::move(result)); }, &m_decoders);
@@ -299,7 +306,7 @@ QCoro::Task<QImage> ArtworkPipeline::loadUncached(ArtworkRequest request, QStrin
             throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Artwork pipeline closed"));
         std::optional<HttpClientException> failure;
         try {
-            image = co_await decode(path, request.width, request.height, request.blurSigma);
+            image = co_await decode(path, request);
         } catch (const HttpClientException &error) {
             failure = error;
         }

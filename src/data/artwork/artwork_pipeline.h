@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "data/artwork/artwork_rounding.h"
 #include "data/artwork/artwork_rules.h"
 #include "data/artwork/in_flight_loads.h"
 
@@ -25,12 +26,14 @@ class ImageDiskCache;
 class ImageLru;
 
 // What an artwork image is asked for with: its source (a URL, or the path of a
-// downloaded file), the bound it is decoded at, how urgently it is wanted, and
-// whether the request carries the signed-in session's credentials.
+// downloaded file), the bound it is decoded at, the corners cut into it, how
+// urgently it is wanted, and whether the request carries the signed-in
+// session's credentials.
 struct ArtworkRequest {
     QString source;
     std::optional<int> width;
     std::optional<int> height;
+    std::optional<ArtworkRounding> rounding;
     ImageFetchPriority priority = ImageFetchPriority::Normal;
     bool withAuthorization = false;
     // A Gaussian blur of this sigma applied after decoding (0: none); a
@@ -43,8 +46,9 @@ struct ArtworkRequest {
 // The image id of a request under the "art" image provider:
 // "<bound>/<priority>[+auth]/<source in URL-safe Base64>", the bound being
 // "w240", "h300", "w240h300" or "full", a blur adding "b<sigma>" ("w640b10",
-// "fullb10"). The source is encoded so that no
-// URL handling on the way changes it.
+// "fullb10"), and rounded corners "-r<radius>-<box width>x<box height>"
+// ("w240-r10-150x225"). The source is encoded so that no URL handling on the
+// way changes it.
 QString artworkImageId(const ArtworkRequest &request);
 std::optional<ArtworkRequest> parseArtworkImageId(const QString &id);
 // "image://art/" and the id.
@@ -117,7 +121,7 @@ public:
 
 private:
     QCoro::Task<QImage> loadUncached(ArtworkRequest request, QString key, std::shared_ptr<ArtworkCancel> cancel);
-    QCoro::Task<QImage> decode(QString path, std::optional<int> width, std::optional<int> height, int blurSigma);
+    QCoro::Task<QImage> decode(QString path, ArtworkRequest request);
     ImageHeaders headersFor(const ArtworkRequest &request) const;
 
     ImageLru *m_memory;

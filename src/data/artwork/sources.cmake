@@ -3,6 +3,7 @@ set(TARVO_ARTWORK_SOURCES
   data/artwork/artwork_clock.h
   data/artwork/in_flight_loads.h
   data/artwork/artwork_rules.h data/artwork/artwork_rules.cpp
+  data/artwork/artwork_rounding.h data/artwork/artwork_rounding.cpp
   data/artwork/image_lru.h data/artwork/image_lru.cpp
   data/artwork/artwork_scheduler.h data/artwork/artwork_scheduler.cpp
   data/artwork/artwork_timings.h data/artwork/artwork_timings.cpp

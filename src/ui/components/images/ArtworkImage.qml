@@ -6,9 +6,10 @@ import TarvoTV
 // address or a downloaded file, through the artwork pipeline: decoded at a
 // bound that follows this item's size, never enlarged, without fades. Shows
 // `placeholder` while a network image loads and `errorView` when it fails.
-// With a corner radius, cropped artwork is drawn rounded by a shader straight
-// from the image's texture (no offscreen layer); the software renderer has no
-// shaders and draws it square.
+// With a corner radius, cropped artwork comes from the pipeline with its
+// corners already cut round. RoundedArtwork draws it, blending only the
+// corners; the software renderer, which draws no custom geometry, shows the
+// Image itself.
 Item {
     id: root
     property string source
@@ -28,8 +29,8 @@ Item {
     property int fillMode: Image.PreserveAspectCrop
     // Rounds cropped artwork (centred crops only).
     property real cornerRadius: 0
-    readonly property bool roundedByShader: cornerRadius > 0 && fillMode === Image.PreserveAspectCrop
-                                            && GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool cornersApart: cornerRadius > 0 && fillMode === Image.PreserveAspectCrop
+                                         && GraphicsInfo.api !== GraphicsInfo.Software
     property int horizontalAlignment: Image.AlignHCenter
     property int verticalAlignment: Image.AlignVCenter
     property Component placeholder: null
@@ -55,6 +56,7 @@ Item {
         priority: root.priority
         authorization: root.authorization
         blurSigma: root.blurSigma
+        cornerRadius: root.fillMode === Image.PreserveAspectCrop ? root.cornerRadius : 0
     }
     Image {
         id: image
@@ -68,25 +70,25 @@ Item {
         horizontalAlignment: root.horizontalAlignment
         verticalAlignment: root.verticalAlignment
         visible: status === Image.Ready
-        // Shown through the rounding shader, which reads its texture.
-        opacity: root.roundedByShader ? 0 : 1
+        // Drawn through RoundedArtwork, which reads its texture.
+        opacity: root.cornersApart ? 0 : 1
         onStatusChanged: if (status === Image.Ready || status === Image.Error) Qt.callLater(root.loaded)
     }
     Loader {
         anchors.fill: parent
-        active: root.roundedByShader && image.status === Image.Ready
-        sourceComponent: ShaderEffect {
+        active: root.cornersApart && image.status === Image.Ready
+        sourceComponent: RoundedArtwork {
             objectName: "roundedArtwork"
             readonly property real imageAspect: image.implicitHeight > 0 ? image.implicitWidth / image.implicitHeight : 1
             readonly property real boxAspect: height > 0 ? width / height : 1
-            property var source: image
-            property size itemSize: Qt.size(width, height)
+            source: image
             // The centred part of the image that a crop to this box shows.
-            property rect sourceRect: imageAspect > boxAspect
+            sourceRect: imageAspect > boxAspect
                 ? Qt.rect((1 - boxAspect / imageAspect) / 2, 0, boxAspect / imageAspect, 1)
                 : Qt.rect(0, (1 - imageAspect / boxAspect) / 2, 1, imageAspect / boxAspect)
-            property real radius: root.cornerRadius
-            fragmentShader: "qrc:/TarvoTV/Design/shaders/rounded_texture.frag.qsb"
+            // A pixel more than the corners cut into the image (whole pixels
+            // of the box), so that no cut pixel is drawn without blending.
+            radius: root.cornerRadius + 1
         }
     }
     Loader {

@@ -43,6 +43,7 @@ void ArtworkSource::setMaxWidth(int value) { assign(m_maxWidth, value); }
 void ArtworkSource::setPriority(Priority value) { assign(m_priority, value); }
 void ArtworkSource::setAuthorization(bool value) { assign(m_authorization, value); }
 void ArtworkSource::setBlurSigma(int value) { assign(m_blurSigma, value); }
+void ArtworkSource::setCornerRadius(qreal value) { assign(m_cornerRadius, value); }
 
 bool ArtworkSource::local() const
 {
@@ -85,8 +86,10 @@ void ArtworkSource::update()
     if (!m_complete)
         return;
     const Bound next = bound();
+    // Rounded corners need the box: nothing is loaded that is about to be cut anew.
+    const bool boxKnown = m_cornerRadius <= 0 || (usable(m_displayWidth) && usable(m_displayHeight));
     QString url;
-    if (next.ready) {
+    if (next.ready && boxKnown) {
         ArtworkRequest request;
         request.source = m_source;
         request.width = next.width;
@@ -94,6 +97,7 @@ void ArtworkSource::update()
         request.priority = ImageFetchPriority(int(m_priority));
         request.withAuthorization = m_authorization && !local();
         request.blurSigma = std::max(0, m_blurSigma);
+        request.rounding = artworkRounding(m_cornerRadius, m_displayWidth, m_displayHeight);
         url = artworkImageUrl(request);
     }
     m_bound = next;

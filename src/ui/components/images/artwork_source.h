@@ -11,7 +11,8 @@ namespace tarvo {
 
 // Which image an artwork widget asks the "art" provider for: its source, the
 // decode bound that follows the widget's size (physical pixels, the ratio
-// capped at 2, steps of 20, clamped), and the fetch priority. No address
+// capped at 2, steps of 20, clamped), the corners cut into it for a centred
+// crop to the widget's size, and the fetch priority. No address
 // while the widget has no size yet, so that nothing is loaded at a bound
 // that is about to change.
 class ArtworkSource : public QObject, public QQmlParserStatus {
@@ -32,6 +33,8 @@ class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool authorization MEMBER m_authorization WRITE setAuthorization NOTIFY inputsChanged)
     // A Gaussian blur applied once on the decode worker (0: none).
     Q_PROPERTY(int blurSigma MEMBER m_blurSigma WRITE setBlurSigma NOTIFY inputsChanged)
+    // Above 0: the image comes with these corners cut round (see ArtworkRounding).
+    Q_PROPERTY(qreal cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius NOTIFY inputsChanged)
     Q_PROPERTY(QString url READ url NOTIFY urlChanged)
     Q_PROPERTY(int boundWidth READ boundWidth NOTIFY urlChanged)
     Q_PROPERTY(int boundHeight READ boundHeight NOTIFY urlChanged)
@@ -60,6 +63,7 @@ public:
     void setPriority(Priority value);
     void setAuthorization(bool value);
     void setBlurSigma(int value);
+    void setCornerRadius(qreal value);
 
     QString url() const { return m_url; }
     int boundWidth() const { return m_bound.width.value_or(0); }
@@ -99,6 +103,7 @@ private:
     Priority m_priority = Normal;
     bool m_authorization = false;
     int m_blurSigma = 0;
+    qreal m_cornerRadius = 0;
     bool m_complete = false;
     Bound m_bound;
     QString m_url;

@@ -3,6 +3,7 @@ set(TARVO_ARTWORK_UI_SOURCES
   ui/components/images/artwork_service.h ui/components/images/artwork_service.cpp
   ui/components/images/artwork_source.h ui/components/images/artwork_source.cpp
   ui/components/images/backdrop_switcher.h ui/components/images/backdrop_switcher.cpp
+  ui/components/images/rounded_artwork.h ui/components/images/rounded_artwork.cpp
 )
 # Built apart from the layer's unity batches, so that files added here do not
 # regroup (and recompile) the rest of the layer.

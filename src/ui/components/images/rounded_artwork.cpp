@@ -1,0 +1,168 @@
+#include "ui/components/images/rounded_artwork.h"
+
+#include <QSGGeometryNode>
+#include <QSGOpaqueTextureMaterial>
+#include <QSGTexture>
+#include <QSGTextureMaterial>
+#include <QSGTextureProvider>
+
+#include <algorithm>
+#include <array>
+
+namespace tarvo {
+
+namespace {
+
+// Two quads' worth of triangles per rectangle.
+void addRect(QSGGeometry::TexturedPoint2D *&out, const QRectF &box, const QRectF &texture)
+{
+    const auto at = [&](double fx, double fy) {
+        (out++)->set(float(box.x() + fx * box.width()), float(box.y() + fy * box.height()),
+                     float(texture.x() + fx * texture.width()), float(texture.y() + fy * texture.height()));
+    };
+    at(0, 0);
+    at(1, 0);
+    at(0, 1);
+    at(0, 1);
+    at(1, 0);
+    at(1, 1);
+}
+
+class Node : public QSGNode {
+public:
+    Node()
+    {
+        m_cross.setGeometry(&m_crossGeometry);
+        m_cross.setMaterial(&m_crossBlended);
+        m_cross.setOpaqueMaterial(&m_crossOpaque);
+        m_crossGeometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        m_corners.setGeometry(&m_cornerGeometry);
+        m_corners.setMaterial(&m_cornerMaterial);
+        m_cornerGeometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        // Members, not owned by this node: unlinked before it is destroyed.
+        m_cross.setFlag(QSGNode::OwnedByParent, false);
+        m_corners.setFlag(QSGNode::OwnedByParent, false);
+        appendChildNode(&m_cross);
+        appendChildNode(&m_corners);
+    }
+    ~Node() override
+    {
+        removeAllChildNodes();
+    }
+
+    void update(QSGTexture *texture, const QSizeF &size, const QRectF &sourceRect, double radius)
+    {
+        for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial}) {
+            material->setTexture(texture);
+            material->setFiltering(QSGTexture::Linear);
+        }
+        m_crossOpaque.setTexture(texture);
+        m_crossOpaque.setFiltering(QSGTexture::Linear);
+        // Inside the corner squares every pixel is opaque.
+        m_crossOpaque.setFlag(QSGMaterial::Blending, false);
+
+        // Box coordinates to the texture's (which may be a part of an atlas).
+        const QRectF atlas = texture->normalizedTextureSubRect();
+        const QRectF shown(atlas.x() + sourceRect.x() * atlas.width(), atlas.y() + sourceRect.y() * atlas.height(),
+                           sourceRect.width() * atlas.width(), sourceRect.height() * atlas.height());
+        const auto textureOf = [&](const QRectF &box) {
+            return QRectF(shown.x() + box.x() / size.width() * shown.width(),
+                          shown.y() + box.y() / size.height() * shown.height(),
+                          box.width() / size.width() * shown.width(), box.height() / size.height() * shown.height());
+        };
+        const double w = size.width();
+        const double h = size.height();
+        const double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
+
+        const std::array<QRectF, 3> cross{QRectF(r, 0, w - 2 * r, h), QRectF(0, r, r, h - 2 * r),
+                                          QRectF(w - r, r, r, h - 2 * r)};
+        const std::array<QRectF, 4> corners{QRectF(0, 0, r, r), QRectF(w - r, 0, r, r), QRectF(0, h - r, r, r),
+                                            QRectF(w - r, h - r, r, r)};
+        const int crossCount = r > 0 ? 3 : 1;
+        m_crossGeometry.allocate(crossCount * 6);
+        auto *out = m_crossGeometry.vertexDataAsTexturedPoint2D();
+        if (r > 0) {
+            for (const QRectF &box : cross)
+                addRect(out, box, textureOf(box));
+        } else {
+            addRect(out, QRectF(0, 0, w, h), textureOf(QRectF(0, 0, w, h)));
+        }
+        m_cornerGeometry.allocate(r > 0 ? 4 * 6 : 0);
+        out = m_cornerGeometry.vertexDataAsTexturedPoint2D();
+        if (r > 0) {
+            for (const QRectF &box : corners)
+                addRect(out, box, textureOf(box));
+        }
+        m_cross.markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+        m_corners.markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    }
+
+private:
+    QSGGeometryNode m_cross;
+    QSGGeometry m_crossGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
+    QSGOpaqueTextureMaterial m_crossOpaque;
+    QSGTextureMaterial m_crossBlended;
+    QSGGeometryNode m_corners;
+    QSGGeometry m_cornerGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
+    QSGTextureMaterial m_cornerMaterial;
+};
+
+} // namespace
+
+RoundedArtwork::RoundedArtwork(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+void RoundedArtwork::setSource(QQuickItem *source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    update();
+}
+
+void RoundedArtwork::setSourceRect(const QRectF &rect)
+{
+    if (m_sourceRect == rect)
+        return;
+    m_sourceRect = rect;
+    emit sourceRectChanged();
+    update();
+}
+
+void RoundedArtwork::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_radius, radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
+    if (provider != m_provider) {
+        if (m_provider)
+            disconnect(m_provider, nullptr, this, nullptr);
+        m_provider = provider;
+        // The provider lives on the render thread; update() belongs to this item's.
+        if (provider)
+            connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update, Qt::QueuedConnection);
+    }
+    QSGTexture *texture = provider ? provider->texture() : nullptr;
+    if (!texture || width() <= 0 || height() <= 0) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<Node *>(old);
+    if (!node)
+        node = new Node;
+    node->update(texture, size(), m_sourceRect, m_radius);
+    return node;
+}
+
+} // namespace tarvo

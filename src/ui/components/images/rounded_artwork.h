@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+class QSGTextureProvider;
+
+namespace tarvo {
+
+// Draws an Image's texture, whose corners the artwork pipeline has already cut
+// round (ArtworkRounding), cropped to this item's box: the part inside the
+// corner squares as one opaque cross, which the renderer draws like a square
+// image (no blending, hidden parts skipped), and only the four corner squares
+// blended. Drawing the whole image blended, as an Image of a texture with an
+// alpha channel is drawn, cost a grid of cards about as much as a rounding
+// shader did, a fifth of its frame time on a software rasterizer.
+class RoundedArtwork : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The Image whose texture is drawn (kept hidden by its owner).
+    Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged)
+    // The shown part of the source's image, in 0..1 of its size.
+    Q_PROPERTY(QRectF sourceRect READ sourceRect WRITE setSourceRect NOTIFY sourceRectChanged)
+    // The corner radius of the box, as cut into the image.
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+
+public:
+    explicit RoundedArtwork(QQuickItem *parent = nullptr);
+
+    QQuickItem *source() const { return m_source; }
+    void setSource(QQuickItem *source);
+    QRectF sourceRect() const { return m_sourceRect; }
+    void setSourceRect(const QRectF &rect);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+
+signals:
+    void sourceChanged();
+    void sourceRectChanged();
+    void radiusChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    QPointer<QQuickItem> m_source;
+    QPointer<QSGTextureProvider> m_provider; // render thread
+    QRectF m_sourceRect{0, 0, 1, 1};
+    qreal m_radius = 0;
+};
+
+} // namespace tarvo
