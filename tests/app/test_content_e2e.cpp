@@ -110,7 +110,11 @@ private slots:
         QVERIFY(address.contains(QStringLiteral("/Items/") + film + QStringLiteral("/Images/Backdrop/0")));
 
         ArtworkPipeline &pipeline = m_session.app->artwork()->pipeline();
-        const ArtworkRequest request{address, 320, std::nullopt, ImageFetchPriority::High, true};
+        ArtworkRequest request;
+        request.source = address;
+        request.width = 320;
+        request.priority = ImageFetchPriority::High;
+        request.withAuthorization = true;
         QVERIFY(!awaitTask(pipeline.load(request), 20000).isNull());
         QVERIFY(pipeline.cached(request));
         background->clearBackgrounds();
