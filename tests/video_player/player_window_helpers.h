@@ -1,18 +1,45 @@
 #pragma once
 
-// What the player's application tests do with the application window: find
-// the player screen's state, press keys without text (media keys have none),
-// save a screenshot when asked for, and find where to click an item.
+// What the player's application tests do with the application and its
+// window: build the application with a layout, find the player screen's
+// state, press keys without text (media keys have none), save a screenshot
+// when asked for, and find where to click an item.
 
+#include "app/tarvo_application.h"
 #include "ui/screens/playback/video_player_state.h"
 
+#include "await_task.h"
 #include "quick_items.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include <QTemporaryDir>
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace tarvo::test {
+
+// The application as main builds it against one server, its files in `dir`,
+// the interface layout stored before it starts, and libmpv without audio.
+inline std::unique_ptr<TarvoApplication> makePlayerApplication(const QTemporaryDir &dir, const QString &layout,
+                                                               const QString &serverOrigin)
+{
+    const QString preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+    {
+        PreferenceStore store(preferenceFile);
+        store.initBlocking();
+        awaitTask(store.setString(QStringLiteral("pref_interface_layout"), layout));
+        store.flushBlocking();
+    }
+    ApplicationOptions options;
+    options.dependencies.preferenceFile = preferenceFile;
+    options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+    options.serverAddress = serverOrigin;
+    options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
+    return std::make_unique<TarvoApplication>(options);
+}
 
 inline VideoPlayerState *playerStateIn(QQuickWindow *window)
 {

@@ -266,20 +266,8 @@ private slots:
         m_missing = movies[1]; // no file: its stream answers 404
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_movie + QStringLiteral(".mp4"), 640, 360, 20));
 
-        // The layout, and short skips so that seeks stay inside the clip.
-        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        {
-            PreferenceStore store(preferenceFile);
-            store.initBlocking();
-            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
-            store.flushBlocking();
-        }
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = preferenceFile;
-        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
-        m_app = std::make_unique<TarvoApplication>(options);
+        // The stored layout; short skips (below) keep seeks inside the clip.
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
         m_app->start();
         QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);

@@ -143,19 +143,7 @@ private slots:
         }
         m_server->putItems(items);
 
-        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        {
-            PreferenceStore store(preferenceFile);
-            store.initBlocking();
-            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
-            store.flushBlocking();
-        }
-        ApplicationOptions options;
-        options.dependencies.preferenceFile = preferenceFile;
-        options.dependencies.mediaEngineOptions = {{"ao", "null"}};
-        options.serverAddress = m_server->origin();
-        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
-        m_app = std::make_unique<TarvoApplication>(options);
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
         m_window->resize(tv() ? QSize(1920, 1080) : QSize(1280, 720));
