@@ -43,6 +43,8 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Items/{itemId}/Similar",
     "GET /Velkora/Collections/{collectionId}/Order",
     "GET /Velkora/Tmdb/NextEpisode",
+    "GET /Velkora/Ping",
+    "GET /Velkora/Seerr/Config",
 };
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",
