@@ -38,16 +38,18 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     services->background = r->maybeGet<BackgroundService>();
     services->themeMusic = r->maybeGet<ThemeMusicService>();
     QPointer<AppRouter> appRouter(&router);
-    services->playFrom = [r, appRouter](RoutePage *page, AggregatedItem item, qint64 startMs,
-                                        std::optional<QString> mediaSourceId) -> QCoro::Task<void> {
+    services->play = [r, appRouter](RoutePage *page, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
         const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
         const std::shared_ptr<PlaybackLaunchTarget> target = r->maybeGet<PlaybackLaunchTarget>();
         if (!manager || !target || !appRouter)
             co_return;
-        PlaybackStart start = [manager, item, startMs, mediaSourceId](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+        qint64 startMs = request.startMs.value_or(0);
+        if (!request.startMs && request.mode == DetailPlayMode::resume)
+            startMs = item.playbackPosition().value_or(Micros(0)).count() / 1000;
+        PlaybackStart start = [manager, item, startMs, request](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
             PlayOptions options;
             options.startPositionMs = startMs;
-            options.mediaSourceId = mediaSourceId;
+            options.mediaSourceId = request.mediaSourceId;
             const QList<QueueEntry> entries{queueEntryOf(item)};
             const auto play = [manager, entries, options] { return manager->playItems(entries, options); };
             co_await runPlaybackStart(play, session);

@@ -2,6 +2,9 @@
 
 #include "auth/services/socket_timer.h"
 #include "data/services/background_service.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/navigation/navigation_x.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcDetailScreen, "tarvotv.detail.screen")
+Q_LOGGING_CATEGORY(lcDetailPlayback, "tarvotv.playback")
 
 namespace tarvo {
 
@@ -276,15 +280,65 @@ void ItemDetailScreenModel::noteBackCollapse() { m_backGuard.noteCollapse(nowMs(
 
 bool ItemDetailScreenModel::allowsPop() const { return m_backGuard.allowsPop(nowMs()); }
 
+void ItemDetailScreenModel::setMediaSourceId(const QString &id)
+{
+    if (id == m_mediaSourceId)
+        return;
+    m_mediaSourceId = id;
+    emit mediaSourceIdChanged();
+}
+
 void ItemDetailScreenModel::playFromChapter(qint64 startMs)
 {
-    if (!m_viewModel || !m_viewModel->item() || !m_services || !m_services->playFrom)
+    DetailPlayRequest request;
+    request.startMs = std::max<qint64>(startMs, 0);
+    startPlayback(request);
+}
+
+void ItemDetailScreenModel::play(const QString &mode)
+{
+    const std::optional<DetailPlayMode> parsed = detailPlayModeFromName(mode);
+    if (!parsed) {
+        qCWarning(lcDetailPlayback) << "unknown play mode" << mode;
         return;
-    const std::optional<Json> source = selectedMediaSourceForItem(*m_viewModel->item(), std::nullopt);
-    std::optional<QString> sourceId;
-    if (source)
-        sourceId = jsonread::idText(jsonread::find(*source, "Id"));
-    runDetached(m_services->playFrom(m_route, *m_viewModel->item(), startMs, sourceId), "play from chapter");
+    }
+    DetailPlayRequest request;
+    request.mode = *parsed;
+    startPlayback(request);
+}
+
+void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
+{
+    if (m_playInFlight || !m_viewModel || !m_viewModel->item() || !m_services || !m_services->play)
+        return;
+    if (!m_mediaSourceId.isEmpty())
+        request.mediaSourceId = m_mediaSourceId;
+    if (const std::optional<qint64> audio = m_viewModel->selectedAudioIndex())
+        request.audioStreamIndex = int(*audio);
+    if (const std::optional<qint64> subtitle = m_viewModel->selectedSubtitleIndex())
+        request.subtitleStreamIndex = int(*subtitle);
+    m_playInFlight = true;
+    runPlayback(*m_viewModel->item(), std::move(request));
+}
+
+// Fire and forget: the press does not wait, so a failure is caught, logged
+// and told here or it would be lost with the task.
+QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, DetailPlayRequest request)
+{
+    const QPointer<ItemDetailScreenModel> self(this);
+    const ItemDetailServices::Play play = m_services->play;
+    const std::function<void(const QString &)> showMessage = m_services->showMessage;
+    try {
+        co_await play(m_route, std::move(item), std::move(request));
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        const QString sentence = describeError(failure, currentAppLocalizations());
+        qCWarning(lcDetailPlayback) << "playback start failed:" << sentence;
+        if (self && showMessage && NavigationX::isMounted(self->m_route.data()))
+            showMessage(sentence);
+    }
+    if (self)
+        self->m_playInFlight = false;
 }
 
 bool ItemDetailScreenModel::takeRedirect()

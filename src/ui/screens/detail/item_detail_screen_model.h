@@ -10,6 +10,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/detail/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
 
 #include <QCoroTask>
@@ -45,10 +46,11 @@ class ItemDetailServices : public QObject {
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<ItemDetailViewModel>(const ItemDetailRoute &route)>;
-    // Starts playback of one item at a position (the page that asks, the
-    // item, the start, the chosen file version).
-    using PlayFrom = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, qint64 startMs,
-                                                     std::optional<QString> mediaSourceId)>;
+    // Starts playback for a press on a page (the page that asks, the pressed
+    // item, what the press asks); completes when the start path has ended
+    // (for the video player: when the player closed again). Fails with the
+    // error that ended the start.
+    using Play = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, DetailPlayRequest request)>;
 
     // No default constructor: QML takes the engine's object through create().
     explicit ItemDetailServices(QObject *parent);
@@ -58,7 +60,9 @@ public:
     Factory makeViewModel;
     std::shared_ptr<BackgroundService> background; // none: the page draws no backdrop
     std::shared_ptr<ThemeMusicService> themeMusic;  // none: no theme songs
-    PlayFrom playFrom;                              // none: chapters start nothing
+    Play play;                                      // none: presses start nothing
+    // Shows a short message at the bottom of the window; none: only logged.
+    std::function<void(const QString &text)> showMessage;
     std::shared_ptr<ServiceTimerFactory> timers;    // none: the event loop's
     std::function<qint64()> clockMs;                // none: a monotonic clock
 };
@@ -78,6 +82,8 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY preferencesChanged)
     Q_PROPERTY(int collapsedLines READ collapsedLines NOTIFY preferencesChanged)
     Q_PROPERTY(double uiScale READ uiScale NOTIFY preferencesChanged)
+    // The file version chosen on the page; empty: the server's first.
+    Q_PROPERTY(QString mediaSourceId READ mediaSourceId WRITE setMediaSourceId NOTIFY mediaSourceIdChanged)
 
 public:
     static constexpr std::chrono::milliseconds kBackdropDebounce{80};
@@ -102,6 +108,8 @@ public:
     int backdropDecodeWidth() const;
     int collapsedLines() const;
     double uiScale() const;
+    QString mediaSourceId() const { return m_mediaSourceId; }
+    void setMediaSourceId(const QString &id);
 
     // Loads the page again (the Retry button).
     Q_INVOKABLE void retry();
@@ -113,6 +121,12 @@ public:
     bool allowsPop() const;
     // Plays the page's item from a chapter.
     Q_INVOKABLE void playFromChapter(qint64 startMs);
+    // A press of a play button: "play" (the primary press), "resume",
+    // "restart" or "shuffle". Ignored while a start of this page runs.
+    Q_INVOKABLE void play(const QString &mode);
+    // Whether a start of this page runs (from the press until the player
+    // closed again).
+    bool isPlaying() const { return m_playInFlight; }
     // True once, when the view model found the library copy of a
     // request-only title: the page is to be replaced by that item's page.
     Q_INVOKABLE bool takeRedirect();
@@ -122,6 +136,7 @@ signals:
     void viewModelChanged();
     void backdropUrlChanged();
     void preferencesChanged();
+    void mediaSourceIdChanged();
 
 private:
     void build();
@@ -130,6 +145,8 @@ private:
     void applyBackdrop(const QString &itemId);
     void setBackdropUrl(const QString &url);
     std::optional<AggregatedItem> findItem(const QString &itemId) const;
+    void startPlayback(DetailPlayRequest request);
+    QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
     qint64 nowMs() const;
 
     QPointer<ItemDetailServices> m_services;
@@ -144,6 +161,8 @@ private:
     bool m_themeMusicStarted = false;
     bool m_redirectTaken = false;
     bool m_wasActive = false;
+    bool m_playInFlight = false;
+    QString m_mediaSourceId;
     DetailBackGuard m_backGuard;
 };
 

@@ -1,0 +1,57 @@
+#pragma once
+
+// What a press on a detail page asks of playback: how to start (the primary
+// press, resume at the saved position, from the beginning, or shuffled) and
+// the page's own choices for the pressed item.
+
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace tarvo {
+
+class ItemDetailViewModel;
+
+enum class DetailPlayMode {
+    play,    // the primary press: resume or not as the item's watch state says
+    resume,  // at the saved position (for containers: at the child in progress)
+    restart, // from the beginning
+    shuffle  // the items behind the page's item in random order
+};
+
+struct DetailPlayRequest {
+    DetailPlayMode mode = DetailPlayMode::play;
+    // A fixed start position (a chapter): the item alone, from there.
+    std::optional<qint64> startMs;
+    // The file version chosen on the page.
+    std::optional<QString> mediaSourceId;
+    // The page's explicit track choices (server stream indexes; -1 turns
+    // subtitles off).
+    std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
+    // Ask the server for a transcode, optionally capped (Mbps).
+    bool forceTranscode = false;
+    std::optional<int> maxBitrateMbps;
+    // The page's view model: its loaded lists shape the queue, and it is
+    // brought up to date once the player closed.
+    QPointer<ItemDetailViewModel> viewModel;
+};
+
+// The mode of a press as QML names it ("play", "resume", "restart",
+// "shuffle"); none for any other text.
+inline std::optional<DetailPlayMode> detailPlayModeFromName(const QString &name)
+{
+    if (name == QLatin1String("play"))
+        return DetailPlayMode::play;
+    if (name == QLatin1String("resume"))
+        return DetailPlayMode::resume;
+    if (name == QLatin1String("restart"))
+        return DetailPlayMode::restart;
+    if (name == QLatin1String("shuffle"))
+        return DetailPlayMode::shuffle;
+    return std::nullopt;
+}
+
+} // namespace tarvo
