@@ -1,7 +1,9 @@
 // The engine's picture: one frame through the software render API headless,
 // and under a virtual display the OpenGL video items, black before the first
-// frame and showing the clip after it, two items fed by one output, and a
-// stream opened before the window's next frame still showing its picture.
+// frame and showing the clip after it, two items fed by one output, a stream
+// opened before the window's next frame still showing its picture, and an
+// item that fills its window drawing straight into it (beneath what lies
+// above it) unless it is clipped, translucent or inside a layer.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
 #include "playback/backend/media_kit_player_backend.h"
 #include "playback/engine/mpv_core.h"
@@ -12,10 +14,15 @@
 #include "test_clips.h"
 
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -227,6 +234,88 @@ private slots:
         QVERIFY(rowColours(shot, 10 + 144, 40, 300) > rowColours(shot, 10 + 36, 40, 300) + 8);
         // The background around the items stays as it was.
         QCOMPARE(shot.pixelColor(5, 195).rgb() & 0xFFFFFF, QColor(40, 40, 60).rgb() & 0xFFFFFF);
+    }
+
+    // The player screen's case: the item fills the window. Whatever the scene
+    // draws above it stays above it; a window-sized item that cannot draw
+    // straight into the window's frame (a clipping parent, translucency, a
+    // layer) still shows the picture through a texture.
+    void fullWindowItem_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("fills the window") << "plain" << true;
+        QTest::newRow("parent clips it") << "clipped" << false;
+        QTest::newRow("translucent") << "translucent" << false;
+        QTest::newRow("inside a layer") << "layer" << false;
+    }
+
+    void fullWindowItem()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the OpenGL video item draws only on a (virtual) display");
+        QFETCH(QString, setting);
+        QFETCH(bool, direct);
+        MediaKitPlayerBackend::Options options;
+        options.audioOutput = "null";
+        options.engine = {{"hwdec", "no"}};
+        MediaKitPlayerBackend backend(nullptr, options);
+        QVERIFY(backend.core());
+
+        QQuickWindow window;
+        window.resize(320, 180);
+        window.setColor(QColor(40, 40, 60));
+        QQuickItem host(window.contentItem());
+        host.setSize(QSizeF(320, 180));
+        QQmlEngine engine;
+        const auto rectangle = [&](QColor colour, QRectF area) {
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nRectangle {}", QUrl());
+            auto *item = qobject_cast<QQuickItem *>(component.create());
+            item->setProperty("color", colour);
+            item->setPosition(area.topLeft());
+            item->setSize(area.size());
+            item->setParentItem(&host);
+            return item;
+        };
+        // An opaque backdrop beneath the picture and a bar above it, as the
+        // player screen has.
+        std::unique_ptr<QQuickItem> backdrop(rectangle(Qt::black, QRectF(0, 0, 320, 180)));
+        MpvVideoItem video(&host);
+        video.setSize(QSizeF(320, 180));
+        std::unique_ptr<QQuickItem> bar(rectangle(QColor(200, 30, 30), QRectF(0, 160, 100, 20)));
+        if (setting == QLatin1String("clipped")) {
+            host.setSize(QSizeF(160, 180));
+            host.setClip(true);
+        } else if (setting == QLatin1String("translucent")) {
+            video.setOpacity(0.6);
+        } else if (setting == QLatin1String("layer")) {
+            auto *layer = host.property("layer").value<QObject *>();
+            QVERIFY(layer);
+            QVERIFY(layer->setProperty("enabled", true));
+        }
+        video.setOutput(backend.videoOutput());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QSignalSpy loaded(&backend, &PlayerBackend::loaded);
+        backend.open(clipRequest(m_clip));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        const QRect shown(0, 0, setting == QLatin1String("clipped") ? 160 : 320, 150);
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, shown) > 8), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(video.drawsIntoWindow(), direct, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, shown) > 8), 20000);
+        save(shot, qPrintable(QStringLiteral("full-window-") + setting));
+        // Upright, as the software frame (the dimmed picture has too few
+        // distinct colours to tell).
+        if (setting != QLatin1String("translucent"))
+            QVERIFY(rowColours(shot, 144, 20, 140) > rowColours(shot, 36, 20, 140) + 8);
+        // The bar stays above the picture.
+        QCOMPARE(shot.pixelColor(50, 170).rgb() & 0xFFFFFF, QColor(200, 30, 30).rgb() & 0xFFFFFF);
+        // Nothing is drawn outside a clipping parent.
+        if (setting == QLatin1String("clipped"))
+            QCOMPARE(shot.pixelColor(300, 90).rgb() & 0xFFFFFF, QColor(40, 40, 60).rgb() & 0xFFFFFF);
     }
 };
 
