@@ -1,6 +1,6 @@
 // CPU time of 10 s of a 720p clip played in the video player screen (libmpv
-// drawing through OpenGL into the screen's video item) with its controls
-// hidden, next to the mpv program playing the same address on the same
+// drawing through OpenGL straight into the window, where the screen's video
+// item stands) with its controls hidden, next to the mpv program playing the same address on the same
 // display (and next to mpv forced onto the OpenGL renderer the player uses).
 // Needs a display: run it under xvfb-run. The loopback server runs on
 // a thread of this process whose time is left out of ours; the program's time
@@ -172,6 +172,9 @@ int main(int argc, char *argv[])
         std::printf("run %d: player screen %.2f s, mpv %.2f s, mpv --vo=gpu --gpu-sw %.2f s of CPU in %d s\n", i + 1,
                     *a, *b, *c, kMeasureMs / 1000);
     }
+    auto *video = screen->findChild<QQuickItem *>(QStringLiteral("videoSurface"));
+    std::printf("video drawn straight into the window: %s\n",
+                video && video->property("drawsIntoWindow").toBool() ? "yes" : "no");
     const double o = median(ours);
     const double t = median(theirs);
     const double g = median(theirsGl);
