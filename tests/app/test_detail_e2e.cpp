@@ -40,6 +40,7 @@ class DetailEndToEndTest : public QObject {
     std::unique_ptr<FakeSocketEndpoint> m_socket;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
+    bool m_compact = false; // the phone layout
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -112,6 +113,27 @@ class DetailEndToEndTest : public QObject {
     {
         QTest::keyClick(m_window, Qt::Key(k));
     }
+    // Presses `k` until the focus is in section `id`: one press per section,
+    // except inside the metadata section of the compact layout, whose chips
+    // are stops of their own.
+    void stepTo(int k, const QString &id)
+    {
+        for (int i = 0; i < 12 && focusedSection() != id; ++i) {
+            const QString before = focusedItemPath();
+            key(k);
+            (void)QTest::qWaitFor([&] { return focusedItemPath() != before; }, 5000);
+            if (!m_compact)
+                break;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedSection(), id, 5000);
+    }
+    QString focusedItemPath() const
+    {
+        QString path;
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+            path += item->objectName() + u'/';
+        return path + QString::number(quintptr(m_window->activeFocusItem()));
+    }
     // Down from the play button visits every section of the page in order
     // (the last keeps the focus), and Up walks back to the play button.
     void walkSections()
@@ -119,17 +141,22 @@ class DetailEndToEndTest : public QObject {
         const QStringList ids = sectionIdsOfPage();
         QVERIFY(!ids.isEmpty());
         for (const QString &id : ids) {
-            key(Qt::Key_Down);
-            QTRY_COMPARE_WITH_TIMEOUT(focusedSection(), id, 5000);
+            stepTo(Qt::Key_Down, id);
+            if (QTest::currentTestFailed())
+                return;
         }
         key(Qt::Key_Down);
         QCOMPARE(focusedSection(), ids.last());
         for (qsizetype i = ids.size() - 2; i >= 0; --i) {
-            key(Qt::Key_Up);
-            QTRY_COMPARE_WITH_TIMEOUT(focusedSection(), ids.at(i), 5000);
+            stepTo(Qt::Key_Up, ids.at(i));
+            if (QTest::currentTestFailed())
+                return;
         }
-        key(Qt::Key_Up);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        for (int i = 0; i < 12 && focusedName() != u"detailPlayButton"; ++i) {
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([this] { return focusedName() == u"detailPlayButton"; }, m_compact ? 1000 : 5000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
     }
     // Down until the focus is in `id`.
     void downTo(const QString &id)
@@ -150,8 +177,10 @@ private slots:
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         ApplicationOptions options;
         options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
-        // Screenshots of another form factor: TARVO_E2E_LAYOUT=tv|desktop|phone.
+        // Another form factor: TARVO_E2E_LAYOUT=tv|desktop|phone (ctest runs
+        // the phone layout as an entry of its own).
         if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty()) {
+            m_compact = layout == u"phone";
             QFile file(options.dependencies.preferenceFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(layout).toUtf8());

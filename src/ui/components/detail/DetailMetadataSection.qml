@@ -35,6 +35,70 @@ FocusScope {
                 cell.focusChip(0)
         })
     }
+    // Compact: the chips are the section's focus stops. Enters at the first.
+    function enterFirst() {
+        const chip = root.compact ? compactChips()[0] : null
+        if (chip)
+            chip.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+    function compactChips() {
+        const chips = []
+        for (let g = 0; g < cells.count; ++g) {
+            const cell = cells.itemAt(g)
+            for (let i = 0; cell && i < cell.chipCount; ++i)
+                chips.push(cell.chipAt(i))
+        }
+        return chips
+    }
+    // The chip a direction key leads to from `chip` (by where the chips
+    // stand: the nearest line above or below, the neighbour on the same
+    // line), or null at the section's edge.
+    function chipToward(chip, key) {
+        const here = chip.mapToItem(root, 0, 0)
+        let best = null
+        let bestScore = Infinity
+        for (const other of compactChips()) {
+            if (other === chip)
+                continue
+            const at = other.mapToItem(root, 0, 0)
+            const dy = at.y - here.y
+            const dx = at.x - here.x
+            let score = Infinity
+            if (DpadKeys.isDownKey(key) && dy > chip.height / 2)
+                score = dy * 10000 + Math.abs(dx)
+            else if (DpadKeys.isUpKey(key) && dy < -chip.height / 2)
+                score = -dy * 10000 + Math.abs(dx)
+            else if (DpadKeys.isRightKey(key) && Math.abs(dy) < chip.height / 2 && dx > 0)
+                score = dx
+            else if (DpadKeys.isLeftKey(key) && Math.abs(dy) < chip.height / 2 && dx < 0)
+                score = -dx
+            if (score < bestScore) {
+                bestScore = score
+                best = other
+            }
+        }
+        return best
+    }
+    function compactKey(chip, event) {
+        if (!DpadKeys.isDirectional(event.key))
+            return false
+        const next = chipToward(chip, event.key)
+        if (next) {
+            next.forceActiveFocus()
+            return true
+        }
+        if (DpadKeys.isUpKey(event.key) && typeof root.focusUp === "function") {
+            root.focusUp()
+            return true
+        }
+        if (DpadKeys.isDownKey(event.key) && typeof root.focusDown === "function") {
+            root.focusDown()
+            return true
+        }
+        return false
+    }
     function exitGroup() {
         const index = activeGroup
         activeGroup = -1
@@ -80,6 +144,8 @@ FocusScope {
                     activeFocusOnTab: !root.compact
                     focus: index === 0
 
+                    readonly property int chipCount: chipRepeater.count
+                    function chipAt(i) { return chipRepeater.itemAt(i) }
                     function focusChip(i) {
                         const chip = chipRepeater.itemAt(i)
                         if (chip)
@@ -161,6 +227,8 @@ FocusScope {
                                             event.accepted = true
                                         } else if (cell.entered && DpadKeys.isDirectional(event.key)) {
                                             event.accepted = true // an entered group keeps the focus
+                                        } else if (root.compact) {
+                                            event.accepted = root.compactKey(chip, event)
                                         }
                                     }
                                 }
