@@ -421,6 +421,8 @@ void TarvoApplication::runRootWindow()
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router());
+    if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
+        m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());

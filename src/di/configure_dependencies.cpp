@@ -133,7 +133,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerAuthModule(r);
     co_await r.get<AuthenticationStore>()->init();
     registerPlaybackModule(r, options.mediaEngineOptions);
-    registerAppModule(r, options.evictArtwork);
+    registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();
     auto clients = r.get<MediaServerClientFactory>();

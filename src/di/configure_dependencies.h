@@ -32,6 +32,9 @@ struct DependencyOptions {
     // Drops every decoded size of an image address from the in-memory image
     // caches (the backdrop service's clearing); none without an image pipeline.
     std::function<void(const QString &address)> evictArtwork;
+    // Where the movie database's images are served; empty: its public
+    // address (tests point it at loopback).
+    QString movieDatabaseImageRoot;
 };
 
 // Builds the process-wide service registry, module by module, before the

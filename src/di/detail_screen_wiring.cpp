@@ -57,6 +57,10 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         };
         co_await launchPlayerWhilePreparing(*appRouter, page, QStringLiteral("/player/video"), *target, std::move(start));
     };
+    services->seerrLabel = [r] {
+        const std::shared_ptr<SeerrPreferences> preferences = r->maybeGet<SeerrPreferences>();
+        return preferences ? preferences->labelOrDefault() : QString();
+    };
     services->makeViewModel = [r](const ItemDetailRoute &route) -> std::unique_ptr<ItemDetailViewModel> {
         const std::shared_ptr<MediaServerClient> active = r->maybeGet<MediaServerClient>();
         std::shared_ptr<MediaServerClient> client;

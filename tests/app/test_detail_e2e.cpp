@@ -8,17 +8,21 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "fakes/fake_request_service.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
+#include "util/services/service_registry.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -38,6 +42,7 @@ class DetailEndToEndTest : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<FakeRequestService> m_requests;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     bool m_compact = false; // the phone layout
@@ -76,8 +81,8 @@ class DetailEndToEndTest : public QObject {
         for (int i = 0; sections && i < sections->rowCount(); ++i) {
             const QModelIndex index = sections->index(i, 0);
             const int idRole = sections->roleNames().key("sectionId");
-            const int kindRole = sections->roleNames().key("kind");
-            if (sections->data(index, kindRole).toString() != u"photoFacts")
+            const int stopRole = sections->roleNames().key("stop");
+            if (sections->data(index, stopRole).toBool())
                 ids << sections->data(index, idRole).toString();
         }
         return ids;
@@ -108,6 +113,15 @@ class DetailEndToEndTest : public QObject {
             return page && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
         }, 5000);
         m_window->grabWindow().save(folder + QStringLiteral("/detail-") + name + QStringLiteral(".png"));
+    }
+    static QStringList plainTexts(QQuickItem *item)
+    {
+        QStringList texts;
+        if (item->property("textFormat").toInt() == int(Qt::PlainText) && item->property("text").isValid())
+            texts << item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            texts << plainTexts(child);
+        return texts;
     }
     void key(int k)
     {
@@ -175,6 +189,31 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        // The companion plugin with its request-service proxy, which knows a
+        // film that the server does not hold.
+        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
+        m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
+        FakeMediaServer *server = m_server.get();
+        m_requests = std::make_unique<FakeRequestService>(
+            m_server->http(), [server](const FakeRequest &r) { return !server->userForRequest(r).isEmpty(); });
+        m_requests->authenticated = true;
+        const auto titles = [](int first) {
+            nlohmann::json results = nlohmann::json::array();
+            for (int id = first; id < first + 3; ++id)
+                results.push_back({{"id", id}, {"mediaType", "movie"}, {"title", "Title <i>" + std::to_string(id) + "</i>"},
+                                   {"posterPath", "/p" + std::to_string(id) + ".jpg"}});
+            return nlohmann::json{{"page", 1}, {"totalPages", 1}, {"results", results}};
+        };
+        m_requests->answers[QStringLiteral("GET movie/770001")] = {
+            {"id", 770001}, {"title", "Harbour <b>Lights</b>"}, {"overview", "A film the library lacks."},
+            {"releaseDate", "2019-06-21"}, {"runtime", 128}, {"budget", 42000000}, {"revenue", 0},
+            {"genres", {{{"id", 18}, {"name", "Drama"}}, {{"id", 80}, {"name", "Crime"}}}},
+            {"keywords", {{{"id", 1}, {"name", "harbour"}}, {{"id", 2}, {"name", "Drama"}}}},
+            {"collection", {{"id", 9001}, {"name", "Harbour Collection"}, {"posterPath", "/c.jpg"}}},
+            {"mediaInfo", {{"status", 3}}},
+            {"credits", {{"cast", {{{"id", 31}, {"name", "Ada Lane"}, {"character", "Keeper"}}}}}}};
+        m_requests->answers[QStringLiteral("GET movie/770001/recommendations")] = titles(880001);
+        m_requests->answers[QStringLiteral("GET movie/770001/similar")] = titles(990001);
         ApplicationOptions options;
         options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         // Another form factor: TARVO_E2E_LAYOUT=tv|desktop|phone (ctest runs
@@ -187,6 +226,7 @@ private slots:
         }
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        options.dependencies.movieDatabaseImageRoot = m_server->origin() + QStringLiteral("/moviedb");
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
@@ -269,6 +309,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")), 20000);
         walkSections();
         shot(QStringLiteral("film"));
+    }
+
+    // A title only the request service knows: the request-service sections
+    // follow the page's own, the facts card is no stop, the tags chip opens
+    // the list of every genre and tag, and back closes that list first.
+    void requestOnlyTitleShowsTheRequestServiceSections()
+    {
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);
+        QVERIFY(!m_server->http().requestsTo(QStringLiteral("/Velkora/Seerr/Config")).isEmpty());
+        const QString before = router().path();
+        router().push(Destinations::seerrMedia(QStringLiteral("770001"), QStringLiteral("movie")));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QVERIFY(pageModel()->isSeerrOnly());
+        QCOMPARE(pageModel()->item()->serverId(), QStringLiteral("seerr"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        const QStringList seerr{QStringLiteral("detailSeerrChips"), QStringLiteral("detailSeerrRecommendations"),
+                                QStringLiteral("detailSeerrSimilar"), QStringLiteral("detailSeerrCollection")};
+        QTRY_COMPARE_WITH_TIMEOUT(sectionIdsOfPage().mid(sectionIdsOfPage().size() - 4), seerr, 20000);
+
+        QQuickItem *page = currentPage();
+        QQuickItem *title = findNamedItem(page, QStringLiteral("itemDetailTitle"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Harbour <b>Lights</b>"));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QQuickItem *status = findNamedItem(page, QStringLiteral("seerrStatsStatus"));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(status->property("text").toString(), QStringLiteral("Processing"));
+        QQuickItem *banner = findNamedItem(page, QStringLiteral("seerrCollectionName"));
+        QVERIFY(banner);
+        QCOMPARE(banner->property("text").toString(), QStringLiteral("Harbour Collection"));
+        shot(QStringLiteral("request-only"));
+        walkSections();
+
+        downTo(QStringLiteral("detailSeerrChips"));
+        key(Qt::Key_Return);
+        QQuickItem *dialog = findNamedItem(m_window->contentItem(), QStringLiteral("seerrTagsDialog"));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog && dialog->isVisible(), 5000);
+        const QStringList tags = plainTexts(dialog);
+        QVERIFY2(tags.contains(u"Crime") && tags.contains(u"harbour") && tags.count(u"Drama") == 1,
+                 qPrintable(tags.join(u',')));
+        shot(QStringLiteral("request-only-tags"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+        QCOMPARE(focusedSection(), QStringLiteral("detailSeerrChips"));
+        QVERIFY(router().path().startsWith(u"/seerr/media/"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
     }
 
     void unknownItemShowsTheFailureWithRetry()

@@ -9,6 +9,7 @@
 #include "preference/button_layout.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_sections.h"
+#include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/expandable_text.h"
 #include "ui/screens/detail/long_press_select.h"
 
@@ -207,6 +208,97 @@ private slots:
         QCOMPARE(end.up, QStringLiteral("detailMovieSimilar"));
         QVERIFY(end.isLast && end.down.isEmpty());
         QCOMPARE(firstStop(list), QStringLiteral("detailMovieMetadata"));
+    }
+
+    // What the movie and series pages show of the request service's record.
+    void seerrPieces_data()
+    {
+        QTest::addColumn<QByteArray>("movie");
+        QTest::addColumn<QByteArray>("tv");
+        QTest::addColumn<int>("lists"); // recommendations and similar titles each
+        QTest::addColumn<DetailSectionVisibility>("visibility");
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QStringList>("facts");
+        QTest::addColumn<QString>("status");
+
+        const QByteArray film = R"({"id": 949, "title": "Heat", "releaseDate": "1995-12-15", "runtime": 170,
+            "budget": 60000000, "revenue": 0, "mediaInfo": {"status": 5},
+            "genres": [{"name": "Crime"}, {"name": "Drama"}, "bad"],
+            "keywords": [{"name": "heist"}, {"name": "Drama"}, {"name": " "}],
+            "collection": {"id": 8, "name": "Saga", "posterPath": "/s.jpg"}})";
+        const QStringList all{"tags", "stats", "recommendations", "similar", "collection"};
+        QTest::newRow("film: tags without repeats, facts with content, its collection")
+            << film << QByteArray() << 2 << DetailSectionVisibility() << all
+            << QStringList{"Crime", "Drama", "heist"}
+            << QStringList{"Release Date=Dec 15, 1995", "Runtime=2h 50m", "Budget=$60,000,000"} << "Available";
+        QTest::newRow("film, every request-service section hidden")
+            << film << QByteArray() << 2
+            << hiding({DetailSection::seerrGenresTags, DetailSection::seerrStats, DetailSection::seerrRecommendations,
+                       DetailSection::seerrSimilar, DetailSection::seerrCollection})
+            << QStringList{} << QStringList{"Crime", "Drama", "heist"}
+            << QStringList{"Release Date=Dec 15, 1995", "Runtime=2h 50m", "Budget=$60,000,000"} << "Available";
+        QTest::newRow("series: keywords as results, seasons and episodes, no collection")
+            << QByteArray() << QByteArray(R"({"id": 1396, "name": "Desert", "firstAirDate": "2008-01",
+                "numberOfSeasons": 5, "numberOfEpisodes": 62, "networks": [{"name": "AMC"}],
+                "keywords": {"results": [{"name": "desert"}]}, "collection": {"id": 3, "name": "No"}})")
+            << 0 << DetailSectionVisibility() << QStringList{"tags", "stats"} << QStringList{"desert"}
+            << QStringList{"First Air Date=2008-01", "Seasons=5", "Episodes=62"} << "";
+        QTest::newRow("a title with facts but nothing to browse shows nothing")
+            << QByteArray(R"({"id": 5, "title": "Bare", "runtime": 90, "mediaInfo": {"status": 2}})") << QByteArray()
+            << 0 << DetailSectionVisibility() << QStringList{} << QStringList{} << QStringList{} << "";
+        QTest::newRow("no title id") << QByteArray(R"({"id": 0, "genres": [{"name": "Drama"}]})") << QByteArray() << 2
+                                     << DetailSectionVisibility() << QStringList{} << QStringList{} << QStringList{}
+                                     << "";
+        QTest::newRow("no record") << QByteArray() << QByteArray() << 0 << DetailSectionVisibility() << QStringList{}
+                                   << QStringList{} << QStringList{} << "";
+    }
+    void seerrPieces()
+    {
+        QFETCH(QByteArray, movie);
+        QFETCH(QByteArray, tv);
+        QFETCH(int, lists);
+        QFETCH(DetailSectionVisibility, visibility);
+        QFETCH(QStringList, flags);
+        SeerrTitleState state;
+        if (!movie.isEmpty())
+            state.movie = nlohmann::json::parse(movie.toStdString());
+        if (!tv.isEmpty())
+            state.tv = nlohmann::json::parse(tv.toStdString());
+        for (int i = 0; i < lists; ++i) {
+            state.recommendations.push_back({{"id", 100 + i}});
+            state.similar.push_back({{"id", 200 + i}});
+        }
+        const bool record = !movie.isEmpty() || !tv.isEmpty();
+        const SeerrDetailPieces pieces = seerrDetailPieces(record ? &state : nullptr, visibility, lookupAppLocalizations(LocaleTag::parse(u"en")));
+        QStringList set;
+        for (const auto &[name, flag] : {std::pair{"tags", pieces.tags}, {"stats", pieces.stats},
+                                         {"recommendations", pieces.recommendations}, {"similar", pieces.similar},
+                                         {"collection", pieces.collection}}) {
+            if (flag)
+                set << QString::fromLatin1(name);
+        }
+        QCOMPARE(set, flags);
+        QCOMPARE(pieces.any(), !flags.isEmpty());
+        QTEST(pieces.tagNames, "tags");
+        QStringList facts;
+        for (const SeerrFact &fact : pieces.facts)
+            facts << fact.label + u'=' + fact.value;
+        QTEST(facts, "facts");
+        QTEST(pieces.status, "status");
+        if (pieces.collection) {
+            QCOMPARE(pieces.collectionName, QStringLiteral("Saga"));
+            // The banner closes the film's chain, after the request-service rows.
+            ClassicPageFacts page = fullFacts(ClassicPageKind::movie);
+            page.seerrTags = true;
+            page.seerrSimilarCount = 1;
+            page.seerrCollection = true;
+            const QList<ClassicSection> list = classicSections(page);
+            QCOMPARE(stopsOf(list).mid(stopsOf(list).size() - 4),
+                     (QStringList{"detailSeerrChips", "detailSeerrRecommendations", "detailSeerrSimilar",
+                                  "detailSeerrCollection"}));
+            QVERIFY(sectionLinks(list, int(list.size() - 1)).isLast);
+        }
     }
 
     void rowKeys_data()

@@ -181,7 +181,7 @@ void registerAppUpdateService(ServiceRegistry &r)
     });
 }
 
-void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> evictArtwork)
+void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> evictArtwork, QString movieDatabaseImageRoot)
 {
     registerLazyDefault<RetroArtworkActivityGate>(r);
     r.registerLazySingletonAsync<RetroArtworkByteCache>(
@@ -203,8 +203,10 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
         return CustomExternalListsService::create(std::move(c));
     });
     r.registerLazySingleton<BackgroundService>(
-        [&r, evictArtwork] {
+        [&r, evictArtwork, movieDatabaseImageRoot] {
             BackgroundService::Collaborators c;
+            if (!movieDatabaseImageRoot.isEmpty())
+                c.movieDatabaseImageRoot = movieDatabaseImageRoot;
             c.clientFor = [&r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
                 const std::shared_ptr<MediaServerClientFactory> clients = r.maybeGet<MediaServerClientFactory>();
                 if (!clients)

@@ -1,6 +1,7 @@
 # The rows, cards and texts every detail layout shares: cast, chapter,
 # episode and next-up cards, the card row, the metadata section, the
-# expandable biography and the hover marquee of card titles.
+# expandable biography, the hover marquee of card titles, and the request
+# service's tags chip, facts card and collection banner.
 list(APPEND TARVO_APP_QML
   ui/components/detail/DetailSectionHeader.qml
   ui/components/detail/DetailCastCard.qml
@@ -11,4 +12,7 @@ list(APPEND TARVO_APP_QML
   ui/components/detail/DetailMetadataSection.qml
   ui/components/detail/ExpandableBiography.qml
   ui/components/detail/CardMarqueeText.qml
+  ui/components/detail/SeerrItemChips.qml
+  ui/components/detail/SeerrStatsCard.qml
+  ui/components/detail/SeerrCollectionBanner.qml
 )

@@ -28,6 +28,8 @@ FocusScope {
         compact: root.compact
         tv: root.tv
         scale: root.screenModel ? root.screenModel.uiScale : 1
+        seerrLabel: root.screenModel ? root.screenModel.seerrLabel : ""
+        movieDatabaseImageRoot: root.screenModel ? root.screenModel.movieDatabaseImageRoot : ""
     }
 
     DetailBackdrop {
@@ -270,6 +272,9 @@ FocusScope {
                                            : section.kind === "nextUp" || section.kind === "nextEpisode" ? nextUpComponent
                                            : section.kind === "episodeList" ? episodeListComponent
                                            : section.kind === "photoFacts" ? factsComponent
+                                           : section.kind === "seerrTags" ? seerrTagsComponent
+                                           : section.kind === "seerrStats" ? seerrStatsComponent
+                                           : section.kind === "seerrCollection" ? seerrCollectionComponent
                                            : null
                         }
                     }
@@ -385,6 +390,37 @@ FocusScope {
                                     }
                                 }
                             }
+                        }
+                    }
+                    Component {
+                        id: seerrTagsComponent
+                        SeerrItemChips {
+                            width: section.width
+                            focus: true
+                            tags: pageModel.seerrTags
+                            focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+                            focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+                        }
+                    }
+                    Component {
+                        id: seerrStatsComponent
+                        SeerrStatsCard {
+                            width: section.width
+                            compact: root.compact
+                            status: pageModel.seerrStatus
+                            facts: pageModel.seerrFacts
+                        }
+                    }
+                    Component {
+                        id: seerrCollectionComponent
+                        SeerrCollectionBanner {
+                            width: Math.min(section.width, 640)
+                            focus: true
+                            compact: root.compact
+                            name: pageModel.seerrCollectionName
+                            imageUrl: pageModel.seerrCollectionImageUrl
+                            route: pageModel.seerrCollectionRoute
+                            focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
                         }
                     }
                     Component {

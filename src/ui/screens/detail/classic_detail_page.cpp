@@ -49,7 +49,8 @@ Roles<DetailSectionRow> sectionRoles()
     static const char *const kinds[] = {"metadata",     "chapters",       "extras",       "cast",
                                         "collection",   "similar",        "nextUp",       "seasons",
                                         "nextEpisode",  "seasonEpisodes", "episodeList",  "photoFacts",
-                                        "seerrTags",    "seerrStats",     "seerrRecommendations", "seerrSimilar"};
+                                        "seerrTags",    "seerrStats",     "seerrRecommendations", "seerrSimilar",
+                                        "seerrCollection"};
     return {{"sectionId", [](const DetailSectionRow &r) { return QVariant(r.section.id); }},
             {"kind", [](const DetailSectionRow &r) { return QVariant(QString::fromLatin1(kinds[int(r.section.kind)])); }},
             {"gap", [](const DetailSectionRow &r) { return QVariant(r.section.gap); }},
@@ -63,6 +64,12 @@ Roles<DetailMetadataGroup> metadataRoles()
     using M = RecordListModel<DetailMetadataGroup>;
     return {M::field("label", &DetailMetadataGroup::label), M::field("names", &DetailMetadataGroup::names),
             M::field("routes", &DetailMetadataGroup::routes)};
+}
+
+Roles<SeerrFact> factRoles()
+{
+    using M = RecordListModel<SeerrFact>;
+    return {M::field("label", &SeerrFact::label), M::field("value", &SeerrFact::value)};
 }
 
 QString itemRoute(const AggregatedItem &item)
@@ -133,6 +140,7 @@ ClassicDetailPage::ClassicDetailPage(QObject *parent)
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
     , m_empty(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
+    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
 {
 }
 
@@ -185,6 +193,37 @@ void ClassicDetailPage::setScale(double scale)
     m_scale = scale;
     emit scaleChanged();
     rebuild();
+}
+
+void ClassicDetailPage::setSeerrLabel(const QString &label)
+{
+    const QString text = label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
+    if (text == m_seerrLabel)
+        return;
+    m_seerrLabel = text;
+    emit seerrLabelChanged();
+    rebuild();
+}
+
+void ClassicDetailPage::setMovieDatabaseImageRoot(const QString &root)
+{
+    if (root.isEmpty() || root == m_tmdbRoot)
+        return;
+    m_tmdbRoot = root;
+    emit movieDatabaseImageRootChanged();
+    rebuild();
+}
+
+QObject *ClassicDetailPage::seerrFactsObject() const { return m_seerrFacts.get(); }
+
+QString ClassicDetailPage::seerrCollectionImageUrl() const
+{
+    return tmdbUrl(m_seerrPieces.collectionPosterPath, "w342");
+}
+
+QString ClassicDetailPage::seerrCollectionRoute() const
+{
+    return m_seerrPieces.collectionId.isEmpty() ? QString() : Destinations::seerrCollection(m_seerrPieces.collectionId);
 }
 
 QObject *ClassicDetailPage::sectionsObject() const { return m_sections.get(); }
@@ -368,10 +407,16 @@ void ClassicDetailPage::rebuild()
         facts.hasNextUp = vm->nextUp().has_value();
     }
     facts.photoFactCount = int(m_photoFacts.size());
-    if (const std::optional<SeerrTitleState> &seerr = vm->seerrState()) {
-        facts.seerrRecommendationCount = int(seerr->recommendations.size());
-        facts.seerrSimilarCount = int(seerr->similar.size());
-    }
+    const std::optional<SeerrTitleState> &seerrState = vm->seerrState();
+    m_seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
+                        ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
+                        : SeerrDetailPieces();
+    m_seerrFacts->setRows(m_seerrPieces.stats ? m_seerrPieces.facts : QList<SeerrFact>());
+    facts.seerrTags = m_seerrPieces.tags;
+    facts.seerrStats = m_seerrPieces.stats;
+    facts.seerrRecommendationCount = m_seerrPieces.recommendations ? int(seerrState->recommendations.size()) : 0;
+    facts.seerrSimilarCount = m_seerrPieces.similar ? int(seerrState->similar.size()) : 0;
+    facts.seerrCollection = m_seerrPieces.collection;
     m_sectionList = classicSections(facts);
     m_firstStop = kind == ClassicPageKind::season || kind == ClassicPageKind::photo ? QString()
                                                                                      : tarvo::firstStop(m_sectionList);
@@ -575,8 +620,7 @@ void ClassicDetailPage::rebuild()
         case ClassicSectionKind::seerrSimilar: {
             const SeerrTitleState &seerr = *vm->seerrState();
             const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
-            row.title = QStringLiteral("Seerr · ")
-                        + (recommendations ? l10n.recommendations() : l10n.similar());
+            row.title = m_seerrLabel + QStringLiteral(" · ") + (recommendations ? l10n.recommendations() : l10n.similar());
             for (const Json &entry : recommendations ? seerr.recommendations : seerr.similar) {
                 DetailCard card;
                 card.id = jsonread::idText(jsonread::find(entry, "id")).value_or(QString());
@@ -594,7 +638,10 @@ void ClassicDetailPage::rebuild()
             break;
         }
         case ClassicSectionKind::seerrTags:
+            row.title = m_seerrLabel;
+            break;
         case ClassicSectionKind::seerrStats:
+        case ClassicSectionKind::seerrCollection:
             break;
         }
         if (section.kind == ClassicSectionKind::episodeList) {

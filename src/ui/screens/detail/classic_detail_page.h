@@ -7,6 +7,7 @@
 // only draws what it says and asks it what a key on a row does.
 
 #include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "util/models/record_list_model.h"
 
@@ -89,6 +90,18 @@ class ClassicDetailPage : public QObject {
     Q_PROPERTY(QStringList photoFacts READ photoFactList NOTIFY pageChanged)
     Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged)
     Q_PROPERTY(bool navbarTop READ navbarTop NOTIFY pageChanged)
+    // The request service's name on the page (its row titles, the tags
+    // heading), and where the movie database's images come from: both set
+    // once by the page.
+    Q_PROPERTY(QString seerrLabel READ seerrLabel WRITE setSeerrLabel NOTIFY seerrLabelChanged)
+    Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot WRITE setMovieDatabaseImageRoot NOTIFY movieDatabaseImageRootChanged)
+    // The request service's pieces of the title (with the page).
+    Q_PROPERTY(QStringList seerrTags READ seerrTags NOTIFY pageChanged)
+    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged)
+    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT)
+    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged)
+    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged)
+    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged)
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT)
     Q_PROPERTY(QObject *metadataGroups READ metadataGroupsObject CONSTANT)
     Q_PROPERTY(QObject *episodes READ episodesObject CONSTANT)
@@ -107,7 +120,8 @@ public:
     double scale() const { return m_scale; }
     void setScale(double scale);
     // Where movie database paths are served (tests point it at loopback).
-    void setMovieDatabaseImageRoot(QString root) { m_tmdbRoot = std::move(root); }
+    QString movieDatabaseImageRoot() const { return m_tmdbRoot; }
+    void setMovieDatabaseImageRoot(const QString &root);
 
     QString pageKind() const { return m_pageKind; }
     QString itemId() const { return m_itemId; }
@@ -128,6 +142,14 @@ public:
     QStringList photoFactList() const { return m_photoFacts; }
     bool navbarLeft() const { return m_navbarLeft; }
     bool navbarTop() const { return m_navbarTop; }
+    QString seerrLabel() const { return m_seerrLabel; }
+    void setSeerrLabel(const QString &label);
+    QStringList seerrTags() const { return m_seerrPieces.tagNames; }
+    QString seerrStatus() const { return m_seerrPieces.status; }
+    QObject *seerrFactsObject() const;
+    QString seerrCollectionName() const { return m_seerrPieces.collectionName; }
+    QString seerrCollectionImageUrl() const;
+    QString seerrCollectionRoute() const;
     QObject *sectionsObject() const;
     QObject *metadataGroupsObject() const;
     QObject *episodesObject() const;
@@ -156,6 +178,8 @@ signals:
     void tvChanged();
     void scaleChanged();
     void pageChanged();
+    void seerrLabelChanged();
+    void movieDatabaseImageRootChanged();
 
 private:
     void rebuild();
@@ -187,6 +211,9 @@ private:
     QStringList m_photoFacts;
     bool m_navbarLeft = false;
     bool m_navbarTop = true;
+    QString m_seerrLabel = QStringLiteral("Seerr");
+    SeerrDetailPieces m_seerrPieces;
+    std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
     QList<ClassicSection> m_sectionList;
     std::unique_ptr<RecordListModel<DetailSectionRow>> m_sections;
     std::unique_ptr<RecordListModel<DetailMetadataGroup>> m_metadata;

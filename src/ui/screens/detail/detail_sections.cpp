@@ -125,6 +125,8 @@ struct SectionList {
             add(QStringLiteral("detailSeerrRecommendations"), ClassicSectionKind::seerrRecommendations, 32);
         if (facts.seerrSimilarCount > 0 && shows(DetailSection::seerrSimilar))
             add(QStringLiteral("detailSeerrSimilar"), ClassicSectionKind::seerrSimilar, 32);
+        if (facts.seerrCollection && shows(DetailSection::seerrCollection))
+            add(QStringLiteral("detailSeerrCollection"), ClassicSectionKind::seerrCollection, 24);
     }
 };
 

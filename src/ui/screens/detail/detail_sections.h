@@ -39,6 +39,7 @@ enum class ClassicSectionKind {
     seerrStats,     // not a stop
     seerrRecommendations,
     seerrSimilar,
+    seerrCollection,
 };
 
 struct ClassicSection {
@@ -78,6 +79,7 @@ struct ClassicPageFacts {
     bool seerrStats = false;
     int seerrRecommendationCount = 0;
     int seerrSimilarCount = 0;
+    bool seerrCollection = false;
 };
 
 // The extras categories in the order their rows appear.

@@ -383,4 +383,15 @@ double ItemDetailScreenModel::uiScale() const
 
 int ItemDetailScreenModel::collapsedLines() const { return collapsedLineLimit(uiScale()); }
 
+QString ItemDetailScreenModel::movieDatabaseImageRoot() const
+{
+    return m_services ? m_services->movieDatabaseImageRoot : QStringLiteral("https://image.tmdb.org");
+}
+
+QString ItemDetailScreenModel::seerrLabel() const
+{
+    const QString label = m_services && m_services->seerrLabel ? m_services->seerrLabel() : QString();
+    return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
+}
+
 } // namespace tarvo

@@ -65,6 +65,8 @@ public:
     std::function<void(const QString &text)> showMessage;
     std::shared_ptr<ServiceTimerFactory> timers;    // none: the event loop's
     std::function<qint64()> clockMs;                // none: a monotonic clock
+    std::function<QString()> seerrLabel;            // none: "Seerr"
+    QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
 };
 
 class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
@@ -84,6 +86,10 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double uiScale READ uiScale NOTIFY preferencesChanged)
     // The file version chosen on the page; empty: the server's first.
     Q_PROPERTY(QString mediaSourceId READ mediaSourceId WRITE setMediaSourceId NOTIFY mediaSourceIdChanged)
+    // The request service's display name.
+    Q_PROPERTY(QString seerrLabel READ seerrLabel NOTIFY preferencesChanged)
+    // Where the movie database's images are served.
+    Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds kBackdropDebounce{80};
@@ -110,6 +116,8 @@ public:
     double uiScale() const;
     QString mediaSourceId() const { return m_mediaSourceId; }
     void setMediaSourceId(const QString &id);
+    QString seerrLabel() const;
+    QString movieDatabaseImageRoot() const;
 
     // Loads the page again (the Retry button).
     Q_INVOKABLE void retry();

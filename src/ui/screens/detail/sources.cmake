@@ -14,6 +14,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/expandable_text.h ui/screens/detail/expandable_text.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
   ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
+  ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
 )
 # Built apart from the layer's unity batches, so that files added here do not
 # regroup (and recompile) the rest of the layer.

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the classic movie and series pages show of the request service's
+// record of their title: the genres-and-tags chip, the facts card, the two
+// rows of other titles and the banner of the film's collection. Pure: the
+// record, the visible sections and the catalogue come in.
+
+#include "ui/screens/detail/detail_layout_metrics.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvo {
+
+class AppLocalizations;
+struct SeerrTitleState;
+
+struct SeerrFact {
+    QString label;
+    QString value;
+    bool operator==(const SeerrFact &) const = default;
+};
+
+struct SeerrDetailPieces {
+    // Each flag: its section is visible and has something to show.
+    bool tags = false;
+    bool stats = false;
+    bool recommendations = false;
+    bool similar = false;
+    bool collection = false;
+
+    QStringList tagNames;     // genres, then keywords
+    QString status;           // the title's availability, empty for none
+    QList<SeerrFact> facts;
+    QString collectionId;
+    QString collectionName;
+    QString collectionPosterPath;
+
+    bool any() const { return tags || stats || recommendations || similar || collection; }
+};
+
+// The record as the pages use it: one that names a title (non-zero id) and
+// has genres, keywords, networks, similar titles or recommendations.
+bool seerrHasTabContent(const SeerrTitleState &state);
+// Nothing is set for no record, or one without such content.
+SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSectionVisibility &visibility,
+                                    const AppLocalizations &l10n);
+
+} // namespace tarvo
