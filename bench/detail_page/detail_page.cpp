@@ -1,30 +1,39 @@
-// Opening a classic series page against a bare page.
+// Opening a classic series page by its route, against a bare page opened the
+// same way.
 //
-// Ours: the classic detail layout (ClassicDetailContent) of a series whose
-// view model was loaded once from the loopback fake server, with its
-// backdrop, header, action row and every section (next up, seasons, cast,
-// similar titles, extras), its artwork already in the image caches. Bare: a
-// Flickable of the same size holding as many plain rows (a Rectangle and a
-// Text each) as the page has sections plus its header. Each run creates the
-// page in a window and measures until the first frame that shows it; the
-// two alternate, and the medians are printed. Run under Xvfb
-// (QT_QPA_PLATFORM=xcb); without a display it falls back to offscreen.
+// Ours: "/item/<series>" pushed on the router of a window, until the first
+// frame that shows the classic layout of the series with every section
+// filled (metadata, next up, seasons, cast, similar titles, extras). The
+// fake server's series is given what those sections need; its answers are
+// fetched once and then served from memory, so each page's view model loads
+// without the network, and the artwork is in the image caches. Bare: a
+// collection route pushed the same way, its page replaced by a Flickable of
+// the same size holding as many plain rows (a Rectangle and a Text each) as
+// the series page has sections plus its header. The two alternate; each pops
+// back to the same plain page below, and the medians are printed. Run it under
+// Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls back to offscreen.
 //
 // Usage: detail_page [runs]
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_cache_index.h"
-#include "data/artwork/image_lru.h"
 #include "data/repositories/item_mutation_repository.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "design/theme_system.h"
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/page_registry.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 #include "util/focus/focus_system.h"
 
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
 #include "server_core/device_info.h"
+#include "server_core/http_adapter.h"
+#include "server_core/http_client.h"
+#include "server_core/network_adapter.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -32,7 +41,10 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
+#include <QAbstractItemModel>
+#include <QHash>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -53,23 +65,32 @@
 Q_IMPORT_QML_PLUGIN(TarvoTVPlugin)
 
 using namespace tarvo;
+using nlohmann::json;
 
 namespace {
 
-const char *kPage = R"(
+const char *kScene = R"(
 import QtQuick
 import TarvoTV
-ClassicDetailContent {
-    compact: false
-    tv: true
+RouterView {
+    router: null
+})";
+
+const char *kBase = R"(
+import QtQuick
+Rectangle {
+    property var route
+    color: "black"
 })";
 
 const char *kBare = R"(
 import QtQuick
 Flickable {
-    property int rows: 8
+    property var route
+    property int rows: %1
     contentHeight: column.height
     clip: true
+    Rectangle { anchors.fill: parent; color: "black" }
     Column {
         id: column
         width: parent.width
@@ -87,6 +108,99 @@ Flickable {
     }
 })";
 
+// An answer kept in memory.
+class KeptResponse final : public AdapterResponse {
+public:
+    QByteArray body;
+    QCoro::Task<std::variant<QByteArray, TransportError>> readAll() override { co_return body; }
+};
+
+// Fetches each request once through the network and answers it from memory
+// from then on.
+class RememberingAdapter final : public HttpAdapter {
+public:
+    explicit RememberingAdapter(std::shared_ptr<HttpAdapter> inner) : m_inner(std::move(inner)) {}
+
+    QCoro::Task<FetchResult> fetch(RequestOptions options) override
+    {
+        const QString key = QString::fromLatin1(options.method) + u' ' + options.path + u'?'
+                            + QString::fromLatin1(options.query.encoded());
+        if (auto kept = m_kept.constFind(key); kept != m_kept.constEnd())
+            co_return copyOf(*kept);
+        FetchResult result = co_await m_inner->fetch(options);
+        auto *head = std::get_if<std::unique_ptr<AdapterResponse>>(&result);
+        if (!head)
+            co_return result;
+        std::variant<QByteArray, TransportError> body = co_await (*head)->readAll();
+        if (auto *error = std::get_if<TransportError>(&body))
+            co_return *error;
+        Kept kept{(*head)->statusCode, (*head)->headers, (*head)->contentLength, (*head)->url,
+                  std::get<QByteArray>(body)};
+        m_kept.insert(key, kept);
+        co_return copyOf(kept);
+    }
+    void close(bool force) override { m_inner->close(force); }
+
+private:
+    struct Kept {
+        int status = 0;
+        HeaderList headers;
+        std::optional<qint64> length;
+        QUrl url;
+        QByteArray body;
+    };
+    static FetchResult copyOf(const Kept &kept)
+    {
+        auto response = std::make_unique<KeptResponse>();
+        response->statusCode = kept.status;
+        response->headers = kept.headers;
+        response->contentLength = kept.length;
+        response->url = kept.url;
+        response->body = kept.body;
+        return FetchResult(std::unique_ptr<AdapterResponse>(std::move(response)));
+    }
+
+    std::shared_ptr<HttpAdapter> m_inner;
+    QHash<QString, Kept> m_kept;
+};
+
+// What the series page shows besides its seasons and next-up episode:
+// directors, writers and studios, a cast, similar series and extras.
+void fillSeries(test::FakeMediaServer &server, const QString &seriesId)
+{
+    json series = server.storedItem(seriesId);
+    json people = json::array();
+    const auto person = [&people](const char *id, const char *name, const char *type, const char *role) {
+        people.push_back({{"Id", id}, {"Name", name}, {"Type", type}, {"Role", role}});
+    };
+    person("b0000000000000000000000000000001", "Ada Director", "Director", "");
+    person("b0000000000000000000000000000002", "Bo Writer", "Writer", "");
+    person("b0000000000000000000000000000003", "Cy Writer", "Writer", "");
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = "c00000000000000000000000000000" + std::to_string(10 + i);
+        people.push_back({{"Id", id}, {"Name", "Actor " + std::to_string(i + 1)}, {"Type", "Actor"},
+                          {"Role", "Role " + std::to_string(i + 1)}});
+    }
+    series["People"] = people;
+    series["Studios"] = json::array({{{"Name", "Harbour Studio"}, {"Id", "d0000000000000000000000000000001"}}});
+    if (!series.contains("Genres") || series["Genres"].empty())
+        series["Genres"] = json::array({"Drama"});
+    json items = json::array({series});
+    for (int i = 0; i < 6; ++i) {
+        const std::string id = "f00000000000000000000000000000" + std::to_string(10 + i);
+        items.push_back({{"Id", id}, {"Name", "Like It " + std::to_string(i + 1)}, {"Type", "Series"},
+                         {"Genres", series["Genres"]}, {"ProductionYear", 2010 + i}});
+    }
+    server.putItems(items);
+    json extras = json::array();
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = "e00000000000000000000000000000" + std::to_string(10 + i);
+        extras.push_back({{"Id", id}, {"Name", "Extra " + std::to_string(i + 1)}, {"Type", "Video"},
+                          {"ExtraType", i < 2 ? "Trailer" : "BehindTheScenes"}});
+    }
+    server.detail().specialFeatures[seriesId] = extras;
+}
+
 bool waitFor(const std::function<bool()> &done, int limitMs)
 {
     QElapsedTimer clock;
@@ -96,34 +210,66 @@ bool waitFor(const std::function<bool()> &done, int limitMs)
     return done();
 }
 
-// Creates the QML page in the window and waits for the frame that shows it:
-// the milliseconds from the start of the creation to that frame.
-double openRun(QQmlEngine &engine, QQuickWindow &window, const char *qml, const QVariantMap &properties)
+QQuickItem *findNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The sections the classic page of the router's top page lists; null while
+// that page is not ready.
+QAbstractItemModel *sectionsOf(AppRouter &router)
+{
+    RoutePage *page = router.currentPage();
+    QQuickItem *content = page && page->item() ? findNamed(page->item(), QStringLiteral("classicDetailContent")) : nullptr;
+    QObject *model = content ? content->property("page").value<QObject *>() : nullptr;
+    return model ? qobject_cast<QAbstractItemModel *>(model->property("sections").value<QObject *>()) : nullptr;
+}
+int sectionCount(AppRouter &router)
+{
+    const QAbstractItemModel *sections = sectionsOf(router);
+    return sections ? sections->rowCount() : -1;
+}
+QStringList sectionIds(AppRouter &router)
+{
+    QStringList ids;
+    const QAbstractItemModel *sections = sectionsOf(router);
+    const int role = sections ? sections->roleNames().key("sectionId") : -1;
+    for (int i = 0; sections && i < sections->rowCount(); ++i)
+        ids << sections->data(sections->index(i, 0), role).toString();
+    return ids;
+}
+
+// Pushes `location` and waits for the first frame after which `shown` holds:
+// the milliseconds from the push to that frame. Then pops back.
+double openRun(AppRouter &router, QQuickWindow &window, const QString &location, const std::function<bool()> &shown)
 {
     QElapsedTimer clock;
     clock.start();
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl());
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-    if (!page) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return -1;
-    }
-    page->setParentItem(window.contentItem());
-    page->setSize(window.size());
-    double shown = -1;
+    double at = -1;
     QEventLoop loop;
     const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        shown = double(clock.nsecsElapsed()) / 1e6;
-        loop.quit();
+        if (at < 0 && shown()) {
+            at = double(clock.nsecsElapsed()) / 1e6;
+            loop.quit();
+        }
     });
+    router.push(location);
     window.update();
     QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(connection);
-    page.reset();
-    QCoreApplication::processEvents();
-    return shown;
+    router.pop();
+    waitFor([&router] { return router.depth() == 1; }, 5000);
+    waitFor([] { return false; }, 400); // the pop's transition ends
+    return at;
 }
 
 } // namespace
@@ -144,6 +290,8 @@ int main(int argc, char *argv[])
         userId = server.demoUserId();
         token = server.issueToken(userId);
         seriesId = server.itemIds(QStringLiteral("Series")).value(0);
+        if (!seriesId.isEmpty())
+            fillSeries(server, seriesId);
     });
     if (seriesId.isEmpty())
         return 1;
@@ -157,16 +305,8 @@ int main(int argc, char *argv[])
     auto client = std::make_shared<JellyfinMediaServerClient>(baseUrl, device);
     client->setUserId(userId);
     client->setAccessToken(token);
+    client->http().setAdapter(std::make_shared<RememberingAdapter>(std::make_shared<NetworkAdapter>()));
     UserDataSync userData;
-    ItemDetailCollaborators c;
-    c.client = client;
-    c.userData = &userData;
-    c.preferences = preferences;
-    c.mutations = std::make_shared<ItemMutationRepository>(client, userData, preferences.get());
-    ItemDetailViewModel viewModel(std::move(c), ItemDetailRoute{seriesId, std::nullopt, std::nullopt, std::nullopt});
-    viewModel.load();
-    if (!waitFor([&] { return viewModel.seasonsLoaded() && viewModel.similarLoaded(); }, 20000))
-        return 1;
 
     const QString folder = dir.filePath(QStringLiteral("libCachedImageData"));
     ArtworkStack::Options options;
@@ -178,39 +318,87 @@ int main(int argc, char *argv[])
     ThemeSystem theme;
     FocusSystem focus(&app);
     ArtworkService artwork(&stack.pipeline());
+    NavigationSystem navigation;
+    ItemDetailServices services(nullptr);
+    services.movieDatabaseImageRoot = baseUrl + QStringLiteral("/moviedb");
+    services.makeViewModel = [&](const ItemDetailRoute &route) {
+        ItemDetailCollaborators c;
+        c.client = client;
+        c.userData = &userData;
+        c.preferences = preferences;
+        c.mutations = std::make_shared<ItemMutationRepository>(client, userData, preferences.get());
+        return std::make_unique<ItemDetailViewModel>(std::move(c), route);
+    };
     QQmlEngine engine;
     focus.provideTo(&engine);
     theme.provideTo(&engine);
+    navigation.provideTo(&engine);
     provideQmlSingleton(&engine, &artwork);
+    provideQmlSingleton(&engine, &services);
     artwork.installInto(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
+
+    // The bare page stands in for a collection's page, over a plain home page.
+    const auto writeQml = [&dir](const char *name, const QString &text) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            return QUrl();
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl baseUrlQml = writeQml("BasePage.qml", QString::fromLatin1(kBase));
+    if (baseUrlQml.isEmpty())
+        return 1;
+    AppRouter &router = navigation.router();
+    router.pageRegistry().registerRoute(QStringLiteral("/home"), baseUrlQml);
 
     QQuickWindow window;
     window.resize(1920, 1080);
     window.setColor(Qt::black);
-    window.show();
-
-    const QVariantMap pageProperties{{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(&viewModel)}};
-    // A first page loads the artwork into the caches; the runs then find it there.
-    if (openRun(engine, window, kPage, pageProperties) < 0)
+    QQmlComponent sceneComponent(&engine);
+    sceneComponent.setData(kScene, QUrl());
+    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(sceneComponent.create()));
+    if (!scene) {
+        std::fprintf(stderr, "%s\n", qPrintable(sceneComponent.errorString()));
         return 1;
-    waitFor([] { return false; }, 1500);
-    int sections = 8;
-    {
-        QQmlComponent probe(&engine);
-        probe.setData(kPage, QUrl());
-        std::unique_ptr<QObject> page(probe.createWithInitialProperties(pageProperties));
-        if (QObject *model = page ? page->property("page").value<QObject *>() : nullptr) {
-            if (QObject *rows = model->property("sections").value<QObject *>())
-                sections = rows->property("count").toInt();
-        }
     }
-    const QVariantMap bareProperties{{QStringLiteral("rows"), sections}};
+    scene->setParentItem(window.contentItem());
+    scene->setSize(window.size());
+    scene->setProperty("router", QVariant::fromValue(&router));
+    window.show();
+    router.go(QStringLiteral("/home"));
+    if (!waitFor([&router] { return router.depth() == 1; }, 5000))
+        return 1;
+
+    // A first page fetches the answers and loads the artwork into the caches;
+    // it also tells how many sections the filled page has.
+    const QString seriesRoute = QStringLiteral("/item/") + seriesId;
+    int sections = -1;
+    QStringList ids;
+    {
+        router.push(seriesRoute);
+        waitFor([&] { return false; }, 3000);
+        sections = sectionCount(router);
+        ids = sectionIds(router);
+        router.pop();
+        waitFor([&router] { return router.depth() == 1; }, 5000);
+        waitFor([] { return false; }, 500);
+    }
+    if (sections <= 0) {
+        std::fprintf(stderr, "the series page showed no sections\n");
+        return 1;
+    }
+    const QUrl bareUrl = writeQml("BarePage.qml", QString::fromLatin1(kBare).arg(sections));
+    if (bareUrl.isEmpty())
+        return 1;
+    router.pageRegistry().registerRoute(QStringLiteral("/collection/:collectionId"), bareUrl);
 
     std::vector<double> ours, bare;
     for (int run = 0; run < runs; ++run) {
-        const double page = openRun(engine, window, kPage, pageProperties);
-        const double reference = openRun(engine, window, kBare, bareProperties);
+        const double page = openRun(router, window, seriesRoute, [&] { return sectionCount(router) == sections; });
+        const double reference = openRun(router, window, QStringLiteral("/collection/bare"), [&router] {
+            RoutePage *top = router.currentPage();
+            return top && top->item() && top->item()->isVisible();
+        });
         if (page < 0 || reference < 0)
             return 1;
         ours.push_back(page);
@@ -220,8 +408,9 @@ int main(int argc, char *argv[])
     const double bareMedian = bench::median(bare);
     std::printf("platform: %s, allocator: %s, %d runs, %d sections\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(bench::allocatorName()), runs, sections);
-    std::printf("series page to first frame: median %.2f ms\n", pageMedian);
-    std::printf("bare page to first frame: median %.2f ms\n", bareMedian);
+    std::printf("sections: %s\n", qPrintable(ids.join(QStringLiteral(", "))));
+    std::printf("series page, route push to first filled frame: median %.2f ms\n", pageMedian);
+    std::printf("bare page, route push to first frame: median %.2f ms\n", bareMedian);
     std::printf("ratio page/bare: %.2f\n", pageMedian / bareMedian);
     return 0;
 }

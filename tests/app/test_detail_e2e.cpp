@@ -11,6 +11,7 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -46,6 +47,7 @@ class DetailEndToEndTest : public QObject {
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     bool m_compact = false; // the phone layout
+    bool m_tv = false;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -220,6 +222,7 @@ private slots:
         // the phone layout as an entry of its own).
         if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty()) {
             m_compact = layout == u"phone";
+            m_tv = layout == u"tv";
             QFile file(options.dependencies.preferenceFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(layout).toUtf8());
@@ -354,6 +357,89 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
         QCOMPARE(focusedSection(), QStringLiteral("detailSeerrChips"));
         QVERIFY(router().path().startsWith(u"/seerr/media/"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
+    }
+
+    // A title the parental controls block: its notice and a way back.
+    void blockedItemShowsItsNotice()
+    {
+        const QString before = router().path();
+        const QString rated = QStringLiteral("b10cb10cb10cb10cb10cb10cb10cb10c");
+        m_server->putItems(nlohmann::json::array({{{"Id", rated.toStdString()}, {"Name", "Rated Film"}, {"Type", "Movie"},
+                                                   {"MediaType", "Video"}, {"OfficialRating", "R"}}}));
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::blockedParentalRatings, QStringLiteral("R")));
+        router().push(QStringLiteral("/item/") + rated);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::blocked, 20000);
+        QQuickItem *message = findNamedItem(currentPage(), QStringLiteral("itemDetailMessage"));
+        QVERIFY(message && message->isVisible());
+        QCOMPARE(message->property("text").toString(), QStringLiteral("This isn't available"));
+        QVERIFY(!findNamedItem(currentPage(), QStringLiteral("itemDetailRetry"))->isVisible());
+        shot(QStringLiteral("blocked"));
+        awaitTask(preferences->set(UserPreferences::blockedParentalRatings, QString()));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
+    }
+
+    // A song with lyrics shows them under its header on the desktop layout;
+    // a hidden navigation bar comes back when the pointer nears the top.
+    void songLyricsAndTheNavigationBar()
+    {
+        const QString song = QStringLiteral("a0d10a0d10a0d10a0d10a0d10a0d10a");
+        m_server->putItems(nlohmann::json::array({{{"Id", song.toStdString()}, {"Name", "Harbour Song"}, {"Type", "Audio"},
+                                                   {"MediaType", "Audio"}, {"RunTimeTicks", 1850000000}}}));
+        m_server->detail().lyrics[song] = {{"Lyrics", {{{"Text", "  First <b>line</b> "}}, {{"Text", ""}}, {{"Text", "Second line"}}}}};
+        const QString before = router().path();
+        router().push(QStringLiteral("/item/") + song);
+        waitReady(song);
+        QQuickItem *page = currentPage();
+        QQuickItem *lyrics = findNamedItem(page, QStringLiteral("lyricsText"));
+        QVERIFY(lyrics);
+        if (m_compact) {
+            QTRY_VERIFY_WITH_TIMEOUT(!pageModel()->lyrics().lines.empty(), 20000);
+            QVERIFY(!lyrics->isVisible());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(lyrics->isVisible(), 20000);
+            QCOMPARE(lyrics->property("text").toString(), QStringLiteral("First <b>line</b>\nSecond line"));
+            QCOMPARE(lyrics->property("textFormat").toInt(), int(Qt::PlainText));
+            shot(QStringLiteral("lyrics"));
+        }
+
+        QQuickItem *navigation = findNamedItem(page, QStringLiteral("itemDetailNavigation"));
+        QVERIFY(navigation && navigation->property("showNavigation").toBool());
+        page->setProperty("navbarVisible", false);
+        QVERIFY(!navigation->property("showNavigation").toBool());
+        QQuickItem *top = findNamedItem(page, QStringLiteral("navbarRevealTop"));
+        QVERIFY(top);
+        if (m_tv) {
+            QVERIFY(!top->isVisible());
+        } else {
+            QVERIFY(top->isVisible());
+            QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 2));
+            QTest::mouseMove(m_window, QPoint(m_window->width() / 2, 40));
+            QTRY_VERIFY_WITH_TIMEOUT(page->property("navbarVisible").toBool(), 5000);
+            QVERIFY(navigation->property("showNavigation").toBool());
+        }
+        page->setProperty("navbarVisible", true);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
+    }
+
+    // The item's list page: its title and fixed text; back returns.
+    void itemListPage()
+    {
+        const QString before = router().path();
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        router().push(QStringLiteral("/item/") + film + QStringLiteral("/list"));
+        QTRY_VERIFY_WITH_TIMEOUT(router().currentPage() && router().currentPage()->item()
+                                     && findNamedItem(router().currentPage()->item(), QStringLiteral("itemListTitle")),
+                                 20000);
+        QQuickItem *list = router().currentPage()->item();
+        QCOMPARE(findNamedItem(list, QStringLiteral("itemListTitle"))->property("text").toString(),
+                 QStringLiteral("Track List"));
+        QCOMPARE(findNamedItem(list, QStringLiteral("itemListPlaceholderText"))->property("text").toString(),
+                 QStringLiteral("Item list will appear here"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
     }

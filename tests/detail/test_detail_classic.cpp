@@ -487,6 +487,19 @@ private slots:
         QCOMPARE((QStringList{text.number, text.title, text.subtitle}), texts);
     }
 
+    void lyricsPanelLines()
+    {
+        LyricsData lyrics;
+        QCOMPARE(lyricsPanelText(lyrics), QString());
+        for (const char *text : {"   ", "", "\t"})
+            lyrics.lines.push_back({{}, QString::fromLatin1(text)});
+        QCOMPARE(lyricsPanelText(lyrics), QString()); // blank lines only: no panel
+        lyrics.lines.push_back({{}, QStringLiteral("  Over the <i>harbour</i> ")});
+        lyrics.lines.push_back({{}, QStringLiteral("")});
+        lyrics.lines.push_back({{}, QStringLiteral("lights")});
+        QCOMPARE(lyricsPanelText(lyrics), QStringLiteral("Over the <i>harbour</i>\nlights"));
+    }
+
     void headerSections()
     {
         const nlohmann::json episode = {{"Type", "Episode"}, {"Name", "Pilot"}, {"SeriesName", "Show"},

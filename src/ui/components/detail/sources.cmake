@@ -12,6 +12,7 @@ list(APPEND TARVO_APP_QML
   ui/components/detail/DetailMetadataSection.qml
   ui/components/detail/ExpandableBiography.qml
   ui/components/detail/CardMarqueeText.qml
+  ui/components/detail/LyricsPanel.qml
   ui/components/detail/SeerrItemChips.qml
   ui/components/detail/SeerrStatsCard.qml
   ui/components/detail/SeerrCollectionBanner.qml

@@ -5,7 +5,8 @@ import TarvoTV.Design
 // The top of a classic page: the series line of an episode, the title (or
 // logo), the facts and ratings lines, the tagline, the overview, and the
 // poster (an episode's landscape thumbnail). Centred on compact layouts,
-// the poster to the right of the texts otherwise.
+// the poster to the right of the texts otherwise; with lyrics the poster
+// stands left, and the lyrics panel under the texts.
 Item {
     id: root
     property var page
@@ -20,6 +21,7 @@ Item {
     property var backCollapsed: null
     readonly property alias overview: overviewText
     readonly property bool centred: compact
+    readonly property bool withLyrics: !centred && page.lyricsText.length > 0
     readonly property real s: compact ? 1 : uiScale
     readonly property color shadow: "#8a000000"
 
@@ -32,14 +34,16 @@ Item {
         width: root.width - 2 * x
         // Centred: the poster above the texts; otherwise the poster to the
         // right of the texts, both standing on the bottom line.
-        height: root.centred ? texts.y + texts.height : Math.max(texts.height, poster.visible ? poster.height : 0)
+        height: root.centred ? texts.y + texts.height
+              : root.withLyrics ? Math.max(texts.height + 16 + lyrics.height, poster.visible ? poster.height : 0)
+              : Math.max(texts.height, poster.visible ? poster.height : 0)
 
         Item {
             id: poster
             objectName: "detailPoster"
             visible: root.page.showPoster
-            x: root.centred ? (content.width - width) / 2 : content.width - width
-            y: root.centred ? 0 : content.height - height
+            x: root.centred ? (content.width - width) / 2 : root.withLyrics ? 0 : content.width - width
+            y: root.centred || root.withLyrics ? 0 : content.height - height
             width: root.page.posterIsThumbnail ? (root.centred ? 200 : 280 * root.s) : (root.centred ? 120 : 165 * root.s)
             height: root.page.posterIsThumbnail ? (root.centred ? 113 : 158 * root.s) : (root.centred ? 180 : 248 * root.s)
             Rectangle {
@@ -60,7 +64,8 @@ Item {
         Column {
             id: texts
             width: root.centred ? content.width : content.width - (poster.visible ? poster.width + 32 : 0)
-            y: root.centred ? (poster.visible ? poster.height + 16 : 0) : content.height - height
+            x: root.withLyrics && poster.visible ? poster.width + 32 : 0
+            y: root.centred ? (poster.visible ? poster.height + 16 : 0) : root.withLyrics ? 0 : content.height - height
             spacing: 0
 
             Flow {
@@ -204,6 +209,16 @@ Item {
                 }
             }
             Item { width: 1; height: 8; visible: overviewText.visible }
+        }
+
+        LyricsPanel {
+            id: lyrics
+            objectName: "detailLyrics"
+            x: texts.x
+            y: texts.height + 16
+            width: texts.width
+            height: implicitHeight
+            text: root.withLyrics ? root.page.lyricsText : ""
         }
     }
 }

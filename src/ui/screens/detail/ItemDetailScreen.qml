@@ -17,6 +17,11 @@ FocusScope {
     readonly property int pageState: vm ? vm.state : 0
     readonly property bool tv: Theme.isTV
     readonly property bool compact: !tv && (Theme.isPhoneLayout || width < 600)
+    // Whether the navigation bar shows; a layout may hide it, and off TV the
+    // pointer at the top (or left, where the bar sits there) shows it again.
+    property bool navbarVisible: true
+    readonly property string itemType: vm ? vm.itemType : ""
+    readonly property bool navbarLeft: layout.item ? layout.item.page.navbarLeft : false
 
     focus: true
 
@@ -30,38 +35,77 @@ FocusScope {
         color: "black"
     }
 
-    DetailScreenSkeleton {
-        objectName: "itemDetailLoading"
+    NavigationLayout {
+        id: navigation
+        objectName: "itemDetailNavigation"
         anchors.fill: parent
-        visible: detailScreen.pageState === 0
-        style: detailModel.detailStyle
-        uiScale: detailModel.uiScale
-    }
+        focus: true
+        route: detailScreen.route
+        showBackButton: detailScreen.pageState !== 1 || detailScreen.navbarVisible
+        // Album and playlist pages outside compact layouts stand without the bar.
+        showNavigation: detailScreen.pageState === 1 && detailScreen.navbarVisible
+                        && (detailScreen.compact || (detailScreen.itemType !== "MusicAlbum"
+                                                     && detailScreen.itemType !== "Playlist"))
 
-    DetailStatePage {
-        objectName: "itemDetailStatePage"
-        anchors.fill: parent
-        visible: detailScreen.pageState === 2 || detailScreen.pageState === 3
-        focus: visible
-        blocked: detailScreen.pageState === 2
-        message: detailScreen.vm ? detailScreen.vm.errorText : ""
-        retryAction: () => detailModel.retry()
-    }
+        DetailScreenSkeleton {
+            objectName: "itemDetailLoading"
+            anchors.fill: parent
+            visible: detailScreen.pageState === 0
+            style: detailModel.detailStyle
+            uiScale: detailModel.uiScale
+        }
 
-    Loader {
-        id: layout
-        anchors.fill: parent
-        active: detailScreen.pageState === 1
-        focus: active
-        sourceComponent: Component {
-            ClassicDetailContent {
-                screenModel: detailModel
-                viewModel: detailScreen.vm
-                compact: detailScreen.compact
-                tv: detailScreen.tv
-                routeActive: !detailScreen.route || detailScreen.route.active
+        DetailStatePage {
+            objectName: "itemDetailStatePage"
+            anchors.fill: parent
+            visible: detailScreen.pageState === 2 || detailScreen.pageState === 3
+            focus: visible
+            blocked: detailScreen.pageState === 2
+            message: detailScreen.vm ? detailScreen.vm.errorText : ""
+            retryAction: () => detailModel.retry()
+        }
+
+        Loader {
+            id: layout
+            anchors.fill: parent
+            active: detailScreen.pageState === 1
+            focus: active
+            sourceComponent: Component {
+                ClassicDetailContent {
+                    screenModel: detailModel
+                    viewModel: detailScreen.vm
+                    compact: detailScreen.compact
+                    tv: detailScreen.tv
+                    routeActive: !detailScreen.route || detailScreen.route.active
+                }
             }
         }
+    }
+
+    // Pointer zones that show a hidden navigation bar again (never on TV).
+    MouseArea {
+        objectName: "navbarRevealTop"
+        width: parent.width
+        height: 90
+        visible: !detailScreen.tv && !detailScreen.navbarVisible
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        onEntered: detailScreen.revealNavbar()
+        onPositionChanged: detailScreen.revealNavbar()
+    }
+    MouseArea {
+        objectName: "navbarRevealLeft"
+        width: 80
+        height: parent.height
+        visible: !detailScreen.tv && !detailScreen.navbarVisible && detailScreen.navbarLeft
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        onEntered: detailScreen.revealNavbar()
+        onPositionChanged: detailScreen.revealNavbar()
+    }
+    function revealNavbar() {
+        if (!navbarVisible)
+            navbarVisible = true
     }
 
     // A request-only title that the library holds: its page replaces this

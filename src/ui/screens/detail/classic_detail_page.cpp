@@ -369,6 +369,9 @@ void ClassicDetailPage::rebuild()
     m_factsLine = metaFacts(item);
     m_ratingsLine = m_header.showRatings ? ratingsText(item, vm->ratings()) : QString();
     m_photoFacts = photoFacts(item);
+    const bool audio = type == u"Audio" || jsonread::str(item.rawData(), "MediaType") == u"Audio";
+    m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->lyrics())
+                                                                                        : QString();
 
     // The facts the section list follows.
     ClassicPageFacts facts;

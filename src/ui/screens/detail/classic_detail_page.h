@@ -84,6 +84,8 @@ class ClassicDetailPage : public QObject {
     Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged)
     Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged)
     Q_PROPERTY(QString overview READ overview NOTIFY pageChanged)
+    // The lyrics under the header's texts (audio on the desktop layout); empty: no panel.
+    Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY pageChanged)
     Q_PROPERTY(bool overviewFocusable READ overviewFocusable NOTIFY pageChanged)
     Q_PROPERTY(bool showHeader READ showHeader NOTIFY pageChanged)
     Q_PROPERTY(QString firstStop READ firstStop NOTIFY pageChanged)
@@ -137,6 +139,7 @@ public:
     QString tagline() const { return m_header.tagline.value_or(QString()); }
     QString overview() const { return m_header.overview.value_or(QString()); }
     bool overviewFocusable() const { return m_overviewFocusable; }
+    QString lyricsText() const { return m_lyricsText; }
     bool showHeader() const { return m_showHeader; }
     QString firstStop() const { return m_firstStop; }
     QStringList photoFactList() const { return m_photoFacts; }
@@ -206,6 +209,7 @@ private:
     QString m_factsLine;
     QString m_ratingsLine;
     bool m_overviewFocusable = false;
+    QString m_lyricsText;
     bool m_showHeader = false;
     QString m_firstStop;
     QStringList m_photoFacts;

@@ -154,6 +154,17 @@ TrackTileText trackTileText(const AggregatedItem &track, const TrackTileOptions 
     return text;
 }
 
+QString lyricsPanelText(const LyricsData &lyrics)
+{
+    QStringList lines;
+    for (const LyricLine &line : lyrics.lines) {
+        const QString text = line.text.trimmed();
+        if (!text.isEmpty())
+            lines.append(text);
+    }
+    return lines.join(u'\n');
+}
+
 QStringList photoFacts(const AggregatedItem &photo)
 {
     const Json &raw = photo.rawData();

@@ -6,6 +6,7 @@
 // or ill-typed key leaves its text out.
 
 #include "data/models/aggregated_item.h"
+#include "data/models/shared_models.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 
 #include <QString>
@@ -58,6 +59,10 @@ struct TrackTileOptions {
     bool showAlbum = false;
 };
 TrackTileText trackTileText(const AggregatedItem &track, const TrackTileOptions &options);
+
+// The lyrics panel's text: each line trimmed, empty ones dropped, one per
+// line; empty when nothing is left.
+QString lyricsPanelText(const LyricsData &lyrics);
 
 // The photo's facts: size, camera make and model, software, the date part of
 // "DateCreated".

@@ -27,4 +27,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/DetailBackdrop.qml
   ui/screens/detail/DetailActionRow.qml
   ui/screens/detail/DetailStatePage.qml
+  ui/screens/detail/ItemListScreen.qml
 )
