@@ -9,6 +9,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
+#include "server_core/server_type.h"
 #include "ui/navigation/destinations.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -76,6 +77,11 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryCategoryRow>::field("count", &LibraryCategoryRow::count),
            RecordListModel<LibraryCategoryRow>::field("firstIndex", &LibraryCategoryRow::firstIndex),
            RecordListModel<LibraryCategoryRow>::field("selected", &LibraryCategoryRow::selected)},
+          this))
+    , m_filterValues(new RecordListModel<LibraryFilterValueRow>(
+          {RecordListModel<LibraryFilterValueRow>::field("value", &LibraryFilterValueRow::value),
+           RecordListModel<LibraryFilterValueRow>::field("label", &LibraryFilterValueRow::label),
+           RecordListModel<LibraryFilterValueRow>::field("checked", &LibraryFilterValueRow::checked)},
           this))
 {
     m_backdropTimer.setSingleShot(true);
@@ -165,6 +171,9 @@ void LibraryBrowseScreenModel::build()
         connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
     connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
     connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    for (auto signal : {&LibraryBrowseViewModel::filtersChanged, &LibraryBrowseViewModel::facetValuesChanged,
+                        &LibraryBrowseViewModel::librariesChanged, &LibraryBrowseViewModel::kindChanged})
+        connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
     if (m_services->preferences) {
         m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
@@ -394,6 +403,70 @@ QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
     if (music && value == pref::LibrarySortBy::premiereDate)
         return QStringLiteral("Release Date");
     return pref::label(value);
+}
+
+QObject *LibraryBrowseScreenModel::filterValues() const { return m_filterValues; }
+
+bool LibraryBrowseScreenModel::jellyfinServer() const
+{
+    return m_viewModel && m_viewModel->client() && m_viewModel->client()->serverType() == ServerType::jellyfin;
+}
+
+QStringList LibraryBrowseScreenModel::filterSections() const
+{
+    return m_viewModel ? libraryFilterSectionKeys(*m_viewModel) : QStringList();
+}
+
+void LibraryBrowseScreenModel::loadFilterValues()
+{
+    if (m_viewModel)
+        m_viewModel->ensureFacetValuesLoaded();
+}
+
+QString LibraryBrowseScreenModel::filterSectionTitle(const QString &key) const { return libraryFilterSectionTitle(key); }
+
+QString LibraryBrowseScreenModel::filterSectionSummary(const QString &key) const
+{
+    return m_viewModel ? libraryFilterSectionSummary(*m_viewModel, key) : QString();
+}
+
+bool LibraryBrowseScreenModel::filterSectionChosen(const QString &key) const
+{
+    return m_viewModel && libraryFilterSectionChosen(*m_viewModel, key);
+}
+
+bool LibraryBrowseScreenModel::filterSectionSearchable(const QString &key) const
+{
+    return m_viewModel && libraryFilterSectionSearchable(*m_viewModel, key);
+}
+
+bool LibraryBrowseScreenModel::filterSectionIsRadio(const QString &key) const { return libraryFilterSectionIsRadio(key); }
+
+void LibraryBrowseScreenModel::showFilterValues(const QString &key, const QString &search)
+{
+    m_filterKey = key;
+    m_filterSearch = search;
+    m_filterValues->setRows(m_viewModel && !key.isEmpty() ? libraryFilterSectionRows(*m_viewModel, key, search)
+                                                          : QList<LibraryFilterValueRow>());
+}
+
+void LibraryBrowseScreenModel::refreshFilterValues()
+{
+    showFilterValues(m_filterKey, m_filterSearch);
+    ++m_filterRevision;
+    emit filterSectionsChanged();
+}
+
+void LibraryBrowseScreenModel::chooseFilterValue(const QString &key, const QString &value)
+{
+    if (m_viewModel)
+        chooseLibraryFilterValue(*m_viewModel, key, value);
+}
+
+void LibraryBrowseScreenModel::clearFilterSection(const QString &key)
+{
+    if (m_viewModel)
+        clearLibraryFilterSection(*m_viewModel, key);
 }
 
 QVariantMap LibraryBrowseScreenModel::verticalGeometry(double width, bool compact, bool tv) const

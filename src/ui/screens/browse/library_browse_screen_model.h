@@ -9,6 +9,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
 #include "util/async/flow_guard.h"
 #include "util/models/record_list_model.h"
@@ -116,6 +117,13 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY focusedChanged)
     Q_PROPERTY(QStringList focusedFacts READ focusedFacts NOTIFY focusedChanged)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY layoutChanged)
+    // The filter dialog's sections after its status sections, their rows
+    // (those of the one section open), and a counter that moves whenever a
+    // section's title, summary or rows may have changed.
+    Q_PROPERTY(QStringList filterSections READ filterSections NOTIFY filterSectionsChanged)
+    Q_PROPERTY(int filterRevision READ filterRevision NOTIFY filterSectionsChanged)
+    Q_PROPERTY(QObject *filterValues READ filterValues CONSTANT)
+    Q_PROPERTY(bool jellyfinServer READ jellyfinServer NOTIFY viewModelChanged)
 
 public:
     explicit LibraryBrowseScreenModel(QObject *parent = nullptr);
@@ -145,6 +153,11 @@ public:
     QString focusedTitle() const;
     QStringList focusedFacts() const;
     QVariantList sortOptions() const;
+    QStringList filterSections() const;
+    int filterRevision() const { return m_filterRevision; }
+    QObject *filterValues() const;
+    RecordListModel<LibraryFilterValueRow> *filterValueModel() const { return m_filterValues; }
+    bool jellyfinServer() const;
 
     // The route arguments of a library, genre or studio location.
     static LibraryScreenRoute routeFromArgs(const QVariantMap &args);
@@ -187,6 +200,18 @@ public:
     Q_INVOKABLE void toggleLetterBar();
     Q_INVOKABLE QString sortLabel(int sortBy) const;
 
+    // ---- the filter dialog's value sections, by key ----
+    Q_INVOKABLE void loadFilterValues();
+    Q_INVOKABLE QString filterSectionTitle(const QString &key) const;
+    Q_INVOKABLE QString filterSectionSummary(const QString &key) const;
+    Q_INVOKABLE bool filterSectionChosen(const QString &key) const;
+    Q_INVOKABLE bool filterSectionSearchable(const QString &key) const;
+    Q_INVOKABLE bool filterSectionIsRadio(const QString &key) const;
+    // The open section (empty: none) and its search text: fills filterValues.
+    Q_INVOKABLE void showFilterValues(const QString &key, const QString &search);
+    Q_INVOKABLE void chooseFilterValue(const QString &key, const QString &value);
+    Q_INVOKABLE void clearFilterSection(const QString &key);
+
 
     // The index the letter bar's jump scrolls to; -1 when no item matches.
     int indexOfLetter(const QString &letter) const;
@@ -201,6 +226,7 @@ signals:
     void focusedChanged();
     // A letter jump found its item: the view scrolls to it (and on TV focuses it).
     void scrollToIndex(int index);
+    void filterSectionsChanged();
 
 private:
     void build();
@@ -209,6 +235,7 @@ private:
     QCoro::Task<void> runLetterJump(QString letter);
     QCoro::Task<void> runShuffle();
     AggregatedItemList shownItems() const;
+    void refreshFilterValues();
 
     QPointer<LibraryBrowseServices> m_services;
     QPointer<RoutePage> m_route;
@@ -216,6 +243,10 @@ private:
     std::unique_ptr<LibraryBrowseViewModel> m_viewModel;
     RecordListModel<LibraryCardRow> *m_cards;
     RecordListModel<LibraryCategoryRow> *m_categories;
+    RecordListModel<LibraryFilterValueRow> *m_filterValues;
+    QString m_filterKey;
+    QString m_filterSearch;
+    int m_filterRevision = 0;
     AggregatedItemList m_shown;
     QString m_title;
     QString m_layout = QStringLiteral("loading");
