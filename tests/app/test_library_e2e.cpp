@@ -319,6 +319,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty("TARVO_LIBRARY_SHOTS"))
             QSKIP("screenshots are taken only when asked for");
         auto preferences = m_app->registry().get<UserPreferences>();
+        // The pointer rests in the corner: no card is drawn hovered.
+        QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
         router().go(QStringLiteral("/home"));
         QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
         {

@@ -103,12 +103,18 @@ FocusScope {
             padding: 10
             pressAction: function() { body.screenModel.retry() }
             Keys.onUpPressed: body.upRequested()
+            Rectangle {
+                anchors.fill: parent
+                radius: Theme.radius(22)
+                color: Theme.colors.accent
+            }
             Text {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: L10n.tr.retry
-                color: "white"
+                color: Theme.colors.onAccent
                 font.pixelSize: 16
+                font.weight: Font.DemiBold
             }
         }
     }
@@ -188,7 +194,8 @@ FocusScope {
         visible: body.layoutName === "vertical"
         y: tabs.height
         x: geometry.sidePadding || 0
-        width: body.width - 2 * x + (geometry.gap || 0)
+        // The trailing gap and half a pixel: the columns laid out in C++ always fit.
+        width: body.width - 2 * x + (geometry.gap || 0) + 0.5
         height: body.height - y
         clip: true
         topMargin: geometry.leadingPadding || 0

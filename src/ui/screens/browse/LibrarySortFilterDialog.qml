@@ -82,9 +82,8 @@ FocusRestoringDialog {
                     width: column.width
                     kind: "checkbox"
                     label: L10n.tr.showAlphabeticalFilters
-                    checked: letterPref.value === true
+                    checked: dialog.screenModel ? dialog.screenModel.letterBarOn : false
                     onChosen: dialog.screenModel.toggleLetterBar()
-                    PreferenceBinding { id: letterPref; key: "pref_show_alphabetical_filters" }
                 }
 
                 // ---- sort ----

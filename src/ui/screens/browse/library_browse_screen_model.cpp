@@ -170,14 +170,28 @@ void LibraryBrowseScreenModel::build()
                         &LibraryBrowseViewModel::sortChanged, &LibraryBrowseViewModel::libraryNameChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
     connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
-    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    const auto focusMoved = [this] {
+        const bool shown = m_viewModel && m_viewModel->focusedItem()
+            && std::any_of(m_shown.begin(), m_shown.end(),
+                           [id = m_viewModel->focusedItem()->id()](const AggregatedItem &i) { return i.id() == id; });
+        m_focusShown = shown;
+        emit focusedChanged();
+    };
+    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, focusMoved);
+    connect(vm, &LibraryBrowseViewModel::focusedRatingsChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, focusMoved);
     for (auto signal : {&LibraryBrowseViewModel::filtersChanged, &LibraryBrowseViewModel::facetValuesChanged,
                         &LibraryBrowseViewModel::librariesChanged, &LibraryBrowseViewModel::kindChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
     if (m_services->preferences) {
-        m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); },
+        m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
                                        PreferenceDeclarations::useDetailedSubHeadings);
+        m_services->preferences->watch(this, [this] { emit headerSettingsChanged(); },
+                                       PreferenceDeclarations::showMediaDetailsOnLibraryPage,
+                                       PreferenceDeclarations::enableAdditionalRatings,
+                                       PreferenceDeclarations::enabledRatings, PreferenceDeclarations::showRatingLabels,
+                                       PreferenceDeclarations::showRatingBadges);
     }
     if (m_route) {
         connect(m_route, &RoutePage::activeChanged, this, [this] {
@@ -355,33 +369,131 @@ bool LibraryBrowseScreenModel::showsTabs() const
         && m_viewModel->scrollDirection() == pref::LibraryScrollDirection::vertical;
 }
 
+const AggregatedItem *LibraryBrowseScreenModel::shownFocus() const
+{
+    if (!m_viewModel || !m_viewModel->focusedItem() || !m_focusShown)
+        return nullptr;
+    return &*m_viewModel->focusedItem();
+}
+
 QString LibraryBrowseScreenModel::focusedTitle() const
 {
-    if (!m_viewModel || !m_viewModel->focusedItem())
-        return {};
-    return m_viewModel->focusedItem()->name();
+    const AggregatedItem *item = shownFocus();
+    return item ? item->name() : QString();
+}
+
+namespace {
+
+template <typename T>
+T preferenceOr(const std::shared_ptr<UserPreferences> &preferences, const Preference<T> &declaration, T fallback)
+{
+    return preferences ? preferences->get(declaration) : fallback;
+}
+
+} // namespace
+
+bool LibraryBrowseScreenModel::letterBarOn() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showAlphabeticalFilters, false);
+}
+
+bool LibraryBrowseScreenModel::showMediaDetails() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showMediaDetailsOnLibraryPage, true);
+}
+
+bool LibraryBrowseScreenModel::additionalRatings() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::enableAdditionalRatings, false);
+}
+
+QString LibraryBrowseScreenModel::enabledRatings() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::enabledRatings,
+                        QStringLiteral("stars,imdb,tmdb,tomatoes,metacritic"));
+}
+
+bool LibraryBrowseScreenModel::ratingLabels() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingLabels, true);
+}
+
+bool LibraryBrowseScreenModel::ratingBadges() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingBadges, true);
+}
+
+QString LibraryBrowseScreenModel::focusedId() const
+{
+    const AggregatedItem *item = shownFocus();
+    return item ? item->id() : QString();
 }
 
 QStringList LibraryBrowseScreenModel::focusedFacts() const
 {
-    if (!m_viewModel || !m_viewModel->focusedItem())
+    const AggregatedItem *item = shownFocus();
+    if (!item)
         return {};
-    const AggregatedItem &item = *m_viewModel->focusedItem();
     QStringList facts;
-    if (const auto year = item.productionYear())
+    if (const auto year = item->productionYear())
         facts << QString::number(*year);
-    const std::string_view type = item.rawType();
-    if (type != "Series") {
-        if (const auto runtime = item.runtime())
+    if (item->rawType() != "Series") {
+        if (const auto runtime = item->runtime())
             facts << libraryRuntimeText(qint64(runtime->count() / 60000000));
     }
-    if (type == "Series") {
-        if (const Json *status = item.raw("Status"); status && status->is_string())
-            facts << (status->get<std::string>() == "Continuing" ? QStringLiteral("Continuing") : QStringLiteral("Ended"));
-    }
-    if (const auto rating = item.officialRating(); rating && !rating->isEmpty() && type != "Playlist")
-        facts << *rating;
     return facts;
+}
+
+QString LibraryBrowseScreenModel::focusedStatus() const
+{
+    const AggregatedItem *item = shownFocus();
+    if (!item || item->rawType() != "Series")
+        return {};
+    const Json *status = item->raw("Status");
+    if (!status || status->is_null())
+        return {};
+    return status->is_string() && status->get<std::string>() == "Continuing" ? QStringLiteral("Continuing")
+                                                                             : QStringLiteral("Ended");
+}
+
+QString LibraryBrowseScreenModel::focusedOfficialRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    if (!item || item->rawType() == "Playlist")
+        return {};
+    return item->officialRating().value_or(QString());
+}
+
+QVariantMap LibraryBrowseScreenModel::focusedRatings() const
+{
+    QVariantMap out;
+    if (!shownFocus())
+        return out;
+    const QMap<QString, double> &ratings = m_viewModel->focusedRatings();
+    for (auto it = ratings.begin(); it != ratings.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QVariant LibraryBrowseScreenModel::focusedCommunityRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    const auto rating = item ? item->communityRating() : std::nullopt;
+    return rating ? QVariant(*rating) : QVariant();
+}
+
+QVariant LibraryBrowseScreenModel::focusedCriticRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    const auto rating = item ? item->criticRating() : std::nullopt;
+    return rating ? QVariant(qlonglong(*rating)) : QVariant();
+}
+
+QVariant LibraryBrowseScreenModel::focusedPersonalRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    const auto rating = item ? item->personalRating() : std::nullopt;
+    return rating ? QVariant(*rating) : QVariant();
 }
 
 QVariantList LibraryBrowseScreenModel::sortOptions() const

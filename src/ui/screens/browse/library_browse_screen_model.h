@@ -115,7 +115,24 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool letterJumpBusy READ letterJumpBusy NOTIFY letterJumpBusyChanged)
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
     Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY focusedChanged)
+    // The focused item's panel in the header: its id (the panel cross-fades
+    // when it moves), year and run time, the series status and rating badges,
+    // and the ratings of its ratings row. Empty while no card of the list has focus.
+    Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusedChanged)
+    // The display settings the header follows, read again on every change.
+    Q_PROPERTY(bool letterBarOn READ letterBarOn NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool showMediaDetails READ showMediaDetails NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool additionalRatings READ additionalRatings NOTIFY headerSettingsChanged)
+    Q_PROPERTY(QString enabledRatings READ enabledRatings NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool ratingLabels READ ratingLabels NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool ratingBadges READ ratingBadges NOTIFY headerSettingsChanged)
     Q_PROPERTY(QStringList focusedFacts READ focusedFacts NOTIFY focusedChanged)
+    Q_PROPERTY(QString focusedStatus READ focusedStatus NOTIFY focusedChanged)
+    Q_PROPERTY(QString focusedOfficialRating READ focusedOfficialRating NOTIFY focusedChanged)
+    Q_PROPERTY(QVariantMap focusedRatings READ focusedRatings NOTIFY focusedChanged)
+    Q_PROPERTY(QVariant focusedCommunityRating READ focusedCommunityRating NOTIFY focusedChanged)
+    Q_PROPERTY(QVariant focusedCriticRating READ focusedCriticRating NOTIFY focusedChanged)
+    Q_PROPERTY(QVariant focusedPersonalRating READ focusedPersonalRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY layoutChanged)
     // The filter dialog's sections after its status sections, their rows
     // (those of the one section open), and a counter that moves whenever a
@@ -152,6 +169,19 @@ public:
     QString backdropUrl() const { return m_backdropUrl; }
     QString focusedTitle() const;
     QStringList focusedFacts() const;
+    QString focusedId() const;
+    bool letterBarOn() const;
+    bool showMediaDetails() const;
+    bool additionalRatings() const;
+    QString enabledRatings() const;
+    bool ratingLabels() const;
+    bool ratingBadges() const;
+    QString focusedStatus() const;
+    QString focusedOfficialRating() const;
+    QVariantMap focusedRatings() const;
+    QVariant focusedCommunityRating() const;
+    QVariant focusedCriticRating() const;
+    QVariant focusedPersonalRating() const;
     QVariantList sortOptions() const;
     QStringList filterSections() const;
     int filterRevision() const { return m_filterRevision; }
@@ -227,6 +257,8 @@ signals:
     // A letter jump found its item: the view scrolls to it (and on TV focuses it).
     void scrollToIndex(int index);
     void filterSectionsChanged();
+    // One of the settings the header reads was written.
+    void headerSettingsChanged();
 
 private:
     void build();
@@ -236,6 +268,8 @@ private:
     QCoro::Task<void> runShuffle();
     AggregatedItemList shownItems() const;
     void refreshFilterValues();
+    // The focused item while a card of the shown list stands for it.
+    const AggregatedItem *shownFocus() const;
 
     QPointer<LibraryBrowseServices> m_services;
     QPointer<RoutePage> m_route;
@@ -251,6 +285,7 @@ private:
     QString m_title;
     QString m_layout = QStringLiteral("loading");
     bool m_hasSubtitles = false;
+    bool m_focusShown = false;
     bool m_complete = false;
     bool m_letterJumpBusy = false;
     FlowGeneration m_letterJumps;
