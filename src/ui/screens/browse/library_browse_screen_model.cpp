@@ -241,10 +241,24 @@ void LibraryBrowseScreenModel::rebuildRows()
     art.landscapeWidth = artworkRequestWidth(ArtworkShape::Landscape, width, 1.0);
     const ImageApi *images = vm.client() ? &vm.client()->imageApi() : nullptr;
     const QString folderLabel = currentAppLocalizations().folder();
+    // A card's row follows from its item and these inputs alone: rows of
+    // items whose data is the same object are taken from the cache.
+    const CardInputs inputs{detailed, vm.imageType(), vm.posterSize(), vm.isMusicBrowse(), vm.isPlaylistBrowse(),
+                            vm.isFilterBrowse(), width};
+    if (!(inputs == m_cardInputs) || m_cardCache.size() > 2 * qsizetype(m_shown.size()) + 256) {
+        m_cardCache.clear();
+        m_cardInputs = inputs;
+    }
     QList<LibraryCardRow> rows;
     rows.reserve(qsizetype(m_shown.size()));
     bool subtitles = false;
     for (const AggregatedItem &item : m_shown) {
+        const auto cached = m_cardCache.constFind(item.sharedRawData().get());
+        if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
+            subtitles = subtitles || !cached->row.subtitle.isEmpty();
+            rows.append(cached->row);
+            continue;
+        }
         const bool folder = LibraryBrowseViewModel::isNavigableFolder(item);
         LibraryCardRow row;
         row.id = item.id();
@@ -263,6 +277,7 @@ void LibraryBrowseScreenModel::rebuildRows()
             row.runtimeMinutes = int(runtime->count() / 60000000);
         if (const auto number = item.indexNumber())
             row.trackNumber = QString::number(*number);
+        m_cardCache.insert(item.sharedRawData().get(), {item.sharedRawData(), row});
         rows.append(std::move(row));
     }
     m_cards->setRows(rows);
@@ -281,10 +296,7 @@ void LibraryBrowseScreenModel::rebuildRows()
         }
     }
     m_categories->setRows(categories);
-    if (subtitles != m_hasSubtitles) {
-        m_hasSubtitles = subtitles;
-        emit layoutChanged();
-    }
+    m_hasSubtitles = subtitles;
     updateLayout();
 }
 
@@ -332,7 +344,14 @@ void LibraryBrowseScreenModel::updateLayout()
         break;
     }
     m_layout = layout;
-    emit layoutChanged();
+    // Every value that shares the layout's signal, so that a page of new
+    // items alone does not send the grids through their bindings again.
+    const LayoutInputs now{m_layout, cardWidth(), baseRatio(), showsLetterBar(), showsTabs(), m_hasSubtitles,
+                           vm.collectionTypeText(), vm.isMusicBrowse(), vm.isSongsBrowse(), vm.imageType()};
+    if (!(now == m_layoutInputs)) {
+        m_layoutInputs = now;
+        emit layoutChanged();
+    }
 }
 
 double LibraryBrowseScreenModel::cardWidth() const

@@ -14,7 +14,10 @@
 #include "util/async/flow_guard.h"
 #include "util/models/record_list_model.h"
 
+#include "preference/preference_enum_types.h"
+
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -271,7 +274,39 @@ private:
     // The focused item while a card of the shown list stands for it.
     const AggregatedItem *shownFocus() const;
 
+    struct CardInputs {
+        bool detailed = false;
+        pref::ImageType imageType = pref::ImageType::poster;
+        pref::PosterSize posterSize = pref::PosterSize::medium;
+        bool music = false;
+        bool playlists = false;
+        bool filterBrowse = false;
+        double cardWidth = 0;
+        bool operator==(const CardInputs &) const = default;
+    };
+    struct CachedCard {
+        std::shared_ptr<const Json> raw; // keeps the key's object alive
+        LibraryCardRow row;
+    };
+
+    struct LayoutInputs {
+        QString layout;
+        double cardWidth = 0;
+        double baseRatio = 0;
+        bool letterBar = false;
+        bool tabs = false;
+        bool subtitles = false;
+        QString collectionType;
+        bool music = false;
+        bool songs = false;
+        pref::ImageType imageType = pref::ImageType::poster;
+        bool operator==(const LayoutInputs &) const = default;
+    };
+
     QPointer<LibraryBrowseServices> m_services;
+    LayoutInputs m_layoutInputs;
+    CardInputs m_cardInputs;
+    QHash<const void *, CachedCard> m_cardCache;
     QPointer<RoutePage> m_route;
     LibraryScreenRoute m_screenRoute;
     std::unique_ptr<LibraryBrowseViewModel> m_viewModel;
