@@ -202,6 +202,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(films->focusedItemId(), films->loadedItems()[1].id(), 5000);
         const QString second = films->loadedItems()[1].id();
+        // Select held: the card's context menu; Back closes it and the card has the focus again.
+        QTest::keyPress(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryContextMenu")), 5000);
+        QTest::keyRelease(m_window, Qt::Key_Return);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryContextMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
+        QCOMPARE(router().path(), QStringLiteral("/library/") + kFilms);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + second, 10000);
     }

@@ -17,7 +17,13 @@ FocusScope {
     readonly property bool loadingMore: viewModel ? viewModel.isLoadingMore : false
 
     signal upRequested()
+    // A long press, a secondary click or a held select key on a card.
+    signal contextRequested(int index)
 
+    readonly property Flickable currentFlickable: layoutName === "vertical" ? verticalGrid
+                                                : layoutName === "horizontal" ? horizontalGrid
+                                                : layoutName === "grouped" ? groupedRows
+                                                : layoutName === "songs" ? songList : null
     function currentView() {
         switch (layoutName) {
         case "vertical": return verticalGrid
@@ -34,6 +40,19 @@ FocusScope {
             return
         if (view === groupedRows && groupedRows.count > 0)
             groupedRows.currentIndex = 0
+        else if (view !== retryButton && view.count > 0 && view.currentIndex < 0)
+            view.currentIndex = 0
+        view.forceActiveFocus()
+    }
+    // Back to the start (the quick return): the first card takes the focus.
+    function returnToStart() {
+        const view = currentView()
+        if (!view || view === retryButton || view.count === 0)
+            return
+        if (view === groupedRows)
+            groupedRows.currentIndex = 0
+        else
+            view.currentIndex = 0
         view.forceActiveFocus()
     }
     function showIndex(index) {
@@ -293,6 +312,7 @@ FocusScope {
                 unplayedCount: cell.unplayedCount >= 0 ? cell.unplayedCount : undefined
                 playedPercentage: cell.progress >= 0 ? cell.progress : undefined
                 tapAction: function() { body.open(cell.index) }
+                longPressAction: function() { body.contextRequested(cell.index) }
                 focusAction: function() {
                     cell.view.currentIndex = cell.index
                     body.screenModel.cardFocused(cell.index)
@@ -380,6 +400,7 @@ FocusScope {
                     isFavorite: data.isFavorite || false
                     isPlayed: data.isPlayed || false
                     tapAction: function() { body.open(rowCard.cardIndex) }
+                    longPressAction: function() { body.contextRequested(rowCard.cardIndex) }
                     focusAction: function() {
                         rowList.currentIndex = rowCard.index
                         groupedRows.currentIndex = row.index

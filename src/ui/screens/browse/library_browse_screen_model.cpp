@@ -687,6 +687,19 @@ QString LibraryBrowseScreenModel::locationOf(int index) const
                                      item.serverId());
 }
 
+QVariantMap LibraryBrowseScreenModel::contextItem(int index) const
+{
+    if (index < 0 || index >= int(m_shown.size()))
+        return {};
+    const AggregatedItem &item = m_shown[std::size_t(index)];
+    return {{QStringLiteral("id"), item.id()},
+            {QStringLiteral("serverId"), item.serverId()},
+            {QStringLiteral("name"), item.name()},
+            {QStringLiteral("type"), item.type().value_or(QString())},
+            {QStringLiteral("played"), item.isPlayed()},
+            {QStringLiteral("favorite"), item.isFavorite()}};
+}
+
 void LibraryBrowseScreenModel::playFrom(int index)
 {
     if (!m_services || !m_services->playItems || index < 0 || index >= int(m_shown.size()))

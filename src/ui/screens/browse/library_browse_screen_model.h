@@ -209,6 +209,8 @@ public:
     Q_INVOKABLE void cardHovered(int index, bool entered);
     // The location a card opens; empty for an index out of range.
     Q_INVOKABLE QString locationOf(int index) const;
+    // The card's item as the context menu reads it (id, serverId, name, type, played, favorite); empty out of range.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
     Q_INVOKABLE void playFrom(int index);
     Q_INVOKABLE void shuffle();
     Q_INVOKABLE void searchChanged(const QString &text);
