@@ -193,7 +193,16 @@ private slots:
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         // The companion plugin with its request-service proxy, which knows a
         // film that the server does not hold.
-        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
+        m_server->contentPlugin().ping = {{"Installed", true},
+                                          {"settingsSyncEnabled", true},
+                                          {"seerrEnabled", true},
+                                          {"recommendationsSupported", true}};
+        // The plugin recommends two other films for the first film.
+        const QStringList films = m_server->itemIds(QStringLiteral("Movie"));
+        QVERIFY(films.size() >= 3);
+        m_server->contentPlugin().similarItems[films.at(0)] = nlohmann::json::array(
+            {{{"Id", films.at(1).toStdString()}, {"Name", "Plugin pick <b>1</b>"}, {"Type", "Movie"}},
+             {{"Id", films.at(2).toStdString()}, {"Name", "Plugin pick 2"}, {"Type", "Movie"}}});
         m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
         FakeMediaServer *server = m_server.get();
         m_requests = std::make_unique<FakeRequestService>(
@@ -298,8 +307,11 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + series, 20000);
 
-        // A film: its sections and back.
+        // A film: its sections and back. Its similar row holds what the
+        // companion plugin recommends.
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->pluginAvailable() && plugin->recommendationsSupported(), 20000);
         m_server->http().setLatency(1500);
         m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 20000);
@@ -310,6 +322,11 @@ private slots:
         waitReady(film);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")), 20000);
+        QCOMPARE(pageModel()->similarSource(), SimilarSource::velkora);
+        QCOMPARE(pageModel()->similarItems().size(), 2);
+        QCOMPARE(pageModel()->similarItems().at(0).name(), QStringLiteral("Plugin pick <b>1</b>"));
+        QVERIFY(sectionIdsOfPage().contains(QStringLiteral("detailMovieSimilar")));
+        QVERIFY(plainTexts(currentPage()).contains(QStringLiteral("Plugin pick <b>1</b>")));
         walkSections();
         shot(QStringLiteral("film"));
     }
@@ -461,6 +478,32 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_server->http().requests().size() > asked, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->state() == ItemDetailState::error, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
+    }
+
+    // A photo: its facts under the action row, which keeps the focus.
+    void photoPageShowsItsFacts()
+    {
+        const QString before = router().path();
+        const QString photo = QStringLiteral("f0705f0705f0705f0705f0705f0705f0");
+        m_server->putItems(nlohmann::json::array({{{"Id", photo.toStdString()}, {"Name", "Harbour at Dawn"},
+                                                   {"Type", "Photo"}, {"MediaType", "Photo"}, {"Width", 4000},
+                                                   {"Height", 3000}, {"CameraMake", "Acme <i>Optics</i>"},
+                                                   {"DateCreated", "2024-05-01T06:12:00.0000000Z"}}}));
+        router().push(QStringLiteral("/item/") + photo);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *facts = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((facts = findNamedItem(currentPage(), QStringLiteral("detailPhotoFacts"))), 20000);
+        const QStringList texts = plainTexts(facts);
+        QVERIFY2(texts.contains(u"4000×3000") && texts.contains(u"Acme <i>Optics</i>") && texts.contains(u"2024-05-01"),
+                 qPrintable(texts.join(u',')));
+        QVERIFY(sectionIdsOfPage().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && currentPage()->isAncestorOf(m_window->activeFocusItem()), 5000);
+        const QString focused = focusedItemPath();
+        key(Qt::Key_Down);
+        QCOMPARE(focusedItemPath(), focused);
+        shot(QStringLiteral("photo"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
     }
