@@ -95,12 +95,19 @@ class DetailEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
     }
+    // Artwork on show that is still to come: the image itself stays hidden
+    // until it is ready, and waits in the pipeline's queue without a status.
     static bool artworkLoading(QQuickItem *item)
     {
-        if (!item || !item->isVisible())
+        if (!item)
             return false;
-        if (item->objectName() == u"artworkImage" && item->property("status").toInt() == 2) // Image.Loading
-            return true;
+        if (item->objectName() == u"artworkImage") {
+            const int status = item->property("status").toInt();
+            return item->parentItem() && item->parentItem()->isVisible()
+                   && (status == 2 || (status == 0 && !item->property("source").toUrl().isEmpty()));
+        }
+        if (!item->isVisible())
+            return false;
         const QList<QQuickItem *> children = item->childItems();
         return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) { return artworkLoading(child); });
     }
@@ -109,10 +116,20 @@ class DetailEndToEndTest : public QObject {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
         if (folder.isEmpty())
             return;
-        // The page has slid in and its artwork has come (or failed).
-        QTest::qWaitFor([this] {
+        // The page has slid in (the stack's transition runs on the render
+        // thread, so the page's place only shows once it ended), its scrolling
+        // (a flick or the page's own animation) has stopped and its artwork has come (or failed).
+        const auto settled = [](QQuickItem *page) {
+            for (QQuickItem *item = page; item; item = item->parentItem()) {
+                if (item->property("busy").toBool())
+                    return false;
+            }
+            QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
+            return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
+        };
+        QTest::qWaitFor([this, settled] {
             QQuickItem *page = currentPage();
-            return page && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
+            return page && settled(page) && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
         }, 5000);
         m_window->grabWindow().save(folder + QStringLiteral("/detail-") + name + QStringLiteral(".png"));
     }
@@ -242,6 +259,11 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
+        // The window's size for screenshots: TARVO_E2E_SIZE=WxH.
+        if (const QStringList size = qEnvironmentVariable("TARVO_E2E_SIZE").split(u'x'); size.size() == 2) {
+            m_window->resize(size.at(0).toInt(), size.at(1).toInt());
+            QTRY_COMPARE(m_window->width(), size.at(0).toInt());
+        }
     }
 
     void cleanupTestCase()
@@ -327,8 +349,9 @@ private slots:
         QCOMPARE(pageModel()->similarItems().at(0).name(), QStringLiteral("Plugin pick <b>1</b>"));
         QVERIFY(sectionIdsOfPage().contains(QStringLiteral("detailMovieSimilar")));
         QVERIFY(plainTexts(currentPage()).contains(QStringLiteral("Plugin pick <b>1</b>")));
-        walkSections();
         shot(QStringLiteral("film"));
+        walkSections();
+        shot(QStringLiteral("film-walked"));
     }
 
     // A title only the request service knows: the request-service sections
@@ -499,7 +522,7 @@ private slots:
         QVERIFY2(texts.contains(u"4000×3000") && texts.contains(u"Acme <i>Optics</i>") && texts.contains(u"2024-05-01"),
                  qPrintable(texts.join(u',')));
         QVERIFY(sectionIdsOfPage().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && currentPage()->isAncestorOf(m_window->activeFocusItem()), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
         const QString focused = focusedItemPath();
         key(Qt::Key_Down);
         QCOMPARE(focusedItemPath(), focused);
