@@ -155,8 +155,13 @@ class HomeEndToEndTest : public QObject {
                 return false;
             }
             const int from = m->activeRow();
-            key(Qt::Key_Up);
-            if (!QTest::qWaitFor([m, from] { return m->activeRow() == from - 1; }, 5000)) {
+            // A press within 140 ms of the last move is swallowed: press again.
+            bool moved = false;
+            for (int i = 0; i < 3 && !moved; ++i) {
+                key(Qt::Key_Up);
+                moved = QTest::qWaitFor([m, from] { return m->activeRow() == from - 1; }, 1000);
+            }
+            if (!moved) {
                 qWarning() << "up from row" << from << "reached" << m->activeRow() << focusedName();
                 return false;
             }
