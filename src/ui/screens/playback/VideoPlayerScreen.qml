@@ -377,6 +377,10 @@ FocusScope {
         }
     }
     KeyboardShortcutsDialog { id: shortcutsDialog }
+    CastCrewDialog {
+        id: castDialog
+        panels: page.ready ? page.st.panels : null
+    }
     Connections {
         target: page.ready ? page.st.panels : null
         function onPickerRequested(kind, title, options, selected) {
@@ -392,6 +396,15 @@ FocusScope {
         function onStreamInfoOpened(title) {
             streamInfo.title = title
             streamInfo.open()
+        }
+        function onCastOpened() { castDialog.open() }
+        // The person's page opens above the player once the panel is gone.
+        function onPersonPageRequested(route) {
+            castDialog.closeWith(undefined)
+            Qt.callLater(() => {
+                if (page.ready)
+                    AppRouter.push(route)
+            })
         }
     }
 
