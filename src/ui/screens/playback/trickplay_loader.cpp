@@ -65,7 +65,10 @@ TrickplayLoader::TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserP
                                  TrickplayLoaderHooks hooks, QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks))
 {
+    m_preferences->watch(this, [this] { emit infoChanged(); }, PreferenceDeclarations::trickPlayMode);
 }
+
+bool TrickplayLoader::available() const { return m_info.has_value() && !previewsOff(); }
 
 TrickplayLoader::~TrickplayLoader() = default;
 

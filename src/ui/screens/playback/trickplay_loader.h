@@ -73,7 +73,8 @@ public:
                     QObject *parent = nullptr);
     ~TrickplayLoader() override;
 
-    bool available() const { return m_info.has_value(); }
+    // A description is loaded and the viewer has not turned previews off.
+    bool available() const;
     int columns() const { return m_info && !m_info->usesIndividualFrames() ? int(m_info->tileWidth) : 1; }
     int rows() const { return m_info && !m_info->usesIndividualFrames() ? int(m_info->tileHeight) : 1; }
     // Frame height over width.

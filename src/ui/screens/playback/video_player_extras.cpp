@@ -85,8 +85,8 @@ void VideoPlayerState::makePromptsAndPanels()
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
         if (tag.isEmpty() || !client)
             return std::nullopt;
-        const QString url = client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
-        return m_c.imageSource ? m_c.imageSource(url) : url;
+        // The card loads it through the artwork pipeline with the session's credentials.
+        return client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
     };
     prompts.segmentsFor = [this](const QueueEntry &entry) -> std::shared_ptr<MediaSegmentService> {
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
@@ -181,9 +181,10 @@ void VideoPlayerState::loadItemExtras()
 
 void VideoPlayerState::onPositionUpdate()
 {
+    const qint64 position = m_manager->state().positionMs();
+    m_prompts->setPosition(position);
     if (m_seekBar->isScrubbing())
         return;
-    const qint64 position = m_manager->state().positionMs();
     m_trickplay->refreshIfNeeded();
     m_panels->refreshCastIfNeeded();
     m_trickplay->ambientPrefetch(position);
