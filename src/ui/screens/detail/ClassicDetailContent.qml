@@ -168,6 +168,8 @@ FocusScope {
     Flickable {
         id: flick
         objectName: "detailScroll"
+        // The page scrolls to a focused section.
+        readonly property bool scrolling: scrollAnimation.running
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.height
