@@ -297,8 +297,24 @@ private slots:
         state->seekBar()->dragEnded(6000);
         QTRY_VERIFY_WITH_TIMEOUT(!state->seekBar()->isScrubbing(), 10000);
 
-        // Thumbnails turned off: the bar still scrubs, without a tile.
         auto preferences = m_app->registry().get<UserPreferences>();
+        // The strip: neighbours a step apart either side of the framed tile;
+        // the full picture: the frame over the whole video while scrubbing.
+        for (const auto &[mode, name, shotName] :
+             {std::tuple{pref::TrickplayMode::strip, "seekPreviewTile", "trickplay-strip"},
+              std::tuple{pref::TrickplayMode::full, "fullPicturePreview", "trickplay-full"}}) {
+            awaitTask(preferences->set(PreferenceDeclarations::trickPlayMode, mode));
+            state->showControls();
+            state->seekBar()->dragStarted(3000);
+            state->seekBar()->dragMoved(12000);
+            QTRY_VERIFY2_WITH_TIMEOUT(visible(QString::fromLatin1(name)), name, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("trickplayTile"))->property("ready").toBool(), 20000);
+            shot(QString::fromLatin1(shotName));
+            state->seekBar()->dragEnded(12000);
+            QTRY_VERIFY_WITH_TIMEOUT(!state->seekBar()->isScrubbing(), 10000);
+        }
+
+        // Thumbnails turned off: the bar still scrubs, without a tile.
         awaitTask(preferences->set(PreferenceDeclarations::trickPlayMode, pref::TrickplayMode::disabled));
         state->showControls();
         state->seekBar()->dragStarted(3000);
