@@ -6,6 +6,7 @@
 // the media bar, the navigation bar and back, and along a row; left at a
 // row's start reaches a bar on the left only. A card opens its item, and
 // coming back puts focus (TV) and the list (TV, desktop) where they were. A
+// film's card, focused a moment, plays its preview in place (TV, desktop). A
 // library change on the server's socket reloads the progress rows; a failed
 // section leaves the other rows and the focus; offline keeps the rows.
 // TARVO_E2E_LAYOUT picks the layout (tv by default); TARVO_E2E_SHOTS a folder
@@ -31,6 +32,7 @@
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
+#include "test_clips.h"
 #include "test_registry.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -174,7 +176,12 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
-        m_server = std::make_unique<FakeMediaServer>();
+        // Every item streams the same short clip (the card previews).
+        FakeMediaServerOptions serverOptions;
+        serverOptions.mediaDir = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(serverOptions.mediaDir));
+        QVERIFY(makeVideoClip(serverOptions.mediaDir + QStringLiteral("/default.mp4"), 320, 180, 40));
+        m_server = std::make_unique<FakeMediaServer>(serverOptions);
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         m_heldLatest = m_server->http().hold("GET", QStringLiteral("/Items/Latest$"), 1);
@@ -433,6 +440,63 @@ private slots:
         m_server->http().clearFaults();
         m->retry();
         QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && m->rows()->count() == before.size(), 30000);
+    }
+
+    // With previews on, a film's card that keeps focus plays the film's
+    // stream in place; moving to another row ends it and the server is asked
+    // to stop the stream's transcode.
+    void focusedCardPlaysAPreview()
+    {
+        if (phone())
+            QSKIP("the phone layout plays no card previews");
+        HomeScreenModel *m = model();
+        auto prefs = m_app->registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::episodePreviewEnabled, true));
+        awaitTask(prefs->set(UserPreferences::previewAudioEnabled, false));
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        int films = -1;
+        for (int i = 0; i < m->rows()->count() && films < 0; ++i) {
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(i)];
+            if (entry.cards.size() >= 2 && entry.cards[1].itemType == QLatin1String("Movie"))
+                films = i;
+        }
+        QVERIFY(films > 0);
+        while (m->activeRow() < films) {
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() > from);
+        }
+        const HomeCard film = m->rows()->entries()[size_t(films)].cards[1];
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedIndex(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m->previewReady(), 20000);
+        QVERIFY2(m->previewKey().contains(film.itemId), qPrintable(m->previewKey()));
+        QVERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview")));
+        QString playId;
+        for (const FakeRequest &request : m_server->http().requests()) {
+            if (request.path.endsWith(film.itemId + QStringLiteral("/stream"))) {
+                QVERIFY(request.queryValue(QStringLiteral("ApiKey")).has_value());
+                playId = request.queryValue(QStringLiteral("PlaySessionId")).value_or(QString());
+            }
+        }
+        QVERIFY(!playId.isEmpty());
+        shot(QStringLiteral("preview"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        key(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(m->previewKey().isEmpty() && !m->previewReady(), 5000);
+        const auto stopped = [this, &playId] {
+            for (const FakeRequest &request : m_server->http().requests()) {
+                if (request.method == "DELETE" && request.path.endsWith(QStringLiteral("/Videos/ActiveEncodings"))
+                    && request.queryValue(QStringLiteral("PlaySessionId")) == playId)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stopped(), 5000);
+        awaitTask(prefs->set(UserPreferences::episodePreviewEnabled, false));
     }
 
     // The server goes away: home says so and keeps its rows; back, it reloads.
