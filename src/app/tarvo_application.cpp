@@ -420,7 +420,8 @@ void TarvoApplication::runRootWindow()
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
-    m_itemDetail = itemDetailServices(m_registry, m_navigation->router());
+    m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
+    m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
         m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());

@@ -24,6 +24,8 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/playback_launch.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "util/services/service_registry.h"
 
@@ -31,31 +33,46 @@
 
 namespace tarvo {
 
-std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router)
+std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
+                                                      SnackBarQueue *snackBars)
 {
     auto services = std::make_unique<ItemDetailServices>(nullptr);
     ServiceRegistry *r = &registry;
     services->background = r->maybeGet<BackgroundService>();
     services->themeMusic = r->maybeGet<ThemeMusicService>();
     QPointer<AppRouter> appRouter(&router);
-    services->play = [r, appRouter](RoutePage *page, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
+    if (snackBars)
+        services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
+    // Made at the first press, once the session's playback manager is there;
+    // one starter keeps track of the start-up hook it installed.
+    const auto starter = std::make_shared<std::shared_ptr<DetailPlaybackStarter>>();
+    const std::function<void(const QString &)> showMessage = services->showMessage;
+    services->play = [r, appRouter, starter, showMessage](RoutePage *page, AggregatedItem item,
+                                                          DetailPlayRequest request) -> QCoro::Task<void> {
         const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
         const std::shared_ptr<PlaybackLaunchTarget> target = r->maybeGet<PlaybackLaunchTarget>();
         if (!manager || !target || !appRouter)
             co_return;
-        qint64 startMs = request.startMs.value_or(0);
-        if (!request.startMs && request.mode == DetailPlayMode::resume)
-            startMs = item.playbackPosition().value_or(Micros(0)).count() / 1000;
-        PlaybackStart start = [manager, item, startMs, request](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
-            PlayOptions options;
-            options.startPositionMs = startMs;
-            options.mediaSourceId = request.mediaSourceId;
-            const QList<QueueEntry> entries{queueEntryOf(item)};
-            const auto play = [manager, entries, options] { return manager->playItems(entries, options); };
-            co_await runPlaybackStart(play, session);
-            co_return true;
-        };
-        co_await launchPlayerWhilePreparing(*appRouter, page, QStringLiteral("/player/video"), *target, std::move(start));
+        if (!*starter) {
+            DetailPlaybackStarter::Collaborators start;
+            start.manager = manager;
+            start.launchTarget = target;
+            start.router = appRouter;
+            start.preferences = r->maybeGet<UserPreferences>();
+            start.clientFor = [r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+                if (!serverId.isEmpty()) {
+                    if (auto factory = r->maybeGet<MediaServerClientFactory>()) {
+                        if (auto client = factory->getClientIfExists(serverId))
+                            return client;
+                    }
+                }
+                return r->maybeGet<MediaServerClient>();
+            };
+            start.showMessage = showMessage;
+            *starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
+        }
+        const std::shared_ptr<DetailPlaybackStarter> running = *starter;
+        co_await running->play(page, std::move(item), std::move(request));
     };
     services->seerrLabel = [r] {
         const std::shared_ptr<SeerrPreferences> preferences = r->maybeGet<SeerrPreferences>();

@@ -7,13 +7,16 @@ namespace tarvo {
 class AppRouter;
 class ItemDetailServices;
 class ServiceRegistry;
+class SnackBarQueue;
 
 // What the item detail pages are made with: each page's view model gets the
 // client of the route's server (else the active one) and the session's
 // repositories and services at the moment the page opens, and the companion
 // plugin's answers as its last availability check left them. The pages share
 // the background and theme-music services, and play from a chapter through
-// the video player's launch with the playback manager.
-std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router);
+// the video player's launch with the playback manager; a press builds its
+// queue and starts it there (a failed start is told through snackBars).
+std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
+                                                      SnackBarQueue *snackBars = nullptr);
 
 } // namespace tarvo

@@ -95,12 +95,19 @@ class DetailEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
     }
+    // Artwork on show that is still to come: the image itself stays hidden
+    // until it is ready, and waits in the pipeline's queue without a status.
     static bool artworkLoading(QQuickItem *item)
     {
-        if (!item || !item->isVisible())
+        if (!item)
             return false;
-        if (item->objectName() == u"artworkImage" && item->property("status").toInt() == 2) // Image.Loading
-            return true;
+        if (item->objectName() == u"artworkImage") {
+            const int status = item->property("status").toInt();
+            return item->parentItem() && item->parentItem()->isVisible()
+                   && (status == 2 || (status == 0 && !item->property("source").toUrl().isEmpty()));
+        }
+        if (!item->isVisible())
+            return false;
         const QList<QQuickItem *> children = item->childItems();
         return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) { return artworkLoading(child); });
     }
@@ -109,10 +116,20 @@ class DetailEndToEndTest : public QObject {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
         if (folder.isEmpty())
             return;
-        // The page has slid in and its artwork has come (or failed).
-        QTest::qWaitFor([this] {
+        // The page has slid in (the stack's transition runs on the render
+        // thread, so the page's place only shows once it ended), its scrolling
+        // (a flick or the page's own animation) has stopped and its artwork has come (or failed).
+        const auto settled = [](QQuickItem *page) {
+            for (QQuickItem *item = page; item; item = item->parentItem()) {
+                if (item->property("busy").toBool())
+                    return false;
+            }
+            QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
+            return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
+        };
+        QTest::qWaitFor([this, settled] {
             QQuickItem *page = currentPage();
-            return page && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
+            return page && settled(page) && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
         }, 5000);
         m_window->grabWindow().save(folder + QStringLiteral("/detail-") + name + QStringLiteral(".png"));
     }
@@ -193,7 +210,16 @@ private slots:
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         // The companion plugin with its request-service proxy, which knows a
         // film that the server does not hold.
-        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true}};
+        m_server->contentPlugin().ping = {{"Installed", true},
+                                          {"settingsSyncEnabled", true},
+                                          {"seerrEnabled", true},
+                                          {"recommendationsSupported", true}};
+        // The plugin recommends two other films for the first film.
+        const QStringList films = m_server->itemIds(QStringLiteral("Movie"));
+        QVERIFY(films.size() >= 3);
+        m_server->contentPlugin().similarItems[films.at(0)] = nlohmann::json::array(
+            {{{"Id", films.at(1).toStdString()}, {"Name", "Plugin pick <b>1</b>"}, {"Type", "Movie"}},
+             {{"Id", films.at(2).toStdString()}, {"Name", "Plugin pick 2"}, {"Type", "Movie"}}});
         m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
         FakeMediaServer *server = m_server.get();
         m_requests = std::make_unique<FakeRequestService>(
@@ -233,6 +259,11 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
+        // The window's size for screenshots: TARVO_E2E_SIZE=WxH.
+        if (const QStringList size = qEnvironmentVariable("TARVO_E2E_SIZE").split(u'x'); size.size() == 2) {
+            m_window->resize(size.at(0).toInt(), size.at(1).toInt());
+            QTRY_COMPARE(m_window->width(), size.at(0).toInt());
+        }
     }
 
     void cleanupTestCase()
@@ -298,8 +329,11 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + series, 20000);
 
-        // A film: its sections and back.
+        // A film: its sections and back. Its similar row holds what the
+        // companion plugin recommends.
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        const auto plugin = m_app->registry().get<PluginSyncService>();
+        QTRY_VERIFY_WITH_TIMEOUT(plugin->pluginAvailable() && plugin->recommendationsSupported(), 20000);
         m_server->http().setLatency(1500);
         m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 20000);
@@ -310,8 +344,14 @@ private slots:
         waitReady(film);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")), 20000);
-        walkSections();
+        QCOMPARE(pageModel()->similarSource(), SimilarSource::velkora);
+        QCOMPARE(pageModel()->similarItems().size(), 2);
+        QCOMPARE(pageModel()->similarItems().at(0).name(), QStringLiteral("Plugin pick <b>1</b>"));
+        QVERIFY(sectionIdsOfPage().contains(QStringLiteral("detailMovieSimilar")));
+        QVERIFY(plainTexts(currentPage()).contains(QStringLiteral("Plugin pick <b>1</b>")));
         shot(QStringLiteral("film"));
+        walkSections();
+        shot(QStringLiteral("film-walked"));
     }
 
     // A title only the request service knows: the request-service sections
@@ -461,6 +501,32 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_server->http().requests().size() > asked, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->state() == ItemDetailState::error, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
+    }
+
+    // A photo: its facts under the action row, which keeps the focus.
+    void photoPageShowsItsFacts()
+    {
+        const QString before = router().path();
+        const QString photo = QStringLiteral("f0705f0705f0705f0705f0705f0705f0");
+        m_server->putItems(nlohmann::json::array({{{"Id", photo.toStdString()}, {"Name", "Harbour at Dawn"},
+                                                   {"Type", "Photo"}, {"MediaType", "Photo"}, {"Width", 4000},
+                                                   {"Height", 3000}, {"CameraMake", "Acme <i>Optics</i>"},
+                                                   {"DateCreated", "2024-05-01T06:12:00.0000000Z"}}}));
+        router().push(QStringLiteral("/item/") + photo);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *facts = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((facts = findNamedItem(currentPage(), QStringLiteral("detailPhotoFacts"))), 20000);
+        const QStringList texts = plainTexts(facts);
+        QVERIFY2(texts.contains(u"4000×3000") && texts.contains(u"Acme <i>Optics</i>") && texts.contains(u"2024-05-01"),
+                 qPrintable(texts.join(u',')));
+        QVERIFY(sectionIdsOfPage().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        const QString focused = focusedItemPath();
+        key(Qt::Key_Down);
+        QCOMPARE(focusedItemPath(), focused);
+        shot(QStringLiteral("photo"));
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), before, 20000);
     }

@@ -131,6 +131,15 @@ class LibraryEndToEndTest : public QObject {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(m_window, key);
     }
+    // Presses Down until the named item has focus; false after 40 presses.
+    bool walkDownTo(const QString &name)
+    {
+        for (int i = 0; i < 40 && focusedName() != name; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000);
+        }
+        return focusedName() == name;
+    }
 
 private slots:
     void initTestCase()
@@ -193,6 +202,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(films->focusedItemId(), films->loadedItems()[1].id(), 5000);
         const QString second = films->loadedItems()[1].id();
+        // Select held: the card's context menu; Back closes it and the card has the focus again.
+        QTest::keyPress(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryContextMenu")), 5000);
+        QTest::keyRelease(m_window, Qt::Key_Return);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryContextMenu")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
+        QCOMPARE(router().path(), QStringLiteral("/library/") + kFilms);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + second, 10000);
     }
@@ -215,12 +232,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!pageRequests().isEmpty(), 10000);
         QCOMPARE(pageRequests().last().queryValue(QStringLiteral("SortBy")), std::optional<QString>(QStringLiteral("DateCreated,SortName")));
         // The played section: filter to watched titles.
-        while (focusedName() != QLatin1String("librarySection_played")) {
-            press(Qt::Key_Down);
-            QVERIFY(QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000));
-            if (focusedName() == QLatin1String("libraryClearFilters"))
-                QFAIL("no played section");
-        }
+        QVERIFY(walkDownTo(QStringLiteral("librarySection_played")));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("library_played_1")), 5000);
         press(Qt::Key_Down, 2);
@@ -229,6 +241,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(films->filters().played, pref::PlayedStatusFilter::watched, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(pageRequests().last().queryValue(QStringLiteral("Filters")),
                                   std::optional<QString>(QStringLiteral("IsPlayed")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(films->state() == LibraryBrowseState::ready, 10000);
+        // The genres the library holds: open their section, go past its search field, tick the first.
+        QVERIFY(walkDownTo(QStringLiteral("librarySection_genres")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("library_genres_0")), 5000);
+        QVERIFY(walkDownTo(QStringLiteral("library_genres_0")));
+        const QString genre = named(QStringLiteral("library_genres_0"))->property("label").toString();
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(films->filters().genres, QStringList{genre}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageRequests().last().queryValue(QStringLiteral("Genres")), std::optional<QString>(genre), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("librarySection_genres"))->property("summary").toString(),
+                                  QStringLiteral("1"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(films->state() == LibraryBrowseState::ready, 10000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySortFilterDialog")), 5000);
@@ -303,6 +327,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty("TARVO_LIBRARY_SHOTS"))
             QSKIP("screenshots are taken only when asked for");
         auto preferences = m_app->registry().get<UserPreferences>();
+        // The pointer rests in the corner: no card is drawn hovered.
+        QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
         router().go(QStringLiteral("/home"));
         QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
         {

@@ -17,6 +17,7 @@
 #include "ui/components/media/media_services.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
+#include "ui/screens/detail/detail_play_start.h"
 #include "util/services/service_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,28 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
             }
             break;
         case K::Play:
+            // The start tells its own failures (runDetachedStart); the menu
+            // only learns that it was asked.
+            if (m_play && !item.id.isEmpty()) {
+                const std::shared_ptr<MediaServerClient> client = clientFor(m_registry, item.serverId);
+                if (!client)
+                    break;
+                const nlohmann::json raw = co_await client->itemsApi().getItem(item.id);
+                if (!self)
+                    co_return;
+                DetailPlayRequest request;
+                request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
+                const AggregatedItem full(item.id, item.serverId, raw);
+                RoutePage *page = m_router.currentPage();
+                const std::function<void(const QString &)> tell = [snackBars = QPointer<SnackBarQueue>(m_snackBars)](
+                                                                      const QString &text) {
+                    if (snackBars)
+                        snackBars->show(text);
+                };
+                runDetachedStart(m_play(page, full, std::move(request)), page, tell);
+                ok = true;
+            }
+            break;
         case K::AddToCollection:
         case K::RemoveFromCollection:
         case K::AddToPlaylist:

@@ -7,6 +7,7 @@
 // up over the preferences, going to the series through the router).
 
 #include "ui/components/focus/item_context_actions.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -30,6 +31,8 @@ public:
 
     // Starts the action; `finished` tells its end.
     void run(ContextActionKind kind, const ContextMenuItem &item);
+    // How Play and Resume start playback (a detail page's start path).
+    void setStartPlayback(ItemDetailServices::Play play) { m_play = std::move(play); }
 
 signals:
     // ok: the action was carried out (false: it failed, or is not offered here).
@@ -41,6 +44,7 @@ private:
     ServiceRegistry &m_registry;
     AppRouter &m_router;
     SnackBarQueue *m_snackBars;
+    ItemDetailServices::Play m_play;
 };
 
 // The MediaServices of the application's engine, over the registry (the

@@ -742,6 +742,33 @@ QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
     }
     m_libraries = libraries;
     notify();
+    emit librariesChanged();
+}
+
+QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString> libraryId)
+{
+    if (libraryId == m_libraryFilterId)
+        co_return;
+    m_libraryFilterId = libraryId;
+    m_kind.collectionType.reset();
+    emit librariesChanged();
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    if (libraryId && m_client) {
+        const std::shared_ptr<MediaServerClient> client = m_client;
+        std::optional<json> library;
+        try {
+            library = co_await client->itemsApi().getItem(*libraryId, QString());
+        } catch (...) {
+            qCDebug(lcLibraryBrowse) << "the chosen library could not be read";
+        }
+        if (!alive || m_disposed)
+            co_return;
+        if (library)
+            m_kind.collectionType = lowerText(*library, "CollectionType");
+    }
+    if (m_disposed)
+        co_return;
+    co_await load();
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
@@ -838,6 +865,14 @@ QList<int> LibraryBrowseViewModel::qualityFilterValues() const
 {
     QList<int> out;
     for (pref::LibraryVideoQualityFilter value : m_filters.qualities)
+        out << int(value);
+    return out;
+}
+
+QList<int> LibraryBrowseViewModel::sourceFilterValues() const
+{
+    QList<int> out;
+    for (pref::LibraryVideoSourceFilter value : m_filters.sources)
         out << int(value);
     return out;
 }

@@ -103,6 +103,14 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
     Q_PROPERTY(QList<int> featureFilters READ featureFilterValues NOTIFY filtersChanged)
     Q_PROPERTY(QList<int> qualityFilters READ qualityFilterValues NOTIFY filtersChanged)
+    Q_PROPERTY(QList<int> sourceFilters READ sourceFilterValues NOTIFY filtersChanged)
+    Q_PROPERTY(QStringList genreFilters READ genreFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QStringList officialRatingFilters READ officialRatingFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QStringList tagFilters READ tagFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QStringList yearFilters READ yearFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QStringList audioLanguageFilters READ audioLanguageFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QStringList subtitleLanguageFilters READ subtitleLanguageFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QString libraryFilterId READ libraryFilterIdText NOTIFY librariesChanged)
     Q_PROPERTY(int imageType READ imageTypeValue NOTIFY displayChanged)
     Q_PROPERTY(int posterSize READ posterSizeValue NOTIFY displayChanged)
     Q_PROPERTY(int scrollDirection READ scrollDirectionValue NOTIFY displayChanged)
@@ -164,6 +172,13 @@ public:
     bool favoritesOnly() const { return m_route.favoritesOnly; }
     static bool isNavigableFolder(const AggregatedItem &item);
 
+    // ---- the library a genre or studio browse is restricted to ----
+    // The movie and series libraries of the server, offered as choices.
+    const QList<nlohmann::json> &libraries() const { return m_libraries; }
+    const std::optional<QString> &libraryFilterId() const { return m_libraryFilterId; }
+    // Restricts the browse to one library (none: the whole server) and reloads.
+    QCoro::Task<void> setLibraryFilter(std::optional<QString> libraryId);
+
     // ---- local search, letters, focus ----
     QString searchQuery() const { return m_searchQuery; }
     void setSearchQuery(const QString &text);
@@ -192,6 +207,14 @@ public:
     bool favoriteFilter() const { return m_filters.favorite; }
     QList<int> featureFilterValues() const;
     QList<int> qualityFilterValues() const;
+    QList<int> sourceFilterValues() const;
+    QStringList genreFilters() const { return m_filters.genres; }
+    QStringList officialRatingFilters() const { return m_filters.officialRatings; }
+    QStringList tagFilters() const { return m_filters.tags; }
+    QStringList yearFilters() const { return m_filters.years; }
+    QStringList audioLanguageFilters() const { return m_filters.audioLanguages; }
+    QStringList subtitleLanguageFilters() const { return m_filters.subtitleLanguages; }
+    QString libraryFilterIdText() const { return m_libraryFilterId.value_or(QString()); }
     bool hasActiveFilters() const { return m_filters.hasActive(m_route.favoritesOnly); }
     QCoro::Task<void> setPlayedFilter(pref::PlayedStatusFilter filter);
     QCoro::Task<void> setLikedFilter(pref::LikedStatusFilter filter);
@@ -252,6 +275,8 @@ signals:
     void itemsChanged();
     void focusedRatingsChanged();
     void facetValuesChanged();
+    // The library choices arrived, or another library filter was chosen.
+    void librariesChanged();
 
 private:
     void notify();

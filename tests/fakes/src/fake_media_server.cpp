@@ -530,6 +530,7 @@ void FakeMediaServer::installRoutes()
         const QStringList filters = listArg(r, QStringLiteral("Filters"));
         const QString startsWith = r.queryValue(QStringLiteral("NameStartsWith")).value_or(QString());
         const QStringList years = listArg(r, QStringLiteral("Years"));
+        const QStringList artists = listArg(r, QStringLiteral("ArtistIds"));
         const bool favorite = boolArg(r, QStringLiteral("IsFavorite"));
         json out = json::array();
         for (const auto &item : st->library["Items"]) {
@@ -563,6 +564,15 @@ void FakeMediaServer::installRoutes()
             }
             if (!years.isEmpty() && !years.contains(QString::number(item.value("ProductionYear", 0))))
                 continue;
+            if (!artists.isEmpty()) {
+                bool any = false;
+                for (const char *key : {"ArtistItems", "AlbumArtists"}) {
+                    for (const auto &a : item.value(key, json::array()))
+                        any = any || (a.is_object() && artists.contains(q(a, "Id")));
+                }
+                if (!any)
+                    continue;
+            }
             const json data = st->userDataFor(userId, item);
             if ((favorite || filters.contains(QStringLiteral("IsFavorite"))) && !data.value("IsFavorite", false))
                 continue;
@@ -830,8 +840,17 @@ void FakeMediaServer::installRoutes()
     auto emptyList = [](const FakeRequest &, const QString &) { return FakeResponse::json(json::array()); };
     auto emptyAnswer = [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); };
     authed("GET", both(QStringLiteral("/Items/{itemId}/SpecialFeatures"), QStringLiteral("/Items/{Id}/SpecialFeatures")), emptyList);
-    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}/LocalTrailers"), QStringLiteral("/Users/{UserId}/Items/{Id}/LocalTrailers")), emptyList);
-    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}/Intros"), QStringLiteral("/Users/{UserId}/Items/{Id}/Intros")), emptyAnswer);
+    FakeDetailData *detail = m_detail.get();
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}/LocalTrailers"), QStringLiteral("/Users/{UserId}/Items/{Id}/LocalTrailers")),
+           [detail](const FakeRequest &r, const QString &) {
+               const auto it = detail->localTrailers.find(r.args.value(1));
+               return FakeResponse::json(it != detail->localTrailers.end() ? it->second : json::array());
+           });
+    authed("GET", both(QStringLiteral("/Users/{userId}/Items/{itemId}/Intros"), QStringLiteral("/Users/{UserId}/Items/{Id}/Intros")),
+           [detail](const FakeRequest &r, const QString &) {
+               const auto it = detail->intros.find(r.args.value(1));
+               return FakeResponse::json(listAnswer(it != detail->intros.end() ? it->second : json::array()));
+           });
     authed("GET", both(QStringLiteral("/Items/{itemId}/ThemeMedia"), QStringLiteral("/Items/{Id}/ThemeMedia")),
            [](const FakeRequest &, const QString &) {
                return FakeResponse::json({{"ThemeSongsResult", listAnswer(json::array())},

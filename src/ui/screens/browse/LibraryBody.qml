@@ -17,7 +17,13 @@ FocusScope {
     readonly property bool loadingMore: viewModel ? viewModel.isLoadingMore : false
 
     signal upRequested()
+    // A long press, a secondary click or a held select key on a card.
+    signal contextRequested(int index)
 
+    readonly property Flickable currentFlickable: layoutName === "vertical" ? verticalGrid
+                                                : layoutName === "horizontal" ? horizontalGrid
+                                                : layoutName === "grouped" ? groupedRows
+                                                : layoutName === "songs" ? songList : null
     function currentView() {
         switch (layoutName) {
         case "vertical": return verticalGrid
@@ -34,6 +40,19 @@ FocusScope {
             return
         if (view === groupedRows && groupedRows.count > 0)
             groupedRows.currentIndex = 0
+        else if (view !== retryButton && view.count > 0 && view.currentIndex < 0)
+            view.currentIndex = 0
+        view.forceActiveFocus()
+    }
+    // Back to the start (the quick return): the first card takes the focus.
+    function returnToStart() {
+        const view = currentView()
+        if (!view || view === retryButton || view.count === 0)
+            return
+        if (view === groupedRows)
+            groupedRows.currentIndex = 0
+        else
+            view.currentIndex = 0
         view.forceActiveFocus()
     }
     function showIndex(index) {
@@ -103,12 +122,18 @@ FocusScope {
             padding: 10
             pressAction: function() { body.screenModel.retry() }
             Keys.onUpPressed: body.upRequested()
+            Rectangle {
+                anchors.fill: parent
+                radius: Theme.radius(22)
+                color: Theme.colors.accent
+            }
             Text {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: L10n.tr.retry
-                color: "white"
+                color: Theme.colors.onAccent
                 font.pixelSize: 16
+                font.weight: Font.DemiBold
             }
         }
     }
@@ -188,7 +213,8 @@ FocusScope {
         visible: body.layoutName === "vertical"
         y: tabs.height
         x: geometry.sidePadding || 0
-        width: body.width - 2 * x + (geometry.gap || 0)
+        // The trailing gap and half a pixel: the columns laid out in C++ always fit.
+        width: body.width - 2 * x + (geometry.gap || 0) + 0.5
         height: body.height - y
         clip: true
         topMargin: geometry.leadingPadding || 0
@@ -286,6 +312,7 @@ FocusScope {
                 unplayedCount: cell.unplayedCount >= 0 ? cell.unplayedCount : undefined
                 playedPercentage: cell.progress >= 0 ? cell.progress : undefined
                 tapAction: function() { body.open(cell.index) }
+                longPressAction: function() { body.contextRequested(cell.index) }
                 focusAction: function() {
                     cell.view.currentIndex = cell.index
                     body.screenModel.cardFocused(cell.index)
@@ -373,6 +400,7 @@ FocusScope {
                     isFavorite: data.isFavorite || false
                     isPlayed: data.isPlayed || false
                     tapAction: function() { body.open(rowCard.cardIndex) }
+                    longPressAction: function() { body.contextRequested(rowCard.cardIndex) }
                     focusAction: function() {
                         rowList.currentIndex = rowCard.index
                         groupedRows.currentIndex = row.index

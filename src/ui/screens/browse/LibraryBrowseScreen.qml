@@ -61,16 +61,46 @@ FocusScope {
             onDownRequested: body.focusFirst()
         }
 
-        LibraryBody {
-            id: body
+        // Away from TV a button leads back to the start once the grid
+        // scrolled away; on TV Back does, and focuses the first card.
+        QuickReturnWrapper {
+            id: quickReturn
             width: parent.width
             height: parent.height - header.height
-            screenModel: screen
-            viewModel: page.vm
-            compact: page.compact
-            isTV: page.isTV
-            onUpRequested: header.focusFirstButton()
+            flickable: body.currentFlickable
+            horizontal: page.vm ? page.vm.scrollDirection === 1 && page.layoutName !== "songs" : false
+            route: page.route
+            onReturned: body.returnToStart()
+
+            LibraryBody {
+                id: body
+                anchors.fill: parent
+                screenModel: screen
+                viewModel: page.vm
+                compact: page.compact
+                isTV: page.isTV
+                onUpRequested: header.focusFirstButton()
+                onContextRequested: index => page.openContextMenu(index)
+            }
         }
+    }
+
+    // The context menu of a card; focus goes back to the card when it closes.
+    property var contextItem: ({})
+    property Item contextReturn: null
+    function openContextMenu(index) {
+        const item = screen.contextItem(index)
+        if (!item.id)
+            return
+        contextReturn = page.Window.activeFocusItem
+        contextItem = item
+        menuLayer.visible = true
+        menu.forceActiveFocus()
+    }
+    function closeContextMenu() {
+        menuLayer.visible = false
+        if (contextReturn)
+            contextReturn.forceActiveFocus()
     }
 
     Rectangle {
@@ -82,6 +112,27 @@ FocusScope {
             anchors.centerIn: parent
         }
         MouseArea { anchors.fill: parent }
+    }
+
+    Rectangle {
+        id: menuLayer
+        objectName: "libraryContextMenu"
+        anchors.fill: parent
+        visible: false
+        color: "#99000000"
+        TapHandler { onTapped: page.closeContextMenu() }
+        ItemContextMenu {
+            id: menu
+            anchors.centerIn: parent
+            height: implicitHeight
+            item: page.contextItem
+            onCloseRequested: page.closeContextMenu()
+        }
+        BackInterceptor {
+            stage: BackInterceptor.Inline
+            enabled: menuLayer.visible
+            onBackRequested: event => { page.closeContextMenu(); event.accepted = true }
+        }
     }
 
     LibrarySortFilterDialog {

@@ -90,27 +90,119 @@ FocusScope {
             }
         }
 
-        Text {
-            objectName: "libraryFocusedTitle"
-            visible: !header.compact
+        // The focused item: name, year and run time with the status and
+        // rating badges, and its ratings; the same height with nothing focused.
+        Item {
+            id: panel
+            objectName: "libraryFocusedPanel"
+            visible: !header.compact && header.screenModel && header.screenModel.showMediaDetails
             width: parent.width
-            height: 24
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            text: header.screenModel ? header.screenModel.focusedTitle : ""
-            color: "white"
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-        }
-        Text {
-            objectName: "libraryFocusedFacts"
-            visible: !header.compact
-            width: parent.width
-            height: 18
-            textFormat: Text.PlainText
-            text: header.screenModel ? header.screenModel.focusedFacts.join("   ") : ""
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font.pixelSize: 14
+            height: visible ? (header.screenModel.ratingLabels ? 105 : 86) : 0
+            clip: true
+
+
+            Column {
+                id: panelContent
+                width: parent.width
+                y: 2
+                spacing: 2
+                opacity: 1
+                visible: header.screenModel && header.screenModel.focusedId.length > 0
+
+                Text {
+                    objectName: "libraryFocusedTitle"
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    text: header.screenModel ? header.screenModel.focusedTitle : ""
+                    color: "white"
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                }
+                Flow {
+                    objectName: "libraryFocusedFacts"
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: header.screenModel ? header.screenModel.focusedFacts : []
+                        delegate: Text {
+                            required property string modelData
+                            height: 20
+                            verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
+                            text: modelData
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                        }
+                    }
+                    Rectangle {
+                        objectName: "libraryFocusedStatus"
+                        readonly property string status: header.screenModel ? header.screenModel.focusedStatus : ""
+                        visible: status.length > 0
+                        anchors.verticalCenter: undefined
+                        y: 2
+                        width: statusText.implicitWidth + 12
+                        height: statusText.implicitHeight + 4
+                        radius: Theme.radius(4)
+                        color: status === "Continuing" ? "#22C55E" : "#EF4444"
+                        Text {
+                            id: statusText
+                            anchors.centerIn: parent
+                            textFormat: Text.PlainText
+                            text: parent.status
+                            color: "white"
+                            font.pixelSize: 11
+                            font.weight: Font.Black
+                        }
+                    }
+                    Rectangle {
+                        objectName: "libraryFocusedRating"
+                        readonly property string rating: header.screenModel ? header.screenModel.focusedOfficialRating : ""
+                        visible: rating.length > 0
+                        y: 2
+                        width: ratingText.implicitWidth + 12
+                        height: ratingText.implicitHeight + 4
+                        radius: Theme.radius(4)
+                        color: Qt.rgba(1, 1, 1, 0.15)
+                        Text {
+                            id: ratingText
+                            anchors.centerIn: parent
+                            textFormat: Text.PlainText
+                            text: parent.rating
+                            color: "white"
+                            font.pixelSize: 11
+                            font.weight: Font.Black
+                        }
+                    }
+                }
+                Item { width: 1; height: 2 }
+                RatingsRow {
+                    width: parent.width
+                    ratings: header.screenModel ? header.screenModel.focusedRatings : ({})
+                    communityRating: header.screenModel ? header.screenModel.focusedCommunityRating : undefined
+                    criticRating: header.screenModel ? header.screenModel.focusedCriticRating : undefined
+                    personalRating: header.screenModel ? header.screenModel.focusedPersonalRating : undefined
+                    enableAdditionalRatings: header.screenModel ? header.screenModel.additionalRatings : false
+                    enabledRatings: header.screenModel ? header.screenModel.enabledRatings : ""
+                    showRatingLabels: header.screenModel ? header.screenModel.ratingLabels : true
+                    showRatingBadges: header.screenModel ? header.screenModel.ratingBadges : true
+                }
+            }
+
+            // A new focused item fades in.
+            Connections {
+                target: header.screenModel
+                function onFocusedIdChanged() { fadeIn.restart() }
+            }
+            NumberAnimation {
+                id: fadeIn
+                target: panelContent
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: 200
+            }
         }
 
         Row {

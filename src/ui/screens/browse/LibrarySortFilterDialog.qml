@@ -13,10 +13,28 @@ FocusRestoringDialog {
     readonly property bool book: viewModel ? viewModel.isBookLibrary : false
     readonly property color onSurface: Theme.colors.onSurface
 
-    onAboutToShow: openSection = "sort"
+    property string searchText
+
+    onAboutToShow: {
+        openSection = "sort"
+        searchText = ""
+        if (screenModel) {
+            screenModel.showFilterValues("", "")
+            screenModel.loadFilterValues()
+        }
+    }
     onOpened: Qt.callLater(() => letterSwitch.forceActiveFocus())
 
-    function toggle(section) { openSection = openSection === section ? "" : section }
+    // Opening another section empties the shared search field first.
+    function toggle(section) {
+        searchText = ""
+        openSection = openSection === section ? "" : section
+        screenModel.showFilterValues(openSection, "")
+    }
+    function search(text) {
+        searchText = text
+        screenModel.showFilterValues(openSection, text)
+    }
     function playedLabel(value) {
         switch (value) {
         case 1: return book ? L10n.tr.readStatus : L10n.tr.watched
@@ -64,9 +82,8 @@ FocusRestoringDialog {
                     width: column.width
                     kind: "checkbox"
                     label: L10n.tr.showAlphabeticalFilters
-                    checked: letterPref.value === true
+                    checked: dialog.screenModel ? dialog.screenModel.letterBarOn : false
                     onChosen: dialog.screenModel.toggleLetterBar()
-                    PreferenceBinding { id: letterPref; key: "pref_show_alphabetical_filters" }
                 }
 
                 // ---- sort ----
@@ -123,7 +140,8 @@ FocusRestoringDialog {
                     model: [
                         { key: "played", shown: !(dialog.viewModel && dialog.viewModel.isMusicBrowse), values: 4 },
                         { key: "liked", shown: true, values: 3 },
-                        { key: "series", shown: dialog.viewModel ? dialog.viewModel.isSeriesLibrary : false, values: 4 }
+                        { key: "series", shown: dialog.viewModel ? dialog.viewModel.isSeriesLibrary : false,
+                          values: dialog.screenModel && dialog.screenModel.jellyfinServer ? 4 : 3 }
                     ]
                     delegate: Column {
                         id: section
@@ -166,40 +184,77 @@ FocusRestoringDialog {
                     }
                 }
 
-                // ---- features and quality ----
+                // ---- features, quality, source, the value lists, the library ----
                 Repeater {
-                    model: dialog.viewModel && dialog.viewModel.supportsVideoFilters ? ["features", "quality"] : []
+                    model: dialog.screenModel ? dialog.screenModel.filterSections : []
                     delegate: Column {
-                        id: videoSection
+                        id: valueSection
                         required property string modelData
-                        readonly property var labels: modelData === "features"
-                            ? [L10n.tr.subtitlesLabel, L10n.tr.filterTrailers, L10n.tr.filterExtras,
-                               L10n.tr.filterThemeSongs, L10n.tr.filterThemeVideos]
-                            : ["SD", "HD", "4K", "3D"]
+                        readonly property bool open: dialog.openSection === modelData
+                        readonly property int revision: dialog.screenModel.filterRevision
+                        readonly property bool radio: dialog.screenModel.filterSectionIsRadio(modelData)
                         width: column.width
                         Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                         LibraryDialogRow {
-                            objectName: "librarySection_" + videoSection.modelData
+                            id: heading
+                            objectName: "librarySection_" + valueSection.modelData
                             width: column.width
                             kind: "expander"
-                            label: videoSection.modelData === "features" ? L10n.tr.features : L10n.tr.quality
-                            expanded: dialog.openSection === videoSection.modelData
-                            onChosen: dialog.toggle(videoSection.modelData)
+                            label: dialog.screenModel.filterSectionTitle(valueSection.modelData)
+                            summary: (valueSection.revision, dialog.screenModel.filterSectionSummary(valueSection.modelData))
+                            expanded: valueSection.open
+                            onChosen: dialog.toggle(valueSection.modelData)
+                        }
+                        LibraryDialogRow {
+                            objectName: "libraryClear_" + valueSection.modelData
+                            visible: valueSection.open && (valueSection.revision,
+                                     dialog.screenModel.filterSectionChosen(valueSection.modelData))
+                            width: column.width
+                            kind: "action"
+                            label: L10n.tr.clear
+                            onChosen: {
+                                heading.forceActiveFocus()
+                                dialog.screenModel.clearFilterSection(valueSection.modelData)
+                            }
+                        }
+                        Item {
+                            visible: valueSection.open && (valueSection.revision,
+                                     dialog.screenModel.filterSectionSearchable(valueSection.modelData))
+                            width: column.width
+                            height: visible ? 58 : 0
+                            LocalSearchField {
+                                objectName: "libraryValueSearch_" + valueSection.modelData
+                                x: 24
+                                y: 6
+                                width: parent.width - 48
+                                hintText: heading.label
+                                text: dialog.searchText
+                                onChanged: text => dialog.search(text)
+                            }
                         }
                         Repeater {
-                            model: dialog.openSection === videoSection.modelData ? videoSection.labels : []
+                            model: valueSection.open ? dialog.screenModel.filterValues : null
+                            // The rows' roles are read through `model`: a row's own
+                            // label and checked properties share their names.
                             delegate: LibraryDialogRow {
-                                required property string modelData
-                                required property int index
-                                objectName: "library_" + videoSection.modelData + "_" + index
+                                objectName: "library_" + valueSection.modelData + "_" + model.index
                                 width: column.width
-                                kind: "checkbox"
-                                label: modelData
-                                checked: (videoSection.modelData === "features" ? dialog.viewModel.featureFilters
-                                                                                : dialog.viewModel.qualityFilters).indexOf(index) >= 0
-                                onChosen: videoSection.modelData === "features" ? dialog.screenModel.toggleFeature(index)
-                                                                                : dialog.screenModel.toggleQuality(index)
+                                kind: valueSection.radio ? "radio" : "checkbox"
+                                label: model.label
+                                checked: model.checked
+                                onChosen: dialog.screenModel.chooseFilterValue(valueSection.modelData, model.value)
                             }
+                        }
+                        Text {
+                            objectName: "libraryNoValues_" + valueSection.modelData
+                            visible: valueSection.open && dialog.screenModel.filterValues.count === 0
+                            leftPadding: 24
+                            topPadding: 8
+                            bottomPadding: 8
+                            textFormat: Text.PlainText
+                            text: L10n.tr.noResults
+                            color: Theme.withOpacity(dialog.onSurface, 0.72)
+                            font.pixelSize: 15
                         }
                     }
                 }

@@ -9,6 +9,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
+#include "server_core/server_type.h"
 #include "ui/navigation/destinations.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -76,6 +77,11 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryCategoryRow>::field("count", &LibraryCategoryRow::count),
            RecordListModel<LibraryCategoryRow>::field("firstIndex", &LibraryCategoryRow::firstIndex),
            RecordListModel<LibraryCategoryRow>::field("selected", &LibraryCategoryRow::selected)},
+          this))
+    , m_filterValues(new RecordListModel<LibraryFilterValueRow>(
+          {RecordListModel<LibraryFilterValueRow>::field("value", &LibraryFilterValueRow::value),
+           RecordListModel<LibraryFilterValueRow>::field("label", &LibraryFilterValueRow::label),
+           RecordListModel<LibraryFilterValueRow>::field("checked", &LibraryFilterValueRow::checked)},
           this))
 {
     m_backdropTimer.setSingleShot(true);
@@ -164,11 +170,28 @@ void LibraryBrowseScreenModel::build()
                         &LibraryBrowseViewModel::sortChanged, &LibraryBrowseViewModel::libraryNameChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
     connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
-    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    const auto focusMoved = [this] {
+        const bool shown = m_viewModel && m_viewModel->focusedItem()
+            && std::any_of(m_shown.begin(), m_shown.end(),
+                           [id = m_viewModel->focusedItem()->id()](const AggregatedItem &i) { return i.id() == id; });
+        m_focusShown = shown;
+        emit focusedChanged();
+    };
+    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, focusMoved);
+    connect(vm, &LibraryBrowseViewModel::focusedRatingsChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, focusMoved);
+    for (auto signal : {&LibraryBrowseViewModel::filtersChanged, &LibraryBrowseViewModel::facetValuesChanged,
+                        &LibraryBrowseViewModel::librariesChanged, &LibraryBrowseViewModel::kindChanged})
+        connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
     if (m_services->preferences) {
-        m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); },
+        m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
                                        PreferenceDeclarations::useDetailedSubHeadings);
+        m_services->preferences->watch(this, [this] { emit headerSettingsChanged(); },
+                                       PreferenceDeclarations::showMediaDetailsOnLibraryPage,
+                                       PreferenceDeclarations::enableAdditionalRatings,
+                                       PreferenceDeclarations::enabledRatings, PreferenceDeclarations::showRatingLabels,
+                                       PreferenceDeclarations::showRatingBadges);
     }
     if (m_route) {
         connect(m_route, &RoutePage::activeChanged, this, [this] {
@@ -218,10 +241,24 @@ void LibraryBrowseScreenModel::rebuildRows()
     art.landscapeWidth = artworkRequestWidth(ArtworkShape::Landscape, width, 1.0);
     const ImageApi *images = vm.client() ? &vm.client()->imageApi() : nullptr;
     const QString folderLabel = currentAppLocalizations().folder();
+    // A card's row follows from its item and these inputs alone: rows of
+    // items whose data is the same object are taken from the cache.
+    const CardInputs inputs{detailed, vm.imageType(), vm.posterSize(), vm.isMusicBrowse(), vm.isPlaylistBrowse(),
+                            vm.isFilterBrowse(), width};
+    if (!(inputs == m_cardInputs) || m_cardCache.size() > 2 * qsizetype(m_shown.size()) + 256) {
+        m_cardCache.clear();
+        m_cardInputs = inputs;
+    }
     QList<LibraryCardRow> rows;
     rows.reserve(qsizetype(m_shown.size()));
     bool subtitles = false;
     for (const AggregatedItem &item : m_shown) {
+        const auto cached = m_cardCache.constFind(item.sharedRawData().get());
+        if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
+            subtitles = subtitles || !cached->row.subtitle.isEmpty();
+            rows.append(cached->row);
+            continue;
+        }
         const bool folder = LibraryBrowseViewModel::isNavigableFolder(item);
         LibraryCardRow row;
         row.id = item.id();
@@ -240,6 +277,7 @@ void LibraryBrowseScreenModel::rebuildRows()
             row.runtimeMinutes = int(runtime->count() / 60000000);
         if (const auto number = item.indexNumber())
             row.trackNumber = QString::number(*number);
+        m_cardCache.insert(item.sharedRawData().get(), {item.sharedRawData(), row});
         rows.append(std::move(row));
     }
     m_cards->setRows(rows);
@@ -258,10 +296,7 @@ void LibraryBrowseScreenModel::rebuildRows()
         }
     }
     m_categories->setRows(categories);
-    if (subtitles != m_hasSubtitles) {
-        m_hasSubtitles = subtitles;
-        emit layoutChanged();
-    }
+    m_hasSubtitles = subtitles;
     updateLayout();
 }
 
@@ -309,7 +344,14 @@ void LibraryBrowseScreenModel::updateLayout()
         break;
     }
     m_layout = layout;
-    emit layoutChanged();
+    // Every value that shares the layout's signal, so that a page of new
+    // items alone does not send the grids through their bindings again.
+    const LayoutInputs now{m_layout, cardWidth(), baseRatio(), showsLetterBar(), showsTabs(), m_hasSubtitles,
+                           vm.collectionTypeText(), vm.isMusicBrowse(), vm.isSongsBrowse(), vm.imageType()};
+    if (!(now == m_layoutInputs)) {
+        m_layoutInputs = now;
+        emit layoutChanged();
+    }
 }
 
 double LibraryBrowseScreenModel::cardWidth() const
@@ -346,33 +388,131 @@ bool LibraryBrowseScreenModel::showsTabs() const
         && m_viewModel->scrollDirection() == pref::LibraryScrollDirection::vertical;
 }
 
+const AggregatedItem *LibraryBrowseScreenModel::shownFocus() const
+{
+    if (!m_viewModel || !m_viewModel->focusedItem() || !m_focusShown)
+        return nullptr;
+    return &*m_viewModel->focusedItem();
+}
+
 QString LibraryBrowseScreenModel::focusedTitle() const
 {
-    if (!m_viewModel || !m_viewModel->focusedItem())
-        return {};
-    return m_viewModel->focusedItem()->name();
+    const AggregatedItem *item = shownFocus();
+    return item ? item->name() : QString();
+}
+
+namespace {
+
+template <typename T>
+T preferenceOr(const std::shared_ptr<UserPreferences> &preferences, const Preference<T> &declaration, T fallback)
+{
+    return preferences ? preferences->get(declaration) : fallback;
+}
+
+} // namespace
+
+bool LibraryBrowseScreenModel::letterBarOn() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showAlphabeticalFilters, false);
+}
+
+bool LibraryBrowseScreenModel::showMediaDetails() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showMediaDetailsOnLibraryPage, true);
+}
+
+bool LibraryBrowseScreenModel::additionalRatings() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::enableAdditionalRatings, false);
+}
+
+QString LibraryBrowseScreenModel::enabledRatings() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::enabledRatings,
+                        QStringLiteral("stars,imdb,tmdb,tomatoes,metacritic"));
+}
+
+bool LibraryBrowseScreenModel::ratingLabels() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingLabels, true);
+}
+
+bool LibraryBrowseScreenModel::ratingBadges() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingBadges, true);
+}
+
+QString LibraryBrowseScreenModel::focusedId() const
+{
+    const AggregatedItem *item = shownFocus();
+    return item ? item->id() : QString();
 }
 
 QStringList LibraryBrowseScreenModel::focusedFacts() const
 {
-    if (!m_viewModel || !m_viewModel->focusedItem())
+    const AggregatedItem *item = shownFocus();
+    if (!item)
         return {};
-    const AggregatedItem &item = *m_viewModel->focusedItem();
     QStringList facts;
-    if (const auto year = item.productionYear())
+    if (const auto year = item->productionYear())
         facts << QString::number(*year);
-    const std::string_view type = item.rawType();
-    if (type != "Series") {
-        if (const auto runtime = item.runtime())
+    if (item->rawType() != "Series") {
+        if (const auto runtime = item->runtime())
             facts << libraryRuntimeText(qint64(runtime->count() / 60000000));
     }
-    if (type == "Series") {
-        if (const Json *status = item.raw("Status"); status && status->is_string())
-            facts << (status->get<std::string>() == "Continuing" ? QStringLiteral("Continuing") : QStringLiteral("Ended"));
-    }
-    if (const auto rating = item.officialRating(); rating && !rating->isEmpty() && type != "Playlist")
-        facts << *rating;
     return facts;
+}
+
+QString LibraryBrowseScreenModel::focusedStatus() const
+{
+    const AggregatedItem *item = shownFocus();
+    if (!item || item->rawType() != "Series")
+        return {};
+    const Json *status = item->raw("Status");
+    if (!status || status->is_null())
+        return {};
+    return status->is_string() && status->get<std::string>() == "Continuing" ? QStringLiteral("Continuing")
+                                                                             : QStringLiteral("Ended");
+}
+
+QString LibraryBrowseScreenModel::focusedOfficialRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    if (!item || item->rawType() == "Playlist")
+        return {};
+    return item->officialRating().value_or(QString());
+}
+
+QVariantMap LibraryBrowseScreenModel::focusedRatings() const
+{
+    QVariantMap out;
+    if (!shownFocus())
+        return out;
+    const QMap<QString, double> &ratings = m_viewModel->focusedRatings();
+    for (auto it = ratings.begin(); it != ratings.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QVariant LibraryBrowseScreenModel::focusedCommunityRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    const auto rating = item ? item->communityRating() : std::nullopt;
+    return rating ? QVariant(*rating) : QVariant();
+}
+
+QVariant LibraryBrowseScreenModel::focusedCriticRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    const auto rating = item ? item->criticRating() : std::nullopt;
+    return rating ? QVariant(qlonglong(*rating)) : QVariant();
+}
+
+QVariant LibraryBrowseScreenModel::focusedPersonalRating() const
+{
+    const AggregatedItem *item = shownFocus();
+    const auto rating = item ? item->personalRating() : std::nullopt;
+    return rating ? QVariant(*rating) : QVariant();
 }
 
 QVariantList LibraryBrowseScreenModel::sortOptions() const
@@ -394,6 +534,70 @@ QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
     if (music && value == pref::LibrarySortBy::premiereDate)
         return QStringLiteral("Release Date");
     return pref::label(value);
+}
+
+QObject *LibraryBrowseScreenModel::filterValues() const { return m_filterValues; }
+
+bool LibraryBrowseScreenModel::jellyfinServer() const
+{
+    return m_viewModel && m_viewModel->client() && m_viewModel->client()->serverType() == ServerType::jellyfin;
+}
+
+QStringList LibraryBrowseScreenModel::filterSections() const
+{
+    return m_viewModel ? libraryFilterSectionKeys(*m_viewModel) : QStringList();
+}
+
+void LibraryBrowseScreenModel::loadFilterValues()
+{
+    if (m_viewModel)
+        m_viewModel->ensureFacetValuesLoaded();
+}
+
+QString LibraryBrowseScreenModel::filterSectionTitle(const QString &key) const { return libraryFilterSectionTitle(key); }
+
+QString LibraryBrowseScreenModel::filterSectionSummary(const QString &key) const
+{
+    return m_viewModel ? libraryFilterSectionSummary(*m_viewModel, key) : QString();
+}
+
+bool LibraryBrowseScreenModel::filterSectionChosen(const QString &key) const
+{
+    return m_viewModel && libraryFilterSectionChosen(*m_viewModel, key);
+}
+
+bool LibraryBrowseScreenModel::filterSectionSearchable(const QString &key) const
+{
+    return m_viewModel && libraryFilterSectionSearchable(*m_viewModel, key);
+}
+
+bool LibraryBrowseScreenModel::filterSectionIsRadio(const QString &key) const { return libraryFilterSectionIsRadio(key); }
+
+void LibraryBrowseScreenModel::showFilterValues(const QString &key, const QString &search)
+{
+    m_filterKey = key;
+    m_filterSearch = search;
+    m_filterValues->setRows(m_viewModel && !key.isEmpty() ? libraryFilterSectionRows(*m_viewModel, key, search)
+                                                          : QList<LibraryFilterValueRow>());
+}
+
+void LibraryBrowseScreenModel::refreshFilterValues()
+{
+    showFilterValues(m_filterKey, m_filterSearch);
+    ++m_filterRevision;
+    emit filterSectionsChanged();
+}
+
+void LibraryBrowseScreenModel::chooseFilterValue(const QString &key, const QString &value)
+{
+    if (m_viewModel)
+        chooseLibraryFilterValue(*m_viewModel, key, value);
+}
+
+void LibraryBrowseScreenModel::clearFilterSection(const QString &key)
+{
+    if (m_viewModel)
+        clearLibraryFilterSection(*m_viewModel, key);
 }
 
 QVariantMap LibraryBrowseScreenModel::verticalGeometry(double width, bool compact, bool tv) const
@@ -481,6 +685,19 @@ QString LibraryBrowseScreenModel::locationOf(int index) const
         return Destinations::folder(item.id(), m_screenRoute.serverId.value_or(QString()));
     return Destinations::itemOrPhoto(item.id(), item.type().value_or(QString()), item.channelId().value_or(QString()),
                                      item.serverId());
+}
+
+QVariantMap LibraryBrowseScreenModel::contextItem(int index) const
+{
+    if (index < 0 || index >= int(m_shown.size()))
+        return {};
+    const AggregatedItem &item = m_shown[std::size_t(index)];
+    return {{QStringLiteral("id"), item.id()},
+            {QStringLiteral("serverId"), item.serverId()},
+            {QStringLiteral("name"), item.name()},
+            {QStringLiteral("type"), item.type().value_or(QString())},
+            {QStringLiteral("played"), item.isPlayed()},
+            {QStringLiteral("favorite"), item.isFavorite()}};
 }
 
 void LibraryBrowseScreenModel::playFrom(int index)

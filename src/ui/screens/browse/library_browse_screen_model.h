@@ -9,11 +9,15 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
 #include "util/async/flow_guard.h"
 #include "util/models/record_list_model.h"
 
+#include "preference/preference_enum_types.h"
+
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -114,8 +118,32 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool letterJumpBusy READ letterJumpBusy NOTIFY letterJumpBusyChanged)
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
     Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY focusedChanged)
+    // The focused item's panel in the header: its id (the panel cross-fades
+    // when it moves), year and run time, the series status and rating badges,
+    // and the ratings of its ratings row. Empty while no card of the list has focus.
+    Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusedChanged)
+    // The display settings the header follows, read again on every change.
+    Q_PROPERTY(bool letterBarOn READ letterBarOn NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool showMediaDetails READ showMediaDetails NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool additionalRatings READ additionalRatings NOTIFY headerSettingsChanged)
+    Q_PROPERTY(QString enabledRatings READ enabledRatings NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool ratingLabels READ ratingLabels NOTIFY headerSettingsChanged)
+    Q_PROPERTY(bool ratingBadges READ ratingBadges NOTIFY headerSettingsChanged)
     Q_PROPERTY(QStringList focusedFacts READ focusedFacts NOTIFY focusedChanged)
+    Q_PROPERTY(QString focusedStatus READ focusedStatus NOTIFY focusedChanged)
+    Q_PROPERTY(QString focusedOfficialRating READ focusedOfficialRating NOTIFY focusedChanged)
+    Q_PROPERTY(QVariantMap focusedRatings READ focusedRatings NOTIFY focusedChanged)
+    Q_PROPERTY(QVariant focusedCommunityRating READ focusedCommunityRating NOTIFY focusedChanged)
+    Q_PROPERTY(QVariant focusedCriticRating READ focusedCriticRating NOTIFY focusedChanged)
+    Q_PROPERTY(QVariant focusedPersonalRating READ focusedPersonalRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY layoutChanged)
+    // The filter dialog's sections after its status sections, their rows
+    // (those of the one section open), and a counter that moves whenever a
+    // section's title, summary or rows may have changed.
+    Q_PROPERTY(QStringList filterSections READ filterSections NOTIFY filterSectionsChanged)
+    Q_PROPERTY(int filterRevision READ filterRevision NOTIFY filterSectionsChanged)
+    Q_PROPERTY(QObject *filterValues READ filterValues CONSTANT)
+    Q_PROPERTY(bool jellyfinServer READ jellyfinServer NOTIFY viewModelChanged)
 
 public:
     explicit LibraryBrowseScreenModel(QObject *parent = nullptr);
@@ -144,7 +172,25 @@ public:
     QString backdropUrl() const { return m_backdropUrl; }
     QString focusedTitle() const;
     QStringList focusedFacts() const;
+    QString focusedId() const;
+    bool letterBarOn() const;
+    bool showMediaDetails() const;
+    bool additionalRatings() const;
+    QString enabledRatings() const;
+    bool ratingLabels() const;
+    bool ratingBadges() const;
+    QString focusedStatus() const;
+    QString focusedOfficialRating() const;
+    QVariantMap focusedRatings() const;
+    QVariant focusedCommunityRating() const;
+    QVariant focusedCriticRating() const;
+    QVariant focusedPersonalRating() const;
     QVariantList sortOptions() const;
+    QStringList filterSections() const;
+    int filterRevision() const { return m_filterRevision; }
+    QObject *filterValues() const;
+    RecordListModel<LibraryFilterValueRow> *filterValueModel() const { return m_filterValues; }
+    bool jellyfinServer() const;
 
     // The route arguments of a library, genre or studio location.
     static LibraryScreenRoute routeFromArgs(const QVariantMap &args);
@@ -163,6 +209,8 @@ public:
     Q_INVOKABLE void cardHovered(int index, bool entered);
     // The location a card opens; empty for an index out of range.
     Q_INVOKABLE QString locationOf(int index) const;
+    // The card's item as the context menu reads it (id, serverId, name, type, played, favorite); empty out of range.
+    Q_INVOKABLE QVariantMap contextItem(int index) const;
     Q_INVOKABLE void playFrom(int index);
     Q_INVOKABLE void shuffle();
     Q_INVOKABLE void searchChanged(const QString &text);
@@ -187,6 +235,18 @@ public:
     Q_INVOKABLE void toggleLetterBar();
     Q_INVOKABLE QString sortLabel(int sortBy) const;
 
+    // ---- the filter dialog's value sections, by key ----
+    Q_INVOKABLE void loadFilterValues();
+    Q_INVOKABLE QString filterSectionTitle(const QString &key) const;
+    Q_INVOKABLE QString filterSectionSummary(const QString &key) const;
+    Q_INVOKABLE bool filterSectionChosen(const QString &key) const;
+    Q_INVOKABLE bool filterSectionSearchable(const QString &key) const;
+    Q_INVOKABLE bool filterSectionIsRadio(const QString &key) const;
+    // The open section (empty: none) and its search text: fills filterValues.
+    Q_INVOKABLE void showFilterValues(const QString &key, const QString &search);
+    Q_INVOKABLE void chooseFilterValue(const QString &key, const QString &value);
+    Q_INVOKABLE void clearFilterSection(const QString &key);
+
 
     // The index the letter bar's jump scrolls to; -1 when no item matches.
     int indexOfLetter(const QString &letter) const;
@@ -201,6 +261,9 @@ signals:
     void focusedChanged();
     // A letter jump found its item: the view scrolls to it (and on TV focuses it).
     void scrollToIndex(int index);
+    void filterSectionsChanged();
+    // One of the settings the header reads was written.
+    void headerSettingsChanged();
 
 private:
     void build();
@@ -209,17 +272,57 @@ private:
     QCoro::Task<void> runLetterJump(QString letter);
     QCoro::Task<void> runShuffle();
     AggregatedItemList shownItems() const;
+    void refreshFilterValues();
+    // The focused item while a card of the shown list stands for it.
+    const AggregatedItem *shownFocus() const;
+
+    struct CardInputs {
+        bool detailed = false;
+        pref::ImageType imageType = pref::ImageType::poster;
+        pref::PosterSize posterSize = pref::PosterSize::medium;
+        bool music = false;
+        bool playlists = false;
+        bool filterBrowse = false;
+        double cardWidth = 0;
+        bool operator==(const CardInputs &) const = default;
+    };
+    struct CachedCard {
+        std::shared_ptr<const Json> raw; // keeps the key's object alive
+        LibraryCardRow row;
+    };
+
+    struct LayoutInputs {
+        QString layout;
+        double cardWidth = 0;
+        double baseRatio = 0;
+        bool letterBar = false;
+        bool tabs = false;
+        bool subtitles = false;
+        QString collectionType;
+        bool music = false;
+        bool songs = false;
+        pref::ImageType imageType = pref::ImageType::poster;
+        bool operator==(const LayoutInputs &) const = default;
+    };
 
     QPointer<LibraryBrowseServices> m_services;
+    LayoutInputs m_layoutInputs;
+    CardInputs m_cardInputs;
+    QHash<const void *, CachedCard> m_cardCache;
     QPointer<RoutePage> m_route;
     LibraryScreenRoute m_screenRoute;
     std::unique_ptr<LibraryBrowseViewModel> m_viewModel;
     RecordListModel<LibraryCardRow> *m_cards;
     RecordListModel<LibraryCategoryRow> *m_categories;
+    RecordListModel<LibraryFilterValueRow> *m_filterValues;
+    QString m_filterKey;
+    QString m_filterSearch;
+    int m_filterRevision = 0;
     AggregatedItemList m_shown;
     QString m_title;
     QString m_layout = QStringLiteral("loading");
     bool m_hasSubtitles = false;
+    bool m_focusShown = false;
     bool m_complete = false;
     bool m_letterJumpBusy = false;
     FlowGeneration m_letterJumps;

@@ -63,7 +63,7 @@ FocusScope {
     }
     function focusPrimary() {
         scrollTo(0)
-        actions.primary.forceActiveFocus()
+        if (actions.primary) actions.primary.forceActiveFocus()
         return true
     }
     function focusSection(id, retried) {
@@ -168,6 +168,8 @@ FocusScope {
     Flickable {
         id: flick
         objectName: "detailScroll"
+        // The page scrolls to a focused section.
+        readonly property bool scrolling: scrollAnimation.running
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.height
@@ -207,7 +209,8 @@ FocusScope {
                 width: parent.width
                 focus: true
                 compact: root.compact
-                playAction: () => { if (root.screenModel) root.screenModel.playFromChapter(0) }
+                screenModel: root.screenModel
+                sidebarAction: () => root.focusSidebar()
                 upAction: () => {
                     if (pageModel.overviewFocusable && header.overview.overflows) {
                         header.overview.forceActiveFocus()
@@ -483,7 +486,7 @@ FocusScope {
         // the page now shown.
         Qt.callLater(() => {
             if (actions && actions.primary && root.routeActive)
-                actions.primary.forceActiveFocus()
+                if (actions.primary) actions.primary.forceActiveFocus()
         })
     }
     Component.onDestruction: {

@@ -4,6 +4,9 @@
 // press, resume at the saved position, from the beginning, or shuffled) and
 // the page's own choices for the pressed item.
 
+#include "data/models/aggregated_item.h"
+
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -34,8 +37,12 @@ struct DetailPlayRequest {
     // Ask the server for a transcode, optionally capped (Mbps).
     bool forceTranscode = false;
     std::optional<int> maxBitrateMbps;
-    // The page's view model: its loaded lists shape the queue, and it is
-    // brought up to date once the player closed.
+    // The page's loaded lists at the press, which shape the queue.
+    QList<AggregatedItem> episodes; // of the shown season
+    std::optional<AggregatedItem> nextUp;
+    QList<AggregatedItem> tracks;   // of an album or playlist
+    std::optional<QString> effectiveSeasonId;
+    // The page's view model, brought up to date once the player closed.
     QPointer<ItemDetailViewModel> viewModel;
 };
 

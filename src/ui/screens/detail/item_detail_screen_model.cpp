@@ -5,6 +5,7 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/navigation_x.h"
+#include "ui/screens/detail/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"
@@ -311,32 +312,35 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 {
     if (m_playInFlight || !m_viewModel || !m_viewModel->item() || !m_services || !m_services->play)
         return;
+    const ItemDetailViewModel &vm = *m_viewModel;
+    AggregatedItem item = *vm.item();
+    if (request.mode == DetailPlayMode::play && !request.startMs) {
+        // The primary press: a season plays one of its episodes, an item in
+        // progress resumes.
+        const detail_start::PrimaryPress press = detail_start::primaryPress(item, vm.episodes(), vm.collectionItems());
+        item = press.item;
+        request.mode = press.resume ? DetailPlayMode::resume : DetailPlayMode::play;
+    }
     if (!m_mediaSourceId.isEmpty())
         request.mediaSourceId = m_mediaSourceId;
-    if (const std::optional<qint64> audio = m_viewModel->selectedAudioIndex())
+    if (const std::optional<qint64> audio = vm.selectedAudioIndex())
         request.audioStreamIndex = int(*audio);
-    if (const std::optional<qint64> subtitle = m_viewModel->selectedSubtitleIndex())
+    if (const std::optional<qint64> subtitle = vm.selectedSubtitleIndex())
         request.subtitleStreamIndex = int(*subtitle);
+    request.episodes = vm.episodes();
+    request.nextUp = vm.nextUp();
+    request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    request.effectiveSeasonId = vm.effectiveSeasonId();
+    request.viewModel = m_viewModel.get();
     m_playInFlight = true;
-    runPlayback(*m_viewModel->item(), std::move(request));
+    runPlayback(std::move(item), std::move(request));
 }
 
-// Fire and forget: the press does not wait, so a failure is caught, logged
-// and told here or it would be lost with the task.
 QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, DetailPlayRequest request)
 {
     const QPointer<ItemDetailScreenModel> self(this);
-    const ItemDetailServices::Play play = m_services->play;
-    const std::function<void(const QString &)> showMessage = m_services->showMessage;
-    try {
-        co_await play(m_route, std::move(item), std::move(request));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        const QString sentence = describeError(failure, currentAppLocalizations());
-        qCWarning(lcDetailPlayback) << "playback start failed:" << sentence;
-        if (self && showMessage && NavigationX::isMounted(self->m_route.data()))
-            showMessage(sentence);
-    }
+    co_await runDetachedStart(m_services->play(m_route, std::move(item), std::move(request)), m_route.data(),
+                              m_services->showMessage);
     if (self)
         self->m_playInFlight = false;
 }

@@ -22,6 +22,8 @@ struct FakePlaylistEntry {
 struct FakeDetailData {
     std::map<QString, nlohmann::json> specialFeatures;          // item id -> list of item maps
     std::map<QString, nlohmann::json> lyrics;                   // item id -> the lyrics answer
+    std::map<QString, nlohmann::json> intros;                   // item id -> list of intro item maps
+    std::map<QString, nlohmann::json> localTrailers;            // item id -> list of trailer item maps
     std::map<QString, std::vector<FakePlaylistEntry>> playlists; // playlist id -> entries in order
     QStringList deleted;                                        // ids the server deleted
 };

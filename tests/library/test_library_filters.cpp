@@ -1,0 +1,176 @@
+// The value sections of the library filter dialog, through the page's screen
+// model without a window: which sections a library gets, the search field of
+// long lists with its accent folding, chosen values the list no longer holds,
+// the server kind's own qualities, and a choice reaching the page query.
+
+#include "library_fixture.h"
+
+#include "ui/navigation/route_page.h"
+#include "ui/screens/browse/library_browse_screen_model.h"
+
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const QStringList kTenGenres{"Action", "Drama", "Émile", "Epic", "Horror", "Jazz", "Noir", "Romance", "Sport", "War"};
+
+struct FilterScreenRig {
+    LibraryRig rig;
+    LibraryBrowseServices services{nullptr};
+    RoutePage *route = nullptr;
+    std::unique_ptr<LibraryBrowseScreenModel> page;
+
+    explicit FilterScreenRig(FakeFlavour flavour = FakeFlavour::jellyfin) : rig(flavour)
+    {
+        services.preferences = rig.preferences;
+        services.makeViewModel = [this](const LibraryScreenRoute &r) {
+            LibraryBrowseRoute browse;
+            browse.libraryId = r.libraryId;
+            browse.genreId = r.genreId;
+            browse.filterTitle = r.genreName;
+            return rig.grid(browse);
+        };
+    }
+
+    // Genres and ratings of the given counts spread over the titles of "lib".
+    void fill(int genres, int ratings)
+    {
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 20,
+                                             [genres, ratings](json &item, int i) {
+                                                 if (genres > 0)
+                                                     item["Genres"] = json::array({kTenGenres.value(i % genres).toStdString()});
+                                                 if (ratings > 0)
+                                                     item["OfficialRating"] = "R-" + std::to_string(i % ratings);
+                                             }));
+    }
+
+    LibraryBrowseScreenModel &open(QVariantMap args)
+    {
+        RoutePage::Data data;
+        data.screen = QStringLiteral("LibraryBrowseScreen");
+        data.args = std::move(args);
+        route = new RoutePage(data, &services);
+        page = std::make_unique<LibraryBrowseScreenModel>(&services);
+        page->setRoute(route);
+        return *page;
+    }
+
+    QStringList labels() const
+    {
+        QStringList out;
+        for (const LibraryFilterValueRow &row : page->filterValueModel()->rows())
+            out << row.label;
+        return out;
+    }
+};
+
+} // namespace
+
+class LibraryFilterSectionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sectionsAndSearch()
+    {
+        FilterScreenRig s;
+        s.fill(10, 0); // with the demo library's: 17 genres, 5 ratings
+        awaitTask(s.rig.preferences->set(UserPreferences::libraryGenreFilters(QStringLiteral("lib")), QStringList{"Gone"}));
+        LibraryBrowseScreenModel &page = s.open({{"libraryId", "lib"}});
+        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
+        page.loadFilterValues();
+        QTRY_VERIFY_WITH_TIMEOUT(page.filterSections().contains(QStringLiteral("genres")), 10000);
+        QCOMPARE(page.filterSections(), (QStringList{"features", "quality", "source", "genres", "ratings", "years"}));
+
+        // A list of ten or more gets a search field, a shorter one none.
+        QVERIFY(page.filterSectionSearchable(QStringLiteral("genres")));
+        QVERIFY(!page.filterSectionSearchable(QStringLiteral("ratings")));
+        QVERIFY(!page.filterSectionSearchable(QStringLiteral("features")));
+
+        // A chosen genre the list no longer holds shows the clear row but is not counted.
+        QVERIFY(page.filterSectionChosen(QStringLiteral("genres")));
+        QCOMPARE(page.filterSectionSummary(QStringLiteral("genres")), QString());
+
+        page.showFilterValues(QStringLiteral("genres"), QStringLiteral(" e "));
+        QVERIFY(s.labels().contains(QStringLiteral("Émile")));
+        QVERIFY(s.labels().contains(QStringLiteral("Epic")));
+        QVERIFY(!s.labels().contains(QStringLiteral("Jazz")));
+        page.showFilterValues(QStringLiteral("genres"), QStringLiteral("zzz"));
+        QCOMPARE(page.filterValueModel()->count(), 0);
+
+        // A choice is counted, checked, persisted and sent with the next page.
+        page.showFilterValues(QStringLiteral("genres"), QString());
+        s.rig.forget();
+        page.chooseFilterValue(QStringLiteral("genres"), QStringLiteral("Jazz"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.filterSectionSummary(QStringLiteral("genres")), QStringLiteral("1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.rig.pageRequests().isEmpty(), 10000);
+        QCOMPARE(s.rig.pageRequests().last().queryValue(QStringLiteral("Genres")),
+                 std::optional<QString>(QStringLiteral("Gone|Jazz")));
+        const auto jazz = std::find_if(s.page->filterValueModel()->rows().begin(), s.page->filterValueModel()->rows().end(),
+                                       [](const LibraryFilterValueRow &r) { return r.label == QLatin1String("Jazz"); });
+        QVERIFY(jazz->checked);
+
+        // The clear row empties the set, the stale value with it.
+        page.clearFilterSection(QStringLiteral("genres"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.filterSectionChosen(QStringLiteral("genres")), 10000);
+        QCOMPARE(s.rig.preferences->get(UserPreferences::libraryGenreFilters(QStringLiteral("lib"))), QStringList());
+    }
+
+    void serverKinds_data()
+    {
+        QTest::addColumn<int>("flavour");
+        QTest::addColumn<QStringList>("qualities");
+        QTest::newRow("jellyfin") << int(FakeFlavour::jellyfin) << QStringList{"SD", "HD", "4K", "3D"};
+        QTest::newRow("emby") << int(FakeFlavour::emby) << QStringList{"SD", "HD", "3D"};
+    }
+
+    void serverKinds()
+    {
+        QFETCH(int, flavour);
+        QFETCH(QStringList, qualities);
+        FilterScreenRig s{static_cast<FakeFlavour>(flavour)};
+        s.fill(0, 0);
+        LibraryBrowseScreenModel &page = s.open({{"libraryId", "lib"}});
+        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
+        QCOMPARE(page.jellyfinServer(), FakeFlavour(flavour) == FakeFlavour::jellyfin);
+        page.showFilterValues(QStringLiteral("quality"), QString());
+        QCOMPARE(s.labels(), qualities);
+    }
+
+    void genreChoosesItsLibrary()
+    {
+        FilterScreenRig s;
+        s.fill(3, 0);
+        s.rig.server.putItems(generatedLibrary(QStringLiteral("shows"), QStringLiteral("tvshows"), QStringLiteral("Series"), 5));
+        LibraryBrowseScreenModel &page = s.open({{"libraryId", QString()}, {"genreId", "g1"}, {"genreName", "Jazz"}});
+        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.filterSections().contains(QStringLiteral("library")), 10000);
+        QCOMPARE(page.filterSectionSummary(QStringLiteral("library")), QString());
+        page.showFilterValues(QStringLiteral("library"), QString());
+        QCOMPARE(s.labels().first(), QStringLiteral("All Libraries"));
+        QVERIFY(page.filterValueModel()->rows().first().checked);
+        const int shows = int(s.labels().indexOf(QStringLiteral("Library shows")));
+        QVERIFY(shows > 0);
+
+        s.rig.forget();
+        page.chooseFilterValue(QStringLiteral("library"), QString::number(shows - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(page.filterSectionSummary(QStringLiteral("library")), QStringLiteral("Library shows"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.rig.pageRequests().isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
+        const FakeRequest last = s.rig.pageRequests().last();
+        QCOMPARE(last.queryValue(QStringLiteral("ParentId")), std::optional<QString>(QStringLiteral("shows")));
+        // The chosen library's kind decides the genre's item types.
+        QCOMPARE(last.queryValue(QStringLiteral("IncludeItemTypes")), std::optional<QString>(QStringLiteral("Series")));
+
+        page.chooseFilterValue(QStringLiteral("library"), QStringLiteral("-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->libraryFilterId(), std::nullopt, 10000);
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(LibraryFilterSectionsTest)
+#include "test_library_filters.moc"
