@@ -52,6 +52,8 @@ function(tarvo_configure_target target)
   endif()
   if(NOT ARG_NO_PCH)
     set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tarvo_pch)
+    # The header's files call the functions tarvo_pch.cpp compiles.
+    target_link_libraries(${target} PRIVATE tarvo_pch)
     # Sources get their own options after this call: look at them once the
     # folder is read.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _tarvo_finish_pch [[${target}]])")

@@ -17,6 +17,13 @@
 // path compile without them.
 #if __has_include(<nlohmann/json.hpp>)
 #include <nlohmann/json.hpp>
+#ifndef __OPTIMIZE__
+// Unoptimised files call the JSON type's member functions instead of each
+// compiling a copy of them (a fifth of the code the tree's objects repeat):
+// they are compiled once, in tarvo_pch.cpp, which every user of this header
+// links. An optimised build inlines them as usual.
+extern template class nlohmann::basic_json<>;
+#endif
 #endif
 #if __has_include(<QCoroTask>)
 #include <QCoroTask>

@@ -5,8 +5,9 @@
 #
 #   scripts/measure-build.sh [--cores N] [--cpus LIST] [--cache] [--rev REV] [--keep]
 #
-#   --cores N    parallel jobs for the build and the tests (default 2); the run
-#                is pinned to N processors unless it already runs on N or fewer
+#   --cores N    parallel build jobs (default 2; test.sh runs twice as many
+#                tests); the run is pinned to N processors unless it already
+#                runs on N or fewer
 #   --cpus LIST  pin to these processors instead (taskset list, e.g. 6,7)
 #   --cache      keep the compiler cache on (default: off)
 #   --rev REV    measure this commit (default: HEAD)
@@ -29,7 +30,7 @@ while [ $# -gt 0 ]; do
     --cache) cache=on; shift ;;
     --rev) rev=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "measure-build: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -60,7 +61,8 @@ git -C "$work/src" checkout --quiet --detach "$rev"
 commit=$(git -C "$work/src" rev-parse --short HEAD)
 build="$work/src/build-ci"
 
-env_args=(TARVO_JOBS="$cores" TARVO_TEST_JOBS="$cores")
+# The build runs N jobs; the tests run as many as test.sh runs for N.
+env_args=(TARVO_JOBS="$cores")
 if [ "$cache" = off ]; then
   env_args+=(TARVO_NO_CCACHE=1)
 fi

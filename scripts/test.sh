@@ -8,5 +8,9 @@ start=$(date +%s)
 "$root/scripts/build.sh"
 echo "Build wall time: $(( $(date +%s) - start )) s"
 start=$(date +%s)
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --timeout 300 -j "${TARVO_TEST_JOBS:-$(nproc)}"
+# Twice as many tests as build jobs: most end-to-end tests spend their time
+# waiting on a display, a timer or a server's answer, not computing (the suite
+# uses about two thirds of its summed run time on a processor).
+test_jobs=${TARVO_TEST_JOBS:-$(( 2 * ${TARVO_JOBS:-$(nproc)} ))}
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --timeout 300 -j "$test_jobs"
 echo "Test wall time: $(( $(date +%s) - start )) s"

@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <optional>
@@ -79,7 +80,12 @@ double ownSeconds()
     return total;
 }
 
-std::optional<double> appRun(PlaybackManager &manager, QQuickItem *screen, const QString &movie)
+struct AppFigures {
+    double seconds = 0;
+    int frames = 0;
+};
+
+std::optional<AppFigures> appRun(PlaybackManager &manager, QQuickItem *screen, const QString &movie)
 {
     manager.playItems({QueueEntry::itemMap({{"Id", movie.toStdString()}, {"Type", "Movie"}})});
     if (!QTest::qWaitFor([&] { return manager.state().isPlaying() && manager.state().positionMs() > 200; }, 30000)) {
@@ -91,12 +97,18 @@ std::optional<double> appRun(PlaybackManager &manager, QQuickItem *screen, const
         std::fprintf(stderr, "the controls did not hide\n");
         return std::nullopt;
     }
+    // The frames the window draws while measured: one per video frame when
+    // nothing else on the screen moves.
+    std::atomic_int frames{0};
+    const QMetaObject::Connection counter = QObject::connect(
+        screen->window(), &QQuickWindow::frameSwapped, screen, [&frames] { ++frames; }, Qt::DirectConnection);
     const double before = ownSeconds();
     QTest::qWait(kMeasureMs);
     const double spent = ownSeconds() - before;
+    QObject::disconnect(counter);
     manager.stop(false);
     QTest::qWaitFor([&] { return !manager.state().isPlaying(); }, 10000);
-    return spent;
+    return AppFigures{spent, frames.load()};
 }
 
 std::optional<double> mpvRun(const QString &mpv, const QString &url, const QStringList &extra = {})
@@ -166,11 +178,11 @@ int main(int argc, char *argv[])
         const auto c = mpvRun(mpv, url, sameRenderer);
         if (!a || !b || !c)
             return 1;
-        ours.push_back(*a);
+        ours.push_back(a->seconds);
         theirs.push_back(*b);
         theirsGl.push_back(*c);
-        std::printf("run %d: player screen %.2f s, mpv %.2f s, mpv --vo=gpu --gpu-sw %.2f s of CPU in %d s\n", i + 1,
-                    *a, *b, *c, kMeasureMs / 1000);
+        std::printf("run %d: player screen %.2f s (%d frames drawn), mpv %.2f s, mpv --vo=gpu --gpu-sw %.2f s of CPU in %d s\n",
+                    i + 1, a->seconds, a->frames, *b, *c, kMeasureMs / 1000);
     }
     auto *video = screen->findChild<QQuickItem *>(QStringLiteral("videoSurface"));
     std::printf("video drawn straight into the window: %s\n",

@@ -1,35 +1,46 @@
 // The home screen as main composes it, against the loopback fake server: the
 // guest signs in by keys and lands on home, whose rows come from the
-// session's home view model. On the TV layout the first row takes focus; the
-// keys move between rows (at most one move per 140 ms), up to the media bar
-// and back, and along a row; a card opens its item, and coming back puts
-// focus on the same card.
+// session's home view model. Sections still loading show their placeholder
+// rows. On the TV layout the first row takes focus, elsewhere the first key
+// brings it; the keys move between rows (at most one move per 140 ms), up to
+// the media bar, the navigation bar and back, and along a row; left at a
+// row's start reaches a bar on the left only. A card opens its item, and
+// coming back puts focus (TV) and the list (TV, desktop) where they were. A
+// film's card, focused a moment, plays its preview in place (TV, desktop). A
+// library change on the server's socket reloads the progress rows; a failed
+// section leaves the other rows and the focus; offline keeps the rows.
 // TARVO_E2E_LAYOUT picks the layout (tv by default); TARVO_E2E_SHOTS a folder
 // for screenshots of each state.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/models/aggregated_item.h"
+#include "data/services/connectivity_service.h"
+#include "data/services/progress_refresh_coordinator.h"
 #include "data/viewmodels/home_view_model.h"
 #include "di/app_state_providers.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/navigation_chrome.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/home_selection.h"
-#include "data/models/aggregated_item.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
+#include "test_clips.h"
 #include "test_registry.h"
 
+#include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -48,23 +59,34 @@ class HomeEndToEndTest : public QObject {
     std::unique_ptr<FakeSocketEndpoint> m_socket;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
+    // The first answers of two sections, held while home opens.
+    std::shared_ptr<FakeHold> m_heldLatest;
+    std::shared_ptr<FakeHold> m_heldResume;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
     void key(Qt::Key k) { QTest::keyClick(m_window, k); }
     bool tv() const { return m_layout == QLatin1String("tv"); }
+    bool phone() const { return m_layout == QLatin1String("phone"); }
     QQuickItem *screen() { return findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen")); }
     HomeScreenModel *model()
     {
         QQuickItem *page = screen();
         return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
     }
-    QQuickItem *row(int index) { return findNamedItem(m_window->contentItem(), QStringLiteral("homeRow_%1").arg(index)); }
+    QQuickItem *rowsView() { return findNamedItem(m_window->contentItem(), QStringLiteral("homeRows")); }
+    NavigationChrome *chrome() { return qmlSingleton<NavigationChrome>(m_app->engine()); }
+    bool chromeHasFocus()
+    {
+        NavigationChrome *c = chrome();
+        return c && m_window->activeFocusItem() && c->isInsideChrome(m_window->activeFocusItem());
+    }
     int focusedIndex() const
     {
         QQuickItem *item = m_window->activeFocusItem();
         return item ? item->property("focusedIndex").toInt() : -1;
     }
+    bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
     // The selection follows focus 150 ms later: once it shows the focused
     // card, the 140 ms between vertical moves have passed too.
     bool selectionSettled()
@@ -77,16 +99,76 @@ class HomeEndToEndTest : public QObject {
         const auto &selected = m->selection()->selected();
         return index >= 0 && index < entry.cards.size() && selected && selected->id() == entry.cards[index].itemId;
     }
+    // The list at rest: no scroll animation and the page slid in.
+    bool settled()
+    {
+        QQuickItem *page = screen();
+        QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
+        return page && list && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !list->property("scrolling").toBool();
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
+        if (folder.isEmpty())
+            return;
+        QTest::qWaitFor([this] { return settled(); }, 3000);
+        QTest::qWait(300); // lets artwork already fetched reach the screen
+        m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
     }
     QString activeRowId()
     {
         HomeScreenModel *m = model();
         return m && m->activeRow() >= 0 ? m->rows()->entries()[size_t(m->activeRow())].id : QString();
+    }
+    // Where the list stands, in the offsets of the screen's model.
+    double scrollOffset()
+    {
+        QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
+        QVariant offset;
+        if (list)
+            QMetaObject::invokeMethod(list, "scrollOffset", Q_RETURN_ARG(QVariant, offset));
+        return offset.toDouble();
+    }
+    int requestsEndingWith(const QString &suffix)
+    {
+        int count = 0;
+        for (const FakeRequest &request : m_server->http().requests())
+            count += request.path.endsWith(suffix) ? 1 : 0;
+        return count;
+    }
+    // Focus on a row: on the TV layout home places it; elsewhere the first
+    // key press while focus is nowhere on home brings it into the content.
+    bool focusRows()
+    {
+        HomeScreenModel *m = model();
+        for (int i = 0; i < 4 && !rowFocused(); ++i) {
+            key(Qt::Key_Down);
+            QTest::qWaitFor([this] { return rowFocused(); }, 1000);
+        }
+        return rowFocused() && m->activeRow() >= 0;
+    }
+    // Up, row by row, to the first row.
+    bool toFirstRow()
+    {
+        HomeScreenModel *m = model();
+        while (m->activeRow() > 0) {
+            if (!QTest::qWaitFor([this] { return selectionSettled(); }, 5000)) {
+                qWarning() << "no settled selection on row" << m->activeRow() << focusedName() << focusedIndex();
+                return false;
+            }
+            const int from = m->activeRow();
+            // A press within 140 ms of the last move is swallowed: press again.
+            bool moved = false;
+            for (int i = 0; i < 3 && !moved; ++i) {
+                key(Qt::Key_Up);
+                moved = QTest::qWaitFor([m, from] { return m->activeRow() == from - 1; }, 1000);
+            }
+            if (!moved) {
+                qWarning() << "up from row" << from << "reached" << m->activeRow() << focusedName();
+                return false;
+            }
+        }
+        return m->activeRow() == 0 && QTest::qWaitFor([this] { return selectionSettled(); }, 5000);
     }
 
 private slots:
@@ -94,9 +176,16 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
-        m_server = std::make_unique<FakeMediaServer>();
+        // Every item streams the same short clip (the card previews).
+        FakeMediaServerOptions serverOptions;
+        serverOptions.mediaDir = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(serverOptions.mediaDir));
+        QVERIFY(makeVideoClip(serverOptions.mediaDir + QStringLiteral("/default.mp4"), 320, 180, 40));
+        m_server = std::make_unique<FakeMediaServer>(serverOptions);
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        m_heldLatest = m_server->http().hold("GET", QStringLiteral("/Items/Latest$"), 1);
+        m_heldResume = m_server->http().hold("GET", QStringLiteral("/Items/Resume$"), 1);
         const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         {
             PreferenceStore store(preferenceFile);
@@ -111,9 +200,7 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        m_window->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
-                         : tv()                             ? QSize(1920, 1080)
-                                                            : QSize(1280, 720));
+        m_window->resize(phone() ? QSize(420, 860) : tv() ? QSize(1920, 1080) : QSize(1280, 720));
 
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
         // On the TV layout the picker may open on its buttons: up reaches the user cards.
@@ -139,98 +226,296 @@ private slots:
         m_app.reset();
     }
 
-    // Home shows the session's rows; on the TV layout the first row takes focus.
-    void rowsLoadAndFirstRowTakesFocus()
+    // While a section's answer is held its row is a titled placeholder; the
+    // others are drawn already. Released, every row loads.
+    void placeholdersWhileSectionsLoad()
     {
         QTRY_VERIFY_WITH_TIMEOUT(model() != nullptr, 20000);
         HomeScreenModel *m = model();
+        QTRY_VERIFY_WITH_TIMEOUT(m_heldLatest->arrived() == 1, 20000);
+        const auto loadingRow = [m] {
+            for (const HomeRowEntry &entry : m->rows()->entries()) {
+                if (entry.kind == HomeRowKind::loading)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(loadingRow(), 10000);
+        QVERIFY(!m->showSkeleton());
+        QVERIFY(m->loading());
+        shot(QStringLiteral("loading"));
+        m_heldLatest->releaseAll();
+        m_heldResume->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!m->loading() && !loadingRow(), 30000);
+    }
+
+    // Home shows the session's rows; on the TV layout the first row takes focus.
+    void rowsLoadAndFirstRowTakesFocus()
+    {
+        HomeScreenModel *m = model();
         auto home = m_app->registry().get<HomeViewModel>();
-        QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && m->rows()->count() >= 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && m->rows()->count() >= 3, 30000);
         QCOMPARE(m->rows()->count(), int(home->rows().size()));
         QCOMPARE(m->rows()->entries().front().id, home->rows().front()->id);
         QQuickItem *title = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowTitle_0"));
         QVERIFY(title);
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         if (!tv()) {
+            // Nothing is focused for the user off the TV layout.
+            QCOMPARE(m->activeRow(), -1);
             shot(QStringLiteral("loaded"));
-            return;
         }
-        // The first row that could take focus when home opened has it.
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("LockedFocusRow:")), 10000);
-        QVERIFY(m->activeRow() >= 0);
+        // The first row that could take focus when home opened has it; off the
+        // TV layout the first key brings focus there.
+        if (tv())
+            QTRY_VERIFY_WITH_TIMEOUT(rowFocused(), 10000);
+        QVERIFY2(focusRows(), qPrintable(focusedName()));
         QCOMPARE(focusedName(), QStringLiteral("LockedFocusRow:home_") + activeRowId());
-        // The selected card's backdrop follows the focus.
+        // The selected card's information follows the focus.
         QTRY_VERIFY_WITH_TIMEOUT(!m->selectedTitle().isEmpty(), 5000);
         shot(QStringLiteral("loaded-focused"));
     }
 
     // Down twice at once moves one row; the swallowed repeat does not leak
-    // out. Up from the first row reaches the media bar's place, down comes back.
+    // out. Up from the first row reaches the media bar's place, up again the
+    // navigation bar; down comes back.
     void verticalKeys()
     {
-        if (!tv())
-            QSKIP("first focus is placed on the TV layout");
         HomeScreenModel *m = model();
         QVERIFY(m->rows()->count() >= 3);
-        while (m->activeRow() > 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
-            const int from = m->activeRow();
-            key(Qt::Key_Up);
-            QTRY_COMPARE(m->activeRow(), from - 1);
-        }
-        QCOMPARE(m->activeRow(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QVERIFY(toFirstRow());
         QElapsedTimer between;
         between.start();
         key(Qt::Key_Down);
         key(Qt::Key_Down);
         // Both presses are handled at once; the second, within 140 ms, moved nothing.
         QCOMPARE(m->activeRow(), between.elapsed() < 140 ? 1 : std::min(2, m->rows()->count() - 1));
-        QVERIFY(focusedName().startsWith(QLatin1String("LockedFocusRow:")));
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
-        while (m->activeRow() > 0) {
-            const int from = m->activeRow();
-            key(Qt::Key_Up);
-            QTRY_COMPARE(m->activeRow(), from - 1);
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
-        }
+        QVERIFY(rowFocused());
+        QVERIFY(toFirstRow());
+        QVERIFY(m->mediaBarIncluded());
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
         QCOMPARE(m->activeRow(), -1);
+        QTRY_VERIFY(qAbs(scrollOffset()) < 1);
         // Leaving the rows clears the selection (150 ms later, past the move's debounce).
         QTRY_VERIFY_WITH_TIMEOUT(m->selectedTitle().isEmpty(), 5000);
         shot(QStringLiteral("media-bar-focused"));
         key(Qt::Key_Down);
         QTRY_COMPARE(m->activeRow(), 0);
-        QVERIFY(focusedName().startsWith(QLatin1String("LockedFocusRow:")));
+        QVERIFY(rowFocused());
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        // The bar's own focus scope holds focus once it is reached.
+        key(Qt::Key_Up);
+        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        QTest::qWait(200); // the bar's arrival check runs a few frames: focus must stay there
+        QVERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        if (phone())
+            return; // the bottom bar hands focus back by its own keys
+        // Down from the top bar enters the content at the media bar.
+        key(Qt::Key_Down);
+        QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(rowFocused() && m->activeRow() == 0, 5000);
     }
 
-    // Along a row and into an item; back on home the same card has focus.
-    void openCardAndComeBack()
+    // Left at a row's start goes nowhere with the bar on top, and to the bar
+    // when it stands on the left.
+    void leftEdge()
     {
-        if (!tv())
-            QSKIP("focus restoration is a TV behaviour");
+        if (phone())
+            QSKIP("the phone layout has no bar on the left");
         HomeScreenModel *m = model();
-        QTRY_COMPARE(m->activeRow(), 0);
-        const HomeRowEntry first = m->rows()->entries().front();
-        QVERIFY(first.cards.size() >= 2);
-        // Left at the row's start goes nowhere with the bar on top.
+        QVERIFY(toFirstRow());
         key(Qt::Key_Left);
         QTRY_COMPARE(focusedIndex(), 0);
-        QVERIFY(focusedName().startsWith(QLatin1String("LockedFocusRow:")));
+        key(Qt::Key_Left);
+        QTest::qWait(200);
+        QVERIFY2(rowFocused(), qPrintable(focusedName()));
+        QCOMPARE(m->activeRow(), 0);
+
+        chrome()->requestPosition(NavigationChrome::Left);
+        QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) != nullptr);
+        // Home reads the stored position once its write went through.
+        QTRY_COMPARE(m->leftEdgeTarget().value(QStringLiteral("kind")).toString(), QStringLiteral("navbar"));
+        if (!rowFocused())
+            QVERIFY(focusRows());
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QCOMPARE(focusedIndex(), 0);
+        key(Qt::Key_Left);
+        QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
+        chrome()->requestPosition(NavigationChrome::Top);
+        QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) == nullptr);
+        QVERIFY(focusRows());
+    }
+
+    // Along a lower row and into an item; back on home the TV layout focuses
+    // the same card, and the TV and desktop layouts put the list back.
+    void openCardAndComeBack()
+    {
+        if (phone())
+            QSKIP("the phone layout restores neither focus nor scroll");
+        HomeScreenModel *m = model();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        // The lowest row with at least two cards, a few rows down.
+        int target = -1;
+        for (int i = std::min(3, m->rows()->count() - 1); i > 0 && target < 0; --i) {
+            if (m->rows()->entries()[size_t(i)].focusable && m->rows()->entries()[size_t(i)].cards.size() >= 2)
+                target = i;
+        }
+        QVERIFY(target > 0);
+        while (m->activeRow() < target) {
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() > from);
+        }
+        QCOMPARE(m->activeRow(), target);
+        const HomeRowEntry row = m->rows()->entries()[size_t(target)];
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 5000);
+        const double offset = scrollOffset();
+        QVERIFY2(offset > 0, qPrintable(QString::number(offset)));
         key(Qt::Key_Return);
-        // The item's page (a library's, in the library row).
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/home"), 10000);
-        QVERIFY2(router().location().contains(first.cards[1].itemId), qPrintable(router().location()));
+        QVERIFY2(router().location().contains(row.cards[1].itemId), qPrintable(router().location()));
 
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("LockedFocusRow:home_") + first.id, 10000);
+        if (tv()) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("LockedFocusRow:home_") + row.id, 10000);
+            QTRY_COMPARE(focusedIndex(), 1);
+            QCOMPARE(activeRowId(), row.id);
+        }
+        // The return refresh of the progress rows keeps the list where it was.
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(scrollOffset() - offset) < 1.5 && settled(), 5000);
+        QTest::qWait(600); // past the refresh 300 ms after the return
+        QVERIFY2(qAbs(scrollOffset() - offset) < 1.5, qPrintable(QStringLiteral("%1 %2").arg(scrollOffset()).arg(offset)));
+    }
+
+    // A library change on the server's socket reaches the progress rows
+    // through the home screen's refresh coordinator, a moment later.
+    void libraryChangeReloadsTheProgressRows()
+    {
+        HomeScreenModel *m = model();
+        QVERIFY(m->progressCoordinator());
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m->progressCoordinator()->isRunning() && !m->progressCoordinator()->debouncePending(), 10000);
+        const int before = requestsEndingWith(QStringLiteral("/Resume"));
+        m_socket->broadcast(QStringLiteral(
+            R"({"MessageType":"LibraryChanged","Data":{"ItemsAdded":["x"],"ItemsUpdated":[],"ItemsRemoved":[],"FoldersAddedTo":[],"FoldersRemovedFrom":[]}})"));
+        QTRY_VERIFY_WITH_TIMEOUT(m->progressCoordinator()->debouncePending() || m->progressCoordinator()->isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsEndingWith(QStringLiteral("/Resume")) > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m->progressCoordinator()->isRunning(), 10000);
+    }
+
+    // A section that fails on reload leaves the other rows, and focus stays
+    // on the row it was on.
+    void failedSectionKeepsTheOtherRows()
+    {
+        HomeScreenModel *m = model();
+        auto home = m_app->registry().get<HomeViewModel>();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        const QString focusedRow = activeRowId();
+        QStringList before;
+        for (const HomeRowEntry &entry : m->rows()->entries())
+            before << entry.id;
+        m_server->http().addFault("GET", QStringLiteral("/Items/Latest$"), FakeResponse::text("boom", 500));
+        QSignalSpy loading(home.get(), &HomeViewModel::isLoadingChanged);
+        m->retry();
+        QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2 && !home->isLoading(), 30000);
+        QStringList after;
+        for (const HomeRowEntry &entry : m->rows()->entries())
+            after << entry.id;
+        QVERIFY2(after.size() < before.size(), qPrintable(after.join(u',')));
+        QVERIFY(after.contains(focusedRow));
+        for (const HomeRowEntry &entry : m->rows()->entries())
+            QVERIFY2(entry.kind != HomeRowKind::loading, qPrintable(entry.id));
+        QTRY_VERIFY_WITH_TIMEOUT(rowFocused() && activeRowId() == focusedRow, 5000);
+        shot(QStringLiteral("failed-row"));
+        m_server->http().clearFaults();
+        m->retry();
+        QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && m->rows()->count() == before.size(), 30000);
+    }
+
+    // With previews on, a film's card that keeps focus plays the film's
+    // stream in place; moving to another row ends it and the server is asked
+    // to stop the stream's transcode.
+    void focusedCardPlaysAPreview()
+    {
+        if (phone())
+            QSKIP("the phone layout plays no card previews");
+        HomeScreenModel *m = model();
+        auto prefs = m_app->registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::episodePreviewEnabled, true));
+        awaitTask(prefs->set(UserPreferences::previewAudioEnabled, false));
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        int films = -1;
+        for (int i = 0; i < m->rows()->count() && films < 0; ++i) {
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(i)];
+            if (entry.cards.size() >= 2 && entry.cards[1].itemType == QLatin1String("Movie"))
+                films = i;
+        }
+        QVERIFY(films > 0);
+        while (m->activeRow() < films) {
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() > from);
+        }
+        const HomeCard film = m->rows()->entries()[size_t(films)].cards[1];
+        key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
-        QCOMPARE(activeRowId(), first.id);
+        QTRY_VERIFY_WITH_TIMEOUT(m->previewReady(), 20000);
+        QVERIFY2(m->previewKey().contains(film.itemId), qPrintable(m->previewKey()));
+        QVERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview")));
+        QString playId;
+        for (const FakeRequest &request : m_server->http().requests()) {
+            if (request.path.endsWith(film.itemId + QStringLiteral("/stream"))) {
+                QVERIFY(request.queryValue(QStringLiteral("ApiKey")).has_value());
+                playId = request.queryValue(QStringLiteral("PlaySessionId")).value_or(QString());
+            }
+        }
+        QVERIFY(!playId.isEmpty());
+        shot(QStringLiteral("preview"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        key(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(m->previewKey().isEmpty() && !m->previewReady(), 5000);
+        const auto stopped = [this, &playId] {
+            for (const FakeRequest &request : m_server->http().requests()) {
+                if (request.method == "DELETE" && request.path.endsWith(QStringLiteral("/Videos/ActiveEncodings"))
+                    && request.queryValue(QStringLiteral("PlaySessionId")) == playId)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stopped(), 5000);
+        awaitTask(prefs->set(UserPreferences::episodePreviewEnabled, false));
+    }
+
+    // The server goes away: home says so and keeps its rows; back, it reloads.
+    void offlineKeepsTheRows()
+    {
+        HomeScreenModel *m = model();
+        auto connectivity = m_app->registry().get<ConnectivityService>();
+        const int rows = m->rows()->count();
+        const quint16 port = m_server->http().port();
+        m_server->http().stop();
+        awaitTask(connectivity->probe(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m->offline(), 30000);
+        QCOMPARE(m->rows()->count(), rows);
+        shot(QStringLiteral("offline"));
+        QVERIFY(m_server->http().listen(port));
+        awaitTask(connectivity->probe(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m->offline(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->registry().get<HomeViewModel>()->isLoading(), 30000);
+        QVERIFY(m->rows()->count() > 0);
     }
 };
 

@@ -131,11 +131,11 @@ class LibraryEndToEndTest : public QObject {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(m_window, key);
     }
-    // Presses Down until the named item has focus; false after 40 presses.
-    bool walkDownTo(const QString &name)
+    // Presses Down (or another key) until the named item has focus; false after 40 presses.
+    bool walkDownTo(const QString &name, Qt::Key key = Qt::Key_Down)
     {
         for (int i = 0; i < 40 && focusedName() != name; ++i) {
-            press(Qt::Key_Down);
+            press(key);
             QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000);
         }
         return focusedName() == name;
@@ -150,6 +150,12 @@ private slots:
         m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
         m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
         m_server->putItems(extraLibrary(QStringLiteral("songs"), QStringLiteral("music"), QStringLiteral("Audio"), 40));
+        json playlists = extraLibrary(QStringLiteral("lists"), QStringLiteral("playlists"), QStringLiteral("Playlist"), 9);
+        for (std::size_t i = 1; i < playlists.size(); ++i) {
+            playlists[i]["MediaType"] = i % 3 ? "Book" : "Photo";
+            playlists[i]["ChildCount"] = 4;
+        }
+        m_server->putItems(playlists);
         // Screenshots of the TV and phone forms choose the interface layout before the start.
         const QString form = qEnvironmentVariable("TARVO_LIBRARY_SHOT_FORM");
         if (form == QLatin1String("tv") || form == QLatin1String("phone")) {
@@ -321,6 +327,33 @@ private slots:
         books->setScrollDirection(pref::LibraryScrollDirection::vertical);
     }
 
+    void playlistSectionsByKeys()
+    {
+        LibraryBrowseViewModel *lists = open(QStringLiteral("/library/lists"));
+        QVERIFY(lists);
+        QVERIFY(lists->isPlaylistBrowse());
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySections")), 5000);
+        // Six book playlists come first (cards 0 to 5), then three photo playlists (6 to 8).
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        QVERIFY(walkDownTo(QStringLiteral("libraryCard_6")));
+        press(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("libraryCard_")) && focusedName() != QLatin1String("libraryCard_6"), 5000);
+        // The settings dialog hides the photo playlists.
+        QVERIFY(walkDownTo(QStringLiteral("libraryFirstButton"), Qt::Key_Up));
+        press(Qt::Key_Right, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librarySettingsButton"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryScroll_vertical"), 5000);
+        QVERIFY(walkDownTo(QStringLiteral("libraryPlaylistType_Photo")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!lists->playlistTypeFilter().contains(QStringLiteral("Photo")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySettingsDialog")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(top(), QStringLiteral("libraryCard_6")), 5000);
+        lists->togglePlaylistTypeFilter(QStringLiteral("Photo"));
+    }
+
     // Only with TARVO_LIBRARY_SHOTS: every state of the page, for looking at.
     void screenshots()
     {
@@ -353,6 +386,10 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySortFilterDialog")), 5000);
         shot(QStringLiteral("sort_dialog"));
+        QVERIFY(walkDownTo(QStringLiteral("librarySection_genres")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("library_genres_0")), 5000);
+        shot(QStringLiteral("sort_dialog_genres"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySortFilterDialog")), 5000);
         awaitTask(grid()->toggleValueFilter(LibraryFilterGroup::genres, QStringLiteral("No Such Genre")));
@@ -367,6 +404,19 @@ private slots:
         shot(QStringLiteral("grouped_rows"));
         shows->setScrollDirection(pref::LibraryScrollDirection::vertical);
         shows->setGroupBy(pref::LibraryGroupBy::none);
+
+        QVERIFY(open(QStringLiteral("/library/lists")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySections")), 5000);
+        press(Qt::Key_Down);
+        shot(QStringLiteral("playlist_sections"));
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 5000);
+        press(Qt::Key_Right, 2);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySettingsDialog")), 5000);
+        shot(QStringLiteral("settings_dialog"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySettingsDialog")), 5000);
 
         QVERIFY(open(QStringLiteral("/library/songs?types=Audio")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySongList")), 5000);

@@ -1,7 +1,8 @@
 // The value sections of the library filter dialog, through the page's screen
 // model without a window: which sections a library gets, the search field of
 // long lists with its accent folding, chosen values the list no longer holds,
-// the server kind's own qualities, and a choice reaching the page query.
+// the server kind's own qualities, a choice reaching the page query, and the
+// playlist sections with their category filter.
 
 #include "library_fixture.h"
 
@@ -169,6 +170,43 @@ private slots:
 
         page.chooseFilterValue(QStringLiteral("library"), QStringLiteral("-1"));
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->libraryFilterId(), std::nullopt, 10000);
+    }
+
+    void playlistSectionsAndCategories()
+    {
+        FilterScreenRig s;
+        // Books and photos by their own media type, an empty playlist mixed.
+        s.rig.server.putItems(generatedLibrary(QStringLiteral("pl"), QStringLiteral("playlists"), QStringLiteral("Playlist"), 5,
+                                               [](json &item, int i) {
+                                                   item["MediaType"] = i % 2 ? "Book" : "Photo";
+                                                   item["ChildCount"] = i == 4 ? 0 : 3;
+                                               }));
+        LibraryBrowseScreenModel &page = s.open({{"libraryId", "pl"}});
+        LibraryBrowseViewModel &vm = *page.viewModel();
+        QTRY_COMPARE_WITH_TIMEOUT(vm.state(), LibraryBrowseState::ready, 10000);
+        QVERIFY(vm.isPlaylistBrowse());
+        QCOMPARE(page.layout(), QStringLiteral("sections"));
+        QList<QStringList> sections;
+        for (const LibraryCategoryRow &row : static_cast<RecordListModel<LibraryCategoryRow> *>(page.categories())->rows())
+            sections << QStringList{row.name, row.label, QString::number(row.count), QString::number(row.firstIndex)};
+        QCOMPARE(sections, (QList<QStringList>{{"Book", "Book Playlists", "2", "0"},
+                                               {"Photo", "Photo Playlists", "2", "2"},
+                                               {"Mixed", "Mixed Playlists", "1", "4"}}));
+
+        // Hiding a category hides its cards; the last category shown stays.
+        vm.togglePlaylistTypeFilter(QStringLiteral("Photo"));
+        QCOMPARE(page.cardModel()->count(), 3);
+        for (const QString &category : {"Video", "MusicVideo", "Audio", "AudioBook", "Book"})
+            vm.togglePlaylistTypeFilter(category);
+        QCOMPARE(vm.playlistTypeFilter(), QStringList{QStringLiteral("Mixed")});
+        vm.togglePlaylistTypeFilter(QStringLiteral("Mixed"));
+        QCOMPARE(vm.playlistTypeFilter(), QStringList{QStringLiteral("Mixed")});
+        QCOMPARE(page.cardModel()->count(), 1);
+
+        // Without grouping by type the grid is plain, and the choice is kept for every library.
+        vm.setGroupByType(false);
+        QCOMPARE(page.layout(), QStringLiteral("vertical"));
+        QCOMPARE(s.rig.preferences->get(PreferenceDeclarations::playlistsGroupByType), false);
     }
 };
 

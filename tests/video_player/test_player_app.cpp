@@ -280,6 +280,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window));
 
         QVERIFY(signInGuestByKeys(m_window));
+        // The sign-in ends by opening home: a play command sent before that
+        // would have its player page replaced by the home route.
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
         auto preferences = m_app->registry().get<UserPreferences>();
         preferences->set(PreferenceDeclarations::skipForwardLength, qint64(3000));

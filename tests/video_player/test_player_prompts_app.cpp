@@ -149,6 +149,9 @@ private slots:
         m_window->resize(tv() ? QSize(1920, 1080) : QSize(1280, 720));
 
         QVERIFY(signInGuestByKeys(m_window));
+        // The sign-in ends by opening home: a play command sent before that
+        // would have its player page replaced by the home route.
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
         auto preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(PreferenceDeclarations::showDescriptionOnPause, true));

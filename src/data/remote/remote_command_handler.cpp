@@ -345,8 +345,10 @@ void RemoteCommandHandler::handlePlay(const PlayMessage &message, const QString 
     if (serverId.isEmpty())
         return;
     auto client = c.factory->getClientIfExists(serverId);
-    if (!client || message.itemIds.isEmpty())
+    if (!client || message.itemIds.isEmpty()) {
+        qCDebug(lcRemote) << "Remote play ignored:" << (client ? "no items" : "no client for its server");
         return;
+    }
     auto batch = std::make_shared<RemoteItemBatch>(message.itemIds.size());
     for (qsizetype i = 0; i < message.itemIds.size(); ++i)
         fetchPlayItem(batch, i, client, serverId, message.itemIds.at(i));
@@ -361,8 +363,9 @@ QCoro::Task<void> RemoteCommandHandler::fetchPlayItem(std::shared_ptr<RemoteItem
         const json raw = co_await client->itemsApi().getItem(itemId);
         batch->settle(index, AggregatedItem::fromServer(serverId, raw));
         co_return;
-    } catch (const std::exception &) {
-        // Left out of the request.
+    } catch (const std::exception &error) {
+        // Left out of the request; the others still play.
+        qCWarning(lcRemote) << "Remote play leaves out an item it could not fetch:" << error.what();
     }
     batch->settle(index, std::nullopt);
 }

@@ -202,6 +202,10 @@ QCoro::Task<AggregatedItemList> filterPlaylistCategories(std::shared_ptr<MediaSe
     co_return kept;
 }
 
+const QStringList kPlaylistCategories{QStringLiteral("Video"), QStringLiteral("MusicVideo"), QStringLiteral("Audio"),
+                                      QStringLiteral("AudioBook"), QStringLiteral("Book"),  QStringLiteral("Photo"),
+                                      QStringLiteral("Mixed")};
+
 } // namespace
 
 LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, LibraryBrowseRoute route, QObject *parent)
@@ -217,6 +221,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_letterJumpPoll(c.letterJumpPoll)
     , m_searchDebounceMs(c.searchDebounce)
     , m_items(std::make_shared<const AggregatedItemList>())
+    , m_playlistTypeFilter(kPlaylistCategories)
     , m_notifier(this)
 {
     m_kind.genreId = m_route.genreId;
@@ -271,6 +276,7 @@ void LibraryBrowseViewModel::readSettings()
     m_scrollDirection = p.get(UserPreferences::libraryScrollDirection(m_imagePrefKey));
     m_groupBy = p.get(UserPreferences::libraryGroupBy(m_imagePrefKey));
     m_posterSize = isPlaylistBrowse() ? p.resolvePlaylistPosterSize() : p.resolveLibraryPosterSize();
+    m_groupByType = p.get(PreferenceDeclarations::playlistsGroupByType);
 }
 
 void LibraryBrowseViewModel::notify()
@@ -1074,6 +1080,66 @@ void LibraryBrowseViewModel::setGroupBy(pref::LibraryGroupBy groupBy)
     emit itemsChanged();
     if (isGrouping())
         ensureAllItemsLoaded();
+}
+
+AggregatedItemList LibraryBrowseViewModel::visiblePlaylists() const
+{
+    const std::shared_ptr<const AggregatedItemList> list = items();
+    if (!isPlaylistBrowse())
+        return *list;
+    AggregatedItemList out;
+    for (const AggregatedItem &item : *list) {
+        if (item.rawType() != "Playlist" || m_playlistTypeFilter.contains(categoryForPlaylist(item)))
+            out.push_back(item);
+    }
+    return out;
+}
+
+QString LibraryBrowseViewModel::categoryForPlaylist(const AggregatedItem &item) const
+{
+    return m_playlistCategories.value(item.id(), QStringLiteral("Mixed"));
+}
+
+QList<LibraryCategory> LibraryBrowseViewModel::groupedPlaylists() const
+{
+    QStringList order = kPlaylistCategories;
+    QHash<QString, AggregatedItemList> byCategory;
+    for (const AggregatedItem &item : visiblePlaylists()) {
+        const QString category = categoryForPlaylist(item);
+        if (!order.contains(category))
+            order << category;
+        byCategory[category].push_back(item);
+    }
+    QList<LibraryCategory> out;
+    for (const QString &category : order) {
+        if (byCategory.contains(category))
+            out.append({category, byCategory.value(category)});
+    }
+    return out;
+}
+
+void LibraryBrowseViewModel::togglePlaylistTypeFilter(const QString &category)
+{
+    if (m_playlistTypeFilter.contains(category)) {
+        if (m_playlistTypeFilter.size() == 1)
+            return;
+        m_playlistTypeFilter.removeAll(category);
+    } else {
+        m_playlistTypeFilter.append(category);
+    }
+    notify();
+    emit itemsChanged();
+}
+
+void LibraryBrowseViewModel::setGroupByType(bool on)
+{
+    if (on == m_groupByType)
+        return;
+    m_groupByType = on;
+    if (m_preferences)
+        m_preferences->set(PreferenceDeclarations::playlistsGroupByType, on);
+    notify();
+    emit itemsChanged();
 }
 
 void LibraryBrowseViewModel::setSelectedCategoryTab(const std::optional<QString> &name)

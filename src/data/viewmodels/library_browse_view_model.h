@@ -118,6 +118,9 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(bool isGrouping READ isGrouping NOTIFY groupingChanged)
     Q_PROPERTY(QString selectedCategoryTab READ selectedCategoryTabText NOTIFY groupingChanged)
     Q_PROPERTY(QString focusedItemId READ focusedItemId NOTIFY focusedItemChanged)
+    // Playlist browses: shown in sections by category, and the categories shown.
+    Q_PROPERTY(bool groupByType READ groupByType NOTIFY groupingChanged)
+    Q_PROPERTY(QStringList playlistTypeFilter READ playlistTypeFilter NOTIFY groupingChanged)
 
 public:
     LibraryBrowseViewModel(LibraryBrowseCollaborators collaborators, LibraryBrowseRoute route, QObject *parent = nullptr);
@@ -240,6 +243,19 @@ public:
     void setGroupBy(pref::LibraryGroupBy groupBy);
     void setSelectedCategoryTab(const std::optional<QString> &name);
 
+    // ---- playlists: categories, shown by category, filtered by category ----
+    // items() without the playlists of a category not shown (every item outside a playlist browse).
+    AggregatedItemList visiblePlaylists() const;
+    // The category of a playlist ("Video", "MusicVideo", "Audio", "AudioBook", "Book", "Photo", "Mixed").
+    QString categoryForPlaylist(const AggregatedItem &item) const;
+    // The visible items by category, in the fixed category order; empty categories left out.
+    QList<LibraryCategory> groupedPlaylists() const;
+    bool groupByType() const { return m_groupByType; }
+    QStringList playlistTypeFilter() const { return m_playlistTypeFilter; }
+    // Hides a shown category (never the last one) or shows a hidden one.
+    void togglePlaylistTypeFilter(const QString &category);
+    void setGroupByType(bool on);
+
     pref::ImageType imageType() const { return m_imageType; }
     pref::PosterSize posterSize() const { return m_posterSize; }
     pref::LibraryScrollDirection scrollDirection() const { return m_scrollDirection; }
@@ -349,6 +365,8 @@ private:
     pref::LibraryGroupBy m_groupBy = pref::LibraryGroupBy::none;
     std::optional<QString> m_selectedCategoryTab;
     QHash<QString, QString> m_playlistCategories;
+    bool m_groupByType = true;
+    QStringList m_playlistTypeFilter;
 
     // Caches of the search filter and the grouping, each for one list object.
     mutable std::shared_ptr<const AggregatedItemList> m_filteredFor;

@@ -182,14 +182,17 @@ FocusScope {
                 }
             }
 
+            // Nothing inside reaches past the box (cropped artwork cuts itself
+            // to its item), so it does not clip: a clip per card kept every
+            // card's artwork, marks and labels in draw calls of their own. Its
+            // tone shows only until the artwork covers it.
             Rectangle {
                 id: clipBox
                 anchors.fill: parent
                 radius: root.isPerson ? width / 2 : root.cardRadius
-                clip: true
                 color: root.isLogo ? (Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface)
-                       : (root.imageUrl.length > 0 ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2)
-                                                   : "transparent")
+                       : (root.imageUrl.length > 0 && image.status !== Image.Ready
+                          ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2) : "transparent")
 
                 Loader {
                     anchors.fill: parent

@@ -23,12 +23,14 @@ FocusScope {
     readonly property Flickable currentFlickable: layoutName === "vertical" ? verticalGrid
                                                 : layoutName === "horizontal" ? horizontalGrid
                                                 : layoutName === "grouped" ? groupedRows
+                                                : layoutName === "sections" ? sectionsView
                                                 : layoutName === "songs" ? songList : null
     function currentView() {
         switch (layoutName) {
         case "vertical": return verticalGrid
         case "horizontal": return horizontalGrid
         case "grouped": return groupedRows
+        case "sections": return sectionsView
         case "songs": return songList
         case "error": return retryButton
         }
@@ -38,8 +40,8 @@ FocusScope {
         const view = currentView()
         if (!view)
             return
-        if (view === groupedRows && groupedRows.count > 0)
-            groupedRows.currentIndex = 0
+        if ((view === groupedRows || view === sectionsView) && view.count > 0)
+            view.currentIndex = 0
         else if (view !== retryButton && view.count > 0 && view.currentIndex < 0)
             view.currentIndex = 0
         view.forceActiveFocus()
@@ -49,15 +51,12 @@ FocusScope {
         const view = currentView()
         if (!view || view === retryButton || view.count === 0)
             return
-        if (view === groupedRows)
-            groupedRows.currentIndex = 0
-        else
-            view.currentIndex = 0
+        view.currentIndex = 0
         view.forceActiveFocus()
     }
     function showIndex(index) {
         const view = currentView()
-        if (!view || view === retryButton || view === groupedRows)
+        if (!view || view === retryButton || view === groupedRows || view === sectionsView)
             return
         view.positionViewAtIndex(index, view === horizontalGrid ? GridView.Beginning : GridView.Beginning)
         view.currentIndex = index
@@ -419,6 +418,146 @@ FocusScope {
                     }
                 }
             }
+        }
+    }
+
+    // ---- playlists in sections by category ----
+    ListView {
+        id: sectionsView
+        objectName: "librarySections"
+        readonly property var geometry: body.screenModel
+            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
+               body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
+            : ({})
+        readonly property int columns: geometry.columns || 1
+        readonly property real cellW: (geometry.cellWidth || 100) + (geometry.gap || 0)
+        readonly property real cellH: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
+        visible: body.layoutName === "sections"
+        anchors.fill: parent
+        clip: true
+        bottomMargin: body.loadingMore ? 48 : 0
+        model: visible && body.screenModel ? body.screenModel.categories : null
+        // Focus the card at `position` (clamped) of section `section`.
+        function focusCard(section, position) {
+            if (section < 0 || section >= count)
+                return false
+            currentIndex = section
+            const holder = itemAtIndex(section)
+            if (!holder)
+                return false
+            holder.focusPosition(position)
+            return true
+        }
+        // Keeps a focused card and 52 pixels below it in view.
+        function reveal(card) {
+            const top = card.mapToItem(contentItem, 0, 0).y
+            const bottom = top + card.height + 52
+            if (top - 24 < contentY)
+                contentY = Math.max(originY, top - 24)
+            else if (bottom > contentY + height)
+                contentY = bottom - height
+        }
+        delegate: FocusScope {
+            id: section
+            required property string label
+            required property int count
+            required property int firstIndex
+            required property int index
+            readonly property real side: sectionsView.geometry.sidePadding || 0
+            readonly property int rowCount: Math.ceil(count / sectionsView.columns)
+            width: sectionsView.width
+            height: heading.height + sectionGrid.height
+            focus: ListView.isCurrentItem
+            function focusPosition(position) {
+                sectionGrid.currentIndex = Math.max(0, Math.min(position, count - 1))
+                sectionGrid.forceActiveFocus()
+            }
+            Text {
+                id: heading
+                x: section.side
+                topPadding: 16
+                bottomPadding: 8
+                textFormat: Text.PlainText
+                text: section.label
+                color: Theme.colors.onSurface
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+            }
+            GridView {
+                id: sectionGrid
+                objectName: "librarySection_" + section.index
+                y: heading.height
+                x: section.side
+                width: sectionsView.width - 2 * x + (sectionsView.geometry.gap || 0) + 0.5
+                topMargin: sectionsView.geometry.leadingPadding || 0
+                bottomMargin: 16
+                height: topMargin + bottomMargin + section.rowCount * sectionsView.cellH
+                interactive: false
+                focus: true
+                keyNavigationEnabled: true
+                cellWidth: sectionsView.cellW
+                cellHeight: sectionsView.cellH
+                model: section.count
+                delegate: FocusScope {
+                    id: sectionCell
+                    required property int index
+                    readonly property int cardIndex: section.firstIndex + index
+                    readonly property var row: body.cards ? body.cards.get(cardIndex) : ({})
+                    width: sectionGrid.cellWidth
+                    height: sectionGrid.cellHeight
+                    focus: GridView.isCurrentItem
+                    MediaCard {
+                        objectName: "libraryCard_" + sectionCell.cardIndex
+                        focus: true
+                        cardWidth: sectionCell.width - (sectionsView.geometry.gap || 0)
+                        aspectRatio: sectionCell.row.aspectRatio || 1
+                        title: sectionCell.row.title || ""
+                        subtitle: sectionCell.row.subtitle ? sectionCell.row.subtitle
+                                                            : (body.screenModel.hasSubtitles ? "" : undefined)
+                        imageUrl: sectionCell.row.imageUrl || ""
+                        itemType: sectionCell.row.itemType || ""
+                        isFavorite: sectionCell.row.isFavorite || false
+                        isPlayed: sectionCell.row.isPlayed || false
+                        tapAction: function() { body.open(sectionCell.cardIndex) }
+                        longPressAction: function() { body.contextRequested(sectionCell.cardIndex) }
+                        focusAction: function() {
+                            sectionGrid.currentIndex = sectionCell.index
+                            sectionsView.currentIndex = section.index
+                            body.screenModel.cardFocused(sectionCell.cardIndex)
+                            sectionsView.reveal(sectionCell)
+                        }
+                        hoverStartAction: body.compact ? null : function() { body.screenModel.cardHovered(sectionCell.cardIndex, true) }
+                        hoverEndAction: body.compact ? null : function() { body.screenModel.cardHovered(sectionCell.cardIndex, false) }
+                        // Up and Down cross into the neighbouring sections at the same column.
+                        keyHandler: function(event, released) {
+                            if (released)
+                                return false
+                            const n = sectionsView.columns
+                            const q = sectionCell.index
+                            if (event.key === Qt.Key_Right && (q % n === n - 1 || q === section.count - 1))
+                                return true
+                            if (event.key === Qt.Key_Down && q + n >= section.count)
+                                return sectionsView.focusCard(section.index + 1, q % n)
+                            if (event.key === Qt.Key_Up && q < n) {
+                                if (section.index === 0) {
+                                    body.upRequested()
+                                    return true
+                                }
+                                const above = sectionsView.model.get(section.index - 1)
+                                const lastRow = Math.floor((above.count - 1) / n) * n
+                                return sectionsView.focusCard(section.index - 1,
+                                                              lastRow + Math.min(q % n, above.count - 1 - lastRow))
+                            }
+                            return false
+                        }
+                    }
+                }
+            }
+        }
+        footer: Item {
+            width: sectionsView.width
+            height: body.loadingMore ? 48 : 0
+            BusyIndicatorRing { anchors.centerIn: parent; visible: body.loadingMore }
         }
     }
 

@@ -29,6 +29,8 @@ FocusableWrapper {
     height: kind === "expander" ? 40 : 42
     borderRadius: 6
     disableScale: true
+    // Rows below the dialog's visible part scroll into view as the focus reaches them.
+    scrollOnFocus: true
     tapAction: function() { row.chosen() }
 
     Rectangle {

@@ -17,16 +17,23 @@ FocusRestoringDialog {
     Rectangle {
         objectName: "librarySettingsDialog"
         width: Math.max(280, Math.min(340, (dialog.parent ? dialog.parent.width : 400) - 32))
-        height: column.height + 40
+        height: Math.min(column.height + 40, (dialog.parent ? dialog.parent.height : 700) - 64)
         radius: Theme.radius(20)
         color: Theme.withOpacity(Theme.colors.surface, 0.92)
         border.width: 1
         border.color: Theme.withOpacity(dialog.onSurface, 0.18)
 
-        Column {
-            id: column
+        Flickable {
+            id: flick
             y: 20
             width: parent.width
+            height: parent.height - 40
+            contentHeight: column.height
+            clip: true
+
+        Column {
+            id: column
+            width: flick.width
 
             Text {
                 leftPadding: 24
@@ -113,6 +120,56 @@ FocusRestoringDialog {
                     }
                 }
             }
+            // Playlist browses: sections by category, and which categories are shown.
+            Column {
+                visible: dialog.viewModel ? dialog.viewModel.isPlaylistBrowse : false
+                width: parent.width
+                Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
+                Text {
+                    leftPadding: 24; topPadding: 10; bottomPadding: 4
+                    textFormat: Text.PlainText
+                    text: L10n.tr.grouping
+                    color: Theme.withOpacity(dialog.onSurface, 0.72)
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                }
+                LibraryDialogRow {
+                    objectName: "libraryGroupByType"
+                    width: column.width
+                    kind: "checkbox"
+                    label: L10n.tr.groupByType
+                    checked: dialog.viewModel ? dialog.viewModel.groupByType : false
+                    onChosen: dialog.screenModel.toggleGroupByType()
+                }
+                Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
+                Text {
+                    leftPadding: 24; topPadding: 10; bottomPadding: 4
+                    textFormat: Text.PlainText
+                    text: L10n.tr.playlistTypes
+                    color: Theme.withOpacity(dialog.onSurface, 0.72)
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                }
+                Repeater {
+                    model: [{ key: "Video", label: L10n.tr.playlistTypeVideo },
+                            { key: "MusicVideo", label: L10n.tr.playlistTypeMusicVideo },
+                            { key: "Audio", label: L10n.tr.playlistTypeAudio },
+                            { key: "AudioBook", label: L10n.tr.playlistTypeAudiobook },
+                            { key: "Book", label: L10n.tr.playlistTypeBook },
+                            { key: "Photo", label: L10n.tr.playlistTypePhoto },
+                            { key: "Mixed", label: L10n.tr.playlistTypeMixed }]
+                    delegate: LibraryDialogRow {
+                        required property var modelData
+                        objectName: "libraryPlaylistType_" + modelData.key
+                        width: column.width
+                        kind: "checkbox"
+                        label: modelData.label
+                        checked: dialog.viewModel ? dialog.viewModel.playlistTypeFilter.indexOf(modelData.key) >= 0 : false
+                        onChosen: dialog.screenModel.togglePlaylistType(modelData.key)
+                    }
+                }
+            }
+        }
         }
     }
 }

@@ -74,6 +74,7 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
           this))
     , m_categories(new RecordListModel<LibraryCategoryRow>(
           {RecordListModel<LibraryCategoryRow>::field("name", &LibraryCategoryRow::name),
+           RecordListModel<LibraryCategoryRow>::field("label", &LibraryCategoryRow::label),
            RecordListModel<LibraryCategoryRow>::field("count", &LibraryCategoryRow::count),
            RecordListModel<LibraryCategoryRow>::field("firstIndex", &LibraryCategoryRow::firstIndex),
            RecordListModel<LibraryCategoryRow>::field("selected", &LibraryCategoryRow::selected)},
@@ -204,10 +205,42 @@ void LibraryBrowseScreenModel::build()
     vm->load();
 }
 
+bool LibraryBrowseScreenModel::playlistSections() const
+{
+    return m_viewModel && m_viewModel->isPlaylistBrowse() && !m_viewModel->isSongsBrowse() && m_viewModel->groupByType()
+        && m_viewModel->scrollDirection() == pref::LibraryScrollDirection::vertical;
+}
+
+QString LibraryBrowseScreenModel::playlistSectionTitle(const QString &category)
+{
+    const AppLocalizations &l10n = currentAppLocalizations();
+    if (category == QLatin1String("Video"))
+        return l10n.videoPlaylistsSection();
+    if (category == QLatin1String("MusicVideo"))
+        return l10n.musicVideoPlaylistsSection();
+    if (category == QLatin1String("Audio"))
+        return l10n.audioPlaylistsSection();
+    if (category == QLatin1String("AudioBook"))
+        return l10n.audiobookPlaylistsSection();
+    if (category == QLatin1String("Book"))
+        return l10n.bookPlaylistsSection();
+    if (category == QLatin1String("Photo"))
+        return l10n.photoPlaylistsSection();
+    return l10n.mixedPlaylistsSection();
+}
+
 AggregatedItemList LibraryBrowseScreenModel::shownItems() const
 {
     if (!m_viewModel)
         return {};
+    if (m_viewModel->isPlaylistBrowse() && !m_viewModel->isSongsBrowse()) {
+        if (!playlistSections())
+            return m_viewModel->visiblePlaylists();
+        AggregatedItemList all;
+        for (const LibraryCategory &category : m_viewModel->groupedPlaylists())
+            all.insert(all.end(), category.items.begin(), category.items.end());
+        return all;
+    }
     if (m_viewModel->isGrouping()) {
         if (m_viewModel->scrollDirection() == pref::LibraryScrollDirection::horizontal) {
             AggregatedItemList all;
@@ -282,7 +315,13 @@ void LibraryBrowseScreenModel::rebuildRows()
     }
     m_cards->setRows(rows);
     QList<LibraryCategoryRow> categories;
-    if (vm.isGrouping()) {
+    if (playlistSections()) {
+        int first = 0;
+        for (const LibraryCategory &c : vm.groupedPlaylists()) {
+            categories.append({c.name, playlistSectionTitle(c.name), int(c.items.size()), first, false});
+            first += int(c.items.size());
+        }
+    } else if (vm.isGrouping()) {
         const QList<LibraryCategory> grouped = vm.groupedCategories();
         int first = 0;
         const QString selected = vm.selectedCategoryTab().value_or(grouped.isEmpty() ? QString() : grouped.first().name);
@@ -291,7 +330,7 @@ void LibraryBrowseScreenModel::rebuildRows()
             anySelected = anySelected || c.name == selected;
         for (const LibraryCategory &c : grouped) {
             const bool isSelected = anySelected ? c.name == selected : &c == &grouped.first();
-            categories.append({c.name, int(c.items.size()), first, isSelected});
+            categories.append({c.name, c.name, int(c.items.size()), first, isSelected});
             first += int(c.items.size());
         }
     }
@@ -335,6 +374,8 @@ void LibraryBrowseScreenModel::updateLayout()
     case LibraryBrowseState::ready:
         if (vm.isSongsBrowse())
             layout = m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("songs");
+        else if (playlistSections())
+            layout = m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("sections");
         else if (vm.scrollDirection() == pref::LibraryScrollDirection::horizontal)
             layout = vm.isGrouping() ? QStringLiteral("grouped") : m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("horizontal");
         else
@@ -879,6 +920,18 @@ void LibraryBrowseScreenModel::chooseGroupBy(int value)
 {
     if (m_viewModel)
         m_viewModel->setGroupBy(pref::LibraryGroupBy(value));
+}
+
+void LibraryBrowseScreenModel::toggleGroupByType()
+{
+    if (m_viewModel)
+        m_viewModel->setGroupByType(!m_viewModel->groupByType());
+}
+
+void LibraryBrowseScreenModel::togglePlaylistType(const QString &category)
+{
+    if (m_viewModel)
+        m_viewModel->togglePlaylistTypeFilter(category);
 }
 
 void LibraryBrowseScreenModel::toggleLetterBar()

@@ -92,6 +92,7 @@ struct LibraryCardRow {
 
 struct LibraryCategoryRow {
     QString name;
+    QString label; // the heading: the name, or a playlist section's title
     int count = 0;
     int firstIndex = 0;
     bool selected = false;
@@ -108,7 +109,7 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
     Q_PROPERTY(QObject *categories READ categories CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    // "loading", "error", "empty", "vertical", "horizontal", "grouped", "songs"
+    // "loading", "error", "empty", "vertical", "horizontal", "grouped", "sections", "songs"
     Q_PROPERTY(QString layout READ layout NOTIFY layoutChanged)
     Q_PROPERTY(bool hasSubtitles READ hasSubtitles NOTIFY layoutChanged)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
@@ -233,6 +234,8 @@ public:
     Q_INVOKABLE void chooseScrollDirection(int value);
     Q_INVOKABLE void chooseGroupBy(int value);
     Q_INVOKABLE void toggleLetterBar();
+    Q_INVOKABLE void toggleGroupByType();
+    Q_INVOKABLE void togglePlaylistType(const QString &category);
     Q_INVOKABLE QString sortLabel(int sortBy) const;
 
     // ---- the filter dialog's value sections, by key ----
@@ -272,6 +275,9 @@ private:
     QCoro::Task<void> runLetterJump(QString letter);
     QCoro::Task<void> runShuffle();
     AggregatedItemList shownItems() const;
+    // A playlist browse grouped by type shows its vertical grid in sections.
+    bool playlistSections() const;
+    static QString playlistSectionTitle(const QString &category);
     void refreshFilterValues();
     // The focused item while a card of the shown list stands for it.
     const AggregatedItem *shownFocus() const;

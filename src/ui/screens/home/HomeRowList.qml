@@ -14,13 +14,31 @@ FocusScope {
     property var route: null
     property var frame: null
     readonly property alias rowsList: rows
+    readonly property bool scrolling: scrollAnimation.running || rows.moving
     focus: true
 
     // ---- focus moves the model decided -------------------------------------------------
-    function scrollOffset() { return rows.contentY - rows.originY + rows.topMargin }
+    // The list's origin is only an estimate while rows above the viewport
+    // are not built (their heights differ): offsets in the model's terms are
+    // measured from a row that is built, the active one when it is.
+    function contentBase() {
+        let index = homeModel.activeRow
+        let item = index >= 0 ? rows.itemAtIndex(index) : null
+        if (!item) {
+            index = rows.indexAt(1, rows.contentY + rows.height / 2)
+            item = index >= 0 ? rows.itemAtIndex(index) : null
+        }
+        if (!item) {
+            index = 0
+            item = rows.itemAtIndex(0)
+        }
+        return item ? item.y - homeModel.rowOffset(index) : rows.originY - rows.topMargin
+    }
+    function scrollOffset() { return rows.contentY - list.contentBase() }
     function maxScroll() { return Math.max(0, rows.contentHeight + rows.topMargin + rows.bottomMargin - rows.height) }
     function scrollTo(offset, animated) {
-        const y = offset + rows.originY - rows.topMargin
+        rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
+        const y = offset + list.contentBase()
         scrollAnimation.stop()
         if (animated) {
             scrollAnimation.to = y
@@ -60,7 +78,9 @@ FocusScope {
         return NavigationChrome.focusNavbar()
     }
     // Focus reached the bar once one of the chrome's focus scopes holds it;
-    // after four tries the home content takes it back.
+    // after four tries the home content takes it back. A bar that hides
+    // while the list is scrolled takes focus only once the list is back at
+    // its top, so the tries count from the end of that scroll.
     Timer {
         id: navbarFocus
         property int attempt: 0
@@ -70,6 +90,10 @@ FocusScope {
             const item = list.Window.activeFocusItem
             if (item && NavigationChrome.isInsideChrome(item)) {
                 stop()
+                return
+            }
+            if (scrollAnimation.running) {
+                NavigationChrome.focusNavbar()
                 return
             }
             if (++attempt < 4) {
@@ -151,13 +175,51 @@ FocusScope {
     Connections {
         target: homeModel
         function onStateChanged() { list.placeInitialFocus() }
-        // Rows that arrive or change above the focused one keep it at its resting place.
+        // Rows that arrive or change above the focused one keep it at its
+        // resting place; a scroll under way heads for the new place (a move's
+        // target is taken before the row it reaches grows as the active one).
         function onOffsetsChanged() {
-            if (homeModel.activeRow >= 0 && list.contentHasFocus() && !scrollAnimation.running)
-                list.scrollTo(homeModel.restingOffset(homeModel.activeRow, list.maxScroll()), false)
+            if (homeModel.activeRow >= 0 && list.contentHasFocus())
+                list.scrollTo(homeModel.restingOffset(homeModel.activeRow, list.maxScroll()), scrollAnimation.running)
         }
     }
     Component.onCompleted: placeInitialFocus()
+
+    // Focus that leaves the left sidebar for the content goes back to the
+    // active row at its remembered card. The sidebar hands focus out a few
+    // frames after it stops counting itself focused.
+    Connections {
+        target: NavigationChrome
+        function onSidebarFocusedChanged() {
+            if (!NavigationChrome.sidebarFocused && homeModel.activeRow >= 0) {
+                sidebarReturn.attempt = 0
+                sidebarReturn.restart()
+            }
+        }
+    }
+    Timer {
+        id: sidebarReturn
+        property int attempt: 0
+        interval: 16
+        repeat: true
+        onTriggered: {
+            const item = list.Window.activeFocusItem
+            if (NavigationChrome.sidebarFocused || homeModel.activeRow < 0 || !list.visible
+                    || (list.route && !list.route.active) || list.contentHasFocus()) {
+                stop()
+                return
+            }
+            if (item && NavigationChrome.isInsideChrome(item)) {
+                if (++attempt >= 8)
+                    stop()
+                return
+            }
+            stop()
+            const row = rows.itemAtIndex(homeModel.activeRow)
+            if (row)
+                row.focusAt(-1)
+        }
+    }
 
     // Back from a page above home: focus returns where it was, the list
     // realigned with the remembered row.
@@ -384,20 +446,22 @@ FocusScope {
                     property var modelData
                     property int index
                     property bool focused
-                    readonly property bool previewShown: homeModel.previewReady && modelData && homeModel.previewKey === modelData.key
+                    // A slot whose index has just left a shrinking row reads an empty map.
+                    readonly property var d: modelData && modelData.key !== undefined ? modelData : null
+                    readonly property bool previewShown: homeModel.previewReady && d !== null && homeModel.previewKey === d.key
                     MediaCard {
                         id: card
                         y: 5
-                        cardWidth: cardSlot.modelData ? cardSlot.modelData.cardWidth : 100
-                        aspectRatio: cardSlot.modelData ? cardSlot.modelData.aspectRatio : 2 / 3
-                        title: cardSlot.modelData ? cardSlot.modelData.title : ""
-                        subtitle: cardSlot.modelData ? cardSlot.modelData.subtitle : ""
-                        imageUrl: cardSlot.modelData ? cardSlot.modelData.imageUrl : ""
-                        itemType: cardSlot.modelData ? cardSlot.modelData.itemType : ""
-                        isFavorite: cardSlot.modelData ? cardSlot.modelData.favorite : false
-                        isPlayed: cardSlot.modelData ? cardSlot.modelData.played : false
-                        playedPercentage: cardSlot.modelData && cardSlot.modelData.playedPercentage > 0 ? cardSlot.modelData.playedPercentage : undefined
-                        unplayedCount: cardSlot.modelData && cardSlot.modelData.unplayedCount > 0 ? cardSlot.modelData.unplayedCount : undefined
+                        cardWidth: cardSlot.d ? cardSlot.d.cardWidth : 100
+                        aspectRatio: cardSlot.d ? cardSlot.d.aspectRatio : 2 / 3
+                        title: cardSlot.d ? cardSlot.d.title : ""
+                        subtitle: cardSlot.d ? cardSlot.d.subtitle : ""
+                        imageUrl: cardSlot.d ? cardSlot.d.imageUrl : ""
+                        itemType: cardSlot.d ? cardSlot.d.itemType : ""
+                        isFavorite: cardSlot.d ? cardSlot.d.favorite : false
+                        isPlayed: cardSlot.d ? cardSlot.d.played : false
+                        playedPercentage: cardSlot.d && cardSlot.d.playedPercentage > 0 ? cardSlot.d.playedPercentage : undefined
+                        unplayedCount: cardSlot.d && cardSlot.d.unplayedCount > 0 ? cardSlot.d.unplayedCount : undefined
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
@@ -407,8 +471,7 @@ FocusScope {
                     // stream loads after its first draw), shown once it plays.
                     Rectangle {
                         objectName: "homePreview"
-                        readonly property bool starting: cardSlot.modelData !== undefined && cardSlot.modelData !== null
-                                                         && homeModel.previewKey === cardSlot.modelData.key
+                        readonly property bool starting: cardSlot.d !== null && homeModel.previewKey === cardSlot.d.key
                         visible: starting && homeModel.previewOutput !== null
                         opacity: cardSlot.previewShown ? 1 : 0.01
                         y: card.y
@@ -433,15 +496,17 @@ FocusScope {
             Component {
                 id: tileCard
                 Item {
+                    id: tileSlot
                     property var modelData
                     property int index
                     property bool focused
+                    readonly property var d: modelData && modelData.key !== undefined ? modelData : null
                     GridButtonCard {
                         y: 5
                         width: parent.width
                         height: parent.width
-                        icon: parent.modelData ? parent.modelData.icon : ""
-                        label: parent.modelData ? parent.modelData.title : ""
+                        icon: tileSlot.d ? tileSlot.d.icon : ""
+                        label: tileSlot.d ? tileSlot.d.title : ""
                         focused: parent.focused
                     }
                 }
@@ -449,7 +514,7 @@ FocusScope {
 
             // Under the pinned band the row fades, lifts or is cut at its top
             // (re-evaluated as the list scrolls and the active row changes).
-            readonly property var shift: homeModel.rowShift(index, rows.contentY - rows.originY + rows.topMargin
+            readonly property var shift: homeModel.rowShift(index, list.scrollOffset()
                                                             + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
             visible: !shift.offstage
             enabled: !shift.ignorePointer

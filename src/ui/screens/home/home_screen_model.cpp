@@ -638,8 +638,13 @@ void HomeScreenModel::setActiveRow(std::optional<int> row)
     if (row == m_activeRow)
         return;
     m_activeRow = row;
-    recomputeOffsets();
+    // The rows take their active heights first: a view that realigns on the
+    // new offsets then measures rows that already stand where they will.
+    const std::vector<double> before = m_offsets.offsets;
+    m_offsets = home::computeRowOffsets(m_offsets.extents, m_settings, mediaBarIncluded(), m_infoRevealed, m_activeRow);
     emit activeRowChanged();
+    if (m_offsets.offsets != before)
+        emit offsetsChanged();
     scheduleRowPrefetch();
 }
 

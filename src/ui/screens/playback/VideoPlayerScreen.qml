@@ -110,8 +110,15 @@ FocusScope {
     Keys.onReleased: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, true) }
 
     // The backdrop and the picture; a native HDR window beneath shows through.
-    Rectangle { anchors.fill: parent; color: page.ready && page.st.videoShowsThrough ? "transparent" : "black" }
+    // A picture drawn straight into the window covers all of it: no backdrop
+    // is filled beneath it every frame.
+    Rectangle {
+        anchors.fill: parent
+        visible: !videoSurface.drawsIntoWindow
+        color: page.ready && page.st.videoShowsThrough ? "transparent" : "black"
+    }
     MpvVideoItem {
+        id: videoSurface
         objectName: "videoSurface"
         anchors.fill: parent
         output: screenModel.videoOutput
