@@ -180,8 +180,17 @@ void PlayerPrompts::itemChanged()
     publish();
 }
 
+void PlayerPrompts::setPosition(qint64 positionMs)
+{
+    if (positionMs == m_positionMs)
+        return;
+    m_positionMs = positionMs;
+    publish();
+}
+
 void PlayerPrompts::positionUpdate(qint64 positionMs)
 {
+    setPosition(positionMs);
     if (m_hooks.isScrubbing && m_hooks.isScrubbing())
         return;
     checkSegments(positionMs);

@@ -75,6 +75,11 @@ class PlayerPrompts : public QObject {
     Q_PROPERTY(QString skipLabel READ skipLabel NOTIFY skipPromptChanged)
     Q_PROPERTY(qint64 segmentStartMs READ segmentStartMs NOTIFY skipPromptChanged)
     Q_PROPERTY(qint64 segmentEndMs READ segmentEndMs NOTIFY skipPromptChanged)
+    // The prompt's countdown at the playback position: the fraction of the
+    // segment left, its whole seconds and "Ends in 1:30".
+    Q_PROPERTY(double skipProgress READ skipProgress NOTIFY skipProgressChanged)
+    Q_PROPERTY(qint64 skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
+    Q_PROPERTY(QString skipEndsIn READ skipEndsIn NOTIFY skipEndsInChanged)
     Q_PROPERTY(bool nextUpVisible READ nextUpVisible NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpName READ nextUpName NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpCode READ nextUpCode NOTIFY nextUpChanged)
@@ -100,6 +105,9 @@ public:
     QString skipLabel() const;
     qint64 segmentStartMs() const;
     qint64 segmentEndMs() const;
+    double skipProgress() const { return skipRemaining(m_positionMs); }
+    qint64 skipSeconds() const { return skipSecondsLeft(m_positionMs); }
+    QString skipEndsIn() const { return skipEndsInText(m_positionMs); }
     std::optional<MediaSegment> activeSegment() const { return m_activeSegment; }
     std::optional<std::chrono::milliseconds> skipTarget() const { return m_skipTarget; }
     bool nextUpVisible() const { return m_nextUpVisible; }
@@ -121,6 +129,9 @@ public:
     void itemChanged();
     // One position update of the item.
     void positionUpdate(qint64 positionMs);
+    // Every position the player reports (also while the bar is dragged): the
+    // prompt's countdown follows it.
+    void setPosition(qint64 positionMs);
     // Play and pause toggles, seeks and committed scrubs.
     void noteInteraction() { m_itemsSinceInteraction = 0; }
 
@@ -159,6 +170,9 @@ public:
 
 signals:
     void skipPromptChanged();
+    void skipProgressChanged();
+    void skipSecondsChanged();
+    void skipEndsInChanged();
     void nextUpChanged();
     void stillWatchingShownChanged();
     void countdownStyleChanged();
@@ -199,6 +213,7 @@ private:
     int m_itemsSinceInteraction = 0;
     QString m_lastCountedItem;
     std::optional<qint64> m_suppressedUntil;
+    qint64 m_positionMs = 0;
     bool m_stillWatchingShown = false;
     int m_stillWatchingAnswer = -1;
 
