@@ -99,6 +99,11 @@ Item {
             maximumLineCount: card.minimal ? 2 : 4
             elide: Text.ElideRight
         }
+        AnimeMarkerBadge {
+            seriesId: card.prompts ? card.prompts.nextUpSeriesId : ""
+            itemId: card.prompts ? card.prompts.nextUpItemId : ""
+            scaleFactor: card.minimal ? 0.8 : 0.9
+        }
     }
 
     AdaptiveGlass {

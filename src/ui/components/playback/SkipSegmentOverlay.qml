@@ -74,6 +74,12 @@ Column {
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
+            AnimeMarkerBadge {
+                anchors.verticalCenter: parent.verticalCenter
+                seriesId: root.prompts ? root.prompts.skipSeriesId : ""
+                itemId: root.prompts ? root.prompts.skipItemId : ""
+                scaleFactor: 0.9
+            }
             Text {
                 objectName: "skipEndsIn"
                 anchors.verticalCenter: parent.verticalCenter

@@ -84,6 +84,11 @@ class PlayerPrompts : public QObject {
     Q_PROPERTY(QString nextUpName READ nextUpName NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpCode READ nextUpCode NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpImage READ nextUpImage NOTIFY nextUpChanged)
+    // The items whose anime markers the card and the prompt show.
+    Q_PROPERTY(QString nextUpItemId READ nextUpItemId NOTIFY nextUpChanged)
+    Q_PROPERTY(QString nextUpSeriesId READ nextUpSeriesId NOTIFY nextUpChanged)
+    Q_PROPERTY(QString skipItemId READ skipItemId NOTIFY skipPromptChanged)
+    Q_PROPERTY(QString skipSeriesId READ skipSeriesId NOTIFY skipPromptChanged)
     Q_PROPERTY(bool nextUpMinimal READ nextUpMinimal NOTIFY nextUpChanged)
     Q_PROPERTY(qint64 nextUpCountdownMs READ nextUpCountdownMs NOTIFY nextUpChanged)
     // Bumped for every presentation: the card restarts its countdown.
@@ -114,6 +119,10 @@ public:
     QString nextUpName() const;
     QString nextUpCode() const;
     QString nextUpImage() const { return m_nextUpImage.value_or(QString()); }
+    QString nextUpItemId() const { return m_nextUpItem ? m_nextUpItem->id() : QString(); }
+    QString nextUpSeriesId() const { return m_nextUpItem ? m_nextUpItem->seriesId() : QString(); }
+    QString skipItemId() const;
+    QString skipSeriesId() const;
     bool nextUpMinimal() const;
     qint64 nextUpCountdownMs() const;
     int nextUpGeneration() const { return m_nextUpGeneration; }
