@@ -310,6 +310,35 @@ private slots:
         QCOMPARE(ChromeFormat::badgeText(250), QStringLiteral("9+"));
     }
 
+    void pillFitsItsButtons_data()
+    {
+        QTest::addColumn<double>("available");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("homeLabel");
+        // Buttons 40 wide, home 110 with its label, gaps 8 down to 2.
+        QTest::newRow("everything fits") << 500.0 << 6 << 8.0 << true;
+        QTest::newRow("narrower gaps keep the label") << 330.0 << 6 << 4.0 << true;
+        QTest::newRow("home drops its label") << 300.0 << 6 << 8.0 << false;
+        QTest::newRow("label off and gaps narrowed") << 255.0 << 6 << 3.0 << false;
+        QTest::newRow("too many: the rest scrolls") << 300.0 << 9 << 2.0 << false;
+        QTest::newRow("one button") << 10.0 << 1 << 8.0 << true;
+    }
+    void pillFitsItsButtons()
+    {
+        QFETCH(double, available);
+        QFETCH(int, count);
+        QFETCH(double, gap);
+        QFETCH(bool, homeLabel);
+        const QVariantMap layout = ChromeFormat::pillLayout(available, count, 40, 110, 8, 2);
+        QCOMPARE(layout.value(QStringLiteral("gap")).toDouble(), gap);
+        QCOMPARE(layout.value(QStringLiteral("firstExpanded")).toBool(), homeLabel);
+        if (count > 1 && gap > 2) {
+            const double width = (homeLabel ? 110 : 40) + (count - 1) * (40 + gap);
+            QVERIFY2(width <= available, qPrintable(QString::number(width)));
+        }
+    }
+
     void quickReturnHookOnlyOnTvWhileAway()
     {
         ChromeFixture f(NavigationChrome::Desktop);

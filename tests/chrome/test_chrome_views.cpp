@@ -187,6 +187,54 @@ private slots:
         QTRY_VERIFY(inWindow.left() >= 0 && inWindow.right() <= 412);
     }
 
+    void phoneToolbarShowsEveryEntry()
+    {
+        QQuickWindow *window = load(NavigationChrome::Phone, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->resize(412, 892);
+        // The entries a phone shows by default: home, search, shuffle, genres,
+        // favourites, downloads and settings.
+        m_samples.fixture->set(UserPreferences::showServerMessagesButton, false);
+        m_samples.fixture->set(UserPreferences::showFriendsButton, false);
+        m_samples.fixture->set(UserPreferences::showLibrariesInToolbar, false);
+        QQuickItem *toolbar = nullptr;
+        QTRY_VERIFY((toolbar = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("TopToolbarScope"))));
+        QTRY_COMPARE(toolbar->width(), 412.0);
+        // The entries' boxes in the window, left to right.
+        const auto boxes = [&] {
+            QList<std::pair<QRectF, QString>> found;
+            QList<QQuickItem *> todo{toolbar};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeLast();
+                todo << item->childItems();
+                if (item->objectName().startsWith(QLatin1String("toolbar_")) && item->isVisible())
+                    found.append({item->mapRectToScene(QRectF(0, 0, item->width(), item->height())), item->objectName()});
+            }
+            std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first.left() < b.first.left(); });
+            return found;
+        };
+        // Laid out: seven entries side by side, home grown to its label or
+        // staying an icon without it.
+        const auto settled = [&] {
+            const auto found = boxes();
+            if (found.size() != 7)
+                return false;
+            for (qsizetype i = 1; i < found.size(); ++i)
+                if (found.at(i).first.left() < found.at(i - 1).first.right())
+                    return false;
+            QQuickItem *home = tarvo::test::findNamedItem(toolbar, QStringLiteral("toolbar_home"));
+            const double icon = home->property("baseSize").toDouble();
+            return home->property("expanded").toBool() ? home->width() > icon + 40 : home->width() == icon;
+        };
+        QTRY_VERIFY(settled());
+        // None is cut off at the right edge: each lies wholly inside the bar's margins.
+        QStringList outside;
+        for (const auto &[box, name] : boxes())
+            if (box.left() < 12 || box.right() > 412 - 12)
+                outside << name;
+        QCOMPARE(outside, QStringList());
+    }
+
     void qrDialogShowsTheAddressAsACode()
     {
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));

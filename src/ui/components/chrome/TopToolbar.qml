@@ -167,6 +167,31 @@ FocusScope {
             }
             GlassSurface { anchors.fill: parent; visible: Theme.isGlass; radius: Theme.radius(36); color: "transparent" }
 
+            // On a phone the entries close their gaps, then home drops its
+            // label, before any of them has to scroll out of sight.
+            readonly property int entryCount: {
+                let n = 0
+                for (let i = 0; i < pillRow.children.length; ++i)
+                    if (pillRow.children[i].entryVisible === true)
+                        ++n
+                return n
+            }
+            TextMetrics {
+                id: homeLabel
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                text: {
+                    for (let i = 0; i < pillRow.children.length; ++i)
+                        if (pillRow.children[i].key === "home")
+                            return pillRow.children[i].label
+                    return ""
+                }
+            }
+            readonly property var fit: toolbar.isPhone
+                ? ChromeFormat.pillLayout(Math.max(0, available - 12), entryCount, 40,
+                                          Math.min(200, 22 + 10 + homeLabel.advanceWidth + 36), toolbar.gap, 2)
+                : ({ gap: toolbar.gap, firstExpanded: true })
+
             Flickable {
                 id: pillFlick
                 anchors.fill: parent
@@ -180,7 +205,7 @@ FocusScope {
                 Row {
                     id: pillRow
                     height: pillFlick.height
-                    spacing: toolbar.gap
+                    spacing: pill.fit.gap
                     Repeater {
                         model: barState.entries
                         delegate: ExpandableIconButton {
@@ -200,7 +225,7 @@ FocusScope {
                             color: hasColor ? entryColor : "transparent"
                             badgeCount: badge
                             uiScale: toolbar.isPhone || toolbar.isTV ? 1.0 : barState.uiScale
-                            alwaysExpanded: key === "home" || barState.navbarAlwaysExpanded
+                            alwaysExpanded: (key === "home" && pill.fit.firstExpanded) || barState.navbarAlwaysExpanded
                             pressAction: () => toolbar.runEntry(key, route)
                             objectName: "toolbar_" + key
                         }

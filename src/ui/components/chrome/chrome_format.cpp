@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace tarvo {
 
@@ -38,6 +39,30 @@ QString ChromeFormat::initialOf(const QString &name)
 double ChromeFormat::messagesDialogWidth(double screenWidth)
 {
     return std::clamp(screenWidth - 80, 340.0, 720.0);
+}
+
+QVariantMap ChromeFormat::pillLayout(double available, int count, double buttonSize, double expandedFirst,
+                                     double gap, double minGap)
+{
+    const auto result = [](double g, bool expanded) {
+        return QVariantMap{{QStringLiteral("gap"), g}, {QStringLiteral("firstExpanded"), expanded}};
+    };
+    if (count < 2)
+        return result(gap, true);
+    const int gaps = count - 1;
+    // The widest gap up to the preferred one with which `width` fits, or none.
+    const auto fitting = [&](double width) -> std::optional<double> {
+        const double room = (available - width) / gaps;
+        if (room < minGap)
+            return std::nullopt;
+        return std::min(gap, room);
+    };
+    const double others = gaps * buttonSize;
+    if (const auto g = fitting(std::max(buttonSize, expandedFirst) + others))
+        return result(*g, true);
+    if (const auto g = fitting(buttonSize + others))
+        return result(*g, false);
+    return result(minGap, false);
 }
 
 QString ChromeFormat::stripMarkdown(const QString &text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTime>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -40,6 +41,13 @@ public:
     // screens of their own, every other library the library grid.
     Q_INVOKABLE static QString libraryRoute(const QString &libraryId, const QString &collectionType,
                                             const QString &name, const QString &serverId);
+    // How the toolbar's pill lays out `count` buttons of `buttonSize` in the
+    // width it has, the first (home) `expandedFirst` wide with its label: the
+    // preferred gap while everything fits, a narrower one down to `minGap`,
+    // then home without its label; what does not fit even so scrolls.
+    // {"gap": double, "firstExpanded": bool}.
+    Q_INVOKABLE static QVariantMap pillLayout(double available, int count, double buttonSize, double expandedFirst,
+                                              double gap, double minGap);
     // Digits only, at most 8.
     Q_INVOKABLE static QString quickConnectCode(const QString &text);
 };
