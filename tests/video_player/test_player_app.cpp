@@ -148,6 +148,34 @@ class TestPlayerApp : public QObject {
             QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3 + 10));
         }
 
+        // The secondary row stays inside the window; a row wider than it
+        // scrolls each of its buttons wholly into view.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = visible(QStringLiteral("osdSecondaryRow"))));
+        const auto inWindow = [&](QQuickItem *item) {
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return box.left() >= 0 && box.right() <= m_window->width() && box.bottom() <= m_window->height();
+        };
+        QVERIFY(inWindow(row));
+        auto *flick = row->findChild<QQuickItem *>(QStringLiteral("osdSecondaryFlick"));
+        QVERIFY(flick);
+        const auto viewport = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+        QList<QQuickItem *> buttons;
+        for (QQuickItem *item : flick->property("contentItem").value<QQuickItem *>()->childItems().first()->childItems())
+            if (item->objectName().startsWith(QLatin1String("osd_")) && item->isVisible())
+                buttons << item;
+        QVERIFY(buttons.size() >= 5);
+        if (m_layout == QLatin1String("phone"))
+            QVERIFY(flick->property("interactive").toBool());
+        for (QQuickItem *button : std::as_const(buttons)) {
+            revealControls();
+            button->forceActiveFocus();
+            QTRY_VERIFY2(viewport.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))),
+                         qPrintable(button->objectName()));
+            QVERIFY(inWindow(button));
+        }
+        shot(QStringLiteral("secondary-row-end"));
+
         // The speed picker: the current speed is marked and focused; Down and
         // Enter take the next one.
         const int current = state.controls()->speedPreselected();

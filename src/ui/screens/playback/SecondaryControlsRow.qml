@@ -8,6 +8,7 @@ import TarvoTV.Design
 // that scrolls sideways. The volume button opens its slider menu.
 Item {
     id: root
+    objectName: "osdSecondaryRow"
     property var st: null
     readonly property var controls: st ? st.controls : null
     readonly property bool tv: st ? st.isTv : false
@@ -28,6 +29,7 @@ Item {
 
     Flickable {
         id: flick
+        objectName: "osdSecondaryFlick"
         anchors.fill: parent
         contentWidth: row.width
         contentHeight: height
@@ -41,6 +43,9 @@ Item {
             readonly property real gap: root.fits && !root.tv && root.count > 1
                 ? (root.width - root.count * root.size) / (root.count - 1) : (root.fits ? 8 : 4)
             spacing: gap
+            // Scrolling: 2 px on each side of every button.
+            leftPadding: root.fits ? 0 : 2
+            rightPadding: root.fits ? 0 : 2
             Repeater {
                 id: repeater
                 model: root.controls ? root.controls.secondary : null
