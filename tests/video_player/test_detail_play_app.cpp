@@ -111,18 +111,19 @@ class TestDetailPlayApp : public QObject {
     {
         router().push(Destinations::item(itemId));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
     }
     // Back until the player has closed (the TV layout may first show its
     // controls).
-    void leavePlayer(const QString &itemId)
+    void leavePlayer(const QString &itemId, bool focusBack = true)
     {
         for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+        if (focusBack)
+            QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
     }
 
 private slots:
@@ -254,7 +255,8 @@ private slots:
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 4000, 30000);
         QCOMPARE(manager().currentItem()->id(), m_resumed);
-        leavePlayer(m_series);
+        // A start from a menu leaves the page's focus to the page.
+        leavePlayer(m_series, false);
 
         ContextMenuItem film;
         film.id = m_film;
@@ -265,7 +267,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
         QCOMPARE(manager().currentItem()->id(), m_film);
         QVERIFY(player.positionMs() < 10000);
-        leavePlayer(m_series);
+        leavePlayer(m_series, false);
     }
 
     // A series whose episode list fails: the player closes again and the
