@@ -28,13 +28,7 @@ using json = nlohmann::json;
 // best kernel, chosen at run time ("icelake" here), whereas the on-demand
 // front end is compiled into the caller for the build's baseline x86-64,
 // which gives simdjson's generic "fallback" kernel.
-//
-// Building is allocation and the JSON library's small functions. Flattened,
-// those are compiled into this function with its own optimisation: called
-// out of line, the linker may take their copies from unoptimised files of the
-// program (a Debug build took 450-550 ms to build a 10,000-item answer
-// instead of 110-190 ms).
-[[gnu::flatten]] void convert(simdjson::dom::element element, json &out)
+void convert(simdjson::dom::element element, json &out)
 {
     using Type = simdjson::dom::element_type;
     switch (element.type()) {
