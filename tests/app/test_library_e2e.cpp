@@ -324,6 +324,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(books->scrollDirection(), pref::LibraryScrollDirection::horizontal, 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryHorizontalGrid")), 5000);
+        // On the desktop two arrows move the grid; they never take the focus.
+        QVERIFY(named(QStringLiteral("libraryHorizontalArrows")));
+        QVERIFY(!named(QStringLiteral("libraryArrow_right"))->activeFocusOnTab());
         books->setScrollDirection(pref::LibraryScrollDirection::vertical);
     }
 

@@ -185,6 +185,28 @@ private slots:
         QVERIFY(!offline.isAudioLike());
     }
 
+    // A new record reaches the entry in both orders without a queue change;
+    // an entry of another queue (or a copy from before a setQueue) is not found.
+    void recordUpdate()
+    {
+        QueueService q;
+        q.setQueue({QueueEntry::itemMap({{"Id", "a"}}), QueueEntry::itemMap({{"Id", "b"}})}, 1);
+        q.toggleShuffle(7);
+        const QueueEntry b = *q.current();
+        QSignalSpy changed(&q, &QueueService::queueChanged);
+        QSignalSpy updated(&q, &QueueService::recordUpdated);
+        QVERIFY(q.updateRecord(b, {{"Id", "b"}, {"UserData", {{"IsFavorite", true}}}}));
+        QVERIFY(q.current()->raw().at("UserData").at("IsFavorite") == true);
+        q.toggleShuffle(7); // back to the original order: the same record there
+        QVERIFY(q.current()->raw().at("UserData").at("IsFavorite") == true);
+        QCOMPARE(changed.count(), 1); // the second shuffle only
+        QCOMPARE(updated.count(), 1);
+
+        q.setQueue({QueueEntry::itemMap({{"Id", "b"}})}, 0);
+        QVERIFY(!q.updateRecord(b, nlohmann::json::object()));
+        QVERIFY(!q.current()->raw().contains("UserData"));
+    }
+
     void arbiterRevocation_data()
     {
         QTest::addColumn<int>("acquirer");

@@ -3,6 +3,9 @@
 // rerun, the progress row, paging, the in-place refresh and the overlays.
 
 #include "home_fixture.h"
+#include "../repositories/repo_fixtures.h"
+#include "data/repositories/aggregated_sort.h"
+#include "data/repositories/multi_server_repository.h"
 
 #include "data/services/row_cache_stores.h"
 #include "preference/preference_enums.h"
@@ -76,6 +79,54 @@ private slots:
             latest = latest || (row->rowType == HomeRowType::latestMedia && !row->items.empty());
         QVERIFY(latest);
         QVERIFY(!h.home->isLoading());
+    }
+
+    // Two servers signed in (Jellyfin and Emby) with multi-server libraries
+    // on: the progress row holds both servers' titles in one order of their
+    // last-played times (written with and without fractions), and each
+    // server's libraries bring their latest rows.
+    void twoSignedInServersShareTheRows()
+    {
+        Fleet fleet;
+        fleet.add(FakeFlavour::jellyfin, QStringLiteral("server1"), QStringLiteral("Server 1"));
+        fleet.add(FakeFlavour::emby, QStringLiteral("server2"), QStringLiteral("Server 2"));
+        const auto answer = [](FakeHttpServer &http, const QStringList &paths, const json &items) {
+            for (const QString &path : paths)
+                http.route("GET", path, [items](const FakeRequest &) { return FakeResponse::json(listOf(items)); });
+        };
+        answer(fleet.http(0), {QStringLiteral("/UserItems/Resume"), QStringLiteral("/Users/{userId}/Items/Resume")},
+               json::array({playedItem(QStringLiteral("A"), QStringLiteral("2026-01-03T00:00:00.0000000Z")),
+                            playedItem(QStringLiteral("B"), QStringLiteral("2026-01-01T00:00:00.0000000Z"))}));
+        answer(fleet.http(1), {QStringLiteral("/Users/{UserId}/Items/Resume")},
+               json::array({playedItem(QStringLiteral("C"), QStringLiteral("2026-01-02T10:00:00Z"))}));
+        answer(fleet.http(0), {QStringLiteral("/Shows/NextUp")}, json::array());
+        answer(fleet.http(1), {QStringLiteral("/Shows/NextUp")}, json::array());
+        std::shared_ptr<MultiServerRepository> multi;
+        HomeHarness h(FakeFlavour::jellyfin, [&](HomeHarness &harness, HomeViewModel::Collaborators &c) {
+            multi = std::make_shared<MultiServerRepository>(fleet.directory, *harness.preferences);
+            multi->setServerTimeLimit(std::chrono::milliseconds(5000));
+            c.multiServer = multi;
+        });
+        h.await(h.preferences->set(D::enableMultiServerLibraries, true));
+        h.configure({section(T::resume, 0), section(T::latestMedia, 1)});
+        h.load();
+
+        const HomeRow *progress = h.row(QStringLiteral("resume"));
+        QVERIFY(progress);
+        QCOMPARE(ids(progress->items), (QStringList{"A", "C", "B"}));
+        QCOMPARE(progress->items[1].serverId(), fleet.id(1));
+        QCOMPARE(progress->items[0].serverId(), fleet.id(0));
+        // Each server's libraries have their own latest row, of that server's items.
+        QSet<QString> latestServers;
+        for (const HomeRowPtr &row : h.home->rows()) {
+            if (row->rowType != HomeRowType::latestMedia)
+                continue;
+            QVERIFY(!row->items.empty());
+            for (const AggregatedItem &item : row->items)
+                QVERIFY2(row->id.startsWith(QStringLiteral("latest_") + item.serverId() + u'_'), qPrintable(row->id));
+            latestServers.insert(row->items.front().serverId());
+        }
+        QCOMPARE(latestServers, (QSet<QString>{fleet.id(0), fleet.id(1)}));
     }
 
     void placeholdersAndRowIds_data()

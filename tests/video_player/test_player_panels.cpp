@@ -1,6 +1,8 @@
-// The subtitle picker's remote search against the loopback fake server: the
-// search language, the server's refusals and empty answers, a download whose
-// stream the server lists only after a few reads, and one it never lists.
+// The panels against the loopback fake server: the subtitle picker's remote
+// search (the search language, the server's refusals and empty answers, a
+// download whose stream the server lists only after a few reads, and one it
+// never lists); the cast and crew of an item or its series, chapters fetched
+// once for an item without them, and the favourite flag written back.
 
 #include "data/models/aggregated_item.h"
 #include "data/tracks/remote_subtitles.h"
@@ -32,6 +34,10 @@ struct PanelsRig {
     // The row the remote results dialog answers with (none: cancelled).
     std::optional<int> answer = 0;
     bool flowEnded = false;
+    bool playing = true;
+    int pauses = 0;
+    QStringList errors;
+    bool favouriteFails = false;
 
     PanelsRig()
     {
@@ -53,6 +59,14 @@ struct PanelsRig {
             const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
             const std::vector<std::chrono::milliseconds> delays(4, std::chrono::milliseconds(10));
             co_return co_await awaitNewSubtitleStream(client->itemsApi(), known, item, [] { return true; }, {}, delays);
+        };
+        hooks.isPlaying = [this] { return playing; };
+        hooks.pause = [this] { ++pauses; };
+        hooks.playbackError = [this](const QString &text) { errors << text; };
+        hooks.setFavorite = [this](QueueEntry, bool) -> QCoro::Task<void> {
+            if (favouriteFails)
+                throw std::runtime_error("refused");
+            co_return;
         };
         panels = std::make_unique<PlayerPanels>(*screen.manager, screen.prefs, std::move(hooks));
         QObject::connect(panels.get(), &PlayerPanels::pickerRequested, panels.get(),
@@ -163,6 +177,113 @@ private slots:
         rig.run(rig.item(QStringLiteral("rs3")));
         QCOMPARE(rig.messages.size(), 1);   // only the search's progress
         QVERIFY(rig.server.playerMedia().downloads.isEmpty());
+    }
+
+    void castCards_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("actor") << R"({"Id":"p1","Name":"A","Role":"Hero","Type":"Actor","PrimaryImageTag":"t"})"
+                               << "Hero" << true << true;
+        QTest::newRow("director") << R"({"Id":"p2","Name":"B","Role":"","Type":"Director"})" << "Director" << false << true;
+        QTest::newRow("tag without id") << R"({"Name":"C","PrimaryImageTag":"t"})" << "" << false << false;
+    }
+    void castCards()
+    {
+        QFETCH(QString, person);
+        QFETCH(QString, subtitle);
+        QFETCH(bool, image);
+        QFETCH(bool, openable);
+        const CastPersonCard card = panels::castPersonCard(
+            json::parse(person.toStdString()), [](const QString &id, const QString &tag) { return id + '/' + tag; });
+        QCOMPARE(card.subtitle, subtitle);
+        QCOMPARE(!card.imageUrl.isEmpty(), image);
+        QCOMPARE(!card.personId.isEmpty(), openable);
+    }
+
+    // An episode without people shows its series' cast; a person without an
+    // id is listed but opens nothing; opening one pauses and names the page.
+    void castAndCrewOfTheSeries()
+    {
+        PanelsRig rig;
+        const json people = json::array({{{"Id", "p1"}, {"Name", "Lead"}, {"Role", "Hero"}, {"PrimaryImageTag", "t1"}},
+                                         {{"Name", "Nobody"}, {"Type", "Writer"}}});
+        const json episode{{"Id", "e1"}, {"Type", "Episode"}, {"SeriesId", "s1"}, {"Name", "Pilot"}};
+        rig.server.putItems(json::array({{{"Id", "s1"}, {"Type", "Series"}, {"Name", "Show"}, {"People", people}}, episode}));
+        const QueueEntry entry = QueueEntry::item(QStringLiteral("e1"), rig.server.serverId(), std::make_shared<const json>(episode));
+        rig.screen.manager->queue().setQueue({entry}, 0);
+        QVERIFY(!rig.panels->hasCastCrew(*rig.screen.manager->currentItem()));
+        QSignalSpy changed(rig.panels.get(), &PlayerPanels::castChanged);
+        rig.panels->refreshCastIfNeeded();
+        QTRY_VERIFY(rig.panels->hasCastCrew(*rig.screen.manager->currentItem()));
+        rig.panels->refreshCastIfNeeded(); // the same item: nothing asked again
+        QCOMPARE(rig.server.http().requestsTo(QStringLiteral("/Items/{itemId}")).size()
+                     + rig.server.http().requestsTo(QStringLiteral("/Users/{userId}/Items/{itemId}")).size(),
+                 1);
+
+        QSignalSpy opened(rig.panels.get(), &PlayerPanels::castOpened);
+        QSignalSpy person(rig.panels.get(), &PlayerPanels::personPageRequested);
+        rig.panels->openCast();
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(rig.panels->castPeople()->rowCount(), 2);
+        QVERIFY(rig.panels->castPeople()->get(0).value(QStringLiteral("imageUrl")).toString().contains(QLatin1String("/Items/p1/Images/Primary")));
+        rig.panels->openPerson(1);
+        QCOMPARE(person.count(), 0);
+        rig.panels->openPerson(0);
+        QCOMPARE(rig.pauses, 1);
+        QCOMPARE(person.count(), 1);
+        QCOMPARE(person.first().first().toString(), QStringLiteral("/item/p1?serverId=") + rig.server.serverId());
+    }
+
+    void chaptersAreFetchedOnce()
+    {
+        PanelsRig rig;
+        const json chapters = json::array({{{"Name", "One"}, {"StartPositionTicks", 0}},
+                                           {{"Name", "Two"}, {"StartPositionTicks", 600'000'000}}});
+        const json film{{"Id", "f1"}, {"Type", "Movie"}, {"Name", "Film"}};
+        json onServer = film;
+        onServer["Chapters"] = chapters;
+        rig.server.putItems(json::array({onServer, {{"Id", "f2"}, {"Type", "Movie"}, {"Name", "Bare"}}}));
+        rig.screen.manager->queue().setQueue(
+            {QueueEntry::item(QStringLiteral("f1"), rig.server.serverId(), std::make_shared<const json>(film)),
+             QueueEntry::item(QStringLiteral("f2"), rig.server.serverId(),
+                              std::make_shared<const json>(json{{"Id", "f2"}, {"Type", "Movie"}}))},
+            0);
+        rig.panels->itemChanged();
+        QTRY_COMPARE(rig.screen.manager->chapterStarts(), (QList<qint64>{0, 60'000}));
+        QCOMPARE(rig.screen.manager->currentItem()->raw().at("Chapters").size(), 2u);
+        // An item the server has none for is asked once however often it comes back.
+        const auto asked = [&rig] {
+            return rig.server.http().requestsTo(QStringLiteral("/Items/{itemId}")).size()
+                + rig.server.http().requestsTo(QStringLiteral("/Users/{userId}/Items/{itemId}")).size();
+        };
+        rig.screen.manager->queue().setCurrentIndex(1);
+        rig.panels->itemChanged();
+        QTRY_COMPARE(asked(), 2);
+        QVERIFY(rig.screen.manager->chapterStarts().isEmpty());
+        rig.screen.manager->queue().setCurrentIndex(0);
+        rig.panels->itemChanged(); // its record now holds them: no request
+        rig.screen.manager->queue().setCurrentIndex(1);
+        rig.panels->itemChanged();
+        QTest::qWait(0);
+        QCOMPARE(asked(), 2);
+    }
+
+    void favouriteIsWrittenBack()
+    {
+        PanelsRig rig;
+        const json film{{"Id", "f1"}, {"Type", "Movie"}, {"Name", "Film"}};
+        rig.screen.manager->queue().setQueue(
+            {QueueEntry::item(QStringLiteral("f1"), rig.server.serverId(), std::make_shared<const json>(film))}, 0);
+        const auto favourite = [&rig] { return OsdControls::isFavorite(*rig.screen.manager->currentItem()); };
+        rig.panels->toggleFavorite();
+        QTRY_VERIFY(favourite());
+        rig.favouriteFails = true;
+        rig.panels->toggleFavorite();
+        QTRY_COMPARE(rig.errors, QStringList{QStringLiteral("refused")});
+        QVERIFY(favourite());
     }
 };
 

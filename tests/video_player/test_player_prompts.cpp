@@ -120,6 +120,12 @@ private slots:
         p.at(11);
         QVERIFY(p.prompts->skipPromptShown());
         QCOMPARE(p.prompts->skipLabel(), QStringLiteral("Skip Intro"));
+        // Its countdown stands at the position of its first update, and
+        // follows positions reported while the bar is dragged.
+        QCOMPARE(p.prompts->skipEndsIn(), QStringLiteral("Ends in 1:29"));
+        p.prompts->setPosition(55'000);
+        QCOMPARE(p.prompts->skipSeconds(), 45);
+        QCOMPARE(p.prompts->skipProgress(), 0.5);
         QVERIFY(p.calls.contains(QStringLiteral("hide")));
         p.rig.clock->advance(5000);
         p.at(16);

@@ -132,7 +132,14 @@ private slots:
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         QVERIFY(makeTracksClip(media + QStringLiteral("/default.mkv"), kClipSeconds));
-        json items = json::array({{{"Id", "pshow"}, {"Name", "Player Show"}, {"Type", "Series"},
+        // The episodes list no people: the player shows the series' cast.
+        const json people = json::array({{{"Id", "pp1"}, {"Name", "Ada Lead"}, {"Role", "The Watcher"},
+                                          {"Type", "Actor"}, {"PrimaryImageTag", "pt1"}},
+                                         {{"Id", "pp2"}, {"Name", "Bo Second"}, {"Role", "Neighbour"}, {"Type", "Actor"}},
+                                         {{"Name", "Cy Uncredited"}, {"Type", "Writer"}}});
+        json items = json::array({{{"Id", "pshow"}, {"Name", "Player Show"}, {"Type", "Series"}, {"People", people},
+                                   {"ServerId", m_server->serverId().toStdString()}},
+                                  {{"Id", "pp1"}, {"Name", "Ada Lead"}, {"Type", "Person"},
                                    {"ServerId", m_server->serverId().toStdString()}}});
         for (int n = 1; n <= 4; ++n) {
             items.push_back(episodeRecord(n, m_server->serverId()));
@@ -246,6 +253,37 @@ private slots:
         QTRY_VERIFY(!visible(QStringLiteral("streamInfoList")));
     }
 
+    // The series' cast from its button; Enter on the first card pauses and
+    // opens the person's page above the player, Back returns to it.
+    void castAndCrew()
+    {
+        VideoPlayerState *state = playerState();
+        QTRY_VERIFY_WITH_TIMEOUT(state->panels()->hasCastCrew(*manager().currentItem()), 20000);
+        state->showControls();
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = visible(QStringLiteral("osd_castAndCrew"))));
+        if (tv()) {
+            button->forceActiveFocus();
+            key(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(button));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("castCard_2")), 10000);
+        QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("castCrewRow"))->hasActiveFocus());
+        QTest::qWait(300); // the avatars come from the pipeline: let the shot have them
+        shot(QStringLiteral("cast-and-crew"));
+        if (!manager().state().isPlaying())
+            awaitTask(manager().resume());
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 10000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/pp1"), 10000);
+        QVERIFY(!manager().state().isPlaying());
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        awaitTask(manager().resume());
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 10000);
+    }
+
     void seekThumbnail()
     {
         VideoPlayerState *state = playerState();
@@ -261,6 +299,36 @@ private slots:
         QVERIFY(!m_server->http().requestsTo(QStringLiteral("/Videos/{itemId}/Trickplay/{width}/{index}.jpg")).isEmpty());
         state->seekBar()->dragEnded(6000);
         QTRY_VERIFY_WITH_TIMEOUT(!state->seekBar()->isScrubbing(), 10000);
+
+        auto preferences = m_app->registry().get<UserPreferences>();
+        // The strip: neighbours a step apart either side of the framed tile;
+        // the full picture: the frame over the whole video while scrubbing.
+        for (const auto &[mode, name, shotName] :
+             {std::tuple{pref::TrickplayMode::strip, "seekPreviewTile", "trickplay-strip"},
+              std::tuple{pref::TrickplayMode::full, "fullPicturePreview", "trickplay-full"}}) {
+            awaitTask(preferences->set(PreferenceDeclarations::trickPlayMode, mode));
+            state->showControls();
+            state->seekBar()->dragStarted(3000);
+            state->seekBar()->dragMoved(12000);
+            QTRY_VERIFY2_WITH_TIMEOUT(visible(QString::fromLatin1(name)), name, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("trickplayTile"))->property("ready").toBool(), 20000);
+            shot(QString::fromLatin1(shotName));
+            state->seekBar()->dragEnded(12000);
+            QTRY_VERIFY_WITH_TIMEOUT(!state->seekBar()->isScrubbing(), 10000);
+        }
+
+        // Thumbnails turned off: the bar still scrubs, without a tile.
+        awaitTask(preferences->set(PreferenceDeclarations::trickPlayMode, pref::TrickplayMode::disabled));
+        state->showControls();
+        state->seekBar()->dragStarted(3000);
+        state->seekBar()->dragMoved(8000);
+        QTRY_VERIFY(state->seekBar()->isScrubbing());
+        QTest::qWait(100);
+        QVERIFY(!visible(QStringLiteral("trickplayTile")));
+        shot(QStringLiteral("bar-without-trickplay"));
+        state->seekBar()->dragEnded(8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->seekBar()->isScrubbing(), 10000);
+        awaitTask(preferences->set(PreferenceDeclarations::trickPlayMode, pref::TrickplayMode::single));
         if (manager().state().isPlaying() == false)
             key(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 10000);
@@ -275,6 +343,7 @@ private slots:
         QQuickItem *playNext = nullptr;
         QTRY_VERIFY((playNext = visible(QStringLiteral("nextUpPlay"))));
         QCOMPARE(state->prompts()->nextUpCode(), QStringLiteral("S1:E2"));
+        QTRY_COMPARE_WITH_TIMEOUT(visible(QStringLiteral("nextUpArtwork"))->property("status").toInt(), 1, 5000); // Image.Ready
         shot(QStringLiteral("next-up"));
         QTRY_COMPARE(focusedName(), QStringLiteral("nextUpPlay"));
         key(Qt::Key_Return);

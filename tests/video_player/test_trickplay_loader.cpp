@@ -138,6 +138,42 @@ private slots:
         QVERIFY(rig.loader->requested().size() <= 2 + 9);
     }
 
+    // The preview follows the viewer's choices: one tile by default; in
+    // strip mode the neighbours a step apart fill the bar's width, a slot
+    // past the end stays empty, and a position at the end shows the last
+    // millisecond's tile; off, nothing is placed.
+    void previewPlacement()
+    {
+        LoaderRig rig(FakeFlavour::jellyfin);
+        rig.loader->load(rig.play(trickplayMovie(QStringLiteral("tp5"))));
+        QVERIFY(rig.loader->available());
+        auto offsets = [&rig] {
+            QList<int> out;
+            for (int i = 0; i < rig.loader->previewTiles()->rowCount(); ++i)
+                out << rig.loader->previewTiles()->get(i).value(QStringLiteral("offset")).toInt();
+            return out;
+        };
+        rig.loader->placePreview(7'200'000, 1000, 400);
+        QCOMPARE(offsets(), QList<int>{0});
+        QCOMPARE(rig.loader->previewTiles()->get(0).value(QStringLiteral("tileY")).toDouble(), 9 * 180.0);
+        QCOMPARE(rig.loader->previewTileHeight(), 0.5 * 400 * (20.0 / 90.0 * 1.5 + 0.5)); // 30 %
+        QVERIFY(rig.loader->previewLeft() > 0);
+
+        awaitTask(rig.screen.prefs->set(PreferenceDeclarations::trickPlayMode, pref::TrickplayMode::strip));
+        rig.loader->placePreview(7'190'000, 1000, 400);
+        const QList<int> strip = offsets();
+        QVERIFY(strip.size() > 3);
+        QVERIFY(strip.first() < 0 && strip.last() > 0);
+        QVERIFY(rig.loader->previewLeft() <= 0);
+        const int last = int(strip.size()) - 1;
+        QVERIFY(rig.loader->previewTiles()->get(last).value(QStringLiteral("source")).toString().isEmpty());
+        QVERIFY(!rig.loader->previewTiles()->get(strip.indexOf(0)).value(QStringLiteral("source")).toString().isEmpty());
+
+        awaitTask(rig.screen.prefs->set(PreferenceDeclarations::trickPlayMode, pref::TrickplayMode::disabled));
+        rig.loader->placePreview(100'000, 1000, 400);
+        QCOMPARE(rig.loader->previewTiles()->rowCount(), 0);
+    }
+
     void noPreviewsWithoutDescriptionOrWhenOff()
     {
         LoaderRig rig(FakeFlavour::jellyfin);

@@ -24,6 +24,7 @@ constexpr std::pair<const char *, const char *> kAliases[] = {
     {"server", "dns"},
     {"crown", "workspace_premium"},
     {"owl", "nights_stay"},
+    {"shuffle_rounded", "shuffle"},
 };
 
 // The font's names and code points, from the list installed beside the font

@@ -95,6 +95,23 @@ void QueueService::reorder(int from, int to)
     emit queueChanged();
 }
 
+bool QueueService::updateRecord(const QueueEntry &entry, nlohmann::json raw)
+{
+    if (entry.key() == 0)
+        return false;
+    const auto record = std::make_shared<const nlohmann::json>(std::move(raw));
+    bool found = false;
+    for (QList<QueueEntry> *list : {&m_items, &m_original})
+        for (QueueEntry &e : *list)
+            if (e.isSameEntry(entry)) {
+                e.m_raw = record;
+                found = true;
+            }
+    if (found)
+        emit recordUpdated(entry.key());
+    return found;
+}
+
 void QueueService::setCurrentIndex(int index)
 {
     if (index < 0 || index >= size() || index == m_current)

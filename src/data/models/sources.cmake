@@ -12,3 +12,7 @@ list(APPEND TARVO_APP_SOURCES
   data/models/social_models.h data/models/social_models.cpp
   data/models/direct_play.h data/models/direct_play.cpp
 )
+# The item record's getters are read for every item of every list shown:
+# optimised in every build type, as the readers under them are.
+set_source_files_properties(data/models/aggregated_item.cpp PROPERTIES
+  SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "-O2")

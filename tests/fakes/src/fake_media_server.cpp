@@ -83,6 +83,27 @@ QByteArray placeholderPng(const QString &seed, int width)
     return out;
 }
 
+// A logo as servers keep them: wide, on a transparent ground (3:1).
+QByteArray placeholderLogoPng(const QString &seed, int width)
+{
+    const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5);
+    const int w = std::clamp(width > 0 ? width : 420, 48, 420);
+    QImage image(w, w / 3, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QColor colour = QColor::fromRgb(uchar(hash[0]) | 0x80, uchar(hash[1]) | 0x80, uchar(hash[2]) | 0x80);
+    const int h = image.height();
+    for (int y = h / 4; y < h * 3 / 4; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = w / 20; x < w - w / 20; ++x)
+            line[x] = ((x / (h / 2 + 1)) % 2 == 0) ? colour.rgb() : colour.lighter(140).rgb();
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
 json listAnswer(const json &items, int startIndex = 0, std::optional<int> total = std::nullopt)
 {
     return json{{"Items", items}, {"TotalRecordCount", total.value_or(int(items.size()))}, {"StartIndex", startIndex}};
@@ -938,7 +959,9 @@ void FakeMediaServer::installRoutes()
         if (!st->item(id) && !st->user(id))
             return FakeResponse::text("Image not found", 404);
         const int width = r.queryValue(QStringLiteral("maxWidth")).value_or(QStringLiteral("200")).toInt();
-        const QByteArray body = placeholderPng(id + r.args.value(1), width);
+        const QByteArray body = r.args.value(1).compare(QLatin1String("Logo"), Qt::CaseInsensitive) == 0
+            ? placeholderLogoPng(id, width)
+            : placeholderPng(id + r.args.value(1), width);
         const QByteArray etag = '"' + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex() + '"';
         FakeResponse response = r.header("If-None-Match") == etag ? FakeResponse::empty(304)
                                                                     : FakeResponse::text(body, 200, "image/png");

@@ -197,6 +197,7 @@ public:
     void toggleShuffle();
     void toggleRepeat();
     void setChapterStarts(QList<qint64> startsMs) { m_chapters = std::move(startsMs); }
+    const QList<qint64> &chapterStarts() const { return m_chapters; }
 
     QCoro::Task<void> changeAudioTrack(int serverIndex);
     QCoro::Task<void> changeSubtitleTrack(int serverIndex, bool refreshStreams = false);

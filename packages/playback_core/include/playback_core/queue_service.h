@@ -60,8 +60,15 @@ public:
     RepeatMode cycleRepeat();
     void setRepeatMode(RepeatMode mode);
 
+    // Gives the entry (the same position of this queue) a new record in both
+    // orders, keeping its place; true when the queue holds it. Only
+    // recordUpdated is emitted: the entry stays what it was, with new facts
+    // (a favourite flag, chapters fetched later).
+    bool updateRecord(const QueueEntry &entry, nlohmann::json raw);
+
 signals:
     void queueChanged();
+    void recordUpdated(std::uint64_t key);
 
 private:
     QueueEntry numbered(QueueEntry entry);

@@ -44,6 +44,68 @@ Item {
         onFinished: if (card.visible && card.prompts) card.prompts.nextUpCountdownComplete()
     }
 
+    component HeaderRow: Item {
+        property color textColor
+        implicitHeight: upNext.implicitHeight
+        Text {
+            id: upNext
+            width: parent.width - clock.width
+            text: L10n.tr.upNext.toUpperCase()
+            textFormat: Text.PlainText
+            color: parent.textColor
+            font.pixelSize: card.minimal ? 11 : 12
+            font.letterSpacing: 1.2
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: clock
+            objectName: "nextUpClock"
+            anchors.right: parent.right
+            visible: card.showClock
+            text: card.prompts ? card.prompts.endsInText(card.countdownMs, card.progress) : ""
+            textFormat: Text.PlainText
+            color: parent.textColor
+            font.pixelSize: card.minimal ? 11 : 12
+        }
+    }
+    component TitleBlock: Column {
+        property color textColor
+        spacing: 6
+        Rectangle {
+            visible: chip.text.length > 0
+            width: chip.implicitWidth + 12
+            height: chip.implicitHeight + 4
+            radius: 4
+            color: Theme.withOpacity(Theme.colors.accent, 0.35)
+            Text {
+                id: chip
+                anchors.centerIn: parent
+                text: card.prompts ? card.prompts.nextUpCode : ""
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 11
+                font.weight: Font.Bold
+            }
+        }
+        Text {
+            objectName: "nextUpName"
+            width: parent.width
+            text: card.prompts ? card.prompts.nextUpName : ""
+            textFormat: Text.PlainText
+            color: parent.textColor
+            font.pixelSize: card.minimal ? 14 : 16
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            maximumLineCount: card.minimal ? 2 : 4
+            elide: Text.ElideRight
+        }
+        AnimeMarkerBadge {
+            seriesId: card.prompts ? card.prompts.nextUpSeriesId : ""
+            itemId: card.prompts ? card.prompts.nextUpItemId : ""
+            scaleFactor: card.minimal ? 0.8 : 0.9
+        }
+    }
+
     AdaptiveGlass {
         anchors.fill: parent
         radius: Theme.isPixel ? 0 : 18
@@ -59,78 +121,62 @@ Item {
     Column {
         id: column
         width: parent.width
+        // With artwork: the picture darkened from the bottom, the header row
+        // over its top edge and the title block over its bottom edge.
         Item {
+            id: header
             width: parent.width
             height: card.artwork ? width * 9 / 16 : 0
             visible: card.artwork
-            clip: true
-            Rectangle { anchors.fill: parent; color: Theme.colors.surfaceVariant }
-            Image {
+            ArtworkImage {
+                id: art
+                objectName: "nextUpArtwork"
                 anchors.fill: parent
+                active: card.artwork
                 source: card.artwork ? card.prompts.nextUpImage : ""
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
+                authorization: true
+                cornerRadius: Theme.isPixel ? 0 : 18
+                placeholder: Component {
+                    Rectangle {
+                        color: Theme.colors.surfaceVariant
+                        BusyIndicatorRing { anchors.centerIn: parent; size: 20 }
+                    }
+                }
+                errorView: Component {
+                    Rectangle { color: Theme.colors.surfaceVariant }
+                }
             }
+            // Square at the bottom: it also fills the artwork's rounded
+            // lower corners, where the card goes on.
             Rectangle {
                 anchors.fill: parent
                 gradient: Gradient {
-                    GradientStop { position: 0.3; color: "transparent" }
+                    GradientStop { position: 0.25; color: "transparent" }
                     GradientStop { position: 1; color: "#E6000000" }
                 }
+            }
+            HeaderRow {
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14 }
+                textColor: "#E6FFFFFF"
+            }
+            TitleBlock {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 14; bottomMargin: 10 }
+                textColor: "white"
             }
         }
         Column {
             width: parent.width
             padding: 14
             spacing: 8
-            Row {
+            HeaderRow {
+                visible: !card.artwork
                 width: parent.width - 28
-                Text {
-                    width: parent.width - clock.width
-                    text: L10n.tr.upNext.toUpperCase()
-                    textFormat: Text.PlainText
-                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
-                    font.pixelSize: card.minimal ? 11 : 12
-                    font.letterSpacing: 1.2
-                    font.weight: Font.DemiBold
-                }
-                Text {
-                    id: clock
-                    objectName: "nextUpClock"
-                    visible: card.showClock
-                    text: card.prompts ? card.prompts.endsInText(card.countdownMs, card.progress) : ""
-                    textFormat: Text.PlainText
-                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
-                    font.pixelSize: card.minimal ? 11 : 12
-                }
+                textColor: Theme.withOpacity(Theme.colors.onSurface, 0.7)
             }
-            Rectangle {
-                visible: chip.text.length > 0
-                width: chip.implicitWidth + 12
-                height: chip.implicitHeight + 4
-                radius: 4
-                color: Theme.withOpacity(Theme.colors.accent, 0.25)
-                Text {
-                    id: chip
-                    anchors.centerIn: parent
-                    text: card.prompts ? card.prompts.nextUpCode : ""
-                    textFormat: Text.PlainText
-                    color: Theme.colors.onSurface
-                    font.pixelSize: 11
-                    font.weight: Font.Bold
-                }
-            }
-            Text {
-                objectName: "nextUpName"
+            TitleBlock {
+                visible: !card.artwork
                 width: parent.width - 28
-                text: card.prompts ? card.prompts.nextUpName : ""
-                textFormat: Text.PlainText
-                color: Theme.colors.onSurface
-                font.pixelSize: card.minimal ? 14 : 16
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-                maximumLineCount: card.minimal ? 2 : 4
-                elide: Text.ElideRight
+                textColor: Theme.colors.onSurface
             }
             Row {
                 width: parent.width - 28

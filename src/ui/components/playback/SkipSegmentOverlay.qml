@@ -14,7 +14,7 @@ Column {
     readonly property string style: prompts ? prompts.countdownStyle : "both"
     readonly property bool showRing: style === "progressBar" || style === "both"
     readonly property bool showTimer: style === "timer" || style === "both"
-    readonly property int secondsLeft: prompts && st ? prompts.skipSecondsLeft(st.positionMs) : 0
+    readonly property int secondsLeft: prompts ? prompts.skipSeconds : 0
     readonly property bool secondsInRing: showTimer && showRing && secondsLeft < 60
     property alias pill: pill
     spacing: 8
@@ -74,11 +74,17 @@ Column {
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
+            AnimeMarkerBadge {
+                anchors.verticalCenter: parent.verticalCenter
+                seriesId: root.prompts ? root.prompts.skipSeriesId : ""
+                itemId: root.prompts ? root.prompts.skipItemId : ""
+                scaleFactor: 0.9
+            }
             Text {
                 objectName: "skipEndsIn"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.showTimer && !root.secondsInRing
-                text: root.prompts && root.st ? root.prompts.skipEndsInText(root.st.positionMs) : ""
+                text: root.prompts ? root.prompts.skipEndsIn : ""
                 textFormat: Text.PlainText
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.5)
                 font.pixelSize: 13
@@ -86,7 +92,7 @@ Column {
             CountdownRing {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.showRing
-                fraction: root.prompts && root.st ? root.prompts.skipRemaining(root.st.positionMs) : 0
+                fraction: root.prompts ? root.prompts.skipProgress : 0
                 centreText: root.secondsInRing ? String(root.secondsLeft) : ""
             }
         }

@@ -17,4 +17,5 @@ list(APPEND TARVO_APP_QML
   ui/components/playback/PlayerTitleBlock.qml
   ui/components/playback/PausedDescriptionOverlay.qml
   ui/components/playback/TrickplayTile.qml
+  ui/components/playback/CastCrewDialog.qml
 )

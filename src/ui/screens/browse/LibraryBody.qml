@@ -242,18 +242,70 @@ FocusScope {
     }
 
     // ---- horizontal grid ----
+    // Pointer layouts (not phone, not TV): two arrows above the horizontal
+    // grid move it by 480 pixels; they never take the focus.
+    Row {
+        id: arrows
+        objectName: "libraryHorizontalArrows"
+        readonly property bool shown: body.viewModel && body.viewModel.state === 1 && !body.isTV
+                                      && !FocusEnvironment.isPhone && body.viewModel.scrollDirection === 1
+                                      && !body.viewModel.isSongsBrowse && !body.viewModel.isGrouping
+        visible: shown
+        height: shown ? 32 : 0
+        anchors.right: parent.right
+        anchors.rightMargin: 60
+        spacing: 4
+        function nudge(delta) {
+            const g = horizontalGrid
+            const min = g.originX - g.leftMargin
+            const max = Math.max(min, g.originX + g.contentWidth + g.rightMargin - g.width)
+            nudgeAnimation.to = Math.max(min, Math.min(max, g.contentX + delta))
+            nudgeAnimation.restart()
+        }
+        Repeater {
+            model: [{ icon: "chevron_left", delta: -480 }, { icon: "chevron_right", delta: 480 }]
+            delegate: Item {
+                required property var modelData
+                objectName: "libraryArrow_" + (modelData.delta < 0 ? "left" : "right")
+                width: 32
+                height: 32
+                SfSymbol {
+                    anchors.centerIn: parent
+                    icon: parent.modelData.icon
+                    size: 24
+                    color: arrowMouse.containsMouse ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.8)
+                }
+                MouseArea {
+                    id: arrowMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: arrows.nudge(parent.modelData.delta)
+                }
+            }
+        }
+        NumberAnimation {
+            id: nudgeAnimation
+            target: horizontalGrid
+            property: "contentX"
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
+    }
+
     GridView {
         id: horizontalGrid
         objectName: "libraryHorizontalGrid"
         readonly property var geometry: body.screenModel
             ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
-               body.screenModel.horizontalGeometry(body.height, body.compact, body.isTV))
+               body.screenModel.horizontalGeometry(body.height - arrows.height, body.compact, body.isTV))
             : ({})
         readonly property int rows: geometry.rows || 1
         visible: body.layoutName === "horizontal"
         flow: GridView.FlowTopToBottom
+        y: arrows.height
         width: body.width
-        height: body.height
+        height: body.height - y
         clip: true
         leftMargin: geometry.sidePadding || 0
         rightMargin: geometry.sidePadding || 0

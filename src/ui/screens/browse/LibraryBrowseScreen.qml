@@ -30,19 +30,22 @@ FocusScope {
         color: Theme.colors.background
     }
 
-    Image {
+    // The focused card's backdrop once the focus rested, faded in over the
+    // last one; blurred as the browsing blur setting asks (decoded smaller then).
+    readonly property bool backdropShown: !compact && !screen.hideBackdrops && screen.backdropUrl.length > 0
+    FullscreenBackdrop {
         objectName: "libraryBackdrop"
         anchors.fill: parent
-        visible: !page.compact && screen.backdropUrl.length > 0
+        visible: page.backdropShown
         source: visible ? screen.backdropUrl : ""
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        sourceSize.width: 1280
+        fadeDuration: 800
+        decodeWidth: screen.backdropBlur > 0 ? 640 : 1920
+        blurSigma: Math.min(screen.backdropBlur, 12)
     }
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.withOpacity(Theme.colors.background, screen.backdropUrl.length > 0 && !page.compact ? 115 / 255 : 191 / 255)
+        color: Theme.withOpacity(Theme.colors.background, page.backdropShown ? 115 / 255 : 191 / 255)
     }
 
     Column {

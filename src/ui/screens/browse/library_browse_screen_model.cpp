@@ -95,7 +95,7 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
         const QStringList tags = item.backdropImageTags();
         const QString url = tags.isEmpty() || !m_viewModel->client()
             ? QString()
-            : m_viewModel->client()->imageApi().getBackdropImageUrl(item.id(), 1280, 0, tags.first());
+            : m_viewModel->client()->imageApi().getBackdropImageUrl(item.id(), 1920, 0, tags.first());
         if (url != m_backdropUrl && !url.isEmpty()) {
             m_backdropUrl = url;
             emit backdropUrlChanged();
@@ -192,7 +192,9 @@ void LibraryBrowseScreenModel::build()
                                        PreferenceDeclarations::showMediaDetailsOnLibraryPage,
                                        PreferenceDeclarations::enableAdditionalRatings,
                                        PreferenceDeclarations::enabledRatings, PreferenceDeclarations::showRatingLabels,
-                                       PreferenceDeclarations::showRatingBadges);
+                                       PreferenceDeclarations::showRatingBadges,
+                                       PreferenceDeclarations::hideBackdropsInLibraries,
+                                       PreferenceDeclarations::browsingBackgroundBlurAmount);
     }
     if (m_route) {
         connect(m_route, &RoutePage::activeChanged, this, [this] {
@@ -481,6 +483,17 @@ bool LibraryBrowseScreenModel::ratingLabels() const
 bool LibraryBrowseScreenModel::ratingBadges() const
 {
     return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingBadges, true);
+}
+
+bool LibraryBrowseScreenModel::hideBackdrops() const
+{
+    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::hideBackdropsInLibraries, false);
+}
+
+int LibraryBrowseScreenModel::backdropBlur() const
+{
+    return int(preferenceOr<qint64>(m_services ? m_services->preferences : nullptr,
+                                    PreferenceDeclarations::browsingBackgroundBlurAmount, 10));
 }
 
 QString LibraryBrowseScreenModel::focusedId() const

@@ -130,6 +130,9 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString enabledRatings READ enabledRatings NOTIFY headerSettingsChanged)
     Q_PROPERTY(bool ratingLabels READ ratingLabels NOTIFY headerSettingsChanged)
     Q_PROPERTY(bool ratingBadges READ ratingBadges NOTIFY headerSettingsChanged)
+    // The backdrop behind the page: hidden by a setting, blurred by another.
+    Q_PROPERTY(bool hideBackdrops READ hideBackdrops NOTIFY headerSettingsChanged)
+    Q_PROPERTY(int backdropBlur READ backdropBlur NOTIFY headerSettingsChanged)
     Q_PROPERTY(QStringList focusedFacts READ focusedFacts NOTIFY focusedChanged)
     Q_PROPERTY(QString focusedStatus READ focusedStatus NOTIFY focusedChanged)
     Q_PROPERTY(QString focusedOfficialRating READ focusedOfficialRating NOTIFY focusedChanged)
@@ -180,6 +183,8 @@ public:
     QString enabledRatings() const;
     bool ratingLabels() const;
     bool ratingBadges() const;
+    bool hideBackdrops() const;
+    int backdropBlur() const;
     QString focusedStatus() const;
     QString focusedOfficialRating() const;
     QVariantMap focusedRatings() const;

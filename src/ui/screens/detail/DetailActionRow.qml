@@ -31,6 +31,31 @@ FocusScope {
         onNavigate: (location) => AppRouter.push(location)
     }
 
+    // The key of the control that last had the focus: when a rebuild takes
+    // its delegate away (Watched drops Restart), the focus goes back to the
+    // same key, else to the primary button, instead of being lost.
+    property string lastFocusedKey: ""
+    function restoreFocus() {
+        if (!root.activeFocus || !root.Window.window || root.Window.window.activeFocusItem !== root)
+            return
+        const lists = [firstRepeater, overflowRepeater]
+        for (let l = 0; l < lists.length; ++l) {
+            for (let i = 0; i < lists[l].count; ++i) {
+                const item = lists[l].itemAt(i)
+                if (item && item.entryKey === root.lastFocusedKey && item.visible) {
+                    item.forceActiveFocus()
+                    return
+                }
+            }
+        }
+        if (root.primary)
+            root.primary.forceActiveFocus()
+    }
+    Connections {
+        target: rowModel
+        function onRowChanged() { Qt.callLater(root.restoreFocus) }
+    }
+
     function lead(target) {
         const kind = target.kind
         let item = null
@@ -73,7 +98,9 @@ FocusScope {
         property bool lit: false
         property color litColor: "white"
         property bool primaryButton: false
+        property string entryKey: ""
         signal activated()
+        onActiveFocusChanged: if (activeFocus) root.lastFocusedKey = entryKey
         activeFocusOnTab: true
         width: buttonRow.implicitWidth + (primaryButton ? 40 : 28)
         height: 48
@@ -124,6 +151,7 @@ FocusScope {
                     required property string key
                     required property var model
                     objectName: model.primary ? "detailPlayButton" : "detailAction_" + key
+                    entryKey: key
                     focus: index === 0
                     label: model.label
                     icon: model.icon
@@ -138,6 +166,7 @@ FocusScope {
             RowButton {
                 id: more
                 objectName: "detailMoreButton"
+                entryKey: "more"
                 visible: rowModel.hasMore
                 label: rowModel.moreLabel
                 icon: rowModel.moreIcon
@@ -160,6 +189,7 @@ FocusScope {
                     required property string key
                     required property var model
                     objectName: "detailAction_" + key
+                    entryKey: key
                     label: model.label
                     icon: model.icon
                     lit: model.lit

@@ -193,6 +193,33 @@ FocusScope {
         }
     }
 
+    // Full-picture thumbnails: while scrubbing, the frame covers the video,
+    // fitted by the zoom mode.
+    Rectangle {
+        id: fullPreview
+        objectName: "fullPicturePreview"
+        readonly property var loader: page.ready ? page.st.trickplay : null
+        readonly property real at: page.ready && page.st.seekBar.scrubbing ? page.st.seekBar.previewPositionMs : -1
+        readonly property string zoom: page.ready ? page.st.zoomMode : "fit"
+        readonly property real frameAspect: loader ? loader.aspect : 0.5625
+        visible: loader !== null && loader.available && loader.fullPicture && at >= 0
+        anchors.fill: parent
+        color: "black"
+        clip: true
+        TrickplayTile {
+            readonly property bool byWidth: zoom === "autoCrop" ? parent.height / parent.width < fullPreview.frameAspect
+                                                                : parent.height / parent.width >= fullPreview.frameAspect
+            readonly property string zoom: fullPreview.zoom
+            anchors.centerIn: parent
+            width: zoom === "stretch" || byWidth ? parent.width : parent.height / fullPreview.frameAspect
+            height: zoom === "stretch" || !byWidth ? parent.height : parent.width * fullPreview.frameAspect
+            source: fullPreview.visible ? fullPreview.loader.sheetSource(fullPreview.at) : ""
+            tileRect: fullPreview.visible ? fullPreview.loader.tileRect(fullPreview.at) : Qt.rect(0, 0, 0, 0)
+            columns: fullPreview.loader ? fullPreview.loader.columns : 1
+            rows: fullPreview.loader ? fullPreview.loader.rows : 1
+        }
+    }
+
     // The title and description while paused (beneath the controls).
     PausedDescriptionOverlay {
         anchors.fill: parent
@@ -290,38 +317,74 @@ FocusScope {
             st: page.tv ? page.st : null
         }
 
-        // The seek thumbnail over the bar while scrubbing or hovering.
-        Rectangle {
+        // The seek thumbnails over the bar while scrubbing or hovering: one
+        // tile, or a strip with the current one framed, sized and placed by
+        // the viewer's choices; they rise into the free space above the bar.
+        Item {
             id: seekPreview
             objectName: "seekPreview"
             readonly property var loader: page.ready ? page.st.trickplay : null
             readonly property real at: page.ready ? page.st.seekBar.previewPositionMs : -1
             readonly property var bar: page.tv ? tvOverlay : bottomBar
-            visible: loader !== null && loader.available && at >= 0 && page.ready && page.st.seekBar.previewPositionMs >= 0
-            width: Math.round(Math.min(page.width * 0.3, 480))
-            height: Math.round(width * (loader ? loader.aspect : 0.5625))
-            readonly property real fraction: page.ready && page.st.seekBar.maximum > 0 ? at / page.st.seekBar.maximum : 0
-            x: Math.max(8, Math.min(page.width - width - 8, 16 + fraction * (page.width - 32) - width / 2))
-            y: bar.y - height - 12
-            color: "black"
-            radius: 8
-            border.width: 2
-            border.color: Theme.colors.accent
-            TrickplayTile {
-                anchors.fill: parent
-                anchors.margins: 2
-                source: seekPreview.visible ? seekPreview.loader.sheetSource(seekPreview.at) : ""
-                tileRect: seekPreview.visible ? seekPreview.loader.tileRect(seekPreview.at) : Qt.rect(0, 0, 0, 0)
-                columns: seekPreview.loader ? seekPreview.loader.columns : 1
-                rows: seekPreview.loader ? seekPreview.loader.rows : 1
+            readonly property real freeHeight: page.height - bar.height - topBar.height
+            visible: loader !== null && loader.available && !loader.fullPicture && at >= 0
+            x: 16
+            width: page.width - 32
+            height: loader ? loader.previewTileHeight : 0
+            y: bar.y - 8 - height - (loader ? loader.previewTravel : 0)
+            function place() {
+                if (visible)
+                    loader.placePreview(at, width, freeHeight)
             }
-            Text {
-                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 4 }
-                text: page.ready ? page.st.seekBar.aboveCenter : ""
-                textFormat: Text.PlainText
-                color: "#B3FFFFFF"
-                font.pixelSize: 12
-                visible: text.length > 0
+            onAtChanged: place()
+            onVisibleChanged: place()
+            onWidthChanged: place()
+            onFreeHeightChanged: place()
+            Row {
+                x: seekPreview.loader ? seekPreview.loader.previewLeft : 0
+                spacing: 4
+                Repeater {
+                    model: seekPreview.loader ? seekPreview.loader.previewTiles : null
+                    delegate: Rectangle {
+                        id: chrome
+                        required property var model
+                        readonly property bool current: model.offset === 0
+                        objectName: current ? "seekPreviewCurrent" : "seekPreviewTile"
+                        width: seekPreview.loader.previewTileWidth
+                        height: seekPreview.loader.previewTileHeight
+                        opacity: model.source.length > 0 ? 1 : 0
+                        color: "black"
+                        radius: Theme.isPixel ? 0 : 8
+                        border.width: current ? 2 : (Theme.borders.cardBorder ? Theme.borders.cardBorder.width : 0)
+                        border.color: current ? Theme.colors.accent
+                                              : (Theme.borders.cardBorder ? Theme.borders.cardBorder.color : "transparent")
+                        TrickplayTile {
+                            anchors.fill: parent
+                            anchors.margins: chrome.border.width
+                            source: chrome.model.source
+                            tileRect: Qt.rect(chrome.model.tileX, chrome.model.tileY, chrome.model.tileWidth, chrome.model.tileHeight)
+                            columns: seekPreview.loader.columns
+                            rows: seekPreview.loader.rows
+                        }
+                        Rectangle {
+                            visible: chrome.current && timeLabel.text.length > 0
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: chrome.border.width }
+                            height: timeLabel.implicitHeight + 10
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: "transparent" }
+                                GradientStop { position: 1; color: "#BF000000" }
+                            }
+                            Text {
+                                id: timeLabel
+                                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 4 }
+                                text: page.ready ? page.st.seekBar.aboveCenter : ""
+                                textFormat: Text.PlainText
+                                color: "#B3FFFFFF"
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                }
             }
         }
     }
@@ -384,6 +447,10 @@ FocusScope {
         }
     }
     KeyboardShortcutsDialog { id: shortcutsDialog }
+    CastCrewDialog {
+        id: castDialog
+        panels: page.ready ? page.st.panels : null
+    }
     Connections {
         target: page.ready ? page.st.panels : null
         function onPickerRequested(kind, title, options, selected) {
@@ -399,6 +466,15 @@ FocusScope {
         function onStreamInfoOpened(title) {
             streamInfo.title = title
             streamInfo.open()
+        }
+        function onCastOpened() { castDialog.open() }
+        // The person's page opens above the player once the panel is gone.
+        function onPersonPageRequested(route) {
+            castDialog.closeWith(undefined)
+            Qt.callLater(() => {
+                if (page.ready)
+                    AppRouter.push(route)
+            })
         }
     }
 

@@ -7,6 +7,7 @@
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/qml_key_input.h"
+#include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/video_player_state.h"
 
 #include <algorithm>
@@ -152,6 +153,7 @@ OsdControls::OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std
 {
     // The row reads the item, the screen's state and the viewer's lists.
     connect(&m_manager.queue(), &QueueService::queueChanged, this, &OsdControls::rebuild);
+    connect(&m_manager.queue(), &QueueService::recordUpdated, this, &OsdControls::rebuild);
     connect(&m_manager, &PlaybackManager::resolutionChanged, this, &OsdControls::rebuild);
     connect(&m_manager.state(), &PlayerState::speedChanged, this, &OsdControls::rebuild);
     connect(&m_screen, &VideoPlayerState::volumeChanged, this, &OsdControls::rebuild);
@@ -379,7 +381,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
     }
     case OsdButton::audio: return control(QStringLiteral("audiotrack"), l10n.audioLabel());
     case OsdButton::castAndCrew:
-        if (!aggregated || !nonEmptyList(item->raw(), "People"))
+        if (!aggregated || !m_screen.panels() || !m_screen.panels()->hasCastCrew(*item))
             return std::nullopt;
         return control(QStringLiteral("people_outline"), l10n.castAndCrew());
     case OsdButton::cast:

@@ -186,9 +186,12 @@ signals:
     // "castControls", "syncPlay").
     void actionRequested(const QString &id);
 
+public:
+    // Reads the row again (the screen learned the item's cast and crew).
+    void rebuild();
+
 private:
     PlayerLayout layout() const;
-    void rebuild();
     void publish() { m_notifier.publish(); }
     std::optional<OsdControl> build(OsdButton button, const std::optional<QueueEntry> &item,
                                     const QSet<QString> &hidden) const;

@@ -7,8 +7,11 @@
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+#include "data/models/media_segment.h"
+#include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
+#include "ui/navigation/destinations.h"
 #include "ui/screens/playback/osd_controls.h"
 
 #include <signal_wait/await_signal_once.h>
@@ -61,7 +64,32 @@ QString streamName(const Json &stream, const AppLocalizations &l10n)
     return l10n.unknown();
 }
 
+bool hasPeople(const Json &raw)
+{
+    const Json *people = jsonread::find(raw, "People");
+    return people && people->is_array() && !people->empty();
+}
+
 } // namespace
+
+namespace panels {
+
+CastPersonCard castPersonCard(const Json &person,
+                              const std::function<QString(const QString &id, const QString &tag)> &imageFor)
+{
+    CastPersonCard card;
+    card.personId = jsonread::idText(jsonread::find(person, "Id")).value_or(QString());
+    card.name = jsonread::str(person, "Name");
+    card.subtitle = jsonread::str(person, "Role");
+    if (card.subtitle.isEmpty())
+        card.subtitle = jsonread::str(person, "Type");
+    const QString tag = jsonread::str(person, "PrimaryImageTag");
+    if (!card.personId.isEmpty() && !tag.isEmpty() && imageFor)
+        card.imageUrl = imageFor(card.personId, tag);
+    return card;
+}
+
+} // namespace panels
 
 PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
                            PlayerPanelHooks hooks, QObject *parent)
@@ -70,7 +98,12 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
                                                         RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
                                                         RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
                                                         RecordListModel<StreamInfoLine>::field("highlight", &StreamInfoLine::highlight)},
-                                                       this))
+                                                       this)),
+      m_castCards(new RecordListModel<CastPersonCard>({RecordListModel<CastPersonCard>::field("personId", &CastPersonCard::personId),
+                                                       RecordListModel<CastPersonCard>::field("name", &CastPersonCard::name),
+                                                       RecordListModel<CastPersonCard>::field("subtitle", &CastPersonCard::subtitle),
+                                                       RecordListModel<CastPersonCard>::field("imageUrl", &CastPersonCard::imageUrl)},
+                                                      this))
 {
     if (m_hooks.mediaKit)
         connect(m_hooks.mediaKit.get(), &MediaKitPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
@@ -354,7 +387,164 @@ QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
     } catch (const std::exception &error) {
         if (!life.expired() && m_hooks.playbackError)
             m_hooks.playbackError(QString::fromUtf8(error.what()));
+        co_return;
     }
+    if (life.expired())
+        co_return;
+    updateRecord(entry, [favorite](Json &raw) {
+        if (!raw["UserData"].is_object())
+            raw["UserData"] = Json::object();
+        raw["UserData"]["IsFavorite"] = favorite;
+    });
+}
+
+void PlayerPanels::updateRecord(const QueueEntry &entry, const std::function<void(Json &)> &change)
+{
+    Json raw = entry.raw().is_object() ? entry.raw() : Json::object();
+    // The queue may have moved on: the entry is looked up by its place, and
+    // its latest record is the one changed.
+    for (const QueueEntry &e : m_manager.queue().items())
+        if (e.isSameEntry(entry))
+            raw = e.raw();
+    change(raw);
+    m_manager.queue().updateRecord(entry, std::move(raw));
+}
+
+// ---- chapters -------------------------------------------------------------------------
+
+void PlayerPanels::itemChanged()
+{
+    applyChapters();
+    if (const std::optional<QueueEntry> entry = m_manager.currentItem())
+        ensureChapters(*entry);
+}
+
+void PlayerPanels::applyChapters()
+{
+    const std::optional<QueueEntry> entry = m_manager.currentItem();
+    std::vector<ChapterEntry> chapters;
+    if (entry && entry->kind() == QueueEntry::Kind::item)
+        chapters = chaptersForRaw(entry->raw());
+    else if (entry && entry->kind() == QueueEntry::Kind::itemMap)
+        if (const std::optional<Json> offline = m_manager.currentOfflineMetadata())
+            chapters = chaptersForRaw(*offline);
+    QList<qint64> starts;
+    for (std::int64_t s : chapterStartsMs(chapters))
+        starts << s;
+    m_manager.setChapterStarts(std::move(starts));
+}
+
+QCoro::Task<void> PlayerPanels::ensureChapters(QueueEntry entry)
+{
+    if (entry.kind() != QueueEntry::Kind::item || entry.id().isEmpty() || entry.isPreroll())
+        co_return;
+    const Json *listed = jsonread::find(entry.raw(), "Chapters");
+    if ((listed && listed->is_array() && !listed->empty()) || m_chapterFetchRequested.contains(entry.id()))
+        co_return;
+    m_chapterFetchRequested.insert(entry.id());
+    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    if (!client)
+        co_return;
+    const std::weak_ptr<int> life = m_life;
+    std::vector<Json> chapters = co_await fetchChapters(*client, entry.id());
+    if (life.expired() || chapters.empty())
+        co_return;
+    updateRecord(entry, [&chapters](Json &raw) { raw["Chapters"] = Json(chapters); });
+    const std::optional<QueueEntry> current = m_manager.currentItem();
+    if (current && current->isSameEntry(entry))
+        applyChapters();
+}
+
+// ---- cast and crew --------------------------------------------------------------------
+
+bool PlayerPanels::hasCastCrew(const QueueEntry &entry) const
+{
+    if (entry.kind() != QueueEntry::Kind::item)
+        return false;
+    if (hasPeople(entry.raw()))
+        return true;
+    return !entry.id().isEmpty() && entry.id() == m_castItemId && !m_castHeld.empty();
+}
+
+void PlayerPanels::refreshCastIfNeeded()
+{
+    const std::optional<QueueEntry> entry = m_manager.currentItem();
+    if (!entry || entry->kind() != QueueEntry::Kind::item || entry->id().isEmpty() || entry->id() == m_castItemId)
+        return;
+    m_castItemId = entry->id();
+    const bool had = !m_castHeld.empty();
+    m_castHeld.clear();
+    if (had)
+        emit castChanged();
+    prefetchCast(*entry);
+}
+
+QCoro::Task<void> PlayerPanels::prefetchCast(QueueEntry entry)
+{
+    const std::weak_ptr<int> life = m_life;
+    std::vector<Json> people = co_await resolveCastPeople(entry);
+    if (life.expired() || m_castItemId != entry.id())
+        co_return;
+    m_castHeld = std::move(people);
+    emit castChanged();
+}
+
+QCoro::Task<std::vector<Json>> PlayerPanels::resolveCastPeople(QueueEntry entry)
+{
+    if (hasPeople(entry.raw()))
+        co_return jsonread::listOfMaps(jsonread::find(entry.raw(), "People"));
+    if (!entry.id().isEmpty() && entry.id() == m_castItemId && !m_castHeld.empty())
+        co_return m_castHeld;
+    const QString id = entry.type() == QLatin1String("Episode") ? entry.seriesId() : entry.id();
+    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    if (id.isEmpty() || !client)
+        co_return std::vector<Json>{};
+    try {
+        ItemsApi &items = client->itemsApi();
+        const Json item = co_await items.getItem(id);
+        co_return jsonread::listOfMaps(jsonread::find(item, "People"));
+    } catch (const std::exception &error) {
+        qCDebug(lcPlayerPanels) << "no cast and crew:" << error.what();
+        co_return std::vector<Json>{};
+    }
+}
+
+void PlayerPanels::openCast()
+{
+    if (const std::optional<QueueEntry> entry = m_manager.currentItem(); entry && entry->kind() == QueueEntry::Kind::item)
+        showCast(*entry);
+}
+
+QCoro::Task<void> PlayerPanels::showCast(QueueEntry entry)
+{
+    const std::weak_ptr<int> life = m_life;
+    const std::vector<Json> people = co_await resolveCastPeople(entry);
+    if (life.expired() || people.empty())
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
+    auto imageFor = [client](const QString &id, const QString &tag) -> QString {
+        return client ? client->imageApi().getPrimaryImageUrl(id, std::nullopt, 200, tag) : QString();
+    };
+    QList<CastPersonCard> cards;
+    for (const Json &person : people)
+        cards << panels::castPersonCard(person, imageFor);
+    m_castCards->setRows(cards);
+    m_castServerId = entry.serverId();
+    emit castOpened();
+    showControls();
+}
+
+void PlayerPanels::openPerson(int row)
+{
+    const QList<CastPersonCard> &cards = m_castCards->rows();
+    if (row < 0 || row >= cards.size() || cards[row].personId.isEmpty())
+        return;
+    if (m_hooks.isPlaying && m_hooks.isPlaying() && m_hooks.pause)
+        m_hooks.pause();
+    Destinations::ItemOptions options;
+    if (!m_castServerId.isEmpty())
+        options.serverId = m_castServerId;
+    emit personPageRequested(Destinations::item(cards[row].personId, options));
 }
 
 } // namespace tarvo

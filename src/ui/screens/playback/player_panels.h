@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -47,7 +48,29 @@ struct PlayerPanelHooks {
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
     // Waits for a subtitle stream the item did not list; none after the last poll.
     std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> awaitNewSubtitle;
+    std::function<bool()> isPlaying;
+    std::function<void()> pause;
 };
+
+// One round card of the cast-and-crew panel.
+struct CastPersonCard {
+    // Empty: the card is shown but cannot be focused or opened.
+    QString personId;
+    QString name;
+    // The role, else the kind of credit ("Director"), else empty.
+    QString subtitle;
+    // The server's image address (the view loads it with the session's
+    // credentials); empty without an image.
+    QString imageUrl;
+    bool operator==(const CastPersonCard &) const = default;
+};
+
+namespace panels {
+// imageFor gives the address of a person's primary image (id, tag); it is
+// asked only when the person has both.
+CastPersonCard castPersonCard(const Json &person,
+                              const std::function<QString(const QString &id, const QString &tag)> &imageFor);
+} // namespace panels
 
 // One line of the playback information panel: a section heading or a row.
 struct StreamInfoLine {
@@ -73,6 +96,7 @@ class PlayerPanels : public QObject {
     Q_PROPERTY(RecordListModelBase *streamInfo READ streamInfo CONSTANT)
     Q_PROPERTY(bool statsShown READ statsShown NOTIFY statsShownChanged)
     Q_PROPERTY(bool shortcutsAction READ shortcutsAction CONSTANT)
+    Q_PROPERTY(RecordListModelBase *castPeople READ castPeople CONSTANT)
 
 public:
     PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences, PlayerPanelHooks hooks,
@@ -86,6 +110,18 @@ public:
     bool statsShown() const;
     bool shortcutsAction() const { return m_hooks.desktopLayout && m_hooks.desktopLayout(); }
     const std::optional<StreamPicker> &openPicker() const { return m_picker; }
+    RecordListModelBase *castPeople() const { return m_castCards; }
+
+    // A new current entry: its chapters go to the manager, and are fetched
+    // once per item when its record has none.
+    void itemChanged();
+    // Per position update: the cast and crew follow the current item.
+    void refreshCastIfNeeded();
+    // The controls row offers the cast-and-crew panel for the entry.
+    bool hasCastCrew(const QueueEntry &entry) const;
+    // The people of an item: its own, else those held for it, else those of
+    // the item (an episode: its series) on the server; empty on any failure.
+    QCoro::Task<std::vector<Json>> resolveCastPeople(QueueEntry entry);
 
     // The current stream list: the stream's, else the offline copy's.
     Json currentStreams() const;
@@ -103,6 +139,10 @@ public:
     Q_INVOKABLE double stepDelay(double current, double step) const;
     Q_INVOKABLE void toggleStats();
     Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void openCast();
+    // A card of the panel: pauses a playing item and asks for the person's
+    // page (nothing for a person without an id).
+    Q_INVOKABLE void openPerson(int row);
 
     // The remote search, choice, download and selection of a subtitle.
     QCoro::Task<void> downloadRemoteSubtitles(QueueEntry entry, std::vector<Json> subtitleStreams,
@@ -117,6 +157,11 @@ signals:
     void streamInfoOpened(const QString &title);
     // A choice of a picker the screen waits on (remote results).
     void remoteChoiceMade();
+    void castOpened();
+    // Push the route above the player (after the panel closed).
+    void personPageRequested(const QString &route);
+    // The held cast and crew moved (the controls row may change).
+    void castChanged();
 
 private:
     void openStreams(bool audio);
@@ -125,6 +170,12 @@ private:
     void showControls() { if (m_hooks.showControls) m_hooks.showControls(); }
     bool runMutation(std::function<QCoro::Task<void>()> action);
     QCoro::Task<void> changeFavorite(QueueEntry entry, bool favorite);
+    void applyChapters();
+    QCoro::Task<void> ensureChapters(QueueEntry entry);
+    QCoro::Task<void> prefetchCast(QueueEntry entry);
+    QCoro::Task<void> showCast(QueueEntry entry);
+    // Writes a change into the entry's record in the queue.
+    void updateRecord(const QueueEntry &entry, const std::function<void(Json &)> &change);
     void publish() { m_notifier.publish(); }
 
     PlaybackManager &m_manager;
@@ -136,6 +187,11 @@ private:
     Json m_chapters = Json::array();
     QVariant m_remoteChoice;
     RecordListModel<StreamInfoLine> *m_streamInfo;
+    QSet<QString> m_chapterFetchRequested;
+    QString m_castItemId;
+    std::vector<Json> m_castHeld;
+    QString m_castServerId;
+    RecordListModel<CastPersonCard> *m_castCards;
     PropertyNotifier m_notifier{this};
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

@@ -95,6 +95,18 @@ qint64 PlayerPrompts::segmentStartMs() const
     return m_activeSegment ? m_activeSegment->start.count() / 1000 : 0;
 }
 
+QString PlayerPrompts::skipItemId() const
+{
+    const std::optional<QueueEntry> current = m_manager.currentItem();
+    return m_activeSegment && current && current->kind() == QueueEntry::Kind::item ? current->id() : QString();
+}
+
+QString PlayerPrompts::skipSeriesId() const
+{
+    const std::optional<QueueEntry> current = m_manager.currentItem();
+    return m_activeSegment && current && current->kind() == QueueEntry::Kind::item ? current->seriesId() : QString();
+}
+
 qint64 PlayerPrompts::segmentEndMs() const { return m_activeSegment ? m_activeSegment->end.count() / 1000 : 0; }
 
 QString PlayerPrompts::nextUpName() const
@@ -180,8 +192,17 @@ void PlayerPrompts::itemChanged()
     publish();
 }
 
+void PlayerPrompts::setPosition(qint64 positionMs)
+{
+    if (positionMs == m_positionMs)
+        return;
+    m_positionMs = positionMs;
+    publish();
+}
+
 void PlayerPrompts::positionUpdate(qint64 positionMs)
 {
+    setPosition(positionMs);
     if (m_hooks.isScrubbing && m_hooks.isScrubbing())
         return;
     checkSegments(positionMs);

@@ -75,10 +75,20 @@ class PlayerPrompts : public QObject {
     Q_PROPERTY(QString skipLabel READ skipLabel NOTIFY skipPromptChanged)
     Q_PROPERTY(qint64 segmentStartMs READ segmentStartMs NOTIFY skipPromptChanged)
     Q_PROPERTY(qint64 segmentEndMs READ segmentEndMs NOTIFY skipPromptChanged)
+    // The prompt's countdown at the playback position: the fraction of the
+    // segment left, its whole seconds and "Ends in 1:30".
+    Q_PROPERTY(double skipProgress READ skipProgress NOTIFY skipProgressChanged)
+    Q_PROPERTY(qint64 skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
+    Q_PROPERTY(QString skipEndsIn READ skipEndsIn NOTIFY skipEndsInChanged)
     Q_PROPERTY(bool nextUpVisible READ nextUpVisible NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpName READ nextUpName NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpCode READ nextUpCode NOTIFY nextUpChanged)
     Q_PROPERTY(QString nextUpImage READ nextUpImage NOTIFY nextUpChanged)
+    // The items whose anime markers the card and the prompt show.
+    Q_PROPERTY(QString nextUpItemId READ nextUpItemId NOTIFY nextUpChanged)
+    Q_PROPERTY(QString nextUpSeriesId READ nextUpSeriesId NOTIFY nextUpChanged)
+    Q_PROPERTY(QString skipItemId READ skipItemId NOTIFY skipPromptChanged)
+    Q_PROPERTY(QString skipSeriesId READ skipSeriesId NOTIFY skipPromptChanged)
     Q_PROPERTY(bool nextUpMinimal READ nextUpMinimal NOTIFY nextUpChanged)
     Q_PROPERTY(qint64 nextUpCountdownMs READ nextUpCountdownMs NOTIFY nextUpChanged)
     // Bumped for every presentation: the card restarts its countdown.
@@ -100,12 +110,19 @@ public:
     QString skipLabel() const;
     qint64 segmentStartMs() const;
     qint64 segmentEndMs() const;
+    double skipProgress() const { return skipRemaining(m_positionMs); }
+    qint64 skipSeconds() const { return skipSecondsLeft(m_positionMs); }
+    QString skipEndsIn() const { return skipEndsInText(m_positionMs); }
     std::optional<MediaSegment> activeSegment() const { return m_activeSegment; }
     std::optional<std::chrono::milliseconds> skipTarget() const { return m_skipTarget; }
     bool nextUpVisible() const { return m_nextUpVisible; }
     QString nextUpName() const;
     QString nextUpCode() const;
     QString nextUpImage() const { return m_nextUpImage.value_or(QString()); }
+    QString nextUpItemId() const { return m_nextUpItem ? m_nextUpItem->id() : QString(); }
+    QString nextUpSeriesId() const { return m_nextUpItem ? m_nextUpItem->seriesId() : QString(); }
+    QString skipItemId() const;
+    QString skipSeriesId() const;
     bool nextUpMinimal() const;
     qint64 nextUpCountdownMs() const;
     int nextUpGeneration() const { return m_nextUpGeneration; }
@@ -121,6 +138,9 @@ public:
     void itemChanged();
     // One position update of the item.
     void positionUpdate(qint64 positionMs);
+    // Every position the player reports (also while the bar is dragged): the
+    // prompt's countdown follows it.
+    void setPosition(qint64 positionMs);
     // Play and pause toggles, seeks and committed scrubs.
     void noteInteraction() { m_itemsSinceInteraction = 0; }
 
@@ -159,6 +179,9 @@ public:
 
 signals:
     void skipPromptChanged();
+    void skipProgressChanged();
+    void skipSecondsChanged();
+    void skipEndsInChanged();
     void nextUpChanged();
     void stillWatchingShownChanged();
     void countdownStyleChanged();
@@ -199,6 +222,7 @@ private:
     int m_itemsSinceInteraction = 0;
     QString m_lastCountedItem;
     std::optional<qint64> m_suppressedUntil;
+    qint64 m_positionMs = 0;
     bool m_stillWatchingShown = false;
     int m_stillWatchingAnswer = -1;
 

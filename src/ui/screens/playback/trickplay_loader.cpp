@@ -63,8 +63,24 @@ QPointF previewLogoAlignment(std::int64_t n)
 
 TrickplayLoader::TrickplayLoader(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
                                  TrickplayLoaderHooks hooks, QObject *parent)
-    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks))
+    : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_hooks(std::move(hooks)),
+      m_previewTiles(new RecordListModel<TrickplayPreviewTile>(
+          {RecordListModel<TrickplayPreviewTile>::field("offset", &TrickplayPreviewTile::offset),
+           RecordListModel<TrickplayPreviewTile>::field("source", &TrickplayPreviewTile::source),
+           RecordListModel<TrickplayPreviewTile>::field("tileX", &TrickplayPreviewTile::tileX),
+           RecordListModel<TrickplayPreviewTile>::field("tileY", &TrickplayPreviewTile::tileY),
+           RecordListModel<TrickplayPreviewTile>::field("tileWidth", &TrickplayPreviewTile::tileWidth),
+           RecordListModel<TrickplayPreviewTile>::field("tileHeight", &TrickplayPreviewTile::tileHeight)},
+          this))
 {
+    m_preferences->watch(this, [this] { emit infoChanged(); }, PreferenceDeclarations::trickPlayMode);
+}
+
+bool TrickplayLoader::available() const { return m_info.has_value() && !previewsOff(); }
+
+bool TrickplayLoader::fullPicture() const
+{
+    return m_preferences->get(PreferenceDeclarations::trickPlayMode) == pref::TrickplayMode::full;
 }
 
 TrickplayLoader::~TrickplayLoader() = default;
@@ -219,6 +235,50 @@ QRectF TrickplayLoader::tileRect(qint64 positionMs) const
     const TrickplayTileResolution tile = m_info->resolveTile(std::chrono::milliseconds(std::max<qint64>(positionMs, 0)));
     return QRectF(tile.sourceRect.left, tile.sourceRect.top, tile.sourceRect.right - tile.sourceRect.left,
                   tile.sourceRect.bottom - tile.sourceRect.top);
+}
+
+void TrickplayLoader::placePreview(qint64 positionMs, double barWidth, double freeHeight)
+{
+    QList<TrickplayPreviewTile> tiles;
+    const qint64 duration = m_manager.state().durationMs();
+    if (available() && duration > 0) {
+        // At or past the end, the thumbnail of the last millisecond.
+        positionMs = std::clamp<qint64>(positionMs, 0, duration - 1);
+        TrickplayPreviewInputs in;
+        in.followsPosition = m_preferences->get(PreferenceDeclarations::trickPlayFollowScrubPosition);
+        in.stripMode = m_preferences->get(PreferenceDeclarations::trickPlayMode) == pref::TrickplayMode::strip;
+        in.scalePercent = int(m_preferences->get(PreferenceDeclarations::trickPlayPreviewScalePercent));
+        in.position = std::chrono::milliseconds(positionMs);
+        in.stripStepMs = std::max<qint64>(m_preferences->get(PreferenceDeclarations::skipForwardLength), 1);
+        in.duration = std::chrono::milliseconds(duration);
+        in.frameAspect = aspect();
+        in.durationMs = double(duration);
+        in.positionMs = double(positionMs);
+        in.availableHeight = freeHeight;
+        in.stripOverscan = 16;
+        in.availableWidth = barWidth;
+        in.verticalPercent = int(m_preferences->get(PreferenceDeclarations::trickPlayVerticalPositionPercent));
+        m_plan = TrickplayPreviewLayout::plan(in);
+        for (int offset = -m_plan.slotsBefore; offset <= m_plan.slotsAfter; ++offset) {
+            TrickplayPreviewTile tile;
+            tile.offset = offset;
+            const auto slot = m_plan.slotsByOffset.find(offset);
+            if (slot != m_plan.slotsByOffset.end() && slot->second.position) {
+                const qint64 at = std::min<qint64>(slot->second.position->count() / 1000, duration - 1);
+                tile.source = sheetSource(at);
+                const QRectF rect = tileRect(at);
+                tile.tileX = rect.x();
+                tile.tileY = rect.y();
+                tile.tileWidth = rect.width();
+                tile.tileHeight = rect.height();
+            }
+            tiles << tile;
+        }
+    } else {
+        m_plan = {};
+    }
+    m_previewTiles->setRows(tiles);
+    emit previewPlaced();
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "data/models/trickplay_info.h"
 #include "playback_core/queue_entry.h"
+#include "util/models/record_list_model.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,6 +38,15 @@ QPointF previewLogoAlignment(std::int64_t n);
 
 } // namespace trickplay
 
+// One thumbnail of the seek preview: its offset from the current one, its
+// sheet (empty: the slot keeps its place but shows nothing) and the tile in it.
+struct TrickplayPreviewTile {
+    int offset = 0;
+    QString source;
+    double tileX = 0, tileY = 0, tileWidth = 0, tileHeight = 0;
+    bool operator==(const TrickplayPreviewTile &) const = default;
+};
+
 // What the loader needs besides the playback manager.
 struct TrickplayLoaderHooks {
     // The server client of a queue entry (its own server, else the active one).
@@ -65,6 +75,16 @@ class TrickplayLoader : public QObject {
     Q_PROPERTY(int columns READ columns NOTIFY infoChanged)
     Q_PROPERTY(int rows READ rows NOTIFY infoChanged)
     Q_PROPERTY(double aspect READ aspect NOTIFY infoChanged)
+    // The viewer's preview: one frame over the whole picture while scrubbing.
+    Q_PROPERTY(bool fullPicture READ fullPicture NOTIFY infoChanged)
+    // The placed seek preview (placePreview): the tiles of the strip (one
+    // outside strip mode), where the strip starts within the bar's width,
+    // the tile size and how far it rises. They change together.
+    Q_PROPERTY(RecordListModelBase *previewTiles READ previewTiles CONSTANT)
+    Q_PROPERTY(double previewLeft READ previewLeft NOTIFY previewPlaced)
+    Q_PROPERTY(double previewTileWidth READ previewTileWidth NOTIFY previewPlaced)
+    Q_PROPERTY(double previewTileHeight READ previewTileHeight NOTIFY previewPlaced)
+    Q_PROPERTY(double previewTravel READ previewTravel NOTIFY previewPlaced)
 
 public:
     static constexpr int kThumbnailSetWidth = 320;
@@ -73,11 +93,18 @@ public:
                     QObject *parent = nullptr);
     ~TrickplayLoader() override;
 
-    bool available() const { return m_info.has_value(); }
+    // A description is loaded and the viewer has not turned previews off.
+    bool available() const;
     int columns() const { return m_info && !m_info->usesIndividualFrames() ? int(m_info->tileWidth) : 1; }
     int rows() const { return m_info && !m_info->usesIndividualFrames() ? int(m_info->tileHeight) : 1; }
     // Frame height over width.
     double aspect() const { return m_info && m_info->width > 0 ? double(m_info->height) / double(m_info->width) : 9.0 / 16.0; }
+    bool fullPicture() const;
+    RecordListModelBase *previewTiles() const { return m_previewTiles; }
+    double previewLeft() const { return m_plan.left; }
+    double previewTileWidth() const { return m_plan.tileWidth; }
+    double previewTileHeight() const { return m_plan.tileHeight; }
+    double previewTravel() const { return m_plan.verticalTravel; }
     const std::optional<TrickplayInfo> &info() const { return m_info; }
     std::optional<QString> mediaSourceId() const { return m_mediaSourceId; }
     const QSet<std::int64_t> &requested() const { return m_requested; }
@@ -99,9 +126,14 @@ public:
     // previews).
     Q_INVOKABLE QString sheetSource(qint64 positionMs) const;
     Q_INVOKABLE QRectF tileRect(qint64 positionMs) const;
+    // Lays the seek preview out for a position over a bar of that width with
+    // that much free height above it, by the viewer's size, position, follow
+    // and strip choices.
+    Q_INVOKABLE void placePreview(qint64 positionMs, double barWidth, double freeHeight);
 
 signals:
     void infoChanged();
+    void previewPlaced();
 
 private:
     QCoro::Task<void> fetchOne(std::int64_t index, QString url, int generation);
@@ -119,6 +151,8 @@ private:
     int m_generation = 0;
     int m_loading = 0;
     QSet<std::int64_t> m_requested;
+    TrickplayPreviewPlan m_plan;
+    RecordListModel<TrickplayPreviewTile> *m_previewTiles;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 

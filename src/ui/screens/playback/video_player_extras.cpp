@@ -70,17 +70,23 @@ void VideoPlayerState::makePromptsAndPanels()
     prompts.suppressBack = [this](qint64 ms) { suppressBack(ms); };
     prompts.isTv = [this] { return layout() == PlayerLayout::tv; };
     prompts.isScrubbing = [this] { return m_seekBar->isScrubbing(); };
-    if (m_c.markPlayed) {
-        prompts.markPlayed = [mark = m_c.markPlayed](const QueueEntry &entry) { markEntryPlayed(mark, entry); };
-    }
+    prompts.markPlayed = [this, mark = m_c.markPlayed](const QueueEntry &entry) {
+        if (mark)
+            markEntryPlayed(mark, entry);
+        Json raw = entry.raw().is_object() ? entry.raw() : Json::object();
+        if (!raw["UserData"].is_object())
+            raw["UserData"] = Json::object();
+        raw["UserData"]["Played"] = true;
+        m_manager->queue().updateRecord(entry, std::move(raw));
+    };
     prompts.nextUpImage = [this](const QueueEntry &entry) -> std::optional<QString> {
         const Json *tags = jsonread::find(entry.raw(), "ImageTags");
         const QString tag = tags ? jsonread::str(*tags, "Primary") : QString();
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
         if (tag.isEmpty() || !client)
             return std::nullopt;
-        const QString url = client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
-        return m_c.imageSource ? m_c.imageSource(url) : url;
+        // The card loads it through the artwork pipeline with the session's credentials.
+        return client->imageApi().getPrimaryImageUrl(entry.id(), 400, std::nullopt, tag);
     };
     prompts.segmentsFor = [this](const QueueEntry &entry) -> std::shared_ptr<MediaSegmentService> {
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
@@ -141,7 +147,10 @@ void VideoPlayerState::makePromptsAndPanels()
         const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
         co_return co_await awaitNewSubtitleStream(*client, known, item, [life] { return !life.expired(); });
     };
+    panels.isPlaying = [this] { return isPlaying(); };
+    panels.pause = [this] { runLogged(m_manager->pause(), lcPlayerExtras, "pause for a person's page"); };
     m_panels = new PlayerPanels(*m_manager, m_c.preferences, std::move(panels), this);
+    connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
     connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
         if (id == QLatin1String("audio"))
             m_panels->openAudio();
@@ -151,10 +160,13 @@ void VideoPlayerState::makePromptsAndPanels()
             m_panels->openBitrate();
         else if (id == QLatin1String("favorite"))
             m_panels->toggleFavorite();
+        else if (id == QLatin1String("castAndCrew"))
+            m_panels->openCast();
     });
     connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
     connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
     m_c.preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::showDescriptionOnPause);
+    m_controls->rebuild();
     if (m_manager->currentItem())
         loadItemExtras();
 }
@@ -162,16 +174,19 @@ void VideoPlayerState::makePromptsAndPanels()
 void VideoPlayerState::loadItemExtras()
 {
     m_prompts->itemChanged();
+    m_panels->itemChanged();
     if (const std::optional<QueueEntry> current = m_manager->currentItem())
         m_trickplay->load(*current);
 }
 
 void VideoPlayerState::onPositionUpdate()
 {
+    const qint64 position = m_manager->state().positionMs();
+    m_prompts->setPosition(position);
     if (m_seekBar->isScrubbing())
         return;
-    const qint64 position = m_manager->state().positionMs();
     m_trickplay->refreshIfNeeded();
+    m_panels->refreshCastIfNeeded();
     m_trickplay->ambientPrefetch(position);
     m_prompts->positionUpdate(position);
 }

@@ -1,0 +1,291 @@
+// Playback started from a detail page in the whole application as main
+// composes it, against the loopback fake server streaming ffmpeg clips, by
+// keys only: a film's Play opens "/player/video", the clip plays through
+// libmpv under Xvfb and Back returns to the page; a partly watched series'
+// Resume starts its episode in progress at its saved position; a start whose
+// queue cannot be built closes the player and tells why on the page; the row
+// keeps what does not fit behind its more control.
+//
+// With TARVO_E2E_SHOTS=<folder> the row is saved in each state, and with
+// TARVO_E2E_LAYOUT=tv|desktop (default desktop) the application starts in
+// that layout.
+#include "app/tarvo_application.h"
+#include "data/viewmodels/item_detail_view_model.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "../app/application_start.h"
+#include "await_task.h"
+#include "player_window_helpers.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+class TestDetailPlayApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeSocketEndpoint> m_socket;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+    QString m_film;      // unplayed, with a clip
+    QString m_series;    // partly watched
+    QString m_resumed;   // its episode in progress, with a clip
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    void key(int k) { pressKey(m_window, k); }
+    void shot(const QString &name)
+    {
+        // The page's push has ended.
+        (void)QTest::qWaitFor([this] {
+            RoutePage *page = router().currentPage();
+            QQuickItem *item = page ? page->item() : nullptr;
+            return item && qFuzzyIsNull(item->mapToScene(QPointF()).x());
+        }, 3000);
+        saveShot(m_window, m_layout, QStringLiteral("row-") + name);
+    }
+    SnackBarQueue *snackBars()
+    {
+        QQmlEngine *engine = qmlEngine(m_window->contentItem());
+        const int id = qmlTypeId("TarvoTV", 1, 0, "SnackBarQueue");
+        return engine && id >= 0 ? engine->singletonInstance<SnackBarQueue *>(id) : nullptr;
+    }
+    QObject *rowModel()
+    {
+        QQuickItem *row = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailActions"));
+        return row ? row->property("rowModel").value<QObject *>() : nullptr;
+    }
+    QStringList rowLabels(const char *list)
+    {
+        QStringList out;
+        QObject *model = rowModel();
+        auto *rows = model ? qobject_cast<QAbstractItemModel *>(model->property(list).value<QObject *>()) : nullptr;
+        for (int i = 0; rows && i < rows->rowCount(); ++i)
+            out << rows->data(rows->index(i, 0), rows->roleNames().key("label")).toString();
+        return out;
+    }
+    int itemReads(const QString &itemId)
+    {
+        int n = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            n += r.method == "GET" && r.path.endsWith(QStringLiteral("/Items/") + itemId) ? 1 : 0;
+        return n;
+    }
+    // The primary button of the page on top has the focus (not the one of a
+    // page below it).
+    bool primaryFocused()
+    {
+        RoutePage *page = router().currentPage();
+        QQuickItem *top = page ? page->item() : nullptr;
+        QQuickItem *focused = m_window->activeFocusItem();
+        return top && focused && focused->objectName() == u"detailPlayButton" && top->isAncestorOf(focused);
+    }
+    // Opens an item's page (a link) and waits for its primary button's focus.
+    void openPage(const QString &itemId)
+    {
+        router().push(Destinations::item(itemId));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+    }
+    // Back until the player has closed (the TV layout may first show its
+    // controls).
+    void leavePlayer(const QString &itemId)
+    {
+        for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        QVERIFY(m_server->start());
+        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+
+        // The first unplayed film without a saved position.
+        for (const auto &item : m_server->library()["Items"]) {
+            if (item.value("Type", "") == "Movie" && item["UserData"].value("PlaybackPositionTicks", 0LL) == 0
+                && !item["UserData"].value("Played", false)) {
+                m_film = QString::fromStdString(item.value("Id", ""));
+                break;
+            }
+        }
+        QVERIFY(!m_film.isEmpty());
+        // A series with two episodes played and the third 5 s in.
+        m_series = m_server->itemIds(QStringLiteral("Series")).value(0);
+        json series = m_server->storedItem(m_series);
+        const int total = series.value("RecursiveItemCount", 8);
+        series["UserData"]["UnplayedItemCount"] = total - 2;
+        m_server->putItems(json::array({series}));
+        for (const auto &item : m_server->library()["Items"]) {
+            if (item.value("SeriesId", "") != m_series.toStdString() || item.value("Type", "") != "Episode")
+                continue;
+            if (!item["UserData"].value("Played", false)) {
+                json episode = item;
+                episode["UserData"]["PlaybackPositionTicks"] = 50'000'000LL;
+                m_resumed = QString::fromStdString(item.value("Id", ""));
+                m_server->putItems(json::array({episode}));
+                break;
+            }
+        }
+        QVERIFY(!m_resumed.isEmpty());
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_film + QStringLiteral(".mp4"), 640, 360, 20));
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_resumed + QStringLiteral(".mp4"), 640, 360, 20));
+
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
+        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
+        m_app->start();
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
+        m_window = m_app->rootWindow();
+        QVERIFY(m_window);
+        m_window->resize(m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 720));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
+        // The home screen is up (on TV it has taken its focus) before a page
+        // opens over it.
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        if (m_layout == u"tv")
+            QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QStringLiteral("LockedFocusRow")), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // Play on an unplayed film: the player opens at once, the clip plays from
+    // its start, Back returns to the page.
+    void playsAFilm()
+    {
+        openPage(m_film);
+        QCOMPARE(rowLabels("firstRow").value(0), QStringLiteral("Play"));
+        shot(QStringLiteral("unplayed"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QCOMPARE(manager().currentItem()->id(), m_film);
+        QVERIFY(player.positionMs() < 10000);
+        const int before = itemReads(m_film);
+        leavePlayer(m_film);
+        // The page reads its item again once the player closed.
+        QTRY_VERIFY_WITH_TIMEOUT(itemReads(m_film) > before, 20000);
+    }
+
+    // A film with a saved position offers Resume from it and Restart.
+    void inProgressRow()
+    {
+        json film = m_server->storedItem(m_film);
+        film["UserData"]["PlaybackPositionTicks"] = 65 * 600'000'000LL;
+        m_server->putItems(json::array({film}));
+        router().pop();
+        openPage(m_film);
+        QTRY_COMPARE_WITH_TIMEOUT(rowLabels("firstRow").value(0), QStringLiteral("Resume from 1h 5m"), 20000);
+        QVERIFY(rowLabels("firstRow").contains(QStringLiteral("Restart")));
+        shot(QStringLiteral("in-progress"));
+    }
+
+    // Resume on the partly watched series starts its episode in progress at
+    // its saved position.
+    void resumesASeries()
+    {
+        openPage(m_series);
+        QTRY_COMPARE_WITH_TIMEOUT(rowLabels("firstRow").value(0), QStringLiteral("Resume"), 20000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 4000, 30000);
+        QCOMPARE(manager().currentItem()->id(), m_resumed);
+        QVERIFY(manager().queue().items().size() >= 2);
+        leavePlayer(m_series);
+    }
+
+    // A series whose episode list fails: the player closes again and the
+    // page tells the failure; nothing plays.
+    void failedStartIsTold()
+    {
+        SnackBarQueue *bars = snackBars();
+        QVERIFY(bars);
+        router().pop();
+        openPage(m_series);
+        m_server->http().addFault("GET", QStringLiteral("/Shows/%1/Episodes").arg(m_series),
+                                  FakeResponse::text("Internal error", 500));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(bars->showing(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_series, 10000);
+        QVERIFY(!bars->text().isEmpty());
+        QVERIFY(!manager().state().isPlaying());
+        shot(QStringLiteral("failed-start"));
+        m_server->http().clearFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(!bars->showing(), 20000);
+    }
+
+    // With one extra button allowed, the rest waits behind More; Right leads
+    // to it, Enter opens it and Down reaches the last entry behind it.
+    void overflowOpens()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::detailButtonsMaxVisible, qint64(1)));
+        router().pop();
+        openPage(m_film);
+        QTRY_COMPARE_WITH_TIMEOUT(rowLabels("firstRow").size(), 1, 10000);
+        const QStringList behind = rowLabels("overflow");
+        QVERIFY(behind.size() >= 2);
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailMoreButton"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        QTRY_VERIFY(focusedName().startsWith(QStringLiteral("detailAction_")));
+        shot(QStringLiteral("overflow-open"));
+        // Watched, pressed from behind More, lights the button.
+        for (int i = 0; i < 6 && focusedName() != u"detailAction_watched"; ++i)
+            key(Qt::Key_Left);
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_watched"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(rowLabels("overflow").contains(QStringLiteral("Watched")), 10000);
+        // Restart left with the saved position; the focus stays on Watched.
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_watched"));
+        shot(QStringLiteral("watched"));
+        awaitTask(preferences->set(PreferenceDeclarations::detailButtonsMaxVisible, qint64(0)));
+    }
+};
+
+TARVO_TEST_MAIN(TestDetailPlayApp)
+#include "test_detail_play_app.moc"
