@@ -178,4 +178,13 @@ function(tarvo_add_test name)
   if(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
+  # ctest starts the costliest tests first, by the run times of earlier runs in
+  # the folder; a fresh folder has none. A test with a timeout of its own or on
+  # a display is taken to be a long one, so it does not start last and leave
+  # the other processors idle at the end.
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_TIMEOUT})
+  elseif(ARG_XVFB)
+    set_tests_properties(${name} PROPERTIES COST 60)
+  endif()
 endfunction()

@@ -5,9 +5,9 @@
 #
 #   scripts/measure-build.sh [--cores N] [--cpus LIST] [--cache] [--rev REV] [--keep]
 #
-#   --cores N    parallel build jobs (default 2; test.sh runs twice as many
-#                tests); the run is pinned to N processors unless it already
-#                runs on N or fewer
+#   --cores N    parallel jobs for the build and the tests (default 2); the
+#                run is pinned to N processors unless it already runs on N or
+#                fewer
 #   --cpus LIST  pin to these processors instead (taskset list, e.g. 6,7)
 #   --cache      keep the compiler cache on (default: off)
 #   --rev REV    measure this commit (default: HEAD)
@@ -61,7 +61,7 @@ git -C "$work/src" checkout --quiet --detach "$rev"
 commit=$(git -C "$work/src" rev-parse --short HEAD)
 build="$work/src/build-ci"
 
-# The build runs N jobs; the tests run as many as test.sh runs for N.
+# The build and the tests run N jobs each (test.sh takes the build's count).
 env_args=(TARVO_JOBS="$cores")
 if [ "$cache" = off ]; then
   env_args+=(TARVO_NO_CCACHE=1)

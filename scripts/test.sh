@@ -8,9 +8,8 @@ start=$(date +%s)
 "$root/scripts/build.sh"
 echo "Build wall time: $(( $(date +%s) - start )) s"
 start=$(date +%s)
-# Twice as many tests as build jobs: most end-to-end tests spend their time
-# waiting on a display, a timer or a server's answer, not computing (the suite
-# uses about two thirds of its summed run time on a processor).
-test_jobs=${TARVO_TEST_JOBS:-$(( 2 * ${TARVO_JOBS:-$(nproc)} ))}
+# As many tests at once as build jobs: the end-to-end tests wait on their
+# conditions with timeouts, and more of them than processors make those flaky.
+test_jobs=${TARVO_TEST_JOBS:-${TARVO_JOBS:-$(nproc)}}
 ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --timeout 300 -j "$test_jobs"
 echo "Test wall time: $(( $(date +%s) - start )) s"

@@ -4,7 +4,8 @@
 // rows. On the TV layout the first row takes focus, elsewhere the first key
 // brings it; the keys move between rows (at most one move per 140 ms), up to
 // the media bar, the navigation bar and back, and along a row; left at a
-// row's start reaches a bar on the left only. A card opens its item, and
+// row's start reaches a bar on the left only; on the desktop layout a row's
+// arrows move it along for the mouse. A card opens its item, and
 // coming back puts focus (TV) and the list (TV, desktop) where they were. A
 // film's card, focused a moment, plays its preview in place (TV, desktop). A
 // library change on the server's socket reloads the progress rows; a failed
@@ -348,6 +349,70 @@ private slots:
         chrome()->requestPosition(NavigationChrome::Top);
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) == nullptr);
         QVERIFY(focusRows());
+    }
+
+    // On the desktop layout a row's arrows move it along for the mouse,
+    // 480 px a click within its ends, and leave focus where it is; the other
+    // layouts show none.
+    void rowArrowsForTheMouse()
+    {
+        HomeScreenModel *m = model();
+        if (!m_layout.startsWith(QLatin1String("desktop"))) {
+            // Keys move the rows on TV, touch on phones.
+            for (int i = 0; i < m->rows()->count(); ++i) {
+                QQuickItem *arrow = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowRight_%1").arg(i));
+                QVERIFY(!arrow || !arrow->isVisible());
+            }
+            return;
+        }
+        // A row wider than the window.
+        int target = -1;
+        for (int i = 0; i < m->rows()->count() && target < 0; ++i) {
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(i)];
+            if (entry.kind == HomeRowKind::media && entry.cards.size() * (entry.itemExtent + entry.spacing) > m->viewportWidth() + 100)
+                target = i;
+        }
+        QVERIFY(target >= 0);
+        // The row comes into view with focus.
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        while (m->activeRow() < target) {
+            const int from = m->activeRow();
+            bool moved = false;
+            for (int i = 0; i < 3 && !moved; ++i) {
+                key(Qt::Key_Down);
+                moved = QTest::qWaitFor([m, from] { return m->activeRow() > from; }, 1000);
+            }
+            QVERIFY(moved);
+        }
+        QQuickItem *row = findNamedItem(m_window->contentItem(),
+                                        QStringLiteral("LockedFocusRow:home_") + m->rows()->entries()[size_t(target)].id);
+        QVERIFY(row);
+        QQuickItem *strip = row->property("listView").value<QQuickItem *>();
+        QVERIFY(strip);
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && selectionSettled(), 5000);
+        QQuickItem *arrow = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowRight_%1").arg(target));
+        QQuickItem *back = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowLeft_%1").arg(target));
+        QVERIFY(arrow && back && arrow->isVisible());
+        const auto click = [this](QQuickItem *item) {
+            QTest::mouseClick(m_window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        const QString focused = focusedName();
+        const double before = strip->property("contentX").toDouble();
+        click(arrow);
+        // 480 px along, or up to the row's end when that is nearer.
+        const double end = strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
+                           + strip->property("rightMargin").toDouble() - strip->width();
+        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::min(before + 480, end)) < 1);
+        QCOMPARE(focusedName(), focused);
+        QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
+        QTRY_VERIFY(list && !list->property("scrolling").toBool());
+        QTRY_VERIFY(!row->property("listView").value<QQuickItem *>()->property("moving").toBool());
+        click(back);
+        QTest::mouseMove(m_window, QPoint(1, 1)); // a card under the pointer would take the selection
+        const double start = strip->property("originX").toDouble() - strip->property("leftMargin").toDouble();
+        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1);
     }
 
     // Along a lower row and into an item; back on home the TV layout focuses

@@ -431,6 +431,22 @@ FocusScope {
             width: rows.width
             height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
 
+            // Moves the row along by `delta`, within its ends.
+            function scrollRowBy(delta) {
+                const strip = cardRow.listView
+                const first = strip.originX - strip.leftMargin
+                const last = Math.max(first, strip.originX + strip.contentWidth + strip.rightMargin - strip.width)
+                rowScroll.to = Math.max(first, Math.min(last, strip.contentX + delta))
+                rowScroll.restart()
+            }
+            NumberAnimation {
+                id: rowScroll
+                target: cardRow.listView
+                property: "contentX"
+                duration: 380
+                easing.type: Easing.InOutQuad
+            }
+
             function focusAt(i) {
                 if (i >= 0)
                     cardRow.requestFocusAt(i)
@@ -534,16 +550,46 @@ FocusScope {
                     y: rowItem.activePad + rowItem.contentTop - clipper.y
                     width: rowItem.width - x
                     Item { width: 1; height: rowItem.headerTopMargin }
-                    Text {
-                        objectName: "homeRowTitle_" + rowItem.index
+                    Item {
                         x: 16
                         width: parent.width - 24
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        text: rowItem.title
-                        color: Theme.colors.onSurface
-                        font.pixelSize: 20
-                        font.weight: Font.DemiBold
+                        height: rowTitle.height
+                        Text {
+                            id: rowTitle
+                            objectName: "homeRowTitle_" + rowItem.index
+                            width: Math.min(implicitWidth, parent.width - (arrows.visible ? arrows.width + 8 : 0))
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            text: rowItem.title
+                            color: Theme.colors.onSurface
+                            font.pixelSize: 20
+                            font.weight: Font.DemiBold
+                        }
+                        // The mouse's way along a row on the desktop; keys never stop here.
+                        Row {
+                            id: arrows
+                            x: rowTitle.width + 8
+                            anchors.verticalCenter: rowTitle.verticalCenter
+                            visible: homeModel.layout === 1 && rowItem.kind !== 0 && cardRow.listView.count > 0
+                            Repeater {
+                                model: [{ icon: "chevron_left", delta: -480, name: "homeRowLeft_" },
+                                        { icon: "chevron_right", delta: 480, name: "homeRowRight_" }]
+                                delegate: Item {
+                                    required property var modelData
+                                    objectName: modelData.name + rowItem.index
+                                    width: 28
+                                    height: 28
+                                    SfSymbol {
+                                        anchors.centerIn: parent
+                                        icon: parent.modelData.icon
+                                        size: 22
+                                        color: Theme.colors.onSurface
+                                    }
+                                    TapHandler { onTapped: rowItem.scrollRowBy(parent.modelData.delta) }
+                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                }
+                            }
+                        }
                     }
                     Text {
                         x: 16
