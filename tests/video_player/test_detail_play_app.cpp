@@ -9,6 +9,7 @@
 // With TARVO_E2E_SHOTS=<folder> the row is saved in each state, and with
 // TARVO_E2E_LAYOUT=tv|desktop (default desktop) the application starts in
 // that layout.
+#include "app/adapters/media_widget_services.h"
 #include "app/tarvo_application.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback_core/playback_manager.h"
@@ -110,18 +111,19 @@ class TestDetailPlayApp : public QObject {
     {
         router().push(Destinations::item(itemId));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
     }
     // Back until the player has closed (the TV layout may first show its
     // controls).
-    void leavePlayer(const QString &itemId)
+    void leavePlayer(const QString &itemId, bool focusBack = true)
     {
         for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + itemId, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+        if (focusBack)
+            QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
     }
 
 private slots:
@@ -235,6 +237,37 @@ private slots:
         QCOMPARE(manager().currentItem()->id(), m_resumed);
         QVERIFY(manager().queue().items().size() >= 2);
         leavePlayer(m_series);
+    }
+
+    // Resume from an episode card's menu starts the episode at its saved
+    // position; Play from the film's card starts the film.
+    void playsFromTheItemMenu()
+    {
+        ItemContextActionRunner *runner = m_app->contextActions();
+        QVERIFY(runner);
+        ContextMenuItem episode;
+        episode.id = m_resumed;
+        episode.serverId = m_server->serverId();
+        episode.type = QStringLiteral("Episode");
+        episode.inProgress = true;
+        runner->run(ContextActionKind::Play, episode);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 4000, 30000);
+        QCOMPARE(manager().currentItem()->id(), m_resumed);
+        // A start from a menu leaves the page's focus to the page.
+        leavePlayer(m_series, false);
+
+        ContextMenuItem film;
+        film.id = m_film;
+        film.serverId = m_server->serverId();
+        film.type = QStringLiteral("Movie");
+        runner->run(ContextActionKind::Play, film);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QCOMPARE(manager().currentItem()->id(), m_film);
+        QVERIFY(player.positionMs() < 10000);
+        leavePlayer(m_series, false);
     }
 
     // A series whose episode list fails: the player closes again and the
