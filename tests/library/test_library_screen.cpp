@@ -176,6 +176,21 @@ private slots:
         QCOMPARE(page->locationOf(folder), QStringLiteral("/folder/lib-00000?serverId=other-server"));
         QVERIFY(page->locationOf(1 - folder).startsWith(QStringLiteral("/item/lib-00001")));
         QCOMPARE(page->locationOf(5), QString());
+
+        // Closed with true, the page opened from a card reloads the grid; with anything else it does not.
+        s.rig.forget();
+        RoutePage::Data opened;
+        opened.screen = QStringLiteral("ItemDetailScreen");
+        auto *detail = new RoutePage(opened, &s.services);
+        page->watchOpened(detail);
+        auto *other = new RoutePage(opened, &s.services);
+        page->watchOpened(other);
+        other->markClosed(QStringLiteral("true"));
+        QCOMPARE(page->viewModel()->state(), LibraryBrowseState::ready);
+        detail->markClosed(true);
+        QCOMPARE(page->viewModel()->state(), LibraryBrowseState::loading);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->state(), LibraryBrowseState::ready, 10000);
+        QCOMPARE(s.rig.pageRequests().size(), 1);
     }
 };
 

@@ -195,6 +195,21 @@ private slots:
         QQuickItem *owned = scene.item(QStringLiteral("owned"));
         QVERIFY(shown(tarvo::test::findNamedItem(owned, QStringLiteral("cardFocusRing"))));
         QVERIFY(!owned->property("activeFocusOnTab").toBool());
+
+        // The mouse: a click taps, a secondary click is the long press, and
+        // a card without a long press ignores the secondary button.
+        const auto click = [&](QQuickItem *card, Qt::MouseButton button) {
+            QTest::mouseClick(scene.window, button, {}, card->mapToScene(QPointF(20, 20)).toPoint());
+        };
+        click(held, Qt::LeftButton);
+        QTRY_COMPARE(root->property("taps").toInt(), 2);
+        click(held, Qt::RightButton);
+        QTRY_COMPARE(root->property("holds").toInt(), 3);
+        QCOMPARE(root->property("taps").toInt(), 2);
+        click(plain, Qt::RightButton);
+        click(plain, Qt::LeftButton);
+        QTRY_COMPARE(root->property("plainTaps").toInt(), 2);
+        QCOMPARE(root->property("holds").toInt(), 3);
     }
 
     // An active card's overflowing title runs after the pause, on the

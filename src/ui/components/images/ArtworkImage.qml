@@ -91,17 +91,15 @@ Item {
             radius: root.cornerRadius + 1
         }
     }
-    Loader {
-        anchors.fill: parent
-        active: root.placeholder !== null && root.active && !art.local && root.source.length > 0
-                && (image.status === Image.Loading || image.status === Image.Null)
-        sourceComponent: root.placeholder
-    }
+    // The placeholder while a network image loads, or the error view; one
+    // loader for both, as they never show together.
     Loader {
         anchors.fill: parent
         // An empty source counts as a failed image.
-        active: root.errorView !== null && root.active
-                && (image.status === Image.Error || root.source.length === 0)
-        sourceComponent: root.errorView
+        readonly property bool failed: image.status === Image.Error || root.source.length === 0
+        readonly property bool waiting: !art.local && root.source.length > 0
+                                        && (image.status === Image.Loading || image.status === Image.Null)
+        sourceComponent: !root.active ? null : failed ? root.errorView : waiting ? root.placeholder : null
+        active: sourceComponent !== null
     }
 }

@@ -51,7 +51,7 @@ FocusScope {
     property string animeAudioItemId
     property bool lowerBadges: false
     // Positioned items drawn over the artwork, above the built-in marks.
-    default property alias overlays: overlayLayer.data
+    default property alias overlays: clipBox.data
 
     readonly property bool ownerFocus: isFocused !== undefined && isFocused !== null
     readonly property bool hovered: hover.hovered
@@ -84,7 +84,7 @@ FocusScope {
 
     width: labelWidth
     implicitWidth: labelWidth
-    implicitHeight: column.height
+    implicitHeight: detailsLine.y + detailsLine.height
     height: implicitHeight
     activeFocusOnTab: !ownerFocus
     Component.onCompleted: if (autofocus && !ownerFocus) forceActiveFocus()
@@ -141,267 +141,280 @@ FocusScope {
                 action()
         }
     }
+    // A secondary click is taken only when there is a long-press action.
     TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: root.activate()
-        onLongPressed: if (typeof root.longPressAction === "function") root.longPressAction()
-    }
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        enabled: typeof root.longPressAction === "function"
-        onTapped: root.longPressAction()
+        acceptedButtons: keys.hasLongPress ? (Qt.LeftButton | Qt.RightButton) : Qt.LeftButton
+        onTapped: (point, button) => {
+            if (button === Qt.RightButton)
+                root.longPressAction()
+            else
+                root.activate()
+        }
+        onLongPressed: if (keys.hasLongPress) root.longPressAction()
     }
 
-    Column {
-        id: column
+    // Laid out by hand rather than by a Column: artwork, the title line (its
+    // padding is the gap above it), the subtitle line, the details.
+    Item {
+        id: art
+        objectName: "cardArtwork"
         width: root.labelWidth
+        height: width / Math.max(0.01, root.aspectRatio)
+        z: 1
+        scale: root.expanded ? CardRules.focusScale() : 1
+        transformOrigin: root.hasTitle ? Item.Bottom : Item.Center
+        Behavior on scale { NumberAnimation { duration: FocusEnvironment.navigationAnimationDuration } }
 
-        Item {
-            id: art
-            objectName: "cardArtwork"
-            width: root.labelWidth
-            height: width / Math.max(0.01, root.aspectRatio)
-            z: 1
-            scale: root.expanded ? CardRules.focusScale() : 1
-            transformOrigin: root.hasTitle ? Item.Bottom : Item.Center
-            Behavior on scale { NumberAnimation { duration: FocusEnvironment.navigationAnimationDuration } }
-
-            // Glow: the theme's focus shadows cast by a frame 5 outside the
-            // artwork. Marks that are not shown are not built (a grid holds
-            // many cards).
-            Loader {
-                x: -5
-                y: -5
-                width: art.width + 10
-                height: art.height + 10
-                active: root.ringShown && !root.hideFocusGlow && Theme.borders.focusGlow.length > 0
-                sourceComponent: FocusGlowFrame {
-                    objectName: "cardGlow"
-                    shadows: Theme.borders.focusGlow
-                    radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5)
+        // Focus look, 5 outside the artwork: the theme's focus shadows (the
+        // glow) and the ring. Both lie under the artwork: the ring's border
+        // stays outside it. Built only while shown (a grid holds many cards).
+        Loader {
+            x: -5
+            y: -5
+            width: art.width + 10
+            height: art.height + 10
+            active: root.ringShown
+            sourceComponent: focusComponent
+        }
+        Component {
+            id: focusComponent
+            Item {
+                id: focusFrame
+                readonly property real ringRadius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5)
+                Loader {
+                    anchors.fill: parent
+                    active: !root.hideFocusGlow && Theme.borders.focusGlow.length > 0
+                    sourceComponent: FocusGlowFrame {
+                        objectName: "cardGlow"
+                        shadows: Theme.borders.focusGlow
+                        radius: focusFrame.ringRadius
+                    }
+                }
+                Rectangle {
+                    objectName: "cardFocusRing"
+                    anchors.fill: parent
+                    radius: focusFrame.ringRadius
+                    color: "transparent"
+                    border.width: 3
+                    border.color: root.ringColor
                 }
             }
+        }
 
-            // Nothing inside reaches past the box (cropped artwork cuts itself
-            // to its item), so it does not clip: a clip per card kept every
-            // card's artwork, marks and labels in draw calls of their own. Its
-            // tone shows only until the artwork covers it.
-            Rectangle {
-                id: clipBox
+        // Nothing inside reaches past the box (cropped artwork cuts itself
+        // to its item), so it does not clip: a clip per card kept every
+        // card's artwork, marks and labels in draw calls of their own. Its
+        // tone shows only until the artwork covers it.
+        Rectangle {
+            id: clipBox
+            anchors.fill: parent
+            radius: root.isPerson ? width / 2 : root.cardRadius
+            color: root.isLogo ? (Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface)
+                   : (root.imageUrl.length > 0 && image.status !== Image.Ready
+                      ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2) : "transparent")
+
+            // Without an image address, and when it fails, the image shows
+            // its error view: the placeholder.
+            BoundedArtworkImage {
+                id: image
+                objectName: "cardImage"
                 anchors.fill: parent
-                radius: root.isPerson ? width / 2 : root.cardRadius
-                color: root.isLogo ? (Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface)
-                       : (root.imageUrl.length > 0 && image.status !== Image.Ready
-                          ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2) : "transparent")
-
-                Loader {
-                    anchors.fill: parent
-                    active: root.imageUrl.length === 0
-                    sourceComponent: CardPlaceholder {
-                        itemType: root.itemType
-                        title: root.hasTitle ? String(root.title) : ""
-                        radius: clipBox.radius
-                    }
-                }
-                BoundedArtworkImage {
-                    id: image
-                    objectName: "cardImage"
-                    anchors.fill: parent
-                    anchors.margins: root.isLogo ? 8 : 0
-                    visible: root.imageUrl.length > 0
-                    source: root.imageUrl
-                    fillMode: root.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-                    maxDecodeWidth: CardRules.maxDecodeWidth(root.aspectRatio)
-                    minDecodeWidth: 64
-                    // Logos sit inside the rounded background; other artwork is rounded itself.
-                    cornerRadius: root.isLogo ? 0 : clipBox.radius
-                    errorView: CardPlaceholder {
-                        itemType: root.itemType
-                        title: root.hasTitle ? String(root.title) : ""
-                        radius: clipBox.radius
-                    }
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: root.genreTile
-                    sourceComponent: genreVeil
-                }
-                Component {
-                    id: genreVeil
-                    Rectangle {
-                    color: Qt.rgba(0, 0, 0, 0.45)
+                anchors.margins: root.isLogo && root.imageUrl.length > 0 ? 8 : 0
+                source: root.imageUrl
+                fillMode: root.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                maxDecodeWidth: CardRules.maxDecodeWidth(root.aspectRatio)
+                minDecodeWidth: 64
+                // Logos sit inside the rounded background; other artwork is rounded itself.
+                cornerRadius: root.isLogo ? 0 : clipBox.radius
+                errorView: CardPlaceholder {
+                    itemType: root.itemType
+                    title: root.hasTitle ? String(root.title) : ""
                     radius: clipBox.radius
-                    Text {
-                        visible: root.hasTitle && String(root.title).length > 0
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        textFormat: Text.PlainText
-                        text: root.hasTitle ? String(root.title).toUpperCase() : ""
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        fontSizeMode: Text.Fit
-                        minimumPixelSize: 8
-                        font.pixelSize: CardRules.genreLabelFontSize(art.width)
-                        font.weight: Font.Bold
-                        font.letterSpacing: 0.18 * font.pixelSize
-                        color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
-                    }
-                    }
-                }
-
-                // Top-left: media type, anime audio, favourite.
-                Loader {
-                    x: 6
-                    y: root.lowerBadges ? 32 : 6
-                    active: root.isFavorite || root.animeAudioItemId.length > 0
-                            || ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
-                    sourceComponent: badgeColumn
-                }
-                Component {
-                    id: badgeColumn
-                    Column {
-                    spacing: 4
-                    MediaTypeBadge {
-                        visible: mediaType.length > 0
-                        mediaType: ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
-                                   ? root.seerrMediaType.toLowerCase() : ""
-                    }
-                    AnimeItemAudioBadge { itemId: root.animeAudioItemId }
-                    MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
-                    }
-                }
-
-                // Top-right: request status, or the watched mark.
-                Loader {
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.margins: 6
-                    active: root.cornerMark !== CardRules.NoMark
-                    sourceComponent: cornerComponent
-                }
-                Component {
-                    id: cornerComponent
-                    Item {
-                    width: childrenRect.width
-                    height: childrenRect.height
-                    SeerrStatusDot {
-                        visible: root.cornerMark === CardRules.StatusDotMark
-                        status: visible ? Number(root.seerrStatus) : 0
-                        size: 20
-                    }
-                    MediaWatchedBadge {
-                        objectName: "watchedBadge"
-                        visible: root.cornerMark === CardRules.WatchedMark
-                        size: 22
-                    }
-                    MediaUnplayedBadge {
-                        objectName: "unplayedBadge"
-                        visible: root.cornerMark === CardRules.UnplayedMark
-                        count: visible ? Number(root.unplayedCount) : 0
-                    }
-                    }
-                }
-
-                // Progress.
-                Loader {
-                    readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 6
-                    height: 6
-                    active: fraction > 0
-                    sourceComponent: progressComponent
-                }
-                Component {
-                    id: progressComponent
-                    Rectangle {
-                    objectName: "progressTrack"
-                    readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
-                    radius: 3
-                    color: Theme.withOpacity(Theme.colors.scrim, 0.54)
-                    Rectangle {
-                        objectName: "progressValue"
-                        width: parent.width * parent.fraction
-                        height: parent.height
-                        radius: 3
-                        color: Theme.colors.accent
-                    }
-                    }
-                }
-
-                Item {
-                    id: overlayLayer
-                    anchors.fill: parent
                 }
             }
-
-            // Focus ring, 5 outside the artwork.
             Loader {
-                x: -5
-                y: -5
-                width: art.width + 10
-                height: art.height + 10
-                active: root.ringShown
-                sourceComponent: ringComponent
+                anchors.fill: parent
+                active: root.genreTile
+                sourceComponent: genreVeil
             }
             Component {
-                id: ringComponent
+                id: genreVeil
                 Rectangle {
-                objectName: "cardFocusRing"
-                radius: root.isPerson ? width / 2 : Theme.radius(root.cardRadius + 5)
-                color: "transparent"
-                border.width: 3
-                border.color: root.ringColor
+                color: Qt.rgba(0, 0, 0, 0.45)
+                radius: clipBox.radius
+                Text {
+                    visible: root.hasTitle && String(root.title).length > 0
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    textFormat: Text.PlainText
+                    text: root.hasTitle ? String(root.title).toUpperCase() : ""
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 8
+                    font.pixelSize: CardRules.genreLabelFontSize(art.width)
+                    font.weight: Font.Bold
+                    font.letterSpacing: 0.18 * font.pixelSize
+                    color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
+                }
+                }
+            }
+
+            // Top-left: media type, anime audio, favourite.
+            Loader {
+                x: 6
+                y: root.lowerBadges ? 32 : 6
+                active: root.isFavorite || root.animeAudioItemId.length > 0
+                        || ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
+                sourceComponent: badgeColumn
+            }
+            Component {
+                id: badgeColumn
+                Column {
+                spacing: 4
+                MediaTypeBadge {
+                    visible: mediaType.length > 0
+                    mediaType: ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
+                               ? root.seerrMediaType.toLowerCase() : ""
+                }
+                AnimeItemAudioBadge { itemId: root.animeAudioItemId }
+                MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
+                }
+            }
+
+            // Top-right: request status, or the watched mark.
+            Loader {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 6
+                active: root.cornerMark !== CardRules.NoMark
+                sourceComponent: cornerComponent
+            }
+            Component {
+                id: cornerComponent
+                Item {
+                width: childrenRect.width
+                height: childrenRect.height
+                SeerrStatusDot {
+                    visible: root.cornerMark === CardRules.StatusDotMark
+                    status: visible ? Number(root.seerrStatus) : 0
+                    size: 20
+                }
+                MediaWatchedBadge {
+                    objectName: "watchedBadge"
+                    visible: root.cornerMark === CardRules.WatchedMark
+                    size: 22
+                }
+                MediaUnplayedBadge {
+                    objectName: "unplayedBadge"
+                    visible: root.cornerMark === CardRules.UnplayedMark
+                    count: visible ? Number(root.unplayedCount) : 0
+                }
+                }
+            }
+
+            // Progress.
+            Loader {
+                readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 6
+                height: 6
+                active: fraction > 0
+                sourceComponent: progressComponent
+            }
+            Component {
+                id: progressComponent
+                Rectangle {
+                objectName: "progressTrack"
+                readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
+                radius: 3
+                color: Theme.withOpacity(Theme.colors.scrim, 0.54)
+                Rectangle {
+                    objectName: "progressValue"
+                    width: parent.width * parent.fraction
+                    height: parent.height
+                    radius: 3
+                    color: Theme.colors.accent
+                }
                 }
             }
         }
+    }
 
-        // Labels.
-        Item {
-            width: 1
-            height: 6
-            visible: root.hasTitle
-        }
-        Item {
-            objectName: "titleLine"
-            visible: root.hasTitle
-            width: root.labelWidth
-            height: CardRules.labelLineHeight(root.baseSize + 1)
-            CardLabel {
-                anchors.fill: parent
-                running: root.cardActive
-                text: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
-                                       : (root.hasTitle ? String(root.title) : "")
-                color: root.resolvedTitleColor
-                font.family: root.baseFont.family
-                font.pixelSize: root.baseSize + 1
-                font.weight: Font.Bold
+    CardLabel {
+        id: titleLine
+        objectName: "titleLine"
+        visible: root.hasTitle
+        y: art.height
+        width: root.labelWidth
+        height: topPadding + CardRules.labelLineHeight(root.baseSize + 1)
+        topPadding: 6
+        running: root.cardActive
+        label: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
+                                : (root.hasTitle ? String(root.title) : "")
+        color: root.resolvedTitleColor
+        font.family: root.baseFont.family
+        font.pixelSize: root.baseSize + 1
+        font.weight: Font.Bold
+    }
+    CardLabel {
+        id: subtitleLine
+        objectName: "subtitleLine"
+        visible: root.hasSubtitle && !root.bannerLabel
+        y: titleLine.y + (root.hasTitle ? titleLine.height : 0)
+        width: root.labelWidth
+        height: visible ? CardRules.labelLineHeight(root.baseSize) : 0
+        running: root.cardActive
+        label: root.hasSubtitle ? String(root.subtitle) : ""
+        color: root.resolvedSubtitleColor
+        font.family: root.baseFont.family
+        font.pixelSize: root.baseSize
+    }
+    // While the card is active its label lines scroll as marquees at the
+    // cards' pace, built only then (one loader for both lines).
+    Loader {
+        y: titleLine.y
+        width: root.labelWidth
+        height: subtitleLine.y + subtitleLine.height - titleLine.y
+        active: root.cardActive && (titleLine.visible || subtitleLine.visible)
+        sourceComponent: Item {
+            MarqueeText {
+                visible: titleLine.visible
+                y: titleLine.topPadding
+                width: titleLine.width
+                height: titleLine.height - titleLine.topPadding
+                text: titleLine.label
+                color: titleLine.color
+                font: titleLine.font
+                pace: 50
+                pause: 1500
+                dotSeparator: true
+                style: Text.Outline
+                styleColor: titleLine.styleColor
+            }
+            MarqueeText {
+                visible: subtitleLine.visible
+                y: subtitleLine.y - titleLine.y
+                width: subtitleLine.width
+                height: subtitleLine.height
+                text: subtitleLine.label
+                color: subtitleLine.color
+                font: subtitleLine.font
+                pace: 50
+                pause: 1500
+                dotSeparator: true
+                style: Text.Outline
+                styleColor: subtitleLine.styleColor
             }
         }
-        Item {
-            objectName: "subtitleLine"
-            visible: root.hasSubtitle && !root.bannerLabel
-            width: root.labelWidth
-            height: visible ? CardRules.labelLineHeight(root.baseSize) : 0
-            CardLabel {
-                anchors.fill: parent
-                running: root.cardActive
-                text: root.hasSubtitle ? String(root.subtitle) : ""
-                color: root.resolvedSubtitleColor
-                font.family: root.baseFont.family
-                font.pixelSize: root.baseSize
-            }
-        }
-        Item {
-            width: 1
-            height: root.hasTitle ? 2 : 6
-            visible: root.details !== null
-        }
-        Loader {
-            width: root.labelWidth
-            active: root.details !== null
-            sourceComponent: root.details
-        }
+    }
+    Loader {
+        id: detailsLine
+        y: subtitleLine.y + subtitleLine.height + (root.details !== null ? (root.hasTitle ? 2 : 6) : 0)
+        width: root.labelWidth
+        active: root.details !== null
+        sourceComponent: root.details
     }
 }

@@ -81,7 +81,7 @@ FocusScope {
     function open(index) {
         const location = body.screenModel.locationOf(index)
         if (location.length > 0)
-            AppRouter.push(location)
+            body.screenModel.watchOpened(AppRouter.push(location))
     }
 
     SkeletonLibraryGrid {

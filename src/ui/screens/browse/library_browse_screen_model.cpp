@@ -741,6 +741,16 @@ QString LibraryBrowseScreenModel::locationOf(int index) const
                                      item.serverId());
 }
 
+void LibraryBrowseScreenModel::watchOpened(RoutePage *opened)
+{
+    if (!opened)
+        return;
+    connect(opened, &RoutePage::closed, this, [this](const QVariant &result) {
+        if (m_viewModel && result.typeId() == QMetaType::Bool && result.toBool())
+            m_viewModel->load();
+    });
+}
+
 QVariantMap LibraryBrowseScreenModel::contextItem(int index) const
 {
     if (index < 0 || index >= int(m_shown.size()))

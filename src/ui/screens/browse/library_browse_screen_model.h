@@ -215,6 +215,8 @@ public:
     Q_INVOKABLE void cardHovered(int index, bool entered);
     // The location a card opens; empty for an index out of range.
     Q_INVOKABLE QString locationOf(int index) const;
+    // A page opened from a card: closed with the result true (the item changed), the grid reloads.
+    Q_INVOKABLE void watchOpened(tarvo::RoutePage *opened);
     // The card's item as the context menu reads it (id, serverId, name, type, played, favorite); empty out of range.
     Q_INVOKABLE QVariantMap contextItem(int index) const;
     Q_INVOKABLE void playFrom(int index);
