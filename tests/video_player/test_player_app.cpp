@@ -229,6 +229,18 @@ class TestPlayerApp : public QObject {
         // Down to play/pause, then along the row into the secondary buttons.
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("playPauseButton"));
+        // The focused button's label floats 8 px above it; TV has no pointer tooltips.
+        QQuickItem *playPause = m_window->activeFocusItem();
+        QQuickItem *bubble = nullptr;
+        QTRY_VERIFY((bubble = findVisibleNamedItem(playPause, QStringLiteral("osdButtonBubble"))));
+        QCOMPARE(bubble->mapRectToItem(playPause, QRectF(0, 0, bubble->width(), bubble->height())).bottom(), -8.0);
+        QList<QQuickItem *> todo{m_window->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem *item = todo.takeLast();
+            todo << item->childItems();
+            // Popups (a tooltip among them) show through their items.
+            QVERIFY2(!(item->inherits("QQuickPopupItem") && item->isVisible()), qPrintable(item->objectName()));
+        }
         shot(QStringLiteral("tv-row-focused"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
