@@ -25,6 +25,7 @@ constexpr std::pair<const char *, const char *> kAliases[] = {
     {"crown", "workspace_premium"},
     {"owl", "nights_stay"},
     {"shuffle_rounded", "shuffle"},
+    {"movie_outlined", "movie"},
 };
 
 // The font's names and code points, from the list installed beside the font
