@@ -1,6 +1,7 @@
 #include "ui/screens/playback/player_pickers.h"
 
 #include "data/text/time_labels.h"
+#include "ui/screens/playback/stream_fields.h"
 #include "data/tracks/remote_subtitles.h"
 #include "l10n/app_localizations.h"
 
@@ -15,17 +16,6 @@ QString trimmedLower(const Json &stream, std::string_view key)
     return jsonread::str(stream, key).trimmed().toLower();
 }
 
-std::optional<QString> nonEmptyText(const Json &map, std::string_view key)
-{
-    const Json *v = jsonread::find(map, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    QString t = jsonread::textForm(*v);
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
-}
-
 std::optional<int> streamIndex(const Json &stream)
 {
     const std::optional<std::int64_t> index = jsonread::toInt(jsonread::find(stream, "Index"));
@@ -37,9 +27,9 @@ std::optional<int> streamIndex(const Json &stream)
 TrackOption streamRow(bool audio, const Json &stream, int number, const AppLocalizations &l10n)
 {
     const QString kind = audio ? QStringLiteral("Audio") : QStringLiteral("Subtitle");
-    const std::optional<QString> displayTitle = nonEmptyText(stream, "DisplayTitle");
-    const std::optional<QString> language = nonEmptyText(stream, "Language");
-    const QString name = displayTitle.value_or(nonEmptyText(stream, "Title").value_or(
+    const std::optional<QString> displayTitle = streamFieldText(stream, "DisplayTitle");
+    const std::optional<QString> language = streamFieldText(stream, "Language");
+    const QString name = displayTitle.value_or(streamFieldText(stream, "Title").value_or(
         language.value_or(l10n.streamTypeFallback(kind, number))));
     TrackOption row;
     row.label = QString::number(number) + QStringLiteral(" - ") + name;
@@ -47,14 +37,14 @@ TrackOption streamRow(bool audio, const Json &stream, int number, const AppLocal
         QStringList parts;
         if (language && displayTitle)
             parts << *language;
-        if (const std::optional<QString> codec = nonEmptyText(stream, "Codec"))
+        if (const std::optional<QString> codec = streamFieldText(stream, "Codec"))
             parts << codec->toUpper();
-        if (const std::optional<QString> channels = nonEmptyText(stream, "Channels"))
+        if (const std::optional<QString> channels = streamFieldText(stream, "Channels"))
             parts << *channels + QStringLiteral("ch");
         if (!parts.isEmpty())
             row.secondLine = parts.join(QStringLiteral(" · "));
     } else {
-        const QString codec = nonEmptyText(stream, "Codec").value_or(QStringLiteral("Unknown")).toUpper();
+        const QString codec = streamFieldText(stream, "Codec").value_or(QStringLiteral("Unknown")).toUpper();
         QString delivery = QStringLiteral("Internal");
         if (jsonread::isTrue(jsonread::find(stream, "IsExternal")))
             delivery = QStringLiteral("External");
@@ -188,7 +178,7 @@ double steppedDelay(double current, double step, std::optional<double> minDelay,
 TrackOption remoteSubtitleRow(const Json &result, const AppLocalizations &l10n)
 {
     TrackOption row;
-    row.label = nonEmptyText(result, "Name").value_or(nonEmptyText(result, "Author").value_or(l10n.unknown()));
+    row.label = streamFieldText(result, "Name").value_or(streamFieldText(result, "Author").value_or(l10n.unknown()));
     const QString details = remoteSubtitleDetails(result, l10n);
     if (!details.isEmpty())
         row.secondLine = details;
@@ -231,7 +221,7 @@ QList<TrackOption> chapterRows(const Json &chapters, const AppLocalizations &l10
     for (const Json &chapter : chapters) {
         ++number;
         TrackOption row;
-        row.label = nonEmptyText(chapter, "Name").value_or(l10n.chapterNumber(number));
+        row.label = streamFieldText(chapter, "Name").value_or(l10n.chapterNumber(number));
         row.secondLine = formatPlaybackDuration(std::chrono::microseconds(chapterStartMs(chapters, number - 1) * 1000));
         row.labelLineLimit = 1;
         rows << row;

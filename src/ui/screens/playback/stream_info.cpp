@@ -1,6 +1,7 @@
 #include "ui/screens/playback/stream_info.h"
 
 #include "data/text/time_labels.h"
+#include "ui/screens/playback/stream_fields.h"
 #include "data/tracks/playback_labels.h"
 #include "data/tracks/remote_subtitles.h"
 #include "l10n/app_localizations.h"
@@ -14,17 +15,6 @@
 namespace tarvo::streaminfo {
 
 namespace {
-
-std::optional<QString> infoText(const Json &map, std::string_view key)
-{
-    const Json *v = jsonread::find(map, key);
-    if (!v || v->is_null())
-        return std::nullopt;
-    QString t = jsonread::textForm(*v);
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
-}
 
 std::optional<std::int64_t> infoInt(const Json &map, std::string_view key)
 {
@@ -104,8 +94,8 @@ QString formatChannels(std::optional<std::int64_t> channels, const AppLocalizati
 
 QString formatAudioCodec(const Json &stream)
 {
-    const std::optional<QString> codec = infoText(stream, "Codec");
-    QString label = audioLabelFromProfileCodec(infoText(stream, "Profile"), codec)
+    const std::optional<QString> codec = streamFieldText(stream, "Codec");
+    QString label = audioLabelFromProfileCodec(streamFieldText(stream, "Profile"), codec)
                         .value_or(codec.value_or(QString()).toUpper());
     if (label == QLatin1String("EAC3"))
         return QStringLiteral("E-AC3 (Dolby Digital Plus)");
@@ -118,14 +108,14 @@ QString formatAudioCodec(const Json &stream)
 
 QString formatVideoCodec(const Json &stream)
 {
-    QString codec = infoText(stream, "Codec").value_or(QString()).toUpper();
+    QString codec = streamFieldText(stream, "Codec").value_or(QString()).toUpper();
     if (codec == QLatin1String("HEVC"))
         codec = QStringLiteral("HEVC (H.265)");
     else if (codec == QLatin1String("H264") || codec == QLatin1String("AVC"))
         codec = QStringLiteral("AVC (H.264)");
-    if (const std::optional<QString> profile = infoText(stream, "Profile"))
+    if (const std::optional<QString> profile = streamFieldText(stream, "Profile"))
         codec += QLatin1Char(' ') + *profile;
-    if (const std::optional<QString> level = infoText(stream, "Level"))
+    if (const std::optional<QString> level = streamFieldText(stream, "Level"))
         codec += QStringLiteral("@L") + *level;
     return codec;
 }
@@ -199,12 +189,12 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
     // Playback.
     StreamInfoSection playback{l10n.playback(), {}};
     QString fileName;
-    if (const std::optional<QString> path = infoText(src, "Path"))
+    if (const std::optional<QString> path = streamFieldText(src, "Path"))
         fileName = lastPathPart(*path);
     if (fileName.isEmpty() && in.current && in.current->kind() == QueueEntry::Kind::offlineId)
         fileName = lastPathPart(in.current->id());
     if (fileName.isEmpty())
-        fileName = infoText(src, "Name").value_or(QString()).trimmed();
+        fileName = streamFieldText(src, "Name").value_or(QString()).trimmed();
     playback.rows << StreamInfoRow{QStringLiteral("File Name"), fileName.isEmpty() ? l10n.unknown() : fileName, false};
     playback.rows << StreamInfoRow{
         l10n.playMethod(),
@@ -218,7 +208,7 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
         playback.rows << StreamInfoRow{l10n.transcodeReasons(), reasons.join(QStringLiteral(", ")), false};
     }
     playback.rows << StreamInfoRow{l10n.player(), in.mpvEngine ? QStringLiteral("libmpv") : l10n.unknown(), false};
-    const std::optional<QString> container = infoText(src, "Container");
+    const std::optional<QString> container = streamFieldText(src, "Container");
     playback.rows << StreamInfoRow{l10n.container(), container ? container->toUpper() : l10n.unknown(), false};
     QString effective;
     if (delivered && delivered->totalBitrate)
@@ -250,8 +240,8 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
 
     if (video) {
         StreamInfoSection v{l10n.videoHeading(), {}};
-        QString resolution = infoText(*video, "Width").value_or(QStringLiteral("?")) + QStringLiteral("×")
-            + infoText(*video, "Height").value_or(QStringLiteral("?"));
+        QString resolution = streamFieldText(*video, "Width").value_or(QStringLiteral("?")) + QStringLiteral("×")
+            + streamFieldText(*video, "Height").value_or(QStringLiteral("?"));
         if (const std::optional<double> fps = jsonread::toNumber(jsonread::find(*video, "RealFrameRate")))
             resolution += QStringLiteral(" @ ") + QString::number(std::llround(*fps)) + QStringLiteral("fps");
         v.rows << StreamInfoRow{l10n.resolution(), resolution, false};
@@ -266,7 +256,7 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
     if (audio) {
         StreamInfoSection a{l10n.audioLabel(), {}};
         a.rows << StreamInfoRow{l10n.track(),
-                                infoText(*audio, "DisplayTitle").value_or(infoText(*audio, "Language").value_or(l10n.unknown())),
+                                streamFieldText(*audio, "DisplayTitle").value_or(streamFieldText(*audio, "Language").value_or(l10n.unknown())),
                                 false};
         a.rows << StreamInfoRow{l10n.codec(), formatAudioCodec(*audio), false};
         a.rows << StreamInfoRow{l10n.channels(), formatChannels(infoInt(*audio, "Channels"), l10n), false};
@@ -280,8 +270,8 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
         StreamInfoSection s{l10n.subtitlesLabel(), {}};
         s.rows << StreamInfoRow{
             l10n.track(),
-            infoText(*subtitle, "DisplayTitle").value_or(infoText(*subtitle, "Language").value_or(l10n.unknown())), false};
-        s.rows << StreamInfoRow{l10n.format_(), infoText(*subtitle, "Codec").value_or(l10n.unknown()).toUpper(), false};
+            streamFieldText(*subtitle, "DisplayTitle").value_or(streamFieldText(*subtitle, "Language").value_or(l10n.unknown())), false};
+        s.rows << StreamInfoRow{l10n.format_(), streamFieldText(*subtitle, "Codec").value_or(l10n.unknown()).toUpper(), false};
         s.rows << StreamInfoRow{l10n.type(),
                                 jsonread::isTrue(jsonread::find(*subtitle, "IsExternal")) ? l10n.external() : l10n.embedded(),
                                 false};
