@@ -27,6 +27,7 @@
 
 #include "../app/application_start.h"
 #include "await_task.h"
+#include "player_app_start.h"
 #include "player_window_helpers.h"
 #include "quick_items.h"
 #include "test_clips.h"
@@ -131,11 +132,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
-        const QString media = m_dir.filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
-        QVERIFY(m_server->start());
-        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        const QString media = startPlayerServer(m_dir, m_server, m_socket);
+        QVERIFY(!media.isEmpty());
 
         // The first unplayed film without a saved position.
         for (const auto &item : m_server->library()["Items"]) {
@@ -168,19 +166,8 @@ private slots:
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_resumed + QStringLiteral(".mp4"), 640, 360, 20));
 
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
-        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
-        m_app->start();
-        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
-        m_window = m_app->rootWindow();
+        m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
-        m_window->resize(m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 720));
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QVERIFY(signInGuestByKeys(m_window));
-        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
-        // The home screen is up (on TV it has taken its focus) before a page
-        // opens over it.
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         if (m_layout == u"tv")
             QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QStringLiteral("LockedFocusRow")), 20000);
     }

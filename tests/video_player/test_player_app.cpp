@@ -25,6 +25,7 @@
 
 #include "../app/application_start.h"
 #include "await_task.h"
+#include "player_app_start.h"
 #include "player_window_helpers.h"
 #include "quick_items.h"
 #include "test_clips.h"
@@ -295,11 +296,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
-        const QString media = m_dir.filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
-        QVERIFY(m_server->start());
-        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        const QString media = startPlayerServer(m_dir, m_server, m_socket);
+        QVERIFY(!media.isEmpty());
         const QStringList movies = m_server->itemIds(QStringLiteral("Movie"));
         QVERIFY(movies.size() >= 2);
         m_movie = movies[0];
@@ -308,22 +306,8 @@ private slots:
 
         // The stored layout; short skips (below) keep seeks inside the clip.
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
-        QSignalSpy firstFrame(m_app.get(), &TarvoApplication::firstFrameRecorded);
-        m_app->start();
-        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 20000);
-        m_window = m_app->rootWindow();
+        m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
-        m_window->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
-                         : m_layout == QLatin1String("tv") ? QSize(1920, 1080)
-                                                             : QSize(1280, 720));
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-
-        QVERIFY(signInGuestByKeys(m_window));
-        // The sign-in ends by opening home: a play command sent before that
-        // would have its player page replaced by the home route.
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
         auto preferences = m_app->registry().get<UserPreferences>();
         preferences->set(PreferenceDeclarations::skipForwardLength, qint64(3000));
         preferences->set(PreferenceDeclarations::skipBackLength, qint64(2000));

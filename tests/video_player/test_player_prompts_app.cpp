@@ -28,6 +28,7 @@
 
 #include "../app/application_start.h"
 #include "await_task.h"
+#include "player_app_start.h"
 #include "player_window_helpers.h"
 #include "quick_items.h"
 #include "test_clips.h"
@@ -126,11 +127,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
-        const QString media = m_dir.filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
-        QVERIFY(m_server->start());
-        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
+        const QString media = startPlayerServer(m_dir, m_server, m_socket);
+        QVERIFY(!media.isEmpty());
         QVERIFY(makeTracksClip(media + QStringLiteral("/default.mkv"), kClipSeconds));
         // The episodes list no people: the player shows the series' cast.
         const json people = json::array({{{"Id", "pp1"}, {"Name", "Ada Lead"}, {"Role", "The Watcher"},
@@ -151,15 +149,8 @@ private slots:
         m_server->putItems(items);
 
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
-        m_window = startApplicationWindow(*m_app);
+        m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
-        m_window->resize(tv() ? QSize(1920, 1080) : QSize(1280, 720));
-
-        QVERIFY(signInGuestByKeys(m_window));
-        // The sign-in ends by opening home: a play command sent before that
-        // would have its player page replaced by the home route.
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->navigation().router().path(), QStringLiteral("/home"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);
         auto preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(PreferenceDeclarations::showDescriptionOnPause, true));
         awaitTask(preferences->set(PreferenceDeclarations::stillWatchingBehavior, pref::StillWatchingBehavior::short_));
