@@ -1,3 +1,31 @@
-#!/bin/sh
-# Runs a command on a fresh virtual display.
-exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+#!/bin/bash
+# Runs a command on a fresh virtual display of its own. The server picks a free
+# display number itself and names it once it accepts clients (-displayfd), so
+# tests started at the same time never race for one number, as xvfb-run -a's
+# probing of lock files does.
+set -u
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+cleanup() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+# The number arrives when the server is ready: wait for it (at most 20 s).
+for _ in $(seq 1 400); do
+  [ -s "$dir/display" ] && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    cat "$dir/log" >&2
+    echo "with-xvfb: the virtual display did not start" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+display=$(head -n 1 "$dir/display")
+if [ -z "$display" ]; then
+  echo "with-xvfb: the virtual display named no number" >&2
+  exit 1
+fi
+DISPLAY=":$display" "$@"
