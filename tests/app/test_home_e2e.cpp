@@ -289,8 +289,15 @@ private slots:
         between.start();
         key(Qt::Key_Down);
         key(Qt::Key_Down);
-        // Both presses are handled at once; the second, within 140 ms, moved nothing.
-        QCOMPARE(m->activeRow(), between.elapsed() < 140 ? 1 : std::min(2, m->rows()->count() - 1));
+        // Both presses are handled at once; the second, within 140 ms, moved
+        // nothing. The elapsed time bounds the gap between the two only from
+        // above: past 140 ms (a loaded machine) the second may still have
+        // come within the limit, so either row is right.
+        if (between.elapsed() < 140)
+            QCOMPARE(m->activeRow(), 1);
+        else
+            QVERIFY2(m->activeRow() == 1 || m->activeRow() == std::min(2, m->rows()->count() - 1),
+                     qPrintable(QString::number(m->activeRow())));
         QVERIFY(rowFocused());
         QVERIFY(toFirstRow());
         QVERIFY(m->mediaBarIncluded());
