@@ -33,7 +33,7 @@
 
 #include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
-#include "../support/cached_posters.h"
+#include "../support/card_bench_scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -160,28 +160,11 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const int batches = argc > 1 ? std::max(3, std::atoi(argv[1])) : 25;
 
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("libCachedImageData"));
-    ArtworkStack::Options options;
-    options.folder = folder;
-    options.userAgent = "card_create bench";
-    ArtworkStack stack(std::move(options));
-    QCoro::waitFor(stack.index().open());
-    QStringList urls;
-    for (const bench::CachedPoster &poster : bench::cachePosters(stack, folder, 64))
-        urls << poster.url;
-    if (urls.isEmpty())
+    bench::CardBenchScene scene(&app, "card_create bench", 64);
+    if (scene.urls().isEmpty())
         return 1;
-
-    ThemeSystem theme;
-    FocusSystem focus(&app);
-    ArtworkService artwork(&stack.pipeline());
-    QQmlEngine engine;
-    focus.provideTo(&engine);
-    theme.provideTo(&engine);
-    provideQmlSingleton(&engine, &artwork);
-    artwork.installInto(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlEngine &engine = scene.engine();
+    const QStringList &urls = scene.urls();
 
     QQuickWindow window;
     window.resize(1280, 1200);

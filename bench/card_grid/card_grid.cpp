@@ -39,7 +39,7 @@
 
 #include "../support/frame_bench_platform.h"
 #include "../support/bench_figures.h"
-#include "../support/cached_posters.h"
+#include "../support/card_bench_scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -149,35 +149,17 @@ int main(int argc, char *argv[])
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 400;
     constexpr double kStep = 12; // pixels per frame
 
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("libCachedImageData"));
-    ArtworkStack::Options options;
-    options.folder = folder;
-    options.userAgent = "card_grid bench";
-    ArtworkStack stack(std::move(options));
-    QCoro::waitFor(stack.index().open());
-
     // The posters, cached fresh for a day.
-    QStringList urls;
-    for (const bench::CachedPoster &poster : bench::cachePosters(stack, folder, kCount))
-        urls << poster.url;
-    if (urls.size() != kCount)
+    bench::CardBenchScene scene(&app, "card_grid bench", kCount);
+    if (scene.urls().size() != kCount)
         return 1;
-
-    ThemeSystem theme;
-    FocusSystem focus(&app);
-    ArtworkService artwork(&stack.pipeline());
-    QQmlEngine engine;
-    focus.provideTo(&engine);
-    theme.provideTo(&engine);
-    provideQmlSingleton(&engine, &artwork);
-    artwork.installInto(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlEngine &engine = scene.engine();
+    const QStringList &urls = scene.urls();
 
     // Turns: cards, bare, cards, bare; each run starts with a cold memory cache.
     std::vector<double> cards, bare;
     for (int turn = 0; turn < 2; ++turn) {
-        stack.memory().clear();
+        scene.stack().memory().clear();
         const auto ours = scrollRun(engine, kCards, urls, frames, kStep);
         const auto reference = scrollRun(engine, kBare, urls, frames, kStep);
         if (ours.empty() || reference.empty())
