@@ -158,6 +158,18 @@ private slots:
         QVERIFY(!vm.dialogConnecting());
     }
 
+    // The certificate a failed https candidate offers is read over a
+    // handshake of its own. A peer that does not speak TLS fails that
+    // handshake: the read ends with no certificate at once, not at its
+    // ten-second limit.
+    void certificateReadEndsWhenTheHandshakeFails()
+    {
+        GarbageServer garbage;
+        QVERIFY(garbage.listen(QHostAddress::LocalHost));
+        const QString address = QStringLiteral("https://127.0.0.1:%1").arg(garbage.serverPort());
+        QCOMPARE(awaitTask(ServerRepository::fetchCertificateSha256(address), 5000), QByteArray());
+    }
+
     // A self-signed server: the failure offers the certificate; trusting it
     // pins that certificate to the server and the retry gets through.
     void untrustedCertificateIsPinnedOnConsent()

@@ -9,8 +9,10 @@
 #include "server_core/http_client_exception.h"
 #include "server_core/server_probe.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QCryptographicHash>
+#include <QFuture>
+#include <QPromise>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
@@ -253,8 +255,23 @@ QCoro::Task<QByteArray> ServerRepository::fetchCertificateSha256(QString address
     auto socket = std::make_shared<QSslSocket>();
     socket->setPeerVerifyMode(QSslSocket::QueryPeer);
     socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-    if (!socket->isEncrypted())
-        co_await qCoro(socket.get(), &QSslSocket::encrypted, std::chrono::milliseconds(10000));
+    if (!socket->isEncrypted()) {
+        // Until the handshake ends either way, for at most ten seconds: a peer
+        // that fails it (one that does not speak TLS at all) ends the wait at
+        // once.
+        const auto ended = std::make_shared<QPromise<void>>();
+        ended->start();
+        const QFuture<void> handshake = ended->future();
+        const auto finish = [ended] {
+            if (!ended->future().isFinished())
+                ended->finish();
+        };
+        QObject::connect(socket.get(), &QSslSocket::encrypted, socket.get(), finish);
+        QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, socket.get(), finish);
+        QObject::connect(socket.get(), &QAbstractSocket::disconnected, socket.get(), finish);
+        QTimer::singleShot(10000, socket.get(), finish);
+        co_await handshake;
+    }
     const QSslCertificate cert = socket->peerCertificate();
     socket->abort();
     co_return cert.isNull() ? QByteArray() : QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex();
