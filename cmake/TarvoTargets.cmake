@@ -8,6 +8,15 @@ set(TARVO_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.h)
 # header serves every target; glibc only declares a few more functions.
 add_compile_definitions(_REENTRANT)
 
+# gcc frees its memory by collections that walk the whole heap: by default the
+# first once a file's heap passes 128 MB, then whenever it has doubled. A unity
+# batch here allocates one to three gigabytes, and those collections took an
+# eighth of its compile time. Collecting from 1 GB on leaves out most of them;
+# the largest batch then peaks near 2 GB instead of 1.5 GB.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=1048576>")
+endif()
+
 # One precompiled header for the whole tree, compiled once and reused by every
 # target that takes one: compiling it costs about as much as two ordinary
 # files, and a test of one file then saves a quarter of its compile time.
@@ -43,7 +52,8 @@ function(tarvo_configure_target target)
   cmake_parse_arguments(ARG "NO_PCH" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(TARVO_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    # The batches are made once the whole tree is read (_tarvo_finish_target).
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 12)
   endif()
   if(NOT tarvo_qml_native_code)
     # Read by qt_add_qml_module's cache generation at generate time, so it
@@ -54,25 +64,77 @@ function(tarvo_configure_target target)
     set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tarvo_pch)
     # The header's files call the functions tarvo_pch.cpp compiles.
     target_link_libraries(${target} PRIVATE tarvo_pch)
-    # Sources get their own options after this call: look at them once the
-    # folder is read.
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _tarvo_finish_pch [[${target}]])")
   endif()
+  # Sources and their options are added after this call, some from other
+  # folders: look at them once the whole tree is read.
+  set_property(GLOBAL APPEND PROPERTY TARVO_CONFIGURED_TARGETS ${target})
 endfunction()
 
+# The unity batches of a target, and the files that skip the precompiled header.
+#
+# Each batch pays a fixed cost before its files' own code: loading the
+# precompiled header and instantiating what the JSON header's inline functions
+# use take about a second. Files are therefore batched TARVO_UNITY_BATCH_SIZE
+# at a time in the order the target lists them, except:
+#   - a file with a UNITY_GROUP of its own keeps it (a folder whose files
+#     should not regroup the rest of its target when one is added);
+#   - a file with SKIP_UNITY_BUILD_INCLUSION or options of its own is compiled
+#     alone;
+#   - the QML files' byte code (a data array each, when QML is not compiled to
+#     C++) makes one batch per target: all of a target's compile in about the
+#     fixed cost of one batch.
+#
 # A precompiled header is only used by files compiled with the flags it was
 # compiled with; gcc silently parses the headers again otherwise (-Winvalid-pch
 # says "not used because __NO_INLINE__ not defined" for an optimised file in an
 # unoptimised target). Files with an optimisation level of their own skip it.
-function(_tarvo_finish_pch target)
+function(_tarvo_finish_target target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(unity ${target} UNITY_BUILD)
+  get_target_property(batch_size ${target} TARVO_UNITY_BATCH_SIZE)
+  get_target_property(pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  set(in_batch 0)
+  set(batch 0)
   foreach(src IN LISTS sources)
-    get_source_file_property(options ${src} COMPILE_OPTIONS)
-    if(options MATCHES "(^|;)-O")
-      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
     endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir})
+    get_source_file_property(options ${src} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    if(pch AND options MATCHES "(^|;)-O")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+    if(NOT unity)
+      continue()
+    endif()
+    get_source_file_property(group ${src} TARGET_DIRECTORY ${target} UNITY_GROUP)
+    get_source_file_property(alone ${src} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(definitions ${src} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+    if(group OR alone OR options OR definitions)
+      continue()
+    endif()
+    if(NOT tarvo_qml_native_code AND src MATCHES "/\\.rcc/qmlcache/" AND NOT src MATCHES "_qmlcache_loader\\.cpp$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_qml)
+      continue()
+    endif()
+    if(in_batch EQUAL batch_size)
+      math(EXPR batch "${batch} + 1")
+      set(in_batch 0)
+    endif()
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${batch})
+    math(EXPR in_batch "${in_batch} + 1")
   endforeach()
 endfunction()
+
+function(_tarvo_finish_targets)
+  get_property(targets GLOBAL PROPERTY TARVO_CONFIGURED_TARGETS)
+  foreach(target IN LISTS targets)
+    _tarvo_finish_target(${target})
+  endforeach()
+endfunction()
+# Runs once the top folder, and with it every folder below, has been read.
+cmake_language(DEFER CALL _tarvo_finish_targets)
 
 # The memory allocator of the application's processes. A server's answer
 # becomes a JSON tree of a few hundred small nodes, built and freed on the UI
@@ -127,7 +189,7 @@ function(tarvo_test_program program)
   # coroutine templates, which a batch does once. File-local helpers therefore
   # need names of their own within the folder; helpers several files share
   # live in a header of the folder.
-  set_target_properties(${program} PROPERTIES UNITY_BUILD ${TARVO_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${program} PROPERTIES TARVO_UNITY_BATCH_SIZE 8)
   # The test files include the moc output of their own source, which leaves
   # the target's moc collection empty; loading the shared precompiled header
   # for it would take longer than it saves.

@@ -16,8 +16,8 @@ set(TARVO_ARTWORK_SOURCES
   data/artwork/artwork_stack.h data/artwork/artwork_stack.cpp
   data/artwork/game_artwork_cache.h data/artwork/game_artwork_cache.cpp
 )
-# Built apart from the layer's unity batches, so that files added here do not
-# regroup (and recompile) the rest of the layer.
-set_source_files_properties(${TARVO_ARTWORK_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# A unity batch of their own, so that files added here do not regroup (and
+# recompile) the rest of the layer.
+set_source_files_properties(${TARVO_ARTWORK_SOURCES} PROPERTIES UNITY_GROUP data_artwork)
 list(APPEND TARVO_APP_SOURCES ${TARVO_ARTWORK_SOURCES})
 list(APPEND TARVO_APP_LIBS server_core)

@@ -5,9 +5,9 @@ set(TARVO_ARTWORK_UI_SOURCES
   ui/components/images/backdrop_switcher.h ui/components/images/backdrop_switcher.cpp
   ui/components/images/rounded_artwork.h ui/components/images/rounded_artwork.cpp
 )
-# Built apart from the layer's unity batches, so that files added here do not
-# regroup (and recompile) the rest of the layer.
-set_source_files_properties(${TARVO_ARTWORK_UI_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# A unity batch of their own, so that files added here do not regroup (and
+# recompile) the rest of the layer.
+set_source_files_properties(${TARVO_ARTWORK_UI_SOURCES} PROPERTIES UNITY_GROUP ui_images)
 list(APPEND TARVO_APP_SOURCES
   ui/components/images/circular_image.h ui/components/images/circular_image.cpp
   ${TARVO_ARTWORK_UI_SOURCES}

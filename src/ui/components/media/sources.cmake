@@ -12,9 +12,9 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/info_area_state.h ui/components/media/info_area_state.cpp
   ui/components/media/anime_badges.h ui/components/media/anime_badges.cpp
 )
-# Built apart from the layer's unity batches, so that files added here do not
-# regroup (and recompile) the rest of the layer.
-set_source_files_properties(${TARVO_MEDIA_WIDGET_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# A unity batch of their own, so that files added here do not regroup (and
+# recompile) the rest of the layer.
+set_source_files_properties(${TARVO_MEDIA_WIDGET_SOURCES} PROPERTIES UNITY_GROUP ui_media_widgets)
 list(APPEND TARVO_APP_SOURCES ${TARVO_MEDIA_WIDGET_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/components/media/MarqueeText.qml

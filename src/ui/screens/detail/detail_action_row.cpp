@@ -30,10 +30,10 @@ QString text(const AppLocalizations &l10n, const char *key, const QVariantList &
     return id < 0 ? QString::fromLatin1(key) : l10n.formatById(id, values);
 }
 
-QString typeOf(const AggregatedItem &item) { return item.type().value_or(QString()); }
+QString actionItemType(const AggregatedItem &item) { return item.type().value_or(QString()); }
 bool isReadableBook(const AggregatedItem &item)
 {
-    return typeOf(item) == u"Book" && jsonread::str(item.rawData(), "MediaType") != u"Audio";
+    return actionItemType(item) == u"Book" && jsonread::str(item.rawData(), "MediaType") != u"Audio";
 }
 bool played(const AggregatedItem &item) { return item.isPlayed(); }
 std::optional<qint64> positionMs(const AggregatedItem &item)
@@ -43,7 +43,7 @@ std::optional<qint64> positionMs(const AggregatedItem &item)
 }
 bool inProgress(const AggregatedItem &item)
 {
-    if (typeOf(item) == u"Series")
+    if (actionItemType(item) == u"Series")
         return watchStateOf(item).isPartiallyWatched;
     return !played(item) && (item.playedPercentage().value_or(0) > 0 || positionMs(item).value_or(0) >= 1);
 }
@@ -66,7 +66,7 @@ DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &i
     e.key = QStringLiteral("play");
     e.primary = true;
     e.icon = QStringLiteral("play_arrow");
-    const QString type = typeOf(item);
+    const QString type = actionItemType(item);
     if (type == u"Photo") {
         e.icon = QStringLiteral("photo");
         e.label = text(l10n, "view");
@@ -113,7 +113,7 @@ DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &i
 std::optional<DetailRowEntry> optionalEntry(DetailButton button, const AggregatedItem &item,
                                             const DetailRowInputs &inputs, const AppLocalizations &l10n)
 {
-    const QString type = typeOf(item);
+    const QString type = actionItemType(item);
     DetailRowEntry e;
     e.key = detail_buttons::name(button);
     switch (button) {
@@ -187,7 +187,7 @@ QString formatResumePosition(std::optional<qint64> positionMs)
 
 bool supportsShuffle(const AggregatedItem &item, const DetailRowInputs &inputs)
 {
-    const QString type = typeOf(item);
+    const QString type = actionItemType(item);
     if (type == u"Series")
         return inputs.nextUp.has_value() || !inputs.seasons.isEmpty();
     if (type == u"Season")
@@ -218,7 +218,7 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
                               const UserPreferences *preferences, const AppLocalizations &l10n)
 {
     QList<DetailRowEntry> out;
-    if (typeOf(item) == u"Person") {
+    if (actionItemType(item) == u"Person") {
         if (auto favorite = optionalEntry(DetailButton::favorite, item, inputs, l10n)) {
             favorite->primary = true;
             out.append(*favorite);

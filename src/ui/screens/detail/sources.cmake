@@ -18,9 +18,9 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
 )
-# Built apart from the layer's unity batches, so that files added here do not
-# regroup (and recompile) the rest of the layer.
-set_source_files_properties(${TARVO_DETAIL_LAYOUT_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# A unity batch of their own, so that files added here do not regroup (and
+# recompile) the rest of the layer.
+set_source_files_properties(${TARVO_DETAIL_LAYOUT_SOURCES} PROPERTIES UNITY_GROUP ui_detail_layouts)
 list(APPEND TARVO_APP_SOURCES ${TARVO_DETAIL_LAYOUT_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/screens/detail/ItemDetailScreen.qml
