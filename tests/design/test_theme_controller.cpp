@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "compare_eq.h"
 #include "test_registry.h"
 
 #include <stdexcept>
@@ -86,13 +87,13 @@ void ThemeControllerTest::freshInstallUsesDefaultStoreTheme()
     Fixture f;
     f.registry.registerStoreTheme(storeTheme("tarvoa-style"));
     AppThemeController c(f.prefs, f.registry);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("tarvoa-style"));
-    QCOMPARE_EQ(c.customThemeId(), QStringLiteral("tarvoa-style"));
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("tarvoa-style"));
+    TARVO_COMPARE_EQ(c.customThemeId(), QStringLiteral("tarvoa-style"));
     QVERIFY(!f.prefs.custom.has_value()); // stored value untouched
 
     ThemeRegistry empty;
     AppThemeController fallback(f.prefs, empty);
-    QCOMPARE_EQ(fallback.spec()->id, QStringLiteral("velkora"));
+    TARVO_COMPARE_EQ(fallback.spec()->id, QStringLiteral("velkora"));
 }
 
 void ThemeControllerTest::storedVisualThemeMeansNoCustomTheme()
@@ -101,7 +102,7 @@ void ThemeControllerTest::storedVisualThemeMeansNoCustomTheme()
     f.registry.registerStoreTheme(storeTheme("tarvoa-style"));
     f.prefs.visual = VisualThemeId::NeonPulse;
     AppThemeController c(f.prefs, f.registry);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
     QVERIFY(c.customThemeId().isEmpty());
 }
 
@@ -113,19 +114,19 @@ void ThemeControllerTest::selectionWritesPreferencesAndNotifiesOnce()
     AppThemeController c(f.prefs, f.registry);
     QSignalSpy changed(&c, &AppThemeController::changed);
     QCoro::waitFor(c.applyThemeSelection(VisualThemeId::Glass));
-    QCOMPARE_EQ(f.prefs.writes, (QStringList{"visual", "custom", "focus"}));
-    QCOMPARE_EQ(f.prefs.focus, AppTheme::White);
-    QCOMPARE_EQ(f.prefs.custom, QString());
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("glass"));
-    QCOMPARE_EQ(changed.count(), 1);
+    TARVO_COMPARE_EQ(f.prefs.writes, (QStringList{"visual", "custom", "focus"}));
+    TARVO_COMPARE_EQ(f.prefs.focus, AppTheme::White);
+    TARVO_COMPARE_EQ(f.prefs.custom, QString());
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("glass"));
+    TARVO_COMPARE_EQ(changed.count(), 1);
     c.refreshFromPreferences(); // the preference listener runs after the writes
-    QCOMPARE_EQ(changed.count(), 1);
+    TARVO_COMPARE_EQ(changed.count(), 1);
 
     f.prefs.oled = OledMode::Vivid;
     c.refreshFromPreferences();
-    QCOMPARE_EQ(changed.count(), 2);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("glass"));
-    QCOMPARE_EQ(f.registry.active()->colors.background.toArgb(), 0xFF000000u);
+    TARVO_COMPARE_EQ(changed.count(), 2);
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("glass"));
+    TARVO_COMPARE_EQ(f.registry.active()->colors.background.toArgb(), 0xFF000000u);
     QVERIFY(f.registry.oledTuning() == oledTuningFor(OledMode::Vivid));
     f.prefs.oled = OledMode::Off;
     c.refreshFromPreferences();
@@ -138,22 +139,22 @@ void ThemeControllerTest::customAndByIdOperations()
     f.prefs.visual = VisualThemeId::Velkora;
     AppThemeController c(f.prefs, f.registry);
     QCoro::waitFor(c.applyCustomTheme(QStringLiteral("8bit_hero")));
-    QCOMPARE_EQ(f.prefs.focus, AppTheme::EightBitGold);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("8bit_hero"));
+    TARVO_COMPARE_EQ(f.prefs.focus, AppTheme::EightBitGold);
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("8bit_hero"));
 
     QCoro::waitFor(c.applyThemeById(QStringLiteral("no-such-theme")));
-    QCOMPARE_EQ(f.prefs.focus, AppTheme::VelkoraCyan);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
+    TARVO_COMPARE_EQ(f.prefs.focus, AppTheme::VelkoraCyan);
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
 
     f.registry.registerStoreTheme(storeTheme("shop"));
     QCoro::waitFor(c.applyThemeById(QStringLiteral("shop")));
-    QCOMPARE_EQ(f.prefs.custom, QStringLiteral("shop"));
-    QCOMPARE_EQ(c.customThemeId(), QStringLiteral("shop"));
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("shop"));
+    TARVO_COMPARE_EQ(f.prefs.custom, QStringLiteral("shop"));
+    TARVO_COMPARE_EQ(c.customThemeId(), QStringLiteral("shop"));
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("shop"));
 
     QCoro::waitFor(c.applyCustomTheme(QString()));
-    QCOMPARE_EQ(f.prefs.custom, QString());
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
+    TARVO_COMPARE_EQ(f.prefs.custom, QString());
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
 }
 
 void ThemeControllerTest::serverThemeActivatesAfterItIsRegistered()
@@ -163,13 +164,13 @@ void ThemeControllerTest::serverThemeActivatesAfterItIsRegistered()
     f.prefs.custom = QStringLiteral("server-1");
     AppThemeController c(f.prefs, f.registry);
     QSignalSpy changed(&c, &AppThemeController::changed);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("neon_pulse"));
     c.refreshFromPreferences();
-    QCOMPARE_EQ(changed.count(), 0);
+    TARVO_COMPARE_EQ(changed.count(), 0);
     f.registry.replaceCustomThemes({storeTheme("server-1")});
     c.refreshFromPreferences();
-    QCOMPARE_EQ(changed.count(), 1);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("server-1"));
+    TARVO_COMPARE_EQ(changed.count(), 1);
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("server-1"));
 }
 
 void ThemeControllerTest::failingWriteLeavesThemeAlone()
@@ -188,7 +189,7 @@ void ThemeControllerTest::failingWriteLeavesThemeAlone()
     };
     QCoro::waitFor(run());
     QVERIFY(threw);
-    QCOMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
+    TARVO_COMPARE_EQ(c.spec()->id, QStringLiteral("velkora"));
 }
 
 TARVO_TEST_GUILESS_MAIN(ThemeControllerTest)

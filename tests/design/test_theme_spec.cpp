@@ -1,6 +1,7 @@
 #include "design/builtin_themes.h"
 #include "design/theme_spec.h"
 
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -145,39 +146,39 @@ void ThemeSpecTest::everyBuiltinSurvivesWriteAndRead()
     for (const ThemeSpecPtr &spec : BuiltinThemes::all()) {
         const Json written = spec->toJson();
         const ThemeSpec reread = ThemeSpec::fromJson(written);
-        QCOMPARE_EQ(reread, *spec);
-        QCOMPARE_EQ(reread.toJson().dump(), written.dump());
+        TARVO_COMPARE_EQ(reread, *spec);
+        TARVO_COMPARE_EQ(reread.toJson().dump(), written.dump());
         // Text form too, as the store service saves it.
-        QCOMPARE_EQ(ThemeSpec::fromJsonText(spec->toJsonText()), *spec);
+        TARVO_COMPARE_EQ(ThemeSpec::fromJsonText(spec->toJsonText()), *spec);
     }
 }
 
 void ThemeSpecTest::writerKeyOrder()
 {
     const Json velkora = BuiltinThemes::velkora()->toJson();
-    QCOMPARE_EQ(keysOf(velkora), (std::vector<std::string>{"schemaVersion", "id", "displayName", "colors", "borders",
+    TARVO_COMPARE_EQ(keysOf(velkora), (std::vector<std::string>{"schemaVersion", "id", "displayName", "colors", "borders",
                                                          "semantic", "book"}));
     const Json neon = BuiltinThemes::neonPulse()->toJson();
-    QCOMPARE_EQ(keysOf(neon), (std::vector<std::string>{"schemaVersion", "id", "displayName", "fontFamily", "textGlow",
+    TARVO_COMPARE_EQ(keysOf(neon), (std::vector<std::string>{"schemaVersion", "id", "displayName", "fontFamily", "textGlow",
                                                       "navColorCycle", "transparentNavbarSurface", "colors",
                                                       "borders", "semantic", "book"}));
-    QCOMPARE_EQ(keysOf(neon["borders"]), (std::vector<std::string>{"cardBorder", "chipBorder", "focusBorder", "cardRadius", "chipRadius",
+    TARVO_COMPARE_EQ(keysOf(neon["borders"]), (std::vector<std::string>{"cardBorder", "chipBorder", "focusBorder", "cardRadius", "chipRadius",
                                         "chipBackground", "focusGlow", "navBorder"}));
-    QCOMPARE_EQ(keysOf(neon["textGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "offsetX", "offsetY"}));
-    QCOMPARE_EQ(keysOf(neon["borders"]["focusGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "spreadRadius", "offsetX", "offsetY"}));
+    TARVO_COMPARE_EQ(keysOf(neon["textGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "offsetX", "offsetY"}));
+    TARVO_COMPARE_EQ(keysOf(neon["borders"]["focusGlow"][0]), (std::vector<std::string>{"color", "blurRadius", "spreadRadius", "offsetX", "offsetY"}));
     const auto colorKeys = keysOf(neon["colors"]);
-    QCOMPARE_EQ(colorKeys.size(), 30u); // 29 required + error
-    QCOMPARE_EQ(colorKeys.front(), "background");
-    QCOMPARE_EQ(colorKeys[28], "recordingScheduled");
-    QCOMPARE_EQ(colorKeys.back(), "error");
-    QCOMPARE_EQ(keysOf(velkora["book"]).back(), "placeholderPalette");
+    TARVO_COMPARE_EQ(colorKeys.size(), 30u); // 29 required + error
+    TARVO_COMPARE_EQ(colorKeys.front(), "background");
+    TARVO_COMPARE_EQ(colorKeys[28], "recordingScheduled");
+    TARVO_COMPARE_EQ(colorKeys.back(), "error");
+    TARVO_COMPARE_EQ(keysOf(velkora["book"]).back(), "placeholderPalette");
     // velkora has an empty glow: always written as a list; no navBorder key.
     QVERIFY(velkora["borders"]["focusGlow"].is_array());
     QVERIFY(!(velkora["borders"].contains("navBorder")));
     QVERIFY(!(velkora.contains("isGlass")));
-    QCOMPARE_EQ(BuiltinThemes::glass()->toJson()["isGlass"], true);
-    QCOMPARE_EQ(velkora["colors"]["accent"], "#FF00A4DC");
-    QCOMPARE_EQ(velkora["borders"]["cardRadius"], 8.0);
+    TARVO_COMPARE_EQ(BuiltinThemes::glass()->toJson()["isGlass"], true);
+    TARVO_COMPARE_EQ(velkora["colors"]["accent"], "#FF00A4DC");
+    TARVO_COMPARE_EQ(velkora["borders"]["cardRadius"], 8.0);
 }
 
 void ThemeSpecTest::colourForms_data()
@@ -248,17 +249,17 @@ void ThemeSpecTest::acceptedEdgesAndDefaults()
     doc["borders"]["focusGlow"] = Json::array({{{"color", "#fff"}, {"spreadRadius", -32}, {"blurRadius", 64}}});
     doc["borders"]["navBorder"] = nullptr;
     const ThemeSpec spec = ThemeSpec::fromJson(doc);
-    QCOMPARE_EQ(spec.id, QStringLiteral("   "));
+    TARVO_COMPARE_EQ(spec.id, QStringLiteral("   "));
     QVERIFY(!spec.description.has_value());
-    QCOMPARE_EQ(spec.fontFamily, QStringLiteral("Inter"));
+    TARVO_COMPARE_EQ(spec.fontFamily, QStringLiteral("Inter"));
     QVERIFY(!spec.colors.card.has_value());
-    QCOMPARE_EQ(spec.semantic, ThemeSemanticTokens{});
-    QCOMPARE_EQ(spec.book, ThemeBookTokens{});
-    QCOMPARE_EQ(spec.navColorCycle.size(), 16);
-    QCOMPARE_EQ(spec.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0x00000000), 16, BorderSide::Style::Solid}));
+    TARVO_COMPARE_EQ(spec.semantic, ThemeSemanticTokens{});
+    TARVO_COMPARE_EQ(spec.book, ThemeBookTokens{});
+    TARVO_COMPARE_EQ(spec.navColorCycle.size(), 16);
+    TARVO_COMPARE_EQ(spec.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0x00000000), 16, BorderSide::Style::Solid}));
     QVERIFY(spec.borders.chipBorder.isNone());
-    QCOMPARE_EQ(spec.borders.cardRadius, (CornerRadii{12, 0, 0, 0}));
-    QCOMPARE_EQ(spec.borders.chipRadius, CornerRadii::circular(9999));
+    TARVO_COMPARE_EQ(spec.borders.cardRadius, (CornerRadii{12, 0, 0, 0}));
+    TARVO_COMPARE_EQ(spec.borders.chipRadius, CornerRadii::circular(9999));
     QVERIFY(spec.borders.navBorder.has_value());
     QVERIFY(spec.borders.navBorder->isNone());
     QVERIFY(!spec.isGlass);
@@ -274,12 +275,12 @@ void ThemeSpecTest::acceptedEdgesAndDefaults()
     semanticNoError["semantic"].erase("statusError");
     semanticNoError["semantic"]["statusAvailable"] = "#010203";
     const ThemeSpec s2 = ThemeSpec::fromJson(semanticNoError);
-    QCOMPARE_EQ(s2.semantic.statusError.toArgb(), 0xFFEF4444u);
-    QCOMPARE_EQ(s2.semantic.statusAvailable.toArgb(), 0xFF010203u);
+    TARVO_COMPARE_EQ(s2.semantic.statusError.toArgb(), 0xFFEF4444u);
+    TARVO_COMPARE_EQ(s2.semantic.statusAvailable.toArgb(), 0xFF010203u);
 
     Json paletteNull = baseDoc();
     paletteNull["book"]["placeholderPalette"] = nullptr;
-    QCOMPARE_EQ(ThemeSpec::fromJson(paletteNull).book.placeholderPalette.size(), 10);
+    TARVO_COMPARE_EQ(ThemeSpec::fromJson(paletteNull).book.placeholderPalette.size(), 10);
 }
 
 void ThemeSpecTest::missingBorderSideWritesBlackZeroWidth()
@@ -289,11 +290,11 @@ void ThemeSpecTest::missingBorderSideWritesBlackZeroWidth()
     doc["borders"]["navBorder"] = nullptr;
     const ThemeSpec spec = ThemeSpec::fromJson(doc);
     const Json written = spec.toJson();
-    QCOMPARE_EQ(written["borders"]["cardBorder"]["color"], "#FF000000");
-    QCOMPARE_EQ(written["borders"]["cardBorder"]["width"], 0.0);
-    QCOMPARE_EQ(written["borders"]["navBorder"]["width"], 0.0);
+    TARVO_COMPARE_EQ(written["borders"]["cardBorder"]["color"], "#FF000000");
+    TARVO_COMPARE_EQ(written["borders"]["cardBorder"]["width"], 0.0);
+    TARVO_COMPARE_EQ(written["borders"]["navBorder"]["width"], 0.0);
     const ThemeSpec back = ThemeSpec::fromJson(written);
-    QCOMPARE_EQ(back.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0xFF000000), 0, BorderSide::Style::Solid}));
+    TARVO_COMPARE_EQ(back.borders.cardBorder, (BorderSide{ThemeColor::fromArgb(0xFF000000), 0, BorderSide::Style::Solid}));
     QVERIFY(!back.borders.cardBorder.isNone());
 }
 
@@ -303,8 +304,8 @@ void ThemeSpecTest::radiiWrittenAsNumberOrObject()
     spec.borders.cardRadius = {4, 4, 0, 0};
     const Json written = spec.toJson();
     QVERIFY(written["borders"]["cardRadius"].is_object());
-    QCOMPARE_EQ(keysOf(written["borders"]["cardRadius"]), (std::vector<std::string>{"topLeft", "topRight", "bottomLeft", "bottomRight"}));
-    QCOMPARE_EQ(ThemeSpec::fromJson(written).borders.cardRadius, spec.borders.cardRadius);
+    TARVO_COMPARE_EQ(keysOf(written["borders"]["cardRadius"]), (std::vector<std::string>{"topLeft", "topRight", "bottomLeft", "bottomRight"}));
+    TARVO_COMPARE_EQ(ThemeSpec::fromJson(written).borders.cardRadius, spec.borders.cardRadius);
 }
 
 void ThemeSpecTest::invalidJsonTextIsAParseFailure()

@@ -1,6 +1,7 @@
 #include "data/models/aggregated_item.h"
 
 #include "item_records.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -42,23 +43,23 @@ void AggregatedItemTest::runTimeTicksTolerant()
     for (const json &v : {json(36000000000LL), json(36000000000.0), json("36000000000")}) {
         auto i = item({{"RunTimeTicks", v}});
         QVERIFY2(i.runTimeTicks(), v.dump().c_str());
-        QCOMPARE_EQ(*i.runTimeTicks(), 36000000000LL);
-        QCOMPARE_EQ(i.runtime()->count(), 3600LL * 1000 * 1000);
+        TARVO_COMPARE_EQ(*i.runTimeTicks(), 36000000000LL);
+        TARVO_COMPARE_EQ(i.runtime()->count(), 3600LL * 1000 * 1000);
     }
     QVERIFY(!(item({{"RunTimeTicks", "abc"}}).runTimeTicks()));
 }
 
 void AggregatedItemTest::idsAndNames()
 {
-    QCOMPARE_EQ(*item({{"SeriesId", 123}}).seriesId(), QStringLiteral("123"));
+    TARVO_COMPARE_EQ(*item({{"SeriesId", 123}}).seriesId(), QStringLiteral("123"));
     auto noName = item({{"Type", "Movie"}});
-    QCOMPARE_EQ(noName.name(), QString());
-    QCOMPARE_EQ(noName.displayTitle(), QString());
+    TARVO_COMPARE_EQ(noName.name(), QString());
+    TARVO_COMPARE_EQ(noName.displayTitle(), QString());
     auto ep = item({{"Type", "Episode"}, {"SeriesName", "Show"}, {"ParentIndexNumber", 1}, {"IndexNumber", 5}, {"Name", "Pilot"}});
-    QCOMPARE_EQ(ep.displayTitle(), QStringLiteral("Show - S1:E5 - Pilot"));
-    QCOMPARE_EQ(*ep.subtitle(), QStringLiteral("S1:E5 - Show"));
+    TARVO_COMPARE_EQ(ep.displayTitle(), QStringLiteral("Show - S1:E5 - Pilot"));
+    TARVO_COMPARE_EQ(*ep.subtitle(), QStringLiteral("S1:E5 - Show"));
     auto epNoSeries = item({{"Type", "Episode"}, {"SeriesName", ""}, {"ParentIndexNumber", 1}, {"IndexNumber", 5}, {"Name", "Pilot"}});
-    QCOMPARE_EQ(epNoSeries.displayTitle(), QStringLiteral("Pilot"));
+    TARVO_COMPARE_EQ(epNoSeries.displayTitle(), QStringLiteral("Pilot"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, item({{"Name", 5}}).name());
     QVERIFY_THROWS_EXCEPTION(ItemDataError, item({{"UserData", "x"}}).isPlayed());
 }
@@ -91,18 +92,18 @@ void AggregatedItemTest::videoResolutionTable()
 void AggregatedItemTest::audioFacts()
 {
     auto withChannels = [](int n) { return item({{"MediaStreams", json::array({{{"Type", "Audio"}, {"Channels", n}}})}}); };
-    QCOMPARE_EQ(*withChannels(6).channelLayout(), QStringLiteral("5.1"));
-    QCOMPARE_EQ(*withChannels(3).channelLayout(), QStringLiteral("3ch"));
+    TARVO_COMPARE_EQ(*withChannels(6).channelLayout(), QStringLiteral("5.1"));
+    TARVO_COMPARE_EQ(*withChannels(3).channelLayout(), QStringLiteral("3ch"));
     QVERIFY(!(item(json::object()).channelLayout()));
     auto two = item({{"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"}},
                                                    {{"Type", "Audio"}, {"Codec", "flac"}, {"IsDefault", true}}})}});
-    QCOMPARE_EQ(*two.audioCodec(), QStringLiteral("flac"));
+    TARVO_COMPARE_EQ(*two.audioCodec(), QStringLiteral("flac"));
     QVERIFY(two.isLosslessAudio());
     auto none = item({{"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "aac"}}, {{"Type", "Audio"}, {"Codec", "flac"}}})}});
-    QCOMPARE_EQ(*none.audioCodec(), QStringLiteral("aac"));
+    TARVO_COMPARE_EQ(*none.audioCodec(), QStringLiteral("aac"));
     QVERIFY(!(item({{"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", "pcm_s16le"}}})}}).isLosslessAudio()));
     auto bitrate = item({{"MediaSources", json::array({{{"Bitrate", 0}}, {{"Bitrate", 320000}}})}});
-    QCOMPARE_EQ(*bitrate.audioBitRate(), 320000);
+    TARVO_COMPARE_EQ(*bitrate.audioBitRate(), 320000);
 }
 
 void AggregatedItemTest::audiobookRules()
@@ -130,36 +131,36 @@ void AggregatedItemTest::comicDetection()
 
 void AggregatedItemTest::providerIdsAndSubtitles()
 {
-    QCOMPARE_EQ(*item({{"ProviderIds", {{"TMDB", 603}}}}).tmdbId(), QStringLiteral("603"));
-    QCOMPARE_EQ(*item({{"ProviderIds", {{"Tmdb", "1"}, {"tmdb", "2"}}}}).tmdbId(), QStringLiteral("1"));
+    TARVO_COMPARE_EQ(*item({{"ProviderIds", {{"TMDB", 603}}}}).tmdbId(), QStringLiteral("603"));
+    TARVO_COMPARE_EQ(*item({{"ProviderIds", {{"Tmdb", "1"}, {"tmdb", "2"}}}}).tmdbId(), QStringLiteral("1"));
     auto film = item({{"Type", "Movie"}, {"ProductionYear", 2019},
                       {"MediaStreams", json::array({{{"Type", "Video"}, {"Width", 1920}, {"Height", 1080}}})}});
-    QCOMPARE_EQ(*film.subtitle(), QStringLiteral("2019  \u2022 1080p"));
-    QCOMPARE_EQ(*item({{"Type", "MusicAlbum"}, {"AlbumArtist", "Artist"}, {"ProductionYear", 1999}}).subtitle(), QStringLiteral("Artist (1999)"));
+    TARVO_COMPARE_EQ(*film.subtitle(), QStringLiteral("2019  \u2022 1080p"));
+    TARVO_COMPARE_EQ(*item({{"Type", "MusicAlbum"}, {"AlbumArtist", "Artist"}, {"ProductionYear", 1999}}).subtitle(), QStringLiteral("Artist (1999)"));
     QVERIFY(!(item({{"Type", "MusicAlbum"}}).subtitle()));
-    QCOMPARE_EQ(*item({{"Type", "Audio"}, {"AlbumArtists", json::array({{{"Name", " A "}}})}}).subtitle(), QStringLiteral("A"));
+    TARVO_COMPARE_EQ(*item({{"Type", "Audio"}, {"AlbumArtists", json::array({{{"Name", " A "}}})}}).subtitle(), QStringLiteral("A"));
 }
 
 void AggregatedItemTest::hdrTypeAndSourceWidth()
 {
     auto two = item({{"MediaStreams", json::array({{{"Type", "Video"}, {"VideoRange", "SDR"}},
                                                    {{"Type", "Video"}, {"VideoRangeType", "DOVI"}}})}});
-    QCOMPARE_EQ(*two.hdrType(), QStringLiteral("DOVI"));
+    TARVO_COMPARE_EQ(*two.hdrType(), QStringLiteral("DOVI"));
     auto range = item({{"MediaStreams", json::array({{{"Type", "Video"}, {"VideoRangeType", "SDR"}, {"VideoRange", "HDR"}}})}});
-    QCOMPARE_EQ(*range.hdrType(), QStringLiteral("HDR"));
+    TARVO_COMPARE_EQ(*range.hdrType(), QStringLiteral("HDR"));
     auto nested = item({{"MediaSources", json::array({{{"MediaStreams", json::array({{{"Type", "Video"}, {"Width", 1280}}})}}})}});
-    QCOMPARE_EQ(*nested.sourceVideoWidth(), 1280);
+    TARVO_COMPARE_EQ(*nested.sourceVideoWidth(), 1280);
 }
 
 void AggregatedItemTest::offlineAndCacheForms()
 {
     auto off = AggregatedItem::fromOffline(QStringLiteral("i"), QStringLiteral("s"), R"({"Name":"N"})");
-    QCOMPARE_EQ(off.name(), QStringLiteral("N"));
+    TARVO_COMPARE_EQ(off.name(), QStringLiteral("N"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, AggregatedItem::fromOffline(QStringLiteral("i"), QStringLiteral("s"), "[1]"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, AggregatedItem::fromOffline(QStringLiteral("i"), QStringLiteral("s"), "nope"));
     auto round = AggregatedItem::fromJson(off.toJson());
     QVERIFY(round.isSameItem(off));
-    QCOMPARE_EQ(round.rawData(), off.rawData());
+    TARVO_COMPARE_EQ(round.rawData(), off.rawData());
     auto patched = off.withUserData({{"Played", true}});
     QVERIFY(patched.isPlayed());
     QVERIFY(!off.isPlayed());

@@ -8,6 +8,7 @@
 
 #include "case_label.h"
 #include "item_records.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -73,26 +74,26 @@ void BrowseHelpersTest::collapsesEpisodesIntoSeriesCards()
         serverItem(episode("e1", "A", "Show A")), serverItem(episode("e2", "B", " Show B ")), serverItem(episode("e3", "A", "Show A")),
         serverItem(episode("e4", "A", "Show A"))};
     const auto rows = normalizeLatestMediaItems(answer, 15, QStringLiteral("TVShows"));
-    QCOMPARE_EQ(ids(rows), (QStringList{"A", "B"}));
+    TARVO_COMPARE_EQ(ids(rows), (QStringList{"A", "B"}));
     const json &card = rows[1].rawData();
-    QCOMPARE_EQ(card["Type"], "Series");
-    QCOMPARE_EQ(card["Name"], "Show B");
+    TARVO_COMPARE_EQ(card["Type"], "Series");
+    TARVO_COMPARE_EQ(card["Name"], "Show B");
     QVERIFY(!(card.contains("IndexNumber")));
     QVERIFY(!(card.contains("ParentIndexNumber")));
-    QCOMPARE_EQ(card["PrimaryImageItemId"], "B");
-    QCOMPARE_EQ(rows[1].serverId(), QStringLiteral("s"));
+    TARVO_COMPARE_EQ(card["PrimaryImageItemId"], "B");
+    TARVO_COMPARE_EQ(rows[1].serverId(), QStringLiteral("s"));
 
     // A series item itself wins over its episode; blank names and missing ids stay episodes.
     const AggregatedItemList mixed = {serverItem({{"Id", "A"}, {"Type", "Series"}, {"Name", "Show A"}}), serverItem(episode("e1", "A", "Show A")),
                                       serverItem(episode("e5", "C", "  ")), serverItem({{"Id", "e6"}, {"Type", "Episode"}, {"SeriesName", "X"}})};
-    QCOMPARE_EQ(ids(normalizeLatestMediaItems(mixed, 15)), (QStringList{"A", "e5", "e6"}));
+    TARVO_COMPARE_EQ(ids(normalizeLatestMediaItems(mixed, 15)), (QStringList{"A", "e5", "e6"}));
 
     // A given non-TV type never collapses; without a type, films only get cut.
-    QCOMPARE_EQ(ids(normalizeLatestMediaItems(answer, 15, QStringLiteral("movies"))), (QStringList{"e1", "e2", "e3", "e4"}));
+    TARVO_COMPARE_EQ(ids(normalizeLatestMediaItems(answer, 15, QStringLiteral("movies"))), (QStringList{"e1", "e2", "e3", "e4"}));
     const AggregatedItemList films = {serverItem({{"Id", "m1"}, {"Type", "Movie"}}), serverItem({{"Id", "m2"}, {"Type", "Movie"}}),
                                       serverItem({{"Id", "m3"}, {"Type", "Movie"}})};
-    QCOMPARE_EQ(ids(normalizeLatestMediaItems(films, 2)), (QStringList{"m1", "m2"}));
-    QCOMPARE_EQ(ids(normalizeLatestMediaItems(films, 20)), (QStringList{"m1", "m2", "m3"}));
+    TARVO_COMPARE_EQ(ids(normalizeLatestMediaItems(films, 2)), (QStringList{"m1", "m2"}));
+    TARVO_COMPARE_EQ(ids(normalizeLatestMediaItems(films, 20)), (QStringList{"m1", "m2", "m3"}));
 }
 
 void BrowseHelpersTest::seriesCardArtwork()
@@ -113,20 +114,20 @@ void BrowseHelpersTest::seriesCardArtwork()
     const auto card = seriesCardForLatestTvItem(serverItem(season));
     QVERIFY(card);
     const json &raw = card->rawData();
-    QCOMPARE_EQ(raw["ImageTags"], json({{"Primary", "pp"}, {"Logo", "logo"}}));
-    QCOMPARE_EQ(raw["PrimaryImageTag"], "pp");
-    QCOMPARE_EQ(raw["BackdropImageTags"], json({"b1", "b2"}));
-    QCOMPARE_EQ(raw["Overview"], "kept");
+    TARVO_COMPARE_EQ(raw["ImageTags"], json({{"Primary", "pp"}, {"Logo", "logo"}}));
+    TARVO_COMPARE_EQ(raw["PrimaryImageTag"], "pp");
+    TARVO_COMPARE_EQ(raw["BackdropImageTags"], json({"b1", "b2"}));
+    TARVO_COMPARE_EQ(raw["Overview"], "kept");
 
     json ep = episode("e1", "A", "Show A", {{"ParentPrimaryImageTag", "pp"}, {"PrimaryImageTag", "own"},
                                             {"ParentThumbItemId", "A"}, {"ParentThumbImageTag", "series-thumb"},
                                             {"ParentBackdropItemId", "other"}, {"ParentBackdropImageTags", {"x"}},
                                             {"BackdropImageTags", {"own-b"}}});
     const json epCard = seriesCardForLatestTvItem(serverItem(ep))->rawData();
-    QCOMPARE_EQ(epCard["ImageTags"], json({{"Thumb", "series-thumb"}}));
+    TARVO_COMPARE_EQ(epCard["ImageTags"], json({{"Thumb", "series-thumb"}}));
     QVERIFY(!(epCard.contains("PrimaryImageTag")));
     QVERIFY(!(epCard.contains("BackdropImageTags")));
-    QCOMPARE_EQ(epCard["PrimaryImageItemId"], "A");
+    TARVO_COMPARE_EQ(epCard["PrimaryImageItemId"], "A");
 
     // Mistyped server values fail the call.
     QVERIFY_THROWS_EXCEPTION(ItemDataError, seriesCardForLatestTvItem(serverItem(episode("e1", "A", "Show A", {{"ImageTags", json::array()}}))));
@@ -137,10 +138,10 @@ void BrowseHelpersTest::rowKindsAndCutoff()
 {
     using pref::RecentlyReleasedSeriesType;
     const auto season = [] { return RecentlyReleasedSeriesType::season; };
-    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("TVSHOWS"), season), QStringList{"Season"});
-    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("shows"), [] { return RecentlyReleasedSeriesType::episode; }), QStringList{"Episode"});
-    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("books"), season), (QStringList{"Book", "AudioBook"}));
-    QCOMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("audiobooks"), season), (QStringList{"AudioBook", "Audio"}));
+    TARVO_COMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("TVSHOWS"), season), QStringList{"Season"});
+    TARVO_COMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("shows"), [] { return RecentlyReleasedSeriesType::episode; }), QStringList{"Episode"});
+    TARVO_COMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("books"), season), (QStringList{"Book", "AudioBook"}));
+    TARVO_COMPARE_EQ(recentlyReleasedItemTypesFor(QStringLiteral("audiobooks"), season), (QStringList{"AudioBook", "Audio"}));
     QVERIFY(!(recentlyReleasedItemTypesFor(QStringLiteral("boxsets"), season)));
     QVERIFY(isMergedTypeRowId(QStringLiteral("mergedtype_movies")));
     QVERIFY(!(isMergedTypeRowId(QStringLiteral("latest_mergedtype_"))));
@@ -148,7 +149,7 @@ void BrowseHelpersTest::rowKindsAndCutoff()
     const QDateTime now(QDate(2025, 3, 30), QTime(12, 0));
     QVERIFY(!(nextUpDateCutoff(0, now)));
     QVERIFY(!(nextUpDateCutoff(-5, now)));
-    QCOMPARE_EQ(nextUpDateCutoff(365, now), now.addSecs(-365LL * 86'400));
+    TARVO_COMPARE_EQ(nextUpDateCutoff(365, now), now.addSecs(-365LL * 86'400));
 }
 
 void BrowseHelpersTest::nextUpDatesFromSeriesHistory()
@@ -157,7 +158,7 @@ void BrowseHelpersTest::nextUpDatesFromSeriesHistory()
     addSeriesPlayDates(history, {{"Items", {{{"Id", "B"}, {"UserData", {{"LastPlayedDate", "2024-01-01T00:00:00Z"}}}},
                                             {{"Id", "C"}, {"UserData", {{"LastPlayedDate", ""}}}},
                                             "not a map"}}});
-    QCOMPARE_EQ(history.value("B"), QStringLiteral("2024-01-01T00:00:00Z"));
+    TARVO_COMPARE_EQ(history.value("B"), QStringLiteral("2024-01-01T00:00:00Z"));
     QVERIFY(!(history.contains("C")));
 
     const AggregatedItemList items = {
@@ -170,34 +171,34 @@ void BrowseHelpersTest::nextUpDatesFromSeriesHistory()
         serverItem({{"Id", "3"}, {"DateCreated", "2024-02-02T12:00:00.000123+02:00"}}),
         serverItem({{"Id", "4"}, {"SeriesId", "Z"}}),
     };
-    QCOMPARE_EQ(nextUpSeriesIds(items), (QStringList{"A", "Z"}));
+    TARVO_COMPARE_EQ(nextUpSeriesIds(items), (QStringList{"A", "Z"}));
     const auto enriched = withSeriesLastPlayedDates(items, history);
-    QCOMPARE_EQ(enriched.size(), 4u);
-    QCOMPARE_EQ(enriched[0].rawData()["UserData"], json({{"Played", false}, {"LastPlayedDate", "2024-06-01T08:30:00.500Z"}}));
-    QCOMPARE_EQ(enriched[1].rawData()["UserData"]["LastPlayedDate"], "2024-05-01T10:00:00.000Z");
-    QCOMPARE_EQ(enriched[2].rawData()["UserData"]["LastPlayedDate"], "2024-02-02T10:00:00.000123Z");
+    TARVO_COMPARE_EQ(enriched.size(), 4u);
+    TARVO_COMPARE_EQ(enriched[0].rawData()["UserData"], json({{"Played", false}, {"LastPlayedDate", "2024-06-01T08:30:00.500Z"}}));
+    TARVO_COMPARE_EQ(enriched[1].rawData()["UserData"]["LastPlayedDate"], "2024-05-01T10:00:00.000Z");
+    TARVO_COMPARE_EQ(enriched[2].rawData()["UserData"]["LastPlayedDate"], "2024-02-02T10:00:00.000123Z");
     QVERIFY(!(enriched[3].rawData().contains("UserData")));
 }
 
 void BrowseHelpersTest::kindsAndCounts()
 {
-    QCOMPARE_EQ(normalizeBrowsableGenreItemTypes(QStringList{" Series ", "Movie", "Series", "BoxSet"}), (QStringList{"Movie", "Series"}));
-    QCOMPARE_EQ(normalizeBrowsableGenreItemTypes(QStringList{"movie"}), browsableGenreItemKinds());
-    QCOMPARE_EQ(normalizeBrowsableGenreItemTypes(std::nullopt), browsableGenreItemKinds());
+    TARVO_COMPARE_EQ(normalizeBrowsableGenreItemTypes(QStringList{" Series ", "Movie", "Series", "BoxSet"}), (QStringList{"Movie", "Series"}));
+    TARVO_COMPARE_EQ(normalizeBrowsableGenreItemTypes(QStringList{"movie"}), browsableGenreItemKinds());
+    TARVO_COMPARE_EQ(normalizeBrowsableGenreItemTypes(std::nullopt), browsableGenreItemKinds());
 
     const json genre = {{"MovieCount", 0}, {"SeriesCount", "3"}, {"ChildCount", 9.7}};
-    QCOMPARE_EQ(browsableGenreCount(genre, {"Movie", "Series"}), 3);
-    QCOMPARE_EQ(browsableGenreCount(genre, {"Audio"}), 9);
+    TARVO_COMPARE_EQ(browsableGenreCount(genre, {"Movie", "Series"}), 3);
+    TARVO_COMPARE_EQ(browsableGenreCount(genre, {"Audio"}), 9);
     const json videosOnly = {{"MusicVideoCount", 4}};
-    QCOMPARE_EQ(browsableGenreCount(videosOnly, {"Movie"}), 0);
+    TARVO_COMPARE_EQ(browsableGenreCount(videosOnly, {"Movie"}), 0);
     QVERIFY(!(mayHaveBrowsableItems(videosOnly, {"Movie"})));
     QVERIFY(mayHaveBrowsableItems({{"Name", "Drama"}}, {"Movie"}));
     QVERIFY(mayHaveBrowsableItems({{"MovieCount", nullptr}, {"Name", "x"}}, {"Movie"}));
-    QCOMPARE_EQ(browsableGenreCount({{"MovieCount", "lots"}, {"ChildCount", 5}}, {"Movie"}), 0);
+    TARVO_COMPARE_EQ(browsableGenreCount({{"MovieCount", "lots"}, {"ChildCount", 5}}, {"Movie"}), 0);
 
-    QCOMPARE_EQ(genrePageCount({{"TotalRecordCount", 57}, {"Items", json::array({1, 2, 3, 4})}}), 57);
-    QCOMPARE_EQ(genrePageCount({{"Items", json::array({1, 2})}}), 2);
-    QCOMPARE_EQ(genrePageCount({{"TotalRecordCount", -1}}), 0);
+    TARVO_COMPARE_EQ(genrePageCount({{"TotalRecordCount", 57}, {"Items", json::array({1, 2, 3, 4})}}), 57);
+    TARVO_COMPARE_EQ(genrePageCount({{"Items", json::array({1, 2})}}), 2);
+    TARVO_COMPARE_EQ(genrePageCount({{"TotalRecordCount", -1}}), 0);
     QVERIFY_THROWS_EXCEPTION(ItemDataError, genrePageCount({{"Items", "x"}}));
 }
 
@@ -206,13 +207,13 @@ void BrowseHelpersTest::representativeArtwork()
     const json genre = {{"Id", "g"}, {"Name", "Drama"}, {"ChildCount", 1}};
     const json representative = {{"Id", 7}, {"ImageTags", {{"Primary", "p7"}, {"Thumb", "t7"}}}, {"BackdropImageTags", {"", "b7", 3}}};
     const json merged = mergeGenreWithRepresentativeItem(nullptr, genre, 12, representative);
-    QCOMPARE_EQ(merged, json({{"Id", "g"}, {"Name", "Drama"}, {"ChildCount", 12}, {"PrimaryImageItemId", "7"},
+    TARVO_COMPARE_EQ(merged, json({{"Id", "g"}, {"Name", "Drama"}, {"ChildCount", 12}, {"PrimaryImageItemId", "7"},
                             {"PrimaryImageTag", "p7"}, {"ParentThumbItemId", "7"}, {"ParentThumbImageTag", "t7"},
                             {"ParentBackdropItemId", "7"}, {"ParentBackdropImageTags", {"b7"}}}));
     const json artwork = {{"Id", "a"}, {"BackdropImageTags", {"ba"}}};
     const json withArtwork = mergeGenreWithRepresentativeItem(&artwork, genre, 3, {{"Id", "r"}, {"PrimaryImageTag", "pr"}});
-    QCOMPARE_EQ(withArtwork["PrimaryImageItemId"], "r");
-    QCOMPARE_EQ(withArtwork["ParentBackdropItemId"], "a");
+    TARVO_COMPARE_EQ(withArtwork["PrimaryImageItemId"], "r");
+    TARVO_COMPARE_EQ(withArtwork["ParentBackdropItemId"], "a");
     QVERIFY(!(withArtwork.contains("ParentThumbItemId")));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, mergeGenreWithRepresentativeItem(nullptr, genre, 1, {{"Id", "r"}, {"PrimaryImageTag", 5}}));
 }
@@ -225,13 +226,13 @@ void BrowseHelpersTest::fallbackArtwork()
     const json portrait = {{"Id", "c"}, {"PrimaryImageTag", "pc"}, {"PrimaryImageAspectRatio", 0.67}};
     const json landscape = {{"Id", "d"}, {"PrimaryImageTag", "pd"}, {"PrimaryImageAspectRatio", 1.78}};
 
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1}, 400), (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/a/960/0/ba", "a"}));
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1, withBackdrop2}, 400), (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/b/960/0/bb", "a"}));
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({"a"}, images, {withBackdrop1, withBackdrop2}, 400).itemId, QStringLiteral("b"));
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {portrait, landscape}, 300), (GenreArtwork{"primary/d/300/pd", "primary/d/300/pd", "d"}));
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {portrait}, 300), (GenreArtwork{"primary/c/300/pc", "primary/c/300/pc", "c"}));
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {}, 300), GenreArtwork{});
-    QCOMPARE_EQ(resolveGenreFallbackArtwork({}, images, {{{"Name", "no art"}}}, 300), GenreArtwork{});
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1}, 400), (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/a/960/0/ba", "a"}));
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({}, images, {withBackdrop1, withBackdrop2}, 400), (GenreArtwork{"backdrop/a/400/0/ba", "backdrop/b/960/0/bb", "a"}));
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({"a"}, images, {withBackdrop1, withBackdrop2}, 400).itemId, QStringLiteral("b"));
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({}, images, {portrait, landscape}, 300), (GenreArtwork{"primary/d/300/pd", "primary/d/300/pd", "d"}));
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({}, images, {portrait}, 300), (GenreArtwork{"primary/c/300/pc", "primary/c/300/pc", "c"}));
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({}, images, {}, 300), GenreArtwork{});
+    TARVO_COMPARE_EQ(resolveGenreFallbackArtwork({}, images, {{{"Name", "no art"}}}, 300), GenreArtwork{});
     QVERIFY_THROWS_EXCEPTION(ItemDataError, resolveGenreFallbackArtwork({}, images, {{{"Id", "x"}, {"PrimaryImageAspectRatio", "wide"}}}, 300));
 }
 
@@ -246,7 +247,7 @@ void BrowseHelpersTest::categoriesAndEntryIds()
     };
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.raw.dump());
-        QCOMPARE_EQ(resolveItemMediaType(c.raw), QString::fromUtf8(c.category));
+        TARVO_COMPARE_EQ(resolveItemMediaType(c.raw), QString::fromUtf8(c.category));
     }
     QVERIFY_THROWS_EXCEPTION(ItemDataError, resolveItemMediaType({{"Type", 1}}));
 
@@ -265,13 +266,13 @@ void BrowseHelpersTest::mediaBarSlideImageUrls()
     const LabelImageApi images;
     const json raw = {{"Id", "m1"}, {"BackdropImageTags", {"b1", "b2"}}, {"ImageTags", {{"Logo", "l1"}, {"Primary", "p1"}}}};
     const auto slide = MediaBarSlideItem::fromItemData(raw, images);
-    QCOMPARE_EQ(slide.backdropUrl, QStringLiteral("backdrop/m1/1280/0/b1"));
-    QCOMPARE_EQ(slide.logoUrl, QStringLiteral("logo/m1/600/l1"));
-    QCOMPARE_EQ(slide.posterUrl, QStringLiteral("primary/m1/600/p1"));
+    TARVO_COMPARE_EQ(slide.backdropUrl, QStringLiteral("backdrop/m1/1280/0/b1"));
+    TARVO_COMPARE_EQ(slide.logoUrl, QStringLiteral("logo/m1/600/l1"));
+    TARVO_COMPARE_EQ(slide.posterUrl, QStringLiteral("primary/m1/600/p1"));
     const auto bare = MediaBarSlideItem::fromItemData({{"Id", "m2"}}, images);
     QVERIFY(!bare.backdropUrl);
     QVERIFY(!bare.logoUrl);
-    QCOMPARE_EQ(bare.posterUrl, QStringLiteral("primary/m2/600/-"));
+    TARVO_COMPARE_EQ(bare.posterUrl, QStringLiteral("primary/m2/600/-"));
 }
 
 TARVO_TEST_GUILESS_MAIN(BrowseHelpersTest)

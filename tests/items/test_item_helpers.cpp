@@ -12,6 +12,7 @@
 
 #include "case_label.h"
 #include "item_records.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -56,15 +57,15 @@ void ItemHelpersTest::directorAndCast()
                                {{"Name", "D"}, {"Type", "Actor"}}, {{"Name", "E"}, {"Type", "Actor"}},
                                {{"Name", "F"}, {"Type", "Actor"}}, {{"Name", "G"}, {"Type", "Actor"}}});
     auto g = GalleryDetail::fromItem(item({{"People", people}}));
-    QCOMPARE_EQ(*g.director, QStringLiteral("A"));
-    QCOMPARE_EQ(g.cast, (QStringList{"B", "C", "D", "E", "F"}));
-    QCOMPARE_EQ(BookshelfDetail::fromItem(item({{"People", people}})).cast, g.cast);
+    TARVO_COMPARE_EQ(*g.director, QStringLiteral("A"));
+    TARVO_COMPARE_EQ(g.cast, (QStringList{"B", "C", "D", "E", "F"}));
+    TARVO_COMPARE_EQ(BookshelfDetail::fromItem(item({{"People", people}})).cast, g.cast);
     auto none = GalleryDetail::fromItem(item(json::object()));
     QVERIFY(!none.director);
     QVERIFY(none.cast.isEmpty());
     auto second = GalleryDetail::fromItem(item({{"People", json::array({{{"Name", "A"}, {"Type", "Director"}},
                                                                       {{"Name", "Z"}, {"Type", "Director"}, {"Role", "self"}}})}}));
-    QCOMPARE_EQ(second.cast, QStringList{"Z"});
+    TARVO_COMPARE_EQ(second.cast, QStringList{"Z"});
 }
 
 void ItemHelpersTest::cleanTable()
@@ -83,9 +84,9 @@ void ItemHelpersTest::cleanTable()
     };
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.in);
-        QCOMPARE_EQ(cleanOverview(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+        TARVO_COMPARE_EQ(cleanOverview(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
     }
-    QCOMPARE_EQ(cleanOverview(std::nullopt), QString());
+    TARVO_COMPARE_EQ(cleanOverview(std::nullopt), QString());
     QVERIFY(hidesMediaDescription(true, QStringLiteral("Episode")));
     QVERIFY(!(hidesMediaDescription(true, QStringLiteral("Series"))));
     QVERIFY(!(hidesMediaDescription(false, QStringLiteral("Movie"))));
@@ -143,7 +144,7 @@ void ItemHelpersTest::eligibility()
     };
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.name);
-        QCOMPARE_EQ(isEligibleNextEpisodeCandidateRaw(c.raw, now), c.eligible);
+        TARVO_COMPARE_EQ(isEligibleNextEpisodeCandidateRaw(c.raw, now), c.eligible);
     }
 }
 
@@ -161,8 +162,8 @@ void ItemHelpersTest::orderFinaleScopeResume()
             out << i.id();
         return out;
     };
-    QCOMPARE_EQ(ids(orderSeasonEpisodes({ep("c", 1, "3"), ep("a", 1, 1), ep("b", 1, 3.0), ep("d", 1, 2)})), (QStringList{"a", "d", "b", "c"}));
-    QCOMPARE_EQ(ids(orderSeasonEpisodes({ep("c", 1, 3), ep("sp", 0, 1), ep("a", 1, 1)})), (QStringList{"c", "sp", "a"}));
+    TARVO_COMPARE_EQ(ids(orderSeasonEpisodes({ep("c", 1, "3"), ep("a", 1, 1), ep("b", 1, 3.0), ep("d", 1, 2)})), (QStringList{"a", "d", "b", "c"}));
+    TARVO_COMPARE_EQ(ids(orderSeasonEpisodes({ep("c", 1, 3), ep("sp", 0, 1), ep("a", 1, 1)})), (QStringList{"c", "sp", "a"}));
 
     const AggregatedItemList season = {ep("a", 1, 1), ep("b", 1, 2), ep("sp", 0, 1)};
     QVERIFY(isSeasonFinale(season[1], season));
@@ -181,18 +182,18 @@ void ItemHelpersTest::orderFinaleScopeResume()
 
     auto resolved = resolveQueueSeason({preroll, ep("sp", 0, 1, {{"SeasonId", "SP"}}), ep("a", 2, 1, {{"SeasonId", "SE2"}})});
     QVERIFY(resolved);
-    QCOMPARE_EQ(*resolved, (QueueSeason{"SE2", 2}));
+    TARVO_COMPARE_EQ(*resolved, (QueueSeason{"SE2", 2}));
     QVERIFY(!(resolveQueueSeason({ep("a", 2, 1)})));
 
     QVERIFY(!(seasonContextParam(QString(), QStringLiteral("x"))));
     QVERIFY(!(seasonContextParam(QStringLiteral("x"), QStringLiteral("x"))));
-    QCOMPARE_EQ(*seasonContextParam(QStringLiteral("y"), QStringLiteral("x")), QStringLiteral("y"));
+    TARVO_COMPARE_EQ(*seasonContextParam(QStringLiteral("y"), QStringLiteral("x")), QStringLiteral("y"));
 
     auto saved = savedSeriesEpisode({ep("a", 1, 1, {{"UserData", {{"Played", true}, {"PlaybackPositionTicks", 500}}}}),
                                      ep("b", 1, 2, {{"UserData", {{"PlaybackPositionTicks", 9}}}}),
                                      ep("c", 1, 3, {{"UserData", {{"PlaybackPositionTicks", 10}}}})});
     QVERIFY(saved);
-    QCOMPARE_EQ(saved->id(), QStringLiteral("c"));
+    TARVO_COMPARE_EQ(saved->id(), QStringLiteral("c"));
 }
 
 void ItemHelpersTest::sheetForm()
@@ -205,36 +206,36 @@ void ItemHelpersTest::sheetForm()
     info.interval = 10'000;
     QVERIFY(info.isValid());
     auto r = info.resolveTile(ms(0));
-    QCOMPARE_EQ(r.imageIndex, 0);
-    QCOMPARE_EQ(r.sourceRect, (TrickplayRect{0, 0, 320, 180}));
+    TARVO_COMPARE_EQ(r.imageIndex, 0);
+    TARVO_COMPARE_EQ(r.sourceRect, (TrickplayRect{0, 0, 320, 180}));
     r = info.resolveTile(ms(1'005'000));
-    QCOMPARE_EQ(r.imageIndex, 1);
-    QCOMPARE_EQ(r.sourceRect, (TrickplayRect{0, 0, 320, 180}));
+    TARVO_COMPARE_EQ(r.imageIndex, 1);
+    TARVO_COMPARE_EQ(r.sourceRect, (TrickplayRect{0, 0, 320, 180}));
     r = info.resolveTile(ms(125'000));
-    QCOMPARE_EQ(r.imageIndex, 0);
-    QCOMPARE_EQ(r.sourceRect, (TrickplayRect{640, 180, 960, 360}));
+    TARVO_COMPARE_EQ(r.imageIndex, 0);
+    TARVO_COMPARE_EQ(r.sourceRect, (TrickplayRect{640, 180, 960, 360}));
 
     // 100 frames per sheet at 10 s: sheets 0..9 for a 10000 s item.
     const auto duration = ms(10'000'000);
     QVERIFY(TrickplayPrefetchPlanner::planImageIndexes(info, ms(9'999'000), duration).empty());
-    QCOMPARE_EQ(TrickplayPrefetchPlanner::planImageIndexes(info, ms(0), duration), std::vector<std::int64_t>{1});
+    TARVO_COMPARE_EQ(TrickplayPrefetchPlanner::planImageIndexes(info, ms(0), duration), std::vector<std::int64_t>{1});
     auto all = TrickplayPrefetchPlanner::planAllImageIndexes(info, 3, ms(3'000'000), duration);
-    QCOMPARE_EQ(all.size(), 3u);
-    QCOMPARE_EQ(all[0], 3);
-    QCOMPARE_EQ(std::set<std::int64_t>(all.begin() + 1, all.end()), (std::set<std::int64_t>{2, 4}));
-    QCOMPARE_EQ(TrickplayPrefetchPlanner::planAllImageIndexes(info, 100, ms(0), duration).size(), 10u);
+    TARVO_COMPARE_EQ(all.size(), 3u);
+    TARVO_COMPARE_EQ(all[0], 3);
+    TARVO_COMPARE_EQ(std::set<std::int64_t>(all.begin() + 1, all.end()), (std::set<std::int64_t>{2, 4}));
+    TARVO_COMPARE_EQ(TrickplayPrefetchPlanner::planAllImageIndexes(info, 100, ms(0), duration).size(), 10u);
 
     TrickplayInfo fine = info;
     fine.tileWidth = fine.tileHeight = 1;
     fine.interval = 1000;  // one sheet per second
     auto seek = TrickplayPrefetchPlanner::planSeekImageIndexes(fine, ms(0), ms(60'000), SeekDirection::forward, 30'000, 10'000);
-    QCOMPARE_EQ(seek, (std::vector<std::int64_t>{0, 30, 59}));
+    TARVO_COMPARE_EQ(seek, (std::vector<std::int64_t>{0, 30, 59}));
     QVERIFY(TrickplayPrefetchPlanner::planSeekImageIndexes(fine, ms(0), ms(0), SeekDirection::forward, 1, 1).empty());
 
     json raw = {{"Trickplay", {{"src", {{"320", {{"Width", 320}, {"Height", 180.7}, {"TileWidth", 10}, {"TileHeight", 10}, {"Interval", 10000}}}}}}}};
     auto parsed = TrickplayInfo::fromItemData(raw, QStringLiteral("other"));
     QVERIFY(parsed);
-    QCOMPARE_EQ(parsed->height, 180);
+    TARVO_COMPARE_EQ(parsed->height, 180);
     QVERIFY(parsed->isValid());
     QVERIFY(!(TrickplayInfo::fromItemData({{"Trickplay", json::object()}}, std::nullopt)));
     QVERIFY(!(TrickplayInfo::fromItemData({{"Trickplay", {{"src", json::object()}}}}, std::nullopt)));
@@ -243,23 +244,23 @@ void ItemHelpersTest::sheetForm()
 void ItemHelpersTest::frameFormAndWideIntervals()
 {
     auto info = TrickplayInfo::fromThumbnailSet(1.7778, {{0, "a"}, {100'000'000, "b"}, {200'000'000, "c"}, {200'000'000, "c2"}, {-5, "x"}, {5, ""}});
-    QCOMPARE_EQ(info.height, 180);
-    QCOMPARE_EQ(info.frames.size(), 3u);
-    QCOMPARE_EQ(info.frames[2].imageTag, QStringLiteral("c2"));
-    QCOMPARE_EQ(info.interval, 10'000);
-    QCOMPARE_EQ(info.resolveTile(seconds(15)).imageIndex, 1);
-    QCOMPARE_EQ(info.resolveTile(microseconds(-1)).imageIndex, 0);
-    QCOMPARE_EQ(info.resolveTile(seconds(500)).imageIndex, 2);
-    QCOMPARE_EQ(*info.resolveTile(seconds(500)).imageTag, QStringLiteral("c2"));
-    QCOMPARE_EQ(TrickplayInfo::fromThumbnailSet(1.0, {{0, "a"}, {25'000'000, "b"}}).interval, 2'500);
-    QCOMPARE_EQ(TrickplayInfo::fromThumbnailSet(1.0, {{0, "a"}}).interval, 10'000);
+    TARVO_COMPARE_EQ(info.height, 180);
+    TARVO_COMPARE_EQ(info.frames.size(), 3u);
+    TARVO_COMPARE_EQ(info.frames[2].imageTag, QStringLiteral("c2"));
+    TARVO_COMPARE_EQ(info.interval, 10'000);
+    TARVO_COMPARE_EQ(info.resolveTile(seconds(15)).imageIndex, 1);
+    TARVO_COMPARE_EQ(info.resolveTile(microseconds(-1)).imageIndex, 0);
+    TARVO_COMPARE_EQ(info.resolveTile(seconds(500)).imageIndex, 2);
+    TARVO_COMPARE_EQ(*info.resolveTile(seconds(500)).imageTag, QStringLiteral("c2"));
+    TARVO_COMPARE_EQ(TrickplayInfo::fromThumbnailSet(1.0, {{0, "a"}, {25'000'000, "b"}}).interval, 2'500);
+    TARVO_COMPARE_EQ(TrickplayInfo::fromThumbnailSet(1.0, {{0, "a"}}).interval, 10'000);
     // A gap of 300 days clamps to 2^31 ms instead of overflowing.
     const std::int64_t farTicks = std::int64_t(300) * 86'400 * 10'000'000;
     auto wide = TrickplayInfo::fromThumbnailSet(1.0, {{0, "a"}, {farTicks, "b"}});
-    QCOMPARE_EQ(wide.interval, std::int64_t(1) << 31);
+    TARVO_COMPARE_EQ(wide.interval, std::int64_t(1) << 31);
     // Sheet arithmetic at the clamp stays exact.
     TrickplayInfo sheet{320, 180, 10, 10, std::int64_t(1) << 31, {}};
-    QCOMPARE_EQ(sheet.resolveTile(ms((std::int64_t(1) << 31) * 150)).imageIndex, 1);
+    TARVO_COMPARE_EQ(sheet.resolveTile(ms((std::int64_t(1) << 31) * 150)).imageIndex, 1);
 }
 
 void ItemHelpersTest::previewLayout()
@@ -290,8 +291,8 @@ void ItemHelpersTest::previewLayout()
     auto plan = TrickplayPreviewLayout::plan(in);
     QCOMPARE_GT(plan.slotsBefore, 0);
     QVERIFY(!(plan.slotsByOffset.at(-1).position));
-    QCOMPARE_EQ(*plan.slotsByOffset.at(0).position, seconds(5));
-    QCOMPARE_EQ(*plan.slotsByOffset.at(1).position, seconds(15));
+    TARVO_COMPARE_EQ(*plan.slotsByOffset.at(0).position, seconds(5));
+    TARVO_COMPARE_EQ(*plan.slotsByOffset.at(1).position, seconds(15));
     in.availableWidth = 1e9;
     plan = TrickplayPreviewLayout::plan(in);
     QCOMPARE_LE(plan.slotsBefore, 500);
@@ -301,54 +302,54 @@ void ItemHelpersTest::previewLayout()
 void ItemHelpersTest::actionsAndChapters()
 {
     auto a = parseMediaSegmentActions(QStringLiteral("intro:skip, outro : askToSkip"));
-    QCOMPARE_EQ(a.at(MediaSegmentType::intro), MediaSegmentAction::skip);
-    QCOMPARE_EQ(a.at(MediaSegmentType::outro), MediaSegmentAction::askToSkip);
+    TARVO_COMPARE_EQ(a.at(MediaSegmentType::intro), MediaSegmentAction::skip);
+    TARVO_COMPARE_EQ(a.at(MediaSegmentType::outro), MediaSegmentAction::askToSkip);
     QVERIFY(parseMediaSegmentActions(QStringLiteral("intro:skip:now,outro")).empty());
     auto recap = parseMediaSegmentActions(QStringLiteral("recap:doNothing"));
-    QCOMPARE_EQ(recap.at(MediaSegmentType::recap), MediaSegmentAction::nothing);
-    QCOMPARE_EQ(serializeMediaSegmentActions(recap), QStringLiteral("recap:doNothing"));
-    QCOMPARE_EQ(withMediaSegmentAction(QStringLiteral("outro:askToSkip,intro:askToSkip"), MediaSegmentType::recap, MediaSegmentAction::skip), QStringLiteral("intro:askToSkip,recap:skip,outro:askToSkip"));
+    TARVO_COMPARE_EQ(recap.at(MediaSegmentType::recap), MediaSegmentAction::nothing);
+    TARVO_COMPARE_EQ(serializeMediaSegmentActions(recap), QStringLiteral("recap:doNothing"));
+    TARVO_COMPARE_EQ(withMediaSegmentAction(QStringLiteral("outro:askToSkip,intro:askToSkip"), MediaSegmentType::recap, MediaSegmentAction::skip), QStringLiteral("intro:askToSkip,recap:skip,outro:askToSkip"));
     auto credits = parseMediaSegmentActions(QStringLiteral("credits:skip,INTRO:skip"));
-    QCOMPARE_EQ(credits.at(MediaSegmentType::unknown), MediaSegmentAction::skip);
-    QCOMPARE_EQ(serializeMediaSegmentActions(credits), QString());
+    TARVO_COMPARE_EQ(credits.at(MediaSegmentType::unknown), MediaSegmentAction::skip);
+    TARVO_COMPARE_EQ(serializeMediaSegmentActions(credits), QString());
 
     auto seg = MediaSegment::fromJson({{"StartTicks", 600000000}, {"EndTicks", 900000000}, {"Type", "Outro"}, {"Id", 7}});
-    QCOMPARE_EQ(seg.start, seconds(60));
-    QCOMPARE_EQ(seg.duration(), seconds(30));
-    QCOMPARE_EQ(seg.type, MediaSegmentType::outro);
-    QCOMPARE_EQ(seg.id, QStringLiteral("7"));
+    TARVO_COMPARE_EQ(seg.start, seconds(60));
+    TARVO_COMPARE_EQ(seg.duration(), seconds(30));
+    TARVO_COMPARE_EQ(seg.type, MediaSegmentType::outro);
+    TARVO_COMPARE_EQ(seg.id, QStringLiteral("7"));
 
     auto chapters = chaptersForItem(item({{"Chapters", json::array({{{"Name", ""}}, {{"Name", "  "}, {"StartPositionTicks", 1200000000}},
                                                                    {{"Name", "Opening"}, {"StartPositionTicks", 1200000000}}, 5})}}));
-    QCOMPARE_EQ(chapters.size(), 3u);
-    QCOMPARE_EQ(chapters[0].title, QStringLiteral("Chapter 1"));
-    QCOMPARE_EQ(chapters[1].title, QStringLiteral("Chapter 2"));
-    QCOMPARE_EQ(chapters[2].title, QStringLiteral("Opening"));
-    QCOMPARE_EQ(chapterStartsMs(chapters), (std::vector<std::int64_t>{0, 120000}));
-    QCOMPARE_EQ(chapterMarkerPositions(chapters, 3'600'000), std::vector<std::int64_t>{120000});
+    TARVO_COMPARE_EQ(chapters.size(), 3u);
+    TARVO_COMPARE_EQ(chapters[0].title, QStringLiteral("Chapter 1"));
+    TARVO_COMPARE_EQ(chapters[1].title, QStringLiteral("Chapter 2"));
+    TARVO_COMPARE_EQ(chapters[2].title, QStringLiteral("Opening"));
+    TARVO_COMPARE_EQ(chapterStartsMs(chapters), (std::vector<std::int64_t>{0, 120000}));
+    TARVO_COMPARE_EQ(chapterMarkerPositions(chapters, 3'600'000), std::vector<std::int64_t>{120000});
     QVERIFY(chapterMarkerPositions(chapters, 120'000).empty());
     QVERIFY(chapterMarkerPositions(chapters, 0).empty());
 }
 
 void ItemHelpersTest::pureFormatters()
 {
-    QCOMPARE_EQ(formatPlaybackDuration(seconds(59 * 60 + 59)), QStringLiteral("59:59"));
-    QCOMPARE_EQ(formatPlaybackDuration(seconds(3600)), QStringLiteral("1:00:00"));
-    QCOMPARE_EQ(formatPlaybackDuration(seconds(61)), QStringLiteral("1:01"));
-    QCOMPARE_EQ(formatPlaybackDuration(seconds(-5)), QStringLiteral("0:00"));
-    QCOMPARE_EQ(formatRuntimeShort(seconds(59)), QStringLiteral("0m"));
-    QCOMPARE_EQ(formatRuntimeShort(seconds(7200)), QStringLiteral("2h"));
-    QCOMPARE_EQ(formatRuntimeShort(seconds(7500)), QStringLiteral("2h 5m"));
+    TARVO_COMPARE_EQ(formatPlaybackDuration(seconds(59 * 60 + 59)), QStringLiteral("59:59"));
+    TARVO_COMPARE_EQ(formatPlaybackDuration(seconds(3600)), QStringLiteral("1:00:00"));
+    TARVO_COMPARE_EQ(formatPlaybackDuration(seconds(61)), QStringLiteral("1:01"));
+    TARVO_COMPARE_EQ(formatPlaybackDuration(seconds(-5)), QStringLiteral("0:00"));
+    TARVO_COMPARE_EQ(formatRuntimeShort(seconds(59)), QStringLiteral("0m"));
+    TARVO_COMPARE_EQ(formatRuntimeShort(seconds(7200)), QStringLiteral("2h"));
+    TARVO_COMPARE_EQ(formatRuntimeShort(seconds(7500)), QStringLiteral("2h 5m"));
     const QDate d(2024, 1, 1);
-    QCOMPARE_EQ(formatClockTime(QDateTime(d, QTime(0, 15)), true), QStringLiteral("00:15"));
-    QCOMPARE_EQ(formatClockTime(QDateTime(d, QTime(0, 15)), false), QStringLiteral("12:15 AM"));
-    QCOMPARE_EQ(formatClockTime(QDateTime(d, QTime(12, 0)), false), QStringLiteral("12:00 PM"));
-    QCOMPARE_EQ(formatClockTime(QDateTime(d, QTime(13, 5)), false), QStringLiteral("1:05 PM"));
-    QCOMPARE_EQ(videoRangeLabel({{"VideoRangeType", "DOVIWithHDR10"}}), QStringLiteral("Dolby Vision"));
-    QCOMPARE_EQ(videoRangeLabel({{"VideoRangeType", "hdr10_plus"}}), QStringLiteral("HDR10+"));
-    QCOMPARE_EQ(videoRangeLabel({{"VideoRangeType", ""}, {"VideoRange", "HDR"}}), QStringLiteral("HDR"));
-    QCOMPARE_EQ(videoRangeLabel({{"VideoRange", "SDR"}}), QStringLiteral("SDR"));
-    QCOMPARE_EQ(videoRangeLabel(json::object()), QString());
+    TARVO_COMPARE_EQ(formatClockTime(QDateTime(d, QTime(0, 15)), true), QStringLiteral("00:15"));
+    TARVO_COMPARE_EQ(formatClockTime(QDateTime(d, QTime(0, 15)), false), QStringLiteral("12:15 AM"));
+    TARVO_COMPARE_EQ(formatClockTime(QDateTime(d, QTime(12, 0)), false), QStringLiteral("12:00 PM"));
+    TARVO_COMPARE_EQ(formatClockTime(QDateTime(d, QTime(13, 5)), false), QStringLiteral("1:05 PM"));
+    TARVO_COMPARE_EQ(videoRangeLabel({{"VideoRangeType", "DOVIWithHDR10"}}), QStringLiteral("Dolby Vision"));
+    TARVO_COMPARE_EQ(videoRangeLabel({{"VideoRangeType", "hdr10_plus"}}), QStringLiteral("HDR10+"));
+    TARVO_COMPARE_EQ(videoRangeLabel({{"VideoRangeType", ""}, {"VideoRange", "HDR"}}), QStringLiteral("HDR"));
+    TARVO_COMPARE_EQ(videoRangeLabel({{"VideoRange", "SDR"}}), QStringLiteral("SDR"));
+    TARVO_COMPARE_EQ(videoRangeLabel(json::object()), QString());
     std::vector<AggregatedItem> row = {item({{"SeerrMediaType", "movie"}}), item({{"SeerrMediaType", "Movie"}})};
     QVERIFY(!(showsMediaTypeBadges(MediaTypeBadgeBehavior::mixedRowsOnly, row)));
     row.push_back(item({{"SeerrMediaType", "tv"}}));
@@ -360,64 +361,64 @@ void ItemHelpersTest::pureFormatters()
 void ItemHelpersTest::decodeCopyEncode()
 {
     for (const char *t : {"", "not json", "[]"})
-        QCOMPARE_EQ(ReaderSettings::decode(QString::fromUtf8(t)), ReaderSettings());
-    QCOMPARE_EQ(ReaderSettings::decode(QStringLiteral(R"({"pageTheme":"Night"})")).pageTheme, ReaderPageTheme::original);
+        TARVO_COMPARE_EQ(ReaderSettings::decode(QString::fromUtf8(t)), ReaderSettings());
+    TARVO_COMPARE_EQ(ReaderSettings::decode(QStringLiteral(R"({"pageTheme":"Night"})")).pageTheme, ReaderPageTheme::original);
     QCOMPARE(ReaderSettings::decode(QStringLiteral(R"({"fontScale":"1.25"})")).fontScale, 1.25);
     auto big = ReaderSettings::decode(QStringLiteral(R"({"fontScale":5,"pageTheme":"night","bold":"yes"})"));
     QCOMPARE(big.fontScale, 5.0);
-    QCOMPARE_EQ(big.pageTheme, ReaderPageTheme::night);
+    TARVO_COMPARE_EQ(big.pageTheme, ReaderPageTheme::night);
     QVERIFY(!big.bold);
     QCOMPARE(big.copyWith().fontScale, 1.8);
     QCOMPARE(ReaderSettings().copyWith({.brightness = 0.1}).brightness, 0.3);
     QCOMPARE(ReaderSettings().copyWith({.warmth = 1.5}).warmth, 1.0);
-    QCOMPARE_EQ(ReaderSettings().copyWith({.fontScale = 0.8}).fontSizePx(), 14);
-    QCOMPARE_EQ(ReaderSettings().copyWith({.fontScale = 1.8}).fontSizePx(), 32);
-    QCOMPARE_EQ(ReaderSettings().epubStyleKey(), QStringLiteral("original|serif|18|normal|normal|false|false"));
+    TARVO_COMPARE_EQ(ReaderSettings().copyWith({.fontScale = 0.8}).fontSizePx(), 14);
+    TARVO_COMPARE_EQ(ReaderSettings().copyWith({.fontScale = 1.8}).fontSizePx(), 32);
+    TARVO_COMPARE_EQ(ReaderSettings().epubStyleKey(), QStringLiteral("original|serif|18|normal|normal|false|false"));
     auto s = ReaderSettings().copyWith({.pageTheme = ReaderPageTheme::calm, .fontScale = 1.3, .justify = true, .warmth = 0.4});
-    QCOMPARE_EQ(ReaderSettings::decode(s.encode()), s);
-    QCOMPARE_EQ(qHash(ReaderSettings::decode(s.encode())), qHash(s));
-    QCOMPARE_EQ(cssColor(QColor(42, 44, 46)), QStringLiteral("#2a2c2e"));
-    QCOMPARE_EQ(cssColor(QColor(10, 11, 12, 128)), QStringLiteral("#0a0b0c"));
+    TARVO_COMPARE_EQ(ReaderSettings::decode(s.encode()), s);
+    TARVO_COMPARE_EQ(qHash(ReaderSettings::decode(s.encode())), qHash(s));
+    TARVO_COMPARE_EQ(cssColor(QColor(42, 44, 46)), QStringLiteral("#2a2c2e"));
+    TARVO_COMPARE_EQ(cssColor(QColor(10, 11, 12, 128)), QStringLiteral("#0a0b0c"));
 }
 
 void ItemHelpersTest::presetsAndEstimates()
 {
-    QCOMPARE_EQ(downloadQualityFromName(QStringLiteral("High1080p")), DownloadQuality::original);
-    QCOMPARE_EQ(downloadQualityFromName(QString()), DownloadQuality::original);
-    QCOMPARE_EQ(downloadQualityFromName(std::nullopt), DownloadQuality::original);
-    QCOMPARE_EQ(downloadQualityFromName(QStringLiteral("low480p")), DownloadQuality::low480p);
-    QCOMPARE_EQ(downloadSourceFromName(QStringLiteral("AUTO")), DownloadSource::manual);
-    QCOMPARE_EQ(downloadSourceFromName(QStringLiteral("auto")), DownloadSource::autoDownload);
-    QCOMPARE_EQ(downloadQualityEncodingInfo(DownloadQuality::high1080p), QStringLiteral("MP4 \u2022 HEVC/AAC"));
-    QCOMPARE_EQ(downloadQualityEncodingInfo(DownloadQuality::original), QString());
+    TARVO_COMPARE_EQ(downloadQualityFromName(QStringLiteral("High1080p")), DownloadQuality::original);
+    TARVO_COMPARE_EQ(downloadQualityFromName(QString()), DownloadQuality::original);
+    TARVO_COMPARE_EQ(downloadQualityFromName(std::nullopt), DownloadQuality::original);
+    TARVO_COMPARE_EQ(downloadQualityFromName(QStringLiteral("low480p")), DownloadQuality::low480p);
+    TARVO_COMPARE_EQ(downloadSourceFromName(QStringLiteral("AUTO")), DownloadSource::manual);
+    TARVO_COMPARE_EQ(downloadSourceFromName(QStringLiteral("auto")), DownloadSource::autoDownload);
+    TARVO_COMPARE_EQ(downloadQualityEncodingInfo(DownloadQuality::high1080p), QStringLiteral("MP4 \u2022 HEVC/AAC"));
+    TARVO_COMPARE_EQ(downloadQualityEncodingInfo(DownloadQuality::original), QString());
     const QStringList perHour = {"Varies", "~1.8 GB/hr", "~913 MB/hr", "~470 MB/hr", "~242 MB/hr"};
     for (int i = 0; i < 5; ++i)
-        QCOMPARE_EQ(downloadQualityEstimatedSizePerHour(DownloadQuality(i)), perHour[i]);
+        TARVO_COMPARE_EQ(downloadQualityEstimatedSizePerHour(DownloadQuality(i)), perHour[i]);
 
     auto bare = item(json::object());
     QVERIFY(!(estimateTranscodedSizeBytes(bare, DownloadQuality::high1080p)));
-    QCOMPARE_EQ(estimateDownloadSizeBytes(bare, DownloadQuality::high1080p), 0);
+    TARVO_COMPARE_EQ(estimateDownloadSizeBytes(bare, DownloadQuality::high1080p), 0);
     auto hour = item({{"RunTimeTicks", 36000000000LL}, {"MediaSources", json::array({{{"Size", 5000}}})}});
-    QCOMPARE_EQ(*estimateTranscodedSizeBytes(hour, DownloadQuality::high1080p), 1'942'992'000);
-    QCOMPARE_EQ(estimateDownloadSizeBytes(hour, DownloadQuality::original), 5000);
+    TARVO_COMPARE_EQ(*estimateTranscodedSizeBytes(hour, DownloadQuality::high1080p), 1'942'992'000);
+    TARVO_COMPARE_EQ(estimateDownloadSizeBytes(hour, DownloadQuality::original), 5000);
     auto fromSource = item({{"MediaSources", json::array({{{"RunTimeTicks", 36000000000LL}}})}});
-    QCOMPARE_EQ(runtimeForEstimate(fromSource), seconds(3600));
+    TARVO_COMPARE_EQ(runtimeForEstimate(fromSource), seconds(3600));
 
-    QCOMPARE_EQ(formatBytes(512), QStringLiteral("512 B"));
-    QCOMPARE_EQ(formatBytes(1023), QStringLiteral("1023 B"));
-    QCOMPARE_EQ(formatBytes(1536), QStringLiteral("1.5 KB"));
-    QCOMPARE_EQ(formatBytes(1'048'576), QStringLiteral("1.0 MB"));
-    QCOMPARE_EQ(formatBytes(1'073'741'824LL), QStringLiteral("1.0 GB"));
-    QCOMPARE_EQ(formatEta(59), QStringLiteral("59s"));
-    QCOMPARE_EQ(formatEta(60), QStringLiteral("1m 00s"));
-    QCOMPARE_EQ(formatEta(3599), QStringLiteral("59m 59s"));
-    QCOMPARE_EQ(formatEta(3600), QStringLiteral("1h 00m"));
-    QCOMPARE_EQ(formatEta(3725), QStringLiteral("1h 02m"));
+    TARVO_COMPARE_EQ(formatBytes(512), QStringLiteral("512 B"));
+    TARVO_COMPARE_EQ(formatBytes(1023), QStringLiteral("1023 B"));
+    TARVO_COMPARE_EQ(formatBytes(1536), QStringLiteral("1.5 KB"));
+    TARVO_COMPARE_EQ(formatBytes(1'048'576), QStringLiteral("1.0 MB"));
+    TARVO_COMPARE_EQ(formatBytes(1'073'741'824LL), QStringLiteral("1.0 GB"));
+    TARVO_COMPARE_EQ(formatEta(59), QStringLiteral("59s"));
+    TARVO_COMPARE_EQ(formatEta(60), QStringLiteral("1m 00s"));
+    TARVO_COMPARE_EQ(formatEta(3599), QStringLiteral("59m 59s"));
+    TARVO_COMPARE_EQ(formatEta(3600), QStringLiteral("1h 00m"));
+    TARVO_COMPARE_EQ(formatEta(3725), QStringLiteral("1h 02m"));
 
     auto split = splitDownloadPath(QStringLiteral("C:/Media/./TV/../Movies\\Film.mkv"));
-    QCOMPARE_EQ(split.baseDirectory, QStringLiteral("root"));
-    QCOMPARE_EQ(split.directory, QStringLiteral("C:\\Media\\Movies"));
-    QCOMPARE_EQ(split.fileName, QStringLiteral("Film.mkv"));
+    TARVO_COMPARE_EQ(split.baseDirectory, QStringLiteral("root"));
+    TARVO_COMPARE_EQ(split.directory, QStringLiteral("C:\\Media\\Movies"));
+    TARVO_COMPARE_EQ(split.fileName, QStringLiteral("Film.mkv"));
 
     QVERIFY(!(userCanDownload(showsTvDownloadActions(false, false), std::nullopt)));
     QVERIFY(userCanDownload(showsTvDownloadActions(false, false), true));
@@ -434,27 +435,27 @@ void ItemHelpersTest::groupsAndLabels()
         {"lone", "Episode", "Lone", std::nullopt, std::nullopt, 1, 1, 1},
     };
     auto groups = groupDownloads(rows);
-    QCOMPARE_EQ(groups.size(), 3u);
-    QCOMPARE_EQ(groups[0].key, QStringLiteral("series:S"));
-    QCOMPARE_EQ(groups[0].title, QStringLiteral("Show"));
-    QCOMPARE_EQ(groups[0].totalBytes(), 210);
-    QCOMPARE_EQ(groups[0].rows.size(), 3u);
-    QCOMPARE_EQ(groups[0].rows[0].itemId, QStringLiteral("sp"));
-    QCOMPARE_EQ(groups[0].rows[1].itemId, QStringLiteral("e1"));
-    QCOMPARE_EQ(groups[1].key, QStringLiteral("item:m"));
-    QCOMPARE_EQ(groups[2].key, QStringLiteral("item:lone"));
+    TARVO_COMPARE_EQ(groups.size(), 3u);
+    TARVO_COMPARE_EQ(groups[0].key, QStringLiteral("series:S"));
+    TARVO_COMPARE_EQ(groups[0].title, QStringLiteral("Show"));
+    TARVO_COMPARE_EQ(groups[0].totalBytes(), 210);
+    TARVO_COMPARE_EQ(groups[0].rows.size(), 3u);
+    TARVO_COMPARE_EQ(groups[0].rows[0].itemId, QStringLiteral("sp"));
+    TARVO_COMPARE_EQ(groups[0].rows[1].itemId, QStringLiteral("e1"));
+    TARVO_COMPARE_EQ(groups[1].key, QStringLiteral("item:m"));
+    TARVO_COMPARE_EQ(groups[2].key, QStringLiteral("item:lone"));
     QVERIFY(!(groups[2].seriesId));
 
     DownloadRowInfo r;
     QVERIFY(!(episodeNumberLabel(r)));
     r.indexNumber = 5;
-    QCOMPARE_EQ(*episodeNumberLabel(r), QStringLiteral("E5"));
+    TARVO_COMPARE_EQ(*episodeNumberLabel(r), QStringLiteral("E5"));
     r.parentIndexNumber = 2;
-    QCOMPARE_EQ(*episodeNumberLabel(r), QStringLiteral("S2 E5"));
+    TARVO_COMPARE_EQ(*episodeNumberLabel(r), QStringLiteral("S2 E5"));
     r.indexNumber.reset();
-    QCOMPARE_EQ(*episodeNumberLabel(r), QStringLiteral("S2"));
-    QCOMPARE_EQ(downloadNotificationLabel(5, QStringLiteral("Ep"), 2, QStringLiteral(" Show ")), QStringLiteral("Show S2E5"));
-    QCOMPARE_EQ(downloadNotificationLabel(5, QStringLiteral("Ep"), std::nullopt, QStringLiteral("Show")), QStringLiteral("Ep"));
+    TARVO_COMPARE_EQ(*episodeNumberLabel(r), QStringLiteral("S2"));
+    TARVO_COMPARE_EQ(downloadNotificationLabel(5, QStringLiteral("Ep"), 2, QStringLiteral(" Show ")), QStringLiteral("Show S2E5"));
+    TARVO_COMPARE_EQ(downloadNotificationLabel(5, QStringLiteral("Ep"), std::nullopt, QStringLiteral("Show")), QStringLiteral("Ep"));
 }
 
 void ItemHelpersTest::severityAndFilters()
@@ -465,11 +466,11 @@ void ItemHelpersTest::severityAndFilters()
                           {"Zzz", 500}, {"99999999999999999999", 500}};
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.rating);
-        QCOMPARE_EQ(parentalRatingSeverity(QString::fromUtf8(c.rating)), c.severity);
+        TARVO_COMPARE_EQ(parentalRatingSeverity(QString::fromUtf8(c.rating)), c.severity);
     }
 
     QVERIFY(!(ParentalFilter::fromCsv(QStringLiteral(" , ,")).get()->isActive()));
-    QCOMPARE_EQ(ParentalFilter::fromCsv(QString()), ParentalFilter::empty());
+    TARVO_COMPARE_EQ(ParentalFilter::fromCsv(QString()), ParentalFilter::empty());
     auto pg13 = ParentalFilter::fromCsv(QStringLiteral("pg-13"));
     for (const char *r : {"R", "TV-MA", "NC-17", "16", "FSK 16"}) {
         const tarvo::test::CaseLabel label(r);
@@ -495,17 +496,17 @@ void ItemHelpersTest::severityAndFilters()
     QVERIFY(!(exceedsRatingCap(QStringLiteral("R"), QStringLiteral("NR"))));
 
     const QString text = QStringLiteral("R");
-    QCOMPARE_EQ(parentalFilterForPreference(text).get(), parentalFilterForPreference(QStringLiteral("R")).get());
-    QCOMPARE_EQ(parentalFilterForPreference(std::nullopt), ParentalFilter::empty());
+    TARVO_COMPARE_EQ(parentalFilterForPreference(text).get(), parentalFilterForPreference(QStringLiteral("R")).get());
+    TARVO_COMPARE_EQ(parentalFilterForPreference(std::nullopt), ParentalFilter::empty());
 
     AggregatedItemList items = {item({{"OfficialRating", "R"}}, "r"), item(json::object(), "u"), item({{"OfficialRating", "PG"}}, "pg")};
     auto kept = withoutBlockedItems(items, *pg13);
-    QCOMPARE_EQ(kept.size(), 2u);
-    QCOMPARE_EQ(kept[0].id(), QStringLiteral("u"));
-    QCOMPARE_EQ(withoutBlockedItems(items, *pg13, QStringLiteral("TV-MA")).size(), 1u);
-    QCOMPARE_EQ(withoutUnratedOrBlockedItems(items, *pg13).size(), 1u);
-    QCOMPARE_EQ(withoutBlockedItems(items, *ParentalFilter::empty()).size(), 3u);
-    QCOMPARE_EQ(*ParentalFilter::fromCsv(QStringLiteral("r,pg-13")), *ParentalFilter::fromCsv(QStringLiteral("PG-13 , R")));
+    TARVO_COMPARE_EQ(kept.size(), 2u);
+    TARVO_COMPARE_EQ(kept[0].id(), QStringLiteral("u"));
+    TARVO_COMPARE_EQ(withoutBlockedItems(items, *pg13, QStringLiteral("TV-MA")).size(), 1u);
+    TARVO_COMPARE_EQ(withoutUnratedOrBlockedItems(items, *pg13).size(), 1u);
+    TARVO_COMPARE_EQ(withoutBlockedItems(items, *ParentalFilter::empty()).size(), 3u);
+    TARVO_COMPARE_EQ(*ParentalFilter::fromCsv(QStringLiteral("r,pg-13")), *ParentalFilter::fromCsv(QStringLiteral("PG-13 , R")));
 }
 
 TARVO_TEST_GUILESS_MAIN(ItemHelpersTest)

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 
 #include "case_label.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -41,18 +42,18 @@ void L10nLabelsTest::methodLabels()
 {
     const auto l = english();
     const auto transcode = StreamPlayMethod::transcode;
-    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "audiocodecnotsupported"}), QStringLiteral("Transcoding (Video & Audio)"));
-    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "AudioCodecNotSupported", "VIDEOBITRATEEXCEEDSLIMIT"}), QStringLiteral("Transcoding (Bitrate or Resolution)"));
-    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {}), QStringLiteral("Transcoding"));
-    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"SubtitleCodecNotSupported"}), QStringLiteral("Transcoding"));
-    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoLevelNotSupported"}), QStringLiteral("Transcoding (Video)"));
-    QCOMPARE_EQ(playbackMethodLabel(l, transcode, {"AudioChannelsNotSupported"}), QStringLiteral("Transcoding (Audio)"));
-    QCOMPARE_EQ(playbackMethodLabel(l, StreamPlayMethod::directPlay, {}), QStringLiteral("Direct Play"));
-    QCOMPARE_EQ(playbackMethodLabel(l, StreamPlayMethod::directStream, {}), QStringLiteral("Direct Stream (Remux)"));
-    QCOMPARE_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("directStream")), QStringLiteral("Direct Stream"));
-    QCOMPARE_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("other")), QStringLiteral("Unknown"));
-    QCOMPARE_EQ(transcodeReasonLabel(QStringLiteral("videocodecnotsupported"), l), QStringLiteral("videocodecnotsupported"));
-    QCOMPARE_EQ(transcodeReasonLabel(QStringLiteral("VideoCodecNotSupported"), l), QStringLiteral("Video codec is not supported."));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "audiocodecnotsupported"}), QStringLiteral("Transcoding (Video & Audio)"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoCodecNotSupported", "AudioCodecNotSupported", "VIDEOBITRATEEXCEEDSLIMIT"}), QStringLiteral("Transcoding (Bitrate or Resolution)"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, transcode, {}), QStringLiteral("Transcoding"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, transcode, {"SubtitleCodecNotSupported"}), QStringLiteral("Transcoding"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, transcode, {"VideoLevelNotSupported"}), QStringLiteral("Transcoding (Video)"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, transcode, {"AudioChannelsNotSupported"}), QStringLiteral("Transcoding (Audio)"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, StreamPlayMethod::directPlay, {}), QStringLiteral("Direct Play"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, StreamPlayMethod::directStream, {}), QStringLiteral("Direct Stream (Remux)"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("directStream")), QStringLiteral("Direct Stream"));
+    TARVO_COMPARE_EQ(playbackMethodLabel(l, std::nullopt, {}, QStringLiteral("other")), QStringLiteral("Unknown"));
+    TARVO_COMPARE_EQ(transcodeReasonLabel(QStringLiteral("videocodecnotsupported"), l), QStringLiteral("videocodecnotsupported"));
+    TARVO_COMPARE_EQ(transcodeReasonLabel(QStringLiteral("VideoCodecNotSupported"), l), QStringLiteral("Video codec is not supported."));
 }
 
 void L10nLabelsTest::directPlayReasons()
@@ -91,11 +92,11 @@ void L10nLabelsTest::directPlayReasons()
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.name);
         const auto item = formatDirectPlayReason(c.detail, l, c.prefs);
-        QCOMPARE_EQ(item.text, QString::fromUtf8(c.text));
-        QCOMPARE_EQ(item.hint.value_or(QString()), QString::fromUtf8(c.hint ? c.hint : ""));
-        QCOMPARE_EQ(item.hint.has_value(), c.hint != nullptr);
+        TARVO_COMPARE_EQ(item.text, QString::fromUtf8(c.text));
+        TARVO_COMPARE_EQ(item.hint.value_or(QString()), QString::fromUtf8(c.hint ? c.hint : ""));
+        TARVO_COMPARE_EQ(item.hint.has_value(), c.hint != nullptr);
     }
-    QCOMPARE_EQ((DirectPlayReasonItem{"A", QStringLiteral("B")}).toString(), QStringLiteral("A (Hint: B)"));
+    TARVO_COMPARE_EQ((DirectPlayReasonItem{"A", QStringLiteral("B")}).toString(), QStringLiteral("A (Hint: B)"));
 
     PlaybackInfoRequest request;
     request.audioStreamIndex = 1;
@@ -120,36 +121,36 @@ void L10nLabelsTest::reasonItemsFromTheResolver()
     const auto items = buildDirectPlayReasonItems(profile, l, 8'000'000, summary,
                                                   DirectPlayReasonPreferences{AudioPassthroughMode::disabled, false, true}, 1, -1,
                                                   {"SubtitleCodecNotSupported"}, resolver);
-    QCOMPARE_EQ(items.size(), 2u);
-    QCOMPARE_EQ(items[0].text, QStringLiteral("ASS/SSA subtitles require transcoding because direct play is turned off."));
-    QCOMPARE_EQ(items[1].text, QStringLiteral("Direct play is not supported for this media format."));
-    QCOMPARE_EQ(seen.container, QStringLiteral("mkv"));
-    QCOMPARE_EQ(seen.sourceBitrate, 45'000'000);
-    QCOMPARE_EQ(seen.maxStreamingBitrate, 8'000'000);
-    QCOMPARE_EQ(seen.mediaStreams.size(), 2u);
-    QCOMPARE_EQ(seen.selectedAudioStreamIndex, 1);
-    QCOMPARE_EQ(seen.selectedSubtitleStreamIndex, -1);
-    QCOMPARE_EQ(seen.deviceProfile, profile);
-    QCOMPARE_EQ(seen.transcodeReasons, QStringList{"SubtitleCodecNotSupported"});
+    TARVO_COMPARE_EQ(items.size(), 2u);
+    TARVO_COMPARE_EQ(items[0].text, QStringLiteral("ASS/SSA subtitles require transcoding because direct play is turned off."));
+    TARVO_COMPARE_EQ(items[1].text, QStringLiteral("Direct play is not supported for this media format."));
+    TARVO_COMPARE_EQ(seen.container, QStringLiteral("mkv"));
+    TARVO_COMPARE_EQ(seen.sourceBitrate, 45'000'000);
+    TARVO_COMPARE_EQ(seen.maxStreamingBitrate, 8'000'000);
+    TARVO_COMPARE_EQ(seen.mediaStreams.size(), 2u);
+    TARVO_COMPARE_EQ(seen.selectedAudioStreamIndex, 1);
+    TARVO_COMPARE_EQ(seen.selectedSubtitleStreamIndex, -1);
+    TARVO_COMPARE_EQ(seen.deviceProfile, profile);
+    TARVO_COMPARE_EQ(seen.transcodeReasons, QStringList{"SubtitleCodecNotSupported"});
 }
 
 void L10nLabelsTest::catalogueLabels()
 {
     const auto l = english();
     const QDateTime now(QDate(2024, 1, 1), QTime(10, 0));
-    QCOMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 2.0, now), QStringLiteral("Ends at 10:15"));
-    QCOMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 0.0, now), QStringLiteral("Ends at 10:30"));
-    QCOMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(60), true, 1.0, now), QString());
-    QCOMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::endsAt, minutes(61), true, 1.0, now), QStringLiteral("1:00:00"));
-    QCOMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::timeRemaining, minutes(61), true, 1.0, now), QStringLiteral("-0:00"));
-    QCOMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::elapsed, true), QStringLiteral("0:05"));
-    QCOMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::time, false, 1.0, now), QStringLiteral("10:00 AM"));
-    QCOMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::none, true), QString());
-    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-59), now), QStringLiteral("Just now"));
-    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(30), now), QStringLiteral("Just now"));
-    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-61), now), QStringLiteral("1m ago"));
-    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-(23 * 3600 + 59 * 60)), now), QStringLiteral("23h ago"));
-    QCOMPARE_EQ(relativeTimeLabel(l, now.addSecs(-24 * 3600), now), QStringLiteral("1d ago"));
+    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 2.0, now), QStringLiteral("Ends at 10:15"));
+    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 0.0, now), QStringLiteral("Ends at 10:30"));
+    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(60), true, 1.0, now), QString());
+    TARVO_COMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::endsAt, minutes(61), true, 1.0, now), QStringLiteral("1:00:00"));
+    TARVO_COMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::timeRemaining, minutes(61), true, 1.0, now), QStringLiteral("-0:00"));
+    TARVO_COMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::elapsed, true), QStringLiteral("0:05"));
+    TARVO_COMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::time, false, 1.0, now), QStringLiteral("10:00 AM"));
+    TARVO_COMPARE_EQ(formatPlaybackTimeSlot(l, minutes(60), seconds(5), PlaybackTimeSlot::none, true), QString());
+    TARVO_COMPARE_EQ(relativeTimeLabel(l, now.addSecs(-59), now), QStringLiteral("Just now"));
+    TARVO_COMPARE_EQ(relativeTimeLabel(l, now.addSecs(30), now), QStringLiteral("Just now"));
+    TARVO_COMPARE_EQ(relativeTimeLabel(l, now.addSecs(-61), now), QStringLiteral("1m ago"));
+    TARVO_COMPARE_EQ(relativeTimeLabel(l, now.addSecs(-(23 * 3600 + 59 * 60)), now), QStringLiteral("23h ago"));
+    TARVO_COMPARE_EQ(relativeTimeLabel(l, now.addSecs(-24 * 3600), now), QStringLiteral("1d ago"));
 }
 
 void L10nLabelsTest::homeSeerrHolidaysGroups()
@@ -161,26 +162,26 @@ void L10nLabelsTest::homeSeerrHolidaysGroups()
         r.title = QString::fromUtf8(title);
         return r;
     };
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("resume"), true), QStringLiteral("Continue Watching & Next Up"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("resume")), QStringLiteral("Continue Watching"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("resume_lib"), true), QStringLiteral("Continue Watching"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("latest_lib", "Latest Films")), QStringLiteral("Recently Added Films"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("latest_lib", "Films")), QStringLiteral("Films"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("latestBooks_x", "Latest Stuff")), QStringLiteral("Latest Books"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("imdb_top", "IMDb Top 250")), QStringLiteral("Top 250"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("imdb_top", "Top Rated IMDb")), QStringLiteral("Top Rated"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("RESUME")), QStringLiteral("Stored"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("radarr_calendar")), QStringLiteral("Upcoming Movies (Radarr)"));
-    QCOMPARE_EQ(localizeHomeRowTitle(l, row("libraryTilesSmall")), QStringLiteral("My Media"));
-    QCOMPARE_EQ(localizeSeerrRowTitle(SeerrRowType::seriesGenres, l), QStringLiteral("Series Genres"));
-    QCOMPARE_EQ(seasonalHolidayTitle(QStringLiteral("christmas"), l), QStringLiteral("Christmas Movies"));
-    QCOMPARE_EQ(seasonalHolidayTitle(QStringLiteral("halloween"), l), QStringLiteral("Halloween"));
-    QCOMPARE_EQ(seasonalHolidayTitle(QStringLiteral("arbor"), l), QStringLiteral("Seasonal Row"));
-    QCOMPARE_EQ(genericDescriptorForCollectionType(l, QStringLiteral("TVSHOWS")), QStringLiteral("TV Shows"));
-    QCOMPARE_EQ(genericDescriptorForCollectionType(l, std::nullopt), QStringLiteral("Library"));
-    QCOMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Artists"), l), QStringLiteral("Artists"));
-    QCOMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Seasons"), l), QStringLiteral("Seasons"));
-    QCOMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Other"), l), QStringLiteral("Other"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("resume"), true), QStringLiteral("Continue Watching & Next Up"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("resume")), QStringLiteral("Continue Watching"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("resume_lib"), true), QStringLiteral("Continue Watching"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("latest_lib", "Latest Films")), QStringLiteral("Recently Added Films"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("latest_lib", "Films")), QStringLiteral("Films"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("latestBooks_x", "Latest Stuff")), QStringLiteral("Latest Books"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("imdb_top", "IMDb Top 250")), QStringLiteral("Top 250"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("imdb_top", "Top Rated IMDb")), QStringLiteral("Top Rated"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("RESUME")), QStringLiteral("Stored"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("radarr_calendar")), QStringLiteral("Upcoming Movies (Radarr)"));
+    TARVO_COMPARE_EQ(localizeHomeRowTitle(l, row("libraryTilesSmall")), QStringLiteral("My Media"));
+    TARVO_COMPARE_EQ(localizeSeerrRowTitle(SeerrRowType::seriesGenres, l), QStringLiteral("Series Genres"));
+    TARVO_COMPARE_EQ(seasonalHolidayTitle(QStringLiteral("christmas"), l), QStringLiteral("Christmas Movies"));
+    TARVO_COMPARE_EQ(seasonalHolidayTitle(QStringLiteral("halloween"), l), QStringLiteral("Halloween"));
+    TARVO_COMPARE_EQ(seasonalHolidayTitle(QStringLiteral("arbor"), l), QStringLiteral("Seasonal Row"));
+    TARVO_COMPARE_EQ(genericDescriptorForCollectionType(l, QStringLiteral("TVSHOWS")), QStringLiteral("TV Shows"));
+    TARVO_COMPARE_EQ(genericDescriptorForCollectionType(l, std::nullopt), QStringLiteral("Library"));
+    TARVO_COMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Artists"), l), QStringLiteral("Artists"));
+    TARVO_COMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Seasons"), l), QStringLiteral("Seasons"));
+    TARVO_COMPARE_EQ(localizeSearchGroupTitle(QStringLiteral("Other"), l), QStringLiteral("Other"));
 }
 
 #include "data/text/error_description.h"
@@ -217,13 +218,13 @@ void L10nLabelsTest::table()
     };
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.name);
-        QCOMPARE_EQ(describeHttpFailure(c.failure, l), c.expected);
-        QCOMPARE_EQ(describeError(std::make_exception_ptr(c.failure), l), c.expected);
+        TARVO_COMPARE_EQ(describeHttpFailure(c.failure, l), c.expected);
+        TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(c.failure), l), c.expected);
     }
-    QCOMPARE_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), unreachable);
-    QCOMPARE_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
-    QCOMPARE_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l), QStringLiteral("userId not configured"));
-    QCOMPARE_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(OperationTimeout("t")), l), unreachable);
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(std::runtime_error("Exception: Nope")), l), QStringLiteral("Nope"));
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(StateError("userId not configured")), l), QStringLiteral("userId not configured"));
+    TARVO_COMPARE_EQ(describeError(std::make_exception_ptr(42), l), QStringLiteral("Unknown error"));
 }
 
 void L10nLabelsTest::upcomingEpisodeFormat()
@@ -232,11 +233,11 @@ void L10nLabelsTest::upcomingEpisodeFormat()
     const QLocale c(QLocale::English, QLocale::UnitedStates);
     const QDateTime now(QDate(2024, 1, 10), QTime(23, 45));
     UpcomingEpisodeInfo tomorrow{2, 3, QDateTime(QDate(2024, 1, 11), QTime(0, 30))};
-    QCOMPARE_EQ(tomorrow.format(l, c, now), QStringLiteral("Next: Tomorrow (S2:E3)"));
+    TARVO_COMPARE_EQ(tomorrow.format(l, c, now), QStringLiteral("Next: Tomorrow (S2:E3)"));
     UpcomingEpisodeInfo today{1, 1, QDateTime(QDate(2024, 1, 10), QTime(23, 59))};
-    QCOMPARE_EQ(today.format(l, c, now), QStringLiteral("Next: Today (S1:E1)"));
+    TARVO_COMPARE_EQ(today.format(l, c, now), QStringLiteral("Next: Today (S1:E1)"));
     UpcomingEpisodeInfo yesterday{1, 1, QDateTime(QDate(2024, 1, 9), QTime(12, 0))};
-    QCOMPARE_EQ(yesterday.format(l, c, now), QStringLiteral("Next: Jan 9 (S1:E1)"));
+    TARVO_COMPARE_EQ(yesterday.format(l, c, now), QStringLiteral("Next: Jan 9 (S1:E1)"));
     QVERIFY(yesterday.hasAired(now));
     QVERIFY(!(today.hasAired(now)));
 }
@@ -248,11 +249,11 @@ void L10nLabelsTest::searchLanguage()
     using nlohmann::json;
     const std::vector<json> subs = {{{"Language", "  "}}, {{"Language", " fre "}}};
     const std::vector<json> audio = {{{"Language", "eng"}}};
-    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral(" GER "), subs, audio), QStringLiteral("ger"));
-    QCOMPARE_EQ(remoteSubtitleLanguage(QString(), subs, audio), QStringLiteral("fre"));
-    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("none"), {}, audio), QStringLiteral("eng"));
-    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Index", 1}}}), QStringLiteral("eng"));
-    QCOMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Language", "Jpn"}}}), QStringLiteral("Jpn"));
+    TARVO_COMPARE_EQ(remoteSubtitleLanguage(QStringLiteral(" GER "), subs, audio), QStringLiteral("ger"));
+    TARVO_COMPARE_EQ(remoteSubtitleLanguage(QString(), subs, audio), QStringLiteral("fre"));
+    TARVO_COMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("none"), {}, audio), QStringLiteral("eng"));
+    TARVO_COMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Index", 1}}}), QStringLiteral("eng"));
+    TARVO_COMPARE_EQ(remoteSubtitleLanguage(QStringLiteral("auto"), {}, {{{"Language", "Jpn"}}}), QStringLiteral("Jpn"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, remoteSubtitleLanguage(QString(), {{{"Language", 3}}}, {}));
 }
 
@@ -263,15 +264,15 @@ void L10nLabelsTest::resultLabels()
     const json result = {{"Language", "en"}, {"ProviderName", " Open Subs "}, {"Format", "srt"}, {"CommunityRating", 8},
                          {"DownloadCount", 1234.9}, {"FrameRate", 23.976}, {"HearingImpaired", true}, {"Forced", "true"},
                          {"AiTranslated", true}, {"IsHashMatch", true}};
-    QCOMPARE_EQ(remoteSubtitleDetails(result, l), QStringLiteral("EN | Open Subs | SRT | 8.0★ | 1234 downloads | 23.976 fps"));
-    QCOMPARE_EQ(remoteSubtitleFlags(result, l), (QStringList{"AI Translated", "SDH", "Perfect match"}));
-    QCOMPARE_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", "  "}, {"Language", "en"}, {"FrameRate", 0}}, l), QString());
-    QCOMPARE_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", nullptr}, {"Language", "de"}}, l), QStringLiteral("DE"));
+    TARVO_COMPARE_EQ(remoteSubtitleDetails(result, l), QStringLiteral("EN | Open Subs | SRT | 8.0★ | 1234 downloads | 23.976 fps"));
+    TARVO_COMPARE_EQ(remoteSubtitleFlags(result, l), (QStringList{"AI Translated", "SDH", "Perfect match"}));
+    TARVO_COMPARE_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", "  "}, {"Language", "en"}, {"FrameRate", 0}}, l), QString());
+    TARVO_COMPARE_EQ(remoteSubtitleDetails({{"ThreeLetterISOLanguageName", nullptr}, {"Language", "de"}}, l), QStringLiteral("DE"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, remoteSubtitleDetails({{"CommunityRating", "8"}}, l));
     const std::pair<double, const char *> rates[] = {{25, "25"}, {29.97, "29.97"}, {23.976, "23.976"}, {10.5, "10.5"}, {100, "100"}};
     for (const auto &[rate, text] : rates) {
         const tarvo::test::CaseLabel label(rate);
-        QCOMPARE_EQ(remoteSubtitleFrameRateText(rate), QString::fromLatin1(text));
+        TARVO_COMPARE_EQ(remoteSubtitleFrameRateText(rate), QString::fromLatin1(text));
     }
 }
 
@@ -297,7 +298,7 @@ void L10nLabelsTest::errorSentences()
     };
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.name);
-        QCOMPARE_EQ(remoteSubtitleErrorMessage(c.failure, l, action), c.expected);
+        TARVO_COMPARE_EQ(remoteSubtitleErrorMessage(c.failure, l, action), c.expected);
     }
 }
 
@@ -319,7 +320,7 @@ void L10nLabelsTest::audioFormatLabel()
     };
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(c.profile.value_or("-").toStdString());
-        QCOMPARE_EQ(audioLabelFromProfileCodec(c.profile, c.codec), c.expected);
+        TARVO_COMPARE_EQ(audioLabelFromProfileCodec(c.profile, c.codec), c.expected);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include "case_label.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -68,42 +69,42 @@ private slots:
 void TrackChoiceTest::languageLocaleLanguageAsThreeLetters()
 {
     // A locale without a language (LANG=C.UTF-8) has no code, not "c".
-    QCOMPARE_EQ(localeLanguageIso3(QLocale::c()), QString());
-    QCOMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("C.UTF-8"))), QString());
-    QCOMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("de_DE"))), QStringLiteral("deu"));
-    QCOMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("pt_BR"))), QStringLiteral("por"));
+    TARVO_COMPARE_EQ(localeLanguageIso3(QLocale::c()), QString());
+    TARVO_COMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("C.UTF-8"))), QString());
+    TARVO_COMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("de_DE"))), QStringLiteral("deu"));
+    TARVO_COMPARE_EQ(localeLanguageIso3(QLocale(QStringLiteral("pt_BR"))), QStringLiteral("por"));
 }
 
 void TrackChoiceTest::languageNormalizeAndMatch()
 {
-    QCOMPARE_EQ(normalizeLanguage(QString()), QString());
-    QCOMPARE_EQ(normalizeLanguage(QStringLiteral("   ")), QString());
-    QCOMPARE_EQ(normalizeLanguage(QStringLiteral(" EN-us ")), QStringLiteral("en"));
-    QCOMPARE_EQ(normalizeLanguage(QStringLiteral("pt_BR")), QStringLiteral("pt"));
-    QCOMPARE_EQ(normalizeLanguage(QStringLiteral("-x")), QString());
-    QCOMPARE_EQ(toIso3Language(QStringLiteral("zz")), QStringLiteral("zz"));
-    QCOMPARE_EQ(toIso3Language(QStringLiteral("chi")), QStringLiteral("chi"));
-    QCOMPARE_EQ(toIso3Language(QStringLiteral("en")), QStringLiteral("eng"));
+    TARVO_COMPARE_EQ(normalizeLanguage(QString()), QString());
+    TARVO_COMPARE_EQ(normalizeLanguage(QStringLiteral("   ")), QString());
+    TARVO_COMPARE_EQ(normalizeLanguage(QStringLiteral(" EN-us ")), QStringLiteral("en"));
+    TARVO_COMPARE_EQ(normalizeLanguage(QStringLiteral("pt_BR")), QStringLiteral("pt"));
+    TARVO_COMPARE_EQ(normalizeLanguage(QStringLiteral("-x")), QString());
+    TARVO_COMPARE_EQ(toIso3Language(QStringLiteral("zz")), QStringLiteral("zz"));
+    TARVO_COMPARE_EQ(toIso3Language(QStringLiteral("chi")), QStringLiteral("chi"));
+    TARVO_COMPARE_EQ(toIso3Language(QStringLiteral("en")), QStringLiteral("eng"));
     struct Case { const char *stream, *preferred; bool expected; };
     const Case cases[] = {{nullptr, "eng", false}, {"ENG", "eng", true}, {"fr", "fra", true},
                           {"fre", "fra", false}, {"en-GB", "eng", true}, {"eng", "en", true}, {"ger", "deu", false}};
     for (const auto &c : cases) {
         const tarvo::test::CaseLabel label(QStringLiteral("%1 vs %2").arg(c.stream ? c.stream : "(none)", c.preferred));
         const QString p = normalizeLanguage(QString::fromUtf8(c.preferred));
-        QCOMPARE_EQ(languageMatchesPreferred(c.stream ? QString::fromUtf8(c.stream) : QString(), p, toIso3Language(p)), c.expected);
+        TARVO_COMPARE_EQ(languageMatchesPreferred(c.stream ? QString::fromUtf8(c.stream) : QString(), p, toIso3Language(p)), c.expected);
     }
 }
 
 void TrackChoiceTest::languageFoldingAndOptions()
 {
-    QCOMPARE_EQ(foldForSearch(QStringLiteral("Crème Brûlée")), QStringLiteral("creme brulee"));
-    QCOMPARE_EQ(foldAccents(QStringLiteral("Ångström")), QStringLiteral("AngstrOm"));
-    QCOMPARE_EQ(foldAccents(QStringLiteral("Æß\u0131")), QStringLiteral("Aß\u0131"));
+    TARVO_COMPARE_EQ(foldForSearch(QStringLiteral("Crème Brûlée")), QStringLiteral("creme brulee"));
+    TARVO_COMPARE_EQ(foldAccents(QStringLiteral("Ångström")), QStringLiteral("AngstrOm"));
+    TARVO_COMPARE_EQ(foldAccents(QStringLiteral("Æß\u0131")), QStringLiteral("Aß\u0131"));
     const auto &options = supportedLanguageOptions();
     QCOMPARE_GE(options.size(), 6u);
-    QCOMPARE_EQ(options[0].first, QStringLiteral("ara"));
-    QCOMPARE_EQ(options[2], std::make_pair(QStringLiteral("deu"), QStringLiteral("Deutsch")));
-    QCOMPARE_EQ(options[3], std::make_pair(QStringLiteral("eng"), QStringLiteral("English (US)")));
+    TARVO_COMPARE_EQ(options[0].first, QStringLiteral("ara"));
+    TARVO_COMPARE_EQ(options[2], std::make_pair(QStringLiteral("deu"), QStringLiteral("Deutsch")));
+    TARVO_COMPARE_EQ(options[3], std::make_pair(QStringLiteral("eng"), QStringLiteral("English (US)")));
     QSet<QString> seen;
     for (const auto &o : options) {
         QVERIFY(!(seen.contains(o.first)));
@@ -120,12 +121,12 @@ void TrackChoiceTest::languageFoldingAndOptions()
 void TrackChoiceTest::subtitleChoiceOverridesAndEmpty()
 {
     for (auto mode : {SubtitleMode::flagged, SubtitleMode::always, SubtitleMode::foreign, SubtitleMode::forced, SubtitleMode::none})
-        QCOMPARE_EQ(computeEffectiveSubtitleIndex(subs({}, mode, "eng")), -1);
+        TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(subs({}, mode, "eng")), -1);
     auto in = subs({sub(3, "eng")}, SubtitleMode::none);
     in.activePlaybackIndex = 7;
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 7);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 7);
     in.selectedIndex = 5;
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 5);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 5);
 }
 
 void TrackChoiceTest::subtitleChoiceModesTable()
@@ -159,7 +160,7 @@ void TrackChoiceTest::subtitleChoiceModesTable()
         const tarvo::test::CaseLabel label(c.name);
         auto in = subs(c.streams, c.mode, c.preferred);
         in.fallbackLanguage = QString::fromUtf8(c.fallback);
-        QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), c.expected);
+        TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), c.expected);
     }
 }
 
@@ -168,54 +169,54 @@ void TrackChoiceTest::subtitleChoiceForeignMode()
     auto in = subs({sub(2, "eng")}, SubtitleMode::foreign, "eng");
     in.userAudioLanguage = QStringLiteral("auto");
     in.audioLanguage = QStringLiteral("en");
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), -1);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), -1);
     in.audioLanguage = QStringLiteral("fre");
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
     in.audioLanguage.reset();  // no audio language: subtitles as in always
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
 }
 
 void TrackChoiceTest::subtitleChoiceSdhExternalAndFormat()
 {
     const std::vector<json> sdh = {sub(2, "eng", {{"Title", "English SDH"}}), sub(3, "eng")};
     auto in = subs(sdh, SubtitleMode::always, "eng");
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 3);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 3);
     in.preferSdh = true;
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
 
     const std::vector<json> ext = {sub(2, "eng", {{"IsExternal", true}}), sub(3, "eng")};
     for (bool preferSdh : {false, true}) {
         auto e = subs(ext, SubtitleMode::always, "eng");
         e.preferSdh = preferSdh;
-        QCOMPARE_EQ(computeEffectiveSubtitleIndex(e), 3);
+        TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(e), 3);
     }
     auto extSdh = subs({sub(2, "eng", {{"DeliveryMethod", " External "}, {"IsHearingImpaired", true}}), sub(3, "eng")},
                        SubtitleMode::always, "eng");
     extSdh.preferSdh = true;
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(extSdh), 2);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(extSdh), 2);
 
     const std::vector<json> formats = {sub(2, "eng", {{"Codec", "srt"}}), sub(3, "eng", {{"Codec", "PGSSUB "}})};
     auto f = subs(formats, SubtitleMode::always, "eng");
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(f), 3);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(f), 3);
     f.pgsDirectPlay = false;
-    QCOMPARE_EQ(computeEffectiveSubtitleIndex(f), 2);
+    TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(f), 2);
 }
 
 void TrackChoiceTest::subtitleChoicePickerMapping()
 {
     const std::vector<json> streams = {sub(5, "eng", {{"IsExternal", true}}), sub(2, "fre", {{"IsDefault", true}}), sub(3, "ger")};
     const auto sorted = sortedSubtitleStreams(streams);
-    QCOMPARE_EQ(sorted.size(), 3u);
-    QCOMPARE_EQ(sorted[0]["Index"], 2);
-    QCOMPARE_EQ(sorted[2]["Index"], 5);
-    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, std::nullopt), 1);
-    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, -1), 0);
-    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 5), 3);
-    QCOMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 9), 0);
-    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(0, sorted), -1);
-    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(3, sorted), 5);
-    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(4, sorted), std::nullopt);
-    QCOMPARE_EQ(mapSubtitleResultToStreamIndex(-1, sorted), std::nullopt);
+    TARVO_COMPARE_EQ(sorted.size(), 3u);
+    TARVO_COMPARE_EQ(sorted[0]["Index"], 2);
+    TARVO_COMPARE_EQ(sorted[2]["Index"], 5);
+    TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, std::nullopt), 1);
+    TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, -1), 0);
+    TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 5), 3);
+    TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 9), 0);
+    TARVO_COMPARE_EQ(mapSubtitleResultToStreamIndex(0, sorted), -1);
+    TARVO_COMPARE_EQ(mapSubtitleResultToStreamIndex(3, sorted), 5);
+    TARVO_COMPARE_EQ(mapSubtitleResultToStreamIndex(4, sorted), std::nullopt);
+    TARVO_COMPARE_EQ(mapSubtitleResultToStreamIndex(-1, sorted), std::nullopt);
     QVERIFY(shouldRenderSubtitleNatively(QStringLiteral(" ASS ")));
     QVERIFY(!(shouldRenderSubtitleNatively(QStringLiteral("srt"))));
     QVERIFY(!(shouldRenderSubtitleNatively(std::nullopt)));
@@ -252,7 +253,7 @@ void TrackChoiceTest::audioChoiceTable()
         in.preferredLanguage = QString::fromUtf8(c.preferred);
         in.preferDefaultAudioTrack = c.preferDefault;
         in.preferAudioDescription = c.preferAd;
-        QCOMPARE_EQ(computeEffectiveAudioIndex(in), c.expected);
+        TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), c.expected);
     }
 }
 
@@ -262,14 +263,14 @@ void TrackChoiceTest::audioChoiceExplicitIndexAndTitle()
     in.streams = {audio(1, "fre", 2, {{"Title", "Dialogue"}}), audio(2, "fre", 2, {{"Title", "Director"}})};
     in.preferredLanguage = QStringLiteral("fre");
     in.preferredTitle = QStringLiteral(" director ");
-    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 2);
+    TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), 2);
     in.explicitIndex = 9;  // names no stream: ignored
-    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 2);
+    TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), 2);
     in.explicitIndex = 1;
-    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 1);
+    TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), 1);
     in.explicitIndex.reset();
     in.preferredIndex = 1;
-    QCOMPARE_EQ(computeEffectiveAudioIndex(in), 1);
+    TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), 1);
     in.preferredIndex.reset();
     in.preferredTitle.reset();
     in.streams.push_back(json{{"Type", "Audio"}, {"Index", 3}, {"Language", "fre"}, {"Channels", "6"}});
@@ -278,34 +279,34 @@ void TrackChoiceTest::audioChoiceExplicitIndexAndTitle()
 
 void TrackChoiceTest::seriesTrackPreferenceRawForms()
 {
-    QCOMPARE_EQ(SeriesTrackPreference(QStringLiteral("eng"), QString(), 0).toRawString(), QStringLiteral(R"({"language":"eng","title":"","relativeIndex":0})"));
-    QCOMPARE_EQ(SeriesTrackPreference(QStringLiteral("NONE"), QStringLiteral("x"), 3).toRawString(), QStringLiteral("none"));
-    QCOMPARE_EQ(SeriesTrackPreference(QString(), QString(), 4).toRawString(), QString());
+    TARVO_COMPARE_EQ(SeriesTrackPreference(QStringLiteral("eng"), QString(), 0).toRawString(), QStringLiteral(R"({"language":"eng","title":"","relativeIndex":0})"));
+    TARVO_COMPARE_EQ(SeriesTrackPreference(QStringLiteral("NONE"), QStringLiteral("x"), 3).toRawString(), QStringLiteral("none"));
+    TARVO_COMPARE_EQ(SeriesTrackPreference(QString(), QString(), 4).toRawString(), QString());
     QVERIFY(SeriesTrackPreference::fromRawString(QStringLiteral("  none ")).isNone());
-    QCOMPARE_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("eng")).language(), QStringLiteral("eng"));
-    QCOMPARE_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("{oops")).language(), QStringLiteral("{oops"));
+    TARVO_COMPARE_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("eng")).language(), QStringLiteral("eng"));
+    TARVO_COMPARE_EQ(SeriesTrackPreference::fromRawString(QStringLiteral("{oops")).language(), QStringLiteral("{oops"));
     auto p = SeriesTrackPreference::fromRawString(QStringLiteral(R"({"language":"fre","title":"x"})"));
-    QCOMPARE_EQ(p, SeriesTrackPreference(QStringLiteral("fre"), QStringLiteral("x"), 0));
+    TARVO_COMPARE_EQ(p, SeriesTrackPreference(QStringLiteral("fre"), QStringLiteral("x"), 0));
     auto wrong = SeriesTrackPreference::fromRawString(QStringLiteral(R"({"language":5})"));
-    QCOMPARE_EQ(wrong.language(), QStringLiteral(R"({"language":5})"));
+    TARVO_COMPARE_EQ(wrong.language(), QStringLiteral(R"({"language":5})"));
 }
 
 void TrackChoiceTest::seriesTrackPreferenceCreateAndMatch()
 {
     const std::vector<json> made = {sub(3, "eng", {{"Title", "1 - English"}}), sub(4, "eng", {{"Title", "English SDH"}}), sub(5, "fre")};
     const auto pref = createSeriesTrackPreferenceFromStream(4, made);
-    QCOMPARE_EQ(pref, SeriesTrackPreference(QStringLiteral("eng"), QStringLiteral("english sdh"), 1));
+    TARVO_COMPARE_EQ(pref, SeriesTrackPreference(QStringLiteral("eng"), QStringLiteral("english sdh"), 1));
     QVERIFY(createSeriesTrackPreferenceFromStream(-1, made).isNone());
     QVERIFY(!(createSeriesTrackPreferenceFromStream(42, made).isNotEmpty()));
 
-    QCOMPARE_EQ(matchSeriesTrackIndex(pref, {sub(2, "eng", {{"Title", "English"}}), sub(3, "eng", {{"Title", "English SDH"}})}), 3);
-    QCOMPARE_EQ(matchSeriesTrackIndex(pref, {sub(7, "eng", {{"Title", "Full"}})}), 7);
-    QCOMPARE_EQ(matchSeriesTrackIndex(pref, {sub(7, "fre"), sub(8, "eng", {{"Title", "English"}})}), 8);
-    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("fre"), QString()), {sub(1, "eng")}), std::nullopt);
-    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference::none(), {sub(1, "eng")}), -1);
-    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("deu"), QString()), {sub(1, "ger")}), std::nullopt);
-    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(), {sub(1, "ger")}), std::nullopt);
-    QCOMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QString(), QStringLiteral("Signs")),
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(pref, {sub(2, "eng", {{"Title", "English"}}), sub(3, "eng", {{"Title", "English SDH"}})}), 3);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(pref, {sub(7, "eng", {{"Title", "Full"}})}), 7);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(pref, {sub(7, "fre"), sub(8, "eng", {{"Title", "English"}})}), 8);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("fre"), QString()), {sub(1, "eng")}), std::nullopt);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference::none(), {sub(1, "eng")}), -1);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QStringLiteral("deu"), QString()), {sub(1, "ger")}), std::nullopt);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(), {sub(1, "ger")}), std::nullopt);
+    TARVO_COMPARE_EQ(matchSeriesTrackIndex(SeriesTrackPreference(QString(), QStringLiteral("Signs")),
                                     {sub(1, "eng", {{"Title", "Full"}}), sub(2, "eng", {{"Title", "Signs & Songs"}})}), 2);
 }
 
@@ -320,28 +321,28 @@ void TrackChoiceTest::trackHighlightTable()
     const std::vector<json> subsList = {sub(3, "eng"), sub(4, "fre")};
     const QString series = QStringLiteral("S");
 
-    QCOMPARE_EQ(highlightedAudioIndex(2, audios, 5, series, ctx), 5);
-    QCOMPARE_EQ(highlightedAudioIndex(2, audios, std::nullopt, series, ctx), 2);
-    QCOMPARE_EQ(highlightedAudioIndex(std::nullopt, {}, std::nullopt, series, ctx), std::nullopt);
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {}, ctx), -1);
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 3);
+    TARVO_COMPARE_EQ(highlightedAudioIndex(2, audios, 5, series, ctx), 5);
+    TARVO_COMPARE_EQ(highlightedAudioIndex(2, audios, std::nullopt, series, ctx), 2);
+    TARVO_COMPARE_EQ(highlightedAudioIndex(std::nullopt, {}, std::nullopt, series, ctx), std::nullopt);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {}, ctx), -1);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 3);
 
     ctx.seriesSubtitlePreference = [](const QString &) { return SeriesTrackPreference::none(); };
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, 4, series, subsList, ctx), 4);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, 4, series, subsList, ctx), 4);
 
     // A series language the episode lacks: general choice with it preferred, mode none lifted to always.
     ctx.subtitleMode = SubtitleMode::none;
     ctx.seriesSubtitlePreference = [](const QString &) { return SeriesTrackPreference(QStringLiteral("spa"), QString()); };
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {sub(3, "eng"), sub(4, "fre")}, ctx), 3);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, {sub(3, "eng"), sub(4, "fre")}, ctx), 3);
 
     // Subtitles switched off in the player: nothing, unless the series preference names a present stream.
     ctx.subtitleMode = SubtitleMode::always;
     ctx.memory.subtitlesOff = true;
     ctx.seriesSubtitlePreference = {};
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), -1);
     ctx.seriesSubtitlePreference = [](const QString &) { return SeriesTrackPreference(QStringLiteral("fre"), QString()); };
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 4);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, series, subsList, ctx), 4);
 
     // Foreign mode with an audio index naming no stream: chosen as in always.
     TrackHighlightContext foreign;
@@ -349,11 +350,11 @@ void TrackChoiceTest::trackHighlightTable()
     foreign.audioLanguage = QStringLiteral("eng");
     foreign.subtitleMode = SubtitleMode::foreign;
     foreign.subtitleLanguage = QStringLiteral("eng");
-    QCOMPARE_EQ(highlightedSubtitleIndex(99, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), 3);
-    QCOMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), -1);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(99, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), 3);
+    TARVO_COMPARE_EQ(highlightedSubtitleIndex(1, std::nullopt, audios, std::nullopt, std::nullopt, subsList, foreign), -1);
 
     ctx.seriesAudioPreference = [](const QString &) { return SeriesTrackPreference(QStringLiteral("fre"), QString()); };
-    QCOMPARE_EQ(highlightedAudioIndex(std::nullopt, {audio(1, "eng", 6), audio(2, "fre")}, std::nullopt, series, ctx), 2);
+    TARVO_COMPARE_EQ(highlightedAudioIndex(std::nullopt, {audio(1, "eng", 6), audio(2, "fre")}, std::nullopt, series, ctx), 2);
 }
 
 TARVO_TEST_GUILESS_MAIN(TrackChoiceTest)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include "case_label.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
@@ -106,7 +107,7 @@ void AnswerJsonTest::edgeCasesAgreeWithNlohmann()
     };
     for (const char *text : cases) {
         const tarvo::test::CaseLabel label(printable(text));
-        QCOMPARE_EQ(disagreement(text), "");
+        TARVO_COMPARE_EQ(disagreement(text), "");
     }
 
     // Texts that need more room than a literal: mismatched brackets in large
@@ -130,7 +131,7 @@ void AnswerJsonTest::edgeCasesAgreeWithNlohmann()
     };
     for (const std::string &text : longCases) {
         const tarvo::test::CaseLabel label(printable(text));
-        QCOMPARE_EQ(disagreement(text), "");
+        TARVO_COMPARE_EQ(disagreement(text), "");
     }
 }
 
@@ -192,7 +193,7 @@ std::string mutate(Rng &rng, std::string text)
 
 void AnswerJsonTest::mutatedAnswersAgreeWithNlohmann()
 {
-    QCOMPARE_EQ(disagreement(kSeed), "");
+    TARVO_COMPARE_EQ(disagreement(kSeed), "");
     Rng rng(0x5eed0f15ULL);
 #if defined(__OPTIMIZE__)
     constexpr int kMutants = 20000;
@@ -225,7 +226,7 @@ void AnswerJsonTest::errorsNameTheByteAndNestingIsBounded()
     const std::string bad = R"({"Items":[1,2,}])";
     const auto error = tarvo::parseAnswerJson(bad.data(), bad.data() + bad.size(), out);
     QVERIFY(error);
-    QCOMPARE_EQ(*error, "syntax error at byte 14: unexpected '}'; expected '[', '{', or a literal");
+    TARVO_COMPARE_EQ(*error, "syntax error at byte 14: unexpected '}'; expected '[', '{', or a literal");
     QVERIFY(out.is_null());
 
     // Both ways through the parser (texts with "-0" or integers beyond 64
@@ -277,7 +278,7 @@ void AnswerJsonTest::decoderOnBothPaths()
         response.rawBody = QByteArray::fromStdString(text);
         const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
         QVERIFY(!error);
-        QCOMPARE_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
+        TARVO_COMPARE_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
         QVERIFY(sameJsonKinds(response.data(), json::parse(text)));
     }
     tarvo::ResponseDecoder decoder;
@@ -285,7 +286,7 @@ void AnswerJsonTest::decoderOnBothPaths()
     response.rawBody = QByteArray(R"({"a":tru})");
     const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
     QVERIFY(error);
-    QCOMPARE_EQ(*error, QStringLiteral("syntax error at byte 8: invalid literal"));
+    TARVO_COMPARE_EQ(*error, QStringLiteral("syntax error at byte 8: invalid literal"));
 }
 
 } // namespace
