@@ -155,6 +155,9 @@ EOF
 fi
 echo "test: ${tests:-?} s"
 echo "ci run: ${ci:-?} s"
+# The tests ctest lists as failed, on one line ("none" when all passed).
+failed=$(sed -n '/^The following tests FAILED:/,/^Errors while running CTest/{s/^[[:space:]]*[0-9]* - \([^ ]*\).*$/\1/p}' "$work/ci.log" | paste -sd' ' -)
+echo "failed tests: ${failed:-none}"
 if [ "$status" -ne 0 ]; then
   echo "ci status: failed ($status); last lines of its output:"
   tail -n 40 "$work/ci.log" | sed 's/^/  /'
