@@ -54,6 +54,10 @@ function(tarvo_configure_target target)
   if(TARVO_UNITY_BUILD)
     # The batches are made once the whole tree is read (_tarvo_finish_target).
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 12)
+    # gcc warns of a file-local type (a lambda's, an anonymous namespace's)
+    # held by a coroutine frame or a class when the file is not the main file
+    # of its translation unit, which in a batch it is not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   if(NOT tarvo_qml_native_code)
     # Read by qt_add_qml_module's cache generation at generate time, so it

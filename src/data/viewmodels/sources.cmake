@@ -18,13 +18,14 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/home_view_model.cpp data/viewmodels/home_sections.cpp
   data/viewmodels/home_progress.cpp data/viewmodels/home_external_rows.cpp
 )
-# Each keeps file-local helpers of common names.
+# A unity batch of their own: their file-local helpers have names that other
+# files of the layer use too.
 set_source_files_properties(
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_view_model.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_sections.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_progress.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_external_rows.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  PROPERTIES UNITY_GROUP data_home)
 # The library grid's view model and the pure rules of its queries.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
