@@ -53,7 +53,7 @@ function(tarvo_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(TARVO_UNITY_BUILD)
     # The batches are made once the whole tree is read (_tarvo_finish_target).
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 12)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 20)
     # gcc warns of a file-local type (a lambda's, an anonymous namespace's)
     # held by a coroutine frame or a class when the file is not the main file
     # of its translation unit, which in a batch it is not.
@@ -119,14 +119,14 @@ function(_tarvo_finish_target target)
       continue()
     endif()
     if(NOT tarvo_qml_native_code AND src MATCHES "/\\.rcc/qmlcache/" AND NOT src MATCHES "_qmlcache_loader\\.cpp$")
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_qml)
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP tarvo_qml)
       continue()
     endif()
     if(in_batch EQUAL batch_size)
       math(EXPR batch "${batch} + 1")
       set(in_batch 0)
     endif()
-    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${batch})
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP tarvo_${batch})
     math(EXPR in_batch "${in_batch} + 1")
   endforeach()
 endfunction()
@@ -188,12 +188,12 @@ function(tarvo_test_program program)
   add_executable(${program} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
   target_link_libraries(${program} PRIVATE tarvo_test_main Qt6::Test ${ARG_LIBS})
   tarvo_configure_target(${program})
-  # Test files are compiled in batches of eight, like the libraries: most of a
+  # Test files are compiled in batches of sixteen, like the libraries: most of a
   # test file's compile time goes to instantiating the same Qt, JSON and
   # coroutine templates, which a batch does once. File-local helpers therefore
   # need names of their own within the folder; helpers several files share
   # live in a header of the folder.
-  set_target_properties(${program} PROPERTIES TARVO_UNITY_BATCH_SIZE 8)
+  set_target_properties(${program} PROPERTIES TARVO_UNITY_BATCH_SIZE 16)
   # The test files include the moc output of their own source, which leaves
   # the target's moc collection empty; loading the shared precompiled header
   # for it would take longer than it saves.

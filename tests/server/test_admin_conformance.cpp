@@ -75,7 +75,7 @@ DeviceOptionsDto renamed() { return DeviceOptionsDto{QStringLiteral("TV")}; }
 QList<json> triggers() { return {j("{'Type':'DailyTrigger'}")}; }
 GameArtworkPriorityRequest priority() { return GameArtworkPriorityRequest{"nes", "gen", {}}; }
 
-FakeHttpAdapter::Reply answerFor(const RequestOptions &o)
+FakeHttpAdapter::Reply adminAnswerFor(const RequestOptions &o)
 {
     const QString path = o.uri().path();
     static const QStringList arrays = {"/SyncPlay/List", "/System/Logs", "/Localization/", "/Auth/Providers",
@@ -276,7 +276,7 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("API descriptions not found (") + m_api.error() + QLatin1Char(')')));
         QFETCH(Op, op);
         auto f = ClientFixture::make(ServerType::jellyfin);
-        f.fake->setHandler(answerFor);
+        f.fake->setHandler(adminAnswerFor);
         try {
             awaitTask(op(*f.client));
         } catch (const std::exception &e) {
@@ -301,7 +301,7 @@ private slots:
             QSKIP("API descriptions not found");
         QFETCH(int, kind);
         auto f = ClientFixture::make(ServerType(kind));
-        f.fake->setHandler(answerFor);
+        f.fake->setHandler(adminAnswerFor);
         QTemporaryDir dir;
         GamesApi &g = f.client->gamesApi();
         awaitTask(drop(g.getLibraries()));

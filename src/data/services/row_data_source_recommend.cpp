@@ -113,7 +113,7 @@ QCoro::Task<void> runCandidateSearch(std::shared_ptr<RecommendationCache> cache,
     cache->storeSearch(key, std::move(joined));
 }
 
-QString textOr(const Json &object, std::string_view key, const QString &fallback = QString())
+QString recommendTextOr(const Json &object, std::string_view key, const QString &fallback = QString())
 {
     const Json *value = jsonread::find(object, key);
     return value && value->is_string() ? jsonread::str(value) : fallback;
@@ -134,18 +134,18 @@ std::optional<int> extractYear(const QString &text)
 
 AggregatedItem itemFromSeerrTitle(const Json &title)
 {
-    QString name = textOr(title, "title");
+    QString name = recommendTextOr(title, "title");
     if (name.isEmpty())
-        name = textOr(title, "name");
-    const QString mediaType = textOr(title, "mediaType");
-    std::optional<int> year = extractYear(textOr(title, "releaseDate"));
+        name = recommendTextOr(title, "name");
+    const QString mediaType = recommendTextOr(title, "mediaType");
+    std::optional<int> year = extractYear(recommendTextOr(title, "releaseDate"));
     if (!year)
-        year = extractYear(textOr(title, "firstAirDate"));
+        year = extractYear(recommendTextOr(title, "firstAirDate"));
     Json raw = {{"Name", name.toStdString()},
                 {"Type", mediaType == QLatin1String("tv") ? "Series" : "Movie"},
-                {"Overview", textOr(title, "overview").toStdString()},
-                {"PosterPath", textOr(title, "posterPath").toStdString()},
-                {"BackdropPath", textOr(title, "backdropPath").toStdString()},
+                {"Overview", recommendTextOr(title, "overview").toStdString()},
+                {"PosterPath", recommendTextOr(title, "posterPath").toStdString()},
+                {"BackdropPath", recommendTextOr(title, "backdropPath").toStdString()},
                 {"ProductionYear", year ? Json(*year) : Json(nullptr)},
                 {"SeerrMediaType", mediaType.toStdString()}};
     const QString id = jsonread::idText(jsonread::find(title, "id")).value_or(QString());
@@ -154,20 +154,20 @@ AggregatedItem itemFromSeerrTitle(const Json &title)
 
 AggregatedItem itemFromMovieDatabaseResult(const Json &result, bool seriesSource)
 {
-    QString name = textOr(result, "title");
+    QString name = recommendTextOr(result, "title");
     if (name.isEmpty())
-        name = textOr(result, "name", QStringLiteral("Unknown"));
+        name = recommendTextOr(result, "name", QStringLiteral("Unknown"));
     QString type = seriesSource ? QStringLiteral("Series") : QStringLiteral("Movie");
     if (const Json *mediaType = jsonread::find(result, "media_type"); mediaType && mediaType->is_string())
         type = jsonread::str(mediaType) == QLatin1String("tv") ? QStringLiteral("Series") : QStringLiteral("Movie");
     Json raw = {{"Name", name.toStdString()},
                 {"Type", type.toStdString()},
-                {"Overview", textOr(result, "overview").toStdString()},
-                {"PosterPath", textOr(result, "poster_path").toStdString()},
-                {"BackdropPath", textOr(result, "backdrop_path").toStdString()}};
-    QString date = textOr(result, "release_date");
+                {"Overview", recommendTextOr(result, "overview").toStdString()},
+                {"PosterPath", recommendTextOr(result, "poster_path").toStdString()},
+                {"BackdropPath", recommendTextOr(result, "backdrop_path").toStdString()}};
+    QString date = recommendTextOr(result, "release_date");
     if (date.isEmpty())
-        date = textOr(result, "first_air_date");
+        date = recommendTextOr(result, "first_air_date");
     bool isNumber = false;
     const int year = date.left(4).toInt(&isNumber);
     if (date.size() >= 4 && isNumber)

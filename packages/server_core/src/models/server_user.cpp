@@ -147,7 +147,7 @@ const char *const kFlagKeys[] = {"HidePlayedInLatest", "EnableNextEpisodeAutoPla
                                  "RememberAudioSelections", "RememberSubtitleSelections"};
 const char *const kTextKeys[] = {"AudioLanguagePreference", "SubtitleLanguagePreference", "SubtitleMode"};
 
-std::string lowerFirst(const char *key)
+std::string userKeyLowerFirst(const char *key)
 {
     std::string s(key);
     s[0] = char(std::tolower(static_cast<unsigned char>(s[0])));
@@ -160,7 +160,7 @@ const nlohmann::json *lookup(const nlohmann::json &json, const char *key)
     auto it = json.find(key);
     if (it != json.end() && !it->is_null())
         return &*it;
-    it = json.find(lowerFirst(key));
+    it = json.find(userKeyLowerFirst(key));
     if (it != json.end() && !it->is_null())
         return &*it;
     return nullptr;
@@ -242,11 +242,11 @@ nlohmann::json UserConfiguration::toJson() const
 {
     nlohmann::json json = complete ? *complete : nlohmann::json::object();
     for (const char *key : kListKeys)
-        json.erase(lowerFirst(key));
+        json.erase(userKeyLowerFirst(key));
     for (const char *key : kFlagKeys)
-        json.erase(lowerFirst(key));
+        json.erase(userKeyLowerFirst(key));
     for (const char *key : kTextKeys)
-        json.erase(lowerFirst(key));
+        json.erase(userKeyLowerFirst(key));
     json["OrderedViews"] = toArray(orderedViews);
     json["LatestItemsExcludes"] = toArray(latestItemsExcludes);
     json["MyMediaExcludes"] = toArray(myMediaExcludes);

@@ -31,7 +31,7 @@ namespace tarvo {
 
 namespace {
 
-std::optional<QString> textArg(const QVariantMap &args, const QString &key)
+std::optional<QString> detailRouteText(const QVariantMap &args, const QString &key)
 {
     const QVariant value = args.value(key);
     if (!value.isValid() || value.isNull() || value.toString().isEmpty())
@@ -121,9 +121,9 @@ void ItemDetailScreenModel::build()
     const QVariantMap args = m_route->args();
     ItemDetailRoute route;
     route.itemId = args.value(QStringLiteral("itemId")).toString();
-    route.serverId = textArg(args, QStringLiteral("serverId"));
-    route.seasonContext = textArg(args, QStringLiteral("seasonContext"));
-    route.seerrTitle = textArg(m_route->query(), QStringLiteral("title"));
+    route.serverId = detailRouteText(args, QStringLiteral("serverId"));
+    route.seasonContext = detailRouteText(args, QStringLiteral("seasonContext"));
+    route.seerrTitle = detailRouteText(m_route->query(), QStringLiteral("title"));
     if (route.itemId.isEmpty())
         return;
     m_viewModel = m_services->makeViewModel(route);
