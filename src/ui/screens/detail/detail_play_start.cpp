@@ -383,7 +383,8 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
     const auto single = [&](AggregatedItem start) -> QCoro::Task<DetailStartPlan> {
         DetailStartPlan out;
         out.startPositionMs = request.startMs ? *request.startMs : (resume ? resumePosition(start).value_or(0) : 0);
-        out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
+        if (!request.alone)
+            out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
         ensureLaunchStillWanted(session);
         out.directAllowed = directAllowed(request);
         out.queue = {start};
@@ -395,7 +396,7 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         co_return out;
     };
 
-    if (request.startMs || type.isEmpty())
+    if (request.startMs || request.alone || type.isEmpty())
         co_return co_await single(item);
 
     if (request.mode == DetailPlayMode::shuffle) {
@@ -701,6 +702,8 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         m_c.router->push(Destinations::book(item.id(), item.serverId()));
         co_return;
     }
+    if (request.maxBitrateMbps)
+        co_await m_c.manager->changeBitrate(double(*request.maxBitrateMbps));
     const QPointer<AppRouter> router = m_c.router;
     PlaybackStart start = [this, context, item, request](PlaybackLaunchSessionPtr session) {
         return prepare(context, item, request, std::move(session));

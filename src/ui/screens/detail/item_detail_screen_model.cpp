@@ -308,11 +308,41 @@ void ItemDetailScreenModel::play(const QString &mode)
     startPlayback(request);
 }
 
-void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
+void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
+{
+    DetailPlayRequest request;
+    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.forceTranscode = true;
+    request.maxBitrateMbps = maxBitrateMbps;
+    startPlayback(request);
+}
+
+void ItemDetailScreenModel::playAlone(AggregatedItem item)
+{
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.alone = true;
+    startPlayback(request, std::move(item));
+}
+
+void ItemDetailScreenModel::tell(const QString &text) const
+{
+    if (m_services && m_services->showMessage)
+        m_services->showMessage(text);
+    else
+        qCInfo(lcDetailScreen) << text;
+}
+
+void ItemDetailScreenModel::startPlayback(DetailPlayRequest request, std::optional<AggregatedItem> other)
 {
     if (m_playInFlight || !m_viewModel || !m_viewModel->item() || !m_services || !m_services->play)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
+    if (other) {
+        m_playInFlight = true;
+        runPlayback(std::move(*other), std::move(request));
+        return;
+    }
     AggregatedItem item = *vm.item();
     if (request.mode == DetailPlayMode::play && !request.startMs) {
         // The primary press: a season plays one of its episodes, an item in

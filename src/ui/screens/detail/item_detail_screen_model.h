@@ -132,6 +132,14 @@ public:
     // A press of a play button: "play" (the primary press), "resume",
     // "restart" or "shuffle". Ignored while a start of this page runs.
     Q_INVOKABLE void play(const QString &mode);
+    // The playback options: the page's item as a server transcode capped at
+    // `maxBitrateMbps`, at its saved position or from the beginning.
+    void playTranscoded(bool resume, int maxBitrateMbps);
+    // Plays another item of the page by itself from its beginning (a
+    // trailer); ignored like play while a start of this page runs.
+    void playAlone(AggregatedItem item);
+    // A short message at the bottom of the window.
+    void tell(const QString &text) const;
     // Whether a start of this page runs (from the press until the player
     // closed again).
     bool isPlaying() const { return m_playInFlight; }
@@ -153,7 +161,8 @@ private:
     void applyBackdrop(const QString &itemId);
     void setBackdropUrl(const QString &url);
     std::optional<AggregatedItem> findItem(const QString &itemId) const;
-    void startPlayback(DetailPlayRequest request);
+    // other: an item to play instead of the page's (nothing of the page shapes its queue).
+    void startPlayback(DetailPlayRequest request, std::optional<AggregatedItem> other = std::nullopt);
     QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
     qint64 nowMs() const;
 
