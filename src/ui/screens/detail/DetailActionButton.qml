@@ -32,7 +32,8 @@ FocusScope {
 
     readonly property real s: compact ? 1 : uiScale
     readonly property real tileSize: compact ? 44 : 58 * s
-    readonly property bool highlighted: hover.hovered || InputModeTracker.showFocusVisuals(activeFocus)
+    // Keys show the focus; a pointer shows only what it hovers.
+    readonly property bool highlighted: hover.hovered || (activeFocus && InputModeTracker.keyboardMode)
     readonly property color focusColor: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
     readonly property color iconColor: highlighted ? Theme.colors.onButtonFocused
                                      : lit ? litColor : Theme.colors.onButtonNormal

@@ -19,8 +19,9 @@ Item {
 
     readonly property int visibleCount: scroll.visibleCount(width, spacing, buttonWidth, count)
     readonly property real pillWidth: scroll.rowWidth(visibleCount, buttonWidth, spacing)
+    // The buttons are wider than the space the row is given.
+    readonly property bool hasOverflow: line.width > width - 28 + 0.5
     readonly property real maxExtent: Math.max(0, flick.contentWidth - flick.width)
-    readonly property bool hasOverflow: maxExtent > 0.5
     readonly property bool canScrollBack: flick.contentX > 0.5
     readonly property bool canScrollForward: flick.contentX < maxExtent - 0.5
     readonly property bool showsChevrons: hasOverflow && !tv && !phone
