@@ -79,7 +79,7 @@ FocusRestoringDialog {
                     Text {
                         textFormat: Text.PlainText
                         text: L10n.tr.retryWithTranscode
-                        color: Theme.colors.primary
+                        color: Theme.colors.onSurface
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                     }
