@@ -19,6 +19,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <qcorosignal.h>
+
 #include <algorithm>
 #include <random>
 
@@ -257,6 +259,14 @@ bool directAllowed(const DetailPlayRequest &request)
 }
 
 std::optional<qint64> resumePosition(const AggregatedItem &item) { return detail_start::savedPositionMs(item); }
+
+// Completes when the page has left the stack (at once when it already has).
+QCoro::Task<void> pageClosed(QPointer<RoutePage> page)
+{
+    if (!page || page->isClosed())
+        co_return;
+    co_await qCoro(page.data(), &RoutePage::closed);
+}
 
 QCoro::Task<void> reloadPage(QPointer<ItemDetailViewModel> vm)
 {
@@ -697,16 +707,20 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         cap = double(*request.maxBitrateMbps);
     m_c.manager->setBitrateCap(cap);
     const QString type = typeOf(item);
+    // The photo viewer, a channel and the reader open on top; the start
+    // lasts until they closed.
     if (type == u"Photo") {
-        m_c.router->push(Destinations::photo(item.id()));
+        co_await pageClosed(m_c.router->push(Destinations::photo(item.id())));
         co_return;
     }
     if (Destinations::isLiveTvChannelType(type)) {
-        m_c.router->push(Destinations::liveTvChannel(item.id()));
+        co_await pageClosed(m_c.router->push(Destinations::liveTvChannel(item.id())));
         co_return;
     }
     if (type == u"Book" && rawText(item, "MediaType") != u"Audio") {
-        m_c.router->push(Destinations::book(item.id(), item.serverId()));
+        co_await pageClosed(m_c.router->push(Destinations::book(item.id(), item.serverId())));
+        if (context && NavigationX::isMounted(context.data()) && request.viewModel)
+            reloadPage(request.viewModel);
         co_return;
     }
     const QPointer<AppRouter> router = m_c.router;
