@@ -3,6 +3,7 @@
 #include "data/catalogue/overview_text.h"
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/season_queue.h"
+#include "data/models/series_track_preference.h"
 #include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -251,6 +252,49 @@ QCoro::Task<QList<AggregatedItem>> albumTracks(std::shared_ptr<MediaServerClient
     throw PlaybackStartupRecoveryAbortedException();
 }
 
+// The subtitle streams of the version chosen on the page, else the item's.
+std::vector<Json> subtitleStreamsOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+{
+    const Json *streams = item.raw("MediaStreams");
+    const Json *sources = item.raw("MediaSources");
+    if (mediaSourceId && sources && sources->is_array()) {
+        for (const Json &source : *sources) {
+            if (source.is_object() && jsonread::str(source, "Id") == *mediaSourceId) {
+                streams = jsonread::find(source, "MediaStreams");
+                break;
+            }
+        }
+    }
+    std::vector<Json> out;
+    if (streams && streams->is_array()) {
+        for (const Json &stream : *streams) {
+            if (stream.is_object() && jsonread::str(stream, "Type") == u"Subtitle")
+                out.push_back(stream);
+        }
+    }
+    return out;
+}
+
+// The subtitles a start asks for: the series' remembered choice comes
+// before the page's ("none" turns them off), else the page's choice, else
+// the manager's own default.
+std::optional<int> subtitleFor(const AggregatedItem &item, const DetailPlayRequest &request,
+                               const UserPreferences *preferences)
+{
+    const QString seriesId = item.seriesId().value_or(QString());
+    if (!seriesId.isEmpty() && preferences) {
+        const SeriesTrackPreference series =
+            SeriesTrackPreference::fromRawString(preferences->getSeriesSubtitlePreference(seriesId));
+        if (series.isNone())
+            return -1;
+        if (series.isNotEmpty()) {
+            if (const std::optional<int> index = matchSeriesTrackIndex(series, subtitleStreamsOf(item, request.mediaSourceId)))
+                return index;
+        }
+    }
+    return request.subtitleStreamIndex;
+}
+
 bool directAllowed(const DetailPlayRequest &request)
 {
     // The desktop never forces a transcode for Dolby Vision up front; a
@@ -400,7 +444,7 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         out.directAllowed = directAllowed(request);
         out.queue = {start};
         out.audioStreamIndex = request.audioStreamIndex;
-        out.subtitleStreamIndex = request.subtitleStreamIndex;
+        out.subtitleStreamIndex = subtitleFor(start, request, inputs.preferences.get());
         out.audioSelectionExplicit = request.audioStreamIndex.has_value();
         out.subtitleSelectionExplicit = request.subtitleStreamIndex.has_value();
         out.mediaSourceId = request.mediaSourceId;
@@ -532,7 +576,7 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         plan.prerolls = co_await prerollsFor(client, inputs.preferences, entry, plan.startPositionMs);
         ensureLaunchStillWanted(session);
         plan.audioStreamIndex = request.audioStreamIndex;
-        plan.subtitleStreamIndex = request.subtitleStreamIndex;
+        plan.subtitleStreamIndex = subtitleFor(item, request, inputs.preferences.get());
         plan.audioSelectionExplicit = request.audioStreamIndex.has_value();
         plan.subtitleSelectionExplicit = request.subtitleStreamIndex.has_value();
         plan.mediaSourceId = request.mediaSourceId;
