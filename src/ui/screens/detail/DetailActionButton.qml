@@ -17,7 +17,8 @@ FocusScope {
     property bool primaryButton: false
     property string entryKey: ""
     property bool hasLongPress: false
-    // The rating button's own icon: "thumbs", "stars" or "numeric".
+    // The rating button draws the user's rating in its style (thumbs,
+    // stars, numeric) instead of a glyph.
     property string ratingStyle: ""
     property real rating: -1
     property int like: -1

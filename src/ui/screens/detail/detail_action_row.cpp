@@ -218,11 +218,13 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.rating = rating.value_or(-1);
         e.like = like ? int(*like) : -1;
         e.label = detail_row::personalRatingLabel(inputs.ratingStyle, rating, like, l10n);
-        e.icon = inputs.ratingStyle == u"stars"     ? QStringLiteral("star_outline")
-                 : inputs.ratingStyle == u"numeric" ? QStringLiteral("numbers")
-                 : !like                            ? QStringLiteral("thumb_up_outlined")
-                 : *like                            ? QStringLiteral("thumb_up")
-                                                    : QStringLiteral("thumb_down");
+        const bool stars = inputs.ratingStyle == u"stars";
+        const bool numeric = inputs.ratingStyle == u"numeric";
+        e.icon = stars     ? QStringLiteral("star_outline")
+                 : numeric ? QStringLiteral("numbers")
+                 : !like   ? QStringLiteral("thumb_up_outlined")
+                 : *like   ? QStringLiteral("thumb_up")
+                           : QStringLiteral("thumb_down");
         e.lit = like.has_value() || rating.has_value();
         e.litColor = kRatingAmber;
         return e;
