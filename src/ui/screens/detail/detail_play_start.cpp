@@ -493,7 +493,8 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
     const auto single = [&](AggregatedItem start) -> QCoro::Task<DetailStartPlan> {
         DetailStartPlan out;
         out.startPositionMs = request.startMs ? *request.startMs : (resume ? resumePosition(start).value_or(0) : 0);
-        out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
+        if (!request.alone)
+            out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
         ensureLaunchStillWanted(session);
         out.directAllowed = directAllowed(request);
         out.queue = {start};
@@ -505,7 +506,7 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         co_return out;
     };
 
-    if (request.startMs || type.isEmpty())
+    if (request.startMs || request.alone || type.isEmpty())
         co_return co_await single(item);
 
     if (request.mode == DetailPlayMode::shuffle) {
