@@ -17,6 +17,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
   ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
+  ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
 )
 # Built apart from the layer's unity batches, so that files added here do not
 # regroup (and recompile) the rest of the layer.
