@@ -353,6 +353,11 @@ void FakeMediaServer::putItems(const nlohmann::json &items)
     auto &stored = m_state->items();
     for (const auto &item : items) {
         const std::string id = item.value("Id", std::string());
+        // User data given with the item replaces what users' actions stored.
+        if (item.contains("UserData")) {
+            const QString itemId = QString::fromStdString(id);
+            std::erase_if(m_state->userData, [&itemId](const auto &entry) { return entry.first.second == itemId; });
+        }
         auto it = m_state->index.find(id);
         if (it != m_state->index.end()) {
             stored[it->second] = item;

@@ -79,7 +79,8 @@ public:
     // The signed-in user a request's token belongs to, or empty; for routes
     // added from outside (administration, plugins).
     QString userForRequest(const FakeRequest &request) const;
-    // Adds items to the library, or replaces those with the same "Id".
+    // Adds items to the library, or replaces those with the same "Id"; an
+    // item's "UserData" then replaces every user's stored user data of it.
     void putItems(const nlohmann::json &items);
     bool removeItem(const QString &id);
     // The item as stored, or null.
