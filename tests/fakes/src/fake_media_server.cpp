@@ -1078,12 +1078,28 @@ void FakeMediaServer::installRoutes()
                json sources = item->value("MediaSources", json::array());
                if (sources.empty())
                    return FakeResponse::json({{"MediaSources", json::array()}, {"ErrorCode", "NoCompatibleStream"}});
+               // Asked for neither direct play nor direct stream, the server
+               // offers a transcode of every source that allows one.
+               const json body = r.json();
+               const bool direct = !body.is_object() || body.value("EnableDirectPlay", true)
+                                   || body.value("EnableDirectStream", true);
+               for (json &source : sources) {
+                   if (direct || !source.is_object() || !source.value("SupportsTranscoding", false)
+                       || source.contains("TranscodingUrl"))
+                       continue;
+                   source["TranscodingUrl"] = "/Videos/" + s(r.args.value(0)) + "/stream?MediaSourceId="
+                                              + source.value("Id", std::string()) + "&TranscodeReasons=DirectPlayError";
+               }
                return FakeResponse::json({{"MediaSources", sources}, {"PlaySessionId", s(randomHex(16))}});
            });
-    auto stream = [st, mediaDir](const FakeRequest &r) {
+    FakePlayerMedia *playerMedia = m_playerMedia.get();
+    auto stream = [st, mediaDir, playerMedia](const FakeRequest &r) {
         const QString id = r.args.value(0);
         if (!st->item(id))
             return FakeResponse::text("Item not found", 404);
+        if (playerMedia->undecodableDirectPlay.contains(id)
+            && r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return FakeResponse::text(QByteArray(256 * 1024, '\x5a'), 200, "video/mp4");
         if (mediaDir.isEmpty())
             return FakeResponse::text("No media file for this item", 404);
         const QDir dir(mediaDir);

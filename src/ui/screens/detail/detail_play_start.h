@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ struct DetailStartInputs {
     PlaybackLaunchSessionPtr session;                   // none: the audio route
     // Tells the viewer there is nothing to play ("No episodes loaded").
     std::function<void(const QString &)> nothingToPlay;
+    // How long a series start waits for the series' episodes.
+    std::chrono::milliseconds seriesEpisodesLimit{10'000};
 };
 
 namespace detail_start {
