@@ -334,6 +334,61 @@ bool isAudioStart(const AggregatedItem &item)
     return rawText(item, "MediaType") == u"Audio";
 }
 
+namespace {
+
+std::optional<QString> extensionOfPath(const QString &path)
+{
+    const QString file = path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot + 1 >= file.size())
+        return std::nullopt;
+    const QString extension = file.mid(dot + 1).toLower();
+    const bool plain = extension.size() <= 5
+                       && std::all_of(extension.cbegin(), extension.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    return plain ? std::optional<QString>(extension) : std::nullopt;
+}
+
+std::optional<QString> firstContainer(const QString &container)
+{
+    const QString first = container.section(QLatin1Char(','), 0, 0).trimmed().toLower();
+    return first.isEmpty() ? std::nullopt : std::optional<QString>(first);
+}
+
+} // namespace
+
+std::optional<QString> bookExtension(const AggregatedItem &item)
+{
+    if (const std::optional<QString> own = extensionOfPath(rawText(item, "Path")))
+        return own;
+    const Json *sources = item.raw("MediaSources");
+    const auto eachSource = [sources](const auto &read) -> std::optional<QString> {
+        if (!sources || !sources->is_array())
+            return std::nullopt;
+        for (const Json &source : *sources) {
+            if (!source.is_object())
+                continue;
+            if (const std::optional<QString> found = read(source))
+                return found;
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<QString> fromSource =
+            eachSource([](const Json &s) { return extensionOfPath(jsonread::str(s, "Path")); }))
+        return fromSource;
+    if (const std::optional<QString> container = firstContainer(rawText(item, "Container")))
+        return container;
+    return eachSource([](const Json &s) { return firstContainer(jsonread::str(s, "Container")); });
+}
+
+bool isReadableBookFormat(const QString &extension)
+{
+    static const QStringList readable{QStringLiteral("azw"), QStringLiteral("azw3"), QStringLiteral("cb7"),
+                                      QStringLiteral("cbr"), QStringLiteral("cbt"),  QStringLiteral("cbz"),
+                                      QStringLiteral("epub"), QStringLiteral("mobi"), QStringLiteral("pdf"),
+                                      QStringLiteral("zip")};
+    return readable.contains(extension.toLower());
+}
+
 QString playerRouteFor(const AggregatedItem &item)
 {
     return isAudioStart(item) ? QStringLiteral("/player/audio") : QStringLiteral("/player/video");
@@ -438,7 +493,8 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
     const auto single = [&](AggregatedItem start) -> QCoro::Task<DetailStartPlan> {
         DetailStartPlan out;
         out.startPositionMs = request.startMs ? *request.startMs : (resume ? resumePosition(start).value_or(0) : 0);
-        out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
+        if (!request.alone)
+            out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
         ensureLaunchStillWanted(session);
         out.directAllowed = directAllowed(request);
         out.queue = {start};
@@ -450,7 +506,7 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         co_return out;
     };
 
-    if (request.startMs || type.isEmpty())
+    if (request.startMs || request.alone || type.isEmpty())
         co_return co_await single(item);
 
     if (request.mode == DetailPlayMode::shuffle) {
@@ -762,6 +818,12 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         co_return;
     }
     if (type == u"Book" && rawText(item, "MediaType") != u"Audio") {
+        const std::optional<QString> format = detail_start::bookExtension(item);
+        if (format && !detail_start::isReadableBookFormat(*format)) {
+            if (m_c.showMessage && NavigationX::isMounted(context.data()))
+                m_c.showMessage(currentAppLocalizations().unsupportedBookFormat(*format));
+            co_return;
+        }
         co_await pageClosed(m_c.router->push(Destinations::book(item.id(), item.serverId())));
         if (context && NavigationX::isMounted(context.data()) && request.viewModel)
             reloadPage(request.viewModel);

@@ -336,6 +336,35 @@ void ItemDetailScreenModel::play(const QString &mode)
     startPlayback(request);
 }
 
+void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
+{
+    DetailPlayRequest request;
+    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.forceTranscode = true;
+    request.maxBitrateMbps = maxBitrateMbps;
+    startPlayback(request);
+}
+
+void ItemDetailScreenModel::playAlone(AggregatedItem item)
+{
+    // Nothing of the page (its version, its tracks, its lists) shapes this start.
+    if (m_playInFlight || !m_services || !m_services->play)
+        return;
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.alone = true;
+    m_playInFlight = true;
+    runPlayback(std::move(item), std::move(request));
+}
+
+void ItemDetailScreenModel::tell(const QString &text) const
+{
+    if (m_services && m_services->showMessage)
+        m_services->showMessage(text);
+    else
+        qCInfo(lcDetailScreen) << text;
+}
+
 void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 {
     if (!m_viewModel || !m_viewModel->item())

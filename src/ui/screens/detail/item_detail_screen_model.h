@@ -139,6 +139,14 @@ public:
     // A press of a play button: "play" (the primary press), "resume",
     // "restart" or "shuffle". Ignored while a start of this page runs.
     Q_INVOKABLE void play(const QString &mode);
+    // The playback options: the page's item as a server transcode capped at
+    // `maxBitrateMbps`, at its saved position or from the beginning.
+    void playTranscoded(bool resume, int maxBitrateMbps);
+    // Plays another item of the page by itself from its beginning (a
+    // trailer); ignored like play while a start of this page runs.
+    void playAlone(AggregatedItem item);
+    // A short message at the bottom of the window.
+    void tell(const QString &text) const;
     // Whether a start of this page runs (from the press until the player
     // closed again).
     bool isPlaying() const { return m_playInFlight; }
