@@ -313,6 +313,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_series, 10000);
         QVERIFY(!bars->text().isEmpty());
         QVERIFY(!manager().state().isPlaying());
+        // The focus is back on the button that was pressed.
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 10000);
         shot(QStringLiteral("failed-start"));
         m_server->http().clearFaults();
         QTRY_VERIFY_WITH_TIMEOUT(!bars->showing(), 20000);
