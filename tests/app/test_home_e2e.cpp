@@ -7,7 +7,8 @@
 // row's start reaches a bar on the left only; on the desktop layout a row's
 // arrows move it along for the mouse. A card opens its item, and
 // coming back puts focus (TV) and the list (TV, desktop) where they were. A
-// film's card, focused a moment, plays its preview in place (TV, desktop). A
+// film's card, focused a moment, plays its preview in place, filling the card
+// (TV, desktop). A
 // library change on the server's socket reloads the progress rows; a failed
 // section leaves the other rows and the focus; offline keeps the rows.
 // TARVO_E2E_LAYOUT picks the layout (tv by default); TARVO_E2E_SHOTS a folder
@@ -39,14 +40,18 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -115,6 +120,24 @@ class HomeEndToEndTest : public QObject {
         QTest::qWaitFor([this] { return settled(); }, 3000);
         QTest::qWait(300); // lets artwork already fetched reach the screen
         m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
+    }
+    // The share of pixels on a line across `item`, `from` its top as a part
+    // of its height, that are not black: the preview's picture fills the card,
+    // so lines near its top and bottom cross the picture, not bars.
+    double litShare(QQuickItem *item, double from)
+    {
+        const QImage frame = m_window->grabWindow();
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const double scale = frame.width() / double(m_window->width());
+        const int y = int((box.top() + box.height() * from) * scale);
+        int lit = 0;
+        int all = 0;
+        for (int x = int((box.left() + box.width() * 0.1) * scale); x < int((box.right() - box.width() * 0.1) * scale); ++x) {
+            const QColor pixel = frame.pixelColor(x, y);
+            lit += std::max({pixel.red(), pixel.green(), pixel.blue()}) > 40 ? 1 : 0;
+            ++all;
+        }
+        return all > 0 ? double(lit) / all : 0;
     }
     QString activeRowId()
     {
@@ -545,7 +568,10 @@ private slots:
         QTRY_COMPARE(focusedIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(m->previewReady(), 20000);
         QVERIFY2(m->previewKey().contains(film.itemId), qPrintable(m->previewKey()));
-        QVERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview")));
+        QQuickItem *preview = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview"));
+        QVERIFY(preview);
+        // The wide clip covers the tall card, cut at its sides, with no bars above or below.
+        QTRY_VERIFY_WITH_TIMEOUT(litShare(preview, 0.1) > 0.8 && litShare(preview, 0.9) > 0.8, 10000);
         QString playId;
         for (const FakeRequest &request : m_server->http().requests()) {
             if (request.path.endsWith(film.itemId + QStringLiteral("/stream"))) {
