@@ -139,6 +139,23 @@ class HomeEndToEndTest : public QObject {
         }
         return all > 0 ? double(lit) / all : 0;
     }
+    // A round avatar leaves its image's corner to what lies around it: the
+    // pixel just inside the corner matches the one just outside. Empty when
+    // it does, else what was found.
+    QString avatarCornerFault(const QString &name)
+    {
+        QQuickItem *avatar = findVisibleNamedItem(m_window->contentItem(), name);
+        if (!avatar || avatar->property("status").toInt() != 1 /* Image.Ready */)
+            return QStringLiteral("no avatar image shown");
+        const QImage frame = m_window->grabWindow();
+        const double scale = frame.width() / double(m_window->width());
+        const QPointF corner = avatar->mapToScene(QPointF(0, 0)) * scale;
+        const QColor inside = frame.pixelColor(int(corner.x()) + 1, int(corner.y()) + 1);
+        const QColor outside = frame.pixelColor(int(corner.x()) - 2, int(corner.y()) - 2);
+        const int apart = std::max({qAbs(inside.red() - outside.red()), qAbs(inside.green() - outside.green()),
+                                    qAbs(inside.blue() - outside.blue())});
+        return apart <= 24 ? QString() : QStringLiteral("corner %1, around it %2").arg(inside.name(), outside.name());
+    }
     QString activeRowId()
     {
         HomeScreenModel *m = model();
@@ -284,6 +301,8 @@ private slots:
         QQuickItem *title = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowTitle_0"));
         QVERIFY(title);
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("toolbarAvatar")).isEmpty(),
+                                  qPrintable(avatarCornerFault(QStringLiteral("toolbarAvatar"))), 10000);
         if (!tv()) {
             // Nothing is focused for the user off the TV layout.
             QCOMPARE(m->activeRow(), -1);
@@ -376,6 +395,9 @@ private slots:
         QCOMPARE(focusedIndex(), 0);
         key(Qt::Key_Left);
         QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
+        // The sidebar, open while it has focus, shows the avatar.
+        QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("sidebarAvatar")).isEmpty(),
+                                  qPrintable(avatarCornerFault(QStringLiteral("sidebarAvatar"))), 10000);
         chrome()->requestPosition(NavigationChrome::Top);
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) == nullptr);
         QVERIFY(focusRows());
