@@ -78,9 +78,7 @@ FocusScope {
         return NavigationChrome.focusNavbar()
     }
     // Focus reached the bar once one of the chrome's focus scopes holds it;
-    // after four tries the home content takes it back. A bar that hides
-    // while the list is scrolled takes focus only once the list is back at
-    // its top, so the tries count from the end of that scroll.
+    // after four tries the home content takes it back.
     Timer {
         id: navbarFocus
         property int attempt: 0
@@ -90,10 +88,6 @@ FocusScope {
             const item = list.Window.activeFocusItem
             if (item && NavigationChrome.isInsideChrome(item)) {
                 stop()
-                return
-            }
-            if (scrollAnimation.running) {
-                NavigationChrome.focusNavbar()
                 return
             }
             if (++attempt < 4) {
