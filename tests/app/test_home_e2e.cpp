@@ -150,8 +150,12 @@ class HomeEndToEndTest : public QObject {
         const QImage frame = m_window->grabWindow();
         const double scale = frame.width() / double(m_window->width());
         const QPointF corner = avatar->mapToScene(QPointF(0, 0)) * scale;
-        const QColor inside = frame.pixelColor(int(corner.x()) + 1, int(corner.y()) + 1);
-        const QColor outside = frame.pixelColor(int(corner.x()) - 2, int(corner.y()) - 2);
+        const QPoint in(int(corner.x()) + 1, int(corner.y()) + 1);
+        const QPoint around(int(corner.x()) - 2, int(corner.y()) - 2);
+        if (!frame.rect().contains(in) || !frame.rect().contains(around))
+            return QStringLiteral("avatar out of sight");
+        const QColor inside = frame.pixelColor(in);
+        const QColor outside = frame.pixelColor(around);
         const int apart = std::max({qAbs(inside.red() - outside.red()), qAbs(inside.green() - outside.green()),
                                     qAbs(inside.blue() - outside.blue())});
         return apart <= 24 ? QString() : QStringLiteral("corner %1, around it %2").arg(inside.name(), outside.name());
@@ -301,8 +305,6 @@ private slots:
         QQuickItem *title = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowTitle_0"));
         QVERIFY(title);
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
-        QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("toolbarAvatar")).isEmpty(),
-                                  qPrintable(avatarCornerFault(QStringLiteral("toolbarAvatar"))), 10000);
         if (!tv()) {
             // Nothing is focused for the user off the TV layout.
             QCOMPARE(m->activeRow(), -1);
@@ -361,6 +363,10 @@ private slots:
         QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
         QTest::qWait(200); // the bar's arrival check runs a few frames: focus must stay there
         QVERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        // The bar with focus shows the avatar (the TV one slides in).
+        if (!chrome()->sidebarFocused())
+            QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("toolbarAvatar")).isEmpty(),
+                                      qPrintable(avatarCornerFault(QStringLiteral("toolbarAvatar"))), 10000);
         if (phone())
             return; // the bottom bar hands focus back by its own keys
         // Down from the top bar enters the content at the media bar.
@@ -398,6 +404,39 @@ private slots:
         // The sidebar, open while it has focus, shows the avatar.
         QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("sidebarAvatar")).isEmpty(),
                                   qPrintable(avatarCornerFault(QStringLiteral("sidebarAvatar"))), 10000);
+        // Right goes back to the row it came from, the list where it stood:
+        // from the first row and from a lower one.
+        const auto rightReturns = [this, m]() -> bool {
+            const int row = m->activeRow();
+            if (!QTest::qWaitFor([this] { return settled(); }, 5000))
+                return false;
+            const double offset = scrollOffset();
+            key(Qt::Key_Right);
+            if (!QTest::qWaitFor([this] { return rowFocused() && !chrome()->sidebarFocused(); }, 5000)) {
+                qWarning() << "focus stayed on" << focusedName();
+                return false;
+            }
+            QTest::qWaitFor([this] { return settled(); }, 5000);
+            if (m->activeRow() != row || qAbs(scrollOffset() - offset) > 1.5) {
+                qWarning() << "back on row" << m->activeRow() << "at" << scrollOffset() << "from row" << row << "at" << offset;
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(rightReturns());
+        QCOMPARE(m->activeRow(), 0);
+        const int lower = std::min(3, m->rows()->count() - 1);
+        while (m->activeRow() < lower) {
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY2(m->activeRow() > from, qPrintable(focusedName() + QStringLiteral(" row %1 index %2").arg(m->activeRow()).arg(focusedIndex())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 5000);
+        QCOMPARE(focusedIndex(), 0);
+        key(Qt::Key_Left);
+        QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
+        QVERIFY(rightReturns());
         chrome()->requestPosition(NavigationChrome::Top);
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) == nullptr);
         QVERIFY(focusRows());

@@ -190,6 +190,15 @@ private slots:
         state->exitToContent();
         QVERIFY(!state->expanded());
         QTRY_VERIFY(!chrome().sidebarFocused());
+        // Focus that leaves the bar before its deferred checks ran stays where it went.
+        QVERIFY(chrome().focusNavbar());
+        QVERIFY(home->hasActiveFocus());
+        state->exitToContent();
+        QQuickItem *outside = window->activeFocusItem();
+        QVERIFY(outside && !chrome().isInsideChrome(outside));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!chrome().sidebarFocused());
+        QCOMPARE(window->activeFocusItem(), outside);
     }
 
     void accountMenuAndExitSheetOpen()
