@@ -10,7 +10,9 @@
 // film's card, focused a moment, plays its preview in place, filling the card
 // (TV, desktop). A
 // library change on the server's socket reloads the progress rows; a failed
-// section leaves the other rows and the focus; offline keeps the rows.
+// section leaves the other rows and the focus; a new home view model shows
+// the rows kept from the last load while the sections reload; offline keeps
+// the rows.
 // TARVO_E2E_LAYOUT picks the layout (tv by default); TARVO_E2E_SHOTS a folder
 // for screenshots of each state.
 
@@ -21,6 +23,7 @@
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/viewmodels/home_view_model.h"
 #include "di/app_state_providers.h"
+#include "di/modules/app_module.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/navigation/app_router.h"
@@ -159,6 +162,15 @@ class HomeEndToEndTest : public QObject {
         const int apart = std::max({qAbs(inside.red() - outside.red()), qAbs(inside.green() - outside.green()),
                                     qAbs(inside.blue() - outside.blue())});
         return apart <= 24 ? QString() : QStringLiteral("corner %1, around it %2").arg(inside.name(), outside.name());
+    }
+    QStringList rowIds()
+    {
+        QStringList ids;
+        if (HomeScreenModel *m = model()) {
+            for (const HomeRowEntry &entry : m->rows()->entries())
+                ids << entry.id;
+        }
+        return ids;
     }
     QString activeRowId()
     {
@@ -656,6 +668,38 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(stopped(), 5000);
         awaitTask(prefs->set(UserPreferences::episodePreviewEnabled, false));
+    }
+
+    // The user's services made anew, as a sign-in makes them: the new home
+    // view model shows the rows kept from the last load at once, while the
+    // sections are still being asked for.
+    void cachedRowsWhileSectionsReload()
+    {
+        const QStringList before = rowIds();
+        QQuickItem *oldScreen = screen();
+        std::shared_ptr<FakeHold> latest = m_server->http().hold("GET", QStringLiteral("/Items/Latest$"), 1);
+        std::shared_ptr<FakeHold> resume = m_server->http().hold("GET", QStringLiteral("/Items/Resume$"), 1);
+        resetUserScopedSingletons(m_app->registry());
+        router().go(QStringLiteral("/?bootstrap=1"));
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen() != oldScreen && model() && router().path() == QLatin1String("/home"),
+                                 20000);
+        HomeScreenModel *m = model();
+        QTRY_VERIFY_WITH_TIMEOUT(latest->arrived() == 1 && m->rows()->count() > 0, 20000);
+        QVERIFY(m->loading());
+        QVERIFY(!m->showSkeleton());
+        // The kept rows, drawn with their cards, beside placeholders of the
+        // sections the kept file did not hold (the progress row joins when
+        // its section answers).
+        int kept = 0;
+        for (const HomeRowEntry &entry : m->rows()->entries()) {
+            QVERIFY2(before.contains(entry.id) || entry.kind == HomeRowKind::loading, qPrintable(entry.id));
+            kept += before.contains(entry.id) && !entry.cards.isEmpty() ? 1 : 0;
+        }
+        QVERIFY(kept > 0);
+        shot(QStringLiteral("cached"));
+        latest->releaseAll();
+        resume->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!m->loading() && rowIds() == before, 30000);
     }
 
     // The server goes away: home says so and keeps its rows; back, it reloads.
