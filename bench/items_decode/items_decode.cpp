@@ -16,6 +16,7 @@
 
 #include <server_core/http_client.h>
 #include <server_core/answer_json.h>
+#include <server_core/json_release.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -754,8 +755,11 @@ void keepRun(OursBench &b)
         b.facts = b.run->facts;
     }
     ++b.next;
-    // Records and the decoded answer are freed here, outside the timed region.
+    // Records and the decoded answer are freed outside the timed region: the
+    // trees the decoder built on a worker are freed in the background, and
+    // the next decode waits until they are.
     b.run.reset();
+    tarvo::waitForBackgroundReleases();
 }
 
 void finishBench(OursBench &b)
