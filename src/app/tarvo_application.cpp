@@ -43,6 +43,7 @@
 #include "di/player_screen_wiring.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "ui/components/chrome/chrome_services.h"
@@ -425,6 +426,8 @@ void TarvoApplication::runRootWindow()
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
         m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
+    if (m_itemDetail->startupPrompt)
+        provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());

@@ -27,11 +27,25 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
 #include <QPointer>
 
 namespace tarvo {
+
+namespace {
+
+// Without a dialog to ask in, the start is retried as a transcode.
+QCoro::Task<bool> askTranscodeRetry(QPointer<StartupFallbackPrompt> prompt)
+{
+    if (!prompt || !prompt->hasDialog())
+        co_return true;
+    const bool retry = co_await prompt->ask();
+    co_return retry;
+}
+
+} // namespace
 
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
                                                       SnackBarQueue *snackBars)
@@ -47,7 +61,13 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     // one starter keeps track of the start-up hook it installed.
     const auto starter = std::make_shared<std::shared_ptr<DetailPlaybackStarter>>();
     const std::function<void(const QString &)> showMessage = services->showMessage;
-    services->play = [r, appRouter, starter, showMessage](RoutePage *page, AggregatedItem item,
+    services->startupPrompt = new StartupFallbackPrompt(services.get());
+    const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;
+    services->relocate = [appRouter](RoutePage *page, const QString &location) {
+        if (appRouter && appRouter->currentPage() == page)
+            appRouter->relocate(location);
+    };
+    services->play = [r, appRouter, starter, showMessage, fallbackPrompt](RoutePage *page, AggregatedItem item,
                                                           DetailPlayRequest request) -> QCoro::Task<void> {
         const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
         const std::shared_ptr<PlaybackLaunchTarget> target = r->maybeGet<PlaybackLaunchTarget>();
@@ -69,6 +89,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
                 return r->maybeGet<MediaServerClient>();
             };
             start.showMessage = showMessage;
+            const QPointer<StartupFallbackPrompt> prompt = fallbackPrompt;
+            start.askDolbyVisionRetry = [prompt]() { return askTranscodeRetry(prompt); };
             *starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
         }
         const std::shared_ptr<DetailPlaybackStarter> running = *starter;

@@ -626,63 +626,32 @@ FocusScope {
         clip: true
         keyNavigationEnabled: true
         model: visible ? body.cards : null
-        Keys.priority: Keys.AfterItem
-        Keys.onUpPressed: body.upRequested()
         function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
         onContentYChanged: checkEnd()
         onContentHeightChanged: Qt.callLater(songList.checkEnd)
-        delegate: FocusableWrapper {
+        // The row's text and actions come from the track row; the first row's
+        // Up leads to the toolbar.
+        delegate: TrackTile {
             id: song
-            required property int index
-            required property string title
-            required property string subtitle
+            required index
+            required property string itemId
             required property string trackNumber
-            required property int runtimeMinutes
-            objectName: "librarySong_" + index
+            required property string trackTitle
+            required property string trackSubtitle
+            objectName: "song-track-" + itemId
             width: songList.width - songList.leftMargin - songList.rightMargin
-            height: 56
-            disableScale: true
-            fillOnFocus: true
             focus: ListView.isCurrentItem
-            tapAction: function() { body.screenModel.playFrom(song.index) }
-            focusChangeAction: function(focused) { if (focused) body.screenModel.cardFocused(song.index) }
-            Row {
-                anchors.verticalCenter: parent.verticalCenter
-                x: 12
-                spacing: 16
-                Text {
-                    width: 32
-                    textFormat: Text.PlainText
-                    text: song.trackNumber.length > 0 ? song.trackNumber : String(song.index + 1)
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 14
-                }
-                Column {
-                    width: song.width - 140
-                    Text {
-                        width: parent.width
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
-                        text: song.title
-                        color: "white"
-                        font.pixelSize: 16
-                    }
-                    Text {
-                        width: parent.width
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
-                        text: song.subtitle
-                        color: Qt.rgba(1, 1, 1, 0.6)
-                        font.pixelSize: 13
-                    }
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    text: song.runtimeMinutes >= 0 ? song.runtimeMinutes + "m" : ""
-                    color: Qt.rgba(1, 1, 1, 0.6)
-                    font.pixelSize: 14
-                }
+            number: trackNumber
+            title: trackTitle
+            subtitle: trackSubtitle
+            position: index + 1
+            count: songList.count
+            upAction: index === 0 ? function() { body.upRequested() } : null
+            focusAction: function() {
+                songList.currentIndex = song.index
+                body.screenModel.cardFocused(song.index)
             }
+            tapAction: function() { body.screenModel.playFrom(song.index) }
         }
     }
 }

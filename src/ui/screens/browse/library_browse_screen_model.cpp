@@ -11,6 +11,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/server_type.h"
 #include "ui/navigation/destinations.h"
+#include "ui/screens/detail/detail_card_texts.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -69,8 +70,9 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryCardRow>::field("isPlayed", &LibraryCardRow::isPlayed),
            RecordListModel<LibraryCardRow>::field("unplayedCount", &LibraryCardRow::unplayedCount),
            RecordListModel<LibraryCardRow>::field("progress", &LibraryCardRow::progress),
-           RecordListModel<LibraryCardRow>::field("runtimeMinutes", &LibraryCardRow::runtimeMinutes),
-           RecordListModel<LibraryCardRow>::field("trackNumber", &LibraryCardRow::trackNumber)},
+           RecordListModel<LibraryCardRow>::field("trackNumber", &LibraryCardRow::trackNumber),
+           RecordListModel<LibraryCardRow>::field("trackTitle", &LibraryCardRow::trackTitle),
+           RecordListModel<LibraryCardRow>::field("trackSubtitle", &LibraryCardRow::trackSubtitle)},
           this))
     , m_categories(new RecordListModel<LibraryCategoryRow>(
           {RecordListModel<LibraryCategoryRow>::field("name", &LibraryCategoryRow::name),
@@ -287,11 +289,24 @@ void LibraryBrowseScreenModel::rebuildRows()
     QList<LibraryCardRow> rows;
     rows.reserve(qsizetype(m_shown.size()));
     bool subtitles = false;
+    const bool songs = vm.isSongsBrowse();
+    // A song's row number stands in for a missing track number, so the
+    // track texts follow the position and are not cached with the card.
+    const auto withTrackTexts = [songs](LibraryCardRow row, const AggregatedItem &item, int position) {
+        if (songs) {
+            const TrackTileText text = trackTileText(item, {position, false, false, false});
+            row.trackNumber = text.number;
+            row.trackTitle = text.title;
+            row.trackSubtitle = text.subtitle;
+        }
+        return row;
+    };
     for (const AggregatedItem &item : m_shown) {
+        const int position = int(rows.size()) + 1;
         const auto cached = m_cardCache.constFind(item.sharedRawData().get());
         if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
             subtitles = subtitles || !cached->row.subtitle.isEmpty();
-            rows.append(cached->row);
+            rows.append(withTrackTexts(cached->row, item, position));
             continue;
         }
         const bool folder = LibraryBrowseViewModel::isNavigableFolder(item);
@@ -308,12 +323,8 @@ void LibraryBrowseScreenModel::rebuildRows()
         row.isPlayed = item.isPlayed();
         row.unplayedCount = int(item.unplayedItemCount().value_or(-1));
         row.progress = libraryCardProgress(item).value_or(-1);
-        if (const auto runtime = item.runtime())
-            row.runtimeMinutes = int(runtime->count() / 60000000);
-        if (const auto number = item.indexNumber())
-            row.trackNumber = QString::number(*number);
         m_cardCache.insert(item.sharedRawData().get(), {item.sharedRawData(), row});
-        rows.append(std::move(row));
+        rows.append(withTrackTexts(std::move(row), item, position));
     }
     m_cards->setRows(rows);
     QList<LibraryCategoryRow> categories;
