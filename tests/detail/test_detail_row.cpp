@@ -244,6 +244,11 @@ private slots:
         row.choose(QStringLiteral("version"), 1);
         QCOMPARE(screen.mediaSourceId(), QStringLiteral("src-b"));
         QCOMPARE(vm->selectedAudioIndex(), std::nullopt);
+        // Its one audio stream takes Audio away; Version lights.
+        QStringList keys;
+        for (const DetailRowEntry &e : row.firstRow()->rows())
+            keys << e.key + (e.lit ? QStringLiteral("*") : QString());
+        QVERIFY2(!keys.contains(QStringLiteral("audio")) && keys.contains(QStringLiteral("version*")), qPrintable(keys.join(',')));
 
         // The playback options behind the long press: a capped transcode of
         // the chosen version from the beginning.

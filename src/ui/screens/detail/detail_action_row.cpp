@@ -584,8 +584,11 @@ void DetailActionRowModel::setScreenModel(ItemDetailScreenModel *model)
             m_vmConnection = connect(m_viewModel, &ItemDetailViewModel::changed, this, &DetailActionRowModel::rebuild);
         rebuild();
     };
-    if (m_screen)
+    if (m_screen) {
         connect(m_screen, &ItemDetailScreenModel::viewModelChanged, this, follow);
+        // Another version has buttons of its own (its tracks, the lit version).
+        connect(m_screen, &ItemDetailScreenModel::mediaSourceIdChanged, this, &DetailActionRowModel::rebuild);
+    }
     follow();
     emit screenModelChanged();
 }
