@@ -318,8 +318,10 @@ private slots:
         QVERIFY(title);
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         if (!tv()) {
-            // Nothing is focused for the user off the TV layout.
+            // Nothing is focused for the user off the TV layout, and the
+            // list stands at its top, the media bar in view.
             QCOMPARE(m->activeRow(), -1);
+            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(QString::number(scrollOffset())));
             shot(QStringLiteral("loaded"));
         }
         // The first row that could take focus when home opened has it; off the

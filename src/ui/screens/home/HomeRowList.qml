@@ -35,6 +35,17 @@ FocusScope {
         return item ? item.y - homeModel.rowOffset(index) : rows.originY - rows.topMargin
     }
     function scrollOffset() { return rows.contentY - list.contentBase() }
+    // A media bar that takes its height once rows are in grows above them,
+    // where the view keeps its rows: a list that rested at its top, with no
+    // row active, goes back there to show the bar.
+    property bool restingAtTop: true
+    function listTop() { return rows.originY - rows.topMargin }
+    function headerResized() {
+        if (!list.restingAtTop || homeModel.activeRow >= 0 || scrollAnimation.running)
+            return
+        rows.forceLayout()
+        rows.contentY = list.listTop()
+    }
     function maxScroll() { return Math.max(0, rows.contentHeight + rows.topMargin + rows.bottomMargin - rows.height) }
     function scrollTo(offset, animated) {
         rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
@@ -367,6 +378,7 @@ FocusScope {
         reuseItems: false
         FocusTraversal.skip: true
         onContentYChanged: {
+            list.restingAtTop = Math.abs(rows.contentY - list.listTop()) < 1
             homeModel.scrolled(list.scrollOffset())
             if (list.frame)
                 list.frame.reportScroll(rows)
@@ -392,6 +404,7 @@ FocusScope {
         header: Column {
             readonly property alias bar: mediaBar
             width: rows.width
+            onHeightChanged: Qt.callLater(list.headerResized)
             // The media bar's place; its own bar lands with the media bar.
             FocusScope {
                 id: mediaBar
