@@ -43,6 +43,7 @@
 #include "di/player_screen_wiring.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/startup_fallback_prompt.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "ui/components/chrome/chrome_services.h"
@@ -61,6 +62,7 @@
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <custom_tv_text_field/tv_text_field_state.h>
 #include <server_core/authorization.h>
@@ -425,6 +427,8 @@ void TarvoApplication::runRootWindow()
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
         m_itemDetail->movieDatabaseImageRoot = m_options.dependencies.movieDatabaseImageRoot;
     provideQmlSingleton(m_engine.get(), m_itemDetail.get());
+    if (m_itemDetail->startupPrompt)
+        provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
@@ -482,6 +486,8 @@ void TarvoApplication::runRootWindow()
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
     m_wiring->attachWindow(m_window);
     m_navigation->attachToWindow(m_window, focus->keyFilter(), chrome->textFields());
+    // Keys turn the focus visuals on, a pointer off.
+    focus->inputMode().attach();
     m_deepLinkSessions = new SessionDeepLinkSessions(*m_registry.get<SessionRepository>(), *m_registry.get<ServerRepository>(),
                                                      *m_registry.get<AuthenticationStore>(),
                                                      *m_registry.get<AuthenticationPreferences>(), this);

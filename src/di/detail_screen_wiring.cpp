@@ -27,11 +27,25 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
 #include <QPointer>
 
 namespace tarvo {
+
+namespace {
+
+// Without a dialog to ask in, the start is retried as a transcode.
+QCoro::Task<bool> askTranscodeRetry(QPointer<StartupFallbackPrompt> prompt)
+{
+    if (!prompt || !prompt->hasDialog())
+        co_return true;
+    const bool retry = co_await prompt->ask();
+    co_return retry;
+}
+
+} // namespace
 
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
                                                       SnackBarQueue *snackBars)
@@ -47,7 +61,13 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     // one starter keeps track of the start-up hook it installed.
     const auto starter = std::make_shared<std::shared_ptr<DetailPlaybackStarter>>();
     const std::function<void(const QString &)> showMessage = services->showMessage;
-    services->play = [r, appRouter, starter, showMessage](RoutePage *page, AggregatedItem item,
+    services->startupPrompt = new StartupFallbackPrompt(services.get());
+    const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;
+    services->relocate = [appRouter](RoutePage *page, const QString &location) {
+        if (appRouter && appRouter->currentPage() == page)
+            appRouter->relocate(location);
+    };
+    services->play = [r, appRouter, starter, showMessage, fallbackPrompt](RoutePage *page, AggregatedItem item,
                                                           DetailPlayRequest request) -> QCoro::Task<void> {
         const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
         const std::shared_ptr<PlaybackLaunchTarget> target = r->maybeGet<PlaybackLaunchTarget>();
@@ -69,10 +89,23 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
                 return r->maybeGet<MediaServerClient>();
             };
             start.showMessage = showMessage;
+            const QPointer<StartupFallbackPrompt> prompt = fallbackPrompt;
+            start.askDolbyVisionRetry = [prompt]() { return askTranscodeRetry(prompt); };
             *starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
         }
         const std::shared_ptr<DetailPlaybackStarter> running = *starter;
         co_await running->play(page, std::move(item), std::move(request));
+    };
+    services->playingStreams = [r](const QString &itemId) -> std::optional<nlohmann::json> {
+        const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
+        if (!manager || itemId.isEmpty() || manager->streamsOutdatedFor(itemId))
+            return std::nullopt;
+        const std::optional<QueueEntry> current = manager->currentItem();
+        const std::optional<StreamResolutionResult> &resolution = manager->currentResolution();
+        if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
+            || resolution->mediaStreams.empty())
+            return std::nullopt;
+        return resolution->mediaStreams;
     };
     services->seerrLabel = [r] {
         const std::shared_ptr<SeerrPreferences> preferences = r->maybeGet<SeerrPreferences>();

@@ -1,14 +1,19 @@
 // The library grid as main composes it, against the loopback fake server,
 // after a sign-in by keys: a movie, a series, a music and a book library
 // opened by their links, then sorted, filtered, grouped and jumped through
-// with keys only; the placeholder pages of a library; the genre link without
-// its id. One application per process.
+// with keys only; the songs of a music library walked and played by keys;
+// the placeholder pages of a library; the genre link without its id. One
+// application per process.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "di/app_state_providers.h"
+#include "platform/load_metrics.h"
+#include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+#include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
@@ -28,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -149,7 +156,16 @@ private slots:
         QVERIFY(m_server->start());
         m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
         m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
-        m_server->putItems(extraLibrary(QStringLiteral("songs"), QStringLiteral("music"), QStringLiteral("Audio"), 40));
+        // Songs by three artists, 3 minutes and more long; every other one has a track number.
+        json songs = extraLibrary(QStringLiteral("songs"), QStringLiteral("music"), QStringLiteral("Audio"), 40);
+        for (std::size_t i = 1; i < songs.size(); ++i) {
+            const int n = int(i) - 1;
+            songs[i]["Artists"] = json::array({"Artist " + std::to_string(n % 3)});
+            songs[i]["RunTimeTicks"] = (180LL + n) * 10'000'000LL;
+            if (n % 2)
+                songs[i]["IndexNumber"] = n + 10;
+        }
+        m_server->putItems(songs);
         json playlists = extraLibrary(QStringLiteral("lists"), QStringLiteral("playlists"), QStringLiteral("Playlist"), 9);
         for (std::size_t i = 1; i < playlists.size(); ++i) {
             playlists[i]["MediaType"] = i % 3 ? "Book" : "Photo";
@@ -197,6 +213,8 @@ private slots:
         QVERIFY(films);
         QCOMPARE(films->libraryName(), QStringLiteral("Movies"));
         QVERIFY(films->loadedCount() > 0);
+        const QString pageMetric = QStringLiteral("library-page ms=");
+        QVERIFY(!TarvoLoadMetrics::samples().filter(pageMetric).isEmpty());
         QQuickItem *title = named(QStringLiteral("libraryTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Movies"));
@@ -357,6 +375,49 @@ private slots:
         lists->togglePlaylistTypeFilter(QStringLiteral("Photo"));
     }
 
+    // The song list: rows walked by keys, the first row's Up back to the
+    // toolbar, select playing the list from the chosen song.
+    void songListWalksAndPlaysByKeys()
+    {
+        LibraryBrowseViewModel *songs = open(QStringLiteral("/library/songs?types=Audio"));
+        QVERIFY(songs);
+        QVERIFY(songs->isSongsBrowse());
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySongList")), 5000);
+        const AggregatedItemList loaded = songs->loadedItems();
+        QCOMPARE(int(loaded.size()), 40);
+        const auto row = [&loaded](int i) { return QStringLiteral("song-track-") + loaded[std::size_t(i)].id(); };
+        // By name: "A 000" (no track number), "A 026", "B 001" (track number 11).
+        QCOMPARE(loaded[0].id(), QStringLiteral("songs-0"));
+        QCOMPARE(loaded[2].id(), QStringLiteral("songs-1"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row(0), 5000);
+        QQuickItem *first = named(row(0));
+        QCOMPARE(first->property("number").toString(), QStringLiteral("1")); // the row number stands in
+        QCOMPARE(first->property("title").toString(), QStringLiteral("A 000"));
+        QCOMPARE(first->property("subtitle").toString(), QStringLiteral("Artist 0 • 3:00"));
+        QCOMPARE(first->height(), 56.0);
+        press(Qt::Key_Down, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row(2), 5000);
+        QCOMPARE(named(row(2))->property("number").toString(), QStringLiteral("11"));
+        QCOMPARE(named(row(2))->property("subtitle").toString(), QStringLiteral("Artist 1 • 3:01"));
+        QTRY_COMPARE_WITH_TIMEOUT(songs->focusedItemId(), loaded[2].id(), 5000);
+        // A focused row further down scrolls to the middle of the list.
+        QVERIFY(walkDownTo(row(14)));
+        QQuickItem *list = named(QStringLiteral("librarySongList"));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(named(row(14))->mapToItem(list, QPointF(0, 28)).y() - list->height() / 2) < 2, 5000);
+        QVERIFY(walkDownTo(row(0), Qt::Key_Up));
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 5000);
+        press(Qt::Key_Down, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row(1), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
+        const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
+        QTRY_COMPARE_WITH_TIMEOUT(manager->queue().size(), int(loaded.size()), 10000);
+        QCOMPARE(manager->queue().currentIndex(), 1);
+        QCOMPARE(manager->queue().current()->id(), loaded[1].id());
+    }
+
     // Only with TARVO_LIBRARY_SHOTS: every state of the page, for looking at.
     void screenshots()
     {
@@ -424,6 +485,8 @@ private slots:
         QVERIFY(open(QStringLiteral("/library/songs?types=Audio")));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("librarySongList")), 5000);
         shot(QStringLiteral("songs"));
+        press(Qt::Key_Down, 3);
+        shot(QStringLiteral("songs_focused"));
 
         m_server->http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::text("broken", 500), 2);
         router().go(QStringLiteral("/home"));
@@ -455,10 +518,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("collectionPlaceholderText")), 10000);
         QCOMPARE(named(QStringLiteral("collectionPlaceholderText"))->property("text").toString(),
                  QStringLiteral("Collection items will appear here"));
+        // A library the server does not know: the error with the server's sentence, not an empty grid.
+        router().go(QStringLiteral("/library/nowhere"));
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->state() == LibraryBrowseState::error, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryErrorText")), 5000);
+        QCOMPARE(named(QStringLiteral("libraryErrorText"))->property("text").toString(), QStringLiteral("Item not found"));
+        QVERIFY(!named(QStringLiteral("libraryEmpty")));
         // A genre link without its id is the route's error page, not a grid.
         router().go(QStringLiteral("/genre/Drama"));
         QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
         QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("libraryBrowseScreen")));
+    }
+
+    // With the companion plugin on the server the grid can follow the user's own ratings.
+    void myRatingOrderFromThePlugin()
+    {
+        LibraryBrowseViewModel *films = open(QStringLiteral("/library/") + kFilms);
+        QVERIFY(films);
+        QVERIFY(!films->sortOptions().contains(pref::LibrarySortBy::myRating));
+        const AggregatedItemList shown = films->loadedItems();
+        QVERIFY(shown.size() >= 3);
+        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}};
+        m_server->contentPlugin().myRatings = {
+            {"Items", json::array({json{{"ItemId", shown[0].id().toStdString()}, {"Rating", 4}},
+                                   json{{"ItemId", shown[2].id().toStdString()}, {"Rating", 9}},
+                                   json{{"ItemId", shown[1].id().toStdString()}, {"Rating", 6.5}}})}};
+        ServiceRegistry &registry = m_app->registry();
+        QCOMPARE(awaitTask(registry.get<PluginSyncService>()->refreshAvailability(registry.get<MediaServerClient>())),
+                 PluginSyncService::Availability::available);
+        QVERIFY(films->sortOptions().contains(pref::LibrarySortBy::myRating));
+        awaitTask(films->setSortBy(pref::LibrarySortBy::myRating));
+        QTRY_COMPARE_WITH_TIMEOUT(films->loadedCount(), 3, 10000);
+        const bool ascending = films->sortDirectionValue() == int(pref::SortDirection::ascending);
+        const QStringList byRating{shown[0].id(), shown[1].id(), shown[2].id()}; // 4, 6.5, 9
+        QStringList order;
+        for (const AggregatedItem &item : films->loadedItems())
+            ascending ? order.append(item.id()) : order.prepend(item.id());
+        QCOMPARE(order, byRating);
+        awaitTask(films->setSortBy(pref::LibrarySortBy::name));
     }
 };
 

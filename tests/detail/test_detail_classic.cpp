@@ -1,7 +1,7 @@
 // The classic detail layout's rules, without a window: the section chain of
 // each page, the row keys along it, the texts of cards, tiles and header,
-// the select key's long press, the expandable text's keys, and the blurred
-// backdrop's cache entry.
+// the select key's long press, the track row's keys and thumbnail, the
+// expandable text's keys, and the blurred backdrop's cache entry.
 
 #include "auth/services/socket_timer.h"
 #include "data/artwork/artwork_pipeline.h"
@@ -12,6 +12,9 @@
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/expandable_text.h"
 #include "ui/screens/detail/long_press_select.h"
+#include "ui/screens/detail/track_tile.h"
+
+#include <server_core/api/image_api.h>
 
 #include "detail_fixture.h"
 #include "test_registry.h"
@@ -53,6 +56,32 @@ private:
     qint64 m_due = 0;
     bool m_active = false;
     std::function<void()> m_callback;
+};
+
+// Image URLs that tell kind, item, bounds and tag apart.
+class SpeltImageApi final : public ImageApi {
+public:
+    QString getPrimaryImageUrl(const QString &id, std::optional<int> w, std::optional<int> h,
+                               const std::optional<QString> &tag) const override
+    {
+        return QStringLiteral("primary/%1/w%2/h%3/%4").arg(id).arg(w.value_or(0)).arg(h.value_or(0)).arg(tag.value_or("-"));
+    }
+    QString getBackdropImageUrl(const QString &id, int w, int index, const std::optional<QString> &tag) const override
+    {
+        return QStringLiteral("backdrop/%1/w%2/%3/%4").arg(id).arg(w).arg(index).arg(tag.value_or("-"));
+    }
+    QString getThumbImageUrl(const QString &id, int w, const std::optional<QString> &tag) const override
+    {
+        return QStringLiteral("thumb/%1/w%2/%3").arg(id).arg(w).arg(tag.value_or("-"));
+    }
+    QString getLogoImageUrl(const QString &id, int w, const std::optional<QString> &tag) const override
+    {
+        return QStringLiteral("logo/%1/w%2/%3").arg(id).arg(w).arg(tag.value_or("-"));
+    }
+    QString getBannerImageUrl(const QString &, int, const std::optional<QString> &) const override { return {}; }
+    QString getChapterImageUrl(const QString &, int, int, const std::optional<QString> &) const override { return {}; }
+    QString getUserImageUrl(const QString &) const override { return {}; }
+    QString getTrickplayTileImageUrl(const QString &, int, const std::optional<QString> &, int) const override { return {}; }
 };
 
 DetailSectionVisibility hiding(std::initializer_list<DetailSection> sections)
@@ -485,6 +514,127 @@ private slots:
         const TrackTileText text =
             trackTileText(detailItem(nlohmann::json::parse(raw.toStdString())), {position, playlist, audiobook, showAlbum});
         QCOMPARE((QStringList{text.number, text.title, text.subtitle}), texts);
+    }
+
+    // The keys of a track row: the signals each key gives, and whether the row used it.
+    void trackTileKeys_data()
+    {
+        QTest::addColumn<bool>("reorderable");
+        QTest::addColumn<bool>("hasUp");
+        QTest::addColumn<bool>("hasMoves");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QStringList>("expected");
+        const int up = Qt::Key_Up, down = Qt::Key_Down, left = Qt::Key_Left, right = Qt::Key_Right;
+        QTest::newRow("Up with an Up action") << false << true << false << 0 << up << true << QStringList{"up"};
+        QTest::newRow("Up without one travels on") << false << false << false << 2 << up << false << QStringList{};
+        QTest::newRow("Down travels on") << false << true << false << 0 << down << false << QStringList{};
+        QTest::newRow("Left on a plain row travels on") << false << false << true << 1 << left << false << QStringList{};
+        QTest::newRow("Right on a plain row travels on") << false << false << true << 1 << right << false << QStringList{};
+        QTest::newRow("Left on the first reorderable row: used, no move")
+            << true << false << true << 0 << left << true << QStringList{};
+        QTest::newRow("Right on the last reorderable row: used, no move")
+            << true << false << true << 3 << right << true << QStringList{};
+        QTest::newRow("Right without a move action: used, no move")
+            << true << false << false << 1 << right << true << QStringList{};
+        QTest::newRow("Left moves the entry up") << true << false << true << 2 << left << true
+                                                 << QStringList{"moveUp 2", "keepVisible"};
+        QTest::newRow("Right moves the entry down") << true << false << true << 2 << right << true
+                                                    << QStringList{"moveDown 2", "keepVisible"};
+        QTest::newRow("the context-menu key asks for the actions")
+            << false << false << false << 0 << int(Qt::Key_Menu) << true << QStringList{"actions"};
+    }
+
+    void trackTileKeys()
+    {
+        QFETCH(bool, reorderable);
+        QFETCH(bool, hasUp);
+        QFETCH(bool, hasMoves);
+        QFETCH(int, index);
+        QFETCH(int, key);
+        QFETCH(bool, used);
+        QFETCH(QStringList, expected);
+        TrackTileLogic tile;
+        tile.setProperty("reorderable", reorderable);
+        tile.setProperty("hasUp", hasUp);
+        tile.setProperty("hasMoveUp", hasMoves);
+        tile.setProperty("hasMoveDown", hasMoves);
+        tile.setProperty("index", index);
+        tile.setProperty("count", 4);
+        QStringList seen;
+        connect(&tile, &TrackTileLogic::up, this, [&] { seen << "up"; });
+        connect(&tile, &TrackTileLogic::moveUp, this, [&](int i) { seen << QStringLiteral("moveUp %1").arg(i); });
+        connect(&tile, &TrackTileLogic::moveDown, this, [&](int i) { seen << QStringLiteral("moveDown %1").arg(i); });
+        connect(&tile, &TrackTileLogic::keepVisible, this, [&] { seen << "keepVisible"; });
+        connect(&tile, &TrackTileLogic::actionsRequested, this, [&] { seen << "actions"; });
+        connect(&tile, &TrackTileLogic::activated, this, [&] { seen << "activated"; });
+        QCOMPARE(tile.handleKey(key, int(KeyPhase::Down)), used);
+        QCOMPARE(seen, expected);
+        // Auto-repeat acts like the key-down for the direction keys.
+        if (DpadKeys::isDirectional(key)) {
+            seen.clear();
+            QCOMPARE(tile.handleKey(key, int(KeyPhase::Repeat)), used);
+            QCOMPARE(seen, expected);
+        }
+    }
+
+    void trackTileSelectAndPointer()
+    {
+        qint64 now = 0;
+        auto owned = std::make_unique<ClockTimer>(&now);
+        ClockTimer *timer = owned.get();
+        TrackTileLogic tile(std::move(owned));
+        QSignalSpy activated(&tile, &TrackTileLogic::activated);
+        QSignalSpy actions(&tile, &TrackTileLogic::actionsRequested);
+        const int select = Qt::Key_Return;
+        // Released within 500 ms: the row is activated on the key-up.
+        QVERIFY(tile.handleKey(select, int(KeyPhase::Down)));
+        timer->advanceTo(200);
+        QCOMPARE(activated.count(), 0);
+        QVERIFY(tile.handleKey(select, int(KeyPhase::Up)));
+        QCOMPARE(activated.count(), 1);
+        // Held 500 ms: the actions instead, and the release does nothing.
+        QVERIFY(tile.handleKey(select, int(KeyPhase::Down)));
+        timer->advanceTo(700);
+        QCOMPARE(actions.count(), 1);
+        QVERIFY(tile.handleKey(select, int(KeyPhase::Up)));
+        QCOMPARE(activated.count(), 1);
+        // A pointer's long press asks for the actions, except on a reorderable row.
+        tile.pointerLongPress();
+        QCOMPARE(actions.count(), 2);
+        tile.setProperty("reorderable", true);
+        tile.pointerLongPress();
+        QCOMPARE(actions.count(), 2);
+        QVERIFY(!tile.handleKey(select, -1)); // an auto-repeat release
+    }
+
+    void trackTileThumbnails_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("fitInside");
+        QTest::newRow("thumb first")
+            << QByteArray(R"({"ImageTags":{"Thumb":"t","Primary":"p"},"BackdropImageTags":["b"]})")
+            << "thumb/1/w120/t" << false;
+        QTest::newRow("then the first backdrop")
+            << QByteArray(R"({"ImageTags":{"Primary":"p"},"BackdropImageTags":["b1","b2"]})")
+            << "backdrop/1/w120/0/b1" << false;
+        QTest::newRow("then the primary, bounded by height")
+            << QByteArray(R"({"ImageTags":{"Primary":"p","Logo":"l"}})") << "primary/1/w0/h120/p" << false;
+        QTest::newRow("then the logo, fitted inside") << QByteArray(R"({"ImageTags":{"Logo":"l"}})") << "logo/1/w120/l" << true;
+        QTest::newRow("of the primary image's item")
+            << QByteArray(R"({"PrimaryImageItemId":"album","ImageTags":{"Primary":"p"}})") << "primary/album/w0/h120/p" << false;
+        QTest::newRow("none: the placeholder") << QByteArray(R"({"ImageTags":{},"BackdropImageTags":"x"})") << "" << false;
+    }
+
+    void trackTileThumbnails()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, url);
+        QFETCH(bool, fitInside);
+        const TrackThumbnail thumbnail = trackTileThumbnail(detailItem(nlohmann::json::parse(raw.toStdString())), SpeltImageApi());
+        QCOMPARE(thumbnail, (TrackThumbnail{url, fitInside}));
     }
 
     void lyricsPanelLines()

@@ -150,6 +150,10 @@ private slots:
         auto background = std::make_shared<BackgroundService>(std::move(bc));
         ItemDetailServices services(nullptr);
         const QString series = rig.first(QStringLiteral("Series"));
+        // A series without backdrops: its seasons inherit none.
+        nlohmann::json bare = rig.server.storedItem(series);
+        bare.erase("BackdropImageTags");
+        rig.server.putItems(nlohmann::json::array({bare}));
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.background = background;
         services.timers = timers;
@@ -165,7 +169,7 @@ private slots:
         QVERIFY(vm);
         QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->seasons().size() >= 2, 10000);
         const QString pageBackdrop = screen.backdropUrl();
-        QVERIFY(pageBackdrop.contains(series));
+        QCOMPARE(pageBackdrop, QString()); // the series has none to show
 
         HandTimer *debounce = nullptr;
         screen.backdropItemFocused(vm->seasons().at(0).id());

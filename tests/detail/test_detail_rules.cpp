@@ -293,13 +293,39 @@ private slots:
         QVERIFY(!detail_buttons::availableInSeerrOnly(DetailButton::seerrRequest4k));
         QVERIFY(detail_buttons::availableInSeerrOnly(DetailButton::trailer));
         QCOMPARE(detail_buttons::fromName(QStringLiteral("personalRating")), DetailButton::personalRating);
-        awaitTask(m_prefs->set(UserPreferences::hiddenDetailButtonsDesktop, QStringLiteral("audio,cast")));
-        awaitTask(m_prefs->set(UserPreferences::detailButtonOrderDesktop, QStringLiteral("admin,shuffle")));
-        const auto visible = detail_buttons::visibleButtons(*m_prefs, {});
-        QVERIFY(!visible.contains(DetailButton::audio) && !visible.contains(DetailButton::cast));
-        QCOMPARE(visible.first(), DetailButton::admin);
-        QCOMPARE(detail_buttons::visibleButtons(*m_prefs, {true, false, false, false}),
-                 (QList<DetailButton>{DetailButton::restart, DetailButton::shuffle, DetailButton::favorite}));
+    }
+
+    void visibleButtons_data()
+    {
+        QTest::addColumn<bool>("kids");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("hidden and reordered")
+            << false << "audio,cast" << "admin,shuffle"
+            << "admin,shuffle,restart,subtitles,version,trailer,watched,favorite,personalRating,playlist,download,"
+               "deleteFiles,goToSeries";
+        // Restart stands whatever the hidden list says.
+        QTest::newRow("hidden restart stays") << false << "restart,shuffle,audio" << ""
+                                              << "restart,subtitles,version,cast,trailer,watched,favorite,"
+                                                 "personalRating,playlist,download,deleteFiles,goToSeries,admin";
+        QTest::newRow("kids mode ignores both lists") << true << "restart,favorite" << "favorite,shuffle"
+                                                      << "restart,shuffle,favorite";
+    }
+    void visibleButtons()
+    {
+        QFETCH(bool, kids);
+        QFETCH(QString, hidden);
+        QFETCH(QString, order);
+        QFETCH(QString, visible);
+        awaitTask(m_prefs->set(UserPreferences::hiddenDetailButtonsDesktop, hidden));
+        awaitTask(m_prefs->set(UserPreferences::detailButtonOrderDesktop, order));
+        DetailButtonContext context;
+        context.kidsMode = kids;
+        QStringList got;
+        for (DetailButton b : detail_buttons::visibleButtons(*m_prefs, context))
+            got << detail_buttons::name(b);
+        QCOMPARE(got.join(','), visible);
     }
 
     void adminActions_data()

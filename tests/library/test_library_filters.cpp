@@ -80,7 +80,7 @@ private slots:
     void sectionsAndSearch()
     {
         FilterScreenRig s;
-        s.fill(10, 0); // with the demo library's: 17 genres, 5 ratings
+        s.fill(10, 3); // the values of "lib" alone, as the server gives them
         awaitTask(s.rig.preferences->set(UserPreferences::libraryGenreFilters(QStringLiteral("lib")), QStringList{"Gone"}));
         LibraryBrowseScreenModel &page = s.open({{"libraryId", "lib"}});
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);

@@ -150,7 +150,7 @@ private slots:
         QVERIFY(!currentLaunch());
         f.gate.open(true); // the start's next guarded step gives up
         QTRY_VERIFY(out.done);
-        QCOMPARE(out.error, QStringLiteral("playback start no longer wanted"));
+        QCOMPARE(out.error, QStringLiteral("PlaybackStartupRecoveryAbortedException: startup fallback canceled by user"));
         QCOMPARE(f.router.currentPage(), f.detail);
         QCOMPARE(f.manager.stops, 0);
     }

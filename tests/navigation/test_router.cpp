@@ -240,6 +240,31 @@ private slots:
         QCOMPARE(router.currentPage(), home);
     }
 
+    // A location that shows the top page again keeps that page and gives it
+    // the new location and arguments; another page's location replaces it.
+    void relocateKeepsThePage()
+    {
+        FakeSession s;
+        AppRouter router;
+        router.setEnvironment(s.environment());
+        router.go("/home");
+        RoutePage *page = router.push("/item/1?autoPlay=true&serverId=s1");
+        QVERIFY(page->args().value("autoPlay").toBool());
+        QSignalSpy changed(&router, &AppRouter::changed);
+        QSignalSpy closed(page, &RoutePage::closed);
+        QCOMPARE(router.relocate("/item/1?serverId=s1"), page);
+        QCOMPARE(router.location(), QStringLiteral("/item/1?serverId=s1"));
+        QVERIFY(!page->args().value("autoPlay").toBool());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(router.depth(), 2);
+        // Another season context is another page.
+        RoutePage *other = router.relocate("/item/1?serverId=s1&seasonContext=x");
+        QVERIFY(other != page);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(router.depth(), 2);
+    }
+
     void pushesAreRedirected()
     {
         FakeSession s;

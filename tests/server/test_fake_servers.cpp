@@ -1,6 +1,7 @@
 // The loopback fake servers: their routes against the published API
-// descriptions, and the real transport against them (faults, timeouts, TLS,
-// redirects, the probe).
+// descriptions, the real transport against them (faults, timeouts, TLS,
+// redirects, the probe), and answers shaped as a server's (library filters,
+// inherited backdrops, reported positions).
 #include "api_catalog.h"
 
 #include "server_core/http_client.h"
@@ -45,6 +46,7 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Tmdb/NextEpisode",
     "GET /Velkora/Ping",
     "GET /Velkora/Seerr/Config",
+    "GET /Velkora/UserRatings/Mine",
 };
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",
@@ -71,6 +73,23 @@ RequestOptions get(const QString &path)
     RequestOptions o;
     o.path = path;
     return o;
+}
+
+// A signed-in request of the demo user.
+RequestOptions authed(FakeMediaServer &server, const QString &path, const QByteArray &method = "GET")
+{
+    RequestOptions o = get(path);
+    o.method = method;
+    o.setHeader("Authorization", "MediaBrowser Client=\"t\", Token=\"" + server.issueToken(server.demoUserId()).toUtf8() + "\"");
+    return o;
+}
+
+QStringList genresOf(const nlohmann::json &answer)
+{
+    QStringList out;
+    for (const auto &g : answer["Genres"])
+        out << QString::fromStdString(g.is_object() ? g["Name"].get<std::string>() : g.get<std::string>());
+    return out;
 }
 
 } // namespace
@@ -360,6 +379,107 @@ private slots:
         // Plain requests still work beside it.
         auto http = serverClient(server.baseUrl());
         QVERIFY(awaitTask(http->fetchOutcome(get(QStringLiteral("/System/Info/Public")))).ok());
+    }
+
+    // The fake answers as a server does: filter values of one library, a
+    // season with its series' backdrops, and the positions clients report.
+    void filtersFollowTheLibrary()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        server.putItems(nlohmann::json::array({
+            {{"Id", "libA"}, {"Name", "A"}, {"Type", "CollectionFolder"}, {"IsFolder", true}},
+            {{"Id", "libB"}, {"Name", "B"}, {"Type", "CollectionFolder"}, {"IsFolder", true}},
+            {{"Id", "a1"}, {"Name", "a1"}, {"Type", "Movie"}, {"ParentId", "libA"}, {"Genres", {"Alpha"}}},
+            {{"Id", "b1"}, {"Name", "b1"}, {"Type", "Movie"}, {"ParentId", "libB"}, {"Genres", {"Beta"}}},
+            {{"Id", "b2"}, {"Name", "b2"}, {"Type", "Series"}, {"ParentId", "libB"}, {"Genres", {"Gamma"}}},
+        }));
+        auto client = serverClient(server.baseUrl());
+        for (const QString &path : {QStringLiteral("/Items/Filters"), QStringLiteral("/Items/Filters2")}) {
+            RequestOptions one = authed(server, path);
+            one.query.add(QStringLiteral("ParentId"), QStringLiteral("libA"));
+            QCOMPARE(genresOf(awaitTask(client->fetch(one)).data()), QStringList{"Alpha"});
+            RequestOptions typed = authed(server, path);
+            typed.query.add(QStringLiteral("ParentId"), QStringLiteral("libB")).add(QStringLiteral("IncludeItemTypes"), QStringLiteral("Series"));
+            QCOMPARE(genresOf(awaitTask(client->fetch(typed)).data()), QStringList{"Gamma"});
+            const QStringList all = genresOf(awaitTask(client->fetch(authed(server, path))).data());
+            QVERIFY2(all.contains("Alpha") && all.contains("Beta") && all.contains("Drama"), qPrintable(all.join(',')));
+        }
+    }
+
+    void seasonsNameTheirSeriesBackdrops()
+    {
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = serverClient(server.baseUrl());
+        const QString series = QStringLiteral("54d32559bfae24a066414266fe89a425");
+        const nlohmann::json tags = server.storedItem(series)["BackdropImageTags"];
+        QVERIFY(!tags.empty());
+        const auto seasons = awaitTask(client->fetch(authed(server, "/Shows/" + series + "/Seasons"))).data()["Items"];
+        QVERIFY(!seasons.empty());
+        for (const auto &season : seasons) {
+            QCOMPARE(season.value("ParentBackdropItemId", std::string()), series.toStdString());
+            QVERIFY(season.value("ParentBackdropImageTags", nlohmann::json()) == tags);
+        }
+        // An item with backdrops of its own names no parent's.
+        const auto own = awaitTask(client->fetch(authed(server, "/Users/" + server.demoUserId() + "/Items/" + series))).data();
+        QVERIFY(!own.contains("ParentBackdropItemId"));
+    }
+
+    void reportedPositionsAreKept_data()
+    {
+        QTest::addColumn<qint64>("runtimeSeconds");
+        QTest::addColumn<qint64>("stoppedAt"); // seconds; -1: no position reported
+        QTest::addColumn<qint64>("kept");      // the position kept, seconds
+        QTest::addColumn<bool>("played");
+        QTest::newRow("near the start: nothing kept") << qint64(3600) << qint64(60) << qint64(0) << false;
+        QTest::newRow("half way: kept") << qint64(3600) << qint64(1800) << qint64(1800) << false;
+        QTest::newRow("near the end: played") << qint64(3600) << qint64(3400) << qint64(0) << true;
+        QTest::newRow("a short item: played") << qint64(200) << qint64(100) << qint64(0) << true;
+        QTest::newRow("no position: played") << qint64(3600) << qint64(-1) << qint64(0) << true;
+        QTest::newRow("no run time: played") << qint64(0) << qint64(100) << qint64(0) << true;
+    }
+
+    void reportedPositionsAreKept()
+    {
+        QFETCH(qint64, runtimeSeconds);
+        QFETCH(qint64, stoppedAt);
+        QFETCH(qint64, kept);
+        QFETCH(bool, played);
+        constexpr qint64 second = 10'000'000;
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        nlohmann::json film = {{"Id", "film"}, {"Name", "Film"}, {"Type", "Movie"}, {"MediaType", "Video"}};
+        if (runtimeSeconds > 0)
+            film["RunTimeTicks"] = runtimeSeconds * second;
+        server.putItems(nlohmann::json::array({film}));
+        auto client = serverClient(server.baseUrl());
+        const auto post = [&](const QString &path, nlohmann::json body) {
+            RequestOptions report = authed(server, path, "POST");
+            report.setJsonBody(std::move(body));
+            awaitTask(client->fetch(report));
+        };
+        const QString itemPath = "/Users/" + server.demoUserId() + "/Items/film";
+        // While playing, the position reported is the item's.
+        post(QStringLiteral("/Sessions/Playing"), {{"ItemId", "film"}, {"PositionTicks", 0}});
+        post(QStringLiteral("/Sessions/Playing/Progress"), {{"ItemId", "film"}, {"PositionTicks", 1500 * second}});
+        nlohmann::json data = awaitTask(client->fetch(authed(server, itemPath))).data()["UserData"];
+        QCOMPARE(data.value("PlaybackPositionTicks", qint64(0)), 1500 * second);
+        if (runtimeSeconds > 0)
+            QCOMPARE(data.value("PlayedPercentage", 0.0), 1500.0 * 100 / double(runtimeSeconds));
+        nlohmann::json stop = {{"ItemId", "film"}};
+        if (stoppedAt >= 0)
+            stop["PositionTicks"] = stoppedAt * second;
+        post(QStringLiteral("/Sessions/Playing/Stopped"), stop);
+        data = awaitTask(client->fetch(authed(server, itemPath))).data()["UserData"];
+        QCOMPARE(data.value("PlaybackPositionTicks", qint64(0)), kept * second);
+        QCOMPARE(data.value("Played", false), played);
+        QCOMPARE(data.value("PlayCount", 0), played ? 1 : 0);
+        // A kept position makes the item resumable.
+        RequestOptions resume = authed(server, QStringLiteral("/UserItems/Resume"));
+        const auto resumable = awaitTask(client->fetch(resume)).data()["Items"];
+        const bool listed = std::any_of(resumable.begin(), resumable.end(), [](const nlohmann::json &i) { return i["Id"] == "film"; });
+        QCOMPARE(listed, kept > 0);
     }
 
     void quickConnectApproval()

@@ -4,7 +4,9 @@
 // libmpv under Xvfb and Back returns to the page; a partly watched series'
 // Resume starts its episode in progress at its saved position; a start whose
 // queue cannot be built closes the player and tells why on the page; the row
-// keeps what does not fit behind its more control.
+// keeps what does not fit behind its more control; a link with autoPlay
+// starts once; a Dolby Vision film whose direct play cannot be decoded asks
+// above the player whether to retry as a transcode, also after its intro.
 //
 // With TARVO_E2E_SHOTS=<folder> the row is saved in each state, and with
 // TARVO_E2E_LAYOUT=tv|desktop (default desktop) the application starts in
@@ -20,6 +22,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
@@ -56,6 +59,8 @@ class TestDetailPlayApp : public QObject {
     QString m_film;      // unplayed, with a clip
     QString m_series;    // partly watched
     QString m_resumed;   // its episode in progress, with a clip
+    QString m_dolbyVision; // a film whose direct play cannot be decoded
+    QString m_media;
 
     AppRouter &router() { return m_app->navigation().router(); }
     PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
@@ -76,6 +81,21 @@ class TestDetailPlayApp : public QObject {
         QQmlEngine *engine = qmlEngine(m_window->contentItem());
         const int id = qmlTypeId("TarvoTV", 1, 0, "SnackBarQueue");
         return engine && id >= 0 ? engine->singletonInstance<SnackBarQueue *>(id) : nullptr;
+    }
+    StartupFallbackPrompt *fallbackPrompt()
+    {
+        QQmlEngine *engine = qmlEngine(m_window->contentItem());
+        const int id = qmlTypeId("TarvoTV", 1, 0, "StartupFallbackPrompt");
+        return engine && id >= 0 ? engine->singletonInstance<StartupFallbackPrompt *>(id) : nullptr;
+    }
+    // The direct (static) stream requests of an item so far.
+    int directReads(const QString &itemId)
+    {
+        int n = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            n += r.path.endsWith(QStringLiteral("/Videos/%1/stream").arg(itemId))
+                 && r.queryValue(QStringLiteral("Static")) == QStringLiteral("true");
+        return n;
     }
     QObject *rowModel()
     {
@@ -163,6 +183,27 @@ private slots:
         }
         QVERIFY(!m_resumed.isEmpty());
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_film + QStringLiteral(".mp4"), 640, 360, 20));
+        // Another unplayed film, its video stream Dolby Vision.
+        for (const auto &item : m_server->library()["Items"]) {
+            const QString id = QString::fromStdString(item.value("Id", ""));
+            if (item.value("Type", "") == "Movie" && id != m_film && item.contains("MediaSources")
+                && item["UserData"].value("PlaybackPositionTicks", 0LL) == 0 && !item["UserData"].value("Played", false)) {
+                m_dolbyVision = id;
+                break;
+            }
+        }
+        QVERIFY(!m_dolbyVision.isEmpty());
+        json dolbyVision = m_server->storedItem(m_dolbyVision);
+        for (json &source : dolbyVision["MediaSources"]) {
+            for (json &stream : source["MediaStreams"]) {
+                if (stream.value("Type", "") == "Video")
+                    stream.update({{"Codec", "hevc"}, {"VideoRange", "HDR"}, {"VideoRangeType", "DOVI"}, {"DvProfile", 7}});
+            }
+        }
+        m_server->putItems(json::array({dolbyVision}));
+        m_server->playerMedia().undecodableDirectPlay.insert(m_dolbyVision);
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_dolbyVision + QStringLiteral(".mp4"), 640, 360, 20));
+        m_media = media;
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_resumed + QStringLiteral(".mp4"), 640, 360, 20));
 
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
@@ -272,9 +313,102 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_series, 10000);
         QVERIFY(!bars->text().isEmpty());
         QVERIFY(!manager().state().isPlaying());
+        // The focus is back on the button that was pressed.
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 10000);
         shot(QStringLiteral("failed-start"));
         m_server->http().clearFaults();
         QTRY_VERIFY_WITH_TIMEOUT(!bars->showing(), 20000);
+    }
+
+    // A link with autoPlay=true opens the page and plays at once; the page
+    // loses the flag, so coming back to it starts nothing. The start clears
+    // a bitrate cap an earlier start left.
+    void autoPlayStartsOnce()
+    {
+        json film = m_server->storedItem(m_film);
+        film["UserData"]["PlaybackPositionTicks"] = 0;
+        film["UserData"]["Played"] = false;
+        m_server->putItems(json::array({film}));
+        router().pop();
+        manager().setBitrateCap(4.0);
+        Destinations::ItemOptions options;
+        options.serverId = m_server->serverId();
+        options.autoPlay = true;
+        router().push(Destinations::item(m_film, options));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QCOMPARE(manager().currentItem()->id(), m_film);
+        QVERIFY(!manager().bitrateMbps());
+        leavePlayer(m_film);
+        QVERIFY(!router().location().contains(QStringLiteral("autoPlay")));
+        QVERIFY(router().location().contains(QStringLiteral("serverId=")));
+        QVERIFY(!manager().state().isPlaying());
+        QCOMPARE(router().path(), QStringLiteral("/item/") + m_film);
+    }
+
+    // Play on the Dolby Vision film: its direct play fails and the player
+    // asks above itself; Enter on the focused Retry plays a transcode in the
+    // open player.
+    void dolbyVisionRetriesAsTranscode()
+    {
+        StartupFallbackPrompt *prompt = fallbackPrompt();
+        QVERIFY(prompt);
+        router().pop();
+        openPage(m_dolbyVision);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(prompt->isOpen(), 30000);
+        QCOMPARE(directReads(m_dolbyVision) > 0, true);
+        QTRY_COMPARE(focusedName(), QStringLiteral("startupFallbackRetry"));
+        shot(QStringLiteral("dolby-vision-prompt"));
+        key(Qt::Key_Return);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QCOMPARE(manager().currentItem()->id(), m_dolbyVision);
+        QCOMPARE(manager().bringupState().playMethod, QStringLiteral("transcode"));
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        // The hook left with the start: none is installed now.
+        QVERIFY(!manager().hooks().startupFailure);
+        leavePlayer(m_dolbyVision);
+    }
+
+    // The same film after a cinema intro: the intro plays first, then the
+    // film's failed direct start asks; Back gives the start up, the player
+    // closes without a message and nothing plays.
+    void dolbyVisionAfterIntroGivesUp()
+    {
+        const QString intro = QStringLiteral("intro-dv");
+        json introItem = {{"Id", intro.toStdString()},   {"Name", "Coming soon"}, {"Type", "Trailer"},
+                          {"MediaType", "Video"},        {"RunTimeTicks", 20'000'000},
+                          {"MediaSources", json::array({{{"Id", intro.toStdString()}, {"Container", "mp4"},
+                                                         {"SupportsDirectPlay", true}, {"SupportsDirectStream", true},
+                                                         {"SupportsTranscoding", true},
+                                                         {"MediaStreams", json::array({{{"Index", 0}, {"Type", "Video"},
+                                                                                        {"Codec", "h264"}}})}}})}};
+        m_server->putItems(json::array({introItem}));
+        m_server->detail().intros[m_dolbyVision] = json::array({introItem});
+        QVERIFY(makeVideoClip(m_media + QLatin1Char('/') + intro + QStringLiteral(".mp4"), 320, 180, 2));
+        StartupFallbackPrompt *prompt = fallbackPrompt();
+        SnackBarQueue *bars = snackBars();
+        QVERIFY(prompt && bars);
+        QTRY_VERIFY_WITH_TIMEOUT(!bars->showing(), 20000);
+        router().pop();
+        openPage(m_dolbyVision);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().currentItem() && manager().currentItem()->id() == intro, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(prompt->isOpen(), 40000);
+        QCOMPARE(manager().currentItem()->id(), m_dolbyVision);
+        QTRY_COMPARE(focusedName(), QStringLiteral("startupFallbackRetry"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + m_dolbyVision, 20000);
+        QVERIFY(!prompt->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
+        QVERIFY(!manager().state().isPlaying());
+        QCOMPARE(manager().bringupState().message, QStringLiteral("startupRecoveryAborted"));
+        QVERIFY(!bars->showing());
+        m_server->detail().intros.erase(m_dolbyVision);
     }
 
     // With one extra button allowed, the rest waits behind More; Right leads

@@ -26,6 +26,7 @@ constexpr std::pair<const char *, const char *> kAliases[] = {
     {"owl", "nights_stay"},
     {"shuffle_rounded", "shuffle"},
     {"movie_outlined", "movie"},
+    {"thumb_up_outlined", "thumb_up_off_alt"},
 };
 
 // The font's names and code points, from the list installed beside the font

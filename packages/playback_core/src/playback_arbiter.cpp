@@ -43,7 +43,8 @@ QCoro::Task<void> PlaybackArbiter::acquire(AudioProducer producer)
             continue;
         revoked.append(it.value());
     }
-    co_await revokeAll(std::move(revoked), ambient ? RevokeReason::ambientHandoff : RevokeReason::exclusive);
+    const RevokeReason reason = ambient ? RevokeReason::ambientHandoff : RevokeReason::exclusive;
+    co_await revokeAll(std::move(revoked), reason);
 }
 
 QCoro::Task<void> PlaybackArbiter::pauseForBackground()

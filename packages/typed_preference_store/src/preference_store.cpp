@@ -627,8 +627,10 @@ bool PreferenceStore::hasPendingWrites() const
 
 QCoro::Task<void> PreferenceStore::flushPendingWrites()
 {
-    while (hasPendingWrites())
-        co_await WriteAwaiter{d->nextBatch ? d->nextBatch.get() : d->inFlightBatch.get(), false};
+    while (hasPendingWrites()) {
+        auto *batch = d->nextBatch ? d->nextBatch.get() : d->inFlightBatch.get();
+        co_await WriteAwaiter{batch, false};
+    }
 }
 
 void PreferenceStore::flushBlocking(std::chrono::milliseconds inFlightLimit)

@@ -287,8 +287,11 @@ QCoro::Task<void> SyncService::runProgress(std::shared_ptr<MediaServerClient> cl
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         auto found = serverData.constFind(rows.at(i).itemId);
-        const bool ok = co_await syncOneProgress(
-            client, rows.at(i), found == serverData.cend() ? std::nullopt : std::optional<json>(*found));
+        // A named local: g++ 12 destroys a temporary made by a conditional
+        // inside a co_await expression twice.
+        const std::optional<json> serverUserData =
+            found == serverData.cend() ? std::nullopt : std::optional<json>(*found);
+        const bool ok = co_await syncOneProgress(client, rows.at(i), serverUserData);
         ok ? ++m_synced : ++m_failed;
     }
     finishProgress(m_synced, m_failed);

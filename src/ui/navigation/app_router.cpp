@@ -264,6 +264,23 @@ RoutePage *AppRouter::replace(const QString &location, const QVariant &extra)
     return page;
 }
 
+RoutePage *AppRouter::relocate(const QString &location, const QVariant &extra)
+{
+    RoutePage *top = currentPage();
+    const Resolution resolution = resolve(location, extra);
+    if (top && resolution.error.isEmpty()) {
+        auto all = pageData(resolution, extra);
+        RoutePage::Data data = std::move(all.back());
+        if (top->identity().startsWith(data.identity + QLatin1Char('#'))) {
+            top->update(std::move(data));
+            qCDebug(lcNavigation) << "relocate ->" << this->location();
+            finishChange();
+            return top;
+        }
+    }
+    return replace(location, extra);
+}
+
 bool AppRouter::pop(const QVariant &result)
 {
     if (!canPop() || !m_stack.constLast()->allowsPop())

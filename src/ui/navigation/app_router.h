@@ -80,6 +80,10 @@ public:
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE tarvo::RoutePage *push(const QString &location, const QVariant &extra = {});
     Q_INVOKABLE tarvo::RoutePage *replace(const QString &location, const QVariant &extra = {});
+    // Like replace, but a location that shows the top page again (the same
+    // route and page key) only gives that page its new location and
+    // arguments: the page and what it holds stay.
+    Q_INVOKABLE tarvo::RoutePage *relocate(const QString &location, const QVariant &extra = {});
     // False at the root, and when the top page keeps itself (its pop guard).
     Q_INVOKABLE bool pop(const QVariant &result = {});
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }

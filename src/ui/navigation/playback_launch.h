@@ -38,7 +38,10 @@ public:
 // actions treat it as a cancelled start.
 class PlaybackStartupRecoveryAbortedException : public std::exception {
 public:
-    const char *what() const noexcept override { return "playback start no longer wanted"; }
+    const char *what() const noexcept override
+    {
+        return "PlaybackStartupRecoveryAbortedException: startup fallback canceled by user";
+    }
 };
 
 class PlaybackLaunchSlot;

@@ -44,7 +44,8 @@ QCoro::Task<std::chrono::milliseconds> PinCodeUtil::registerFailedAttempt()
 {
     const qint64 count = m_store.getInt(failedKey()).value_or(0) + 1;
     const qint64 lockout = count <= kFreeAttempts ? 0 : std::min(kLockoutStepMs * (count - kFreeAttempts), kMaxLockoutMs);
-    co_await storeFailure(count, lockout > 0 ? now() + lockout : 0);
+    const qint64 lockedUntil = lockout > 0 ? now() + lockout : 0;
+    co_await storeFailure(count, lockedUntil);
     co_return std::chrono::milliseconds(lockout);
 }
 

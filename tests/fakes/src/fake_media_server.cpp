@@ -157,12 +157,87 @@ struct FakeMediaServer::State {
         return stored != item.end() ? *stored : json{{"PlaybackPositionTicks", 0}, {"PlayCount", 0}, {"IsFavorite", false}, {"Played", false}};
     }
 
-    // The item as a user sees it.
+    // The item as a user sees it. Like the servers, an item without
+    // backdrops of its own names those of its nearest ancestor that has some
+    // (a season or an episode, its series').
     json view(const QString &userId, const json &item) const
     {
         json copy = item;
         copy["UserData"] = userDataFor(userId, item);
+        const auto own = item.find("BackdropImageTags");
+        if ((own == item.end() || !own->is_array() || own->empty()) && !item.contains("ParentBackdropItemId")) {
+            if (const json *source = backdropAncestor(item)) {
+                copy["ParentBackdropItemId"] = (*source)["Id"];
+                copy["ParentBackdropImageTags"] = (*source)["BackdropImageTags"];
+            }
+        }
         return copy;
+    }
+
+    const json *backdropAncestor(const json &item) const
+    {
+        const auto hasBackdrops = [](const json *j) {
+            const auto tags = j->find("BackdropImageTags");
+            return tags != j->end() && tags->is_array() && !tags->empty();
+        };
+        QString parent = q(item, "ParentId");
+        for (int guard = 0; guard < 10 && !parent.isEmpty(); ++guard) {
+            const json *p = this->item(parent);
+            if (!p)
+                break;
+            if (hasBackdrops(p))
+                return p;
+            parent = q(*p, "ParentId");
+        }
+        const json *series = this->item(q(item, "SeriesId"));
+        return series && series != &item && hasBackdrops(series) ? series : nullptr;
+    }
+
+    // What a server keeps of a reported position: the position while
+    // playing; on stopping, nothing near the start, and played (the position
+    // cleared) near the end, for a short item, or without a run time.
+    void notePlayback(const QString &userId, const json &report, bool stopped)
+    {
+        if (!report.is_object())
+            return;
+        const QString itemId = q(report, "ItemId");
+        const json *item = this->item(itemId);
+        const auto reported = report.find("PositionTicks");
+        const bool hasPosition = reported != report.end() && reported->is_number_integer();
+        if (!item || (!stopped && !hasPosition))
+            return;
+        constexpr long long kSecond = 10'000'000LL;
+        const long long runtime = item->value("RunTimeTicks", 0LL);
+        long long position = hasPosition ? reported->get<long long>() : runtime;
+        json data = userDataFor(userId, *item);
+        if (stopped) {
+            const QString type = q(*item, "Type");
+            const bool book = type == QLatin1String("AudioBook") || type == QLatin1String("Book");
+            bool played = false;
+            if (runtime <= 0) {
+                played = true;
+            } else if (position > 0 && !book) {
+                const double percent = double(position) * 100.0 / double(runtime);
+                if (percent < 5)
+                    position = 0;
+                else if (percent > 90 || position >= runtime - kSecond || runtime < 300 * kSecond)
+                    played = true;
+            } else if (book && position >= runtime) {
+                played = true;
+            }
+            if (played) {
+                position = 0;
+                data["Played"] = true;
+                data["PlayCount"] = data.value("PlayCount", 0) + 1;
+            }
+            data["LastPlayedDate"] = s(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+        }
+        data["PlaybackPositionTicks"] = position;
+        if (position > 0 && runtime > 0)
+            data["PlayedPercentage"] = double(position) * 100.0 / double(runtime);
+        else
+            data.erase("PlayedPercentage");
+        userData[{userId, itemId}] = data;
     }
 
     json userDto(const json &u) const
@@ -278,6 +353,11 @@ void FakeMediaServer::putItems(const nlohmann::json &items)
     auto &stored = m_state->items();
     for (const auto &item : items) {
         const std::string id = item.value("Id", std::string());
+        // User data given with the item replaces what users' actions stored.
+        if (item.contains("UserData")) {
+            const QString itemId = QString::fromStdString(id);
+            std::erase_if(m_state->userData, [&itemId](const auto &entry) { return entry.first.second == itemId; });
+        }
         auto it = m_state->index.find(id);
         if (it != m_state->index.end()) {
             stored[it->second] = item;
@@ -820,10 +900,26 @@ void FakeMediaServer::installRoutes()
     authed("GET", QStringLiteral("/Artists"), [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); });
     authed("GET", QStringLiteral("/Artists/AlbumArtists"), [](const FakeRequest &, const QString &) { return FakeResponse::json(listAnswer(json::array())); });
 
-    authed("GET", QStringLiteral("/Items/Filters"), [st](const FakeRequest &, const QString &) {
+    // Like the servers, the filter values of the items below "ParentId" (all
+    // items without one) of the "IncludeItemTypes" asked for.
+    auto filterScope = [st](const FakeRequest &r) {
+        const QString parent = r.queryValue(QStringLiteral("ParentId")).value_or(QString());
+        const QStringList include = listArg(r, QStringLiteral("IncludeItemTypes"));
+        std::vector<const json *> scope;
+        for (const auto &item : st->library["Items"]) {
+            if (!parent.isEmpty() && !st->isDescendant(item, parent))
+                continue;
+            if (!include.isEmpty() && !include.contains(q(item, "Type"), Qt::CaseInsensitive))
+                continue;
+            scope.push_back(&item);
+        }
+        return scope;
+    };
+    authed("GET", QStringLiteral("/Items/Filters"), [filterScope](const FakeRequest &r, const QString &) {
         std::set<std::string> genres, ratings;
         std::set<int> years;
-        for (const auto &item : st->library["Items"]) {
+        for (const json *found : filterScope(r)) {
+            const json &item = *found;
             for (const auto &g : item.value("Genres", json::array()))
                 genres.insert(g.get<std::string>());
             if (item.contains("OfficialRating"))
@@ -833,10 +929,10 @@ void FakeMediaServer::installRoutes()
         }
         return FakeResponse::json({{"Genres", genres}, {"OfficialRatings", ratings}, {"Tags", json::array()}, {"Years", years}});
     });
-    authed("GET", QStringLiteral("/Items/Filters2"), [st](const FakeRequest &, const QString &) {
+    authed("GET", QStringLiteral("/Items/Filters2"), [filterScope](const FakeRequest &r, const QString &) {
         std::set<std::string> genres;
-        for (const auto &item : st->library["Items"]) {
-            for (const auto &g : item.value("Genres", json::array()))
+        for (const json *item : filterScope(r)) {
+            for (const auto &g : item->value("Genres", json::array()))
                 genres.insert(g.get<std::string>());
         }
         json list = json::array();
@@ -982,12 +1078,28 @@ void FakeMediaServer::installRoutes()
                json sources = item->value("MediaSources", json::array());
                if (sources.empty())
                    return FakeResponse::json({{"MediaSources", json::array()}, {"ErrorCode", "NoCompatibleStream"}});
+               // Asked for neither direct play nor direct stream, the server
+               // offers a transcode of every source that allows one.
+               const json body = r.json();
+               const bool direct = !body.is_object() || body.value("EnableDirectPlay", true)
+                                   || body.value("EnableDirectStream", true);
+               for (json &source : sources) {
+                   if (direct || !source.is_object() || !source.value("SupportsTranscoding", false)
+                       || source.contains("TranscodingUrl"))
+                       continue;
+                   source["TranscodingUrl"] = "/Videos/" + s(r.args.value(0)) + "/stream?MediaSourceId="
+                                              + source.value("Id", std::string()) + "&TranscodeReasons=DirectPlayError";
+               }
                return FakeResponse::json({{"MediaSources", sources}, {"PlaySessionId", s(randomHex(16))}});
            });
-    auto stream = [st, mediaDir](const FakeRequest &r) {
+    FakePlayerMedia *playerMedia = m_playerMedia.get();
+    auto stream = [st, mediaDir, playerMedia](const FakeRequest &r) {
         const QString id = r.args.value(0);
         if (!st->item(id))
             return FakeResponse::text("Item not found", 404);
+        if (playerMedia->undecodableDirectPlay.contains(id)
+            && r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return FakeResponse::text(QByteArray(256 * 1024, '\x5a'), 200, "video/mp4");
         if (mediaDir.isEmpty())
             return FakeResponse::text("No media file for this item", 404);
         const QDir dir(mediaDir);
@@ -1035,9 +1147,11 @@ void FakeMediaServer::installRoutes()
     open("GET", both(QStringLiteral("/Videos/{itemId}/stream"), QStringLiteral("/Videos/{Id}/stream")), stream);
     open("GET", both(QStringLiteral("/Audio/{itemId}/stream"), QStringLiteral("/Audio/{Id}/stream")), stream);
 
-    auto report = [this](const char *kind) {
-        return [this, kind](const FakeRequest &r, const QString &user) {
+    auto report = [this, st](const char *kind) {
+        return [this, st, kind](const FakeRequest &r, const QString &user) {
             m_reports.append(FakePlaybackReport{QString::fromLatin1(kind), user, r.body});
+            if (qstrcmp(kind, "start") != 0)
+                st->notePlayback(user, r.json(), qstrcmp(kind, "stopped") == 0);
             return FakeResponse::empty(204);
         };
     };

@@ -206,6 +206,9 @@ public:
     // the current position, as a transcode when capped.
     QCoro::Task<void> changeBitrate(std::optional<double> mbps);
     std::optional<double> bitrateMbps() const { return m_bitrateMbps; }
+    // The cap the next start asks for (none: automatic); the stream playing
+    // now stays as it is.
+    void setBitrateCap(std::optional<double> mbps) { m_bitrateMbps = mbps; }
     std::optional<int> audioStreamIndex() const { return m_audioIndex; }
     // The chosen subtitle index, else the engine's mapped one; -1 when off.
     std::optional<int> subtitleStreamIndex() const;

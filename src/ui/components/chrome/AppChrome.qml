@@ -5,7 +5,8 @@ import TarvoTV.L10n
 
 // The application-wide layer over the router's pages: overlay sheets, the
 // offline banner, floating notifications, snack bars and the application's
-// dialogs (account menu, Quick Connect, server messages, exit, links).
+// dialogs (account menu, Quick Connect, server messages, exit, links, the
+// transcode retry of a failed Dolby Vision start).
 //   Window { RouterView { anchors.fill: parent } AppChrome { anchors.fill: parent } }
 Item {
     id: chrome
@@ -32,6 +33,7 @@ Item {
     QuickConnectDialog { id: quickConnectDialog }
     ServerMessagesDialog { id: messagesDialog }
     QrLinkDialog { id: qrDialog }
+    StartupFallbackDialog { }
     FocusRestoringDialog {
         id: alertDialog
         property string title

@@ -1,7 +1,7 @@
 # The rows, cards and texts every detail layout shares: cast, chapter,
 # episode and next-up cards, the card row, the metadata section, the
-# expandable biography, the hover marquee of card titles, and the request
-# service's tags chip, facts card and collection banner.
+# expandable biography, the hover marquee of card titles, the track row,
+# and the request service's tags chip, facts card and collection banner.
 list(APPEND TARVO_APP_QML
   ui/components/detail/DetailSectionHeader.qml
   ui/components/detail/DetailCastCard.qml
@@ -13,6 +13,7 @@ list(APPEND TARVO_APP_QML
   ui/components/detail/ExpandableBiography.qml
   ui/components/detail/CardMarqueeText.qml
   ui/components/detail/LyricsPanel.qml
+  ui/components/detail/TrackTile.qml
   ui/components/detail/SeerrItemChips.qml
   ui/components/detail/SeerrStatsCard.qml
   ui/components/detail/SeerrCollectionBanner.qml

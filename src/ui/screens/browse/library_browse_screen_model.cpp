@@ -11,6 +11,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/server_type.h"
 #include "ui/navigation/destinations.h"
+#include "ui/screens/detail/detail_card_texts.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -69,8 +70,9 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryCardRow>::field("isPlayed", &LibraryCardRow::isPlayed),
            RecordListModel<LibraryCardRow>::field("unplayedCount", &LibraryCardRow::unplayedCount),
            RecordListModel<LibraryCardRow>::field("progress", &LibraryCardRow::progress),
-           RecordListModel<LibraryCardRow>::field("runtimeMinutes", &LibraryCardRow::runtimeMinutes),
-           RecordListModel<LibraryCardRow>::field("trackNumber", &LibraryCardRow::trackNumber)},
+           RecordListModel<LibraryCardRow>::field("trackNumber", &LibraryCardRow::trackNumber),
+           RecordListModel<LibraryCardRow>::field("trackTitle", &LibraryCardRow::trackTitle),
+           RecordListModel<LibraryCardRow>::field("trackSubtitle", &LibraryCardRow::trackSubtitle)},
           this))
     , m_categories(new RecordListModel<LibraryCategoryRow>(
           {RecordListModel<LibraryCategoryRow>::field("name", &LibraryCategoryRow::name),
@@ -171,16 +173,25 @@ void LibraryBrowseScreenModel::build()
                         &LibraryBrowseViewModel::sortChanged, &LibraryBrowseViewModel::libraryNameChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
     connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
-    const auto focusMoved = [this] {
-        const bool shown = m_viewModel && m_viewModel->focusedItem()
+    const auto focusShown = [this] {
+        return m_viewModel && m_viewModel->focusedItem()
             && std::any_of(m_shown.begin(), m_shown.end(),
                            [id = m_viewModel->focusedItem()->id()](const AggregatedItem &i) { return i.id() == id; });
+    };
+    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, [this, focusShown] {
+        m_focusShown = focusShown();
+        emit focusedChanged();
+    });
+    connect(vm, &LibraryBrowseViewModel::focusedRatingsChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    // A new page leaves the focused item as it was: the panel changes only
+    // when the item comes into or leaves the list shown.
+    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, [this, focusShown] {
+        const bool shown = focusShown();
+        if (shown == m_focusShown)
+            return;
         m_focusShown = shown;
         emit focusedChanged();
-    };
-    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, focusMoved);
-    connect(vm, &LibraryBrowseViewModel::focusedRatingsChanged, this, &LibraryBrowseScreenModel::focusedChanged);
-    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, focusMoved);
+    });
     for (auto signal : {&LibraryBrowseViewModel::filtersChanged, &LibraryBrowseViewModel::facetValuesChanged,
                         &LibraryBrowseViewModel::librariesChanged, &LibraryBrowseViewModel::kindChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
@@ -287,11 +298,24 @@ void LibraryBrowseScreenModel::rebuildRows()
     QList<LibraryCardRow> rows;
     rows.reserve(qsizetype(m_shown.size()));
     bool subtitles = false;
+    const bool songs = vm.isSongsBrowse();
+    // A song's row number stands in for a missing track number, so the
+    // track texts follow the position and are not cached with the card.
+    const auto withTrackTexts = [songs](LibraryCardRow row, const AggregatedItem &item, int position) {
+        if (songs) {
+            const TrackTileText text = trackTileText(item, {position, false, false, false});
+            row.trackNumber = text.number;
+            row.trackTitle = text.title;
+            row.trackSubtitle = text.subtitle;
+        }
+        return row;
+    };
     for (const AggregatedItem &item : m_shown) {
+        const int position = int(rows.size()) + 1;
         const auto cached = m_cardCache.constFind(item.sharedRawData().get());
         if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
             subtitles = subtitles || !cached->row.subtitle.isEmpty();
-            rows.append(cached->row);
+            rows.append(withTrackTexts(cached->row, item, position));
             continue;
         }
         const bool folder = LibraryBrowseViewModel::isNavigableFolder(item);
@@ -308,12 +332,8 @@ void LibraryBrowseScreenModel::rebuildRows()
         row.isPlayed = item.isPlayed();
         row.unplayedCount = int(item.unplayedItemCount().value_or(-1));
         row.progress = libraryCardProgress(item).value_or(-1);
-        if (const auto runtime = item.runtime())
-            row.runtimeMinutes = int(runtime->count() / 60000000);
-        if (const auto number = item.indexNumber())
-            row.trackNumber = QString::number(*number);
         m_cardCache.insert(item.sharedRawData().get(), {item.sharedRawData(), row});
-        rows.append(std::move(row));
+        rows.append(withTrackTexts(std::move(row), item, position));
     }
     m_cards->setRows(rows);
     QList<LibraryCategoryRow> categories;

@@ -84,8 +84,11 @@ struct LibraryCardRow {
     bool isPlayed = false;
     int unplayedCount = -1;
     double progress = -1;
-    int runtimeMinutes = -1;
+    // The song list's row texts: the track number (the row number without
+    // one), the title and the subtitle with the duration; empty elsewhere.
     QString trackNumber;
+    QString trackTitle;
+    QString trackSubtitle;
 
     bool operator==(const LibraryCardRow &) const = default;
 };

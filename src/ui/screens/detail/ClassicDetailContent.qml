@@ -211,6 +211,12 @@ FocusScope {
                 compact: root.compact
                 screenModel: root.screenModel
                 sidebarAction: () => root.focusSidebar()
+                focusedAction: (overflow) => {
+                    if (overflow)
+                        Qt.callLater(() => root.scrollTo(actions.y - 0.82 * Math.max(0, flick.height - actions.height)))
+                    else
+                        root.scrollTo(0)
+                }
                 upAction: () => {
                     if (pageModel.overviewFocusable && header.overview.overflows) {
                         header.overview.forceActiveFocus()

@@ -6,8 +6,10 @@ import TarvoTV.Design
 // The page's action row: the primary button (where the page's focus starts,
 // where Up from the first section returns, and where Down from the header's
 // overview leads) and the item's buttons; what does not fit waits behind the
-// more control. Which buttons stand where and where each key leads come from
-// the row's model.
+// more control, or, when every button is asked for, the row scrolls
+// sideways. Which buttons stand where and where each key leads come from the
+// row's model; its pickers (tracks, versions, the rating, the playback
+// options) open in the list dialog.
 FocusScope {
     id: root
     property bool compact: false
@@ -15,9 +17,18 @@ FocusScope {
     property var upAction: null
     property var downAction: null
     property var sidebarAction: null
-    property bool centred: compact
+    // (overflow) => {}: a button took the focus; an overflow button keeps the
+    // page where it is and asks for the row to be shown.
+    property var focusedAction: null
+    property bool centred: true
+    readonly property real uiScale: screenModel ? screenModel.uiScale : 1
+    readonly property real gap: compact ? 4 : 8 * uiScale
+    readonly property real lineGap: compact ? 10 : 12 * uiScale
+    readonly property real buttonWidth: compact ? 80 : 108 * uiScale
+    readonly property var firstRepeater: rowModel.scrollsSideways ? lineRepeater : flowRepeater
     readonly property Item primary: firstRepeater.count > 0 ? firstRepeater.itemAt(0) : null
     readonly property alias rowModel: rowModel
+    readonly property alias picker: picker
 
     implicitHeight: column.implicitHeight
 
@@ -27,8 +38,22 @@ FocusScope {
         tv: Theme.isTV
         compact: root.compact
         windowWidth: root.Window.window ? root.Window.window.width : 1280
-        uiScale: root.screenModel ? root.screenModel.uiScale : 1
+        uiScale: root.uiScale
         onNavigate: (location) => AppRouter.push(location)
+        onPickerRequested: (name, title, options, selected) => {
+            picker.name = name
+            picker.title = title
+            picker.options = options
+            picker.selectedIndex = selected >= 0 ? selected : undefined
+            picker.open()
+        }
+    }
+
+    TrackSelectorDialog {
+        id: picker
+        objectName: "detailActionPicker"
+        property string name
+        onFinished: result => rowModel.choose(name, result === undefined ? -1 : result)
     }
 
     // The key of the control that last had the focus: when a rebuild takes
@@ -75,127 +100,124 @@ FocusScope {
             item.forceActiveFocus()
     }
 
-    function handleKey(event, control, index, activate) {
+    function handleKey(event, control, index) {
         let key = ""
-        if (DpadKeys.isActivateKey(event)) {
-            activate()
-            event.accepted = true
-            return
-        }
         if (DpadKeys.isLeftKey(event.key)) key = "left"
         else if (DpadKeys.isRightKey(event.key)) key = "right"
         else if (DpadKeys.isUpKey(event.key)) key = "up"
         else if (DpadKeys.isDownKey(event.key)) key = "down"
-        else return
+        else return false
         lead(rowModel.focusTarget(control, index, key, Qt.application.layoutDirection === Qt.RightToLeft))
-        event.accepted = true
+        return true
     }
 
-    component RowButton: Rectangle {
-        id: button
-        property string label
-        property string icon
-        property bool lit: false
-        property color litColor: "white"
-        property bool primaryButton: false
-        property string entryKey: ""
-        signal activated()
-        onActiveFocusChanged: if (activeFocus) root.lastFocusedKey = entryKey
-        activeFocusOnTab: true
-        width: buttonRow.implicitWidth + (primaryButton ? 40 : 28)
-        height: 48
-        radius: 24
-        color: activeFocus ? "white" : Theme.withOpacity("white", hover.hovered ? 0.3 : (primaryButton ? 0.18 : 0.1))
-        border.width: activeFocus ? 0 : 1
-        border.color: Theme.withOpacity("white", 0.25)
-        Row {
-            id: buttonRow
-            anchors.centerIn: parent
-            spacing: 8
-            AdaptiveIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                icon: button.icon
-                size: 24
-                color: button.lit ? button.litColor : (button.activeFocus ? "black" : "white")
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: button.label
-                textFormat: Text.PlainText
-                font.pixelSize: button.primaryButton ? 16 : 15
-                font.weight: button.primaryButton ? Font.DemiBold : Font.Medium
-                color: button.activeFocus ? "black" : "white"
-            }
-        }
-        HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: button.activated() }
+    function focused(item, overflow) {
+        root.lastFocusedKey = item.entryKey
+        if (typeof root.focusedAction === "function")
+            root.focusedAction(overflow)
+    }
+
+    component EntryButton: DetailActionButton {
+        required property int index
+        required property string key
+        required property var model
+        place: index
+        objectName: model.primary ? "detailPlayButton" : "detailAction_" + key
+        entryKey: key
+        label: model.label
+        icon: model.icon
+        lit: model.lit
+        litColor: model.litColor
+        primaryButton: model.primary
+        hasLongPress: model.longPress.length > 0
+        ratingStyle: model.ratingStyle
+        rating: model.rating
+        like: model.like
+        ratingFill: model.ratingFill
+        ratingText: model.ratingText
+        compact: root.compact
+        uiScale: root.uiScale
+        onActivated: rowModel.press(key)
+        onLongPressed: rowModel.longPress(key)
     }
 
     Column {
         id: column
         width: parent.width
-        spacing: 12
+        spacing: root.lineGap
 
         Flow {
             id: firstFlow
             readonly property real margin: root.compact ? 16 : 48
+            visible: !rowModel.scrollsSideways
             x: root.centred ? Math.max(margin, (root.width - childrenRect.width) / 2) : margin
             width: root.width - 2 * margin
-            spacing: 12
+            spacing: root.gap
 
             Repeater {
-                id: firstRepeater
-                model: rowModel.firstRow
-                delegate: RowButton {
-                    required property int index
-                    required property string key
-                    required property var model
-                    objectName: model.primary ? "detailPlayButton" : "detailAction_" + key
-                    entryKey: key
+                id: flowRepeater
+                model: rowModel.scrollsSideways ? null : rowModel.firstRow
+                delegate: EntryButton {
                     focus: index === 0
-                    label: model.label
-                    icon: model.icon
-                    lit: model.lit
-                    litColor: model.litColor
-                    primaryButton: model.primary
-                    onActivated: rowModel.press(key)
-                    Keys.onPressed: (event) => root.handleKey(event, "entry", index, () => rowModel.press(key))
+                    keyHandler: (event) => root.handleKey(event, "entry", index)
+                    onActiveFocusChanged: if (activeFocus) root.focused(this, false)
                 }
             }
 
-            RowButton {
+            DetailActionButton {
                 id: more
                 objectName: "detailMoreButton"
                 entryKey: "more"
                 visible: rowModel.hasMore
                 label: rowModel.moreLabel
                 icon: rowModel.moreIcon
+                compact: root.compact
+                uiScale: root.uiScale
                 onActivated: rowModel.toggleExpanded()
-                Keys.onPressed: (event) => root.handleKey(event, "more", 0, () => rowModel.toggleExpanded())
+                keyHandler: (event) => root.handleKey(event, "more", 0)
+                onActiveFocusChanged: if (activeFocus) root.focused(this, false)
+            }
+        }
+
+        HorizontalActionRow {
+            id: line
+            objectName: "detailActionLine"
+            visible: rowModel.scrollsSideways
+            x: root.compact ? 16 : 48
+            width: root.width - 2 * x
+            count: lineRepeater.count
+            buttonWidth: root.buttonWidth
+            spacing: root.gap
+            tv: Theme.isTV
+            phone: Theme.isPhoneLayout
+            centred: root.centred
+            Repeater {
+                id: lineRepeater
+                model: rowModel.scrollsSideways ? rowModel.firstRow : null
+                delegate: EntryButton {
+                    focus: index === 0
+                    keyHandler: (event) => root.handleKey(event, "entry", index)
+                    onActiveFocusChanged: if (activeFocus) {
+                        line.ensureVisible(index)
+                        root.focused(this, false)
+                    }
+                }
             }
         }
 
         Flow {
             id: overflowFlow
             visible: rowModel.expanded
-            x: firstFlow.x
-            width: firstFlow.width
-            spacing: 12
+            x: root.centred ? Math.max(firstFlow.margin, (root.width - childrenRect.width) / 2) : firstFlow.margin
+            width: root.width - 2 * firstFlow.margin
+            spacing: root.gap
             Repeater {
                 id: overflowRepeater
                 model: rowModel.overflow
-                delegate: RowButton {
-                    required property int index
-                    required property string key
-                    required property var model
-                    objectName: "detailAction_" + key
-                    entryKey: key
-                    label: model.label
-                    icon: model.icon
-                    lit: model.lit
-                    litColor: model.litColor
-                    onActivated: rowModel.press(key)
-                    Keys.onPressed: (event) => root.handleKey(event, "overflow", index, () => rowModel.press(key))
+                delegate: EntryButton {
+                    place: root.firstRepeater.count + index
+                    keyHandler: (event) => root.handleKey(event, "overflow", index)
+                    onActiveFocusChanged: if (activeFocus) root.focused(this, true)
                 }
             }
         }

@@ -1,17 +1,28 @@
 #include "ui/screens/detail/detail_action_row.h"
 
+#include "data/async/bounded_concurrency.h"
 #include "data/catalogue/overview_text.h"
+#include "data/catalogue/trailer_helpers.h"
+#include "data/text/error_description.h"
+#include "data/tracks/language_utils.h"
+#include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
+#include "server_core/api/items_api.h"
 #include "server_core/json_readers.h"
+#include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_x.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_pickers.h"
 #include "util/device/platform_detection.h"
 
 #include <QLoggingCategory>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +34,8 @@ namespace tarvo {
 namespace {
 
 constexpr quint32 kFavoriteRed = 0xFFFF4757;
+constexpr quint32 kRatingAmber = 0xFFFFC107;
+constexpr std::chrono::seconds kTrailerLookupLimit{5};
 
 QString text(const AppLocalizations &l10n, const char *key, const QVariantList &values = {})
 {
@@ -59,6 +72,53 @@ bool collectionPartly(const QList<AggregatedItem> &children)
 }
 
 bool moreThanOne(const std::optional<std::int64_t> &count, bool absentCounts) { return count ? *count > 1 : absentCounts; }
+
+bool isVideoItem(const QString &type)
+{
+    return type == u"Movie" || type == u"Episode" || type == u"Video" || type == u"MusicVideo";
+}
+
+std::vector<Json> streamsOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId, const char *kind)
+{
+    const std::optional<Json> source = selectedMediaSourceForItem(item, mediaSourceId);
+    std::vector<Json> out;
+    for (const Json &stream : mediaStreamsForItem(item, source ? &*source : nullptr))
+        if (jsonread::str(stream, "Type") == QLatin1String(kind))
+            out.push_back(stream);
+    return out;
+}
+
+// The streams the track pickers list: the running playback's while it
+// plays the item, else those of the chosen version.
+std::vector<Json> trackStreams(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                               const std::optional<Json> &playing)
+{
+    if (playing && playing->is_array() && !playing->empty())
+        return std::vector<Json>(playing->begin(), playing->end());
+    const std::optional<Json> source = selectedMediaSourceForItem(item, mediaSourceId);
+    return mediaStreamsForItem(item, source ? &*source : nullptr);
+}
+
+std::size_t audioCount(const std::vector<Json> &streams)
+{
+    return std::size_t(std::count_if(streams.cbegin(), streams.cend(),
+                                     [](const Json &s) { return s.is_object() && jsonread::str(s, "Type") == u"Audio"; }));
+}
+
+Json mediaSourcesOf(const AggregatedItem &item)
+{
+    const Json *sources = item.raw("MediaSources");
+    return sources && sources->is_array() ? *sources : Json::array();
+}
+
+bool rateableType(const QString &type)
+{
+    static const QSet<QString> types{QStringLiteral("Movie"), QStringLiteral("Series"), QStringLiteral("Season"),
+                                     QStringLiteral("Episode"), QStringLiteral("Video"), QStringLiteral("MusicVideo"),
+                                     QStringLiteral("MusicAlbum"), QStringLiteral("MusicArtist"), QStringLiteral("Audio"),
+                                     QStringLiteral("AudioBook"), QStringLiteral("Book"), QStringLiteral("BoxSet")};
+    return types.contains(type);
+}
 
 DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &inputs, const AppLocalizations &l10n)
 {
@@ -110,6 +170,13 @@ DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &i
     return e;
 }
 
+DetailRowEntry withLongPress(DetailRowEntry e, const AggregatedItem &item, const QString &action)
+{
+    if (detail_row::isVideoLike(item))
+        e.longPress = action;
+    return e;
+}
+
 std::optional<DetailRowEntry> optionalEntry(DetailButton button, const AggregatedItem &item,
                                             const DetailRowInputs &inputs, const AppLocalizations &l10n)
 {
@@ -130,6 +197,53 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
             return std::nullopt;
         e.label = isReadableBook(item) ? text(l10n, "startOver") : text(l10n, "restart");
         e.icon = QStringLiteral("restart_alt");
+        return withLongPress(e, item, QStringLiteral("advancedStartOver"));
+    }
+    case DetailButton::audio:
+        if (!isVideoItem(type) || audioCount(trackStreams(item, inputs.mediaSourceId, inputs.playingStreams)) < 2)
+            return std::nullopt;
+        e.label = text(l10n, "audioTrack");
+        e.icon = QStringLiteral("audiotrack");
+        return e;
+    case DetailButton::subtitles:
+        if (!isVideoItem(type) || streamsOf(item, inputs.mediaSourceId, "Subtitle").empty())
+            return std::nullopt;
+        e.label = text(l10n, "subtitlesLabel");
+        e.icon = QStringLiteral("subtitles");
+        return e;
+    case DetailButton::version:
+        if (!(isVideoItem(type) || type == u"Audio" || type == u"AudioBook") || mediaSourcesOf(item).size() < 2)
+            return std::nullopt;
+        e.label = text(l10n, "version");
+        e.icon = QStringLiteral("video_file");
+        e.lit = inputs.mediaSourceId.has_value();
+        e.litColor = inputs.accent;
+        return e;
+    case DetailButton::trailer:
+        if (type != u"Series"
+            && !hasTrailer(item, AggregatedItemList(inputs.features.cbegin(), inputs.features.cend())))
+            return std::nullopt;
+        e.label = text(l10n, "trailer");
+        e.icon = QStringLiteral("movie_outlined");
+        return e;
+    case DetailButton::personalRating: {
+        if (!rateableType(type))
+            return std::nullopt;
+        const std::optional<double> rating = item.personalRating();
+        const std::optional<bool> like = detail_row::displayLike(item);
+        e.ratingStyle = inputs.ratingStyle;
+        e.rating = rating.value_or(-1);
+        e.like = like ? int(*like) : -1;
+        e.label = detail_row::personalRatingLabel(inputs.ratingStyle, rating, like, l10n);
+        const bool stars = inputs.ratingStyle == u"stars";
+        const bool numeric = inputs.ratingStyle == u"numeric";
+        e.icon = stars     ? QStringLiteral("star_outline")
+                 : numeric ? QStringLiteral("numbers")
+                 : !like   ? QStringLiteral("thumb_up_outlined")
+                 : *like   ? QStringLiteral("thumb_up")
+                           : QStringLiteral("thumb_down");
+        e.lit = like.has_value() || rating.has_value();
+        e.litColor = kRatingAmber;
         return e;
     }
     case DetailButton::watched:
@@ -154,9 +268,8 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         e.icon = QStringLiteral("tv");
         return e;
     default:
-        // The other buttons' services (tracks, versions, cast, trailers,
-        // group watching, ratings, playlists, downloads, the request
-        // service, administration) are not offered by this row yet.
+        // Cast, group watching, playlists, downloads, the request service
+        // and administration have no service in this application yet.
         return std::nullopt;
     }
 }
@@ -172,6 +285,59 @@ bool isManagementIcon(const QString &icon, bool series)
 } // namespace
 
 namespace detail_row {
+
+bool isVideoLike(const AggregatedItem &item)
+{
+    const QString type = typeOf(item);
+    const bool audio = type == u"Audio" || type == u"MusicAlbum" || type == u"AudioBook"
+                       || jsonread::str(item.rawData(), "MediaType") == u"Audio";
+    return type != u"Photo" && !isReadableBook(item) && !audio;
+}
+
+std::optional<bool> displayLike(const AggregatedItem &item)
+{
+    if (const std::optional<bool> likes = item.personalRatingLikes())
+        return likes;
+    if (const std::optional<double> rating = item.personalRating())
+        return *rating >= 6.5;
+    return std::nullopt;
+}
+
+QString personalRatingLabel(const QString &style, std::optional<double> rating, std::optional<bool> like,
+                            const AppLocalizations &l10n)
+{
+    if (style == u"stars") {
+        if (!rating)
+            return text(l10n, "rate");
+        const double x = std::clamp(*rating, 0.0, 10.0) / 2;
+        if (x == 0)
+            return text(l10n, "personalRatingOutOfFive", {QStringLiteral("0")});
+        const int whole = int(std::floor(x));
+        return QString(whole, QChar(0x2605)) + (x - whole >= 0.25 ? QString(QChar(0x00BD)) : QString());
+    }
+    if (style == u"numeric")
+        return rating ? text(l10n, "personalRatingRated") : text(l10n, "rate");
+    if (!like)
+        return text(l10n, "rate");
+    return *like ? text(l10n, "like") : text(l10n, "dislike");
+}
+
+double starFill(std::optional<double> rating)
+{
+    const double f = std::clamp(rating.value_or(0), 0.0, 10.0) / 10;
+    if (f <= 0 || f >= 1)
+        return f;
+    return (f - 0.5) * 0.3 + 0.5;
+}
+
+QString ratingNumberText(std::optional<double> rating)
+{
+    if (!rating)
+        return QStringLiteral("\u2013");
+    if (*rating == std::floor(*rating))
+        return QString::number(qint64(*rating));
+    return QString::number(*rating, 'g', 4);
+}
 
 QString formatResumePosition(std::optional<qint64> positionMs)
 {
@@ -225,22 +391,16 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
         }
         return out;
     }
-    out.append(primaryEntry(item, inputs, l10n));
+    out.append(withLongPress(primaryEntry(item, inputs, l10n), item, QStringLiteral("advanced")));
     QList<DetailButton> order;
-    QSet<QString> hidden;
-    if (inputs.context.kidsMode) {
-        order = detail_buttons::kidsModeOrder();
-    } else if (preferences) {
-        order = detailButtonLayout().ordered(*preferences, detail_buttons::all(), &detail_buttons::name);
-        hidden = detailButtonLayout().hidden(*preferences);
+    if (preferences) {
+        order = detail_buttons::visibleButtons(*preferences, inputs.context);
     } else {
-        order = detail_buttons::all();
+        for (DetailButton button : inputs.context.kidsMode ? detail_buttons::kidsModeOrder() : detail_buttons::all())
+            if (button == DetailButton::restart || detail_buttons::isOffered(button, inputs.context))
+                order.append(button);
     }
     for (DetailButton button : order) {
-        // Restart is never hidden nor filtered.
-        if (button != DetailButton::restart
-            && (!detail_buttons::isOffered(button, inputs.context) || hidden.contains(detail_buttons::name(button))))
-            continue;
         if (std::optional<DetailRowEntry> e = optionalEntry(button, item, inputs, l10n))
             out.append(*e);
     }
@@ -374,7 +534,18 @@ Rows *makeRows(QObject *parent)
                      Rows::Role{"litColor", [](const DetailRowEntry &e) {
                                     return QVariant::fromValue(QStringLiteral("#%1").arg(e.litColor, 8, 16, QLatin1Char('0')));
                                 }},
-                     Rows::field("primary", &DetailRowEntry::primary)},
+                     Rows::field("primary", &DetailRowEntry::primary),
+                     Rows::field("longPress", &DetailRowEntry::longPress),
+                     Rows::field("ratingStyle", &DetailRowEntry::ratingStyle),
+                     Rows::field("rating", &DetailRowEntry::rating), Rows::field("like", &DetailRowEntry::like),
+                     Rows::Role{"ratingFill", [](const DetailRowEntry &e) {
+                                    return QVariant(detail_row::starFill(e.rating >= 0 ? std::optional<double>(e.rating)
+                                                                                       : std::nullopt));
+                                }},
+                     Rows::Role{"ratingText", [](const DetailRowEntry &e) {
+                                    return QVariant(detail_row::ratingNumberText(
+                                        e.rating >= 0 ? std::optional<double>(e.rating) : std::nullopt));
+                                }}},
                     parent);
 }
 
@@ -430,8 +601,11 @@ void DetailActionRowModel::setScreenModel(ItemDetailScreenModel *model)
             m_vmConnection = connect(m_viewModel, &ItemDetailViewModel::changed, this, &DetailActionRowModel::rebuild);
         rebuild();
     };
-    if (m_screen)
+    if (m_screen) {
         connect(m_screen, &ItemDetailScreenModel::viewModelChanged, this, follow);
+        // Another version has buttons of its own (its tracks, the lit version).
+        connect(m_screen, &ItemDetailScreenModel::mediaSourceIdChanged, this, &DetailActionRowModel::rebuild);
+    }
     follow();
     emit screenModelChanged();
 }
@@ -495,6 +669,13 @@ void DetailActionRowModel::rebuild()
         inputs.children = vm->collectionItems();
         inputs.tracks = vm->tracks().isEmpty() ? vm->playlistItems() : vm->tracks();
         inputs.seasons = vm->seasons();
+        inputs.features = vm->features();
+        if (m_screen && !m_screen->mediaSourceId().isEmpty())
+            inputs.mediaSourceId = m_screen->mediaSourceId();
+        if (m_screen)
+            inputs.playingStreams = m_screen->playingStreams(vm->item()->id());
+        if (preferences)
+            inputs.ratingStyle = enumName(preferences->get(UserPreferences::personalRatingStyle));
         inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, false, false);
         all = detail_row::entries(*vm->item(), inputs, preferences.get(), currentAppLocalizations());
         if (preferences)
@@ -517,6 +698,14 @@ void DetailActionRowModel::press(const QString &key)
         return;
     if (key == u"play" || key == u"restart" || key == u"shuffle") {
         m_screen->play(key);
+    } else if (key == u"audio" || key == u"subtitles") {
+        openStreamPicker(key == u"audio");
+    } else if (key == u"version") {
+        openVersionPicker();
+    } else if (key == u"personalRating") {
+        openRatingPicker();
+    } else if (key == u"trailer") {
+        playTrailer();
     } else if (key == u"watched") {
         runUserDataChange(vm->togglePlayed());
     } else if (key == u"favorite") {
@@ -526,6 +715,292 @@ void DetailActionRowModel::press(const QString &key)
         options.serverId = vm->item()->serverId();
         emit navigate(Destinations::item(vm->item()->seriesId().value_or(QString()), options));
     }
+}
+
+void DetailActionRowModel::longPress(const QString &key)
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item())
+        return;
+    for (const RecordListModel<DetailRowEntry> *rows : {m_firstRow, m_overflow}) {
+        for (const DetailRowEntry &e : rows->rows()) {
+            if (e.key == key && !e.longPress.isEmpty())
+                openAdvancedPlayback(e.longPress == u"advancedStartOver");
+        }
+    }
+}
+
+void DetailActionRowModel::openPicker(const QString &name, const QString &title, const QList<TrackOption> &rows,
+                                      int selected, std::function<void(int)> chosen)
+{
+    m_pickerName = name;
+    m_pickerChosen = std::move(chosen);
+    emit pickerRequested(name, title, trackOptionsToVariant(rows), selected);
+}
+
+void DetailActionRowModel::choose(const QString &picker, int row)
+{
+    if (picker != m_pickerName || !m_pickerChosen)
+        return;
+    const std::function<void(int)> chosen = std::exchange(m_pickerChosen, {});
+    m_pickerName.clear();
+    if (row >= 0)
+        chosen(row);
+}
+
+void DetailActionRowModel::openStreamPicker(bool audio)
+{
+    ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item())
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    std::optional<QString> source;
+    if (m_screen && !m_screen->mediaSourceId().isEmpty())
+        source = m_screen->mediaSourceId();
+    const std::optional<Json> mediaSource = selectedMediaSourceForItem(*vm->item(), source);
+    const std::vector<Json> streams =
+        audio && m_screen ? trackStreams(*vm->item(), source, m_screen->playingStreams(vm->item()->id()))
+                          : mediaStreamsForItem(*vm->item(), mediaSource ? &*mediaSource : nullptr);
+    const std::optional<qint64> current = audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex();
+    const StreamPicker picker = pickers::streamPicker(audio, Json(streams), current ? std::optional<int>(int(*current))
+                                                                                 : std::nullopt,
+                                                      false, l10n);
+    const QPointer<ItemDetailViewModel> target(vm);
+    openPicker(audio ? QStringLiteral("audio") : QStringLiteral("subtitles"),
+               audio ? text(l10n, "audioTrack") : text(l10n, "subtitleTrack"), picker.rows,
+               picker.preselected.value_or(-1), [picker, target](int row) {
+                   const StreamPickerChoice choice = pickers::choiceFor(picker, row);
+                   if (!target)
+                       return;
+                   if (choice.kind == StreamPickerChoice::Kind::audio)
+                       target->setSelectedAudioIndex(choice.serverIndex);
+                   else if (choice.kind == StreamPickerChoice::Kind::subtitle)
+                       target->setSelectedSubtitleIndex(choice.serverIndex);
+                   else if (choice.kind == StreamPickerChoice::Kind::subtitlesOff)
+                       target->setSelectedSubtitleIndex(-1);
+               });
+}
+
+void DetailActionRowModel::openVersionPicker()
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item() || !m_screen)
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    const Json sources = mediaSourcesOf(*vm->item());
+    QList<TrackOption> rows;
+    QStringList ids;
+    int selected = -1;
+    for (const Json &source : sources) {
+        if (!source.is_object())
+            continue;
+        TrackOption row;
+        const QString id = jsonread::str(source, "Id");
+        row.label = jsonread::str(source, "Name");
+        if (row.label.isEmpty())
+            row.label = id;
+        row.labelLineLimit = 2;
+        if (id == m_screen->mediaSourceId())
+            selected = int(rows.size());
+        rows.append(row);
+        ids.append(id);
+    }
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    const QPointer<ItemDetailViewModel> target(m_viewModel);
+    openPicker(QStringLiteral("version"), text(l10n, "selectVersion"), rows, selected, [ids, screen, target](int row) {
+        if (!screen || row >= ids.size() || ids.at(row) == screen->mediaSourceId())
+            return;
+        // Another version has tracks of its own.
+        if (target) {
+            target->setSelectedAudioIndex(std::nullopt);
+            target->setSelectedSubtitleIndex(std::nullopt);
+        }
+        screen->setMediaSourceId(ids.at(row));
+    });
+}
+
+void DetailActionRowModel::openRatingPicker()
+{
+    ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item())
+        return;
+    const AppLocalizations l10n = currentAppLocalizations();
+    QString style = QStringLiteral("thumbs");
+    if (vm->preferences())
+        style = enumName(vm->preferences()->get(UserPreferences::personalRatingStyle));
+    const std::optional<double> rating = vm->item()->personalRating();
+    const std::optional<bool> like = detail_row::displayLike(*vm->item());
+    // Each row's rating: a like, a dislike, a number, or none to clear.
+    struct Choice {
+        std::optional<bool> like;
+        std::optional<double> rating;
+    };
+    QList<TrackOption> rows;
+    QList<Choice> choices;
+    int selected = -1;
+    const auto add = [&](const QString &label, Choice choice, bool current) {
+        TrackOption row;
+        row.label = label;
+        row.labelLineLimit = 1;
+        if (current)
+            selected = int(rows.size());
+        rows.append(row);
+        choices.append(choice);
+    };
+    if (style == u"stars") {
+        for (int half = 1; half <= 10; ++half)
+            add(detail_row::personalRatingLabel(style, half, std::nullopt, l10n), {std::nullopt, double(half)},
+                rating && std::abs(*rating - half) < 0.5);
+    } else if (style == u"numeric") {
+        for (int n = 1; n <= 10; ++n)
+            add(text(l10n, "personalRatingOutOfTen", {QString::number(n)}), {std::nullopt, double(n)},
+                rating && std::abs(*rating - n) < 0.5);
+    } else {
+        add(text(l10n, "like"), {true, std::nullopt}, like == std::optional<bool>(true));
+        add(text(l10n, "dislike"), {false, std::nullopt}, like == std::optional<bool>(false));
+    }
+    if (rating || like)
+        add(text(l10n, "personalRatingClear"), {}, false);
+    const QPointer<ItemDetailViewModel> target(vm);
+    openPicker(QStringLiteral("personalRating"), text(l10n, "rate"), rows, selected, [choices, target](int row) {
+        if (!target || row >= choices.size())
+            return;
+        const Choice c = choices.at(row);
+        if (c.like)
+            runUserDataChange(target->setThumbRating(*c.like));
+        else if (c.rating)
+            runUserDataChange(target->setNumericRating(*c.rating));
+        else
+            runUserDataChange(target->clearRating());
+    });
+}
+
+void DetailActionRowModel::openAdvancedPlayback(bool startOver)
+{
+    const ItemDetailViewModel *vm = m_viewModel.data();
+    if (!vm || !vm->item() || !m_screen)
+        return;
+    if (!vm->preferences() || vm->preferences()->get(UserPreferences::kidsModeEnabled))
+        return;
+    // Resume as the menu was opened: at the saved position unless it starts over.
+    const bool resume = !startOver && positionMs(*vm->item()).value_or(0) > 0;
+    // Fixed English texts, like the menu's title.
+    static const QList<std::pair<const char *, int>> kOptions{
+        {"Transcode Stream: High Quality (1080p)", 4},
+        {"Transcode Stream: Medium Quality (720p)", 2},
+        {"Transcode Stream: Low Quality (480p)", 1},
+    };
+    QList<TrackOption> rows;
+    for (const auto &[label, mbps] : kOptions) {
+        TrackOption row;
+        row.label = QString::fromLatin1(label);
+        row.labelLineLimit = 1;
+        rows.append(row);
+    }
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    openPicker(QStringLiteral("advanced"), QStringLiteral("Advanced Playback"), rows, -1, [screen, resume](int row) {
+        if (screen && row < kOptions.size())
+            screen->playTranscoded(resume, kOptions.at(row).second);
+    });
+}
+
+QCoro::Task<void> DetailActionRowModel::playTrailer()
+{
+    if (m_trailerRunning || !m_viewModel || !m_viewModel->item() || !m_screen)
+        co_return;
+    m_trailerRunning = true;
+    const QPointer<DetailActionRowModel> self(this);
+    const QPointer<ItemDetailScreenModel> screen(m_screen);
+    const AggregatedItem item = *m_viewModel->item();
+    const QList<AggregatedItem> features = m_viewModel->features();
+    const std::shared_ptr<MediaServerClient> client = m_viewModel->client();
+    const std::shared_ptr<UserPreferences> preferences = m_viewModel->preferences();
+    const QString language = preferences ? preferences->get(UserPreferences::defaultAudioLanguage) : QString();
+
+    // The first trailer with an audio stream in the preferred language, else the first.
+    const auto preferred = [language](const QList<AggregatedItem> &trailers) -> std::optional<AggregatedItem> {
+        if (trailers.isEmpty())
+            return std::nullopt;
+        const QString normalized = normalizeLanguage(language.trimmed());
+        if (normalized.isEmpty())
+            return trailers.first();
+        const QString iso3 = toIso3Language(normalized);
+        for (const AggregatedItem &trailer : trailers) {
+            std::vector<Json> audio;
+            const auto collect = [&audio](const Json &streams) {
+                if (!streams.is_array())
+                    return;
+                for (const Json &stream : streams)
+                    if (stream.is_object() && jsonread::str(stream, "Type") == u"Audio")
+                        audio.push_back(stream);
+            };
+            if (const Json *streams = trailer.raw("MediaStreams"))
+                collect(*streams);
+            for (const Json &source : mediaSourcesOf(trailer))
+                if (const Json *streams = source.is_object() ? jsonread::find(source, "MediaStreams") : nullptr)
+                    collect(*streams);
+            for (const Json &stream : audio) {
+                const QString streamLanguage = jsonread::str(stream, "Language").trimmed();
+                if (!streamLanguage.isEmpty() && languageMatchesPreferred(streamLanguage, normalized, iso3))
+                    return trailer;
+            }
+        }
+        return trailers.first();
+    };
+
+    QList<AggregatedItem> local;
+    for (const AggregatedItem &feature : features)
+        if (isTrailerFeature(feature) && !feature.id().isEmpty())
+            local.append(feature);
+    std::optional<AggregatedItem> trailer = preferred(local);
+    if (!trailer && client) {
+        try {
+            const Json answer = co_await awaitWithTimeout(client->itemsApi().getLocalTrailers(item.id()),
+                                                          std::chrono::milliseconds(kTrailerLookupLimit));
+            QList<AggregatedItem> found;
+            const Json *items = answer.is_object() ? jsonread::find(answer, "Items") : &answer;
+            const Json list = items ? *items : Json();
+            if (list.is_array()) {
+                for (const Json &raw : list) {
+                    const QString id = jsonread::str(raw, "Id");
+                    if (!id.isEmpty())
+                        found.append(AggregatedItem(id, item.serverId(), raw));
+                }
+            }
+            trailer = preferred(found);
+        } catch (const std::exception &error) {
+            qCDebug(lcDetailPlayback) << "no local trailer, the lookup failed:" << error.what();
+        }
+    }
+    if (!self || !screen || !NavigationX::isMounted(screen->route())) {
+        if (self)
+            self->m_trailerRunning = false;
+        co_return;
+    }
+    m_trailerRunning = false;
+    if (trailer) {
+        screen->playAlone(*trailer);
+        co_return;
+    }
+    QString url;
+    const Json *remote = item.raw("RemoteTrailers");
+    if (remote && remote->is_array()) {
+        for (const Json &entry : *remote) {
+            url = jsonread::str(entry, "Url");
+            if (!url.isEmpty())
+                break;
+        }
+    }
+    if (url.isEmpty()) {
+        screen->tell(text(currentAppLocalizations(), "noPlayableTrailerFound"));
+        co_return;
+    }
+    if (preferences && opensTrailersExternally(url, *preferences)) {
+        const bool opened = co_await launchTrailerExternally(url);
+        if (opened || !self || !screen || !NavigationX::isMounted(screen->route()))
+            co_return;
+    }
+    emit navigate(Destinations::trailer(url));
 }
 
 void DetailActionRowModel::toggleExpanded()

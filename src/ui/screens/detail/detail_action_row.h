@@ -7,6 +7,7 @@
 // plain functions of the item and the preferences; the row's QML shows them.
 
 #include "data/models/aggregated_item.h"
+#include "ui/components/dialogs/track_option.h"
 #include "ui/screens/detail/detail_buttons.h"
 #include "util/models/record_list_model.h"
 
@@ -16,6 +17,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -25,9 +29,9 @@ class ItemDetailScreenModel;
 class ItemDetailViewModel;
 class UserPreferences;
 
-// One control of the row. `key` names what a press does: "play", "resume"
-// (the primary press), "restart", "shuffle", "watched", "favorite",
-// "goToSeries".
+// One control of the row. `key` names what a press does: "play" (the
+// primary press), "restart", "shuffle", "audio", "subtitles", "version",
+// "trailer", "watched", "favorite", "personalRating", "goToSeries".
 struct DetailRowEntry {
     QString key;
     QString label;
@@ -36,6 +40,15 @@ struct DetailRowEntry {
     quint32 litColor = 0;
     bool primary = false;
     bool overflow = false; // behind the more control
+    // What a long press opens: "" (nothing), "advanced" (the playback
+    // options) or "advancedStartOver" (the same, starting from the beginning).
+    QString longPress;
+    // The personal rating button draws the user's rating instead of an icon:
+    // its style ("thumbs", "stars", "numeric"), the rating (none: -1) and
+    // the like (-1 none, 0 dislike, 1 like).
+    QString ratingStyle;
+    double rating = -1;
+    int like = -1;
     bool operator==(const DetailRowEntry &) const = default;
 };
 
@@ -46,6 +59,13 @@ struct DetailRowInputs {
     QList<AggregatedItem> children;         // a collection's loaded items
     QList<AggregatedItem> tracks;           // an album's or playlist's
     QList<AggregatedItem> seasons;
+    QList<AggregatedItem> features;         // special features (trailers among them)
+    std::optional<QString> mediaSourceId;   // the version chosen on the page
+    // The streams the running playback resolved for the item, when it plays
+    // it: the audio button counts those.
+    std::optional<nlohmann::json> playingStreams;
+    // "thumbs", "stars" or "numeric".
+    QString ratingStyle = QStringLiteral("thumbs");
     DetailButtonContext context;
     quint32 accent = 0xFF00A4DC;
 };
@@ -92,6 +112,22 @@ struct DetailRowArrangement {
 
 namespace detail_row {
 
+// Photos, readable books and audio items start no other way than a plain
+// play: no playback options behind a long press.
+bool isVideoLike(const AggregatedItem &item);
+// The like shown for the item: its "Likes" when known, else a rating of at
+// least 6.5; none without either.
+std::optional<bool> displayLike(const AggregatedItem &item);
+// The personal rating button's label in a style: "Like", "Dislike", "Rate";
+// "★★★½" or "0 / 5"; "Rated".
+QString personalRatingLabel(const QString &style, std::optional<double> rating, std::optional<bool> like,
+                            const AppLocalizations &l10n);
+// The share of the star drawn filled for a rating of 0 to 10 (none: 0):
+// 0 and 1 at the ends, partial ratings between 35 % and 65 %.
+double starFill(std::optional<double> rating);
+// "7", "7.5"; "–" without a rating.
+QString ratingNumberText(std::optional<double> rating);
+
 // "42m", "1h 5m"; "0:00" without a position.
 QString formatResumePosition(std::optional<qint64> positionMs);
 // Every entry in order: the primary first, then the offered buttons.
@@ -129,6 +165,8 @@ class DetailActionRowModel : public QObject {
     Q_PROPERTY(bool expanded READ expanded NOTIFY rowChanged)
     Q_PROPERTY(QString moreLabel READ moreLabel NOTIFY rowChanged)
     Q_PROPERTY(QString moreIcon READ moreIcon NOTIFY rowChanged)
+    // Every button in one line that scrolls sideways (all buttons asked for).
+    Q_PROPERTY(bool scrollsSideways READ scrollsSideways NOTIFY rowChanged)
 
 public:
     explicit DetailActionRowModel(QObject *parent = nullptr);
@@ -150,9 +188,15 @@ public:
     bool expanded() const { return m_expanded; }
     QString moreLabel() const;
     QString moreIcon() const;
+    bool scrollsSideways() const { return m_metrics.maxVisiblePreference == -1 && !m_split.hasMore(); }
 
-    // Runs the press of an entry by its key.
+    // Runs the press of an entry by its key; a picker (tracks, versions, the
+    // rating) is asked for through pickerRequested.
     Q_INVOKABLE void press(const QString &key);
+    // Runs the long press of an entry: the playback options of a video item.
+    Q_INVOKABLE void longPress(const QString &key);
+    // The row of the picker last requested was chosen (none: cancelled).
+    Q_INVOKABLE void choose(const QString &picker, int row);
     Q_INVOKABLE void toggleExpanded();
     // control: "entry", "more" or "overflow"; key: "left", "right", "up",
     // "down". Answers {"kind", "index"} with the kinds of DetailRowTargetKind
@@ -167,8 +211,19 @@ signals:
     void rowChanged();
     // A press that opens another page.
     void navigate(const QString &location);
+    // A press that asks the viewer to choose: the picker's name, its title,
+    // its rows (TrackOption maps) and the row marked as current (-1: none).
+    void pickerRequested(const QString &picker, const QString &title, const QVariantList &options, int selected);
 
 private:
+    void openPicker(const QString &name, const QString &title, const QList<TrackOption> &rows, int selected,
+                    std::function<void(int)> chosen);
+    void openStreamPicker(bool audio);
+    void openVersionPicker();
+    void openRatingPicker();
+    void openAdvancedPlayback(bool startOver);
+    QCoro::Task<void> playTrailer();
+
     QPointer<ItemDetailScreenModel> m_screen;
     QPointer<ItemDetailViewModel> m_viewModel;
     QMetaObject::Connection m_vmConnection;
@@ -177,6 +232,10 @@ private:
     bool m_expanded = false;
     RecordListModel<DetailRowEntry> *m_firstRow;
     RecordListModel<DetailRowEntry> *m_overflow;
+    // The open picker: its name and what its chosen row does.
+    QString m_pickerName;
+    std::function<void(int)> m_pickerChosen;
+    bool m_trailerRunning = false;
 };
 
 } // namespace tarvo

@@ -131,13 +131,15 @@ QList<DetailButton> kidsModeOrder() { return {DetailButton::restart, DetailButto
 
 QList<DetailButton> visibleButtons(const UserPreferences &preferences, const DetailButtonContext &context)
 {
-    const QSet<QString> hidden = detailButtonLayout().hidden(preferences);
+    const QSet<QString> hidden = context.kidsMode ? QSet<QString>() : detailButtonLayout().hidden(preferences);
     const QList<DetailButton> order =
         context.kidsMode ? kidsModeOrder() : detailButtonLayout().ordered(preferences, all(), &name);
     QList<DetailButton> out;
-    for (DetailButton button : order)
-        if (isOffered(button, context) && !hidden.contains(name(button)))
+    for (DetailButton button : order) {
+        // Restart is never hidden: it stands wherever its condition holds.
+        if (button == DetailButton::restart || (isOffered(button, context) && !hidden.contains(name(button))))
             out.append(button);
+    }
     return out;
 }
 

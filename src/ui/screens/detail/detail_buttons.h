@@ -76,7 +76,7 @@ bool availableInSeerrOnly(DetailButton button);
 // The buttons, in their order, in kids mode.
 QList<DetailButton> kidsModeOrder();
 // The offered buttons not hidden for this form factor, in the user's order
-// (kids mode: its own order).
+// (kids mode: its own order). Restart is never hidden.
 QList<DetailButton> visibleButtons(const UserPreferences &preferences, const DetailButtonContext &context);
 
 } // namespace detail_buttons

@@ -28,6 +28,8 @@ struct DetailPlayRequest {
     DetailPlayMode mode = DetailPlayMode::play;
     // A fixed start position (a chapter): the item alone, from there.
     std::optional<qint64> startMs;
+    // The item by itself from its beginning, without pre-rolls (a trailer).
+    bool alone = false;
     // The file version chosen on the page.
     std::optional<QString> mediaSourceId;
     // The page's explicit track choices (server stream indexes; -1 turns

@@ -1,7 +1,9 @@
 #include "ui/screens/detail/detail_play_start.h"
 
 #include "data/catalogue/overview_text.h"
+#include "data/async/bounded_concurrency.h"
 #include "data/catalogue/season_queue.h"
+#include "data/models/series_track_preference.h"
 #include "data/text/error_description.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -17,6 +19,8 @@
 
 #include <QLoggingCategory>
 #include <QTimer>
+
+#include <qcorosignal.h>
 
 #include <algorithm>
 #include <random>
@@ -248,6 +252,49 @@ QCoro::Task<QList<AggregatedItem>> albumTracks(std::shared_ptr<MediaServerClient
     throw PlaybackStartupRecoveryAbortedException();
 }
 
+// The subtitle streams of the version chosen on the page, else the item's.
+std::vector<Json> subtitleStreamsOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+{
+    const Json *streams = item.raw("MediaStreams");
+    const Json *sources = item.raw("MediaSources");
+    if (mediaSourceId && sources && sources->is_array()) {
+        for (const Json &source : *sources) {
+            if (source.is_object() && jsonread::str(source, "Id") == *mediaSourceId) {
+                streams = jsonread::find(source, "MediaStreams");
+                break;
+            }
+        }
+    }
+    std::vector<Json> out;
+    if (streams && streams->is_array()) {
+        for (const Json &stream : *streams) {
+            if (stream.is_object() && jsonread::str(stream, "Type") == u"Subtitle")
+                out.push_back(stream);
+        }
+    }
+    return out;
+}
+
+// The subtitles a start asks for: the series' remembered choice comes
+// before the page's ("none" turns them off), else the page's choice, else
+// the manager's own default.
+std::optional<int> subtitleFor(const AggregatedItem &item, const DetailPlayRequest &request,
+                               const UserPreferences *preferences)
+{
+    const QString seriesId = item.seriesId().value_or(QString());
+    if (!seriesId.isEmpty() && preferences) {
+        const SeriesTrackPreference series =
+            SeriesTrackPreference::fromRawString(preferences->getSeriesSubtitlePreference(seriesId));
+        if (series.isNone())
+            return -1;
+        if (series.isNotEmpty()) {
+            if (const std::optional<int> index = matchSeriesTrackIndex(series, subtitleStreamsOf(item, request.mediaSourceId)))
+                return index;
+        }
+    }
+    return request.subtitleStreamIndex;
+}
+
 bool directAllowed(const DetailPlayRequest &request)
 {
     // The desktop never forces a transcode for Dolby Vision up front; a
@@ -256,6 +303,14 @@ bool directAllowed(const DetailPlayRequest &request)
 }
 
 std::optional<qint64> resumePosition(const AggregatedItem &item) { return detail_start::savedPositionMs(item); }
+
+// Completes when the page has left the stack (at once when it already has).
+QCoro::Task<void> pageClosed(QPointer<RoutePage> page)
+{
+    if (!page || page->isClosed())
+        co_return;
+    co_await qCoro(page.data(), &RoutePage::closed);
+}
 
 QCoro::Task<void> reloadPage(QPointer<ItemDetailViewModel> vm)
 {
@@ -277,6 +332,61 @@ bool isAudioStart(const AggregatedItem &item)
     if (audioTypes.contains(typeOf(item)))
         return true;
     return rawText(item, "MediaType") == u"Audio";
+}
+
+namespace {
+
+std::optional<QString> extensionOfPath(const QString &path)
+{
+    const QString file = path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot + 1 >= file.size())
+        return std::nullopt;
+    const QString extension = file.mid(dot + 1).toLower();
+    const bool plain = extension.size() <= 5
+                       && std::all_of(extension.cbegin(), extension.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    return plain ? std::optional<QString>(extension) : std::nullopt;
+}
+
+std::optional<QString> firstContainer(const QString &container)
+{
+    const QString first = container.section(QLatin1Char(','), 0, 0).trimmed().toLower();
+    return first.isEmpty() ? std::nullopt : std::optional<QString>(first);
+}
+
+} // namespace
+
+std::optional<QString> bookExtension(const AggregatedItem &item)
+{
+    if (const std::optional<QString> own = extensionOfPath(rawText(item, "Path")))
+        return own;
+    const Json *sources = item.raw("MediaSources");
+    const auto eachSource = [sources](const auto &read) -> std::optional<QString> {
+        if (!sources || !sources->is_array())
+            return std::nullopt;
+        for (const Json &source : *sources) {
+            if (!source.is_object())
+                continue;
+            if (const std::optional<QString> found = read(source))
+                return found;
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<QString> fromSource =
+            eachSource([](const Json &s) { return extensionOfPath(jsonread::str(s, "Path")); }))
+        return fromSource;
+    if (const std::optional<QString> container = firstContainer(rawText(item, "Container")))
+        return container;
+    return eachSource([](const Json &s) { return firstContainer(jsonread::str(s, "Container")); });
+}
+
+bool isReadableBookFormat(const QString &extension)
+{
+    static const QStringList readable{QStringLiteral("azw"), QStringLiteral("azw3"), QStringLiteral("cb7"),
+                                      QStringLiteral("cbr"), QStringLiteral("cbt"),  QStringLiteral("cbz"),
+                                      QStringLiteral("epub"), QStringLiteral("mobi"), QStringLiteral("pdf"),
+                                      QStringLiteral("zip")};
+    return readable.contains(extension.toLower());
 }
 
 QString playerRouteFor(const AggregatedItem &item)
@@ -383,19 +493,20 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
     const auto single = [&](AggregatedItem start) -> QCoro::Task<DetailStartPlan> {
         DetailStartPlan out;
         out.startPositionMs = request.startMs ? *request.startMs : (resume ? resumePosition(start).value_or(0) : 0);
-        out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
+        if (!request.alone)
+            out.prerolls = co_await prerollsFor(client, inputs.preferences, start, out.startPositionMs);
         ensureLaunchStillWanted(session);
         out.directAllowed = directAllowed(request);
         out.queue = {start};
         out.audioStreamIndex = request.audioStreamIndex;
-        out.subtitleStreamIndex = request.subtitleStreamIndex;
+        out.subtitleStreamIndex = subtitleFor(start, request, inputs.preferences.get());
         out.audioSelectionExplicit = request.audioStreamIndex.has_value();
         out.subtitleSelectionExplicit = request.subtitleStreamIndex.has_value();
         out.mediaSourceId = request.mediaSourceId;
         co_return out;
     };
 
-    if (request.startMs || type.isEmpty())
+    if (request.startMs || request.alone || type.isEmpty())
         co_return co_await single(item);
 
     if (request.mode == DetailPlayMode::shuffle) {
@@ -422,7 +533,8 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
     }
 
     if (type == u"Series") {
-        const QList<AggregatedItem> fetched = co_await episodesOf(client, item.id(), std::nullopt, serverId);
+        const QList<AggregatedItem> fetched =
+            co_await awaitWithTimeout(episodesOf(client, item.id(), std::nullopt, serverId), inputs.seriesEpisodesLimit);
         const QList<AggregatedItem> all = eligibleOf(fetched);
         if (all.isEmpty())
             nothingToPlay(inputs, l10n.noEpisodesLoaded());
@@ -519,7 +631,7 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         plan.prerolls = co_await prerollsFor(client, inputs.preferences, entry, plan.startPositionMs);
         ensureLaunchStillWanted(session);
         plan.audioStreamIndex = request.audioStreamIndex;
-        plan.subtitleStreamIndex = request.subtitleStreamIndex;
+        plan.subtitleStreamIndex = subtitleFor(item, request, inputs.preferences.get());
         plan.audioSelectionExplicit = request.audioStreamIndex.has_value();
         plan.subtitleSelectionExplicit = request.subtitleStreamIndex.has_value();
         plan.mediaSourceId = request.mediaSourceId;
@@ -688,17 +800,33 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
     const QPointer<RoutePage> context(page);
     if (!m_c.router || !m_c.manager || !m_c.launchTarget || !NavigationX::isMounted(page))
         co_return;
+    // Every start sets the cap, so a start without one clears an earlier
+    // start's.
+    std::optional<double> cap;
+    if (request.maxBitrateMbps)
+        cap = double(*request.maxBitrateMbps);
+    m_c.manager->setBitrateCap(cap);
     const QString type = typeOf(item);
+    // The photo viewer, a channel and the reader open on top; the start
+    // lasts until they closed.
     if (type == u"Photo") {
-        m_c.router->push(Destinations::photo(item.id()));
+        co_await pageClosed(m_c.router->push(Destinations::photo(item.id())));
         co_return;
     }
     if (Destinations::isLiveTvChannelType(type)) {
-        m_c.router->push(Destinations::liveTvChannel(item.id()));
+        co_await pageClosed(m_c.router->push(Destinations::liveTvChannel(item.id())));
         co_return;
     }
     if (type == u"Book" && rawText(item, "MediaType") != u"Audio") {
-        m_c.router->push(Destinations::book(item.id(), item.serverId()));
+        const std::optional<QString> format = detail_start::bookExtension(item);
+        if (format && !detail_start::isReadableBookFormat(*format)) {
+            if (m_c.showMessage && NavigationX::isMounted(context.data()))
+                m_c.showMessage(currentAppLocalizations().unsupportedBookFormat(*format));
+            co_return;
+        }
+        co_await pageClosed(m_c.router->push(Destinations::book(item.id(), item.serverId())));
+        if (context && NavigationX::isMounted(context.data()) && request.viewModel)
+            reloadPage(request.viewModel);
         co_return;
     }
     const QPointer<AppRouter> router = m_c.router;
@@ -711,49 +839,94 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         catchUp(context.data(), item, request);
 }
 
+namespace {
+
+// The start-up failure hook's answer: the viewer decides on a failed direct
+// start of a Dolby Vision stream while the page is shown; every other
+// failure is retried as a transcode.
+QCoro::Task<PlaybackStartupRecoveryDecision> decideStartupFailure(PlaybackStartupFailureContext failure,
+                                                                  QPointer<RoutePage> page,
+                                                                  std::shared_ptr<const UserPreferences> preferences,
+                                                                  std::function<QCoro::Task<bool>()> ask)
+{
+    const auto behavior = preferences ? preferences->get(PreferenceDeclarations::dolbyVisionProfile7DirectPlayBehavior)
+                                      : pref::DolbyVisionProfile7DirectPlayBehavior::auto_;
+    const bool prompt = detail_start::shouldPromptDolbyVisionStartupFailure(
+        failure, static_cast<DolbyVisionProfile7DirectPlayBehavior>(int(behavior)));
+    if (!prompt || !ask || !NavigationX::isMounted(page.data()))
+        co_return PlaybackStartupRecoveryDecision::retryWithTranscode;
+    qCInfo(lcDetailPlayback) << "asking whether the Dolby Vision start is retried as a transcode";
+    const bool retry = co_await ask();
+    co_return retry ? PlaybackStartupRecoveryDecision::retryWithTranscode
+                    : PlaybackStartupRecoveryDecision::abortPlayback;
+}
+
+// The start-up failure hook of one start: installed when its preparation
+// begins and kept until the start item is up (after any pre-rolls), the
+// playback ended, or the start failed. A newer start's hook is left alone.
+struct StartupHookGuard {
+    QPointer<PlaybackManager> manager;
+    QPointer<AppRouter> router;
+    PlaybackLaunchSessionPtr session;
+    std::shared_ptr<int> owner;
+    int mine = 0;
+    // The queue was handed over: a start that the viewer gives up later (a
+    // film after its pre-rolls) closes the player here.
+    bool handedOver = false;
+    QPointer<QObject> watcher;
+
+    void release()
+    {
+        if (manager && *owner == mine)
+            manager->hooks().startupFailure = {};
+        if (watcher)
+            watcher->deleteLater();
+        watcher = nullptr;
+    }
+
+    void closePlayerLater()
+    {
+        if (!router)
+            return;
+        const QPointer<AppRouter> r = router;
+        const PlaybackLaunchSessionPtr s = session;
+        QTimer::singleShot(0, r, [r, s] {
+            RoutePage *top = r ? r->currentPage() : nullptr;
+            if (!top || top->path() != u"/player/video" || (s && !s->isActive()))
+                return;
+            top->setPopGuard({});
+            r->pop();
+        });
+    }
+};
+
+} // namespace
+
 QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, AggregatedItem item,
                                                  DetailPlayRequest request, PlaybackLaunchSessionPtr session)
 {
     const std::shared_ptr<PlaybackManager> manager = m_c.manager;
     const std::shared_ptr<const UserPreferences> preferences = m_c.preferences;
     const std::function<QCoro::Task<bool>()> ask = m_c.askDolbyVisionRetry;
-    // The hook stays until the start item is up (after any pre-rolls); a
-    // newer start's hook is left alone.
-    const int mine = ++*m_hookOwner;
-    manager->hooks().startupFailure = [page, preferences, ask](PlaybackStartupFailureContext failure)
-        -> QCoro::Task<PlaybackStartupRecoveryDecision> {
-        const auto behavior = preferences ? preferences->get(PreferenceDeclarations::dolbyVisionProfile7DirectPlayBehavior)
-                                          : pref::DolbyVisionProfile7DirectPlayBehavior::auto_;
-        const bool prompt = detail_start::shouldPromptDolbyVisionStartupFailure(
-            failure, static_cast<DolbyVisionProfile7DirectPlayBehavior>(int(behavior)));
-        if (!prompt || !ask || !NavigationX::isMounted(page.data()))
-            co_return PlaybackStartupRecoveryDecision::retryWithTranscode;
-        const bool retry = co_await ask();
-        co_return retry ? PlaybackStartupRecoveryDecision::retryWithTranscode
-                        : PlaybackStartupRecoveryDecision::abortPlayback;
-    };
-    struct HookGuard {
-        QPointer<PlaybackManager> manager;
-        std::shared_ptr<int> owner;
-        int mine = 0;
-        QPointer<QObject> watcher;
-        void release()
-        {
-            if (manager && *owner == mine)
-                manager->hooks().startupFailure = {};
-            if (watcher)
-                watcher->deleteLater();
-            watcher = nullptr;
-        }
-    };
-    const auto guard = std::make_shared<HookGuard>();
+    const auto guard = std::make_shared<StartupHookGuard>();
     guard->manager = manager.get();
+    guard->router = m_c.router;
+    guard->session = session;
     guard->owner = m_hookOwner;
-    guard->mine = mine;
+    guard->mine = ++*m_hookOwner;
     guard->watcher = new QObject(manager.get());
+    manager->hooks().startupFailure = [page, preferences, ask](PlaybackStartupFailureContext failure) {
+        return decideStartupFailure(std::move(failure), page, preferences, ask);
+    };
     const auto release = [guard] { guard->release(); };
     QObject::connect(manager.get(), &PlaybackManager::bringupStateChanged, guard->watcher.data(),
                      [manager = manager.get(), guard](const PlaybackBringupState &state) {
+                         if (state.phase == PlaybackBringupPhase::failed
+                             && state.message == QLatin1String("startupRecoveryAborted") && guard->handedOver) {
+                             guard->closePlayerLater();
+                             guard->release();
+                             return;
+                         }
                          const std::optional<QueueEntry> current = manager->currentItem();
                          const bool up = state.phase == PlaybackBringupPhase::ready && current && !current->isPreroll();
                          if (up || state.phase == PlaybackBringupPhase::idle)
@@ -789,6 +962,7 @@ QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, Aggre
     }
     // The start item is up unless pre-rolls play first; then the watcher
     // removes the hook once it is.
+    guard->handedOver = true;
     const std::optional<QueueEntry> current = manager->currentItem();
     if (!current || !current->isPreroll())
         release();

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ struct DetailStartInputs {
     PlaybackLaunchSessionPtr session;                   // none: the audio route
     // Tells the viewer there is nothing to play ("No episodes loaded").
     std::function<void(const QString &)> nothingToPlay;
+    // How long a series start waits for the series' episodes.
+    std::chrono::milliseconds seriesEpisodesLimit{10'000};
 };
 
 namespace detail_start {
@@ -62,6 +65,14 @@ namespace detail_start {
 // "Audio", "MusicAlbum", "AudioBook", "MusicArtist", "AlbumArtist", or a
 // media type "Audio": these start first and open "/player/audio" after.
 bool isAudioStart(const AggregatedItem &item);
+// A book's format, lower-case and without the dot: from its file path, else
+// the path of a media source, else its container or a media source's; none
+// when nothing tells. (Display names are not read: their dots are rarely
+// extensions.)
+std::optional<QString> bookExtension(const AggregatedItem &item);
+// The formats the reader opens: azw, azw3, cb7, cbr, cbt, cbz, epub, mobi,
+// pdf and zip.
+bool isReadableBookFormat(const QString &extension);
 QString playerRouteFor(const AggregatedItem &item);
 // Where the primary press leads: the item and whether it resumes (a season
 // with loaded episodes plays one of them).

@@ -1,9 +1,11 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 
 #include "auth/services/socket_timer.h"
+#include "data/catalogue/overview_text.h"
 #include "data/services/background_service.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_x.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -172,6 +175,31 @@ void ItemDetailScreenModel::onViewModelChanged()
         m_themeMusicStarted = true;
         runDetached(m_services->themeMusic->playForItem(item.rawData()), "theme music");
     }
+    maybeTriggerAutoPlay();
+}
+
+void ItemDetailScreenModel::maybeTriggerAutoPlay()
+{
+    if (m_autoPlayTriggered || !m_route || !m_route->args().value(QStringLiteral("autoPlay")).toBool() || !m_viewModel
+        || !m_viewModel->item() || m_viewModel->isSeerrOnly())
+        return;
+    m_autoPlayTriggered = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_route || !NavigationX::isMounted(m_route.data()) || !m_viewModel || !m_viewModel->item())
+            return;
+        const AggregatedItem item = *m_viewModel->item();
+        // The same page without the flag: coming back to it plays nothing.
+        if (m_services && m_services->relocate) {
+            Destinations::ItemOptions options;
+            options.serverId = item.serverId();
+            options.seasonContext = m_viewModel->seasonContext().value_or(QString());
+            m_services->relocate(m_route.data(), Destinations::item(item.id(), options));
+        }
+        DetailPlayRequest request;
+        const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
+        request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
+        startPlayback(item, std::move(request));
+    });
 }
 
 void ItemDetailScreenModel::onRouteActiveChanged()
@@ -308,9 +336,38 @@ void ItemDetailScreenModel::play(const QString &mode)
     startPlayback(request);
 }
 
+void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
+{
+    DetailPlayRequest request;
+    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.forceTranscode = true;
+    request.maxBitrateMbps = maxBitrateMbps;
+    startPlayback(request);
+}
+
+void ItemDetailScreenModel::playAlone(AggregatedItem item)
+{
+    // Nothing of the page (its version, its tracks, its lists) shapes this start.
+    if (m_playInFlight || !m_services || !m_services->play)
+        return;
+    DetailPlayRequest request;
+    request.mode = DetailPlayMode::restart;
+    request.alone = true;
+    m_playInFlight = true;
+    runPlayback(std::move(item), std::move(request));
+}
+
+void ItemDetailScreenModel::tell(const QString &text) const
+{
+    if (m_services && m_services->showMessage)
+        m_services->showMessage(text);
+    else
+        qCInfo(lcDetailScreen) << text;
+}
+
 void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 {
-    if (m_playInFlight || !m_viewModel || !m_viewModel->item() || !m_services || !m_services->play)
+    if (!m_viewModel || !m_viewModel->item())
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     AggregatedItem item = *vm.item();
@@ -321,6 +378,14 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
         item = press.item;
         request.mode = press.resume ? DetailPlayMode::resume : DetailPlayMode::play;
     }
+    startPlayback(std::move(item), std::move(request));
+}
+
+void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest request)
+{
+    if (m_playInFlight || !m_viewModel || !m_services || !m_services->play)
+        return;
+    const ItemDetailViewModel &vm = *m_viewModel;
     if (!m_mediaSourceId.isEmpty())
         request.mediaSourceId = m_mediaSourceId;
     if (const std::optional<qint64> audio = vm.selectedAudioIndex())
@@ -396,6 +461,13 @@ QString ItemDetailScreenModel::seerrLabel() const
 {
     const QString label = m_services && m_services->seerrLabel ? m_services->seerrLabel() : QString();
     return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
+}
+
+std::optional<nlohmann::json> ItemDetailScreenModel::playingStreams(const QString &itemId) const
+{
+    if (!m_services || !m_services->playingStreams)
+        return std::nullopt;
+    return m_services->playingStreams(itemId);
 }
 
 } // namespace tarvo

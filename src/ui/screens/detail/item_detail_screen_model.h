@@ -34,6 +34,7 @@ class BackgroundService;
 class ItemDetailViewModel;
 class ServiceTimer;
 class ServiceTimerFactory;
+class StartupFallbackPrompt;
 class ThemeMusicService;
 struct ItemDetailRoute;
 
@@ -63,9 +64,18 @@ public:
     Play play;                                      // none: presses start nothing
     // Shows a short message at the bottom of the window; none: only logged.
     std::function<void(const QString &text)> showMessage;
+    // Gives the page on top a location that shows it again (an automatic
+    // start drops its flag); none: the location stays.
+    std::function<void(RoutePage *page, const QString &location)> relocate;
+    // The transcode question of a failed Dolby Vision start, provided to the
+    // engine beside these services; owned by them.
+    StartupFallbackPrompt *startupPrompt = nullptr;
     std::shared_ptr<ServiceTimerFactory> timers;    // none: the event loop's
     std::function<qint64()> clockMs;                // none: a monotonic clock
     std::function<QString()> seerrLabel;            // none: "Seerr"
+    // The streams the running playback resolved for an item, while it plays
+    // that item and they are fresh; none otherwise (or without a player).
+    std::function<std::optional<nlohmann::json>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
 };
 
@@ -117,6 +127,8 @@ public:
     QString mediaSourceId() const { return m_mediaSourceId; }
     void setMediaSourceId(const QString &id);
     QString seerrLabel() const;
+    // The running playback's streams of the item (see ItemDetailServices).
+    std::optional<nlohmann::json> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
 
     // Loads the page again (the Retry button).
@@ -132,6 +144,14 @@ public:
     // A press of a play button: "play" (the primary press), "resume",
     // "restart" or "shuffle". Ignored while a start of this page runs.
     Q_INVOKABLE void play(const QString &mode);
+    // The playback options: the page's item as a server transcode capped at
+    // `maxBitrateMbps`, at its saved position or from the beginning.
+    void playTranscoded(bool resume, int maxBitrateMbps);
+    // Plays another item of the page by itself from its beginning (a
+    // trailer); ignored like play while a start of this page runs.
+    void playAlone(AggregatedItem item);
+    // A short message at the bottom of the window.
+    void tell(const QString &text) const;
     // Whether a start of this page runs (from the press until the player
     // closed again).
     bool isPlaying() const { return m_playInFlight; }
@@ -154,6 +174,10 @@ private:
     void setBackdropUrl(const QString &url);
     std::optional<AggregatedItem> findItem(const QString &itemId) const;
     void startPlayback(DetailPlayRequest request);
+    void startPlayback(AggregatedItem item, DetailPlayRequest request);
+    // A page opened with "autoPlay=true" starts once, as soon as its item
+    // is loaded.
+    void maybeTriggerAutoPlay();
     QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
     qint64 nowMs() const;
 
@@ -170,6 +194,7 @@ private:
     bool m_redirectTaken = false;
     bool m_wasActive = false;
     bool m_playInFlight = false;
+    bool m_autoPlayTriggered = false;
     QString m_mediaSourceId;
     DetailBackGuard m_backGuard;
 };

@@ -16,7 +16,10 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/card_marquee.h ui/screens/detail/card_marquee.cpp
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
   ui/screens/detail/detail_play_start.h ui/screens/detail/detail_play_start.cpp
+  ui/screens/detail/startup_fallback_prompt.h ui/screens/detail/startup_fallback_prompt.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
+  ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
+  ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -28,6 +31,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/DetailHeaderSection.qml
   ui/screens/detail/DetailBackdrop.qml
   ui/screens/detail/DetailActionRow.qml
+  ui/screens/detail/DetailActionButton.qml
+  ui/screens/detail/PersonalRatingIcon.qml
+  ui/screens/detail/HorizontalActionRow.qml
   ui/screens/detail/DetailStatePage.qml
+  ui/screens/detail/StartupFallbackDialog.qml
   ui/screens/detail/ItemListScreen.qml
 )

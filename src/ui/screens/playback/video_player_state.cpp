@@ -500,7 +500,8 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
     if (state.phase != PlaybackBringupPhase::failed)
         return;
     const QString message = state.message.trimmed();
-    if (message.isEmpty())
+    // A start the viewer gave up on ends without a message.
+    if (message.isEmpty() || message == QLatin1String("startupRecoveryAborted"))
         return;
     if (message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved")) {
         showThrottledPlaybackError(PlayerTexts::streamLost());

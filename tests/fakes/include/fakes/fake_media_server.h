@@ -41,7 +41,8 @@ struct FakePlaybackReport {
 // data/demo_library.json: public information, sign-in by name and Quick
 // Connect, users, views, items with paging, single items, seasons and episodes,
 // resume, next up, latest, images, playback information, streams and playback
-// reports. Route templates are spelt as in the servers' API descriptions.
+// reports (the positions reported become the items' user data, as a server
+// keeps them). Route templates are spelt as in the servers' API descriptions.
 // Faults, latency and extra routes go through http().
 class FakeMediaServer : public QObject {
     Q_OBJECT
@@ -78,7 +79,8 @@ public:
     // The signed-in user a request's token belongs to, or empty; for routes
     // added from outside (administration, plugins).
     QString userForRequest(const FakeRequest &request) const;
-    // Adds items to the library, or replaces those with the same "Id".
+    // Adds items to the library, or replaces those with the same "Id"; an
+    // item's "UserData" then replaces every user's stored user data of it.
     void putItems(const nlohmann::json &items);
     bool removeItem(const QString &id);
     // The item as stored, or null.

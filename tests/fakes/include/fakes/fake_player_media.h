@@ -35,6 +35,9 @@ struct FakePlayerMedia {
     QStringList downloads;
     // Items with a download whose stream is not listed yet: reads left.
     QMap<QString, int> pendingStreams;
+    // Items whose direct play ("Static=true") answers bytes no player can
+    // decode, as a stream the device cannot show; a transcode plays.
+    QSet<QString> undecodableDirectPlay;
 };
 
 } // namespace tarvo::test

@@ -1,0 +1,181 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// One row of a track list, 56 high: the number, on playlist rows a thumbnail
+// with its played mark or progress, the title and the subtitle. Select taps
+// the row on release; held 500 ms (or the context-menu key, a long press, a
+// right click) it asks for the row's actions. Up runs upAction when given;
+// on a reorderable row Left and Right move the entry. The key rules live in
+// TrackTileLogic; the texts come from the list's model.
+FocusScope {
+    id: root
+    property string number
+    property string title
+    property string subtitle
+    // Playlist rows: the thumbnail (an empty url shows the placeholder).
+    property bool showThumbnail: false
+    property string thumbnailUrl
+    property bool thumbnailFitsInside: false
+    property bool played: false
+    property real playedPercentage: 0
+    // 1-based place in the list; odd places get a faint ground.
+    property int position: 1
+    property int index: 0
+    property int count: 0
+    property bool reorderable: false
+    property var upAction: null
+    property var focusAction: null
+    property var tapAction: null
+    property var moveUpAction: null
+    property var moveDownAction: null
+    signal actionsRequested()
+
+    readonly property bool active: fstate.isFocused || fstate.isHovered
+
+    activeFocusOnTab: true
+    implicitHeight: 56
+    height: 56
+
+    function keepVisible() {
+        Qt.callLater(() => { if (root && root.visible) FocusScroll.ensureVisible(root, 0.5, 180) })
+    }
+
+    FocusStateMixin { id: fstate }
+    TrackTileLogic {
+        id: logic
+        hasUp: typeof root.upAction === "function"
+        hasMoveUp: typeof root.moveUpAction === "function"
+        hasMoveDown: typeof root.moveDownAction === "function"
+        reorderable: root.reorderable
+        index: root.index
+        count: root.count
+        onUp: root.upAction()
+        onMoveUp: i => root.moveUpAction(i)
+        onMoveDown: i => root.moveDownAction(i)
+        onKeepVisible: root.keepVisible()
+        onActivated: if (typeof root.tapAction === "function") root.tapAction()
+        onActionsRequested: root.actionsRequested()
+    }
+
+    onActiveFocusChanged: {
+        fstate.setFocused(activeFocus)
+        if (!activeFocus)
+            return
+        keepVisible()
+        if (typeof focusAction === "function")
+            focusAction()
+    }
+    Keys.onPressed: event => { event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, false)) }
+    Keys.onReleased: event => { event.accepted = logic.handleKey(event.key, DpadKeys.phaseOf(event, true)) }
+
+    Rectangle {
+        objectName: "trackTileGround"
+        anchors.fill: parent
+        radius: 8
+        color: root.active ? Theme.withOpacity(fstate.focusColor, 0.14)
+                           : root.position % 2 === 1 ? Theme.withOpacity("white", 0.04) : "transparent"
+        border.width: root.active ? FocusTheme.focusBorderWidth : 0
+        border.color: Theme.withOpacity(fstate.focusColor, 0.85)
+        Behavior on color { ColorAnimation { duration: 120 } }
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.rightMargin: 4
+        Text {
+            width: 40
+            height: parent.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            text: root.number
+            font.pixelSize: Theme.text.bodyMedium.size || 14
+            color: Theme.withOpacity("white", root.active ? 1 : 0.5)
+        }
+        Item {
+            visible: root.showThumbnail
+            width: visible ? 72 + 12 : 0
+            height: parent.height
+            Rectangle {
+                id: thumb
+                anchors.verticalCenter: parent.verticalCenter
+                width: 72
+                height: 40
+                radius: 6
+                clip: true
+                color: Theme.withOpacity("white", 0.06)
+                border.width: 1
+                border.color: Theme.withOpacity("white", 0.12)
+                ArtworkImage {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    active: root.showThumbnail
+                    source: root.thumbnailUrl
+                    authorization: true
+                    cornerRadius: 5
+                    fillMode: root.thumbnailFitsInside ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    errorView: Item {
+                        SfSymbol { anchors.centerIn: parent; icon: "movie"; size: 16; color: Theme.withOpacity("white", 0.4) }
+                    }
+                }
+                Rectangle {
+                    visible: root.played
+                    anchors { top: parent.top; right: parent.right; margins: 3 }
+                    width: 14; height: 14; radius: 7
+                    color: Theme.colors.accent
+                    SfSymbol { anchors.centerIn: parent; icon: "check"; size: 10; color: "white" }
+                }
+                Rectangle {
+                    visible: !root.played && root.playedPercentage > 0
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 3
+                    color: Theme.withOpacity("black", 0.4)
+                    Rectangle {
+                        width: parent.width * Math.min(1, root.playedPercentage / 100)
+                        height: parent.height
+                        color: Theme.colors.accent
+                    }
+                }
+            }
+        }
+        Column {
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Text {
+                width: parent.width
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+                text: root.title
+                font.pixelSize: Theme.text.bodyLarge.size || 16
+                font.weight: root.active ? Font.DemiBold : Font.Medium
+                color: "white"
+            }
+            Text {
+                width: parent.width
+                visible: root.subtitle.length > 0
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+                text: root.subtitle
+                font.pixelSize: Theme.text.bodySmall.size || 12
+                color: Theme.withOpacity("white", root.active ? 0.82 : 0.6)
+            }
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: fstate.setHovered(hovered)
+    }
+    TapHandler {
+        onTapped: if (typeof root.tapAction === "function") root.tapAction()
+        onLongPressed: logic.pointerLongPress()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: root.actionsRequested()
+    }
+}

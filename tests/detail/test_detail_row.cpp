@@ -1,0 +1,357 @@
+// The detail action row beyond its split: which track, version, trailer and
+// rating buttons an item offers and what a long press opens; the rating
+// button's label and icon; the sideways-scrolling row's metrics; and the
+// row's pickers and presses over a page's view model against the loopback
+// fake server.
+
+#include "detail_fixture.h"
+
+#include "l10n/app_localizations.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/detail/action_row_scroll.h"
+#include "ui/screens/detail/detail_action_row.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+json audioStream(int index, const char *language)
+{
+    return {{"Type", "Audio"}, {"Index", index}, {"Language", language}, {"DisplayTitle", language}};
+}
+
+// A film with two versions, the first with two audio streams and a subtitle.
+json filmWithVersions(const QString &id)
+{
+    const json streams = json::array({{{"Type", "Video"}, {"Index", 0}}, audioStream(1, "eng"), audioStream(2, "deu"),
+                                      {{"Type", "Subtitle"}, {"Index", 3}, {"Language", "eng"}, {"DisplayTitle", "English"}}});
+    return {{"Id", id.toStdString()},
+            {"Name", "Versions"},
+            {"Type", "Movie"},
+            {"MediaType", "Video"},
+            {"RunTimeTicks", 60 * 600'000'000LL},
+            {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}},
+            {"MediaStreams", streams},
+            {"MediaSources", json::array({{{"Id", "src-a"}, {"Name", "Theatrical"}, {"MediaStreams", streams}},
+                                          {{"Id", "src-b"}, {"Name", "Director's Cut"},
+                                           {"MediaStreams", json::array({audioStream(1, "eng")})}}})}};
+}
+
+QByteArray dumped(const json &raw) { return QByteArray::fromStdString(raw.dump()); }
+
+QString keysOf(const QList<DetailRowEntry> &entries)
+{
+    QStringList out;
+    for (const DetailRowEntry &e : entries)
+        out << e.key + (e.longPress.isEmpty() ? QString() : u'+' + e.longPress) + (e.lit ? QStringLiteral("*") : QString());
+    return out.join(u',');
+}
+
+} // namespace
+
+class DetailRowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buttons_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("mediaSourceId");
+        QTest::addColumn<bool>("trailerFeature");
+        QTest::addColumn<QString>("keys");
+        const QByteArray versions = dumped(filmWithVersions(QStringLiteral("f")));
+        QTest::newRow("film with versions, tracks and a subtitle")
+            << versions << ""  << false << "play+advanced,audio,subtitles,version,watched,favorite,personalRating";
+        // The chosen version lights the button; its one audio stream drops Audio.
+        QTest::newRow("the second version chosen")
+            << versions << "src-b" << false << "play+advanced,version*,watched,favorite,personalRating";
+        QTest::newRow("film in progress with one stream and a trailer link")
+            << dumped({{"Type", "Movie"}, {"MediaType", "Video"}, {"UserData", {{"PlaybackPositionTicks", 6'000'000'000LL}}},
+                       {"MediaStreams", json::array({audioStream(1, "eng")})},
+                       {"RemoteTrailers", json::array({{{"Url", "https://x.test/t"}}})}})
+            << "" << false << "play+advanced,restart+advancedStartOver,trailer,watched,favorite,personalRating";
+        QTest::newRow("episode with a trailer among its features")
+            << dumped({{"Type", "Episode"}, {"MediaType", "Video"}}) << "" << true
+            << "play+advanced,trailer,watched,favorite,personalRating";
+        QTest::newRow("series always offers the trailer")
+            << dumped({{"Type", "Series"}}) << "" << false
+            << "play+advanced,restart+advancedStartOver,trailer,watched,favorite,personalRating";
+        // No playback options behind a photo, a book or a song; a photo is not rated.
+        QTest::newRow("photo") << dumped({{"Type", "Photo"}}) << "" << false << "play,watched,favorite";
+        QTest::newRow("book in progress")
+            << dumped({{"Type", "Book"}, {"MediaType", "Book"}, {"UserData", {{"PlaybackPositionTicks", 600'000'000}}}}) << ""
+            << false << "play,restart,watched,favorite,personalRating";
+        QTest::newRow("song with two versions")
+            << dumped({{"Type", "Audio"}, {"MediaType", "Audio"}, {"MediaSources", json::array({{{"Id", "a"}}, {{"Id", "b"}}})}}) << ""
+            << false << "play,version,watched,favorite,personalRating";
+    }
+    void buttons()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, mediaSourceId);
+        QFETCH(bool, trailerFeature);
+        QFETCH(QString, keys);
+        DetailRowInputs inputs;
+        inputs.context.kidsMode = false;
+        if (!mediaSourceId.isEmpty())
+            inputs.mediaSourceId = mediaSourceId;
+        if (trailerFeature)
+            inputs.features = {detailItem({{"Type", "Video"}, {"ExtraType", "Trailer"}}, QStringLiteral("t1"))};
+        const QList<DetailRowEntry> entries =
+            detail_row::entries(detailItem(json::parse(raw.toStdString())), inputs, nullptr, currentAppLocalizations());
+        QCOMPARE(keysOf(entries), keys);
+    }
+
+    void personalRating_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<double>("rating"); // -1: none
+        QTest::addColumn<int>("likes");     // -1: none
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("thumbs, 6.4 without a like dislikes") << "thumbs" << 6.4 << -1 << "Dislike" << "thumb_down" << true;
+        QTest::newRow("thumbs, a like wins over the number") << "thumbs" << 3.0 << 1 << "Like" << "thumb_up" << true;
+        QTest::newRow("thumbs, nothing yet") << "thumbs" << -1.0 << -1 << "Rate" << "thumb_up_outlined" << false;
+        QTest::newRow("stars, 7 is three and a half") << "stars" << 7.0 << -1 << "★★★½" << "star_outline" << true;
+        QTest::newRow("stars, 6.4 is three") << "stars" << 6.4 << -1 << "★★★" << "star_outline" << true;
+        QTest::newRow("stars, 0") << "stars" << 0.0 << -1 << "0 / 5" << "star_outline" << true;
+        QTest::newRow("numeric rated") << "numeric" << 8.0 << -1 << "Rated" << "numbers" << true;
+        QTest::newRow("numeric none") << "numeric" << -1.0 << -1 << "Rate" << "numbers" << false;
+    }
+    void personalRating()
+    {
+        QFETCH(QString, style);
+        QFETCH(double, rating);
+        QFETCH(int, likes);
+        QFETCH(QString, label);
+        QFETCH(QString, icon);
+        QFETCH(bool, lit);
+        json data = {{"Played", false}};
+        if (rating >= 0)
+            data["Rating"] = rating;
+        if (likes >= 0)
+            data["Likes"] = likes == 1;
+        DetailRowInputs inputs;
+        inputs.context.kidsMode = false;
+        inputs.ratingStyle = style;
+        const QList<DetailRowEntry> entries = detail_row::entries(detailItem({{"Type", "Movie"}, {"UserData", data}}),
+                                                                  inputs, nullptr, currentAppLocalizations());
+        const auto it = std::find_if(entries.cbegin(), entries.cend(),
+                                     [](const DetailRowEntry &e) { return e.key == u"personalRating"; });
+        QVERIFY(it != entries.cend());
+        QCOMPARE(it->label, label);
+        QCOMPARE(it->icon, icon);
+        QCOMPARE(it->lit, lit);
+        QCOMPARE(it->ratingStyle, style);
+    }
+
+    void ratingIcon()
+    {
+        // Partial ratings show between 35 % and 65 % of the star.
+        QCOMPARE(detail_row::starFill(8), 0.59);
+        QCOMPARE(detail_row::starFill(1), 0.38);
+        QCOMPARE(detail_row::starFill(10), 1.0);
+        QCOMPARE(detail_row::starFill(std::nullopt), 0.0);
+        QCOMPARE(detail_row::starFill(12), 1.0);
+        QCOMPARE(detail_row::ratingNumberText(7), QStringLiteral("7"));
+        QCOMPARE(detail_row::ratingNumberText(7.5), QStringLiteral("7.5"));
+        QCOMPARE(detail_row::ratingNumberText(std::nullopt), QStringLiteral("–"));
+    }
+
+    void sidewaysRow()
+    {
+        namespace r = action_row_scroll;
+        // Ten buttons of 108 with 8 between in 600 px: five show, the pill is
+        // 600 wide, a chevron moves three.
+        QCOMPARE(r::visibleCount(600, 8, 108, 10), 5);
+        QCOMPARE(r::rowWidth(5, 108, 8), 600.0);
+        QCOMPARE(r::chevronStep(5), 3);
+        QCOMPARE(r::chevronStep(4), 2);
+        QCOMPARE(r::chevronStep(2), 1);
+        // All fit: as wide as the buttons; never fewer than one.
+        QCOMPARE(r::visibleCount(1920, 8, 108, 4), 4);
+        QCOMPARE(r::rowWidth(4, 108, 8), 4 * 108 + 3 * 8 + 28.0);
+        QCOMPARE(r::visibleCount(50, 8, 108, 4), 1);
+        const double extent = 10 * 108 + 9 * 8 - 572; // content less the view
+        // The sixth becomes the last shown; the first brings the row back to 0.
+        QCOMPARE(r::scrollToIndex(5, 0, 108, 8, 5, extent), std::optional<double>(116));
+        QCOMPARE(r::scrollToIndex(0, 116, 108, 8, 5, extent), std::optional<double>(0));
+        // 1 px outside the view moves nothing.
+        QCOMPARE(r::scrollToIndex(1, 117, 108, 8, 5, extent), std::nullopt);
+        QCOMPARE(r::scrollToIndex(9, 0, 108, 8, 5, extent), std::optional<double>(extent));
+        // Chevron presses land on a button's start and stop at the ends.
+        QCOMPARE(r::scrollByButtons(0, 3, 108, 8, extent), 348.0);
+        QCOMPARE(r::scrollByButtons(348, 3, 108, 8, extent), extent);
+        QCOMPARE(r::scrollByButtons(100, -3, 108, 8, extent), 0.0);
+        QCOMPARE(r::scrollByButtons(0, 1, 108, 8, 1000), 116.0);
+    }
+
+    // The row over a page: the pickers ask the viewer and write the choice,
+    // the long press offers the transcodes, the trailer plays the local one.
+    void pickersAndPresses()
+    {
+        DetailRig rig;
+        const QString filmId = QStringLiteral("f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0");
+        rig.server.putItems(json::array({filmWithVersions(filmId)}));
+        QList<std::pair<AggregatedItem, DetailPlayRequest>> played;
+        QStringList told;
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
+        services.play = [&played](RoutePage *, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
+            played.append({item, request});
+            co_return;
+        };
+        services.showMessage = [&told](const QString &text) { told << text; };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), filmId}};
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        DetailActionRowModel row;
+        row.setScreenModel(&screen);
+        ItemDetailViewModel *vm = screen.viewModel();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->item() && row.firstRow()->count() > 3, 10000);
+        QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
+
+        // Audio: the second stream chosen is the page's audio choice.
+        row.press(QStringLiteral("audio"));
+        QCOMPARE(pickers.count(), 1);
+        QCOMPARE(pickers.last().at(2).toList().size(), 2);
+        row.choose(QStringLiteral("audio"), 1);
+        QCOMPARE(vm->selectedAudioIndex(), std::optional<qint64>(2));
+        // A stale or cancelled answer changes nothing.
+        row.choose(QStringLiteral("audio"), 0);
+        QCOMPARE(vm->selectedAudioIndex(), std::optional<qint64>(2));
+
+        // Subtitles: Off is the first row.
+        row.press(QStringLiteral("subtitles"));
+        row.choose(QStringLiteral("subtitles"), 0);
+        QCOMPARE(vm->selectedSubtitleIndex(), std::optional<qint64>(-1));
+
+        // Another version: the page's choice, the track choices cleared.
+        row.press(QStringLiteral("version"));
+        QCOMPARE(pickers.last().at(2).toList().value(1).toMap().value("label").toString(),
+                 QStringLiteral("Director's Cut"));
+        row.choose(QStringLiteral("version"), 1);
+        QCOMPARE(screen.mediaSourceId(), QStringLiteral("src-b"));
+        QCOMPARE(vm->selectedAudioIndex(), std::nullopt);
+        // Its one audio stream takes Audio away; Version lights.
+        QStringList keys;
+        for (const DetailRowEntry &e : row.firstRow()->rows())
+            keys << e.key + (e.lit ? QStringLiteral("*") : QString());
+        QVERIFY2(!keys.contains(QStringLiteral("audio")) && keys.contains(QStringLiteral("version*")), qPrintable(keys.join(',')));
+
+        // The playback options behind the long press: a capped transcode of
+        // the chosen version from the beginning.
+        row.longPress(QStringLiteral("play"));
+        QCOMPARE(pickers.last().at(1).toString(), QStringLiteral("Advanced Playback"));
+        QCOMPARE(pickers.last().at(2).toList().size(), 3);
+        row.choose(QStringLiteral("advanced"), 2);
+        QTRY_COMPARE(played.size(), 1);
+        QVERIFY(played.last().second.forceTranscode);
+        QCOMPARE(played.last().second.maxBitrateMbps, std::optional<int>(1));
+        QCOMPARE(played.last().second.mode, DetailPlayMode::restart);
+        QCOMPARE(played.last().second.mediaSourceId, std::optional<QString>(QStringLiteral("src-b")));
+
+        // Thumbs: Like sends the like.
+        row.press(QStringLiteral("personalRating"));
+        QCOMPARE(pickers.last().at(0).toString(), QStringLiteral("personalRating"));
+        row.choose(QStringLiteral("personalRating"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->item()->personalRatingLikes(), std::optional<bool>(true), 10000);
+
+        // No trailer anywhere: the page says so.
+        row.press(QStringLiteral("trailer"));
+        QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
+    }
+
+    // While the player plays the page's film with freshly resolved streams,
+    // Audio counts and lists those; once they are outdated, the film's own.
+    void tracksOfTheRunningPlayback()
+    {
+        DetailRig rig;
+        const QString filmId = QStringLiteral("f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2");
+        rig.server.putItems(json::array({{{"Id", filmId.toStdString()}, {"Type", "Movie"}, {"MediaType", "Video"},
+                                          {"MediaStreams", json::array({audioStream(1, "eng")})}}}));
+        bool fresh = true;
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
+        services.playingStreams = [&](const QString &itemId) -> std::optional<json> {
+            if (!fresh || itemId != filmId)
+                return std::nullopt;
+            return json::array({audioStream(1, "eng"), audioStream(2, "fra"), {{"Type", "Subtitle"}, {"Index", 3}}});
+        };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), filmId}};
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        DetailActionRowModel row;
+        row.setScreenModel(&screen);
+        const auto hasAudio = [&row] {
+            const QList<DetailRowEntry> &rows = row.firstRow()->rows();
+            return std::any_of(rows.cbegin(), rows.cend(), [](const DetailRowEntry &e) { return e.key == u"audio"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && hasAudio(), 10000);
+        QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
+        row.press(QStringLiteral("audio"));
+        QCOMPARE(pickers.last().at(2).toList().size(), 2);
+        fresh = false;
+        row.rebuild();
+        QVERIFY(!hasAudio());
+    }
+
+    // The trailer: a local one from the server plays by itself; else the
+    // first link with an address opens the trailer route.
+    void trailer()
+    {
+        DetailRig rig;
+        const QString filmId = QStringLiteral("f1f1f1f1f1f1f1f1f1f1f1f1f1f1f1f1");
+        json film = filmWithVersions(filmId);
+        film["RemoteTrailers"] = json::array({{{"Name", "no address"}}, {{"Url", "https://www.youtube.com/watch?v=abc"}}});
+        rig.server.putItems(json::array({film}));
+        rig.server.detail().localTrailers[filmId] = json::array(
+            {{{"Id", "t-en"}, {"Type", "Trailer"}, {"MediaStreams", json::array({audioStream(1, "eng")})}},
+             {{"Id", "t-de"}, {"Type", "Trailer"}, {"MediaStreams", json::array({audioStream(1, "DE")})}}});
+        awaitTask(rig.preferences->set(UserPreferences::defaultAudioLanguage, QStringLiteral("de-DE")));
+        QList<std::pair<AggregatedItem, DetailPlayRequest>> played;
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
+        services.play = [&played](RoutePage *, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
+            played.append({item, request});
+            co_return;
+        };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), filmId}};
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        DetailActionRowModel row;
+        row.setScreenModel(&screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && row.firstRow()->count() > 3, 10000);
+        QSignalSpy navigated(&row, &DetailActionRowModel::navigate);
+
+        row.press(QStringLiteral("trailer"));
+        QTRY_COMPARE_WITH_TIMEOUT(played.size(), 1, 10000);
+        QCOMPARE(played.last().first.id(), QStringLiteral("t-de"));
+        QVERIFY(played.last().second.alone);
+        QCOMPARE(navigated.count(), 0);
+
+        rig.server.detail().localTrailers.clear();
+        row.press(QStringLiteral("trailer"));
+        QTRY_COMPARE_WITH_TIMEOUT(navigated.count(), 1, 10000);
+        QVERIFY(navigated.last().at(0).toString().startsWith(QStringLiteral("/player/trailer?url=")));
+        QCOMPARE(played.size(), 1);
+    }
+};
+
+TARVO_TEST_MAIN(DetailRowTest)
+#include "test_detail_row.moc"

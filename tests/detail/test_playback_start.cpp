@@ -1,0 +1,113 @@
+// The start path's own choices and waits: the series' remembered subtitles
+// before the page's choice, the series' episode list waited for at most its
+// limit, and the transcode question of a failed Dolby Vision start, which
+// answers once, with false for a question that was replaced, dismissed or
+// outlived its prompt.
+
+#include "detail_fixture.h"
+
+#include "data/async/bounded_concurrency.h"
+#include "ui/screens/detail/detail_play_start.h"
+#include "data/models/series_track_preference.h"
+#include "ui/screens/detail/startup_fallback_prompt.h"
+
+#include "test_registry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+class DetailPlaybackStartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seriesSubtitlesComeFirst_data()
+    {
+        QTest::addColumn<QString>("series");  // the remembered language; "none", or empty for nothing
+        QTest::addColumn<int>("page");        // the page's choice; -2: none
+        QTest::addColumn<int>("subtitles");   // what the start asks for; -2: none
+        QTest::newRow("series none beats the page") << "none" << 3 << -1;
+        QTest::newRow("series language picks its stream") << "fre" << 3 << 4;
+        QTest::newRow("no match keeps the page's") << "ger" << 3 << 3;
+        QTest::newRow("nothing remembered keeps the page's") << "" << 3 << 3;
+        QTest::newRow("nothing at all leaves the default") << "" << -2 << -2;
+    }
+    void seriesSubtitlesComeFirst()
+    {
+        QFETCH(QString, series);
+        QFETCH(int, page);
+        QFETCH(int, subtitles);
+        DetailRig rig;
+        if (!series.isEmpty()) {
+            const SeriesTrackPreference remembered =
+                series == u"none" ? SeriesTrackPreference::none() : SeriesTrackPreference(series, QString());
+            awaitTask(rig.preferences->setSeriesSubtitlePreference(QStringLiteral("show"), remembered.toRawString()));
+        }
+        const json streams = json::array({{{"Index", 1}, {"Type", "Audio"}, {"Language", "eng"}},
+                                          {{"Index", 3}, {"Type", "Subtitle"}, {"Language", "eng"}},
+                                          {{"Index", 4}, {"Type", "Subtitle"}, {"Language", "fre"}}});
+        const AggregatedItem episode = detailItem({{"Type", "Episode"}, {"MediaType", "Video"}, {"SeriesId", "show"},
+                                                   {"MediaStreams", streams}},
+                                                  QStringLiteral("ep"));
+        DetailPlayRequest request;
+        if (page != -2)
+            request.subtitleStreamIndex = page;
+        DetailStartInputs inputs;
+        inputs.client = rig.client;
+        inputs.preferences = rig.preferences;
+        const DetailStartPlan plan = awaitTask(detail_start::buildPlan(episode, request, inputs));
+        QCOMPARE(plan.subtitleStreamIndex.value_or(-2), subtitles);
+        QCOMPARE(plan.subtitleSelectionExplicit, page != -2);
+    }
+
+    void seriesEpisodesHaveALimit()
+    {
+        DetailRig rig;
+        rig.server.putItems(json::array({{{"Id", "ser"}, {"Type", "Series"}, {"Name", "Series"}}}));
+        const std::shared_ptr<FakeHold> hold = rig.server.http().hold("GET", QStringLiteral("/Shows/ser/Episodes"));
+        DetailStartInputs inputs;
+        inputs.client = rig.client;
+        inputs.preferences = rig.preferences;
+        inputs.seriesEpisodesLimit = std::chrono::milliseconds(200);
+        const AggregatedItem series = detailItem({{"Type", "Series"}}, QStringLiteral("ser"));
+        QVERIFY_THROWS_EXCEPTION(OperationTimeout, awaitTask(detail_start::buildPlan(series, {}, inputs)));
+        QCOMPARE(hold->arrived(), 1);
+        hold->releaseAll();
+    }
+
+    void promptAnswersOnce()
+    {
+        StartupFallbackPrompt prompt(nullptr);
+        QSignalSpy opened(&prompt, &StartupFallbackPrompt::openChanged);
+        std::optional<bool> first;
+        std::optional<bool> second;
+        const auto run = [](StartupFallbackPrompt &p, std::optional<bool> &out) -> QCoro::Task<void> {
+            out = co_await p.ask();
+        };
+        QCoro::Task<void> a = run(prompt, first);
+        QVERIFY(prompt.isOpen());
+        // A newer question takes the older one's place: the older gives up.
+        QCoro::Task<void> b = run(prompt, second);
+        QTRY_COMPARE(first, std::optional<bool>(false));
+        QVERIFY(prompt.isOpen());
+        prompt.answer(true);
+        QTRY_COMPARE(second, std::optional<bool>(true));
+        QVERIFY(!prompt.isOpen());
+        // An answer with no question open changes nothing.
+        prompt.answer(false);
+        QCOMPARE(second, std::optional<bool>(true));
+
+        // A prompt that goes away answers its open question with false.
+        std::optional<bool> orphan;
+        auto gone = std::make_unique<StartupFallbackPrompt>(nullptr);
+        QCoro::Task<void> c = run(*gone, orphan);
+        gone.reset();
+        QTRY_COMPARE(orphan, std::optional<bool>(false));
+    }
+};
+
+TARVO_TEST_MAIN(DetailPlaybackStartTest)
+#include "test_playback_start.moc"
