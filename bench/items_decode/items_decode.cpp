@@ -16,6 +16,7 @@
 
 #include <server_core/http_client.h>
 #include <server_core/answer_json.h>
+#include <server_core/json_release.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -646,6 +647,7 @@ struct OursBench {
     std::unique_ptr<Run> run;
     std::vector<double> ms;
     std::vector<double> decodeMs;
+    std::vector<double> letGoMs; // letting go of a timed run's records and answer, on this thread
     Facts facts;
     std::optional<QString> error;
     int bodyReferenceDrift = 0; // references to the body the decoder took and did not give back (or gave back twice)
@@ -753,9 +755,16 @@ void keepRun(OursBench &b)
         }
         b.facts = b.run->facts;
     }
+    const bool timed = b.next >= 0 && !b.error;
     ++b.next;
-    // Records and the decoded answer are freed here, outside the timed region.
+    // Records and the decoded answer are freed outside the timed region: the
+    // trees the decoder built on a worker are freed in the background, and
+    // the next decode waits until they are.
+    const Clock::time_point letGo = Clock::now();
     b.run.reset();
+    if (timed)
+        b.letGoMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - letGo).count());
+    tarvo::waitForBackgroundReleases();
 }
 
 void finishBench(OursBench &b)
@@ -817,6 +826,7 @@ bool report(const char *what, const OursBench &b)
     }
     std::printf("%s: median %.1f ms  [%s]\n", what, median(b.ms), qPrintable(timesText(b.ms)));
     std::printf("  of which decoding: median %.1f ms (records and field reads: the rest)\n", median(b.decodeMs));
+    std::printf("  letting go of the records and the answer afterwards: median %.1f ms on this thread\n", median(b.letGoMs));
     std::printf("  read: %s\n", b.facts.text().c_str());
     return true;
 }

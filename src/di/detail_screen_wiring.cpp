@@ -96,6 +96,17 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         const std::shared_ptr<DetailPlaybackStarter> running = *starter;
         co_await running->play(page, std::move(item), std::move(request));
     };
+    services->playingStreams = [r](const QString &itemId) -> std::optional<nlohmann::json> {
+        const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
+        if (!manager || itemId.isEmpty() || manager->streamsOutdatedFor(itemId))
+            return std::nullopt;
+        const std::optional<QueueEntry> current = manager->currentItem();
+        const std::optional<StreamResolutionResult> &resolution = manager->currentResolution();
+        if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
+            || resolution->mediaStreams.empty())
+            return std::nullopt;
+        return resolution->mediaStreams;
+    };
     services->seerrLabel = [r] {
         const std::shared_ptr<SeerrPreferences> preferences = r->maybeGet<SeerrPreferences>();
         return preferences ? preferences->labelOrDefault() : QString();

@@ -2,11 +2,14 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/parental_filter.h"
+#include "data/repositories/companion_plugin_items.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/services/background_service.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "di/modules/playback_module.h"
+#include "di/modules/repository_module.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
@@ -39,8 +42,19 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         c.preferences = r->maybeGet<UserPreferences>();
         const std::shared_ptr<UserDataSync> userData = r->maybeGet<UserDataSync>();
         c.userData = userData.get();
-        if (client == active)
+        if (client == active) {
             c.mdbList = r->maybeGet<MdbListRepository>();
+            // The companion plugin of the signed-in server keeps the user's own ratings.
+            if (const std::shared_ptr<PluginSyncService> plugin = r->maybeGet<PluginSyncService>()) {
+                const std::weak_ptr<PluginSyncService> weak = plugin;
+                c.myRatingsOffered = [weak] {
+                    const auto service = weak.lock();
+                    return service && service->pluginAvailable();
+                };
+                const auto items = std::make_shared<CompanionPluginItems>(client, registration_detail::sessionCertificatePin(*r));
+                c.myRatings = [items] { return items->myUserRatings(); };
+            }
+        }
         const std::shared_ptr<UserPreferences> preferences = c.preferences;
         c.parentalFilter = [preferences] {
             return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();

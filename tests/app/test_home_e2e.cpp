@@ -7,9 +7,12 @@
 // row's start reaches a bar on the left only; on the desktop layout a row's
 // arrows move it along for the mouse. A card opens its item, and
 // coming back puts focus (TV) and the list (TV, desktop) where they were. A
-// film's card, focused a moment, plays its preview in place (TV, desktop). A
+// film's card, focused a moment, plays its preview in place, filling the card
+// (TV, desktop). A
 // library change on the server's socket reloads the progress rows; a failed
-// section leaves the other rows and the focus; offline keeps the rows.
+// section leaves the other rows and the focus; a new home view model shows
+// the rows kept from the last load while the sections reload; offline keeps
+// the rows.
 // TARVO_E2E_LAYOUT picks the layout (tv by default); TARVO_E2E_SHOTS a folder
 // for screenshots of each state.
 
@@ -20,6 +23,7 @@
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/viewmodels/home_view_model.h"
 #include "di/app_state_providers.h"
+#include "di/modules/app_module.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/navigation/app_router.h"
@@ -39,14 +43,18 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -115,6 +123,54 @@ class HomeEndToEndTest : public QObject {
         QTest::qWaitFor([this] { return settled(); }, 3000);
         QTest::qWait(300); // lets artwork already fetched reach the screen
         m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
+    }
+    // The share of pixels on a line across `item`, `from` its top as a part
+    // of its height, that are not black: the preview's picture fills the card,
+    // so lines near its top and bottom cross the picture, not bars.
+    double litShare(QQuickItem *item, double from)
+    {
+        const QImage frame = m_window->grabWindow();
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const double scale = frame.width() / double(m_window->width());
+        const int y = int((box.top() + box.height() * from) * scale);
+        int lit = 0;
+        int all = 0;
+        for (int x = int((box.left() + box.width() * 0.1) * scale); x < int((box.right() - box.width() * 0.1) * scale); ++x) {
+            const QColor pixel = frame.pixelColor(x, y);
+            lit += std::max({pixel.red(), pixel.green(), pixel.blue()}) > 40 ? 1 : 0;
+            ++all;
+        }
+        return all > 0 ? double(lit) / all : 0;
+    }
+    // A round avatar leaves its image's corner to what lies around it: the
+    // pixel just inside the corner matches the one just outside. Empty when
+    // it does, else what was found.
+    QString avatarCornerFault(const QString &name)
+    {
+        QQuickItem *avatar = findVisibleNamedItem(m_window->contentItem(), name);
+        if (!avatar || avatar->property("status").toInt() != 1 /* Image.Ready */)
+            return QStringLiteral("no avatar image shown");
+        const QImage frame = m_window->grabWindow();
+        const double scale = frame.width() / double(m_window->width());
+        const QPointF corner = avatar->mapToScene(QPointF(0, 0)) * scale;
+        const QPoint in(int(corner.x()) + 1, int(corner.y()) + 1);
+        const QPoint around(int(corner.x()) - 2, int(corner.y()) - 2);
+        if (!frame.rect().contains(in) || !frame.rect().contains(around))
+            return QStringLiteral("avatar out of sight");
+        const QColor inside = frame.pixelColor(in);
+        const QColor outside = frame.pixelColor(around);
+        const int apart = std::max({qAbs(inside.red() - outside.red()), qAbs(inside.green() - outside.green()),
+                                    qAbs(inside.blue() - outside.blue())});
+        return apart <= 24 ? QString() : QStringLiteral("corner %1, around it %2").arg(inside.name(), outside.name());
+    }
+    QStringList rowIds()
+    {
+        QStringList ids;
+        if (HomeScreenModel *m = model()) {
+            for (const HomeRowEntry &entry : m->rows()->entries())
+                ids << entry.id;
+        }
+        return ids;
     }
     QString activeRowId()
     {
@@ -262,8 +318,10 @@ private slots:
         QVERIFY(title);
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
         if (!tv()) {
-            // Nothing is focused for the user off the TV layout.
+            // Nothing is focused for the user off the TV layout, and the
+            // list stands at its top, the media bar in view.
             QCOMPARE(m->activeRow(), -1);
+            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(QString::number(scrollOffset())));
             shot(QStringLiteral("loaded"));
         }
         // The first row that could take focus when home opened has it; off the
@@ -319,6 +377,10 @@ private slots:
         QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
         QTest::qWait(200); // the bar's arrival check runs a few frames: focus must stay there
         QVERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        // The bar with focus shows the avatar (the TV one slides in).
+        if (!chrome()->sidebarFocused())
+            QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("toolbarAvatar")).isEmpty(),
+                                      qPrintable(avatarCornerFault(QStringLiteral("toolbarAvatar"))), 10000);
         if (phone())
             return; // the bottom bar hands focus back by its own keys
         // Down from the top bar enters the content at the media bar.
@@ -353,6 +415,42 @@ private slots:
         QCOMPARE(focusedIndex(), 0);
         key(Qt::Key_Left);
         QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
+        // The sidebar, open while it has focus, shows the avatar.
+        QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("sidebarAvatar")).isEmpty(),
+                                  qPrintable(avatarCornerFault(QStringLiteral("sidebarAvatar"))), 10000);
+        // Right goes back to the row it came from, the list where it stood:
+        // from the first row and from a lower one.
+        const auto rightReturns = [this, m]() -> bool {
+            const int row = m->activeRow();
+            if (!QTest::qWaitFor([this] { return settled(); }, 5000))
+                return false;
+            const double offset = scrollOffset();
+            key(Qt::Key_Right);
+            if (!QTest::qWaitFor([this] { return rowFocused() && !chrome()->sidebarFocused(); }, 5000)) {
+                qWarning() << "focus stayed on" << focusedName();
+                return false;
+            }
+            QTest::qWaitFor([this] { return settled(); }, 5000);
+            if (m->activeRow() != row || qAbs(scrollOffset() - offset) > 1.5) {
+                qWarning() << "back on row" << m->activeRow() << "at" << scrollOffset() << "from row" << row << "at" << offset;
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(rightReturns());
+        QCOMPARE(m->activeRow(), 0);
+        const int lower = std::min(3, m->rows()->count() - 1);
+        while (m->activeRow() < lower) {
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY2(m->activeRow() > from, qPrintable(focusedName() + QStringLiteral(" row %1 index %2").arg(m->activeRow()).arg(focusedIndex())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 5000);
+        QCOMPARE(focusedIndex(), 0);
+        key(Qt::Key_Left);
+        QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
+        QVERIFY(rightReturns());
         chrome()->requestPosition(NavigationChrome::Top);
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) == nullptr);
         QVERIFY(focusRows());
@@ -545,7 +643,10 @@ private slots:
         QTRY_COMPARE(focusedIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(m->previewReady(), 20000);
         QVERIFY2(m->previewKey().contains(film.itemId), qPrintable(m->previewKey()));
-        QVERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview")));
+        QQuickItem *preview = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview"));
+        QVERIFY(preview);
+        // The wide clip covers the tall card, cut at its sides, with no bars above or below.
+        QTRY_VERIFY_WITH_TIMEOUT(litShare(preview, 0.1) > 0.8 && litShare(preview, 0.9) > 0.8, 10000);
         QString playId;
         for (const FakeRequest &request : m_server->http().requests()) {
             if (request.path.endsWith(film.itemId + QStringLiteral("/stream"))) {
@@ -569,6 +670,38 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(stopped(), 5000);
         awaitTask(prefs->set(UserPreferences::episodePreviewEnabled, false));
+    }
+
+    // The user's services made anew, as a sign-in makes them: the new home
+    // view model shows the rows kept from the last load at once, while the
+    // sections are still being asked for.
+    void cachedRowsWhileSectionsReload()
+    {
+        const QStringList before = rowIds();
+        QQuickItem *oldScreen = screen();
+        std::shared_ptr<FakeHold> latest = m_server->http().hold("GET", QStringLiteral("/Items/Latest$"), 1);
+        std::shared_ptr<FakeHold> resume = m_server->http().hold("GET", QStringLiteral("/Items/Resume$"), 1);
+        resetUserScopedSingletons(m_app->registry());
+        router().go(QStringLiteral("/?bootstrap=1"));
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen() != oldScreen && model() && router().path() == QLatin1String("/home"),
+                                 20000);
+        HomeScreenModel *m = model();
+        QTRY_VERIFY_WITH_TIMEOUT(latest->arrived() == 1 && m->rows()->count() > 0, 20000);
+        QVERIFY(m->loading());
+        QVERIFY(!m->showSkeleton());
+        // The kept rows, drawn with their cards, beside placeholders of the
+        // sections the kept file did not hold (the progress row joins when
+        // its section answers).
+        int kept = 0;
+        for (const HomeRowEntry &entry : m->rows()->entries()) {
+            QVERIFY2(before.contains(entry.id) || entry.kind == HomeRowKind::loading, qPrintable(entry.id));
+            kept += before.contains(entry.id) && !entry.cards.isEmpty() ? 1 : 0;
+        }
+        QVERIFY(kept > 0);
+        shot(QStringLiteral("cached"));
+        latest->releaseAll();
+        resume->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!m->loading() && rowIds() == before, 30000);
     }
 
     // The server goes away: home says so and keeps its rows; back, it reloads.

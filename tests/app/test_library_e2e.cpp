@@ -7,10 +7,13 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "di/app_state_providers.h"
+#include "platform/load_metrics.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+#include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
@@ -210,6 +213,8 @@ private slots:
         QVERIFY(films);
         QCOMPARE(films->libraryName(), QStringLiteral("Movies"));
         QVERIFY(films->loadedCount() > 0);
+        const QString pageMetric = QStringLiteral("library-page ms=");
+        QVERIFY(!TarvoLoadMetrics::samples().filter(pageMetric).isEmpty());
         QQuickItem *title = named(QStringLiteral("libraryTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Movies"));
@@ -513,10 +518,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("collectionPlaceholderText")), 10000);
         QCOMPARE(named(QStringLiteral("collectionPlaceholderText"))->property("text").toString(),
                  QStringLiteral("Collection items will appear here"));
+        // A library the server does not know: the error with the server's sentence, not an empty grid.
+        router().go(QStringLiteral("/library/nowhere"));
+        QTRY_VERIFY_WITH_TIMEOUT(grid() && grid()->state() == LibraryBrowseState::error, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryErrorText")), 5000);
+        QCOMPARE(named(QStringLiteral("libraryErrorText"))->property("text").toString(), QStringLiteral("Item not found"));
+        QVERIFY(!named(QStringLiteral("libraryEmpty")));
         // A genre link without its id is the route's error page, not a grid.
         router().go(QStringLiteral("/genre/Drama"));
         QTRY_VERIFY_WITH_TIMEOUT(!grid(), 10000);
         QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("libraryBrowseScreen")));
+    }
+
+    // With the companion plugin on the server the grid can follow the user's own ratings.
+    void myRatingOrderFromThePlugin()
+    {
+        LibraryBrowseViewModel *films = open(QStringLiteral("/library/") + kFilms);
+        QVERIFY(films);
+        QVERIFY(!films->sortOptions().contains(pref::LibrarySortBy::myRating));
+        const AggregatedItemList shown = films->loadedItems();
+        QVERIFY(shown.size() >= 3);
+        m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}};
+        m_server->contentPlugin().myRatings = {
+            {"Items", json::array({json{{"ItemId", shown[0].id().toStdString()}, {"Rating", 4}},
+                                   json{{"ItemId", shown[2].id().toStdString()}, {"Rating", 9}},
+                                   json{{"ItemId", shown[1].id().toStdString()}, {"Rating", 6.5}}})}};
+        ServiceRegistry &registry = m_app->registry();
+        QCOMPARE(awaitTask(registry.get<PluginSyncService>()->refreshAvailability(registry.get<MediaServerClient>())),
+                 PluginSyncService::Availability::available);
+        QVERIFY(films->sortOptions().contains(pref::LibrarySortBy::myRating));
+        awaitTask(films->setSortBy(pref::LibrarySortBy::myRating));
+        QTRY_COMPARE_WITH_TIMEOUT(films->loadedCount(), 3, 10000);
+        const bool ascending = films->sortDirectionValue() == int(pref::SortDirection::ascending);
+        const QStringList byRating{shown[0].id(), shown[1].id(), shown[2].id()}; // 4, 6.5, 9
+        QStringList order;
+        for (const AggregatedItem &item : films->loadedItems())
+            ascending ? order.append(item.id()) : order.prepend(item.id());
+        QCOMPARE(order, byRating);
+        awaitTask(films->setSortBy(pref::LibrarySortBy::name));
     }
 };
 

@@ -6,11 +6,13 @@
 #include "ui/components/chrome/left_sidebar_state.h"
 #include "ui/components/chrome/top_toolbar_state.h"
 #include "ui/components/chrome/overlay_sheets.h"
+#include "util/focus/focus_traversal.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include "quick_items.h"
 #include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
@@ -133,6 +135,43 @@ private slots:
         QTRY_COMPARE(window->activeFocusItem(), focus);
     }
 
+    // On TV the toolbar slides away as the page scrolls; asked for focus
+    // while out of sight it takes it at once and comes back, and lets it go
+    // and slides away again, without a binding loop.
+    void scrolledAwayToolbarTakesFocus()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->requestActivate();
+        auto *layout = m_root->property("layout").value<QQuickItem *>();
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_home"))));
+        auto *toolbar = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("TopToolbarScope"));
+        QQuickItem *bar = toolbar->parentItem(); // the frame's slot that slides
+        auto *content = layout->property("contentItem").value<QQuickItem *>();
+        QVERIFY(bar && content && !content->childItems().isEmpty());
+        QQuickItem *page = content->childItems().constFirst();
+        const auto scrollTo = [&](double y) {
+            page->setProperty("contentY", y);
+            QMetaObject::invokeMethod(layout, "reportScroll", Q_ARG(QVariant, QVariant::fromValue<QObject *>(page)));
+        };
+        QQuickItem *first = FocusTraversal::firstFocusable(content);
+        QVERIFY(first);
+        first->forceActiveFocus();
+        scrollTo(toolbar->height() + 200);
+        QTRY_COMPARE(bar->y(), -toolbar->height());
+        QVERIFY(chrome().focusNavbar());
+        QTRY_VERIFY(home->hasActiveFocus());
+        QTRY_COMPARE(bar->y(), 0.0);
+        toolbar->property("navState").value<TopToolbarState *>()->restoreFocusBelowToolbar();
+        QTRY_VERIFY(!chrome().toolbarFocused());
+        QTRY_COMPARE(bar->y(), -toolbar->height());
+        scrollTo(0);
+        QTRY_COMPARE(bar->y(), 0.0);
+        QVERIFY(!chrome().toolbarFocused());
+    }
+
     void sidebarOpensOnFocusAfterTheGate()
     {
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("left"), QStringLiteral("dock"));
@@ -151,6 +190,15 @@ private slots:
         state->exitToContent();
         QVERIFY(!state->expanded());
         QTRY_VERIFY(!chrome().sidebarFocused());
+        // Focus that leaves the bar before its deferred checks ran stays where it went.
+        QVERIFY(chrome().focusNavbar());
+        QVERIFY(home->hasActiveFocus());
+        state->exitToContent();
+        QQuickItem *outside = window->activeFocusItem();
+        QVERIFY(outside && !chrome().isInsideChrome(outside));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!chrome().sidebarFocused());
+        QCOMPARE(window->activeFocusItem(), outside);
     }
 
     void accountMenuAndExitSheetOpen()

@@ -244,6 +244,11 @@ private slots:
         row.choose(QStringLiteral("version"), 1);
         QCOMPARE(screen.mediaSourceId(), QStringLiteral("src-b"));
         QCOMPARE(vm->selectedAudioIndex(), std::nullopt);
+        // Its one audio stream takes Audio away; Version lights.
+        QStringList keys;
+        for (const DetailRowEntry &e : row.firstRow()->rows())
+            keys << e.key + (e.lit ? QStringLiteral("*") : QString());
+        QVERIFY2(!keys.contains(QStringLiteral("audio")) && keys.contains(QStringLiteral("version*")), qPrintable(keys.join(',')));
 
         // The playback options behind the long press: a capped transcode of
         // the chosen version from the beginning.
@@ -266,6 +271,42 @@ private slots:
         // No trailer anywhere: the page says so.
         row.press(QStringLiteral("trailer"));
         QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
+    }
+
+    // While the player plays the page's film with freshly resolved streams,
+    // Audio counts and lists those; once they are outdated, the film's own.
+    void tracksOfTheRunningPlayback()
+    {
+        DetailRig rig;
+        const QString filmId = QStringLiteral("f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2");
+        rig.server.putItems(json::array({{{"Id", filmId.toStdString()}, {"Type", "Movie"}, {"MediaType", "Video"},
+                                          {"MediaStreams", json::array({audioStream(1, "eng")})}}}));
+        bool fresh = true;
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
+        services.playingStreams = [&](const QString &itemId) -> std::optional<json> {
+            if (!fresh || itemId != filmId)
+                return std::nullopt;
+            return json::array({audioStream(1, "eng"), audioStream(2, "fra"), {{"Type", "Subtitle"}, {"Index", 3}}});
+        };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), filmId}};
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        DetailActionRowModel row;
+        row.setScreenModel(&screen);
+        const auto hasAudio = [&row] {
+            const QList<DetailRowEntry> &rows = row.firstRow()->rows();
+            return std::any_of(rows.cbegin(), rows.cend(), [](const DetailRowEntry &e) { return e.key == u"audio"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && hasAudio(), 10000);
+        QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
+        row.press(QStringLiteral("audio"));
+        QCOMPARE(pickers.last().at(2).toList().size(), 2);
+        fresh = false;
+        row.rebuild();
+        QVERIFY(!hasAudio());
     }
 
     // The trailer: a local one from the server plays by itself; else the

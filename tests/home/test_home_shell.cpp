@@ -59,6 +59,7 @@ class TestHomeShell : public QObject {
     bool m_audio = false;
     bool m_mayPlay = true;
     QStringList m_stopped;
+    QStringList m_lines;
 
 private slots:
     void init()
@@ -73,7 +74,9 @@ private slots:
         m_audio = false;
         m_mayPlay = true;
         m_stopped.clear();
+        m_lines.clear();
         HomePreview::Collaborators c;
+        c.log = [this](const QString &line) { m_lines << line; };
         c.timers = m_clock;
         c.makePlayer = [this] { return std::make_unique<FakePlayer>(m_player); };
         c.clientFor = [this](const QString &) { return m_client; };
@@ -201,6 +204,11 @@ private slots:
         QCOMPARE(m_player->volume, 0); // preview audio off: muted
         QVERIFY(m_player->looping);
         QVERIFY(m_player->opened.front().contains(QStringLiteral("ApiKey=secret-token")));
+        // Its log line names the stream without the token.
+        const QStringList started = m_lines.filter(QStringLiteral("Home preview: item a"));
+        QCOMPARE(started.size(), 1);
+        QVERIFY2(!started.front().contains(QStringLiteral("secret-token")), qPrintable(started.front()));
+        QVERIFY2(started.front().contains(QStringLiteral("/Videos/a/stream")), qPrintable(started.front()));
         // Turning audio on while it plays raises the volume at once.
         m_audio = true;
         m_preview->audioPreferenceChanged();

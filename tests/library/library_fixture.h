@@ -59,6 +59,7 @@ struct LibraryRig : SignedInFakeServer {
     UserDataSync userData;
     std::shared_ptr<const ParentalFilter> parental = ParentalFilter::empty();
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> myRatings;
+    std::function<bool()> myRatingsOffered;
 
     explicit LibraryRig(FakeFlavour flavour = FakeFlavour::jellyfin)
         : SignedInFakeServer(flavour)
@@ -73,6 +74,7 @@ struct LibraryRig : SignedInFakeServer {
         c.userData = &userData;
         c.parentalFilter = [this] { return parental; };
         c.myRatings = myRatings;
+        c.myRatingsOffered = myRatingsOffered;
         return std::make_unique<LibraryBrowseViewModel>(std::move(c), std::move(route));
     }
 

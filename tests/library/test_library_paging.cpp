@@ -5,6 +5,8 @@
 
 #include "library_fixture.h"
 
+#include "platform/load_metrics.h"
+
 #include "test_registry.h"
 
 #include <QSignalSpy>
@@ -32,6 +34,7 @@ private slots:
     {
         QFETCH(bool, withTotal);
         QFETCH(int, firstTotal);
+        TarvoLoadMetrics::resetForTesting();
         LibraryRig rig;
         rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
         if (!withTotal) {
@@ -62,6 +65,13 @@ private slots:
         QCOMPARE(grid->totalCount(), 100);
         QVERIFY(!grid->hasMore());
         QVERIFY(!grid->isLoadingMore());
+
+        // Each page is timed with the number of items the server sent.
+        const QStringList metrics = TarvoLoadMetrics::samples();
+        QCOMPARE(metrics.size(), 2);
+        const QRegularExpression line(QStringLiteral("^library-page ms=\\d+ count=(\\d+) imageBytes=0 liveImages=0$"));
+        QCOMPARE(line.match(metrics[0]).captured(1), QStringLiteral("75"));
+        QCOMPARE(line.match(metrics[1]).captured(1), QStringLiteral("25"));
 
         awaitTask(grid->loadMore()); // nothing more to be had: no request
         QCOMPARE(rig.pageRequests().size(), 2);
@@ -230,11 +240,21 @@ private slots:
     {
         LibraryRig rig;
         rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
-        // A library the server does not know: no name, an empty grid.
+        // A library the server does not know: its answer is the error, and no page is asked for.
         auto unknown = rig.library(QStringLiteral("nope"));
         awaitTask(unknown->load());
-        QCOMPARE(unknown->state(), LibraryBrowseState::ready);
-        QCOMPARE(unknown->loadedCount(), 0);
+        QCOMPARE(unknown->state(), LibraryBrowseState::error);
+        QCOMPARE(unknown->errorText(), QStringLiteral("Item not found"));
+        QVERIFY(!unknown->isNetworkError());
+        QCOMPARE(rig.pageRequests().size(), 0);
+
+        // The library's own item failing otherwise is passed over: the grid loads.
+        rig.server.http().addFault("GET", QStringLiteral("/Items/lib$"), FakeResponse::text("busy", 503), 1);
+        auto passed = rig.library(QStringLiteral("lib"));
+        awaitTask(passed->load());
+        QCOMPARE(passed->state(), LibraryBrowseState::ready);
+        QCOMPARE(passed->loadedCount(), 75);
+        QVERIFY(passed->libraryName().isEmpty());
 
         // A first page failing twice: the error state with its text.
         auto grid = rig.library(QStringLiteral("lib"));

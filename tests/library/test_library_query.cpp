@@ -6,6 +6,7 @@
 
 #include "library_fixture.h"
 
+#include "data/repositories/companion_plugin_items.h"
 #include "data/viewmodels/library_query.h"
 
 #include "test_registry.h"
@@ -188,10 +189,13 @@ private slots:
         QFETCH(QStringList, ids);
         LibraryRig rig;
         rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 4));
-        rig.myRatings = []() -> QCoro::Task<std::optional<QHash<QString, double>>> {
-            co_return QHash<QString, double>{{QStringLiteral("lib-00002"), 8}, {QStringLiteral("lib-00001"), 8},
-                                             {QStringLiteral("lib-00000"), 5}};
-        };
+        // The companion plugin's answer; an entry without a number is passed over.
+        rig.server.contentPlugin().myRatings = {
+            {"Items", json::array({json{{"ItemId", "lib-00002"}, {"Rating", 8}}, json{{"ItemId", "lib-00001"}, {"Rating", 8.0}},
+                                   json{{"ItemId", "lib-00000"}, {"Rating", 5}}, json{{"ItemId", "lib-00003"}, {"Rating", "9"}},
+                                   json{{"Rating", 10}}})}};
+        const auto plugin = std::make_shared<CompanionPluginItems>(rig.client);
+        rig.myRatings = [plugin] { return plugin->myUserRatings(); };
         awaitTask(rig.preferences->set(UserPreferences::librarySortBy(QStringLiteral("lib")), pref::LibrarySortBy::myRating));
         awaitTask(rig.preferences->set(UserPreferences::librarySortDirection(QStringLiteral("lib")),
                                        *enumFromName<pref::SortDirection>(direction)));
@@ -213,12 +217,20 @@ private slots:
     {
         LibraryRig rig;
         rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 4));
-        rig.myRatings = []() -> QCoro::Task<std::optional<QHash<QString, double>>> { co_return std::nullopt; };
+        // No plugin on the server: its ratings route is missing.
+        const auto plugin = std::make_shared<CompanionPluginItems>(rig.client);
+        rig.myRatings = [plugin] { return plugin->myUserRatings(); };
+        bool offered = true;
+        rig.myRatingsOffered = [&offered] { return offered; };
         awaitTask(rig.preferences->set(UserPreferences::librarySortBy(QStringLiteral("lib")), pref::LibrarySortBy::myRating));
         auto grid = rig.library(QStringLiteral("lib"));
         awaitTask(grid->load());
         QCOMPARE(grid->loadedCount(), 4);
         QCOMPARE(rig.pageRequests().first().queryValue(QStringLiteral("StartIndex")), std::optional<QString>(QStringLiteral("0")));
+        // The order is offered only while the plugin reports itself there.
+        QVERIFY(grid->sortOptions().contains(pref::LibrarySortBy::myRating));
+        offered = false;
+        QVERIFY(!grid->sortOptions().contains(pref::LibrarySortBy::myRating));
     }
 
     void filtersPersistAndReload()

@@ -13,6 +13,7 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -231,6 +232,13 @@ private slots:
         clock->advance(500);
         QCOMPARE(marquee->property("offset").toDouble(), 10.0); // 500 ms at 50 ms per pixel
         QCOMPARE(tarvo::test::findNamedItem(marquee, QStringLiteral("marqueeRibbon"))->x(), -10.0);
+        // Another weight of the same font is a new content: the pass starts over with its pause.
+        QFont bold = marquee->property("font").value<QFont>();
+        bold.setWeight(QFont::Bold);
+        marquee->setProperty("font", bold);
+        QCOMPARE(marquee->property("offset").toDouble(), 0.0);
+        clock->advance(1500);
+        QCOMPARE(marquee->property("offset").toDouble(), 0.0);
         QVERIFY(!scene.item(QStringLiteral("still"))->property("overflowing").toBool());
     }
 

@@ -3,6 +3,7 @@
 // texts, over hand-picked edge cases and many mutated answers.
 #include <server_core/http_client.h>
 #include <server_core/answer_json.h>
+#include <server_core/json_release.h>
 
 #include "await_task.h"
 #include "json_kinds.h"
@@ -14,8 +15,12 @@
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,7 @@ private slots:
     void mutatedAnswersAgreeWithNlohmann();
     void errorsNameTheByteAndNestingIsBounded();
     void answersFreeTreesOfAnyDepth();
+    void sharedTreesAreFreedInTheBackground();
     void decoderOnBothPaths();
 };
 
@@ -245,19 +251,54 @@ void AnswerJsonTest::errorsNameTheByteAndNestingIsBounded()
     }
 }
 
-// An answer frees its tree at any depth, mixed objects and arrays included.
+// An answer frees its tree at any depth, mixed objects and arrays included,
+// on its own thread and on the background thread that frees worker-built trees.
 void AnswerJsonTest::answersFreeTreesOfAnyDepth()
 {
-    for (const int depth : {1, 63, 64, 65, 20000}) {
-        json tree = "leaf";
-        for (int i = 0; i < depth; ++i)
-            tree = i % 2 ? json::object({{"k", std::move(tree)}, {"s", "a string longer than sixteen"}})
-                         : json::array({std::move(tree), 1, "x"});
-        tarvo::HttpResponse response;
-        response.setData(std::move(tree));
-        tarvo::HttpResponse moved = std::move(response);
-        QVERIFY2(moved.data().is_array() == (depth % 2 == 1), std::to_string(depth).c_str());
+    for (const auto built : {tarvo::HttpResponse::Built::here, tarvo::HttpResponse::Built::inBackground}) {
+        for (const int depth : {1, 63, 64, 65, 20000}) {
+            json tree = "leaf";
+            for (int i = 0; i < depth; ++i)
+                tree = i % 2 ? json::object({{"k", std::move(tree)}, {"s", "a string longer than sixteen"}})
+                             : json::array({std::move(tree), 1, "x"});
+            tarvo::HttpResponse response;
+            response.setData(std::move(tree), built);
+            tarvo::HttpResponse moved = std::move(response);
+            QVERIFY2(moved.data().is_array() == (depth % 2 == 1), std::to_string(depth).c_str());
+        }
     }
+    tarvo::waitForBackgroundReleases();
+}
+
+// Shared trees let go of from several threads at once are all freed, each
+// holder reads its own until then, and waiting returns whether the background
+// thread was asleep or busy when the trees came.
+void AnswerJsonTest::sharedTreesAreFreedInTheBackground()
+{
+    constexpr int kThreads = 4;
+    constexpr int kTrees = 3000;
+    std::atomic<int> intact{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &intact] {
+            std::vector<std::shared_ptr<const json>> trees;
+            for (int i = 0; i < kTrees; ++i)
+                trees.push_back(tarvo::shareReleasedInBackground(
+                    json{{"Id", std::to_string(t * kTrees + i)}, {"Tags", json::array({"a string longer than sixteen"})}}));
+            std::vector<std::shared_ptr<const json>> kept(trees.begin(), trees.begin() + kTrees / 2);
+            trees.clear();
+            if (t % 2)
+                tarvo::waitForBackgroundReleases();
+            for (int i = 0; i < int(kept.size()); ++i) {
+                if ((*kept[std::size_t(i)])["Id"] == std::to_string(t * kTrees + i))
+                    ++intact;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(intact.load(), kThreads * kTrees / 2);
+    tarvo::waitForBackgroundReleases();
 }
 
 // The decoder fills the answer on both paths (worker and calling thread) and

@@ -46,6 +46,7 @@ const QStringList kContentPluginRoutes = {
     "GET /Velkora/Tmdb/NextEpisode",
     "GET /Velkora/Ping",
     "GET /Velkora/Seerr/Config",
+    "GET /Velkora/UserRatings/Mine",
 };
 const QStringList kEmbySpecHeld = {
     "GET /Items/{Id}/SpecialFeatures",

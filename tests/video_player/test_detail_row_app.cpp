@@ -31,6 +31,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -210,6 +211,33 @@ private slots:
         QCOMPARE(manager().currentItem()->id(), m_trailer);
         QCOMPARE(manager().queue().items().size(), 1);
         leavePlayer();
+    }
+
+    // A photo's page offers View, which opens the photo viewer; nothing
+    // starts over, nothing is rated, and no playback options wait behind it.
+    void photoOffersView()
+    {
+        const QString photo = QStringLiteral("f0705f0705f0705f0705f0705f0705f1");
+        m_server->putItems(json::array({{{"Id", photo.toStdString()}, {"Name", "Harbour at Dawn"}, {"Type", "Photo"},
+                                         {"MediaType", "Photo"}, {"UserData", {{"PlaybackPositionTicks", 50'000'000}}}}}));
+        router().push(Destinations::item(photo));
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
+        QQuickItem *row = findVisibleNamedItem(topPage(), QStringLiteral("detailActionButtons"));
+        QVERIFY(row);
+        auto *entries = qobject_cast<QAbstractItemModel *>(
+            row->property("rowModel").value<QObject *>()->property("firstRow").value<QObject *>());
+        QStringList keys;
+        for (int i = 0; i < entries->rowCount(); ++i)
+            keys << entries->data(entries->index(i, 0), entries->roleNames().key("key")).toString();
+        QCOMPARE(keys, (QStringList{"play", "watched", "favorite"}));
+        const QModelIndex primary = entries->index(0, 0);
+        QCOMPARE(entries->data(primary, entries->roleNames().key("label")).toString(), QStringLiteral("View"));
+        QCOMPARE(entries->data(primary, entries->roleNames().key("longPress")).toString(), QString());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/photo/") + photo, 10000);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + photo, 10000);
+        router().pop();
     }
 
     // Every button in a narrow window: one line that follows the focus.

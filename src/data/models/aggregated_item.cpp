@@ -1,6 +1,8 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/resolution_label.h"
 
+#include <server_core/json_release.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -43,8 +45,10 @@ std::optional<QString> textOf(const Json *obj, std::string_view key)
 
 } // namespace
 
+// Records of a list are let go of together when a model replaces its rows,
+// thousands of item trees at once: they are freed in the background.
 AggregatedItem::AggregatedItem(QString id, QString serverId, Json rawData)
-    : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(std::make_shared<const Json>(std::move(rawData)))
+    : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(shareReleasedInBackground(std::move(rawData)))
 {
 }
 

@@ -18,7 +18,9 @@ namespace tarvo {
 CompanionPluginItems::CompanionPluginItems(std::shared_ptr<MediaServerClient> client, QByteArray pinnedCertificateSha256)
     : m_client(std::move(client))
     , m_http(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(30),
-                                          std::move(pinnedCertificateSha256)))
+                                          pinnedCertificateSha256))
+    , m_ratingsHttp(std::make_shared<PluginHttp>(std::chrono::seconds(10), std::chrono::seconds(20),
+                                                 std::move(pinnedCertificateSha256)))
 {
 }
 
@@ -68,6 +70,39 @@ QCoro::Task<std::optional<Json>> CompanionPluginItems::similarItems(QString item
         co_return answer;
     } catch (const std::exception &error) {
         qDebug().noquote() << "[PluginSyncService] fetchSimilarItems failed:" << redactedErrorText(error);
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QHash<QString, double>>> CompanionPluginItems::myUserRatings()
+{
+    const std::shared_ptr<MediaServerClient> client = m_client;
+    const std::shared_ptr<PluginHttp> http = m_ratingsHttp;
+    const std::optional<QString> token = client ? client->accessToken() : std::nullopt;
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+    try {
+        PluginHttp::Query noQuery;
+        const Json answer = co_await http->get(client->baseUrl(), QStringLiteral("/Velkora/UserRatings/Mine"),
+                                               std::move(noQuery), *token);
+        const auto list = answer.is_object() ? answer.find("Items") : answer.end();
+        if (list == answer.end() || !list->is_array())
+            co_return std::nullopt;
+        QHash<QString, double> ratings;
+        for (const Json &entry : *list) {
+            if (!entry.is_object())
+                continue;
+            const auto id = entry.find("ItemId");
+            const auto rating = entry.find("Rating");
+            if (id == entry.end() || id->is_null() || rating == entry.end() || !rating->is_number())
+                continue;
+            const QString itemId = jsonread::textForm(*id);
+            if (!itemId.isEmpty())
+                ratings.insert(itemId, rating->get<double>());
+        }
+        co_return ratings;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "[PluginSyncService] fetchMyUserRatings failed:" << redactedErrorText(error);
         co_return std::nullopt;
     }
 }

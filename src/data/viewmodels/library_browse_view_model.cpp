@@ -10,6 +10,7 @@
 #include "data/text/error_description.h"
 #include "data/tracks/language_utils.h"
 #include "l10n/app_localizations.h"
+#include "platform/load_metrics.h"
 #include "platform/transient_failures.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/display_preferences_api.h"
@@ -45,6 +46,13 @@ QString textOf(const json &map, const char *key)
     if (!map.is_object() || !map.contains(key) || !map[key].is_string())
         return {};
     return QString::fromStdString(map[key].get<std::string>());
+}
+
+// The server answered that it has no item of that id: the library page shows
+// that error instead of asking for the items of a library that isn't there.
+bool isUnknownItem(const HttpClientException &failure)
+{
+    return failure.statusCode() == 404;
 }
 
 QString idText(const json &value)
@@ -217,7 +225,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_mdbList(std::move(c.mdbList))
     , m_parentalFilter(std::move(c.parentalFilter))
     , m_myRatings(std::move(c.myRatings))
-    , m_recordMetric(std::move(c.recordMetric))
+    , m_myRatingsOffered(std::move(c.myRatingsOffered))
     , m_letterJumpPoll(c.letterJumpPoll)
     , m_searchDebounceMs(c.searchDebounce)
     , m_items(std::make_shared<const AggregatedItemList>())
@@ -351,8 +359,12 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
                 std::optional<json> library;
                 try {
                     library = co_await client->itemsApi().getItem(m_route.libraryId, QString());
-                } catch (...) {
-                    qCDebug(lcLibraryBrowse) << "the genre's library could not be read";
+                } catch (const HttpClientException &failure) {
+                    if (isUnknownItem(failure))
+                        throw;
+                    qCDebug(lcLibraryBrowse) << "the genre's library could not be read:" << failure.what();
+                } catch (const std::exception &failure) {
+                    qCDebug(lcLibraryBrowse) << "the genre's library could not be read:" << failure.what();
                 }
                 if (!ticket)
                     co_return;
@@ -363,8 +375,14 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
             std::optional<json> library;
             try {
                 library = co_await client->itemsApi().getItem(m_route.libraryId, QString());
-            } catch (...) {
-                qCDebug(lcLibraryBrowse) << "the library item could not be read; the next load tries again";
+            } catch (const HttpClientException &failure) {
+                if (isUnknownItem(failure))
+                    throw;
+                qCDebug(lcLibraryBrowse) << "the library item could not be read; the next load tries again:"
+                                         << failure.what();
+            } catch (const std::exception &failure) {
+                qCDebug(lcLibraryBrowse) << "the library item could not be read; the next load tries again:"
+                                         << failure.what();
             }
             if (!ticket)
                 co_return;
@@ -496,8 +514,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         }
     }
     setItems(std::move(list));
-    if (m_recordMetric)
-        m_recordMetric(QStringLiteral("library-page"), stopwatch.elapsed(), int(page.items.size()));
+    TarvoLoadMetrics::record(QStringLiteral("library-page"), stopwatch, int(page.items.size()));
     co_return true;
 }
 

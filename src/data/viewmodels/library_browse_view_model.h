@@ -55,8 +55,9 @@ struct LibraryBrowseCollaborators {
     // The user's own ratings from the companion plugin (item id to rating);
     // none when they can't be had. Absent: the my-rating order is not offered.
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> myRatings;
-    // Records a load metric (name, elapsed milliseconds, count); may be absent.
-    std::function<void(const QString &, qint64, int)> recordMetric;
+    // Whether the ratings' source is there now (the companion plugin answered);
+    // absent: whenever myRatings is given.
+    std::function<bool()> myRatingsOffered;
     // Polling interval of a letter jump waiting for a page in flight.
     std::chrono::milliseconds letterJumpPoll{30};
     std::chrono::milliseconds searchDebounce{300};
@@ -198,7 +199,7 @@ public:
     int sortByValue() const { return int(m_sortBy); }
     int sortDirectionValue() const { return int(m_sortDirection); }
     QList<pref::LibrarySortBy> sortOptions() const;
-    bool supportsMyRatingSort() const { return bool(m_myRatings); }
+    bool supportsMyRatingSort() const { return m_myRatings && (!m_myRatingsOffered || m_myRatingsOffered()); }
     QCoro::Task<void> setSortBy(pref::LibrarySortBy sortBy);
     QCoro::Task<void> setSortDirection(pref::SortDirection direction);
     QCoro::Task<void> toggleSortDirection();
@@ -316,7 +317,7 @@ private:
     std::shared_ptr<MdbListRepository> m_mdbList;
     std::function<std::shared_ptr<const ParentalFilter>()> m_parentalFilter;
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> m_myRatings;
-    std::function<void(const QString &, qint64, int)> m_recordMetric;
+    std::function<bool()> m_myRatingsOffered;
     std::chrono::milliseconds m_letterJumpPoll;
     std::chrono::milliseconds m_searchDebounceMs;
 

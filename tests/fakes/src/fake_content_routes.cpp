@@ -1,6 +1,7 @@
 // The companion plugin's content routes of the fake media server: its
 // availability check and request-service settings, external list rows,
-// similar items, a collection's own order and the next episode of a series. Their answers come from the server's FakeContentPlugin.
+// similar items, a collection's own order, the user's own ratings and the
+// next episode of a series. Their answers come from the server's FakeContentPlugin.
 
 #include "fakes/fake_media_server.h"
 
@@ -39,6 +40,9 @@ void FakeMediaServer::installContentPluginRoutes()
                     if (it == plugin->collectionOrders.constEnd())
                         return FakeResponse::json({{"error", "No custom order"}}, 404);
                     return FakeResponse::json(*it);
+                }));
+    http->route("GET", QStringLiteral("/Velkora/UserRatings/Mine"), signedIn([plugin, objectOrMissing](const FakeRequest &) {
+                    return objectOrMissing(plugin->myRatings);
                 }));
     http->route("GET", QStringLiteral("/Velkora/Tmdb/NextEpisode"), signedIn([plugin](const FakeRequest &r) {
                     const QString id = r.queryValue(QStringLiteral("tmdbId")).value_or(QString());

@@ -165,10 +165,13 @@ public:
     // string when the answer was not declared as JSON.
     nlohmann::json &data();
     const nlohmann::json &data() const;
-    void setData(nlohmann::json data);
+    // A tree built on a worker thread is freed on one again (json_release.h).
+    enum class Built { here, inBackground };
+    void setData(nlohmann::json data, Built built = Built::here);
 
 private:
     std::unique_ptr<nlohmann::json> m_data;
+    bool m_releaseInBackground = false;
 };
 
 } // namespace tarvo

@@ -75,11 +75,11 @@ QFuture<std::shared_ptr<Parsed>> parseInBackground(QByteArray body, std::functio
     });
 }
 
-std::optional<QString> applyParsed(HttpResponse &response, Parsed &parsed)
+std::optional<QString> applyParsed(HttpResponse &response, Parsed &parsed, HttpResponse::Built built)
 {
     if (parsed.error)
         return parsed.error;
-    response.setData(std::move(parsed.value));
+    response.setData(std::move(parsed.value), built);
     return std::nullopt;
 }
 
@@ -90,11 +90,11 @@ QCoro::Task<std::optional<QString>> ResponseDecoder::decode(HttpResponse &respon
     if (!decodesInBackground(length)) {
         if (m_observer)
             m_observer(false);
-        co_return applyParsed(response, *parseJson(response.rawBody));
+        co_return applyParsed(response, *parseJson(response.rawBody), HttpResponse::Built::here);
     }
     QFuture<std::shared_ptr<Parsed>> future = parseInBackground(response.rawBody, m_observer);
     const std::shared_ptr<Parsed> parsed = co_await future;
-    co_return applyParsed(response, *parsed);
+    co_return applyParsed(response, *parsed, HttpResponse::Built::inBackground);
 }
 
 // ---- HttpClient ----

@@ -1,4 +1,5 @@
 #include "server_core/http_types.h"
+#include "server_core/json_release.h"
 
 #include <nlohmann/json.hpp>
 
@@ -261,44 +262,18 @@ HttpResponse &HttpResponse::operator=(const HttpResponse &other)
         request = other.request;
         realUri = other.realUri;
         m_data = std::make_unique<nlohmann::json>(*other.m_data);
+        m_releaseInBackground = false;
     }
     return *this;
 }
 HttpResponse &HttpResponse::operator=(HttpResponse &&other) noexcept = default;
 
-namespace {
-
-// Deeper parts of a tree are left to nlohmann's own destructor.
-constexpr int kJsonReleaseDepth = 64;
-
-// Frees a decoded answer from the leaves up. nlohmann's destructor first moves
-// every value of a tree onto a stack of its own, so that any depth is safe,
-// which costs about as much again as the freeing; answers are shallow.
-void releaseJsonTree(nlohmann::json &value, int depth)
-{
-    if (depth >= kJsonReleaseDepth)
-        return;
-    if (auto *members = value.get_ptr<nlohmann::json::object_t *>()) {
-        for (auto &member : *members) {
-            if (member.second.is_structured())
-                releaseJsonTree(member.second, depth + 1);
-        }
-        members->clear();
-    } else if (auto *elements = value.get_ptr<nlohmann::json::array_t *>()) {
-        for (auto &element : *elements) {
-            if (element.is_structured())
-                releaseJsonTree(element, depth + 1);
-        }
-        elements->clear();
-    }
-}
-
-} // namespace
-
 HttpResponse::~HttpResponse()
 {
-    if (m_data)
-        releaseJsonTree(*m_data, 0);
+    if (m_releaseInBackground)
+        releaseInBackground(std::move(m_data));
+    else if (m_data)
+        releaseNow(*m_data);
 }
 
 QByteArray HttpResponse::header(const QByteArray &name) const { return headerIn(headers, name); }
@@ -326,6 +301,12 @@ const nlohmann::json &HttpResponse::data() const
     return m_data ? *m_data : null;
 }
 
-void HttpResponse::setData(nlohmann::json data) { m_data = std::make_unique<nlohmann::json>(std::move(data)); }
+void HttpResponse::setData(nlohmann::json data, Built built)
+{
+    if (m_releaseInBackground)
+        releaseInBackground(std::move(m_data));
+    m_data = std::make_unique<nlohmann::json>(std::move(data));
+    m_releaseInBackground = built == Built::inBackground;
+}
 
 } // namespace tarvo

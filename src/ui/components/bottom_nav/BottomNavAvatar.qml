@@ -36,6 +36,7 @@ Item {
             objectName: "bottomNavAvatar"
             anchors.fill: parent
             anchors.margins: 2
+            cornerRadius: root.pixel ? 0 : width / 2
             source: root.imageUrl
             visible: status === Image.Ready
         }

@@ -165,7 +165,14 @@ FocusScope {
                             text: barState.userInitial
                             color: "white"; font.pixelSize: 18; font.weight: Font.DemiBold
                         }
-                        ArtworkImage { id: profileImage; objectName: "sidebarAvatar"; anchors.fill: parent; source: barState.avatarUrl; visible: status === Image.Ready }
+                        ArtworkImage {
+                            id: profileImage
+                            objectName: "sidebarAvatar"
+                            anchors.fill: parent
+                            cornerRadius: width / 2
+                            source: barState.avatarUrl
+                            visible: status === Image.Ready
+                        }
                     }
                     Text {
                         visible: barState.labelsShown

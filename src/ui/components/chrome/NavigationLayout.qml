@@ -65,7 +65,10 @@ FocusScope {
             : !hides || NavigationChrome.toolbarFocused ? 0 : Math.min(height, layoutState.toolbarOffset)
         y: -hidden
         opacity: layout.showNavigation && !layout.immersiveHidden ? 1 : 0
-        enabled: opacity > 0 && hidden < height
+        // A toolbar scrolled out of sight still takes focus, and comes back
+        // with it; only a faded one is left alone. (Its hidden amount follows
+        // its focus, so it must not decide whether the toolbar takes focus.)
+        enabled: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
         sourceComponent: TopToolbar {
             width: layout.width

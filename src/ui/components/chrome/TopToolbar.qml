@@ -131,6 +131,7 @@ FocusScope {
                         objectName: "toolbarAvatar"
                         anchors.fill: parent
                         anchors.margins: 2
+                        cornerRadius: width / 2
                         source: barState.avatarUrl
                         visible: status === Image.Ready
                     }

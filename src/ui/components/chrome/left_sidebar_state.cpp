@@ -38,8 +38,10 @@ LeftSidebarState::LeftSidebarState(QObject *parent) : NavBarState(parent)
     m_focusInTimer.setSingleShot(true);
     m_focusInTimer.setInterval(0);
     connect(&m_focusInTimer, &QTimer::timeout, this, [this] {
+        // Only focus that rests on the bar itself, on none of its entries, goes
+        // to the home entry; focus that already left the bar stays where it went.
         QQuickItem *focus = m_scope && m_scope->window() ? m_scope->window()->activeFocusItem() : nullptr;
-        if (focus && focus != m_scope && isInsideBar(focus))
+        if (focus && focus != m_scope)
             return;
         emit focusHomeRequested();
     });

@@ -54,7 +54,9 @@ Item {
         gap: root.gap
         pause: root.pause
         enabled: root.running && root.visible && root.width > 0
-        contentKey: root.text + "\u0001" + root.color + "\u0001" + root.font + "\u0001" + root.maxLines
+        // The font's fields, not the font itself: a font value has no text form to join.
+        contentKey: root.text + "\u0001" + root.color + "\u0001" + root.font.family + "\u0001" + root.font.pixelSize
+                    + "\u0001" + root.font.pointSize + "\u0001" + root.font.weight + "\u0001" + root.maxLines
     }
 
     // Fits: one text with an ellipsis.

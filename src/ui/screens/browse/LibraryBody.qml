@@ -217,7 +217,7 @@ FocusScope {
         height: body.height - y
         clip: true
         topMargin: geometry.leadingPadding || 0
-        bottomMargin: Math.max(16, geometry.headroom || 0) + (body.loadingMore ? 48 : 0)
+        bottomMargin: Math.max(16, geometry.headroom || 0)
         cellWidth: (geometry.cellWidth || 100) + (geometry.gap || 0)
         cellHeight: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
         cacheBuffer: cellHeight
@@ -329,52 +329,40 @@ FocusScope {
         delegate: libraryCard
     }
 
+    // The card is the cell itself (the grids lay out the cells; the card
+    // fills its cell's width less the gap): one item fewer per cell.
     Component {
         id: libraryCard
-        FocusScope {
-            id: cell
+        MediaCard {
+            id: card
             required property int index
-            required property string title
-            required property string subtitle
-            required property string imageUrl
-            required property string itemType
-            required property real aspectRatio
-            required property bool isFavorite
-            required property bool isPlayed
-            required property int unplayedCount
-            required property real progress
+            required property var model
             readonly property var view: GridView.view
             readonly property bool horizontal: view === horizontalGrid
-            width: view.cellWidth
-            height: view.cellHeight
+            objectName: "libraryCard_" + index
             focus: GridView.isCurrentItem
-            MediaCard {
-                id: card
-                objectName: "libraryCard_" + cell.index
-                focus: true
-                cardWidth: cell.width - (cell.horizontal ? horizontalGrid.geometry.gap : verticalGrid.geometry.gap)
-                aspectRatio: cell.aspectRatio
-                title: cell.title
-                subtitle: cell.subtitle.length > 0 ? cell.subtitle : (body.screenModel.hasSubtitles ? "" : undefined)
-                imageUrl: cell.imageUrl
-                itemType: cell.itemType
-                isFavorite: cell.isFavorite
-                isPlayed: cell.isPlayed
-                unplayedCount: cell.unplayedCount >= 0 ? cell.unplayedCount : undefined
-                playedPercentage: cell.progress >= 0 ? cell.progress : undefined
-                tapAction: function() { body.open(cell.index) }
-                longPressAction: function() { body.contextRequested(cell.index) }
-                focusAction: function() {
-                    cell.view.currentIndex = cell.index
-                    body.screenModel.cardFocused(cell.index)
-                }
-                hoverStartAction: body.compact ? null : function() { body.screenModel.cardHovered(cell.index, true) }
-                hoverEndAction: body.compact ? null : function() { body.screenModel.cardHovered(cell.index, false) }
-                keyHandler: function(event, released) {
-                    if (released || cell.horizontal)
-                        return false
-                    return body.edgeKey(event, cell.index, verticalGrid.columns, verticalGrid.count)
-                }
+            cardWidth: view.cellWidth - (horizontal ? horizontalGrid.geometry.gap : verticalGrid.geometry.gap)
+            aspectRatio: model.aspectRatio
+            title: model.title
+            subtitle: model.subtitle.length > 0 ? model.subtitle : (body.screenModel.hasSubtitles ? "" : undefined)
+            imageUrl: model.imageUrl
+            itemType: model.itemType
+            isFavorite: model.isFavorite
+            isPlayed: model.isPlayed
+            unplayedCount: model.unplayedCount >= 0 ? model.unplayedCount : undefined
+            playedPercentage: model.progress >= 0 ? model.progress : undefined
+            tapAction: function() { body.open(card.index) }
+            longPressAction: function() { body.contextRequested(card.index) }
+            focusAction: function() {
+                card.view.currentIndex = card.index
+                body.screenModel.cardFocused(card.index)
+            }
+            hoverStartAction: body.compact ? null : function() { body.screenModel.cardHovered(card.index, true) }
+            hoverEndAction: body.compact ? null : function() { body.screenModel.cardHovered(card.index, false) }
+            keyHandler: function(event, released) {
+                if (released || card.horizontal)
+                    return false
+                return body.edgeKey(event, card.index, verticalGrid.columns, verticalGrid.count)
             }
         }
     }

@@ -43,9 +43,12 @@ FocusScope {
         blurSigma: Math.min(screen.backdropBlur, 12)
     }
 
+    // The veil over the backdrop; without a backdrop it would only cover the
+    // background with its own colour, a full-window blend every frame.
     Rectangle {
         anchors.fill: parent
-        color: Theme.withOpacity(Theme.colors.background, page.backdropShown ? 115 / 255 : 191 / 255)
+        visible: page.backdropShown
+        color: Theme.withOpacity(Theme.colors.background, 115 / 255)
     }
 
     Column {

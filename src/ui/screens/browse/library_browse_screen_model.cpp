@@ -173,16 +173,25 @@ void LibraryBrowseScreenModel::build()
                         &LibraryBrowseViewModel::sortChanged, &LibraryBrowseViewModel::libraryNameChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
     connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
-    const auto focusMoved = [this] {
-        const bool shown = m_viewModel && m_viewModel->focusedItem()
+    const auto focusShown = [this] {
+        return m_viewModel && m_viewModel->focusedItem()
             && std::any_of(m_shown.begin(), m_shown.end(),
                            [id = m_viewModel->focusedItem()->id()](const AggregatedItem &i) { return i.id() == id; });
+    };
+    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, [this, focusShown] {
+        m_focusShown = focusShown();
+        emit focusedChanged();
+    });
+    connect(vm, &LibraryBrowseViewModel::focusedRatingsChanged, this, &LibraryBrowseScreenModel::focusedChanged);
+    // A new page leaves the focused item as it was: the panel changes only
+    // when the item comes into or leaves the list shown.
+    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, [this, focusShown] {
+        const bool shown = focusShown();
+        if (shown == m_focusShown)
+            return;
         m_focusShown = shown;
         emit focusedChanged();
-    };
-    connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, focusMoved);
-    connect(vm, &LibraryBrowseViewModel::focusedRatingsChanged, this, &LibraryBrowseScreenModel::focusedChanged);
-    connect(vm, &LibraryBrowseViewModel::itemsChanged, this, focusMoved);
+    });
     for (auto signal : {&LibraryBrowseViewModel::filtersChanged, &LibraryBrowseViewModel::facetValuesChanged,
                         &LibraryBrowseViewModel::librariesChanged, &LibraryBrowseViewModel::kindChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);

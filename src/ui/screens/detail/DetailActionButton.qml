@@ -26,6 +26,9 @@ FocusScope {
     property string ratingText: ""
     property bool compact: false
     property real uiScale: 1
+    // Under the Neon Pulse theme the buttons' captions alternate between the
+    // accent and the surface's text colour by their place in the row.
+    property int place: 0
     // (event) => handled: the row's direction keys.
     property var keyHandler: null
     signal activated()
@@ -36,8 +39,10 @@ FocusScope {
     // Keys show the focus; a pointer shows only what it hovers.
     readonly property bool highlighted: hover.hovered || (activeFocus && InputModeTracker.keyboardMode)
     readonly property color focusColor: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
+    readonly property color neonColor: place % 2 === 0 ? Theme.colors.accent : Theme.colors.onSurface
     readonly property color iconColor: highlighted ? Theme.colors.onButtonFocused
-                                     : lit ? litColor : Theme.colors.onButtonNormal
+                                     : lit ? litColor
+                                     : Theme.isNeonPulse ? neonColor : Theme.colors.onButtonNormal
 
     width: compact ? 80 : 108 * s
     implicitHeight: column.implicitHeight
@@ -96,7 +101,7 @@ FocusScope {
             elide: Text.ElideRight
             font.pixelSize: (Theme.text.labelSmall.size || 11) * (button.compact ? 1 : button.s)
             font.weight: Font.DemiBold
-            color: Theme.colors.onButtonNormal
+            color: Theme.isNeonPulse ? button.neonColor : Theme.colors.onButtonNormal
         }
     }
 

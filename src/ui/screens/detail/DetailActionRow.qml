@@ -121,6 +121,7 @@ FocusScope {
         required property int index
         required property string key
         required property var model
+        place: index
         objectName: model.primary ? "detailPlayButton" : "detailAction_" + key
         entryKey: key
         label: model.label
@@ -207,13 +208,14 @@ FocusScope {
         Flow {
             id: overflowFlow
             visible: rowModel.expanded
-            x: firstFlow.x
-            width: firstFlow.width
+            x: root.centred ? Math.max(firstFlow.margin, (root.width - childrenRect.width) / 2) : firstFlow.margin
+            width: root.width - 2 * firstFlow.margin
             spacing: root.gap
             Repeater {
                 id: overflowRepeater
                 model: rowModel.overflow
                 delegate: EntryButton {
+                    place: root.firstRepeater.count + index
                     keyHandler: (event) => root.handleKey(event, "overflow", index)
                     onActiveFocusChanged: if (activeFocus) root.focused(this, true)
                 }

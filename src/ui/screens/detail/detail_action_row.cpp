@@ -88,6 +88,23 @@ std::vector<Json> streamsOf(const AggregatedItem &item, const std::optional<QStr
     return out;
 }
 
+// The streams the track pickers list: the running playback's while it
+// plays the item, else those of the chosen version.
+std::vector<Json> trackStreams(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                               const std::optional<Json> &playing)
+{
+    if (playing && playing->is_array() && !playing->empty())
+        return std::vector<Json>(playing->begin(), playing->end());
+    const std::optional<Json> source = selectedMediaSourceForItem(item, mediaSourceId);
+    return mediaStreamsForItem(item, source ? &*source : nullptr);
+}
+
+std::size_t audioCount(const std::vector<Json> &streams)
+{
+    return std::size_t(std::count_if(streams.cbegin(), streams.cend(),
+                                     [](const Json &s) { return s.is_object() && jsonread::str(s, "Type") == u"Audio"; }));
+}
+
 Json mediaSourcesOf(const AggregatedItem &item)
 {
     const Json *sources = item.raw("MediaSources");
@@ -183,7 +200,7 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
         return withLongPress(e, item, QStringLiteral("advancedStartOver"));
     }
     case DetailButton::audio:
-        if (!isVideoItem(type) || streamsOf(item, inputs.mediaSourceId, "Audio").size() < 2)
+        if (!isVideoItem(type) || audioCount(trackStreams(item, inputs.mediaSourceId, inputs.playingStreams)) < 2)
             return std::nullopt;
         e.label = text(l10n, "audioTrack");
         e.icon = QStringLiteral("audiotrack");
@@ -584,8 +601,11 @@ void DetailActionRowModel::setScreenModel(ItemDetailScreenModel *model)
             m_vmConnection = connect(m_viewModel, &ItemDetailViewModel::changed, this, &DetailActionRowModel::rebuild);
         rebuild();
     };
-    if (m_screen)
+    if (m_screen) {
         connect(m_screen, &ItemDetailScreenModel::viewModelChanged, this, follow);
+        // Another version has buttons of its own (its tracks, the lit version).
+        connect(m_screen, &ItemDetailScreenModel::mediaSourceIdChanged, this, &DetailActionRowModel::rebuild);
+    }
     follow();
     emit screenModelChanged();
 }
@@ -652,6 +672,8 @@ void DetailActionRowModel::rebuild()
         inputs.features = vm->features();
         if (m_screen && !m_screen->mediaSourceId().isEmpty())
             inputs.mediaSourceId = m_screen->mediaSourceId();
+        if (m_screen)
+            inputs.playingStreams = m_screen->playingStreams(vm->item()->id());
         if (preferences)
             inputs.ratingStyle = enumName(preferences->get(UserPreferences::personalRatingStyle));
         inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, false, false);
@@ -736,7 +758,9 @@ void DetailActionRowModel::openStreamPicker(bool audio)
     if (m_screen && !m_screen->mediaSourceId().isEmpty())
         source = m_screen->mediaSourceId();
     const std::optional<Json> mediaSource = selectedMediaSourceForItem(*vm->item(), source);
-    const std::vector<Json> streams = mediaStreamsForItem(*vm->item(), mediaSource ? &*mediaSource : nullptr);
+    const std::vector<Json> streams =
+        audio && m_screen ? trackStreams(*vm->item(), source, m_screen->playingStreams(vm->item()->id()))
+                          : mediaStreamsForItem(*vm->item(), mediaSource ? &*mediaSource : nullptr);
     const std::optional<qint64> current = audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex();
     const StreamPicker picker = pickers::streamPicker(audio, Json(streams), current ? std::optional<int>(int(*current))
                                                                                  : std::nullopt,

@@ -61,6 +61,9 @@ struct DetailRowInputs {
     QList<AggregatedItem> seasons;
     QList<AggregatedItem> features;         // special features (trailers among them)
     std::optional<QString> mediaSourceId;   // the version chosen on the page
+    // The streams the running playback resolved for the item, when it plays
+    // it: the audio button counts those.
+    std::optional<nlohmann::json> playingStreams;
     // "thumbs", "stars" or "numeric".
     QString ratingStyle = QStringLiteral("thumbs");
     DetailButtonContext context;

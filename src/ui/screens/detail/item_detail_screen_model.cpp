@@ -463,4 +463,11 @@ QString ItemDetailScreenModel::seerrLabel() const
     return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
 }
 
+std::optional<nlohmann::json> ItemDetailScreenModel::playingStreams(const QString &itemId) const
+{
+    if (!m_services || !m_services->playingStreams)
+        return std::nullopt;
+    return m_services->playingStreams(itemId);
+}
+
 } // namespace tarvo

@@ -73,6 +73,9 @@ public:
     std::shared_ptr<ServiceTimerFactory> timers;    // none: the event loop's
     std::function<qint64()> clockMs;                // none: a monotonic clock
     std::function<QString()> seerrLabel;            // none: "Seerr"
+    // The streams the running playback resolved for an item, while it plays
+    // that item and they are fresh; none otherwise (or without a player).
+    std::function<std::optional<nlohmann::json>(const QString &itemId)> playingStreams;
     QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
 };
 
@@ -124,6 +127,8 @@ public:
     QString mediaSourceId() const { return m_mediaSourceId; }
     void setMediaSourceId(const QString &id);
     QString seerrLabel() const;
+    // The running playback's streams of the item (see ItemDetailServices).
+    std::optional<nlohmann::json> playingStreams(const QString &itemId) const;
     QString movieDatabaseImageRoot() const;
 
     // Loads the page again (the Retry button).

@@ -35,6 +35,14 @@ FocusScope {
         return item ? item.y - homeModel.rowOffset(index) : rows.originY - rows.topMargin
     }
     function scrollOffset() { return rows.contentY - list.contentBase() }
+    // A media bar that takes its height once rows are in grows above them,
+    // where the view keeps its rows: a list that rested at its top, with no
+    // row active, goes back there to show the bar.
+    property bool restingAtTop: true
+    function headerResized() {
+        if (list.restingAtTop && homeModel.activeRow < 0 && !scrollAnimation.running)
+            list.scrollTo(0, false)
+    }
     function maxScroll() { return Math.max(0, rows.contentHeight + rows.topMargin + rows.bottomMargin - rows.height) }
     function scrollTo(offset, animated) {
         rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
@@ -71,29 +79,37 @@ FocusScope {
         homeModel.mediaBarFocused()
         return bar !== null
     }
-    function focusNavbar() {
-        scrollTo(0, true)
+    // Up into the bar brings the list back to its top; left into a bar on
+    // the left keeps it where it is (`keepScroll`), so that right finds the
+    // row it came from.
+    function focusNavbar(keepScroll) {
+        if (keepScroll !== true)
+            scrollTo(0, true)
+        const asked = NavigationChrome.focusNavbar()
+        if (list.chromeHasFocus()) {
+            navbarFocus.stop()
+            return true
+        }
         navbarFocus.attempt = 0
         navbarFocus.restart()
-        return NavigationChrome.focusNavbar()
+        return asked
     }
-    // Focus reached the bar once one of the chrome's focus scopes holds it;
-    // after four tries the home content takes it back. A bar that hides
-    // while the list is scrolled takes focus only once the list is back at
-    // its top, so the tries count from the end of that scroll.
+    function chromeHasFocus() {
+        const item = list.Window.activeFocusItem
+        return item !== null && NavigationChrome.isInsideChrome(item)
+    }
+    // Focus reached the bar once one of the chrome's focus scopes holds it
+    // (at once, or within four tries; then the home content takes it back).
+    // Checked at once, so that a try never pulls focus back from where the
+    // user already moved it.
     Timer {
         id: navbarFocus
         property int attempt: 0
         interval: 16
         repeat: true
         onTriggered: {
-            const item = list.Window.activeFocusItem
-            if (item && NavigationChrome.isInsideChrome(item)) {
+            if (list.chromeHasFocus()) {
                 stop()
-                return
-            }
-            if (scrollAnimation.running) {
-                NavigationChrome.focusNavbar()
                 return
             }
             if (++attempt < 4) {
@@ -185,27 +201,42 @@ FocusScope {
     }
     Component.onCompleted: placeInitialFocus()
 
-    // Focus that leaves the left sidebar for the content goes back to the
-    // active row at its remembered card. The sidebar hands focus out a few
-    // frames after it stops counting itself focused.
+    // Focus that leaves the left sidebar for the content goes back to the row
+    // that was active when the sidebar took it, at its remembered card, when
+    // the sidebar put it elsewhere (its memory of the focus may be gone, and
+    // the content's first control is not that row). A row the user moved on
+    // to in the meantime keeps it. The sidebar hands focus out a few frames
+    // after it stops counting itself focused.
     Connections {
         target: NavigationChrome
         function onSidebarFocusedChanged() {
-            if (!NavigationChrome.sidebarFocused && homeModel.activeRow >= 0) {
+            if (NavigationChrome.sidebarFocused) {
+                sidebarReturn.stop()
+                sidebarReturn.row = homeModel.activeRow
+                sidebarReturn.landed = -1
+            } else if (sidebarReturn.row >= 0) {
                 sidebarReturn.attempt = 0
                 sidebarReturn.restart()
             }
         }
     }
+    function noteRowFocused(row) {
+        if (sidebarReturn.running && sidebarReturn.landed < 0)
+            sidebarReturn.landed = row
+    }
     Timer {
         id: sidebarReturn
         property int attempt: 0
+        // The row to return to, and the first row that took focus after the sidebar.
+        property int row: -1
+        property int landed: -1
         interval: 16
         repeat: true
         onTriggered: {
             const item = list.Window.activeFocusItem
-            if (NavigationChrome.sidebarFocused || homeModel.activeRow < 0 || !list.visible
-                    || (list.route && !list.route.active) || list.contentHasFocus()) {
+            const row = sidebarReturn.row
+            if (NavigationChrome.sidebarFocused || row < 0 || row >= rows.count || !list.visible
+                    || (list.route && !list.route.active)) {
                 stop()
                 return
             }
@@ -215,9 +246,12 @@ FocusScope {
                 return
             }
             stop()
-            const row = rows.itemAtIndex(homeModel.activeRow)
-            if (row)
-                row.focusAt(-1)
+            const landed = sidebarReturn.landed
+            sidebarReturn.row = -1
+            sidebarReturn.landed = -1
+            if (landed === row || (landed >= 0 && homeModel.activeRow !== landed))
+                return
+            list.focusRow(row, -1)
         }
     }
 
@@ -341,6 +375,7 @@ FocusScope {
         reuseItems: false
         FocusTraversal.skip: true
         onContentYChanged: {
+            list.restingAtTop = Math.abs(list.scrollOffset()) < 1
             homeModel.scrolled(list.scrollOffset())
             if (list.frame)
                 list.frame.reportScroll(rows)
@@ -366,6 +401,7 @@ FocusScope {
         header: Column {
             readonly property alias bar: mediaBar
             width: rows.width
+            onHeightChanged: Qt.callLater(list.headerResized)
             // The media bar's place; its own bar lands with the media bar.
             FocusScope {
                 id: mediaBar
@@ -625,6 +661,8 @@ FocusScope {
                         }
                         focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
                         rowFocusAction: focused => {
+                            if (focused)
+                                list.noteRowFocused(rowItem.index)
                             homeModel.rowFocusChanged(rowItem.index, focused)
                             if (focused)
                                 homeModel.cardFocused(rowItem.index, cardRow.focusedIndex)
@@ -633,7 +671,10 @@ FocusScope {
                             list.focusTarget(homeModel.verticalMove(rowItem.index, up))
                             return true
                         }
-                        leftEdgeAction: () => list.focusTarget(homeModel.leftEdgeTarget())
+                        leftEdgeAction: () => {
+                            if (homeModel.leftEdgeTarget().kind === "navbar")
+                                list.focusNavbar(true)
+                        }
                     }
                     Connections {
                         target: cardRow.listView

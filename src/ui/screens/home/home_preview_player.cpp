@@ -29,6 +29,9 @@ SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headl
     , m_player(previewOptions(hardwareDecoding, headless))
 {
     MediaKitPlayerBackend &engine = m_player.engine();
+    // The picture covers the card: a clip of another shape is cut, centred,
+    // at its sides or its top and bottom, never shown with bars.
+    engine.setZoomMode(pref::ZoomMode::autoCrop);
     // The engine and its picture exist before a stream opens: the card's
     // video item attaches first, and the load waits for its first draw.
     engine.core();

@@ -23,6 +23,8 @@ struct FakeContentPlugin {
     QMap<QString, nlohmann::json> similarItems;
     // "/Velkora/Collections/{id}/Order": a collection's ids in the user's order; others answer 404.
     QMap<QString, nlohmann::json> collectionOrders;
+    // "/Velkora/UserRatings/Mine": the user's ratings (with "Items"); null: the route is missing.
+    nlohmann::json myRatings;
     // "/Velkora/Tmdb/NextEpisode": the answer by "tmdbId"; others answer {"success": false}.
     QMap<QString, nlohmann::json> nextEpisodes;
 };
