@@ -62,6 +62,7 @@
 #include "util/device/device_performance.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <custom_tv_text_field/tv_text_field_state.h>
 #include <server_core/authorization.h>
@@ -485,6 +486,8 @@ void TarvoApplication::runRootWindow()
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
     m_wiring->attachWindow(m_window);
     m_navigation->attachToWindow(m_window, focus->keyFilter(), chrome->textFields());
+    // Keys turn the focus visuals on, a pointer off.
+    focus->inputMode().attach();
     m_deepLinkSessions = new SessionDeepLinkSessions(*m_registry.get<SessionRepository>(), *m_registry.get<ServerRepository>(),
                                                      *m_registry.get<AuthenticationStore>(),
                                                      *m_registry.get<AuthenticationPreferences>(), this);

@@ -1,15 +1,18 @@
 // How a card looks on a display with shaders (Xvfb, OpenGL): its artwork
-// drawn inside the theme's rounded corners, a person's as a circle, and a
-// focused card's glow reaching past its ring. Pixels of a grabbed window.
+// drawn inside the theme's rounded corners, a person's as a circle, a
+// focused card's glow reaching past its ring, and label lines over their
+// soft shadow. Pixels of a grabbed window.
 #include "../artwork/artwork_rig.h"
 
 #include "design/theme_registry.h"
 #include "design/theme_system.h"
 #include "ui/components/images/artwork_service.h"
+#include "ui/components/media/card_label_line.h"
 #include "util/focus/focus_system.h"
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +21,10 @@
 
 #include "quick_items.h"
 #include "test_registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -29,6 +36,25 @@ const QColor kBackdrop(255, 0, 255);
 bool isBackdrop(QRgb pixel)
 {
     return qAbs(qRed(pixel) - 255) < 8 && qGreen(pixel) < 8 && qAbs(qBlue(pixel) - 255) < 8;
+}
+
+// The rows of `image` between `top` and `bottom` (exclusive) that hold a
+// pixel matching `test`, as [first, last]; {-1, -1} for none.
+template <typename Test>
+std::pair<int, int> rowsWith(const QImage &image, const QRect &area, Test test)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(image.pixel(x, y))) {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.second = y;
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -90,6 +116,122 @@ private slots:
         // an unfocused card has none there.
         QVERIFY(!isBackdrop(shot.pixel(480 - 7, 150)));
         QVERIFY(isBackdrop(shot.pixel(40 - 7, 150)));
+    }
+
+    // The label image: the text on one line, cut with an ellipsis when it
+    // does not fit, over a shadow that stays within reach of the glyphs.
+    void labelRaster_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("shadowAbove");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("truncated");
+        QTest::newRow("fits") << "Film" << 150.0 << true << "Film" << false;
+        QTest::newRow("cut") << "A title far too long for a card of this width" << 150.0 << false << "" << true;
+        QTest::newRow("line breaks drawn as spaces") << "Two\nlines" << 150.0 << true << "Two lines" << false;
+        QTest::newRow("empty") << "" << 150.0 << true << "" << false;
+        QTest::newRow("no width") << "Film" << 0.0 << true << "" << false;
+    }
+    void labelRaster()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(bool, shadowAbove);
+        QFETCH(QString, shown);
+        QFETCH(bool, truncated);
+        QFont font;
+        font.setPixelSize(13);
+        const cards::LabelRaster raster = cards::rasterLabel(text, font, Qt::white, QSizeF(width, 23.6), 6,
+                                                             shadowAbove, 2);
+        QCOMPARE(raster.truncated, truncated);
+        if (truncated) {
+            QVERIFY(raster.shown.endsWith(QChar(0x2026)));
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(raster.shown) <= width);
+        } else {
+            QCOMPARE(raster.shown, shown);
+        }
+        if (raster.shown.isEmpty()) {
+            QVERIFY(raster.image.isNull());
+            return;
+        }
+        QCOMPARE(raster.image.size(),
+                 QSize(int(std::ceil(raster.rect.width() * 2)), int(std::ceil(raster.rect.height() * 2))));
+        // The shadow reaches past the text on both sides.
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(raster.shown);
+        QVERIFY(raster.rect.left() < -5 && raster.rect.right() > advance + 5);
+        QVERIFY(shadowAbove ? raster.rect.top() < 0 : raster.rect.top() >= 0);
+        // The border of the image is clear: the blur fits inside it.
+        int edge = 0, strongest = 0;
+        for (int x = 0; x < raster.image.width(); ++x)
+            edge = std::max({edge, qAlpha(raster.image.pixel(x, 0)), qAlpha(raster.image.pixel(x, raster.image.height() - 1))});
+        for (int y = 0; y < raster.image.height(); ++y) {
+            for (int x = 0; x < raster.image.width(); ++x)
+                strongest = std::max(strongest, qAlpha(raster.image.pixel(x, y)));
+        }
+        QVERIFY2(edge <= (shadowAbove ? 2 : 40), qPrintable(QString::number(edge)));
+        QCOMPARE(strongest, 255);
+    }
+
+    // Over a light backdrop the label shows its shadow around the glyphs as
+    // far above as below them (no offset), fading out within a few pixels.
+    // An active card scrolls a line only when it does not fit.
+    void labelShadowOnScreen()
+    {
+        ThemeSystem theme;
+        FocusSystem focus(QCoreApplication::instance());
+        QQmlEngine engine;
+        focus.provideTo(&engine);
+        theme.provideTo(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 520; height: 200; visible: true;"
+                          " color: '#c8c8c8'\n"
+                          "MediaCard { objectName: 'plain'; x: 40; y: 20; cardWidth: 150; aspectRatio: 3;"
+                          " title: 'Wide Shadow'; titleColor: 'white' }\n"
+                          "MediaCard { objectName: 'short'; x: 200; y: 20; cardWidth: 150; aspectRatio: 3;"
+                          " title: 'Short'; isFocused: true }\n"
+                          "MediaCard { objectName: 'long'; x: 360; y: 20; cardWidth: 150; aspectRatio: 3;"
+                          " title: 'A title far too long for a card'; isFocused: true }\n}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *line = findNamedItem(findNamedItem(window->contentItem(), QStringLiteral("plain")),
+                                         QStringLiteral("titleLine"));
+        QVERIFY(line);
+        const QRect box = line->mapRectToScene(QRectF(0, 0, line->width(), line->height())).toAlignedRect();
+
+        const QRgb backdrop = qRgb(200, 200, 200);
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window->grabWindow(),
+                                  rowsWith(shot, box, [](QRgb p) { return qGray(p) > 245; }).first >= 0), 10000);
+        const auto text = rowsWith(shot, box, [](QRgb p) { return qGray(p) > 245; });
+        QVERIFY(text.first > box.top() + 2 && text.second < box.bottom() - 2);
+        // The darkest pixel of a row of the line's reach.
+        const QRect reach = box.adjusted(-6, 0, 0, 12); // short of the next card's shadow
+        const auto darkest = [&](int y) {
+            int gray = 255;
+            for (int x = reach.left(); x <= reach.right(); ++x)
+                gray = std::min(gray, qGray(shot.pixel(x, y)));
+            return gray;
+        };
+        // Shaded right above and below the glyphs alike: no offset.
+        const int above = darkest(text.first - 2), below = darkest(text.second + 2);
+        QVERIFY2(above < qGray(backdrop) - 10 && below < qGray(backdrop) - 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(above).arg(below)));
+        QVERIFY2(qAbs(above - below) < 25, qPrintable(QStringLiteral("%1 %2").arg(above).arg(below)));
+        // Well away from the glyphs the backdrop is untouched.
+        for (int x = reach.left(); x <= reach.right(); ++x)
+            QVERIFY(qAbs(qGray(shot.pixel(x, box.bottom() + 12)) - qGray(backdrop)) <= 1);
+
+        QQuickItem *shortLine = findNamedItem(findNamedItem(window->contentItem(), QStringLiteral("short")),
+                                              QStringLiteral("titleLine"));
+        QQuickItem *longLine = findNamedItem(findNamedItem(window->contentItem(), QStringLiteral("long")),
+                                             QStringLiteral("titleLine"));
+        QTRY_VERIFY(longLine->property("running").toBool());
+        QVERIFY(!shortLine->property("running").toBool());
     }
 };
 

@@ -159,6 +159,8 @@ private slots:
     {
         openPage(m_film);
         focusButton(QStringLiteral("detailAction_audio"));
+        // Moved there by keys: the button shows that it has the focus.
+        QTRY_VERIFY(m_window->activeFocusItem()->property("highlighted").toBool());
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(picker(), 10000);
         // The added track is the last.

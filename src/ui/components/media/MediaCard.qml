@@ -343,7 +343,7 @@ FocusScope {
         }
     }
 
-    CardLabel {
+    CardLabelLine {
         id: titleLine
         objectName: "titleLine"
         visible: root.hasTitle
@@ -351,62 +351,65 @@ FocusScope {
         width: root.labelWidth
         height: topPadding + CardRules.labelLineHeight(root.baseSize + 1)
         topPadding: 6
-        running: root.cardActive
-        label: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
-                                : (root.hasTitle ? String(root.title) : "")
+        // The artwork lies right above: the shadow stays inside the gap.
+        shadowAbove: false
+        running: root.cardActive && truncated
+        text: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
+                               : (root.hasTitle ? String(root.title) : "")
         color: root.resolvedTitleColor
         font.family: root.baseFont.family
         font.pixelSize: root.baseSize + 1
         font.weight: Font.Bold
     }
-    CardLabel {
+    CardLabelLine {
         id: subtitleLine
         objectName: "subtitleLine"
         visible: root.hasSubtitle && !root.bannerLabel
         y: titleLine.y + (root.hasTitle ? titleLine.height : 0)
         width: root.labelWidth
         height: visible ? CardRules.labelLineHeight(root.baseSize) : 0
-        running: root.cardActive
-        label: root.hasSubtitle ? String(root.subtitle) : ""
+        running: root.cardActive && truncated
+        text: root.hasSubtitle ? String(root.subtitle) : ""
         color: root.resolvedSubtitleColor
         font.family: root.baseFont.family
         font.pixelSize: root.baseSize
     }
-    // While the card is active its label lines scroll as marquees at the
-    // cards' pace, built only then (one loader for both lines).
+    // While the card is active a line that does not fit scrolls as a marquee
+    // at the cards' pace in its place, built only then (one loader for both
+    // lines); a line that fits stays as it is.
     Loader {
         y: titleLine.y
         width: root.labelWidth
         height: subtitleLine.y + subtitleLine.height - titleLine.y
-        active: root.cardActive && (titleLine.visible || subtitleLine.visible)
+        active: (titleLine.visible && titleLine.running) || (subtitleLine.visible && subtitleLine.running)
         sourceComponent: Item {
             MarqueeText {
-                visible: titleLine.visible
+                visible: titleLine.visible && titleLine.running
                 y: titleLine.topPadding
                 width: titleLine.width
                 height: titleLine.height - titleLine.topPadding
-                text: titleLine.label
+                text: titleLine.text
                 color: titleLine.color
                 font: titleLine.font
                 pace: 50
                 pause: 1500
                 dotSeparator: true
                 style: Text.Outline
-                styleColor: titleLine.styleColor
+                styleColor: "#3A000000"
             }
             MarqueeText {
-                visible: subtitleLine.visible
+                visible: subtitleLine.visible && subtitleLine.running
                 y: subtitleLine.y - titleLine.y
                 width: subtitleLine.width
                 height: subtitleLine.height
-                text: subtitleLine.label
+                text: subtitleLine.text
                 color: subtitleLine.color
                 font: subtitleLine.font
                 pace: 50
                 pause: 1500
                 dotSeparator: true
                 style: Text.Outline
-                styleColor: subtitleLine.styleColor
+                styleColor: "#3A000000"
             }
         }
     }

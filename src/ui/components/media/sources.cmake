@@ -2,6 +2,7 @@
 # badges, marquee text, grid cards, rows and the small controls.
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
+  ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
   ui/components/media/facts_line.h ui/components/media/facts_line.cpp
   ui/components/media/path_text.h ui/components/media/path_text.cpp
@@ -32,7 +33,6 @@ list(APPEND TARVO_APP_QML
   ui/components/media/CardPlaceholder.qml
   ui/components/media/FocusGlowFrame.qml
   ui/components/media/SoftShadowText.qml
-  ui/components/media/CardLabel.qml
   ui/components/media/MediaCard.qml
   ui/components/media/RatingsRow.qml
   ui/components/media/SimpleInfoRow.qml

@@ -39,9 +39,12 @@ FocusScope {
     // where the view keeps its rows: a list that rested at its top, with no
     // row active, goes back there to show the bar.
     property bool restingAtTop: true
+    function listTop() { return rows.originY - rows.topMargin }
     function headerResized() {
-        if (list.restingAtTop && homeModel.activeRow < 0 && !scrollAnimation.running)
-            list.scrollTo(0, false)
+        if (!list.restingAtTop || homeModel.activeRow >= 0 || scrollAnimation.running)
+            return
+        rows.forceLayout()
+        rows.contentY = list.listTop()
     }
     function maxScroll() { return Math.max(0, rows.contentHeight + rows.topMargin + rows.bottomMargin - rows.height) }
     function scrollTo(offset, animated) {
@@ -375,7 +378,7 @@ FocusScope {
         reuseItems: false
         FocusTraversal.skip: true
         onContentYChanged: {
-            list.restingAtTop = Math.abs(list.scrollOffset()) < 1
+            list.restingAtTop = Math.abs(rows.contentY - list.listTop()) < 1
             homeModel.scrolled(list.scrollOffset())
             if (list.frame)
                 list.frame.reportScroll(rows)

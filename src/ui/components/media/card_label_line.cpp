@@ -1,0 +1,311 @@
+#include "ui/components/media/card_label_line.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tarvo {
+
+namespace cards {
+
+namespace {
+
+constexpr qreal kShadowOpacity = 0.54;
+constexpr qreal kShadowBlurRadius = 4;
+
+// The deviation of a blur of that radius.
+constexpr qreal blurSigma(qreal radius) { return radius > 0 ? radius * 0.57735 + 0.5 : 0; }
+
+// The mean of a box is taken by a fixed-point reciprocal: a division per
+// value cost more than the rest of the label.
+uint32_t reciprocalOf(int window) { return ((1u << 16) + uint32_t(window) / 2) / uint32_t(window); }
+uchar meanOf(uint32_t sum, uint32_t reciprocal)
+{
+    return uchar(std::min<uint32_t>(255, (sum * reciprocal + (1u << 15)) >> 16));
+}
+
+// Sliding sums down every column at once, a row at a time, so the inner
+// loops run along memory (and the compiler vectorises them); the outside
+// counts as transparent.
+void boxColumns(uchar *plane, int width, int height, int radius, std::vector<uchar> &scratch,
+                std::vector<uint32_t> &sums)
+{
+    scratch.assign(plane, plane + size_t(width) * size_t(height));
+    sums.assign(size_t(width), 0);
+    const uint32_t reciprocal = reciprocalOf(2 * radius + 1);
+    // Restricted: writes through a byte pointer could otherwise alias the
+    // sums, and the loops would stay scalar.
+    const uchar *__restrict source = scratch.data();
+    uint32_t *__restrict column = sums.data();
+    const size_t stride = size_t(width);
+    for (int y = 0; y < std::min(radius, height); ++y) {
+        const uchar *__restrict in = source + size_t(y) * stride;
+        for (int x = 0; x < width; ++x)
+            column[x] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        if (y + radius < height) {
+            const uchar *__restrict in = source + size_t(y + radius) * stride;
+            for (int x = 0; x < width; ++x)
+                column[x] += in[x];
+        }
+        if (y - radius - 1 >= 0) {
+            const uchar *__restrict out = source + size_t(y - radius - 1) * stride;
+            for (int x = 0; x < width; ++x)
+                column[x] -= out[x];
+        }
+        uchar *__restrict row = plane + size_t(y) * stride;
+        for (int x = 0; x < width; ++x)
+            row[x] = meanOf(column[x], reciprocal);
+    }
+}
+
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
+
+void blurAlpha(uchar *plane, int width, int height, qreal sigma)
+{
+    if (!plane || width <= 0 || height <= 0 || sigma <= 0)
+        return;
+    // Three box passes of these widths come close to a Gaussian of sigma.
+    constexpr int passes = 3;
+    const qreal ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const qreal split = (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes)
+                        / (-4.0 * lower - 4);
+    const int smaller = int(std::lround(split));
+    std::vector<uchar> scratch;
+    std::vector<uint32_t> sums;
+    std::array<int, passes> radii{};
+    for (int pass = 0; pass < passes; ++pass)
+        radii[size_t(pass)] = ((pass < smaller ? lower : lower + 2) - 1) / 2;
+    // Down the columns, then (transposed) along the rows: box passes are
+    // separable and commute.
+    const auto columns = [&](uchar *data, int w, int h) {
+        for (const int radius : radii) {
+            if (radius > 0)
+                boxColumns(data, w, h, radius, scratch, sums);
+        }
+    };
+    columns(plane, width, height);
+    std::vector<uchar> transposed(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            transposed[size_t(x) * size_t(height) + size_t(y)] = plane[size_t(y) * size_t(width) + size_t(x)];
+    }
+    columns(transposed.data(), height, width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            plane[size_t(y) * size_t(width) + size_t(x)] = transposed[size_t(x) * size_t(height) + size_t(y)];
+    }
+}
+
+LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &color, const QSizeF &box,
+                        qreal topPadding, bool shadowAbove, qreal devicePixelRatio)
+{
+    LabelRaster out;
+    if (text.isEmpty() || !(box.width() > 0) || !(box.height() > 0))
+        return out;
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const QFontMetricsF metrics(font);
+    const QString line = oneLine(text);
+    out.shown = metrics.elidedText(line, Qt::ElideRight, box.width());
+    out.truncated = out.shown != line;
+    if (out.shown.isEmpty())
+        return out;
+
+    // The line's place: centred in the box below the padding, start-aligned
+    // (right for right-to-left text), on whole device pixels.
+    const qreal lineHeight = metrics.ascent() + metrics.descent();
+    const qreal textTop = std::round((topPadding + (box.height() - topPadding - lineHeight) / 2) * dpr) / dpr;
+    const qreal advance = metrics.horizontalAdvance(out.shown);
+    const qreal textLeft = out.shown.isRightToLeft() ? std::round((box.width() - advance) * dpr) / dpr : 0;
+    const qreal sigma = blurSigma(kShadowBlurRadius);
+    const qreal margin = std::ceil(2.5 * sigma);
+    const qreal top = shadowAbove ? textTop - margin : std::max(0.0, textTop - margin);
+    // Only as wide as the text (a pixel more for glyphs that overhang their
+    // advance) and its shadow: a short subtitle is a small image.
+    const qreal left = std::floor(textLeft - margin - 1);
+    const qreal right = std::ceil(textLeft + std::min(advance, box.width()) + margin + 1);
+    out.rect = QRectF(QPointF(left, top), QPointF(right, textTop + lineHeight + margin));
+    const QSize pixels(int(std::ceil(out.rect.width() * dpr)), int(std::ceil(out.rect.height() * dpr)));
+
+    // The glyphs' coverage, drawn once in opaque white.
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(textLeft - out.rect.x(), textTop - out.rect.y() + metrics.ascent()), out.shown);
+    }
+    const int w = pixels.width(), h = pixels.height();
+    std::vector<uchar> coverage(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            coverage[size_t(y) * size_t(w) + size_t(x)] = uchar(qAlpha(row[x]));
+    }
+    std::vector<uchar> shadow = coverage;
+    blurAlpha(shadow.data(), w, h, sigma * dpr);
+
+    // The text in its colour over its black shadow.
+    const QRgb fill = color.rgba();
+    const int fillAlpha = qAlpha(fill);
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t at = size_t(y) * size_t(w) + size_t(x);
+            const int textAlpha = coverage[at] * fillAlpha / 255;
+            const int shadowAlpha = int(shadow[at] * kShadowOpacity + 0.5);
+            const int alpha = textAlpha + shadowAlpha * (255 - textAlpha) / 255;
+            row[x] = qRgba(qRed(fill) * textAlpha / 255, qGreen(fill) * textAlpha / 255, qBlue(fill) * textAlpha / 255,
+                           alpha);
+        }
+    }
+    out.image = std::move(image);
+    return out;
+}
+
+} // namespace cards
+
+CardLabelLine::CardLabelLine(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void CardLabelLine::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    invalidate();
+    emit textChanged();
+}
+
+void CardLabelLine::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    invalidate();
+    emit fontChanged();
+}
+
+void CardLabelLine::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    invalidate();
+    emit colorChanged();
+}
+
+void CardLabelLine::setTopPadding(qreal padding)
+{
+    if (padding == m_topPadding)
+        return;
+    m_topPadding = padding;
+    invalidate();
+    emit topPaddingChanged();
+}
+
+void CardLabelLine::setShadowAbove(bool above)
+{
+    if (above == m_shadowAbove)
+        return;
+    m_shadowAbove = above;
+    invalidate();
+    emit shadowAboveChanged();
+}
+
+void CardLabelLine::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    update();
+    emit runningChanged();
+}
+
+void CardLabelLine::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        invalidate();
+}
+
+void CardLabelLine::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // A new window (its nodes are gone) or pixel ratio draws the image anew.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        invalidate();
+}
+
+void CardLabelLine::invalidate()
+{
+    m_dirty = true;
+    if (window())
+        polish();
+}
+
+void CardLabelLine::updatePolish()
+{
+    if (!m_dirty || !window())
+        return;
+    m_dirty = false;
+    m_raster = cards::rasterLabel(m_text, m_font, m_color, size(), m_topPadding, m_shadowAbove,
+                                  window()->effectiveDevicePixelRatio());
+    m_imageChanged = true;
+    update();
+    if (m_raster.truncated != m_truncated) {
+        m_truncated = m_raster.truncated;
+        emit truncatedChanged();
+    }
+}
+
+QSGNode *CardLabelLine::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (m_running || m_raster.image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        m_imageChanged = false;
+        node->setTexture(window()->createTextureFromImage(
+            m_raster.image,
+            QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas | QQuickWindow::TextureHasAlphaChannel)));
+        node->setRect(m_raster.rect);
+    }
+    return node;
+}
+
+} // namespace tarvo

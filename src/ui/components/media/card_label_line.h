@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QQuickItem>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+namespace cards {
+
+// A card label line drawn into an image: the text on one line of the box's
+// width, cut with an ellipsis and centred in the box below `topPadding`, over
+// its soft shadow (black at 54 %, no offset, blur radius 4).
+struct LabelRaster {
+    QImage image; // premultiplied, at the device pixel ratio
+    QRectF rect;  // where the image lies, in the line's coordinates
+    QString shown; // the text as drawn (elided)
+    bool truncated = false;
+};
+// `shadowAbove`: the shadow may reach above the box (else it is cut at the
+// box's top). An empty result for an empty text or box.
+LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &color, const QSizeF &box,
+                        qreal topPadding, bool shadowAbove, qreal devicePixelRatio);
+// Gaussian blur (three box passes) of a tightly packed 8-bit alpha plane.
+void blurAlpha(uchar *plane, int width, int height, qreal sigma);
+
+} // namespace cards
+
+// One label line of a media card. The text and its soft shadow are drawn
+// once into an image, kept in the scene graph's texture atlas: the label
+// lines of a whole grid share that texture and draw in one batch, where
+// text with an outline drew two glyph runs per line that never merged with
+// the other cards' runs.
+class CardLabelLine : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(qreal topPadding READ topPadding WRITE setTopPadding NOTIFY topPaddingChanged)
+    // Off where other content lies right above the line: its shadow stays
+    // below the line's top, so the two never overlap (and draw in batches of
+    // their own).
+    Q_PROPERTY(bool shadowAbove READ shadowAbove WRITE setShadowAbove NOTIFY shadowAboveChanged)
+    // Draws nothing (the card's marquee stands in its place); the line keeps its box.
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    // The text does not fit and is drawn cut.
+    Q_PROPERTY(bool truncated READ truncated NOTIFY truncatedChanged)
+
+public:
+    explicit CardLabelLine(QQuickItem *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    qreal topPadding() const { return m_topPadding; }
+    void setTopPadding(qreal padding);
+    bool shadowAbove() const { return m_shadowAbove; }
+    void setShadowAbove(bool above);
+    bool running() const { return m_running; }
+    void setRunning(bool running);
+    bool truncated() const { return m_truncated; }
+
+signals:
+    void textChanged();
+    void fontChanged();
+    void colorChanged();
+    void topPaddingChanged();
+    void shadowAboveChanged();
+    void runningChanged();
+    void truncatedChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    void invalidate();
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::white;
+    qreal m_topPadding = 0;
+    bool m_shadowAbove = true;
+    bool m_running = false;
+    bool m_truncated = false;
+    bool m_dirty = true;
+    bool m_imageChanged = false;
+    cards::LabelRaster m_raster;
+};
+
+} // namespace tarvo
