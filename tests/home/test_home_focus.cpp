@@ -16,6 +16,7 @@ using namespace tarvo::home;
 using namespace tarvo::test;
 
 Q_DECLARE_METATYPE(tarvo::home::FocusTarget)
+Q_DECLARE_METATYPE(tarvo::home::FocusPlace)
 
 namespace {
 
@@ -210,8 +211,6 @@ private slots:
         QCOMPARE(model.count(), 0);
     }
 };
-
-Q_DECLARE_METATYPE(tarvo::home::FocusPlace)
 
 TARVO_TEST_GUILESS_MAIN(TestHomeFocus)
 #include "test_home_focus.moc"

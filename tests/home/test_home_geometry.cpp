@@ -13,6 +13,10 @@ using namespace tarvo;
 using namespace tarvo::home;
 using namespace tarvo::test;
 
+// Declared before the data tables below name them as column types.
+Q_DECLARE_METATYPE(tarvo::home::RowShiftInput)
+Q_DECLARE_METATYPE(tarvo::home::HomeRowShift)
+
 namespace {
 
 Settings settingsFor(Layout layout, bool modern, pref::PosterSize size = pref::PosterSize::medium)
@@ -346,8 +350,6 @@ private:
     static double band() { return 100; }
 };
 
-Q_DECLARE_METATYPE(tarvo::home::RowShiftInput)
-Q_DECLARE_METATYPE(tarvo::home::HomeRowShift)
 
 TARVO_TEST_GUILESS_MAIN(TestHomeGeometry)
 #include "test_home_geometry.moc"

@@ -152,8 +152,12 @@ private slots:
         const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(u"en"));
         QString first;
         QString second;
-        auto a = [&]() -> QCoro::Task<> { first = co_await service.summary(infoLibrary("movies"), english); }();
-        auto b = [&]() -> QCoro::Task<> { second = co_await service.summary(infoLibrary("movies"), english); }();
+        // The lambdas outlive their coroutines: a coroutine reads its captures
+        // through the lambda object when it resumes.
+        auto askFirst = [&]() -> QCoro::Task<> { first = co_await service.summary(infoLibrary("movies"), english); };
+        auto askSecond = [&]() -> QCoro::Task<> { second = co_await service.summary(infoLibrary("movies"), english); };
+        auto a = askFirst();
+        auto b = askSecond();
         QCOMPARE(asks, 1);
         gate.release(QString());
         QTRY_COMPARE(first, QStringLiteral("7 Movies • 7 Collections"));
