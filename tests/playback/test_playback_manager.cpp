@@ -332,6 +332,14 @@ private slots:
         const QStringList episodes = rig.server.itemIds(QStringLiteral("Episode"));
         awaitTask(rig.manager->playItems({rig.item(episodes[0]), rig.item(episodes[1])}));
         rig.manager->setNextUpHold(hold);
+        // The position the next entry's start shows from its first step on.
+        std::optional<qint64> nextStartsAt;
+        connect(rig.manager.get(), &PlaybackManager::bringupStateChanged, this,
+                [&](const PlaybackBringupState &s) {
+                    if (!nextStartsAt && s.itemId == episodes[1])
+                        nextStartsAt = rig.manager->state().positionMs();
+                });
+        rig.manager->state().setPosition(rig.manager->state().durationMs() - 500);
         rig.backend->complete();
         QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
         if (hold) {
@@ -346,6 +354,7 @@ private slots:
                                        && rig.backend->opens.size() == 2; }));
         QCOMPARE(rig.manager->queue().currentIndex(), 1);
         QCOMPARE(rig.manager->bringupState().itemId, episodes[1]);
+        QCOMPARE(nextStartsAt, std::optional<qint64>(0));
         QCOMPARE(ended.count(), 0);
         // The end of the last entry ends the session once.
         rig.backend->complete();

@@ -8,7 +8,9 @@
 
 #include "test_registry.h"
 
+#include <QCoroSignal>
 #include <QTest>
+#include <QTimer>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -282,6 +284,52 @@ private slots:
         QVERIFY(!p.rig.manager->nextUpHold());
         p.at(599.6);
         QVERIFY(!p.prompts->nextUpVisible());
+    }
+
+    // Play Next on the card of an item whose own start is still finishing
+    // (its report to the server not yet answered) moves on all the same; a
+    // second press on one card starts nothing more.
+    void nextUpWhileThePreviousStartFinishes()
+    {
+        PromptRig p;
+        QTimer gate;
+        gate.setSingleShot(true);
+        int asked = 0;
+        int done = 0;
+        p.rig.manager->hooks().transportInterceptor = [&](TransportAction action, std::optional<qint64>,
+                                                          TransportOrigin) -> QCoro::Task<bool> {
+            if (action == TransportAction::next) {
+                ++asked;
+                co_await qCoro(&gate, &QTimer::timeout);
+                ++done;
+            }
+            co_return true;
+        };
+        p.rig.play(0, 600000);
+        p.queue({episode(QStringLiteral("e1"), 1), episode(QStringLiteral("e2"), 2), episode(QStringLiteral("e3"), 3)});
+        p.at(599.5);
+        QVERIFY(p.prompts->nextUpVisible());
+        p.prompts->nextUpPlay();
+        p.prompts->nextUpPlay();
+        QCOMPARE(asked, 1);
+
+        // The second item is up while the start that brought it still runs.
+        p.rig.manager->queue().setCurrentIndex(1);
+        p.prompts->itemChanged();
+        p.at(10);
+        p.at(599.5);
+        QVERIFY(p.prompts->nextUpVisible());
+        QCOMPARE(p.prompts->nextUpItemId(), QStringLiteral("e3"));
+        p.prompts->nextUpPlay();
+        QCOMPARE(asked, 2);
+        QVERIFY(!p.prompts->nextUpVisible());
+        p.prompts->nextUpPlay();
+        QCOMPARE(asked, 2);
+        // While its start runs the item is not offered again.
+        p.at(599.8);
+        QVERIFY(!p.prompts->nextUpVisible());
+        gate.start(0);
+        QTRY_COMPARE(done, 2);
     }
 
     void stillWatching()

@@ -268,7 +268,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 10000);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/pp1"), 10000);
-        QVERIFY(!manager().state().isPlaying());
+        // The page opens at once; the player reports the pause a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
         awaitTask(manager().resume());
@@ -354,7 +355,8 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("nextUpPlay"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("stillWatchingContinue")), 20000);
-        QVERIFY(!manager().state().isPlaying());
+        // The question pauses the episode; the player reports it a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
         QTRY_COMPARE(focusedName(), QStringLiteral("stillWatchingContinue"));
         shot(QStringLiteral("still-watching"));
         key(Qt::Key_Return);

@@ -459,6 +459,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     const bool preroll = entry.isPreroll();
     const int attempt = ++m_attempts;
     m_itemUp = false;
+    // From here on the state tells of this entry: until it is up, what reads
+    // the position (the prompts near the end) must not see the last one's.
+    m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
+    m_state->setPosition(std::max<qint64>(0, start.positionMs));
     if (!preroll)
         m_lastStarted = entry;
 

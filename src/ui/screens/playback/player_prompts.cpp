@@ -170,6 +170,7 @@ bool PlayerPrompts::currentIsPreroll() const
 void PlayerPrompts::itemChanged()
 {
     const std::optional<QueueEntry> current = m_manager.currentItem();
+    ++m_itemSerial;
     m_segments.reset();
     if (current && m_hooks.segmentsFor)
         m_segments = m_hooks.segmentsFor(*current);
@@ -315,6 +316,10 @@ bool PlayerPrompts::shouldShowNextUp() const
 {
     if (seekPromptsSuppressed() || m_nextUpDismissed || m_nextUpVisible || currentIsPreroll())
         return false;
+    // This item's next one is already being started (e.g. behind the
+    // still-watching question).
+    if (m_nextUpStartingFor == m_itemSerial)
+        return false;
     if (m_preferences->get(PreferenceDeclarations::nextUpBehavior) == pref::NextUpBehavior::disabled)
         return false;
     return nextUpCandidate().has_value();
@@ -350,14 +355,17 @@ void PlayerPrompts::hideNextUp()
 
 void PlayerPrompts::nextUpPlay()
 {
-    if (m_nextUpStarting)
+    // One start per item: a second press is ignored, while the card of an
+    // item that came up meanwhile starts its own next item (the start that
+    // brought it may still be finishing, e.g. reporting to the server).
+    if (m_nextUpStartingFor == m_itemSerial)
         return;
     if (!hasDistinctNextItem()) {
         nextUpCancel();
         return;
     }
     suppressBack(kBackAfterPromptMs);
-    m_nextUpStarting = true;
+    m_nextUpStartingFor = m_itemSerial;
     hideNextUp();
     startNextUp();
 }
@@ -368,12 +376,13 @@ QCoro::Task<void> PlayerPrompts::startNextUp()
     struct StartingFlag {
         std::weak_ptr<int> life;
         PlayerPrompts *self;
+        int item;
         ~StartingFlag()
         {
-            if (!life.expired())
-                self->m_nextUpStarting = false;
+            if (!life.expired() && self->m_nextUpStartingFor == item)
+                self->m_nextUpStartingFor = -1;
         }
-    } flag{life, this};
+    } flag{life, this, m_nextUpStartingFor};
     try {
         const bool goOn = co_await checkStillWatching();
         if (life.expired() || !goOn)

@@ -218,7 +218,10 @@ private:
     std::optional<QString> m_nextUpImage;
     int m_nextUpGeneration = 0;
     bool m_nextUpDismissed = false;
-    bool m_nextUpStarting = false;
+    // Counts the items (itemChanged calls); the item whose Play Next is
+    // starting the next one, -1 when none is.
+    int m_itemSerial = 0;
+    int m_nextUpStartingFor = -1;
     int m_itemsSinceInteraction = 0;
     QString m_lastCountedItem;
     std::optional<qint64> m_suppressedUntil;
