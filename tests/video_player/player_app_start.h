@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +62,19 @@ inline QQuickWindow *openPlayerAppAtHome(TarvoApplication &app, const QString &l
         [&] { return app.navigation().router().path() == QLatin1String("/home") && socket.openCount() > 0; },
         limitMs);
     return ready ? window : nullptr;
+}
+
+// Films of the server's library that a test can start from the beginning:
+// unplayed, without a saved position, with a media source; in library order.
+inline QStringList freshFilms(const FakeMediaServer &server)
+{
+    QStringList films;
+    for (const auto &item : server.library()["Items"]) {
+        if (item.value("Type", "") == "Movie" && !item["UserData"].value("Played", false)
+            && item["UserData"].value("PlaybackPositionTicks", 0LL) == 0 && item.contains("MediaSources"))
+            films << QString::fromStdString(item.value("Id", ""));
+    }
+    return films;
 }
 
 } // namespace tarvo::test

@@ -155,14 +155,10 @@ private slots:
         const QString media = startPlayerServer(m_dir, m_server, m_socket);
         QVERIFY(!media.isEmpty());
 
-        // The first unplayed film without a saved position.
-        for (const auto &item : m_server->library()["Items"]) {
-            if (item.value("Type", "") == "Movie" && item["UserData"].value("PlaybackPositionTicks", 0LL) == 0
-                && !item["UserData"].value("Played", false)) {
-                m_film = QString::fromStdString(item.value("Id", ""));
-                break;
-            }
-        }
+        // The first unplayed film without a saved position; the second becomes
+        // the Dolby Vision film below.
+        const QStringList films = freshFilms(*m_server);
+        m_film = films.value(0);
         QVERIFY(!m_film.isEmpty());
         // A series with two episodes played and the third 5 s in.
         m_series = m_server->itemIds(QStringLiteral("Series")).value(0);
@@ -184,14 +180,7 @@ private slots:
         QVERIFY(!m_resumed.isEmpty());
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_film + QStringLiteral(".mp4"), 640, 360, 20));
         // Another unplayed film, its video stream Dolby Vision.
-        for (const auto &item : m_server->library()["Items"]) {
-            const QString id = QString::fromStdString(item.value("Id", ""));
-            if (item.value("Type", "") == "Movie" && id != m_film && item.contains("MediaSources")
-                && item["UserData"].value("PlaybackPositionTicks", 0LL) == 0 && !item["UserData"].value("Played", false)) {
-                m_dolbyVision = id;
-                break;
-            }
-        }
+        m_dolbyVision = films.value(1);
         QVERIFY(!m_dolbyVision.isEmpty());
         json dolbyVision = m_server->storedItem(m_dolbyVision);
         for (json &source : dolbyVision["MediaSources"]) {

@@ -117,13 +117,7 @@ private slots:
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("desktop"));
         const QString media = startPlayerServer(m_dir, m_server, m_socket);
         QVERIFY(!media.isEmpty());
-        for (const auto &item : m_server->library()["Items"]) {
-            if (item.value("Type", "") == "Movie" && !item["UserData"].value("Played", false)
-                && item["UserData"].value("PlaybackPositionTicks", 0LL) == 0 && item.contains("MediaSources")) {
-                m_film = QString::fromStdString(item.value("Id", ""));
-                break;
-            }
-        }
+        m_film = freshFilms(*m_server).value(0);
         QVERIFY(!m_film.isEmpty());
         // A second audio track in the film's file, and a trailer of its own.
         json film = m_server->storedItem(m_film);
