@@ -39,17 +39,24 @@ inline QQuickWindow *startApplicationWindow(TarvoApplication &app, int limitMs =
 inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
 {
     const auto focused = [window] { return focusedItemName(window); };
-    if (!QTest::qWaitFor([&focused] { return focused() == QLatin1String("userCard_0"); }, limitMs))
+    if (!QTest::qWaitFor([&focused] { return focused() == QLatin1String("userCard_0"); }, limitMs)) {
+        qWarning() << "sign-in: the first user card never took the focus; focused:" << focused();
         return false;
+    }
     for (int i = 0; i < 10 && focused() != QLatin1String("userCard_1"); ++i) {
         if (focused() == QLatin1String("userCard_0"))
             QTest::keyClick(window, Qt::Key_Right);
         QTest::qWaitFor([&focused] { return focused() == QLatin1String("userCard_1"); }, 2000);
     }
-    if (focused() != QLatin1String("userCard_1"))
+    if (focused() != QLatin1String("userCard_1")) {
+        qWarning() << "sign-in: Right never reached the guest's card; focused:" << focused();
         return false;
+    }
     QTest::keyClick(window, Qt::Key_Return);
-    return QTest::qWaitFor([] { return AppStateProviders::instance()->hasCurrentUser(); }, limitMs);
+    const bool signedIn = QTest::qWaitFor([] { return AppStateProviders::instance()->hasCurrentUser(); }, limitMs);
+    if (!signedIn)
+        qWarning() << "sign-in: no user after Enter on the guest's card; focused:" << focused();
+    return signedIn;
 }
 
 // The application as main starts it against one server, its files in a
