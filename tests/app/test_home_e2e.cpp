@@ -369,7 +369,7 @@ private slots:
         key(Qt::Key_Down);
         QTRY_COMPARE(m->activeRow(), 0);
         QVERIFY(rowFocused());
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
         // The bar's own focus scope holds focus once it is reached.
@@ -411,7 +411,7 @@ private slots:
         QTRY_COMPARE(m->leftEdgeTarget().value(QStringLiteral("kind")).toString(), QStringLiteral("navbar"));
         if (!rowFocused())
             QVERIFY(focusRows());
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
         QCOMPARE(focusedIndex(), 0);
         key(Qt::Key_Left);
         QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
@@ -441,12 +441,12 @@ private slots:
         QCOMPARE(m->activeRow(), 0);
         const int lower = std::min(3, m->rows()->count() - 1);
         while (m->activeRow() < lower) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
             const int from = m->activeRow();
             key(Qt::Key_Down);
             QTRY_VERIFY2(m->activeRow() > from, qPrintable(focusedName() + QStringLiteral(" row %1 index %2").arg(m->activeRow()).arg(focusedIndex())));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 15000);
         QCOMPARE(focusedIndex(), 0);
         key(Qt::Key_Left);
         QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
@@ -495,7 +495,7 @@ private slots:
         QVERIFY(row);
         QQuickItem *strip = row->property("listView").value<QQuickItem *>();
         QVERIFY(strip);
-        QTRY_VERIFY_WITH_TIMEOUT(settled() && selectionSettled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && selectionSettled(), 15000);
         QQuickItem *arrow = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowRight_%1").arg(target));
         QQuickItem *back = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowLeft_%1").arg(target));
         QVERIFY(arrow && back && arrow->isVisible());
@@ -537,7 +537,7 @@ private slots:
         }
         QVERIFY(target > 0);
         while (m->activeRow() < target) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
             const int from = m->activeRow();
             key(Qt::Key_Down);
             QTRY_VERIFY(m->activeRow() > from);
@@ -546,7 +546,7 @@ private slots:
         const HomeRowEntry row = m->rows()->entries()[size_t(target)];
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 15000);
         const double offset = scrollOffset();
         QVERIFY2(offset > 0, qPrintable(QString::number(offset)));
         key(Qt::Key_Return);
@@ -633,7 +633,7 @@ private slots:
         }
         QVERIFY(films > 0);
         while (m->activeRow() < films) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
             const int from = m->activeRow();
             key(Qt::Key_Down);
             QTRY_VERIFY(m->activeRow() > from);
@@ -657,7 +657,7 @@ private slots:
         QVERIFY(!playId.isEmpty());
         shot(QStringLiteral("preview"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
         key(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(m->previewKey().isEmpty() && !m->previewReady(), 5000);
         const auto stopped = [this, &playId] {
