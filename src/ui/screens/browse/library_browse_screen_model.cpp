@@ -11,6 +11,7 @@
 #include "server_core/media_server_client.h"
 #include "server_core/server_type.h"
 #include "ui/navigation/destinations.h"
+#include "ui/navigation/route_args.h"
 #include "ui/screens/detail/detail_card_texts.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -28,14 +29,6 @@ namespace tarvo {
 Q_LOGGING_CATEGORY(lcLibraryScreen, "tarvotv.library.screen")
 
 namespace {
-
-std::optional<QString> textArg(const QVariantMap &args, const QString &key)
-{
-    const QVariant value = args.value(key);
-    if (!value.isValid() || value.isNull() || value.toString().isEmpty())
-        return std::nullopt;
-    return value.toString();
-}
 
 // Awaits a task for at most `limit`; false when it did not finish in time or failed.
 QCoro::Task<void> settleInto(QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> out)
@@ -144,10 +137,10 @@ LibraryScreenRoute LibraryBrowseScreenModel::routeFromArgs(const QVariantMap &ar
 {
     LibraryScreenRoute r;
     r.libraryId = args.value(QStringLiteral("libraryId")).toString();
-    r.serverId = textArg(args, QStringLiteral("serverId"));
-    r.genreId = textArg(args, QStringLiteral("genreId"));
-    r.genreName = textArg(args, QStringLiteral("genreName"));
-    r.studioName = textArg(args, QStringLiteral("studioName"));
+    r.serverId = routeTextArg(args, QStringLiteral("serverId"));
+    r.genreId = routeTextArg(args, QStringLiteral("genreId"));
+    r.genreName = routeTextArg(args, QStringLiteral("genreName"));
+    r.studioName = routeTextArg(args, QStringLiteral("studioName"));
     const QVariant types = args.value(QStringLiteral("itemTypes"));
     if (types.isValid() && !types.isNull()) {
         const QStringList list = types.toStringList();

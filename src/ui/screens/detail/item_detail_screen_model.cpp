@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_x.h"
+#include "ui/navigation/route_args.h"
 #include "ui/screens/detail/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -33,14 +34,6 @@ Q_LOGGING_CATEGORY(lcDetailPlayback, "tarvotv.playback")
 namespace tarvo {
 
 namespace {
-
-std::optional<QString> detailRouteText(const QVariantMap &args, const QString &key)
-{
-    const QVariant value = args.value(key);
-    if (!value.isValid() || value.isNull() || value.toString().isEmpty())
-        return std::nullopt;
-    return value.toString();
-}
 
 QCoro::Task<void> runDetached(QCoro::Task<void> task, const char *what)
 {
@@ -124,9 +117,9 @@ void ItemDetailScreenModel::build()
     const QVariantMap args = m_route->args();
     ItemDetailRoute route;
     route.itemId = args.value(QStringLiteral("itemId")).toString();
-    route.serverId = detailRouteText(args, QStringLiteral("serverId"));
-    route.seasonContext = detailRouteText(args, QStringLiteral("seasonContext"));
-    route.seerrTitle = detailRouteText(m_route->query(), QStringLiteral("title"));
+    route.serverId = routeTextArg(args, QStringLiteral("serverId"));
+    route.seasonContext = routeTextArg(args, QStringLiteral("seasonContext"));
+    route.seerrTitle = routeTextArg(m_route->query(), QStringLiteral("title"));
     if (route.itemId.isEmpty())
         return;
     m_viewModel = m_services->makeViewModel(route);
