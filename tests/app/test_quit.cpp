@@ -12,6 +12,8 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include "test_registry.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -268,7 +270,11 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+namespace {
+
+// The program's main (tests/support) runs this, the program's only class: the
+// test itself, or with "--child MODE" the application it quits.
+int runQuitTest(int argc, char **argv)
 {
     if (argc > 2 && qstrcmp(argv[1], "--child") == 0) {
         const QByteArray mode = argv[2];
@@ -281,5 +287,10 @@ int main(int argc, char *argv[])
     TestQuit test;
     return QTest::qExec(&test, argc, argv);
 }
+
+const tarvo::test::TestClassRegistration quitRegistration("TestQuit", &QTest::Internal::callInitMain<TestQuit>,
+                                                          &tarvo::test::noTestApp, &runQuitTest);
+
+} // namespace
 
 #include "test_quit.moc"
