@@ -113,7 +113,7 @@ class LibraryEndToEndTest : public QObject {
         router().go(location);
         if (!QTest::qWaitFor([this] { return grid() && grid()->state() == LibraryBrowseState::ready; }, 20000))
             return nullptr;
-        QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
+        (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
         return grid();
     }
     // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
@@ -143,7 +143,7 @@ class LibraryEndToEndTest : public QObject {
     {
         for (int i = 0; i < 40 && focusedName() != name; ++i) {
             press(key);
-            QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000);
+            (void)QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000);
         }
         return focusedName() == name;
     }
