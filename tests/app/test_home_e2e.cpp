@@ -120,7 +120,7 @@ class HomeEndToEndTest : public QObject {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
         if (folder.isEmpty())
             return;
-        QTest::qWaitFor([this] { return settled(); }, 3000);
+        (void)QTest::qWaitFor([this] { return settled(); }, 3000);
         QTest::qWait(300); // lets artwork already fetched reach the screen
         m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
     }
@@ -200,7 +200,7 @@ class HomeEndToEndTest : public QObject {
         HomeScreenModel *m = model();
         for (int i = 0; i < 4 && !rowFocused(); ++i) {
             key(Qt::Key_Down);
-            QTest::qWaitFor([this] { return rowFocused(); }, 1000);
+            (void)QTest::qWaitFor([this] { return rowFocused(); }, 1000);
         }
         return rowFocused() && m->activeRow() >= 0;
     }
@@ -422,7 +422,7 @@ private slots:
                 qWarning() << "focus stayed on" << focusedName();
                 return false;
             }
-            QTest::qWaitFor([this] { return settled(); }, 5000);
+            (void)QTest::qWaitFor([this] { return settled(); }, 5000);
             if (m->activeRow() != row || qAbs(scrollOffset() - offset) > 1.5) {
                 qWarning() << "back on row" << m->activeRow() << "at" << scrollOffset() << "from row" << row << "at" << offset;
                 return false;

@@ -189,7 +189,7 @@ class TestAuthScreensKeys : public QObject {
             while (focused && focused->objectName().isEmpty())
                 focused = focused->parentItem();
             QString problem;
-            QTest::qWaitFor([&] { return (problem = focusIndicatorProblem(focused)).isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return (problem = focusIndicatorProblem(focused)).isEmpty(); }, 5000);
             if (!problem.isEmpty()) {
                 m_walkProblems << screen + QStringLiteral(": ") + problem;
             }
