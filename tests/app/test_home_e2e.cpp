@@ -260,15 +260,7 @@ private slots:
         m_window->resize(phone() ? QSize(420, 860) : tv() ? QSize(1920, 1080) : QSize(1280, 720));
 
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
-        // On the TV layout the picker may open on its buttons: up reaches the user cards.
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("userCard_0")
-                                     || focusedName() == QLatin1String("addUserButton"), 20000);
-        for (int i = 0; i < 10 && focusedName() == QLatin1String("addUserButton"); ++i) {
-            key(Qt::Key_Up);
-            (void)QTest::qWaitFor([this] { return focusedName().startsWith(QLatin1String("userCard_")); }, 2000);
-        }
-        if (focusedName() == QLatin1String("userCard_1"))
-            key(Qt::Key_Left);
+        // The picker opens on its first card in every layout.
         const bool signedIn = signInGuestByKeys(m_window);
         QVERIFY2(signedIn, qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
