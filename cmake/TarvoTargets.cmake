@@ -84,8 +84,9 @@ endfunction()
 # The unity batches of a target, and the files that skip the precompiled header.
 #
 # Each batch pays a fixed cost before its files' own code: loading the
-# precompiled header and instantiating what the JSON header's inline functions
-# use take about a second. Files are therefore batched TARVO_UNITY_BATCH_SIZE
+# precompiled header and instantiating what the Qt headers' inline functions
+# use take about half a second (the JSON header's literal operators cost as
+# much again until they were compiled once, see TarvoJsonHeader.cmake). Files are therefore batched TARVO_UNITY_BATCH_SIZE
 # at a time in the order the target lists them, except:
 #   - a file with a UNITY_GROUP of its own keeps it (a folder whose files
 #     should not regroup the rest of its target when one is added);
