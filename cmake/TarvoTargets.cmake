@@ -1,7 +1,5 @@
 # Helpers shared by every library, test and tool of the tree.
 
-set(TARVO_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.h)
-
 # SDL2's compile flags define _REENTRANT (as -pthread does) for every target
 # that links it, and gcc refuses a precompiled header made without it ("not
 # used because `_REENTRANT' is defined"). Defined everywhere, one precompiled
@@ -23,9 +21,15 @@ endif()
 # Targets differ in Qt module defines and include folders, which the header's
 # content does not depend on; flags it does depend on (optimisation, debug
 # level, -fPIC) are the same for every target.
+#
+# The header is named by its include path, not by its absolute path: the
+# compiler cache then sees the same generated header, and the same compiled
+# header, in every checkout, so a clone in another folder takes both, and every
+# file compiled with them, from the cache.
 add_library(tarvo_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.cpp)
+target_include_directories(tarvo_pch PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tarvo_pch PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-target_precompile_headers(tarvo_pch PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+target_precompile_headers(tarvo_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<tarvo_pch.h$<ANGLE-R>>")
 
 # QML files are always compiled ahead of time to byte code. An optimised build
 # also has their typed bindings and functions turned into C++; an unoptimised
@@ -50,7 +54,10 @@ message(STATUS "QML compiled to C++: ${tarvo_qml_native_code}")
 # precompiled header (NO_PCH: none, for a program of one small file).
 function(tarvo_configure_target target)
   cmake_parse_arguments(ARG "NO_PCH" "" "" ${ARGN})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Options, queries and records are built as aggregates that name their
+  # leading members and leave the rest to their defaults; gcc 12 flags every
+  # such use, designated ones included.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   if(TARVO_UNITY_BUILD)
     # The batches are made once the whole tree is read (_tarvo_finish_target).
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 20)
