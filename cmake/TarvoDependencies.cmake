@@ -1,6 +1,14 @@
 # Every third-party dependency, found once for the whole tree.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
   Core Gui Network OpenGL Qml Quick QuickControls2 WebSockets Svg Sql Concurrent Test HttpServer DBus Pdf ShaderTools)
+# Qt's test library defines the folders of every target that links it
+# (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR) for QFINDTESTDATA and
+# QTEST_MAIN, which the tree does not use. As absolute paths on the command
+# line of every test file they kept the compiler cache from serving those files
+# to a checkout in another folder.
+get_target_property(tarvo_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER tarvo_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${tarvo_qt_test_definitions}")
 find_package(QCoro6 REQUIRED COMPONENTS Core Network WebSockets Qml)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(simdjson 3 REQUIRED)
