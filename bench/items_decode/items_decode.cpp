@@ -3,14 +3,16 @@
 //
 // Ours: the server client's answer decoder (ResponseDecoder, which decodes
 // bodies of this size on a worker thread), the records built from "Items"
-// (AggregatedItem) and a pass reading a set of fields through the record's
-// getters; its records are checked against records built from
-// nlohmann::json::parse of the same text. Node: JSON.parse of the same text
+// (AggregatedItem records, made on workers for a list this long, as the
+// library browse makes them: serverItemRecordsInBackground) and a pass
+// reading a set of fields through the record's getters; its records are
+// checked against records built from nlohmann::json::parse of the same text. Node: JSON.parse of the same text
 // and a pass reading the same fields. Every side frees the previous result
 // outside the timed region and sums what it read; the sums are compared.
 //
 // Usage: items_decode [repetitions]
 #include "data/models/aggregated_item.h"
+#include "data/models/server_item_records.h"
 #include "json_kinds.h"
 #include "split_mix.h"
 
@@ -670,22 +672,18 @@ void startRun(Run &run)
     run.start = Clock::now();
 }
 
-// The records of an item-list answer: each item map moves into its record.
-void finishRun(Run &run)
+// The item maps of the decoded answer, moved out of it for their records.
+Json takeItems(Run &run)
 {
     run.decodeMs = std::chrono::duration<double, std::milli>(Clock::now() - run.start).count();
-    if (run.error)
-        return;
+    Json &data = run.response.data();
+    auto items = data.find("Items");
+    return items != data.end() && items->is_array() ? std::move(*items) : Json::array();
+}
+
+void finishRun(Run &run)
+{
     try {
-        Json &data = run.response.data();
-        auto items = data.find("Items");
-        if (items != data.end() && items->is_array()) {
-            run.records.reserve(items->size());
-            for (Json &item : *items) {
-                if (item.is_object())
-                    run.records.push_back(AggregatedItem::fromServer(run.serverId, std::move(item)));
-            }
-        }
         readFields(run.records, run.facts);
     } catch (const std::exception &e) {
         run.error = QString::fromUtf8(e.what());
@@ -697,6 +695,9 @@ QCoro::Task<void> decodeOnce(Run *run)
 {
     startRun(*run);
     run->error = co_await run->decoder->decode(run->response, run->body.size());
+    if (run->error)
+        co_return;
+    run->records = co_await tarvo::serverItemRecordsInBackground(run->serverId, takeItems(*run));
     finishRun(*run);
 }
 
