@@ -3,12 +3,13 @@
 //
 // Ours: the server client's answer decoder (ResponseDecoder, which decodes
 // bodies of this size on a worker thread), the records built from "Items"
-// (AggregatedItem records, made on workers for a list this long, as the
-// library browse makes them: serverItemRecordsInBackground) and a pass
-// reading a set of fields through the record's getters; its records are
-// checked against records built from nlohmann::json::parse of the same text. Node: JSON.parse of the same text
-// and a pass reading the same fields. Every side frees the previous result
-// outside the timed region and sums what it read; the sums are compared.
+// (AggregatedItem records, made with pool threads for a list this long, as
+// the library browse makes them: serverItemRecords) and a pass reading a set
+// of fields through the record's getters; its records are checked against
+// records built from nlohmann::json::parse of the same text. Node:
+// JSON.parse of the same text and a pass reading the same fields. Every side
+// frees the previous result outside the timed region and sums what it read;
+// the sums are compared.
 //
 // Usage: items_decode [repetitions]
 #include "data/models/aggregated_item.h"
@@ -672,18 +673,17 @@ void startRun(Run &run)
     run.start = Clock::now();
 }
 
-// The item maps of the decoded answer, moved out of it for their records.
-Json takeItems(Run &run)
-{
-    run.decodeMs = std::chrono::duration<double, std::milli>(Clock::now() - run.start).count();
-    Json &data = run.response.data();
-    auto items = data.find("Items");
-    return items != data.end() && items->is_array() ? std::move(*items) : Json::array();
-}
-
+// The records of an item-list answer: each item map moves into its record.
 void finishRun(Run &run)
 {
+    run.decodeMs = std::chrono::duration<double, std::milli>(Clock::now() - run.start).count();
+    if (run.error)
+        return;
     try {
+        Json &data = run.response.data();
+        auto items = data.find("Items");
+        if (items != data.end() && items->is_array())
+            run.records = tarvo::serverItemRecords(run.serverId, *items);
         readFields(run.records, run.facts);
     } catch (const std::exception &e) {
         run.error = QString::fromUtf8(e.what());
@@ -695,9 +695,6 @@ QCoro::Task<void> decodeOnce(Run *run)
 {
     startRun(*run);
     run->error = co_await run->decoder->decode(run->response, run->body.size());
-    if (run->error)
-        co_return;
-    run->records = co_await tarvo::serverItemRecordsInBackground(run->serverId, takeItems(*run));
     finishRun(*run);
 }
 

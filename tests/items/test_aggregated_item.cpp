@@ -4,8 +4,6 @@
 #include "item_records.h"
 #include "compare_eq.h"
 #include "test_registry.h"
-#include <QCoroTask>
-
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
@@ -198,7 +196,7 @@ void AggregatedItemTest::recordsOfServerLists_data()
 {
     QTest::addColumn<int>("count");
     QTest::newRow("short, made here") << 5;
-    QTest::newRow("long, made in blocks on workers") << 700;
+    QTest::newRow("long, made in blocks with pool threads") << 1300;
 }
 
 // Every object entry the filter keeps becomes the record fromServer makes of
@@ -223,7 +221,7 @@ void AggregatedItemTest::recordsOfServerLists()
     }
     const json original = items;
     const ServerItemFilter shown = [](const json &entry) { return !entry.contains("Hidden"); };
-    const AggregatedItemList records = QCoro::waitFor(serverItemRecordsInBackground(QStringLiteral("s"), std::move(items), shown));
+    const AggregatedItemList records = serverItemRecords(QStringLiteral("s"), items, shown);
     TARVO_COMPARE_EQ(ids(records), expected);
     for (const AggregatedItem &record : records) {
         const int i = record.id().mid(5).toInt();

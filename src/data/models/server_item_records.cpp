@@ -1,34 +1,26 @@
 #include "data/models/server_item_records.h"
 
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
+#include <QThreadPool>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tarvo {
 
 namespace {
 
-// Lists shorter than this are made on the calling thread; longer ones in
-// blocks of this many entries, one worker task each.
+// Lists shorter than two blocks are made by the calling thread alone.
 constexpr std::size_t kRecordBlock = 256;
-
-struct RecordBlock {
-    std::size_t from = 0;
-    std::size_t to = 0;
-    AggregatedItemList records;
-};
-
-struct RecordJob {
-    QString serverId;
-    Json items;
-    ServerItemFilter keep;
-    std::vector<RecordBlock> blocks;
-};
+constexpr int kMaxHelpers = 7;
 
 void makeRecords(const QString &serverId, Json &items, const ServerItemFilter &keep, std::size_t from, std::size_t to,
                  AggregatedItemList &out)
@@ -41,43 +33,86 @@ void makeRecords(const QString &serverId, Json &items, const ServerItemFilter &k
     }
 }
 
-// Started outside the coroutine: gcc 12 destroys the captures of a lambda
-// created inside a co_await expression twice.
-QFuture<void> makeBlocks(const std::shared_ptr<RecordJob> &job)
-{
-    RecordJob *state = job.get();
-    return QtConcurrent::map(state->blocks, [state](RecordBlock &block) {
-        makeRecords(state->serverId, state->items, state->keep, block.from, block.to, block.records);
-    });
-}
+// The blocks of one list and the threads making them. A helper that starts
+// after the caller closed the job does nothing: the caller made its blocks.
+struct RecordJob {
+    const QString *serverId = nullptr;
+    Json *items = nullptr;
+    const ServerItemFilter *keep = nullptr;
+    std::vector<AggregatedItemList> blocks;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+    bool closed = false;
+
+    void work()
+    {
+        const std::size_t count = items->size();
+        try {
+            for (std::size_t block = next++; block < blocks.size() && !failed; block = next++) {
+                const std::size_t from = block * kRecordBlock;
+                makeRecords(*serverId, *items, *keep, from, std::min(count, from + kRecordBlock), blocks[block]);
+            }
+        } catch (...) { // passed on to the caller's thread
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    }
+
+    void help()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (closed)
+                return;
+            ++running;
+        }
+        work();
+        const std::lock_guard lock(mutex);
+        if (--running == 0)
+            idle.notify_all();
+    }
+
+    void close()
+    {
+        std::unique_lock lock(mutex);
+        closed = true;
+        idle.wait(lock, [this] { return running == 0; });
+    }
+};
 
 } // namespace
 
 AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const ServerItemFilter &keep)
 {
     AggregatedItemList out;
-    if (items.is_array())
-        makeRecords(serverId, items, keep, 0, items.size(), out);
-    return out;
-}
-
-QCoro::Task<AggregatedItemList> serverItemRecordsInBackground(QString serverId, Json items, ServerItemFilter keep)
-{
-    if (!items.is_array() || items.size() < kRecordBlock)
-        co_return serverItemRecords(serverId, items, keep);
+    if (!items.is_array())
+        return out;
+    const std::size_t count = items.size();
+    const int helpers = std::min(kMaxHelpers, QThread::idealThreadCount() - 1);
+    if (count < 2 * kRecordBlock || helpers < 1) {
+        makeRecords(serverId, items, keep, 0, count, out);
+        return out;
+    }
     auto job = std::make_shared<RecordJob>();
-    job->serverId = std::move(serverId);
-    job->items = std::move(items);
-    job->keep = std::move(keep);
-    const std::size_t count = job->items.size();
-    for (std::size_t from = 0; from < count; from += kRecordBlock)
-        job->blocks.push_back({from, std::min(count, from + kRecordBlock), {}});
-    co_await makeBlocks(job);
-    AggregatedItemList out;
+    job->serverId = &serverId;
+    job->items = &items;
+    job->keep = &keep;
+    job->blocks.resize((count + kRecordBlock - 1) / kRecordBlock);
+    const int started = std::min(helpers, int(job->blocks.size()) - 1);
+    for (int h = 0; h < started; ++h)
+        QThreadPool::globalInstance()->start([job] { job->help(); });
+    job->work();
+    job->close();
+    if (job->failure)
+        std::rethrow_exception(job->failure);
     out.reserve(count);
-    for (RecordBlock &block : job->blocks)
-        std::move(block.records.begin(), block.records.end(), std::back_inserter(out));
-    co_return out;
+    for (AggregatedItemList &block : job->blocks)
+        std::move(block.begin(), block.end(), std::back_inserter(out));
+    return out;
 }
 
 } // namespace tarvo

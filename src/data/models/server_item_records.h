@@ -2,8 +2,6 @@
 
 #include "data/models/aggregated_item.h"
 
-#include <QCoroTask>
-
 #include <functional>
 
 namespace tarvo {
@@ -14,11 +12,11 @@ using ServerItemFilter = std::function<bool(const Json &entry)>;
 // The records of the object entries of items (a list of server item maps) that
 // keep accepts (all when none is given), in their order, each entry moved into
 // its record as AggregatedItem::fromServer does.
+//
+// A long list is made by this thread and pool threads together, in blocks: a
+// large answer's trees were just built on workers and are in no cache, and
+// making a record reads its item's map; several threads wait for memory at
+// once. keep runs on those threads too.
 AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const ServerItemFilter &keep = {});
-
-// The same, off this thread for long lists: a large answer's trees were built
-// on a worker, out of this thread's caches, and making a record reads each
-// item's map; several workers read them at once. keep runs on the workers.
-QCoro::Task<AggregatedItemList> serverItemRecordsInBackground(QString serverId, Json items, ServerItemFilter keep = {});
 
 } // namespace tarvo

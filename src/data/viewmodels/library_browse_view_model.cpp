@@ -466,10 +466,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         co_return false;
     PageReply page = takeReply(reply);
     const int answered = int(page.items.size());
-    const ServerItemFilter listed = isListedEntry;
-    const AggregatedItemList built = co_await serverItemRecordsInBackground(serverId, std::move(page.items), listed);
-    if (!ticket)
-        co_return false;
+    const AggregatedItemList built = serverItemRecords(serverId, page.items, isListedEntry);
     AggregatedItemList kept = built;
     if (m_parentalFilter) {
         if (const auto filter = m_parentalFilter(); filter && filter->isActive())
