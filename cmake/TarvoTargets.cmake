@@ -50,7 +50,10 @@ message(STATUS "QML compiled to C++: ${tarvo_qml_native_code}")
 # precompiled header (NO_PCH: none, for a program of one small file).
 function(tarvo_configure_target target)
   cmake_parse_arguments(ARG "NO_PCH" "" "" ${ARGN})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Options, queries and records are built as aggregates that name their
+  # leading members and leave the rest to their defaults; gcc 12 flags every
+  # such use, designated ones included.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   if(TARVO_UNITY_BUILD)
     # The batches are made once the whole tree is read (_tarvo_finish_target).
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 20)

@@ -46,7 +46,7 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
     for (int i = 0; i < 10 && focused() != QLatin1String("userCard_1"); ++i) {
         if (focused() == QLatin1String("userCard_0"))
             QTest::keyClick(window, Qt::Key_Right);
-        QTest::qWaitFor([&focused] { return focused() == QLatin1String("userCard_1"); }, 2000);
+        (void)QTest::qWaitFor([&focused] { return focused() == QLatin1String("userCard_1"); }, 2000);
     }
     if (focused() != QLatin1String("userCard_1")) {
         qWarning() << "sign-in: Right never reached the guest's card; focused:" << focused();

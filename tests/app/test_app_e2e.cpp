@@ -225,7 +225,7 @@ private slots:
         for (int i = 0; i < 10 && focusedName() != QStringLiteral("userCard_1"); ++i) {
             if (focusedName() == QStringLiteral("userCard_0"))
                 key(Qt::Key_Right);
-            QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
+            (void)QTest::qWaitFor([this] { return focusedName() == QStringLiteral("userCard_1"); }, 2000);
         }
         QCOMPARE(focusedName(), QStringLiteral("userCard_1"));
         key(Qt::Key_Return);

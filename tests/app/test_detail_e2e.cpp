@@ -127,7 +127,7 @@ class DetailEndToEndTest : public QObject {
             QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
             return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
         };
-        QTest::qWaitFor([this, settled] {
+        (void)QTest::qWaitFor([this, settled] {
             QQuickItem *page = currentPage();
             return page && settled(page) && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
         }, 5000);
@@ -196,7 +196,7 @@ class DetailEndToEndTest : public QObject {
     {
         for (int i = 0; i < 20 && focusedSection() != id; ++i) {
             key(Qt::Key_Down);
-            QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 200);
+            (void)QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 200);
         }
         QCOMPARE(focusedSection(), id);
     }

@@ -120,7 +120,7 @@ class HomeEndToEndTest : public QObject {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
         if (folder.isEmpty())
             return;
-        QTest::qWaitFor([this] { return settled(); }, 3000);
+        (void)QTest::qWaitFor([this] { return settled(); }, 3000);
         QTest::qWait(300); // lets artwork already fetched reach the screen
         m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
     }
@@ -200,7 +200,7 @@ class HomeEndToEndTest : public QObject {
         HomeScreenModel *m = model();
         for (int i = 0; i < 4 && !rowFocused(); ++i) {
             key(Qt::Key_Down);
-            QTest::qWaitFor([this] { return rowFocused(); }, 1000);
+            (void)QTest::qWaitFor([this] { return rowFocused(); }, 1000);
         }
         return rowFocused() && m->activeRow() >= 0;
     }
@@ -260,15 +260,7 @@ private slots:
         m_window->resize(phone() ? QSize(420, 860) : tv() ? QSize(1920, 1080) : QSize(1280, 720));
 
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server"), 20000);
-        // On the TV layout the picker may open on its buttons: up reaches the user cards.
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("userCard_0")
-                                     || focusedName() == QLatin1String("addUserButton"), 20000);
-        for (int i = 0; i < 10 && focusedName() == QLatin1String("addUserButton"); ++i) {
-            key(Qt::Key_Up);
-            QTest::qWaitFor([this] { return focusedName().startsWith(QLatin1String("userCard_")); }, 2000);
-        }
-        if (focusedName() == QLatin1String("userCard_1"))
-            key(Qt::Key_Left);
+        // The picker opens on its first card in every layout.
         const bool signedIn = signInGuestByKeys(m_window);
         QVERIFY2(signedIn, qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
@@ -366,6 +358,13 @@ private slots:
         // Leaving the rows clears the selection (150 ms later, past the move's debounce).
         QTRY_VERIFY_WITH_TIMEOUT(m->selectedTitle().isEmpty(), 5000);
         shot(QStringLiteral("media-bar-focused"));
+        // The bar's frame, and the focus ring on it, start below the toolbar over the bar.
+        if (QQuickItem *toolbar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("TopToolbarScope"))) {
+            QQuickItem *frame = findNamedItem(screen(), QStringLiteral("homeMediaBarFrame"));
+            QVERIFY(frame);
+            QVERIFY2(frame->mapToScene(QPointF()).y() >= toolbar->mapToScene(QPointF(0, toolbar->height())).y(),
+                     qPrintable(QStringLiteral("frame top %1").arg(frame->mapToScene(QPointF()).y())));
+        }
         key(Qt::Key_Down);
         QTRY_COMPARE(m->activeRow(), 0);
         QVERIFY(rowFocused());
@@ -430,7 +429,7 @@ private slots:
                 qWarning() << "focus stayed on" << focusedName();
                 return false;
             }
-            QTest::qWaitFor([this] { return settled(); }, 5000);
+            (void)QTest::qWaitFor([this] { return settled(); }, 5000);
             if (m->activeRow() != row || qAbs(scrollOffset() - offset) > 1.5) {
                 qWarning() << "back on row" << m->activeRow() << "at" << scrollOffset() << "from row" << row << "at" << offset;
                 return false;

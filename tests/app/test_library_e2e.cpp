@@ -30,6 +30,7 @@
 #include <QQuickWindow>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,8 @@ class LibraryEndToEndTest : public QObject {
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
+    // "tv", "phone" or "desktop": the interface layout this run started with.
+    QString m_form;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -113,7 +116,7 @@ class LibraryEndToEndTest : public QObject {
         router().go(location);
         if (!QTest::qWaitFor([this] { return grid() && grid()->state() == LibraryBrowseState::ready; }, 20000))
             return nullptr;
-        QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
+        (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
         return grid();
     }
     // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
@@ -130,8 +133,7 @@ class LibraryEndToEndTest : public QObject {
                 break;
         }
         QDir().mkpath(folder);
-        const QString form = qEnvironmentVariable("TARVO_LIBRARY_SHOT_FORM", QStringLiteral("desktop"));
-        m_window->grabWindow().save(QDir(folder).filePath(form + QLatin1Char('_') + name + QStringLiteral(".png")));
+        m_window->grabWindow().save(QDir(folder).filePath(m_form + QLatin1Char('_') + name + QStringLiteral(".png")));
     }
     void press(Qt::Key key, int times = 1)
     {
@@ -143,7 +145,7 @@ class LibraryEndToEndTest : public QObject {
     {
         for (int i = 0; i < 40 && focusedName() != name; ++i) {
             press(key);
-            QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000);
+            (void)QTest::qWaitFor([this] { return !focusedName().isEmpty(); }, 2000);
         }
         return focusedName() == name;
     }
@@ -174,7 +176,8 @@ private slots:
         m_server->putItems(playlists);
         // Screenshots of the TV and phone forms choose the interface layout before the start.
         const QString form = qEnvironmentVariable("TARVO_LIBRARY_SHOT_FORM");
-        if (form == QLatin1String("tv") || form == QLatin1String("phone")) {
+        m_form = form == QLatin1String("tv") || form == QLatin1String("phone") ? form : QStringLiteral("desktop");
+        if (m_form != QLatin1String("desktop")) {
             PreferenceStore store(m_dir.filePath(QStringLiteral("preferences.json")));
             store.initBlocking();
             UserPreferences preferences(store);
@@ -331,6 +334,8 @@ private slots:
         LibraryBrowseViewModel *books = open(QStringLiteral("/library/books"));
         QVERIFY(books);
         QVERIFY(books->isBookLibrary());
+        // The direction is a setting of the user: later tests expect the vertical grid.
+        const auto vertical = qScopeGuard([books] { books->setScrollDirection(pref::LibraryScrollDirection::vertical); });
         QCOMPARE(pageRequests().last().queryValue(QStringLiteral("IncludeItemTypes")),
                  std::optional<QString>(QStringLiteral("Book,Audio,AudioBook")));
         press(Qt::Key_Right, 2); // sort, then settings
@@ -342,10 +347,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(books->scrollDirection(), pref::LibraryScrollDirection::horizontal, 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryHorizontalGrid")), 5000);
-        // On the desktop two arrows move the grid; they never take the focus.
-        QVERIFY(named(QStringLiteral("libraryHorizontalArrows")));
-        QVERIFY(!named(QStringLiteral("libraryArrow_right"))->activeFocusOnTab());
-        books->setScrollDirection(pref::LibraryScrollDirection::vertical);
+        // On the desktop two arrows move the grid; they never take the focus. TV and phone have none.
+        if (m_form == QLatin1String("desktop")) {
+            QVERIFY(named(QStringLiteral("libraryHorizontalArrows")));
+            QVERIFY(!named(QStringLiteral("libraryArrow_right"))->activeFocusOnTab());
+        } else {
+            QVERIFY(!named(QStringLiteral("libraryHorizontalArrows")));
+        }
     }
 
     void playlistSectionsByKeys()

@@ -190,7 +190,7 @@ private slots:
                 ++started;
             }
             // Until a child writes or ends (at most a second, for the hang check).
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&running] {
                     return std::any_of(running.begin(), running.end(), [](const std::unique_ptr<Child> &c) {
                         return c->process.bytesAvailable() > 0 || c->process.state() == QProcess::NotRunning;

@@ -17,8 +17,8 @@ class SingleInstanceTest : public QObject {
     static bool sendFromAnotherThread(const QString &name, const QStringList &links)
     {
         auto sent = std::async(std::launch::async, [=] { return SingleInstance::sendToRunning(name, links); });
-        QTest::qWaitFor([&sent] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                        60000);
+        (void)QTest::qWaitFor([&sent] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                              60000);
         return sent.get();
     }
 

@@ -178,9 +178,11 @@ private slots:
     }
 
     // The widget shows its placeholder while loading, then the image decoded
-    // at its own size; a failure shows its error view.
+    // at its own size, again when it shrinks; a failure shows its error view.
+    // The views come and go without a binding loop.
     void artworkImage()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
         ArtworkRig rig;
         rig.server.http().setLatency(400);
         Scene scene;
@@ -200,6 +202,10 @@ private slots:
         QQuickItem *image = tarvo::test::findNamedItem(poster, QStringLiteral("artworkImage"));
         QCOMPARE(image->property("cache").toBool(), false);
         QCOMPARE(image->property("sourceSize").toSize(), QSize(120, 180));
+        poster->setSize(QSizeF(80, 120));
+        QTRY_COMPARE_WITH_TIMEOUT(poster->property("decodedWidth").toInt(), 80, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
+        QVERIFY(!scene.item(QStringLiteral("placeholder")));
         QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("error2")), 20000);
         for (const FakeRequest &r : rig.imageRequests())
             QCOMPARE(r.header("User-Agent"), QByteArray("TarvoTV-test/1.0"));

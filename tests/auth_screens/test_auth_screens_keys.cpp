@@ -24,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "quick_items.h"
 #include "test_registry.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ class TestAuthScreensKeys : public QObject {
             while (focused && focused->objectName().isEmpty())
                 focused = focused->parentItem();
             QString problem;
-            QTest::qWaitFor([&] { return (problem = focusIndicatorProblem(focused)).isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return (problem = focusIndicatorProblem(focused)).isEmpty(); }, 5000);
             if (!problem.isEmpty()) {
                 m_walkProblems << screen + QStringLiteral(": ") + problem;
             }
@@ -480,6 +481,30 @@ private slots:
         }
         // Taken once: the next visit of server selection asks nothing.
         QVERIFY(!services.startAddress->pending());
+    }
+
+    // The picker's users arrive after the page shows. Whatever held the focus
+    // meanwhile (here a button, as the TV route focus may reach the buttons
+    // before the cards exist), the first card takes it once it is made.
+    void lateUsersStillFocusTheFirstCard()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        m_env = std::make_unique<ScreenEnv>();
+        const Server server = *awaitTask(m_env->env.servers->addServer(fake.origin()));
+        const auto users = fake.http().hold("GET", QStringLiteral("/Users/Public$"), 1);
+        openWindow();
+        m_navigation->router().go(QStringLiteral("/server?serverId=") + server.id);
+        QTRY_COMPARE(users->arrived(), 1);
+        // Hidden with the rest of the page while the users load.
+        QQuickItem *button = findNamedItem(m_window->contentItem(), QStringLiteral("addUserButton"));
+        QVERIFY(button);
+        button->forceActiveFocus();
+        QVERIFY(button->hasActiveFocus());
+        users->releaseAll();
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_1"));
     }
 
     void quickConnectByKeys()

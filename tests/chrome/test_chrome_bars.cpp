@@ -363,6 +363,11 @@ private slots:
         BackRequest request;
         QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Handled);
         QCOMPARE(returned.count(), 1);
+        // A dialog open over the page takes the press.
+        const int dialog = chain.add(BackChain::Stage::Popup, [](const BackRequest &) { return BackAnswer::Handled; });
+        QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Pass);
+        QCOMPARE(returned.count(), 1);
+        chain.remove(dialog);
         tv.setOffset(0);
         QVERIFY(!tv.hookRegistered());
         QCOMPARE(chain.run(BackChain::Stage::Inline, request), BackAnswer::Pass);

@@ -271,7 +271,7 @@ private slots:
         }));
         rig.server.detail().playlists[QStringLiteral("pl")] = {{"v1", "x1"}, {"v2", "x2"}, {"v3", "x3"}, {"v4", "x4"}};
         const AggregatedItem playlist = detailItem({{"Id", "pl"}, {"Type", "Playlist"}}, QStringLiteral("pl"));
-        for (const QString mode : {QStringLiteral("play"), QStringLiteral("resume")}) {
+        for (const QString &mode : {QStringLiteral("play"), QStringLiteral("resume")}) {
             DetailPlayRequest request;
             request.mode = *detailPlayModeFromName(mode);
             const DetailStartPlan plan = build(rig, playlist, request);

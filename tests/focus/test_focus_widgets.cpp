@@ -3,6 +3,7 @@
 #include "ui/components/focus/request_initial_focus.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/focus_traversal.h"
 #include "util/focus/global_key_filter.h"
 
 #include <QQmlEngine>
@@ -11,6 +12,19 @@
 #include "test_registry.h"
 
 using namespace tarvo;
+
+namespace {
+
+// Counts the polish steps run on it.
+class PolishCountingItem : public QQuickItem {
+public:
+    int polishes = 0;
+
+protected:
+    void updatePolish() override { ++polishes; }
+};
+
+} // namespace
 
 class TestFocusWidgets : public QObject {
     Q_OBJECT
@@ -264,6 +278,37 @@ private slots:
         QTRY_VERIFY(top->hasActiveFocus());
         QVERIFY(!covered->hasActiveFocus());
         QVERIFY(RequestInitialFocus::canClaimInitialFocus(nullptr));
+    }
+
+    // Keys pressed while a page change runs stay in the page that comes: the
+    // leaving page still shows above it, but holds nothing to move to.
+    void traversalSkipsTheLeavingPage()
+    {
+        load("LeavingPageScene.qml");
+        QMetaObject::invokeMethod(root(), "change");
+        QTRY_VERIFY(root()->property("busy").toBool());
+        auto *leaving = root()->property("leaving").value<QQuickItem *>();
+        auto *coming = root()->property("coming").value<QQuickItem *>();
+        QVERIFY(leaving && leaving->isVisible());
+        QVERIFY(FocusTraversal::isCoveredStackPage(leaving));
+        QVERIFY(!FocusTraversal::isCoveredStackPage(coming));
+        named("comingButton")->forceActiveFocus();
+        key(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("comingButton"));
+        QCOMPARE(FocusTraversal::firstFocusable(m_view->contentItem()), named("comingButton"));
+    }
+
+    // Items out of any window are neither laid out nor offered as targets.
+    void traversalLeavesItemsOutOfAWindowAlone()
+    {
+        QQuickItem scope;
+        PolishCountingItem child;
+        child.setSize(QSizeF(40, 40));
+        child.setActiveFocusOnTab(true);
+        child.setParentItem(&scope);
+        QCOMPARE(FocusTraversal::firstFocusable(&scope), nullptr);
+        QCOMPARE(child.polishes, 0);
+        QVERIFY(!FocusTraversal::moveFocusFrom(&child, FocusTraversal::Down));
     }
 
     void dialogRowsIgnoreTheOpeningRelease()

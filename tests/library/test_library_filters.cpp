@@ -196,7 +196,7 @@ private slots:
         // Hiding a category hides its cards; the last category shown stays.
         vm.togglePlaylistTypeFilter(QStringLiteral("Photo"));
         QCOMPARE(page.cardModel()->count(), 3);
-        for (const QString &category : {"Video", "MusicVideo", "Audio", "AudioBook", "Book"})
+        for (const char *category : {"Video", "MusicVideo", "Audio", "AudioBook", "Book"})
             vm.togglePlaylistTypeFilter(category);
         QCOMPARE(vm.playlistTypeFilter(), QStringList{QStringLiteral("Mixed")});
         vm.togglePlaylistTypeFilter(QStringLiteral("Mixed"));

@@ -16,11 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-json parsed(const char *text)
-{
-    return json::parse(text);
-}
-
 json person(const char *name, const char *type, const char *id = "")
 {
     json p = {{"Name", name}, {"Type", type}};

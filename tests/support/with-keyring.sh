@@ -1,14 +1,45 @@
 #!/bin/sh
 # Runs a command inside a private session bus with an unlocked test keyring, so
-# that the credential store talks to a real Secret Service.
+# that the credential store talks to a real Secret Service. The keyring lives
+# in a folder of this run (beside the test's data, or a temporary one that is
+# removed afterwards), and only the keyring daemon this run started is stopped.
 if [ -z "$TARVO_IN_KEYRING" ]; then
   export TARVO_IN_KEYRING=1
   exec dbus-run-session -- "$0" "$@"
 fi
-export HOME="${XDG_DATA_HOME:-/tmp}/keyring-home"
-mkdir -p "$HOME"
-eval "$(printf 'tarvo-test\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" >/dev/null
+own_home=
+if [ -n "$XDG_DATA_HOME" ]; then
+  HOME="$XDG_DATA_HOME/keyring-home"
+  mkdir -p "$HOME" || exit 1
+else
+  own_home=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-keyring.XXXXXX") || exit 1
+  HOME=$own_home
+fi
+export HOME
+
+# In the foreground, so that $! is the daemon itself.
+printf 'tarvo-test\n' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+keyring_pid=$!
+cleanup() {
+  kill "$keyring_pid" 2>/dev/null
+  wait "$keyring_pid" 2>/dev/null
+  [ -n "$own_home" ] && rm -rf "$own_home"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The daemon takes the Secret Service's name on the bus a moment after it
+# starts: wait for that (at most 10 s), unless the daemon ended.
+secrets_on_bus() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true
+}
+tries=0
+while ! secrets_on_bus && kill -0 "$keyring_pid" 2>/dev/null && [ $tries -lt 200 ]; do
+  sleep 0.05
+  tries=$((tries + 1))
+done
+secrets_on_bus || echo "with-keyring.sh: no Secret Service on the session bus" >&2
+
 "$@"
-status=$?
-[ -n "$GNOME_KEYRING_CONTROL" ] && pkill -f "gnome-keyring-daemon.*$HOME" 2>/dev/null
-exit $status

@@ -98,6 +98,11 @@ void BackChain::remove(int id)
                     m_entries.end());
 }
 
+bool BackChain::has(Stage stage) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [stage](const Entry &e) { return e.stage == stage; });
+}
+
 BackAnswer BackChain::run(Stage stage, const BackRequest &request) const
 {
     // A handler may remove itself while it runs, so walk a copy.

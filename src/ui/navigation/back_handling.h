@@ -89,6 +89,8 @@ public:
     int add(Stage stage, Handler handler);
     void remove(int id);
     BackAnswer run(Stage stage, const BackRequest &request) const;
+    // Whether a handler of the stage is registered (for Popup: a dialog is open).
+    bool has(Stage stage) const;
 
 private:
     struct Entry {

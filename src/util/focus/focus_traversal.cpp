@@ -51,7 +51,10 @@ FocusTraversal::Direction opposite(FocusTraversal::Direction direction)
 void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out)
 {
     // Positioners lay out in their polish step, which may not have run since
-    // the last change (a popup opened within this event loop turn).
+    // the last change (a popup opened within this event loop turn). Items out
+    // of a window cannot take focus, and are not laid out for one.
+    if (!item->window())
+        return;
     item->ensurePolished();
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
@@ -59,6 +62,10 @@ void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out)
             continue;
         if (isOverlay(child) || FocusTraversal::isPopupItem(child))
             continue; // popups are their own traversal roots
+        // A page leaving in a stack transition still shows, but keys stay in
+        // the page that comes.
+        if (FocusTraversal::isCoveredStackPage(child))
+            continue;
         const FocusTraversalAttached *attached = attachedOf(child);
         const bool focusable = child->activeFocusOnTab() || (attached && attached->focusable());
         if (child != from && focusable && !(attached && attached->skip()) && child->width() > 0
@@ -106,6 +113,24 @@ QRectF FocusTraversal::sceneRect(const QQuickItem *item)
 bool FocusTraversal::isPopupItem(const QQuickItem *item)
 {
     return item && item->inherits("QQuickPopupItem");
+}
+
+bool FocusTraversal::isCoveredStackPage(const QQuickItem *item)
+{
+    // The pages are children of the view, or of its content item.
+    QQuickItem *parent = item ? item->parentItem() : nullptr;
+    if (!parent)
+        return false;
+    QQuickItem *view = nullptr;
+    if (parent->inherits("QQuickStackView"))
+        view = parent;
+    else if (QQuickItem *grand = parent->parentItem(); grand && grand->inherits("QQuickStackView")
+             && grand->property("contentItem").value<QQuickItem *>() == parent)
+        view = grand;
+    if (!view || item == view->property("contentItem").value<QQuickItem *>())
+        return false;
+    const auto *current = view->property("currentItem").value<QQuickItem *>();
+    return current && current != item;
 }
 
 bool FocusTraversal::canTakeFocus(QQuickItem *item)

@@ -75,6 +75,9 @@ public:
     static QQuickItem *firstFocusable(QQuickItem *scope);
     static QRectF sceneRect(const QQuickItem *item);
     static bool isPopupItem(const QQuickItem *item);
+    // A page of a StackView other than its current item: the page a
+    // transition is taking away, or one left under the current page.
+    static bool isCoveredStackPage(const QQuickItem *item);
 
 private:
     static QList<QQuickItem *> candidates(QQuickItem *root, QQuickItem *from);

@@ -124,7 +124,7 @@ bool GlobalKeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *keyEvent = static_cast<QKeyEvent *>(event);
     const auto input = DpadKeyInput::from(keyEvent);
 
-    if (auto *window = qobject_cast<QWindow *>(watched)) {
+    if (qobject_cast<QWindow *>(watched)) {
         if (!input)
             return false;
         if (input->phase == KeyPhase::Up)

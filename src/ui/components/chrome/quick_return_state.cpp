@@ -99,6 +99,10 @@ void QuickReturnState::syncHook()
 
 bool QuickReturnState::returnFromBack()
 {
+    // A dialog open over the page stands above it as another route would:
+    // the press is the dialog's.
+    if (m_backChain && m_backChain->has(BackChain::Stage::Popup))
+        return false;
     if (m_returnFocus && m_returnFocus->hasActiveFocus())
         return false;
     returnToStart();

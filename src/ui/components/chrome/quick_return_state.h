@@ -49,8 +49,8 @@ public:
     bool scrolledAway() const { return m_scrolledAway; }
     bool hookRegistered() const { return m_hookId != 0; }
 
-    // The back hook: false when the return item already has focus (the press
-    // goes on), else returns to the start and consumes the press.
+    // The back hook: false when the return item already has focus or a dialog
+    // is open (the press goes on), else returns to the start and consumes the press.
     bool returnFromBack();
     // The floating button's action and the hook's: scroll to 0, focus, callback.
     Q_INVOKABLE void returnToStart();

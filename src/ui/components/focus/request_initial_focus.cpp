@@ -55,22 +55,8 @@ void RequestInitialFocus::classBegin()
 bool RequestInitialFocus::canClaimInitialFocus(QQuickItem *item)
 {
     for (QQuickItem *child = item; child; child = child->parentItem()) {
-        if (child->property("focusRouteCovered").toBool())
+        if (child->property("focusRouteCovered").toBool() || FocusTraversal::isCoveredStackPage(child))
             return false;
-        // A page of a StackView (a child of the view or of its content item)
-        // may claim focus only while it is the current item.
-        QQuickItem *parent = child->parentItem();
-        QQuickItem *view = nullptr;
-        if (parent && parent->inherits("QQuickStackView"))
-            view = parent;
-        else if (parent && parent->parentItem() && parent->parentItem()->inherits("QQuickStackView")
-                 && parent->parentItem()->property("contentItem").value<QQuickItem *>() == parent)
-            view = parent->parentItem();
-        if (view && child != view->property("contentItem").value<QQuickItem *>()) {
-            auto *current = view->property("currentItem").value<QQuickItem *>();
-            if (current && current != child)
-                return false;
-        }
     }
     return true;
 }

@@ -92,7 +92,9 @@ Item {
         }
     }
     // The placeholder while a network image loads, or the error view; one
-    // loader for both, as they never show together.
+    // loader for both, as they never show together. Without a component it
+    // holds no item; its `active` is not bound to the component, as the
+    // loader announces its component again once it made the item.
     Loader {
         anchors.fill: parent
         // An empty source counts as a failed image.
@@ -100,6 +102,5 @@ Item {
         readonly property bool waiting: !art.local && root.source.length > 0
                                         && (image.status === Image.Loading || image.status === Image.Null)
         sourceComponent: !root.active ? null : failed ? root.errorView : waiting ? root.placeholder : null
-        active: sourceComponent !== null
     }
 }

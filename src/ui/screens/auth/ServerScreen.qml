@@ -16,12 +16,21 @@ FocusScope {
         id: vm
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)
-        onLoadingChanged: if (!loading && users.length > 0) Qt.callLater(page.focusFirst)
     }
 
-    function focusFirst() {
-        if (userRow.count > 0 && userRow.itemAtIndex(0))
-            userRow.itemAtIndex(0).forceActiveFocus()
+    // The first card takes the focus when it is made, the first time: the
+    // users arrive after the page is shown, and what held the focus meanwhile
+    // (the empty row, or a button that the route's focus reached before the
+    // cards were there) only stood in for it. Never out of another page or a
+    // dialog.
+    property bool firstCardFocused: false
+    function focusFirstCard(card) {
+        if (firstCardFocused)
+            return
+        firstCardFocused = true
+        const focused = page.Window.activeFocusItem
+        if (page.activeFocus || !focused || focused === page.Window.contentItem)
+            card.forceActiveFocus()
     }
     function scrollBy(delta) {
         const max = Math.max(0, userRow.contentWidth - userRow.width)
@@ -129,6 +138,7 @@ FocusScope {
                         Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
                         tapAction: () => vm.chooseUser(index)
                         focusChangeAction: focused => { if (focused) userRow.positionViewAtIndex(index, ListView.Contain) }
+                        Component.onCompleted: if (index === 0) page.focusFirstCard(card)
                         Column {
                             anchors.centerIn: parent
                             spacing: 8

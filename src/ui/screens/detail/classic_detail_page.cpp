@@ -136,11 +136,11 @@ QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
 
 ClassicDetailPage::ClassicDetailPage(QObject *parent)
     : QObject(parent)
+    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
     , m_sections(std::make_unique<RecordListModel<DetailSectionRow>>(sectionRoles()))
     , m_metadata(std::make_unique<RecordListModel<DetailMetadataGroup>>(metadataRoles()))
     , m_episodeList(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
     , m_empty(std::make_unique<RecordListModel<DetailCard>>(cardRoles()))
-    , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(factRoles()))
 {
 }
 
