@@ -358,6 +358,13 @@ private slots:
         // Leaving the rows clears the selection (150 ms later, past the move's debounce).
         QTRY_VERIFY_WITH_TIMEOUT(m->selectedTitle().isEmpty(), 5000);
         shot(QStringLiteral("media-bar-focused"));
+        // The bar's frame, and the focus ring on it, start below the toolbar over the bar.
+        if (QQuickItem *toolbar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("TopToolbarScope"))) {
+            QQuickItem *frame = findNamedItem(screen(), QStringLiteral("homeMediaBarFrame"));
+            QVERIFY(frame);
+            QVERIFY2(frame->mapToScene(QPointF()).y() >= toolbar->mapToScene(QPointF(0, toolbar->height())).y(),
+                     qPrintable(QStringLiteral("frame top %1").arg(frame->mapToScene(QPointF()).y())));
+        }
         key(Qt::Key_Down);
         QTRY_COMPARE(m->activeRow(), 0);
         QVERIFY(rowFocused());

@@ -417,9 +417,12 @@ FocusScope {
                 opacity: homeModel.mediaBarVisible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutCubic } }
                 onActiveFocusChanged: if (activeFocus) homeModel.mediaBarFocused()
+                // Clear of the toolbar over the bar, focus ring included.
                 Rectangle {
+                    objectName: "homeMediaBarFrame"
                     anchors.fill: parent
                     anchors.margins: 24
+                    anchors.topMargin: Math.max(24, homeModel.mediaBarContentTop + 8)
                     radius: 12
                     color: Qt.rgba(1, 1, 1, 0.06)
                     border.width: mediaBar.activeFocus ? 2 : 0

@@ -1,6 +1,8 @@
 #include "ui/screens/home/home_row_geometry.h"
 
 #include "data/models/aggregated_item.h"
+#include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/chrome/top_toolbar_state.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -348,6 +350,14 @@ double mediaBarHeight(const Settings &s)
     if (!s.phone() || s.screenWidth > s.screenHeight)
         return s.screenHeight;
     return s.screenHeight * (s.mediaBarMode == QLatin1String("tovrin") ? 0.46 : 0.55);
+}
+
+double mediaBarContentTop(const Settings &s)
+{
+    if (!s.navTop())
+        return 0;
+    const int form = s.tv() ? NavigationChrome::Tv : s.phone() ? NavigationChrome::Phone : NavigationChrome::Desktop;
+    return s.topInset + TopToolbarState::baseHeightFor(form);
 }
 
 double navigationAllowance(const Settings &s)

@@ -112,6 +112,9 @@ double staticRowHeight(const HomeRow &row, const Settings &s, bool hasSubtitle);
 
 // ---- the list ------------------------------------------------------------------------
 double mediaBarHeight(const Settings &s);
+// Where the media bar's own content starts: below the top toolbar, which the
+// bar runs under, when the navigation bar is on top; else at 0.
+double mediaBarContentTop(const Settings &s);
 // The room the navigation bar takes at the top of the rows (N).
 double navigationAllowance(const Settings &s);
 double listTopInset(const Settings &s, bool mediaBarIncluded);

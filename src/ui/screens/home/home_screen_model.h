@@ -89,6 +89,7 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool modernStyle READ modernStyle NOTIFY layoutChanged)
     Q_PROPERTY(bool mediaBarIncluded READ mediaBarIncluded NOTIFY layoutChanged)
     Q_PROPERTY(double mediaBarHeight READ mediaBarHeight NOTIFY layoutChanged)
+    Q_PROPERTY(double mediaBarContentTop READ mediaBarContentTop NOTIFY layoutChanged)
     Q_PROPERTY(double topSpacerHeight READ topSpacerHeight NOTIFY layoutChanged)
     Q_PROPERTY(double listTopInset READ listTopInset NOTIFY layoutChanged)
     Q_PROPERTY(double listBottomInset READ listBottomInset NOTIFY layoutChanged)
@@ -145,6 +146,7 @@ public:
     double focusTargetTop() const;
     bool tallActiveRow() const;
     double headerTop() const { return home::headerTop(m_settings); }
+    double mediaBarContentTop() const { return home::mediaBarContentTop(m_settings); }
     bool infoHeaderShown() const { return home::showInfoOverlay(m_settings) && m_infoRevealed; }
     double skeletonCardHeight() const;
     bool backdropEnabled() const { return m_backdropEnabled; }
