@@ -1,7 +1,5 @@
 # Helpers shared by every library, test and tool of the tree.
 
-set(TARVO_PCH_HEADER ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.h)
-
 # SDL2's compile flags define _REENTRANT (as -pthread does) for every target
 # that links it, and gcc refuses a precompiled header made without it ("not
 # used because `_REENTRANT' is defined"). Defined everywhere, one precompiled
@@ -23,9 +21,15 @@ endif()
 # Targets differ in Qt module defines and include folders, which the header's
 # content does not depend on; flags it does depend on (optimisation, debug
 # level, -fPIC) are the same for every target.
+#
+# The header is named by its include path, not by its absolute path: the
+# compiler cache then sees the same generated header, and the same compiled
+# header, in every checkout, so a clone in another folder takes both, and every
+# file compiled with them, from the cache.
 add_library(tarvo_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/tarvo_pch.cpp)
+target_include_directories(tarvo_pch PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tarvo_pch PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-target_precompile_headers(tarvo_pch PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TARVO_PCH_HEADER}>)
+target_precompile_headers(tarvo_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<tarvo_pch.h$<ANGLE-R>>")
 
 # QML files are always compiled ahead of time to byte code. An optimised build
 # also has their typed bindings and functions turned into C++; an unoptimised

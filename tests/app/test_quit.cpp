@@ -1,8 +1,13 @@
-// Ending the real application, many times, while its last preference change
-// is still being written to a slow disk: through the exit dialog and through
-// SIGTERM. Each run is a child process of this test running the application's
-// own main; the parent checks that it ends and that the last change is in the
-// file. A second start while the first instance is stopped (SIGSTOP) must run.
+// Ending the real application while its last preference changes are still
+// being written to a slow disk, through the exit dialog and through SIGTERM.
+// Each run is a child process of this test running the application's own
+// main. Before it quits, a run goes through the quit's last preference write
+// (the blocking flush of the shutdown) several times while it keeps running:
+// each time a burst of changes is still on the disk, and the file must hold the
+// last change after it. Then it quits for real, and the parent checks that it
+// ends and that the last change is in the file. Ten runs of ten rounds give a
+// hundred quit writes per way out, at a tenth of the cost of a hundred starts.
+// A second start while the first instance is stopped (SIGSTOP) must run.
 #include "app/application_main.h"
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
@@ -12,6 +17,9 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include "test_registry.h"
+
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -31,12 +39,12 @@
 #include <unistd.h>
 
 using namespace tarvo;
+using namespace std::chrono_literals;
 
-// Quits per mode. A sanitizer build starts the application several times
-// slower, and its build sets fewer.
-#ifndef TARVO_QUIT_RUNS
-#define TARVO_QUIT_RUNS 100
-#endif
+// Runs per mode, each with this many rounds of the quit's last write before
+// its own quit.
+constexpr int kQuitRuns = 10;
+constexpr int kFlushRounds = 10;
 
 // The slow disk: every fsync of this process (the preference writer's among
 // them) takes TARVO_SLOW_FSYNC_MS longer.
@@ -73,46 +81,93 @@ void say(const QByteArray &line)
     std::fflush(stdout);
 }
 
-// The child: the application's main, and once the first frame is up a burst
-// of preference changes, each announced before it is made. "dialog" then
-// presses Exit in the exit dialog by keys; "term" says "ready" and goes on
-// changing until the parent's SIGTERM ends it.
+QString storedMarker(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no file %1>").arg(file.fileName());
+    return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String(kMarkerKey)).toString();
+}
+
+// One change of the marker, announced before it is made.
+void changeMarker(PreferenceStore &store, int &count)
+{
+    ++count;
+    say("set " + QByteArray::number(count));
+    store.setString(QLatin1String(kMarkerKey), QString::number(count));
+}
+
+// The rounds before the quit: twenty changes a millisecond apart start writes
+// that each take the slow disk's time, then the shutdown's blocking flush runs
+// and the child says what the file holds ("on disk N"). "dialog" stops
+// changing first and flushes at a later point of the running write each round
+// (the exit dialog takes some key presses after the last change); "term"
+// flushes right after a change, as a signal can come at any time.
+QCoro::Task<> flushRounds(std::shared_ptr<PreferenceStore> store, QByteArray mode, std::shared_ptr<int> count)
+{
+    for (int round = 0; round < kFlushRounds; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            co_await QCoro::sleepFor(1ms);
+            changeMarker(*store, *count);
+        }
+        if (mode == "dialog")
+            co_await QCoro::sleepFor(std::chrono::milliseconds(round * 50 / kFlushRounds));
+        store->flushBlocking();
+        say("on disk " + storedMarker(store->filePath()).toUtf8());
+    }
+}
+
+// The quit itself, after twenty more changes: "dialog" presses Exit in the exit
+// dialog by keys; "term" says "ready" and goes on changing until the parent's
+// SIGTERM ends it.
+void quitAfterBurst(TarvoApplication &application, std::shared_ptr<PreferenceStore> store, QByteArray mode,
+                    std::shared_ptr<int> count)
+{
+    auto *timer = new QTimer(&application);
+    timer->setInterval(1);
+    const int ready = *count + 20;
+    QObject::connect(timer, &QTimer::timeout, &application, [=, &application] {
+        changeMarker(*store, *count);
+        if (*count == ready && mode == "term")
+            say("ready");
+        if (*count < ready || mode != "dialog")
+            return;
+        timer->stop();
+        application.registry().get<ChromeSystem>()->dialogs().showExitConfirmation();
+        QQuickWindow *window = application.rootWindow();
+        auto *press = new QTimer(&application);
+        press->setInterval(20);
+        QObject::connect(press, &QTimer::timeout, &application, [window, press] {
+            // Cancel has the focus first; Exit is to its right.
+            QQuickItem *focused = window->activeFocusItem();
+            const QString name = focused ? focused->objectName() : QString();
+            if (name == QLatin1String("ExitDialogCancel")) {
+                QTest::keyClick(window, Qt::Key_Right);
+            } else if (name == QLatin1String("ExitDialogExit")) {
+                press->stop();
+                QTest::keyClick(window, Qt::Key_Return);
+            }
+        });
+        press->start();
+    });
+    timer->start();
+}
+
+QCoro::Task<> childScenario(TarvoApplication &application, QByteArray mode)
+{
+    auto store = application.registry().get<PreferenceStore>();
+    auto count = std::make_shared<int>(0);
+    co_await flushRounds(store, mode, count);
+    quitAfterBurst(application, store, mode, count);
+}
+
+// The child: the application's main, and once the first frame is up the
+// rounds and the quit.
 int runChild(int argc, char *argv[], const QByteArray &mode)
 {
     return runApplication(argc, argv, [mode](TarvoApplication &application) {
-        QObject::connect(&application, &TarvoApplication::firstFrameRecorded, &application, [mode, &application] {
-            auto store = application.registry().get<PreferenceStore>();
-            auto *timer = new QTimer(&application);
-            timer->setInterval(1);
-            auto count = std::make_shared<int>(0);
-            QObject::connect(timer, &QTimer::timeout, &application, [=, &application] {
-                const int n = ++*count;
-                say("set " + QByteArray::number(n));
-                store->setString(QLatin1String(kMarkerKey), QString::number(n));
-                if (n == 20 && mode == "term")
-                    say("ready");
-                if (n < 20 || mode != "dialog")
-                    return;
-                timer->stop();
-                application.registry().get<ChromeSystem>()->dialogs().showExitConfirmation();
-                QQuickWindow *window = application.rootWindow();
-                auto *press = new QTimer(&application);
-                press->setInterval(20);
-                QObject::connect(press, &QTimer::timeout, &application, [window, press] {
-                    // Cancel has the focus first; Exit is to its right.
-                    QQuickItem *focused = window->activeFocusItem();
-                    const QString name = focused ? focused->objectName() : QString();
-                    if (name == QLatin1String("ExitDialogCancel")) {
-                        QTest::keyClick(window, Qt::Key_Right);
-                    } else if (name == QLatin1String("ExitDialogExit")) {
-                        press->stop();
-                        QTest::keyClick(window, Qt::Key_Return);
-                    }
-                });
-                press->start();
-            });
-            timer->start();
-        }, Qt::SingleShotConnection);
+        QObject::connect(&application, &TarvoApplication::firstFrameRecorded, &application,
+                         [mode, &application] { childScenario(application, mode); }, Qt::SingleShotConnection);
     });
 }
 
@@ -137,10 +192,29 @@ QProcessEnvironment childEnvironment(const QTemporaryDir &home)
 
 QString storedMarker(const QTemporaryDir &home)
 {
-    QFile file(home.filePath(QStringLiteral("data/TarvoTV/TarvoTV/preferences.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<no file %1>").arg(file.fileName());
-    return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String(kMarkerKey)).toString();
+    return storedMarker(home.filePath(QStringLiteral("data/TarvoTV/TarvoTV/preferences.json")));
+}
+
+// The rounds' reports, each against the change made last before it: an
+// empty text when all kFlushRounds came and matched.
+QString checkFlushRounds(const QByteArray &output)
+{
+    QByteArray last;
+    int rounds = 0;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("set ")) {
+            last = line.mid(4);
+        } else if (line.startsWith("on disk ")) {
+            ++rounds;
+            if (line.mid(8) != last)
+                return QStringLiteral("round %1: the file holds %2, the last change was %3")
+                    .arg(rounds)
+                    .arg(QString::fromLatin1(line.mid(8)), QString::fromLatin1(last));
+        }
+    }
+    if (rounds != kFlushRounds)
+        return QStringLiteral("%1 of %2 rounds reported").arg(rounds).arg(kFlushRounds);
+    return {};
 }
 
 QString lastSet(const QByteArray &output)
@@ -176,7 +250,7 @@ private slots:
     void lastChangeIsOnDiskAfterEveryQuit()
     {
         QFETCH(QByteArray, mode);
-        constexpr int kRuns = TARVO_QUIT_RUNS;
+        constexpr int kRuns = kQuitRuns;
         constexpr int kParallel = 4;
         int started = 0;
         int finished = 0;
@@ -223,6 +297,8 @@ private slots:
                          qPrintable(QStringLiteral("exit %1; stderr:\n%2")
                                         .arg(child.process.exitCode())
                                         .arg(QString::fromLocal8Bit(errors.right(2000)))));
+                const QString rounds = checkFlushRounds(child.output);
+                QVERIFY2(rounds.isEmpty(), qPrintable(rounds));
                 const QString last = lastSet(child.output);
                 QVERIFY2(!last.isEmpty(), "the child made no preference change");
                 QCOMPARE(storedMarker(child.home), last);
@@ -268,7 +344,11 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+namespace {
+
+// The program's main (tests/support) runs this, the program's only class: the
+// test itself, or with "--child MODE" the application it quits.
+int runQuitTest(int argc, char **argv)
 {
     if (argc > 2 && qstrcmp(argv[1], "--child") == 0) {
         const QByteArray mode = argv[2];
@@ -281,5 +361,10 @@ int main(int argc, char *argv[])
     TestQuit test;
     return QTest::qExec(&test, argc, argv);
 }
+
+const tarvo::test::TestClassRegistration quitRegistration("TestQuit", &QTest::Internal::callInitMain<TestQuit>,
+                                                          &tarvo::test::noTestApp, &runQuitTest);
+
+} // namespace
 
 #include "test_quit.moc"
