@@ -348,7 +348,8 @@ private slots:
         QCOMPARE(pageModel()->similarItems().size(), 2);
         QCOMPARE(pageModel()->similarItems().at(0).name(), QStringLiteral("Plugin pick <b>1</b>"));
         QVERIFY(sectionIdsOfPage().contains(QStringLiteral("detailMovieSimilar")));
-        QVERIFY(plainTexts(currentPage()).contains(QStringLiteral("Plugin pick <b>1</b>")));
+        // The rows below the view are built after the page's first frame.
+        QTRY_VERIFY(plainTexts(currentPage()).contains(QStringLiteral("Plugin pick <b>1</b>")));
         shot(QStringLiteral("film"));
         walkSections();
         shot(QStringLiteral("film-walked"));
@@ -376,11 +377,12 @@ private slots:
         QQuickItem *title = findNamedItem(page, QStringLiteral("itemDetailTitle"));
         QCOMPARE(title->property("text").toString(), QStringLiteral("Harbour <b>Lights</b>"));
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
-        QQuickItem *status = findNamedItem(page, QStringLiteral("seerrStatsStatus"));
-        QVERIFY(status && status->isVisible());
+        // The sections below the view are built after the page's first frame.
+        QQuickItem *status = nullptr;
+        QTRY_VERIFY((status = findNamedItem(page, QStringLiteral("seerrStatsStatus"))) && status->isVisible());
         QCOMPARE(status->property("text").toString(), QStringLiteral("Processing"));
-        QQuickItem *banner = findNamedItem(page, QStringLiteral("seerrCollectionName"));
-        QVERIFY(banner);
+        QQuickItem *banner = nullptr;
+        QTRY_VERIFY((banner = findNamedItem(page, QStringLiteral("seerrCollectionName"))));
         QCOMPARE(banner->property("text").toString(), QStringLiteral("Harbour Collection"));
         shot(QStringLiteral("request-only"));
         walkSections();

@@ -158,6 +158,8 @@ private slots:
         QVERIFY(m_server->start());
         m_server->putItems(extraLibrary(QStringLiteral("music"), QStringLiteral("music"), QStringLiteral("MusicAlbum"), 30));
         m_server->putItems(extraLibrary(QStringLiteral("books"), QStringLiteral("books"), QStringLiteral("Book"), 12));
+        // More films than the first page holds.
+        m_server->putItems(extraLibrary(QStringLiteral("many"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
         // Songs by three artists, 3 minutes and more long; every other one has a track number.
         json songs = extraLibrary(QStringLiteral("songs"), QStringLiteral("music"), QStringLiteral("Audio"), 40);
         for (std::size_t i = 1; i < songs.size(); ++i) {
@@ -239,6 +241,36 @@ private slots:
         QCOMPARE(router().path(), QStringLiteral("/library/") + kFilms);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + second, 10000);
+    }
+
+    // Down on the last row asks for the next page; while it loads, the
+    // grid ends in the ring with 24 pixels above and below it.
+    void loadingFooterWhileTheNextPageLoads()
+    {
+        LibraryBrowseViewModel *many = open(QStringLiteral("/library/many"));
+        QVERIFY(many);
+        QCOMPARE(many->loadedCount(), 75);
+        QQuickItem *footer = findNamedItem(top(), QStringLiteral("libraryLoadingFooter"));
+        QVERIFY(footer);
+        QCOMPARE(footer->height(), 0.0);
+        const auto held = m_server->http().hold("GET", QStringLiteral("/Items$"), 1);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        for (int i = 0; i < 30 && held->arrived() == 0; ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(many->isLoadingMore(), 5000);
+        QQuickItem *ring = footer->childItems().value(0);
+        QVERIFY(ring);
+        QTRY_COMPARE_WITH_TIMEOUT(footer->height(), ring->height() + 48, 5000);
+        QCOMPARE(ring->y(), 24.0);
+        QVERIFY(std::abs(ring->mapToScene(QPointF(ring->width() / 2, 0)).x() - m_window->width() / 2.0) < 12);
+        QVERIFY(ring->isVisible());
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(many->loadedCount(), 100, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(footer->height(), 0.0, 5000);
     }
 
     void sortAndFilterByKeys()

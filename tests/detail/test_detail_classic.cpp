@@ -835,6 +835,14 @@ private slots:
         QVERIFY(qRed(soft.pixel(20, 5)) < 255);
         QVERIFY(qRed(soft.pixel(23, 5)) > 0);
         QCOMPARE(qRed(soft.pixel(0, 5)), 0);
+
+        // An opaque picture stays opaque; one with transparency keeps it.
+        QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+        const QImage softOpaque = blurArtworkImage(opaque, 3);
+        QVERIFY(!softOpaque.hasAlphaChannel());
+        QCOMPARE(softOpaque.pixel(23, 5), soft.pixel(23, 5));
+        image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        QVERIFY(blurArtworkImage(image, 3).hasAlphaChannel());
     }
 };
 

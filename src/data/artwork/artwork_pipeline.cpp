@@ -158,6 +158,11 @@ QImage blurArtworkImage(const QImage &image, double sigma)
             boxPass(reinterpret_cast<const QRgb *>(b.constBits()) + x, reinterpret_cast<QRgb *>(a.bits()) + x, h,
                     stride, radius);
     }
+    // An opaque picture blurs to an opaque one (every alpha stays 255): kept
+    // without an alpha channel, its texture is drawn without blending and
+    // hides what lies under it.
+    if (!image.hasAlphaChannel())
+        a.reinterpretAsFormat(QImage::Format_RGB32);
     return a;
 }
 

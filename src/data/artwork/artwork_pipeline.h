@@ -59,7 +59,8 @@ QString artworkImageUrl(const ArtworkRequest &request);
 QImage decodeArtworkFile(const QString &path, std::optional<int> maxWidth, std::optional<int> maxHeight,
                          QString *error = nullptr);
 // A Gaussian blur (three box passes each way) with clamped edges; the image
-// keeps its size. Nothing changes for a sigma of 0 or less.
+// keeps its size, and an image without an alpha channel stays without one.
+// Nothing changes for a sigma of 0 or less.
 QImage blurArtworkImage(const QImage &image, double sigma);
 
 // Turns an artwork request into a decoded image: the memory cache first, then

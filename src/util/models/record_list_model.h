@@ -114,6 +114,18 @@ public:
             emit countChanged();
     }
 
+    // Adds rows at the end, without comparing the rows already there.
+    void appendRows(const QList<Row> &rows)
+    {
+        if (rows.isEmpty())
+            return;
+        const int from = static_cast<int>(m_rows.size());
+        beginInsertRows({}, from, from + static_cast<int>(rows.size()) - 1);
+        m_rows.append(rows);
+        endInsertRows();
+        emit countChanged();
+    }
+
 private:
     QList<Role> m_roles;
     QList<Row> m_rows;

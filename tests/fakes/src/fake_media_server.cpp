@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 
 using nlohmann::json;
@@ -117,6 +118,10 @@ struct FakeMediaServer::State {
     std::map<QString, QString> tokens; // token -> user id
     std::map<std::pair<QString, QString>, json> userData; // (user, item) -> user data
     std::map<QString, json> displayPreferences;
+    // Positions in Items sorted by a "SortBy" list and order, kept until the
+    // items change: a library's pages are all answered from one sort.
+    std::map<QString, std::vector<std::size_t>> sortedOrders;
+    const std::vector<std::size_t> &sortedOrder(const QStringList &sortBy, bool descending);
     struct QuickConnect {
         QString code;
         QString secret;
@@ -350,6 +355,7 @@ const nlohmann::json &FakeMediaServer::library() const { return m_state->library
 
 void FakeMediaServer::putItems(const nlohmann::json &items)
 {
+    m_state->sortedOrders.clear();
     auto &stored = m_state->items();
     for (const auto &item : items) {
         const std::string id = item.value("Id", std::string());
@@ -373,6 +379,7 @@ bool FakeMediaServer::removeItem(const QString &id)
     auto it = m_state->index.find(s(id));
     if (it == m_state->index.end())
         return false;
+    m_state->sortedOrders.clear();
     auto &stored = m_state->items();
     stored.erase(stored.begin() + std::ptrdiff_t(it->second));
     m_state->index.clear();
@@ -436,6 +443,26 @@ int sortCompare(const json &a, const json &b, const QString &key)
 }
 
 } // namespace
+
+const std::vector<std::size_t> &FakeMediaServer::State::sortedOrder(const QStringList &sortBy, bool descending)
+{
+    const QString key = sortBy.join(QLatin1Char(',')) + (descending ? QStringLiteral(":desc") : QStringLiteral(":asc"));
+    auto found = sortedOrders.find(key);
+    if (found != sortedOrders.end())
+        return found->second;
+    const json &stored = library["Items"];
+    std::vector<std::size_t> order(stored.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (const QString &by : sortBy) {
+            const int c = sortCompare(stored[a], stored[b], by);
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return sortedOrders.emplace(key, std::move(order)).first->second;
+}
 
 QString FakeMediaServer::userForRequest(const FakeRequest &request) const
 {
@@ -633,12 +660,19 @@ void FakeMediaServer::installRoutes()
         const QStringList years = listArg(r, QStringLiteral("Years"));
         const QStringList artists = listArg(r, QStringLiteral("ArtistIds"));
         const bool favorite = boolArg(r, QStringLiteral("IsFavorite"));
-        json out = json::array();
-        for (const auto &item : st->library["Items"]) {
-            const QString id = q(item, "Id");
+        const bool byUserData = favorite || filters.contains(QStringLiteral("IsFavorite")) || filters.contains(QStringLiteral("IsPlayed"))
+                                || filters.contains(QStringLiteral("IsUnplayed")) || filters.contains(QStringLiteral("IsResumable"));
+        const QStringList sortBy = listArg(r, QStringLiteral("SortBy"));
+        const bool descending = r.queryValue(QStringLiteral("SortOrder")).value_or(QString()).startsWith(QLatin1String("Desc"));
+        const json &stored = st->library["Items"];
+        const std::vector<std::size_t> *order = sortBy.isEmpty() ? nullptr : &st->sortedOrder(sortBy, descending);
+        // The matching items in answer order; only the page is copied out.
+        std::vector<const json *> out;
+        for (std::size_t at = 0; at < stored.size(); ++at) {
+            const json &item = stored[order ? (*order)[at] : at];
             const QString type = q(item, "Type");
             if (idsValue) {
-                if (!ids.contains(id))
+                if (!ids.contains(q(item, "Id")))
                     continue;
             } else if (!parent.isEmpty()) {
                 if (recursive ? !st->isDescendant(item, parent) : q(item, "ParentId") != parent)
@@ -674,35 +708,25 @@ void FakeMediaServer::installRoutes()
                 if (!any)
                     continue;
             }
-            const json data = st->userDataFor(userId, item);
-            if ((favorite || filters.contains(QStringLiteral("IsFavorite"))) && !data.value("IsFavorite", false))
-                continue;
-            if (filters.contains(QStringLiteral("IsPlayed")) && !data.value("Played", false))
-                continue;
-            if (filters.contains(QStringLiteral("IsUnplayed")) && data.value("Played", false))
-                continue;
-            if (filters.contains(QStringLiteral("IsResumable")) && data.value("PlaybackPositionTicks", 0LL) <= 0)
-                continue;
-            out.push_back(st->view(userId, item));
-        }
-        const QStringList sortBy = listArg(r, QStringLiteral("SortBy"));
-        if (!sortBy.isEmpty()) {
-            const bool descending = r.queryValue(QStringLiteral("SortOrder")).value_or(QString()).startsWith(QLatin1String("Desc"));
-            std::stable_sort(out.begin(), out.end(), [&](const json &a, const json &b) {
-                for (const QString &key : sortBy) {
-                    const int c = sortCompare(a, b, key);
-                    if (c != 0)
-                        return descending ? c > 0 : c < 0;
-                }
-                return false;
-            });
+            if (byUserData) {
+                const json data = st->userDataFor(userId, item);
+                if ((favorite || filters.contains(QStringLiteral("IsFavorite"))) && !data.value("IsFavorite", false))
+                    continue;
+                if (filters.contains(QStringLiteral("IsPlayed")) && !data.value("Played", false))
+                    continue;
+                if (filters.contains(QStringLiteral("IsUnplayed")) && data.value("Played", false))
+                    continue;
+                if (filters.contains(QStringLiteral("IsResumable")) && data.value("PlaybackPositionTicks", 0LL) <= 0)
+                    continue;
+            }
+            out.push_back(&item);
         }
         const int total = int(out.size());
         const int start = std::clamp(intArg(r, QStringLiteral("StartIndex")).value_or(0), 0, total);
         const int limit = std::max(0, intArg(r, QStringLiteral("Limit")).value_or(total));
         json page = json::array();
         for (int i = start; i < total && i < start + limit; ++i)
-            page.push_back(out[i]);
+            page.push_back(st->view(userId, *out[std::size_t(i)]));
         json answer = listAnswer(page, start, total);
         // Like the servers, no total when none is wanted.
         if (r.queryValue(QStringLiteral("EnableTotalRecordCount")) == QLatin1String("false"))

@@ -29,7 +29,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 12
         textFormat: Text.PlainText
-        text: root.title.toUpperCase()
+        text: root.person ? "" : root.title.toUpperCase()
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
@@ -40,11 +40,14 @@ Item {
         font.letterSpacing: 2.5
         color: Theme.withOpacity(Theme.toolkit.onSurface, 0.5)
     }
-    SfSymbol {
-        visible: root.person
+    // Built for persons only: a hidden text is still laid out.
+    Loader {
         anchors.centerIn: parent
-        icon: CardRules.iconForType("Person")
-        size: 32
-        color: Theme.withOpacity(Theme.colors.onSurface, 0.38)
+        active: root.person
+        sourceComponent: SfSymbol {
+            icon: CardRules.iconForType("Person")
+            size: 32
+            color: Theme.withOpacity(Theme.colors.onSurface, 0.38)
+        }
     }
 }

@@ -210,23 +210,35 @@ FocusScope {
             anchors.fill: parent
             radius: root.isPerson ? width / 2 : root.cardRadius
             color: root.isLogo ? (Theme.toolkit.surfaceContainerHighest || Theme.toolkit.surface)
-                   : (root.imageUrl.length > 0 && image.status !== Image.Ready
+                   : (root.imageUrl.length > 0 && !(artwork.item && artwork.item.status === Image.Ready)
                       ? Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.2) : "transparent")
 
-            // Without an image address, and when it fails, the image shows
-            // its error view: the placeholder.
-            BoundedArtworkImage {
-                id: image
-                objectName: "cardImage"
+            // With an image address the image, which shows the placeholder
+            // when it fails; without one the placeholder alone (a grid of
+            // items without artwork builds no image machinery).
+            Loader {
+                id: artwork
                 anchors.fill: parent
-                anchors.margins: root.isLogo && root.imageUrl.length > 0 ? 8 : 0
-                source: root.imageUrl
-                fillMode: root.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-                maxDecodeWidth: CardRules.maxDecodeWidth(root.aspectRatio)
-                minDecodeWidth: 64
-                // Logos sit inside the rounded background; other artwork is rounded itself.
-                cornerRadius: root.isLogo ? 0 : clipBox.radius
-                errorView: CardPlaceholder {
+                sourceComponent: root.imageUrl.length > 0 ? imageComponent : placeholderComponent
+            }
+            Component {
+                id: imageComponent
+                BoundedArtworkImage {
+                    objectName: "cardImage"
+                    anchors.fill: parent
+                    anchors.margins: root.isLogo ? 8 : 0
+                    source: root.imageUrl
+                    fillMode: root.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                    maxDecodeWidth: CardRules.maxDecodeWidth(root.aspectRatio)
+                    minDecodeWidth: 64
+                    // Logos sit inside the rounded background; other artwork is rounded itself.
+                    cornerRadius: root.isLogo ? 0 : clipBox.radius
+                    errorView: placeholderComponent
+                }
+            }
+            Component {
+                id: placeholderComponent
+                CardPlaceholder {
                     itemType: root.itemType
                     title: root.hasTitle ? String(root.title) : ""
                     radius: clipBox.radius

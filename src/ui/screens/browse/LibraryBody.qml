@@ -230,14 +230,25 @@ FocusScope {
             if (tabs.visible) tabs.forceActiveFocus()
             else body.upRequested()
         }
-        function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
+        function checkEnd() { if (visible && body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
         onContentYChanged: checkEnd()
         onContentHeightChanged: Qt.callLater(verticalGrid.checkEnd)
         delegate: libraryCard
-        footer: Item {
-            width: verticalGrid.width
-            height: body.loadingMore ? 48 : 0
-            BusyIndicatorRing { anchors.centerIn: parent; visible: body.loadingMore }
+        footer: loadingFooter
+    }
+
+    // While a further page loads: the ring with 24 pixels above and below
+    // (left and right in the horizontal grid); nothing otherwise.
+    Component {
+        id: loadingFooter
+        Item {
+            objectName: "libraryLoadingFooter"
+            readonly property Item view: GridView.view || ListView.view
+            readonly property bool across: view === horizontalGrid
+            width: across ? (body.loadingMore ? ring.width + 48 : 0)
+                          : (view ? view.width - (view === verticalGrid ? verticalGrid.geometry.gap || 0 : 0) : 0)
+            height: across ? horizontalGrid.height : (body.loadingMore ? ring.height + 48 : 0)
+            BusyIndicatorRing { id: ring; anchors.centerIn: parent; visible: body.loadingMore }
         }
     }
 
@@ -323,10 +334,11 @@ FocusScope {
             if (more)
                 body.screenModel.loadMore()
         }
-        function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentX + leftMargin, contentWidth, width) }
+        function checkEnd() { if (visible && body && body.screenModel) body.screenModel.scrolledTo(contentX + leftMargin, contentWidth, width) }
         onContentXChanged: checkEnd()
         onContentWidthChanged: Qt.callLater(horizontalGrid.checkEnd)
         delegate: libraryCard
+        footer: loadingFooter
     }
 
     // The card is the cell itself (the grids lay out the cells; the card
@@ -475,7 +487,6 @@ FocusScope {
         visible: body.layoutName === "sections"
         anchors.fill: parent
         clip: true
-        bottomMargin: body.loadingMore ? 48 : 0
         model: visible && body.screenModel ? body.screenModel.categories : null
         // Focus the card at `position` (clamped) of section `section`.
         function focusCard(section, position) {
@@ -594,11 +605,7 @@ FocusScope {
                 }
             }
         }
-        footer: Item {
-            width: sectionsView.width
-            height: body.loadingMore ? 48 : 0
-            BusyIndicatorRing { anchors.centerIn: parent; visible: body.loadingMore }
-        }
+        footer: loadingFooter
     }
 
     // ---- songs ----
@@ -614,7 +621,7 @@ FocusScope {
         clip: true
         keyNavigationEnabled: true
         model: visible ? body.cards : null
-        function checkEnd() { if (body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
+        function checkEnd() { if (visible && body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
         onContentYChanged: checkEnd()
         onContentHeightChanged: Qt.callLater(songList.checkEnd)
         // The row's text and actions come from the track row; the first row's

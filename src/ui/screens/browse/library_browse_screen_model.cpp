@@ -264,7 +264,7 @@ void LibraryBrowseScreenModel::rebuildRows()
     if (!m_viewModel)
         return;
     const LibraryBrowseViewModel &vm = *m_viewModel;
-    m_shown = shownItems();
+    AggregatedItemList shown = shownItems();
     const bool detailed = m_services && m_services->preferences
         && m_services->preferences->get(PreferenceDeclarations::useDetailedSubHeadings);
     LibraryCardInputs card;
@@ -284,13 +284,22 @@ void LibraryBrowseScreenModel::rebuildRows()
     // items whose data is the same object are taken from the cache.
     const CardInputs inputs{detailed, vm.imageType(), vm.posterSize(), vm.isMusicBrowse(), vm.isPlaylistBrowse(),
                             vm.isFilterBrowse(), width};
-    if (!(inputs == m_cardInputs) || m_cardCache.size() > 2 * qsizetype(m_shown.size()) + 256) {
+    // A further page adds items behind the ones shown, which stay the same
+    // objects: only the new items' rows are built and appended.
+    const bool sameInputs = inputs == m_cardInputs;
+    const std::size_t kept = m_shown.size();
+    const bool appended = sameInputs && kept > 0 && shown.size() > kept && m_cards->count() == int(kept)
+        && std::equal(m_shown.begin(), m_shown.end(), shown.begin(), [](const AggregatedItem &a, const AggregatedItem &b) {
+               return a.sharedRawData() == b.sharedRawData();
+           });
+    m_shown = std::move(shown);
+    if (!sameInputs || m_cardCache.size() > 2 * qsizetype(m_shown.size()) + 256) {
         m_cardCache.clear();
         m_cardInputs = inputs;
     }
     QList<LibraryCardRow> rows;
-    rows.reserve(qsizetype(m_shown.size()));
-    bool subtitles = false;
+    rows.reserve(qsizetype(m_shown.size() - (appended ? kept : 0)));
+    bool subtitles = appended && m_hasSubtitles;
     const bool songs = vm.isSongsBrowse();
     // A song's row number stands in for a missing track number, so the
     // track texts follow the position and are not cached with the card.
@@ -303,8 +312,9 @@ void LibraryBrowseScreenModel::rebuildRows()
         }
         return row;
     };
-    for (const AggregatedItem &item : m_shown) {
-        const int position = int(rows.size()) + 1;
+    for (std::size_t at = appended ? kept : 0; at < m_shown.size(); ++at) {
+        const AggregatedItem &item = m_shown[at];
+        const int position = int(at) + 1;
         const auto cached = m_cardCache.constFind(item.sharedRawData().get());
         if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
             subtitles = subtitles || !cached->row.subtitle.isEmpty();
@@ -328,7 +338,10 @@ void LibraryBrowseScreenModel::rebuildRows()
         m_cardCache.insert(item.sharedRawData().get(), {item.sharedRawData(), row});
         rows.append(withTrackTexts(std::move(row), item, position));
     }
-    m_cards->setRows(rows);
+    if (appended)
+        m_cards->appendRows(rows);
+    else
+        m_cards->setRows(rows);
     QList<LibraryCategoryRow> categories;
     if (playlistSections()) {
         int first = 0;

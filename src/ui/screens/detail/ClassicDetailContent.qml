@@ -7,6 +7,11 @@ import TarvoTV.Design
 // one vertical chain (ClassicDetailPage says where Up and Down lead); a
 // section reached from the action row sits at 42 % of the view, one reached
 // from another section at 20 %, and a row is always entered at its first card.
+//
+// A section's body is built while the page lays itself out when it starts
+// inside the view, so the first frame shows the page without waiting for
+// what lies below it; the other bodies follow one by one once that frame is
+// shown, and a focus request builds its section (and those above) at once.
 FocusScope {
     id: root
     objectName: "classicDetailContent"
@@ -37,6 +42,68 @@ FocusScope {
         visible: !!root.screenModel && root.screenModel.backdropEnabled
         url: root.screenModel ? root.screenModel.backdropUrl : ""
         blurSigma: root.screenModel ? root.screenModel.blurSigma : 0
+    }
+
+    // ---- section bodies --------------------------------------------------
+    // Set once a frame with the page was shown (or when there is no window
+    // to show one): from then on the bodies below the view are built.
+    property bool firstFrameShown: false
+    property bool buildingInView: false
+    // Builds the bodies of the leading sections that start inside the view.
+    // A body's height moves what lies below it, so each is laid out before
+    // the next section's place is read; the column calls this again when a
+    // later layout pass moves the sections.
+    function buildSectionsInView() {
+        if (buildingInView)
+            return
+        buildingInView = true
+        const bottom = flick.contentY + flick.height
+        for (let i = 0; i < sections.count; ++i) {
+            const s = sections.itemAt(i)
+            if (!s || s.y + s.bodyTop >= bottom)
+                break
+            if (!s.built) {
+                s.build()
+                column.forceLayout()
+            }
+        }
+        buildingInView = false
+    }
+    // Builds every body up to the section at `index` at once.
+    function buildThrough(index) {
+        let built = false
+        for (let i = 0; i <= index && i < sections.count; ++i) {
+            const s = sections.itemAt(i)
+            if (s && !s.built) {
+                s.build()
+                built = true
+            }
+        }
+        if (built)
+            column.forceLayout()
+    }
+    // Builds the first body still missing, then the next one on the next
+    // turn of the event loop, so frames keep coming in between.
+    function buildNextSection() {
+        for (let i = 0; i < sections.count; ++i) {
+            const s = sections.itemAt(i)
+            if (s && !s.built) {
+                s.build()
+                Qt.callLater(root.buildNextSection)
+                return
+            }
+        }
+    }
+    function showFirstFrame() {
+        if (firstFrameShown)
+            return
+        firstFrameShown = true
+        Qt.callLater(root.buildNextSection)
+    }
+    Connections {
+        target: root.Window.window
+        enabled: !root.firstFrameShown
+        function onFrameSwapped() { root.showFirstFrame() }
     }
 
     // ---- focus chain ---------------------------------------------------
@@ -156,8 +223,9 @@ FocusScope {
             return
         contextReturn = root.Window.activeFocusItem
         contextItem = item
+        menu.active = true
         menuLayer.visible = true
-        menu.forceActiveFocus()
+        menu.item.forceActiveFocus()
     }
     function closeContextMenu() {
         menuLayer.visible = false
@@ -175,6 +243,8 @@ FocusScope {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        onContentYChanged: root.buildSectionsInView()
+        onHeightChanged: root.buildSectionsInView()
 
         NumberAnimation {
             id: scrollAnimation
@@ -187,6 +257,7 @@ FocusScope {
         Column {
             id: column
             width: flick.width
+            onPositioningComplete: root.buildSectionsInView()
 
             DetailHeaderSection {
                 id: header
@@ -232,6 +303,9 @@ FocusScope {
             Repeater {
                 id: sections
                 model: pageModel.sections
+                // A section that arrives after the first frame and lies below
+                // the view is built on a later turn.
+                onItemAdded: if (root.firstFrameShown) Qt.callLater(root.buildNextSection)
                 delegate: FocusScope {
                     id: section
                     required property int index
@@ -243,16 +317,24 @@ FocusScope {
                     readonly property bool isRow: ["chapters", "extras", "cast", "collection", "similar", "seasons",
                                                    "seasonEpisodes", "seerrRecommendations", "seerrSimilar"].indexOf(kind) >= 0
                     readonly property bool focusable: kind !== "photoFacts" && kind !== "seerrStats"
+                    // The body exists (see buildSectionsInView).
+                    property bool built: false
+                    readonly property real bodyTop: body.y
                     objectName: sectionId
                     x: root.inset
                     width: column.width - 2 * root.inset
                     height: sectionColumn.height
 
+                    function build() {
+                        built = true
+                        sectionColumn.forceLayout()
+                    }
                     function reset() {
                         if (body.item && body.item.reset)
                             body.item.reset()
                     }
                     function enter() {
+                        root.buildThrough(index)
                         reset()
                         if (body.item && body.item.enterFirst)
                             body.item.enterFirst()
@@ -276,6 +358,7 @@ FocusScope {
                             id: body
                             width: parent.width
                             focus: true
+                            active: section.built
                             sourceComponent: section.isRow ? rowComponent
                                            : section.kind === "metadata" ? metadataComponent
                                            : section.kind === "nextUp" || section.kind === "nextEpisode" ? nextUpComponent
@@ -471,12 +554,17 @@ FocusScope {
         visible: false
         color: "#99000000"
         TapHandler { onTapped: root.closeContextMenu() }
-        ItemContextMenu {
+        // Built when a menu first opens, and kept.
+        Loader {
             id: menu
             anchors.centerIn: parent
-            height: implicitHeight
-            item: root.contextItem
-            onCloseRequested: root.closeContextMenu()
+            width: Math.min(360, parent.width)
+            active: false
+            sourceComponent: ItemContextMenu {
+                height: implicitHeight
+                item: root.contextItem
+                onCloseRequested: root.closeContextMenu()
+            }
         }
         BackInterceptor {
             stage: BackInterceptor.Inline
@@ -486,6 +574,12 @@ FocusScope {
     }
 
     Component.onCompleted: {
+        // Without a shown window no frame comes: the bodies below the view
+        // are built from the next turn on.
+        Qt.callLater(() => {
+            if (root && (!root.Window.window || !root.Window.window.visible))
+                root.showFirstFrame()
+        })
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(actions.primary)
         // Content that arrives after the page was left takes no focus from

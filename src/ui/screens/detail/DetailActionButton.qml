@@ -79,16 +79,19 @@ FocusScope {
                 size: button.compact ? 22 : 27 * button.s
                 color: button.iconColor
             }
-            PersonalRatingIcon {
+            // Only the rating button has one.
+            Loader {
                 anchors.centerIn: parent
-                visible: button.ratingStyle.length > 0
-                style: button.ratingStyle
-                rating: button.rating
-                like: button.like
-                fill: button.ratingFill
-                numberText: button.ratingText
-                size: button.compact ? 22 : 27 * button.s
-                color: button.iconColor
+                active: button.ratingStyle.length > 0
+                sourceComponent: PersonalRatingIcon {
+                    style: button.ratingStyle
+                    rating: button.rating
+                    like: button.like
+                    fill: button.ratingFill
+                    numberText: button.ratingText
+                    size: button.compact ? 22 : 27 * button.s
+                    color: button.iconColor
+                }
             }
         }
         Text {

@@ -28,7 +28,7 @@ FocusScope {
     readonly property var firstRepeater: rowModel.scrollsSideways ? lineRepeater : flowRepeater
     readonly property Item primary: firstRepeater.count > 0 ? firstRepeater.itemAt(0) : null
     readonly property alias rowModel: rowModel
-    readonly property alias picker: picker
+    readonly property var picker: pickerSlot.item
 
     implicitHeight: column.implicitHeight
 
@@ -41,6 +41,8 @@ FocusScope {
         uiScale: root.uiScale
         onNavigate: (location) => AppRouter.push(location)
         onPickerRequested: (name, title, options, selected) => {
+            pickerSlot.active = true
+            const picker = pickerSlot.item
             picker.name = name
             picker.title = title
             picker.options = options
@@ -49,11 +51,15 @@ FocusScope {
         }
     }
 
-    TrackSelectorDialog {
-        id: picker
-        objectName: "detailActionPicker"
-        property string name
-        onFinished: result => rowModel.choose(name, result === undefined ? -1 : result)
+    // Built when a picker first opens, and kept.
+    Loader {
+        id: pickerSlot
+        active: false
+        sourceComponent: TrackSelectorDialog {
+            objectName: "detailActionPicker"
+            property string name
+            onFinished: result => rowModel.choose(name, result === undefined ? -1 : result)
+        }
     }
 
     // The key of the control that last had the focus: when a rebuild takes

@@ -22,6 +22,9 @@ FocusScope {
     property bool navbarVisible: true
     readonly property string itemType: vm ? vm.itemType : ""
     readonly property bool navbarLeft: layout.item ? layout.item.page.navbarLeft : false
+    // The page model has started its load (it does so as it completes).
+    property bool completed: false
+    Component.onCompleted: completed = true
 
     focus: true
 
@@ -47,12 +50,16 @@ FocusScope {
                         && (detailScreen.compact || (detailScreen.itemType !== "MusicAlbum"
                                                      && detailScreen.itemType !== "Playlist"))
 
-        DetailScreenSkeleton {
-            objectName: "itemDetailLoading"
+        // Built only for a page still loading once it is complete: the page
+        // of an item whose answers are at hand never shows it.
+        Loader {
             anchors.fill: parent
-            visible: detailScreen.pageState === 0
-            style: detailModel.detailStyle
-            uiScale: detailModel.uiScale
+            active: detailScreen.completed && detailScreen.pageState === 0
+            sourceComponent: DetailScreenSkeleton {
+                objectName: "itemDetailLoading"
+                style: detailModel.detailStyle
+                uiScale: detailModel.uiScale
+            }
         }
 
         DetailStatePage {
