@@ -3,14 +3,17 @@
 //
 // Ours: the server client's answer decoder (ResponseDecoder, which decodes
 // bodies of this size on a worker thread), the records built from "Items"
-// (AggregatedItem) and a pass reading a set of fields through the record's
-// getters; its records are checked against records built from
-// nlohmann::json::parse of the same text. Node: JSON.parse of the same text
-// and a pass reading the same fields. Every side frees the previous result
-// outside the timed region and sums what it read; the sums are compared.
+// (AggregatedItem records, made with pool threads for a list this long, as
+// the library browse makes them: serverItemRecords) and a pass reading a set
+// of fields through the record's getters; its records are checked against
+// records built from nlohmann::json::parse of the same text. Node:
+// JSON.parse of the same text and a pass reading the same fields. Every side
+// frees the previous result outside the timed region and sums what it read;
+// the sums are compared.
 //
 // Usage: items_decode [repetitions]
 #include "data/models/aggregated_item.h"
+#include "data/models/server_item_records.h"
 #include "json_kinds.h"
 #include "split_mix.h"
 
@@ -679,13 +682,8 @@ void finishRun(Run &run)
     try {
         Json &data = run.response.data();
         auto items = data.find("Items");
-        if (items != data.end() && items->is_array()) {
-            run.records.reserve(items->size());
-            for (Json &item : *items) {
-                if (item.is_object())
-                    run.records.push_back(AggregatedItem::fromServer(run.serverId, std::move(item)));
-            }
-        }
+        if (items != data.end() && items->is_array())
+            run.records = tarvo::serverItemRecords(run.serverId, *items);
         readFields(run.records, run.facts);
     } catch (const std::exception &e) {
         run.error = QString::fromUtf8(e.what());

@@ -1,4 +1,5 @@
 #include "data/models/aggregated_item.h"
+#include "data/models/server_item_records.h"
 
 #include "item_records.h"
 #include "compare_eq.h"
@@ -19,6 +20,7 @@ private slots:
     void missingUserDataReadsDefaults();
     void runTimeTicksTolerant();
     void idsAndNames();
+    void wrongTypeRaisesOnlyItsOwnGetters();
     void videoResolutionTable_data();
     void videoResolutionTable();
     void audioFacts();
@@ -27,6 +29,8 @@ private slots:
     void providerIdsAndSubtitles();
     void hdrTypeAndSourceWidth();
     void offlineAndCacheForms();
+    void recordsOfServerLists_data();
+    void recordsOfServerLists();
 };
 
 void AggregatedItemTest::missingUserDataReadsDefaults()
@@ -62,6 +66,28 @@ void AggregatedItemTest::idsAndNames()
     TARVO_COMPARE_EQ(epNoSeries.displayTitle(), QStringLiteral("Pilot"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, item({{"Name", 5}}).name());
     QVERIFY_THROWS_EXCEPTION(ItemDataError, item({{"UserData", "x"}}).isPlayed());
+}
+
+// Values read once when the record is made: one of the wrong JSON type still
+// raises on every read, and leaves the others as they are.
+void AggregatedItemTest::wrongTypeRaisesOnlyItsOwnGetters()
+{
+    auto odd = item({{"Name", 5},
+                     {"Type", "Movie"},
+                     {"UserData", {{"Played", "yes"}, {"IsFavorite", true}, {"PlaybackPositionTicks", 70}}},
+                     {"ImageTags", {{"Primary", 7}}},
+                     {"MediaStreams", json::array({{{"Type", "Audio"}, {"Codec", 3}, {"Channels", 2}}})}});
+    for (int read = 0; read < 2; ++read) {
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, odd.name());
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, odd.isPlayed());
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, odd.primaryImageTag());
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, odd.audioCodec());
+    }
+    TARVO_COMPARE_EQ(odd.type().value_or(QString()), QStringLiteral("Movie"));
+    QVERIFY(odd.isFavorite());
+    TARVO_COMPARE_EQ(odd.playbackPositionTicks().value_or(0), 70);
+    TARVO_COMPARE_EQ(odd.audioChannels().value_or(0), 2);
+    QVERIFY(!odd.runTimeTicks());
 }
 
 void AggregatedItemTest::videoResolutionTable_data()
@@ -164,6 +190,47 @@ void AggregatedItemTest::offlineAndCacheForms()
     auto patched = off.withUserData({{"Played", true}});
     QVERIFY(patched.isPlayed());
     QVERIFY(!off.isPlayed());
+}
+
+void AggregatedItemTest::recordsOfServerLists_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("short, made here") << 5;
+    QTest::newRow("long, made in blocks with pool threads") << 1300;
+}
+
+// Every object entry the filter keeps becomes the record fromServer makes of
+// it, in the answer's order, whichever thread made it.
+void AggregatedItemTest::recordsOfServerLists()
+{
+    QFETCH(int, count);
+    json items = json::array();
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        if (i % 7 == 3) {
+            items.push_back(i); // not an item map
+            continue;
+        }
+        const std::string id = "item-" + std::to_string(i);
+        json entry = {{"Id", id}, {"Name", "N" + std::to_string(i)}, {"UserData", {{"Played", i % 2 == 0}}}};
+        if (i % 5 == 1)
+            entry["Hidden"] = true;
+        else
+            expected << QString::fromStdString(id);
+        items.push_back(std::move(entry));
+    }
+    const json original = items;
+    const ServerItemFilter shown = [](const json &entry) { return !entry.contains("Hidden"); };
+    const AggregatedItemList records = serverItemRecords(QStringLiteral("s"), items, shown);
+    TARVO_COMPARE_EQ(ids(records), expected);
+    for (const AggregatedItem &record : records) {
+        const int i = record.id().mid(5).toInt();
+        const AggregatedItem reference = serverItem(original[std::size_t(i)]);
+        TARVO_COMPARE_EQ(record.rawData(), reference.rawData());
+        TARVO_COMPARE_EQ(record.serverId(), QStringLiteral("s"));
+        TARVO_COMPARE_EQ(record.name(), reference.name());
+        TARVO_COMPARE_EQ(record.isPlayed(), i % 2 == 0);
+    }
 }
 
 TARVO_TEST_GUILESS_MAIN(AggregatedItemTest)

@@ -90,6 +90,7 @@ class MediaWidgetsTest : public QObject {
 private slots:
     void cardMarksAndArtwork()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
         ArtworkRig rig;
         WidgetScene scene;
         const QByteArray image = rig.image(0, 300).toUtf8();
@@ -102,6 +103,7 @@ private slots:
             "MediaCard { objectName: 'request'; cardWidth: 150; title: 'Req'; isPlayed: true; seerrStatus: 5 }\n"
             "MediaCard { objectName: 'bare'; cardWidth: 150; aspectRatio: 16 / 9 }\n"
             "MediaCard { objectName: 'person'; cardWidth: 120; aspectRatio: 1; itemType: 'Person'; title: 'Ann' }\n"
+            "MediaCard { objectName: 'genre'; cardWidth: 150; aspectRatio: 16 / 9; genreTile: true; title: 'Drama' }\n"
             "MediaCard { objectName: 'broken'; cardWidth: 120; title: 'Lost'; imageUrl: '"
             + rig.server.origin().toUtf8() + "/Items/none/Images/Primary' }\n}"));
 
@@ -140,6 +142,21 @@ private slots:
         QQuickItem *bare = scene.item(QStringLiteral("bare"));
         QCOMPARE(bare->height(), tarvo::test::findNamedItem(bare, QStringLiteral("cardArtwork"))->height());
         QCOMPARE(tarvo::test::findNamedItem(bare, QStringLiteral("cardArtwork"))->height(), 150 / (16.0 / 9));
+
+        // A genre tile: its name in capitals over a veil, spaced by its size.
+        QQuickItem *genreName = nullptr;
+        for (QList<QQuickItem *> items{scene.item(QStringLiteral("genre"))}; !items.isEmpty() && !genreName;) {
+            QQuickItem *i = items.takeLast();
+            if (i->inherits("QQuickText") && i->property("text").toString() == QLatin1String("DRAMA"))
+                genreName = i;
+            items.append(i->childItems());
+        }
+        QVERIFY(genreName);
+        const QFont genreFont = genreName->property("font").value<QFont>();
+        QVERIFY(genreFont.pixelSize() > 0);
+        // QFont keeps the spacing in 64ths of a pixel.
+        QVERIFY2(qAbs(genreFont.letterSpacing() - 0.18 * genreFont.pixelSize()) < 1.0 / 64,
+                 qPrintable(QString::number(genreFont.letterSpacing())));
 
         // A failed image shows the placeholder with the title.
         QQuickItem *broken = scene.item(QStringLiteral("broken"));

@@ -236,6 +236,9 @@ private slots:
                                                 QStringLiteral("srt"), false, false, 4}};
         m_server->http().clearRequests();
         QVERIFY(openAndWait(r));
+        // Chosen before the file started: no switch restarted the demuxer
+        // (which would have asked for the stream again).
+        QCOMPARE(m_server->http().requestsTo(QStringLiteral("/Videos/{itemId}/stream")).size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(engine("aid").toInt(), trackId(QStringLiteral("audio"), 2), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(3), 10000);
         // The subtitle file was fetched with the stream's authorization.

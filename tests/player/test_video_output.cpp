@@ -11,6 +11,7 @@
 #include "playback/video/mpv_video_output.h"
 
 #include "fakes/fake_media_server.h"
+#include "fakes/fake_playback_clock.h"
 #include "test_clips.h"
 
 #include <QDir>
@@ -126,7 +127,9 @@ private slots:
     // The engine is made with the screen and playback asked for at once: a
     // stream opened before the window has drawn the item waits for the render
     // context rather than opening without video (the engine's "No render
-    // context set"); an item that is not shown holds nothing back.
+    // context set"); an item that is not shown holds nothing back, and a
+    // window that does not draw holds it back only for a while: the stream
+    // starts without video and gets it once the window draws.
     void openBeforeTheFirstFrame_data()
     {
         QTest::addColumn<QString>("windowShown");
@@ -135,6 +138,7 @@ private slots:
         QTest::newRow("window shown in the same turn") << "same turn" << true;
         QTest::newRow("window shown later") << "later" << true;
         QTest::newRow("hidden item") << "before" << false;
+        QTest::newRow("window shown after the wait") << "after the wait" << true;
     }
 
     void openBeforeTheFirstFrame()
@@ -148,12 +152,21 @@ private slots:
         FakeMediaServer server(FakeMediaServerOptions{.mediaDir = media});
         QVERIFY(server.start());
         const QString movie = server.itemIds(QStringLiteral("Movie")).first();
+        // Started without video, the clip plays on its sound meanwhile.
+        const bool afterTheWait = windowShown == QLatin1String("after the wait");
+        const QString served = media + QLatin1Char('/') + movie + (afterTheWait ? QStringLiteral(".mkv") : QStringLiteral(".mp4"));
         QFile::remove(media + QLatin1Char('/') + movie + QStringLiteral(".mp4"));
-        QVERIFY(QFile::copy(m_clip, media + QLatin1Char('/') + movie + QStringLiteral(".mp4")));
+        QFile::remove(media + QLatin1Char('/') + movie + QStringLiteral(".mkv"));
+        if (afterTheWait)
+            QVERIFY(makeTracksClip(served, 5));
+        else
+            QVERIFY(QFile::copy(m_clip, served));
 
         MediaKitPlayerBackend::Options options;
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
+        auto clock = std::make_shared<FakePlaybackClock>();
+        options.clock = clock;
         MediaKitPlayerBackend backend(nullptr, options);
         QQuickWindow window;
         window.resize(340, 200);
@@ -180,14 +193,24 @@ private slots:
         QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), itemShown ? 0 : 1);
         if (windowShown == QLatin1String("later"))
             window.show();
+        if (afterTheWait) {
+            clock->advance(MediaKitPlayerBackend::kVideoWaitMs - 1);
+            QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), 0);
+            clock->advance(1);
+            QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), 1);
+        }
 
         QTRY_VERIFY_WITH_TIMEOUT(loaded.size() + failed.size() > 0, 20000);
         QCOMPARE(failed.size(), 0);
         QCOMPARE(loaded.size(), 1);
         if (!itemShown)
             return;
-        QVERIFY(backend.videoOutput()->isReady());
-        QCOMPARE(core->property(QStringLiteral("vid")).toString(), QStringLiteral("1"));
+        if (afterTheWait) {
+            QVERIFY(!backend.videoOutput()->isReady());
+            window.show();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(backend.videoOutput()->isReady(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(core->property(QStringLiteral("vid")).toString(), QStringLiteral("1"), 20000);
         QImage shot;
         QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, QRect(10, 10, 320, 180)) > 8), 20000);
     }

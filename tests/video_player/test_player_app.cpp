@@ -339,9 +339,13 @@ private slots:
         infoHold->releaseAll();
 
         PlayerState &player = manager().state();
-        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
-        QVERIFY(!state->bringupVisible());
+        // The display is up when playback starts and hides 5 s later: it is
+        // checked as playback starts, not once the clip has run a while
+        // (which may take longer than that on a loaded machine).
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 30000);
         QVERIFY(state->osdShown());
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > 500, 30000);
+        QTRY_VERIFY(!state->bringupVisible());
         QCOMPARE(state->title(), QString::fromStdString(
                                      [&] {
                                          for (const auto &i : m_server->library()["Items"])

@@ -45,16 +45,101 @@ std::optional<QString> textOf(const Json *obj, std::string_view key)
 
 } // namespace
 
+// What lists read of every record. A value whose reading raised (a present
+// value of the wrong JSON type) is not kept: its getter reads the map and
+// raises again.
+struct AggregatedItem::Fields {
+    std::uint32_t raised = 0; // Field bits
+    std::optional<QString> type;
+    QString name;
+    std::optional<QString> seriesName;
+    std::optional<std::int64_t> productionYear;
+    std::optional<double> communityRating;
+    std::optional<std::int64_t> runTimeTicks;
+    bool played = false;
+    bool favorite = false;
+    std::optional<std::int64_t> playbackPositionTicks;
+    std::optional<QString> primaryImageTag;
+    QStringList backdropImageTags;
+    std::optional<QString> videoCodec;
+    std::optional<QString> videoResolution;
+    std::optional<QString> audioCodec;
+    std::optional<std::int64_t> audioChannels;
+};
+
+enum AggregatedItem::Field : std::uint32_t {
+    kType = 1u << 0,
+    kName = 1u << 1,
+    kSeriesName = 1u << 2,
+    kProductionYear = 1u << 3,
+    kCommunityRating = 1u << 4,
+    kRunTimeTicks = 1u << 5,
+    kPlayed = 1u << 6,
+    kFavorite = 1u << 7,
+    kPlaybackPositionTicks = 1u << 8,
+    kPrimaryImageTag = 1u << 9,
+    kBackdropImageTags = 1u << 10,
+    kVideoCodec = 1u << 11,
+    kVideoResolution = 1u << 12,
+    kAudioCodec = 1u << 13,
+    kAudioChannels = 1u << 14,
+};
+
+namespace {
+
+template <typename Slot, typename Read>
+void keepField(std::uint32_t &raised, std::uint32_t field, Slot &slot, Read read)
+{
+    try {
+        slot = read();
+    } catch (const ItemDataError &) {
+        raised |= field;
+    }
+}
+
+} // namespace
+
+// Called while the record has no kept values yet: every getter reads the map.
+std::shared_ptr<const AggregatedItem::Fields> AggregatedItem::readFields(const AggregatedItem &r)
+{
+    auto f = std::make_shared<Fields>();
+    std::uint32_t &raised = f->raised;
+    keepField(raised, kType, f->type, [&] { return r.type(); });
+    keepField(raised, kName, f->name, [&] { return r.name(); });
+    keepField(raised, kSeriesName, f->seriesName, [&] { return r.seriesName(); });
+    keepField(raised, kProductionYear, f->productionYear, [&] { return r.productionYear(); });
+    keepField(raised, kCommunityRating, f->communityRating, [&] { return r.communityRating(); });
+    keepField(raised, kRunTimeTicks, f->runTimeTicks, [&] { return r.runTimeTicks(); });
+    keepField(raised, kPlayed, f->played, [&] { return r.isPlayed(); });
+    keepField(raised, kFavorite, f->favorite, [&] { return r.isFavorite(); });
+    keepField(raised, kPlaybackPositionTicks, f->playbackPositionTicks, [&] { return r.playbackPositionTicks(); });
+    keepField(raised, kPrimaryImageTag, f->primaryImageTag, [&] { return r.primaryImageTag(); });
+    keepField(raised, kBackdropImageTags, f->backdropImageTags, [&] { return r.backdropImageTags(); });
+    keepField(raised, kVideoCodec, f->videoCodec, [&] { return r.videoCodec(); });
+    keepField(raised, kVideoResolution, f->videoResolution, [&] { return r.videoResolution(); });
+    keepField(raised, kAudioCodec, f->audioCodec, [&] { return r.audioCodec(); });
+    keepField(raised, kAudioChannels, f->audioChannels, [&] { return r.audioChannels(); });
+    return f;
+}
+
+const AggregatedItem::Fields *AggregatedItem::kept(Field field) const
+{
+    const Fields *f = m_fields.get();
+    return f && !(f->raised & field) ? f : nullptr;
+}
+
 // Records of a list are let go of together when a model replaces its rows,
 // thousands of item trees at once: they are freed in the background.
 AggregatedItem::AggregatedItem(QString id, QString serverId, Json rawData)
     : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(shareReleasedInBackground(std::move(rawData)))
 {
+    m_fields = readFields(*this);
 }
 
 AggregatedItem::AggregatedItem(QString id, QString serverId, std::shared_ptr<const Json> rawData)
     : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(rawData ? std::move(rawData) : std::make_shared<const Json>(Json::object()))
 {
+    m_fields = readFields(*this);
 }
 
 AggregatedItem AggregatedItem::fromOffline(const QString &itemId, const QString &serverId, const QByteArray &metadataJson)
@@ -106,8 +191,20 @@ std::string_view AggregatedItem::rawType() const { return jsonread::strView(raw(
 
 // ---- identity, kind, texts ----
 
-std::optional<QString> AggregatedItem::type() const { return jsonread::text(raw("Type"), "Type"); }
-QString AggregatedItem::name() const { return jsonread::text(raw("Name"), "Name").value_or(QString()); }
+std::optional<QString> AggregatedItem::type() const
+{
+    if (const Fields *f = kept(kType))
+        return f->type;
+    return jsonread::text(raw("Type"), "Type");
+}
+
+QString AggregatedItem::name() const
+{
+    if (const Fields *f = kept(kName))
+        return f->name;
+    return jsonread::text(raw("Name"), "Name").value_or(QString());
+}
+
 std::optional<QString> AggregatedItem::overview() const { return jsonread::text(raw("Overview"), "Overview"); }
 
 std::optional<QString> AggregatedItem::tagline() const
@@ -254,13 +351,30 @@ bool AggregatedItem::isComic() const
 
 // ---- numbers and dates ----
 
-std::optional<std::int64_t> AggregatedItem::productionYear() const { return jsonread::toInt(raw("ProductionYear")); }
-std::optional<double> AggregatedItem::communityRating() const { return jsonread::real(raw("CommunityRating"), "CommunityRating"); }
+std::optional<std::int64_t> AggregatedItem::productionYear() const
+{
+    if (const Fields *f = kept(kProductionYear))
+        return f->productionYear;
+    return jsonread::toInt(raw("ProductionYear"));
+}
+
+std::optional<double> AggregatedItem::communityRating() const
+{
+    if (const Fields *f = kept(kCommunityRating))
+        return f->communityRating;
+    return jsonread::real(raw("CommunityRating"), "CommunityRating");
+}
+
 std::optional<std::int64_t> AggregatedItem::criticRating() const { return jsonread::toInt(raw("CriticRating")); }
 std::optional<QDateTime> AggregatedItem::premiereDate() const { return jsonread::date(raw("PremiereDate"), "PremiereDate"); }
 std::optional<QDateTime> AggregatedItem::endDate() const { return jsonread::date(raw("EndDate"), "EndDate"); }
 std::optional<QDateTime> AggregatedItem::dateCreated() const { return jsonread::date(raw("DateCreated"), "DateCreated"); }
-std::optional<std::int64_t> AggregatedItem::runTimeTicks() const { return jsonread::toInt(raw("RunTimeTicks")); }
+std::optional<std::int64_t> AggregatedItem::runTimeTicks() const
+{
+    if (const Fields *f = kept(kRunTimeTicks))
+        return f->runTimeTicks;
+    return jsonread::toInt(raw("RunTimeTicks"));
+}
 
 std::optional<Micros> AggregatedItem::runtime() const
 {
@@ -281,10 +395,24 @@ std::optional<double> AggregatedItem::primaryImageAspectRatio() const
 // ---- user data ----
 
 const Json *AggregatedItem::userData() const { return jsonread::object(raw("UserData"), "UserData"); }
-bool AggregatedItem::isPlayed() const { return jsonread::truth(jsonread::find(userData(), "Played"), false, "Played"); }
-bool AggregatedItem::isFavorite() const { return jsonread::truth(jsonread::find(userData(), "IsFavorite"), false, "IsFavorite"); }
+bool AggregatedItem::isPlayed() const
+{
+    if (const Fields *f = kept(kPlayed))
+        return f->played;
+    return jsonread::truth(jsonread::find(userData(), "Played"), false, "Played");
+}
+
+bool AggregatedItem::isFavorite() const
+{
+    if (const Fields *f = kept(kFavorite))
+        return f->favorite;
+    return jsonread::truth(jsonread::find(userData(), "IsFavorite"), false, "IsFavorite");
+}
+
 std::optional<std::int64_t> AggregatedItem::playbackPositionTicks() const
 {
+    if (const Fields *f = kept(kPlaybackPositionTicks))
+        return f->playbackPositionTicks;
     return jsonread::toInt(jsonread::find(userData(), "PlaybackPositionTicks"));
 }
 
@@ -306,7 +434,13 @@ std::optional<bool> AggregatedItem::personalRatingLikes() const { return jsonrea
 // ---- links ----
 
 std::optional<QString> AggregatedItem::seriesId() const { return jsonread::idText(raw("SeriesId")); }
-std::optional<QString> AggregatedItem::seriesName() const { return jsonread::text(raw("SeriesName"), "SeriesName"); }
+std::optional<QString> AggregatedItem::seriesName() const
+{
+    if (const Fields *f = kept(kSeriesName))
+        return f->seriesName;
+    return jsonread::text(raw("SeriesName"), "SeriesName");
+}
+
 std::optional<QString> AggregatedItem::seasonId() const { return jsonread::idText(raw("SeasonId")); }
 std::optional<QString> AggregatedItem::parentId() const { return jsonread::idText(raw("ParentId")); }
 std::optional<QString> AggregatedItem::channelId() const { return jsonread::idText(raw("ChannelId")); }
@@ -327,12 +461,24 @@ std::optional<QString> AggregatedItem::imageTag(std::string_view key) const
     return jsonread::text(jsonread::find(jsonread::object(raw("ImageTags"), "ImageTags"), key), key);
 }
 
-std::optional<QString> AggregatedItem::primaryImageTag() const { return imageTag("Primary"); }
+std::optional<QString> AggregatedItem::primaryImageTag() const
+{
+    if (const Fields *f = kept(kPrimaryImageTag))
+        return f->primaryImageTag;
+    return imageTag("Primary");
+}
+
 std::optional<QString> AggregatedItem::thumbImageTag() const { return imageTag("Thumb"); }
 std::optional<QString> AggregatedItem::logoImageTag() const { return imageTag("Logo"); }
 std::optional<QString> AggregatedItem::bannerImageTag() const { return imageTag("Banner"); }
 std::optional<QString> AggregatedItem::primaryImageTagField() const { return jsonread::text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
-QStringList AggregatedItem::backdropImageTags() const { return jsonread::listOfStrings(raw("BackdropImageTags")); }
+QStringList AggregatedItem::backdropImageTags() const
+{
+    if (const Fields *f = kept(kBackdropImageTags))
+        return f->backdropImageTags;
+    return jsonread::listOfStrings(raw("BackdropImageTags"));
+}
+
 QStringList AggregatedItem::parentBackdropImageTags() const { return jsonread::listOfStrings(raw("ParentBackdropImageTags")); }
 std::optional<QString> AggregatedItem::parentThumbImageTag() const { return jsonread::text(raw("ParentThumbImageTag"), "ParentThumbImageTag"); }
 std::optional<QString> AggregatedItem::parentPrimaryImageTag() const { return jsonread::text(raw("ParentPrimaryImageTag"), "ParentPrimaryImageTag"); }
@@ -416,9 +562,20 @@ const Json *AggregatedItem::firstVideoStream() const
     return nullptr;
 }
 
-std::optional<QString> AggregatedItem::audioCodec() const { return textOf(defaultAudioStream(), "Codec"); }
+std::optional<QString> AggregatedItem::audioCodec() const
+{
+    if (const Fields *f = kept(kAudioCodec))
+        return f->audioCodec;
+    return textOf(defaultAudioStream(), "Codec");
+}
+
 std::optional<QString> AggregatedItem::audioProfile() const { return textOf(defaultAudioStream(), "Profile"); }
-std::optional<std::int64_t> AggregatedItem::audioChannels() const { return jsonread::toInt(jsonread::find(defaultAudioStream(), "Channels")); }
+std::optional<std::int64_t> AggregatedItem::audioChannels() const
+{
+    if (const Fields *f = kept(kAudioChannels))
+        return f->audioChannels;
+    return jsonread::toInt(jsonread::find(defaultAudioStream(), "Channels"));
+}
 
 std::optional<QString> AggregatedItem::channelLayout() const
 {
@@ -479,7 +636,12 @@ bool AggregatedItem::isLosslessAudio() const
     return std::any_of(lossless.begin(), lossless.end(), [&](QLatin1String l) { return c == l; });
 }
 
-std::optional<QString> AggregatedItem::videoCodec() const { return textOf(firstVideoStream(), "Codec"); }
+std::optional<QString> AggregatedItem::videoCodec() const
+{
+    if (const Fields *f = kept(kVideoCodec))
+        return f->videoCodec;
+    return textOf(firstVideoStream(), "Codec");
+}
 
 QString resolutionLabel(std::int64_t width, std::int64_t height, bool interlaced)
 {
@@ -501,6 +663,8 @@ QString resolutionLabel(std::int64_t width, std::int64_t height, bool interlaced
 
 std::optional<QString> AggregatedItem::videoResolution() const
 {
+    if (const Fields *f = kept(kVideoResolution))
+        return f->videoResolution;
     const Json *video = firstVideoStream();
     if (!video)
         return std::nullopt;

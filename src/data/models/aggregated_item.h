@@ -19,8 +19,11 @@ namespace tarvo {
 using Micros = std::chrono::microseconds;
 
 // The one media-item record: the item's id, its server's id and the server's
-// raw item JSON, shared and never modified. Getters read the raw map on each
-// call; a changed item is a new record over a patched copy.
+// raw item JSON, shared and never modified; a changed item is a new record over
+// a patched copy. The values that lists read for every item (name, kind, year,
+// user data, image tags, stream facts) are read from the map once, when the
+// record is made, and kept beside it; the other getters read the map on each
+// call.
 class AggregatedItem {
 public:
     AggregatedItem(QString id, QString serverId, Json rawData);
@@ -152,6 +155,12 @@ public:
     std::optional<QString> hdrType() const;
 
 private:
+    struct Fields;
+    enum Field : std::uint32_t;
+    static std::shared_ptr<const Fields> readFields(const AggregatedItem &record);
+    // The kept values, or nullptr when field was not kept (reading it raised).
+    const Fields *kept(Field field) const;
+
     const Json *defaultAudioStream() const;
     const Json *firstVideoStream() const;
     std::optional<QString> imageTag(std::string_view key) const;
@@ -159,6 +168,7 @@ private:
     QString m_id;
     QString m_serverId;
     std::shared_ptr<const Json> m_raw;
+    std::shared_ptr<const Fields> m_fields;
 };
 
 using AggregatedItemList = std::vector<AggregatedItem>;

@@ -3,6 +3,7 @@
 #include "data/catalogue/alphabet_buckets.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/catalogue/playlist_helpers.h"
+#include "data/models/server_item_records.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/services/tarvo_browse_dedupe.h"
 #include "data/services/tarvo_progress_resolver.h"
@@ -122,6 +123,25 @@ PageReply readReply(const json &reply)
             out.total = reply["TotalRecordCount"].get<qint64>();
     }
     return out;
+}
+
+// As readReply, moving the items out of reply.
+PageReply takeReply(json &reply)
+{
+    PageReply out;
+    if (reply.is_object()) {
+        if (auto items = reply.find("Items"); items != reply.end() && items->is_array())
+            out.items = std::move(*items);
+        if (auto total = reply.find("TotalRecordCount"); total != reply.end() && total->is_number_integer())
+            out.total = total->get<qint64>();
+    }
+    return out;
+}
+
+// The entries of a page that become rows: items with an id.
+bool isListedEntry(const json &entry)
+{
+    return entry.contains("Id") && !idText(entry["Id"]).isEmpty();
 }
 
 // The items query with its retry in the reduced form after a server failure.
@@ -441,18 +461,12 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
     const LibraryQueryInput input = queryInput();
     const bool playlists = isPlaylistBrowse();
     const bool music = isMusicBrowse();
-    const json reply = co_await requestPage(client, input, startIndex, pageSize, loadedCount(), m_myRatings);
+    json reply = co_await requestPage(client, input, startIndex, pageSize, loadedCount(), m_myRatings);
     if (!ticket)
         co_return false;
-    const PageReply page = readReply(reply);
-    AggregatedItemList built;
-    for (const json &element : page.items) {
-        if (!element.is_object() || !element.contains("Id"))
-            continue;
-        const QString id = idText(element["Id"]);
-        if (!id.isEmpty())
-            built.emplace_back(id, serverId, element);
-    }
+    PageReply page = takeReply(reply);
+    const int answered = int(page.items.size());
+    const AggregatedItemList built = serverItemRecords(serverId, page.items, isListedEntry);
     AggregatedItemList kept = built;
     if (m_parentalFilter) {
         if (const auto filter = m_parentalFilter(); filter && filter->isActive())
@@ -475,7 +489,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         }
         fresh.push_back(item);
     }
-    m_nextStartIndex = startIndex + int(page.items.size());
+    m_nextStartIndex = startIndex + answered;
     const int before = startIndex == 0 ? 0 : loadedCount();
     const int after = before + int(fresh.size());
     if (page.total) {
@@ -484,7 +498,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         m_mayHaveMore = after < m_totalCount;
     } else {
         m_totalKnown = false;
-        m_mayHaveMore = int(page.items.size()) == pageSize;
+        m_mayHaveMore = answered == pageSize;
         m_totalCount = after + (m_mayHaveMore ? 1 : 0);
     }
     auto list = std::make_shared<AggregatedItemList>();
@@ -514,7 +528,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         }
     }
     setItems(std::move(list));
-    TarvoLoadMetrics::record(QStringLiteral("library-page"), stopwatch, int(page.items.size()));
+    TarvoLoadMetrics::record(QStringLiteral("library-page"), stopwatch, answered);
     co_return true;
 }
 

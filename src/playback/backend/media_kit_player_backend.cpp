@@ -5,6 +5,7 @@
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "util/async/logged_task.h"
+#include "playback_core/playback_clock.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -30,6 +31,17 @@ std::optional<int> intValue(const QVariant &value)
     if (!value.isValid() || !ok)
         return std::nullopt;
     return int(n);
+}
+
+// A track property ("vid", "aid", "sid") that selects none: the engine reads
+// "no" back as the flag false.
+bool trackOff(const QVariant &value)
+{
+    if (!value.isValid())
+        return true;
+    if (value.typeId() == QMetaType::Bool)
+        return !value.toBool();
+    return value.toString() == QLatin1String("no");
 }
 
 // A header the engine may send: no line breaks (they would start a header of
@@ -63,7 +75,8 @@ int mpvSubtitlePosition(double offset)
 
 MediaKitPlayerBackend::MediaKitPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options,
                                              QObject *parent)
-    : m_preferences(std::move(preferences)), m_options(std::move(options))
+    : m_preferences(std::move(preferences)), m_options(std::move(options)),
+      m_clock(m_options.clock ? m_options.clock : systemPlaybackClock())
 {
     setParent(parent);
     HdrOutput::Hooks hooks;
@@ -165,6 +178,11 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
     connect(core, &MpvCore::propertyChanged, this, &MediaKitPlayerBackend::onPropertyChanged);
     connect(core, &MpvCore::startFile, this, [this](qint64 entry) { m_engineEntry = entry; });
     connect(core, &MpvCore::fileLoaded, this, &MediaKitPlayerBackend::onFileLoaded);
+    connect(core, &MpvCore::hookReached, this, [this](const QString &name) {
+        if (name == QLatin1String("on_preloaded"))
+            onPreloaded();
+    });
+    core->addHook(QStringLiteral("on_preloaded"));
     connect(core, &MpvCore::playbackRestart, this, &MediaKitPlayerBackend::onRestart);
     connect(core, &MpvCore::endFile, this, &MediaKitPlayerBackend::onEndFile);
     connect(core, &MpvCore::commandFinished, this, [this](quint64, const QString &error) {
@@ -191,6 +209,7 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
             // for nothing any more.
             if (m_waitingForVideo && m_video->itemCount() == 0) {
                 m_waitingForVideo = false;
+                m_videoWait.reset();
                 if (m_loading)
                     load();
             }
@@ -216,6 +235,7 @@ void MediaKitPlayerBackend::open(const MediaOpenRequest &request)
     m_durationMs = 0;
     m_lastEngineError.clear();
     m_subtitleEngineId.reset();
+    m_tracksChosen = false;
     if (m_core) {
         continueOpen();
         return;
@@ -236,22 +256,39 @@ void MediaKitPlayerBackend::continueOpen()
     // A file loaded before the render context exists plays without video:
     // while an item is about to draw, the load waits for its first frame.
     m_waitingForVideo = m_video && m_video->itemCount() > 0 && !m_video->isReady();
-    if (!m_waitingForVideo)
+    if (!m_waitingForVideo) {
+        m_videoWait.reset();
         load();
+        return;
+    }
+    // The items' first draw makes the render context: ask for it, as nothing
+    // else may make them draw (no frame comes before it). A window that still
+    // does not draw holds the item back only for a while; it then starts
+    // with its video track off (the engine would end the file on a video
+    // output it cannot start) and gets it back once the context exists.
+    m_video->requestFrame();
+    m_videoWait = m_clock->schedule(kVideoWaitMs, [this] {
+        m_videoWait.reset();
+        if (!std::exchange(m_waitingForVideo, false) || !m_loading)
+            return;
+        qCWarning(lcMpvBackend) << "the video output did not start in time: the item starts without video";
+        load(false);
+    });
 }
 
 void MediaKitPlayerBackend::onVideoReady()
 {
+    m_videoWait.reset();
     if (std::exchange(m_waitingForVideo, false) && m_loading) {
         load();
         return;
     }
     // A file that started without a render context gets its video back.
-    if (m_entry != 0 && m_core->property(QStringLiteral("vid")).toString() == QLatin1String("no"))
-        m_core->setProperty(QStringLiteral("vid"), QStringLiteral("auto"));
+    if (m_entry != 0 && trackOff(m_core->property(QStringLiteral("vid"))))
+        switchTrack(QStringLiteral("vid"), QStringLiteral("auto"));
 }
 
-void MediaKitPlayerBackend::load()
+void MediaKitPlayerBackend::load(bool withVideo)
 {
     const MediaOpenRequest &request = m_request;
     MpvCore &core = *m_core;
@@ -277,6 +314,7 @@ void MediaKitPlayerBackend::load()
                                                   ? QStringLiteral("+%1").arg(double(request.startMs) / 1000.0, 0, 'f', 3)
                                                   : QStringLiteral("none"));
     core.setProperty(QStringLiteral("sub-files"), subtitleFiles);
+    core.setProperty(QStringLiteral("vid"), withVideo ? QStringLiteral("auto") : QStringLiteral("no"));
     core.setProperty(QStringLiteral("aid"), QStringLiteral("auto"));
     core.setProperty(QStringLiteral("sid"), QStringLiteral("no"));
     core.setProperty(QStringLiteral("pause"), !request.autoPlay);
@@ -296,10 +334,19 @@ void MediaKitPlayerBackend::load()
     m_entry = answer.toMap().value(QStringLiteral("playlist_entry_id")).toLongLong();
 }
 
-void MediaKitPlayerBackend::onFileLoaded()
+void MediaKitPlayerBackend::onPreloaded()
 {
-    if (!m_loading || m_engineEntry != m_entry)
+    if (!m_loading || m_engineEntry != m_entry || m_entry == 0)
         return;
+    chooseRequestedTracks();
+}
+
+void MediaKitPlayerBackend::chooseRequestedTracks()
+{
+    // Chosen before the engine picks its own and starts the decoders: a
+    // switch once the file runs would restart the demuxer with a refresh
+    // seek, which the engine can get stuck in while the file starts.
+    m_tracksChosen = true;
     onPropertyChanged(QStringLiteral("track-list"), m_core->property(QStringLiteral("track-list")));
     if (m_request.audioStreamIndex && !m_request.transcoded) {
         if (const auto id = engineTrackFor(QStringLiteral("audio"), *m_request.audioStreamIndex))
@@ -309,6 +356,17 @@ void MediaKitPlayerBackend::onFileLoaded()
         if (const auto id = engineTrackFor(QStringLiteral("sub"), *m_request.subtitleStreamIndex))
             m_core->setProperty(QStringLiteral("sid"), *id);
     }
+}
+
+void MediaKitPlayerBackend::onFileLoaded()
+{
+    if (!m_loading || m_engineEntry != m_entry)
+        return;
+    if (!m_tracksChosen) { // the hook did not come for this file: switch now
+        chooseRequestedTracks();
+        return;
+    }
+    onPropertyChanged(QStringLiteral("track-list"), m_core->property(QStringLiteral("track-list")));
 }
 
 void MediaKitPlayerBackend::onRestart()
@@ -332,8 +390,14 @@ void MediaKitPlayerBackend::onRestart()
     }
     if (m_seeking) {
         m_seeking = false;
-        if (m_pendingSeek)
+        if (m_pendingSeek) {
             sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
+            return;
+        }
+        // Landed: where the engine really is (near the target, on a keyframe or clamped).
+        const QVariant at = m_core->property(QStringLiteral("time-pos"));
+        if (at.isValid())
+            onPropertyChanged(QStringLiteral("time-pos"), at);
     }
 }
 
@@ -375,7 +439,9 @@ QString MediaKitPlayerBackend::loadFailure(const QString &engineError) const
 void MediaKitPlayerBackend::onPropertyChanged(const QString &name, const QVariant &value)
 {
     if (name == QLatin1String("time-pos")) {
-        if (!value.isValid() || !m_ready)
+        // While a seek runs the position is its target: a report of the
+        // position before it (or of an earlier seek of a chain) is stale.
+        if (!value.isValid() || !m_ready || m_seeking)
             return;
         const qint64 ms = qRound64(value.toDouble() * 1000.0);
         if (ms != m_positionMs) {
@@ -463,6 +529,7 @@ void MediaKitPlayerBackend::stop()
 {
     const bool wasPlaying = isPlaying();
     m_waitingForVideo = false;
+    m_videoWait.reset();
     m_entry = 0;
     m_loading = false;
     m_ready = false;
@@ -563,10 +630,35 @@ bool MediaKitPlayerBackend::selectTrack(const QString &type, int serverIndex)
         emit errorOccurred(message);
         return false;
     }
-    m_core->setProperty(property, *id);
+    switchTrack(property, *id);
     if (type == QLatin1String("sub"))
         m_core->setProperty(QStringLiteral("sub-visibility"), true);
     return true;
+}
+
+void MediaKitPlayerBackend::switchTrack(const QString &property, const QVariant &track)
+{
+    const QVariant before = m_core->property(property);
+    m_core->setProperty(property, track);
+    if (m_core->property(property) != before)
+        reseekAfterTrackSwitch();
+}
+
+void MediaKitPlayerBackend::reseekAfterTrackSwitch()
+{
+    // A track turned on while the file runs makes the engine re-read the
+    // stream from a little before the position (a refresh seek), and now and
+    // then it stays there, its demuxer idle with nothing queued. A plain seek
+    // to the position, sent right after, takes the re-read's place.
+    if (!m_ready)
+        return;
+    if (m_seeking) {
+        if (!m_pendingSeek)
+            m_pendingSeek = m_positionMs;
+        return;
+    }
+    const QVariant at = m_core->property(QStringLiteral("time-pos"));
+    sendSeek(at.isValid() ? qRound64(at.toDouble() * 1000.0) : m_positionMs);
 }
 
 void MediaKitPlayerBackend::setAudioTrack(int serverIndex) { selectTrack(QStringLiteral("audio"), serverIndex); }
@@ -615,7 +707,7 @@ void MediaKitPlayerBackend::setEmbeddedCaptionTrack(int number)
     for (const Track &t : m_tracks) {
         if (t.type != QLatin1String("sub") || ++seen != number)
             continue;
-        m_core->setProperty(QStringLiteral("sid"), t.id);
+        switchTrack(QStringLiteral("sid"), t.id);
         m_core->setProperty(QStringLiteral("sub-visibility"), true);
         return;
     }
@@ -702,10 +794,11 @@ void MediaKitPlayerBackend::restartVideoOutput()
     if (!m_core || !m_core->isValid() || m_entry == 0)
         return;
     const QVariant track = m_core->property(QStringLiteral("vid"));
-    if (!track.isValid() || track.toString() == QLatin1String("no"))
+    if (trackOff(track))
         return;
     m_core->setProperty(QStringLiteral("vid"), QStringLiteral("no"));
     m_core->setProperty(QStringLiteral("vid"), track);
+    reseekAfterTrackSwitch();
 }
 
 std::optional<bool> MediaKitPlayerBackend::isCurrentOutputHdr() const

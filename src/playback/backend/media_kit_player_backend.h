@@ -64,6 +64,8 @@ public:
     // Live items give up before the tuner's own 35 s limit.
     static constexpr int kLiveNetworkTimeoutSeconds = 25;
     static constexpr int kNetworkTimeoutSeconds = 60;
+    // How long a load waits for the video items' first draw.
+    static constexpr int kVideoWaitMs = 5000;
 
     explicit MediaKitPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options = {},
                                    QObject *parent = nullptr);
@@ -169,9 +171,11 @@ private:
     // Makes the engine with its inputs read on a worker; a pending open goes on.
     QCoro::Task<void> startEngine();
     void continueOpen();
-    void load();
+    void load(bool withVideo = true);
     void onVideoReady();
     void onPropertyChanged(const QString &name, const QVariant &value);
+    void onPreloaded();
+    void chooseRequestedTracks();
     void onFileLoaded();
     void onRestart();
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
@@ -185,6 +189,10 @@ private:
     void restartVideoOutput();
     std::optional<int> engineTrackFor(const QString &type, int serverIndex) const;
     bool selectTrack(const QString &type, int serverIndex);
+    // Sets a track property of the running file; a change is followed by a
+    // seek to the position (see reseekAfterTrackSwitch).
+    void switchTrack(const QString &property, const QVariant &track);
+    void reseekAfterTrackSwitch();
     QString loadFailure(const QString &engineError) const;
 
     std::shared_ptr<UserPreferences> m_preferences;
@@ -193,13 +201,17 @@ private:
     // Declared after the core: freed before it.
     std::unique_ptr<MpvVideoOutput> m_video;
     bool m_waitingForVideo = false;
+    std::shared_ptr<void> m_videoWait; // the end of the wait for the first frame
     bool m_engineStarting = false;
     QString m_defaultUserAgent;
+
+    std::shared_ptr<PlaybackClock> m_clock;
 
     MediaOpenRequest m_request;
     qint64 m_entry = 0;         // the engine's playlist entry of the open item
     qint64 m_engineEntry = 0;   // the entry the engine last started
     bool m_loading = false;
+    bool m_tracksChosen = false; // the open's audio and subtitle tracks were set
     bool m_ready = false;
     bool m_paused = true;
     qint64 m_positionMs = 0;

@@ -46,6 +46,8 @@ Loaded loadLibrary()
     resolve(*library, "mpv_command_node", a.commandNode, e);
     resolve(*library, "mpv_command_node_async", a.commandNodeAsync, e);
     resolve(*library, "mpv_observe_property", a.observeProperty, e);
+    resolve(*library, "mpv_hook_add", a.hookAdd, e);
+    resolve(*library, "mpv_hook_continue", a.hookContinue, e);
     resolve(*library, "mpv_wait_event", a.waitEvent, e);
     resolve(*library, "mpv_set_wakeup_callback", a.setWakeupCallback, e);
     resolve(*library, "mpv_request_log_messages", a.requestLogMessages, e);

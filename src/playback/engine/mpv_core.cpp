@@ -250,6 +250,12 @@ void MpvCore::observe(const QString &name)
     m_api->observeProperty(m_handle, kObserveBase + quint64(m_observed.size() - 1), key.constData(), MPV_FORMAT_NODE);
 }
 
+void MpvCore::addHook(const QString &name)
+{
+    if (m_handle)
+        m_api->hookAdd(m_handle, 0, name.toUtf8().constData(), 0);
+}
+
 void MpvCore::wakeup(void *context)
 {
     auto *core = static_cast<MpvCore *>(context);
@@ -288,6 +294,16 @@ void MpvCore::drain()
         case MPV_EVENT_PLAYBACK_RESTART:
             emit playbackRestart();
             break;
+        case MPV_EVENT_HOOK: {
+            const auto *hook = static_cast<mpv_event_hook *>(event->data);
+            const quint64 id = hook->id;
+            emit hookReached(QString::fromUtf8(hook->name));
+            // Always answered: the engine waits for it, and a receiver may
+            // have deleted this core meanwhile (the engine then ends anyway).
+            if (self && m_handle)
+                m_api->hookContinue(m_handle, id);
+            break;
+        }
         case MPV_EVENT_SEEK:
             emit seekStarted();
             break;

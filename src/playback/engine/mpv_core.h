@@ -57,6 +57,10 @@ public:
     quint64 commandAsync(const QVariantList &args);
     // propertyChanged(name, value) from now on, once with the current value.
     void observe(const QString &name);
+    // The engine stops at the named hook of every file ("on_preloaded": the
+    // tracks are known, none is chosen and no decoder runs yet) and emits
+    // hookReached(name); it goes on when the receivers return.
+    void addHook(const QString &name);
 
 signals:
     void propertyChanged(const QString &name, const QVariant &value);
@@ -64,6 +68,9 @@ signals:
     void fileLoaded();
     void playbackRestart();
     void seekStarted();
+    // Sent directly, before the engine goes on: receivers may set the file's
+    // properties (tracks) in it.
+    void hookReached(const QString &name);
     // entry: the playlist entry the event belongs to (loadfile's
     // "playlist_entry_id").
     void endFile(tarvo::MpvEndReason reason, const QString &error, qint64 entry);

@@ -36,6 +36,9 @@ public:
     void attachItem();
     void detachItem();
     int itemCount() const { return m_items; }
+    // Asks the items for a frame (frameAvailable): their first draw makes
+    // the render context.
+    void requestFrame() { emit frameAvailable(); }
     // Renderers on the render thread; the last one to go frees the OpenGL
     // render context. Returns the renderers left.
     void attachRenderer() { ++m_renderers; }

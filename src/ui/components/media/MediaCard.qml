@@ -265,9 +265,11 @@ FocusScope {
                     verticalAlignment: Text.AlignVCenter
                     fontSizeMode: Text.Fit
                     minimumPixelSize: 8
-                    font.pixelSize: CardRules.genreLabelFontSize(art.width)
+                    readonly property real fontSize: CardRules.genreLabelFontSize(art.width)
+                    font.pixelSize: fontSize
                     font.weight: Font.Bold
-                    font.letterSpacing: 0.18 * font.pixelSize
+                    // From the size, not from the font, which it is part of.
+                    font.letterSpacing: 0.18 * fontSize
                     color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
                 }
                 }
