@@ -92,6 +92,16 @@ class LibraryEndToEndTest : public QObject {
             return found;
         return findVisibleNamedItem(m_window->contentItem(), name);
     }
+    // Whether a clipping item above `item` cuts part of it away.
+    static bool clippedByAnAncestor(QQuickItem *item)
+    {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        for (QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+            if (above->clip() && !above->mapRectToScene(above->clipRect()).contains(box))
+                return true;
+        }
+        return false;
+    }
     LibraryBrowseViewModel *grid() const
     {
         QQuickItem *page = findNamedItem(top(), QStringLiteral("libraryBrowseScreen"));
@@ -227,6 +237,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 10000);
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        // The first column's focus ring reaches into the side padding, uncut.
+        QQuickItem *ring = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((ring = findVisibleNamedItem(named(QStringLiteral("libraryCard_0")),
+                                                              QStringLiteral("cardFocusRing"))), 5000);
+        QVERIFY(!clippedByAnAncestor(ring));
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_1"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(films->focusedItemId(), films->loadedItems()[1].id(), 5000);

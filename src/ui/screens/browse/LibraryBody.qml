@@ -200,41 +200,49 @@ FocusScope {
         }
     }
 
-    GridView {
-        id: verticalGrid
-        objectName: "libraryVerticalGrid"
-        // Follows the card size, the subtitles and the window.
-        readonly property var geometry: body.screenModel
-            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
-               body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
-            : ({})
-        readonly property int columns: geometry.columns || 1
+    // The grid's columns start after the side padding, but its cards' focus
+    // look reaches into that padding: the clip is the body's full width.
+    Item {
+        id: verticalClip
         visible: body.layoutName === "vertical"
         y: tabs.height
-        x: geometry.sidePadding || 0
-        // The trailing gap and half a pixel: the columns laid out in C++ always fit.
-        width: body.width - 2 * x + (geometry.gap || 0) + 0.5
+        width: body.width
         height: body.height - y
         clip: true
-        topMargin: geometry.leadingPadding || 0
-        bottomMargin: Math.max(16, geometry.headroom || 0)
-        cellWidth: (geometry.cellWidth || 100) + (geometry.gap || 0)
-        cellHeight: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
-        cacheBuffer: cellHeight
-        keyNavigationEnabled: true
-        highlightMoveDuration: 160
-        highlightRangeMode: GridView.NoHighlightRange
-        model: visible ? body.cards : null
-        Keys.priority: Keys.AfterItem
-        Keys.onUpPressed: event => {
-            if (tabs.visible) tabs.forceActiveFocus()
-            else body.upRequested()
+        GridView {
+            id: verticalGrid
+            objectName: "libraryVerticalGrid"
+            // Follows the card size, the subtitles and the window.
+            readonly property var geometry: body.screenModel
+                ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
+                   body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
+                : ({})
+            readonly property int columns: geometry.columns || 1
+            visible: body.layoutName === "vertical"
+            x: geometry.sidePadding || 0
+            // The trailing gap and half a pixel: the columns laid out in C++ always fit.
+            width: body.width - 2 * x + (geometry.gap || 0) + 0.5
+            height: parent.height
+            topMargin: geometry.leadingPadding || 0
+            bottomMargin: Math.max(16, geometry.headroom || 0)
+            cellWidth: (geometry.cellWidth || 100) + (geometry.gap || 0)
+            cellHeight: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
+            cacheBuffer: cellHeight
+            keyNavigationEnabled: true
+            highlightMoveDuration: 160
+            highlightRangeMode: GridView.NoHighlightRange
+            model: visible ? body.cards : null
+            Keys.priority: Keys.AfterItem
+            Keys.onUpPressed: event => {
+                if (tabs.visible) tabs.forceActiveFocus()
+                else body.upRequested()
+            }
+            function checkEnd() { if (visible && body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
+            onContentYChanged: checkEnd()
+            onContentHeightChanged: Qt.callLater(verticalGrid.checkEnd)
+            delegate: libraryCard
+            footer: loadingFooter
         }
-        function checkEnd() { if (visible && body && body.screenModel) body.screenModel.scrolledTo(contentY + topMargin, contentHeight, height) }
-        onContentYChanged: checkEnd()
-        onContentHeightChanged: Qt.callLater(verticalGrid.checkEnd)
-        delegate: libraryCard
-        footer: loadingFooter
     }
 
     // While a further page loads: the ring with 24 pixels above and below
