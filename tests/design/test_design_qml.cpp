@@ -155,6 +155,8 @@ private slots:
 
     void switchingThemeUpdatesBindings()
     {
+        // A panel sized by its content reads the pixel frame's insets without a loop.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
         ThemeSystem theme;
         QQmlEngine engine;
         theme.provideTo(&engine);

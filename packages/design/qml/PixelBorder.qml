@@ -9,10 +9,11 @@ Item {
     property color borderColor: "#566C86"
     property real borderWidth: 2
     readonly property var frame: Theme.pixelFrame(width, height, borderWidth)
-    readonly property real insetLeft: frame.left
-    readonly property real insetTop: frame.top
-    readonly property real insetRight: frame.right
-    readonly property real insetBottom: frame.bottom
+    readonly property var insets: Theme.pixelInsets(borderWidth)
+    readonly property real insetLeft: insets.left
+    readonly property real insetTop: insets.top
+    readonly property real insetRight: insets.right
+    readonly property real insetBottom: insets.bottom
 
     Shape {
         anchors.fill: parent

@@ -123,6 +123,10 @@ public:
     Q_INVOKABLE QString roundedRectPath(double x, double y, double w, double h, double r) const;
     Q_INVOKABLE QString chamferedPath(double x, double y, double w, double h, double chamfer) const;
     Q_INVOKABLE QVariantMap pixelFrame(double width, double height, double borderWidth) const;
+    // The room a pixel frame of this border takes from its content; it does
+    // not depend on the frame's size, so a panel sized by its content can
+    // read it without a loop.
+    Q_INVOKABLE QVariantMap pixelInsets(double borderWidth) const;
     Q_INVOKABLE QVariantMap pageTransition(const QString &speed) const;
 
 signals:

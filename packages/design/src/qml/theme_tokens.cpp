@@ -316,11 +316,15 @@ QString ThemeTokens::chamferedPath(double x, double y, double w, double h, doubl
 QVariantMap ThemeTokens::pixelFrame(double width, double height, double borderWidth) const
 {
     const QRectF frame = DesignGeometry::pixelFrameRect(width, height, borderWidth);
-    const QMarginsF insets = DesignGeometry::pixelContentInsets(borderWidth);
     const bool valid = frame.width() > 0 && frame.height() > 0;
     return {{QStringLiteral("fillPath"), valid ? DesignGeometry::chamferedPath(frame, 4) : QString()},
-            {QStringLiteral("shadowPath"), valid ? DesignGeometry::chamferedPath(frame.translated(4, 4), 4) : QString()},
-            {QStringLiteral("left"), insets.left()},
+            {QStringLiteral("shadowPath"), valid ? DesignGeometry::chamferedPath(frame.translated(4, 4), 4) : QString()}};
+}
+
+QVariantMap ThemeTokens::pixelInsets(double borderWidth) const
+{
+    const QMarginsF insets = DesignGeometry::pixelContentInsets(borderWidth);
+    return {{QStringLiteral("left"), insets.left()},
             {QStringLiteral("top"), insets.top()},
             {QStringLiteral("right"), insets.right()},
             {QStringLiteral("bottom"), insets.bottom()}};

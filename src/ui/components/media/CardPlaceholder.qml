@@ -29,7 +29,9 @@ Item {
         anchors.fill: parent
         anchors.margins: 12
         textFormat: Text.PlainText
-        text: root.person ? "" : root.title.toUpperCase()
+        // Laid out once the owner gave the placeholder its size: shrinking
+        // the title to fit a box without width would try size after size.
+        text: root.person || width <= 0 ? "" : root.title.toUpperCase()
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap

@@ -259,7 +259,8 @@ FocusScope {
                     anchors.fill: parent
                     anchors.margins: 12
                     textFormat: Text.PlainText
-                    text: root.hasTitle ? String(root.title).toUpperCase() : ""
+                    // Shrunk to fit once the veil has its size (see CardPlaceholder).
+                    text: root.hasTitle && width > 0 ? String(root.title).toUpperCase() : ""
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     fontSizeMode: Text.Fit
