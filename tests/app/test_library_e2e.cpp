@@ -129,6 +129,15 @@ class LibraryEndToEndTest : public QObject {
         (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("libraryFirstButton"); }, 5000);
         return grid();
     }
+    // Until the page's transitions ended: no new frame within 400 ms.
+    void settle()
+    {
+        for (int i = 0; i < 60; ++i) {
+            QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+            if (!frame.wait(400))
+                break;
+        }
+    }
     // With TARVO_LIBRARY_SHOTS naming a folder, saves the window as <form>_<name>.png once two more
     // the drawing settled; otherwise nothing.
     void shot(const QString &name)
@@ -136,12 +145,7 @@ class LibraryEndToEndTest : public QObject {
         const QString folder = qEnvironmentVariable("TARVO_LIBRARY_SHOTS");
         if (folder.isEmpty())
             return;
-        // Until the page's transitions ended: no new frame within 400 ms.
-        for (int i = 0; i < 60; ++i) {
-            QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-            if (!frame.wait(400))
-                break;
-        }
+        settle();
         QDir().mkpath(folder);
         m_window->grabWindow().save(QDir(folder).filePath(m_form + QLatin1Char('_') + name + QStringLiteral(".png")));
     }
@@ -412,6 +416,25 @@ private slots:
         // Six book playlists come first (cards 0 to 5), then three photo playlists (6 to 8).
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryCard_0"), 5000);
+        {
+            // A playlist without artwork: its placeholder fades from the top-left
+            // corner to the bottom-right one, so the two other corners match.
+            QQuickItem *art = findVisibleNamedItem(named(QStringLiteral("libraryCard_2")), QStringLiteral("cardArtwork"));
+            QVERIFY(art);
+            settle();
+            const QRectF box = art->mapRectToScene(QRectF(0, 0, art->width(), art->height()));
+            const QImage frame = m_window->grabWindow();
+            const qreal ratio = frame.width() / qreal(m_window->width());
+            const auto at = [&](qreal fx, qreal fy) {
+                return QColor(frame.pixel(QPointF(box.x() + fx * box.width(), box.y() + fy * box.height()).toPoint() * ratio));
+            };
+            const auto distance = [](const QColor &a, const QColor &b) {
+                return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            };
+            const QColor topLeft = at(0.1, 0.1), topRight = at(0.9, 0.1), bottomLeft = at(0.1, 0.9);
+            QVERIFY2(distance(topRight, bottomLeft) <= 6, qPrintable(topRight.name() + QLatin1Char(' ') + bottomLeft.name()));
+            QVERIFY2(distance(topLeft, bottomLeft) > 12, qPrintable(topLeft.name() + QLatin1Char(' ') + bottomLeft.name()));
+        }
         QVERIFY(walkDownTo(QStringLiteral("libraryCard_6")));
         press(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("libraryCard_")) && focusedName() != QLatin1String("libraryCard_6"), 5000);

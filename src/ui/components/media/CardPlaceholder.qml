@@ -12,17 +12,13 @@ Item {
     property real radius: 0
     readonly property bool person: itemType === "Person"
 
-    Rectangle {
+    DiagonalGradient {
         visible: !root.person
         anchors.fill: parent
         radius: root.radius
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.withOpacity(Theme.toolkit.primary, 0.25) }
-            GradientStop { position: 0.5; color: Theme.withOpacity(Theme.toolkit.secondary, 0.05) }
-            GradientStop { position: 1; color: "transparent" }
-        }
-        rotation: 0
+        startColor: Theme.withOpacity(Theme.toolkit.primary, 0.25)
+        middleColor: Theme.withOpacity(Theme.toolkit.secondary, 0.05)
+        endColor: "transparent"
     }
     Text {
         visible: !root.person && root.title.length > 0
