@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
     host.run([&]() {
         for (const tarvo::test::FakeRequest &r : host.server().http().requests()) {
             Replayed entry{r.target, {}};
-            for (const QByteArray name : {QByteArrayLiteral("Authorization"), QByteArrayLiteral("X-Emby-Authorization"),
+            for (const QByteArray &name : {QByteArrayLiteral("Authorization"), QByteArrayLiteral("X-Emby-Authorization"),
                                           QByteArrayLiteral("X-Emby-Token"), QByteArrayLiteral("X-MediaBrowser-Token")}) {
                 const QByteArray value = r.header(name);
                 if (!value.isEmpty())

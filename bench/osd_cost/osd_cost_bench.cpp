@@ -165,7 +165,7 @@ int main(int argc, char *argv[])
         const std::vector<double> a = osdRun(*state, frames);
         const std::optional<std::vector<double>> b = hiddenRun(*state, frames);
         manager->stop(false);
-        QTest::qWaitFor([&] { return !manager->state().isPlaying(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !manager->state().isPlaying(); }, 10000);
         if (a.size() < 10 || !b || b->size() < 10) {
             std::fprintf(stderr, "too few frames were drawn\n");
             return 1;

@@ -107,7 +107,7 @@ std::optional<AppFigures> appRun(PlaybackManager &manager, QQuickItem *screen, c
     const double spent = ownSeconds() - before;
     QObject::disconnect(counter);
     manager.stop(false);
-    QTest::qWaitFor([&] { return !manager.state().isPlaying(); }, 10000);
+    (void)QTest::qWaitFor([&] { return !manager.state().isPlaying(); }, 10000);
     return AppFigures{spent, frames.load()};
 }
 
