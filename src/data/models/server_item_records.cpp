@@ -1,17 +1,14 @@
 #include "data/models/server_item_records.h"
 
 #include <QThread>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 namespace tarvo {
@@ -20,7 +17,6 @@ namespace {
 
 // Lists shorter than two blocks are made by the calling thread alone.
 constexpr std::size_t kRecordBlock = 256;
-constexpr int kMaxHelpers = 7;
 
 void makeRecords(const QString &serverId, Json &items, const ServerItemFilter &keep, std::size_t from, std::size_t to,
                  AggregatedItemList &out)
@@ -33,57 +29,6 @@ void makeRecords(const QString &serverId, Json &items, const ServerItemFilter &k
     }
 }
 
-// The blocks of one list and the threads making them. A helper that starts
-// after the caller closed the job does nothing: the caller made its blocks.
-struct RecordJob {
-    const QString *serverId = nullptr;
-    Json *items = nullptr;
-    const ServerItemFilter *keep = nullptr;
-    std::vector<AggregatedItemList> blocks;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr failure;
-    std::mutex mutex;
-    std::condition_variable idle;
-    int running = 0;
-    bool closed = false;
-
-    void work()
-    {
-        const std::size_t count = items->size();
-        try {
-            for (std::size_t block = next++; block < blocks.size() && !failed; block = next++) {
-                const std::size_t from = block * kRecordBlock;
-                makeRecords(*serverId, *items, *keep, from, std::min(count, from + kRecordBlock), blocks[block]);
-            }
-        } catch (...) { // passed on to the caller's thread
-            if (!failed.exchange(true))
-                failure = std::current_exception();
-        }
-    }
-
-    void help()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            if (closed)
-                return;
-            ++running;
-        }
-        work();
-        const std::lock_guard lock(mutex);
-        if (--running == 0)
-            idle.notify_all();
-    }
-
-    void close()
-    {
-        std::unique_lock lock(mutex);
-        closed = true;
-        idle.wait(lock, [this] { return running == 0; });
-    }
-};
-
 } // namespace
 
 AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const ServerItemFilter &keep)
@@ -92,25 +37,29 @@ AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const
     if (!items.is_array())
         return out;
     const std::size_t count = items.size();
-    const int helpers = std::min(kMaxHelpers, QThread::idealThreadCount() - 1);
-    if (count < 2 * kRecordBlock || helpers < 1) {
+    if (count < 2 * kRecordBlock || QThread::idealThreadCount() < 2) {
         makeRecords(serverId, items, keep, 0, count, out);
         return out;
     }
-    auto job = std::make_shared<RecordJob>();
-    job->serverId = &serverId;
-    job->items = &items;
-    job->keep = &keep;
-    job->blocks.resize((count + kRecordBlock - 1) / kRecordBlock);
-    const int started = std::min(helpers, int(job->blocks.size()) - 1);
-    for (int h = 0; h < started; ++h)
-        QThreadPool::globalInstance()->start([job] { job->help(); });
-    job->work();
-    job->close();
-    if (job->failure)
-        std::rethrow_exception(job->failure);
+    // The caller's thread makes blocks too while the pool's threads help.
+    std::vector<AggregatedItemList> blocks((count + kRecordBlock - 1) / kRecordBlock);
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    QtConcurrent::blockingMap(blocks, [&](AggregatedItemList &block) {
+        if (failed)
+            return;
+        const std::size_t from = std::size_t(&block - blocks.data()) * kRecordBlock;
+        try {
+            makeRecords(serverId, items, keep, from, std::min(count, from + kRecordBlock), block);
+        } catch (...) { // passed on to the caller
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
     out.reserve(count);
-    for (AggregatedItemList &block : job->blocks)
+    for (AggregatedItemList &block : blocks)
         std::move(block.begin(), block.end(), std::back_inserter(out));
     return out;
 }
