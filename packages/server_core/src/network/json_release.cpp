@@ -279,13 +279,18 @@ void takeBuiltParts(json &value, int depth, std::vector<std::vector<std::unique_
     }
 }
 
-void post(std::unique_ptr<json> tree)
+// A tree one builder made goes back to it. Of an answer (withParts), the
+// parts the builders made are taken out for them, and the rest is freed on
+// the releasing thread; an item's tree is one builder's or nobody's, and
+// looking through the members of each of thousands of cached items would
+// cost the thread letting go of them far more than it saves.
+void post(std::unique_ptr<json> tree, bool withParts)
 {
     if (Worker *owner = builderOf(*tree)) {
         owner->post(std::move(tree));
         return;
     }
-    if (const Builders *all = g_builders.load(std::memory_order_acquire); all && heapsKnown()) {
+    if (const Builders *all = g_builders.load(std::memory_order_acquire); withParts && all && heapsKnown()) {
         std::vector<std::vector<std::unique_ptr<json>>> batches(all->workers().size());
         takeBuiltParts(*tree, 0, batches);
         for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -296,9 +301,7 @@ void post(std::unique_ptr<json> tree)
     releaser().post(std::move(tree));
 }
 
-} // namespace
-
-void releaseInBackground(std::unique_ptr<json> tree)
+void release(std::unique_ptr<json> tree, bool withParts)
 {
     if (!tree)
         return;
@@ -307,16 +310,20 @@ void releaseInBackground(std::unique_ptr<json> tree)
         return;
     }
     try {
-        post(std::move(tree));
+        post(std::move(tree), withParts);
     } catch (const std::bad_alloc &) {
         // No room in a queue: the tree was freed here, on the way out.
     }
 }
 
+} // namespace
+
+void releaseInBackground(std::unique_ptr<json> tree) { release(std::move(tree), true); }
+
 std::shared_ptr<const json> shareReleasedInBackground(json tree)
 {
     return std::shared_ptr<const json>(new json(std::move(tree)), [](const json *shared) {
-        releaseInBackground(std::unique_ptr<json>(const_cast<json *>(shared)));
+        release(std::unique_ptr<json>(const_cast<json *>(shared)), false);
     });
 }
 
