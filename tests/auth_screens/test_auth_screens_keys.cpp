@@ -536,6 +536,34 @@ private slots:
         QCOMPARE(*m_env->sessions->currentUserId(), fake.demoUserId());
     }
 
+    // Server selection opened from a home page that has just been built: the
+    // home page, leaving while it still places its first focus, leaves the
+    // focus with server selection's first tile, shown, and the add-server
+    // dialog takes it from there.
+    void leavingHomeKeepsTheFocusOnServerSelection()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        m_env = std::make_unique<ScreenEnv>();
+        m_env->env.signedIn(fake);
+        m_env->restart();
+        openWindow();
+        m_navigation->router().go(QStringLiteral("/"));
+        QTRY_COMPARE(path(), QStringLiteral("/home"));
+        m_navigation->router().go(QStringLiteral("/server-select"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
+        QObject *view = m_window->findChild<QObject *>(QStringLiteral("routerView"));
+        QVERIFY(view);
+        QTRY_VERIFY(!view->property("busy").toBool() && !item(QStringLiteral("homeScreen")));
+        QCOMPARE(focusedName(), QStringLiteral("savedServer_0"));
+        QTRY_COMPARE(focusIndicatorProblem(item(QStringLiteral("savedServer_0"))), QString());
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
+        shot(QStringLiteral("server-select-after-home"));
+    }
+
     void untrustedCertificateStaysWithTheQuestion()
     {
         const auto certificate = SelfSignedCertificate::generate();
