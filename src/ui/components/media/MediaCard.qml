@@ -72,9 +72,10 @@ FocusScope {
     readonly property bool ringShown: (focusLook || hovered) && !hideFocusBorder
     readonly property color ringColor: focusColor !== undefined && focusColor !== null ? focusColor
                                        : (FocusTheme.appleStyleActive ? "white" : Theme.toolkit.primary)
-    readonly property font baseFont: Qt.font({ family: Theme.text.bodySmall.family || Theme.fontFamily || Qt.application.font.family,
-                                               pixelSize: Theme.text.bodySmall.size || 12 })
-    readonly property real baseSize: baseFont.pixelSize > 0 ? baseFont.pixelSize : 12
+    // The labels' family and size as two plain values: a font object built
+    // for every card was about a tenth of the time a grid spent creating it.
+    readonly property string baseFamily: Theme.text.bodySmall.family || Theme.fontFamily || Qt.application.font.family
+    readonly property int baseSize: Math.trunc(Theme.text.bodySmall.size) > 0 ? Math.trunc(Theme.text.bodySmall.size) : 12
     readonly property color resolvedTitleColor: titleColor !== undefined && titleColor !== null ? titleColor
                                                 : (Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface)
     readonly property color resolvedSubtitleColor: subtitleColor !== undefined && subtitleColor !== null
@@ -399,7 +400,7 @@ FocusScope {
         text: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
                                : (root.hasTitle ? String(root.title) : "")
         color: root.resolvedTitleColor
-        font.family: root.baseFont.family
+        font.family: root.baseFamily
         font.pixelSize: root.baseSize + 1
         font.weight: Font.Bold
     }
@@ -413,7 +414,7 @@ FocusScope {
         running: root.cardActive && truncated
         text: root.hasSubtitle ? String(root.subtitle) : ""
         color: root.resolvedSubtitleColor
-        font.family: root.baseFont.family
+        font.family: root.baseFamily
         font.pixelSize: root.baseSize
     }
     // While the card is active a line that does not fit scrolls as a marquee
