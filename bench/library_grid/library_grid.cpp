@@ -15,6 +15,7 @@
 // Usage: library_grid [frames per run]
 #include "data/viewmodels/library_browse_view_model.h"
 #include "design/theme_system.h"
+#include "design/theme_tokens.h"
 #include "preference/user_preferences.h"
 #include "server_core/device_info.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -113,14 +115,16 @@ struct Run {
     int cellsShown = 0;
 };
 
-// Shows the item, waits for the first frame with cells in `grid` (found by
-// its name, or the item itself), then scrolls it by kStep a frame.
-Run measure(QQuickItem *item, const QString &gridName, int frames, const std::function<int()> &cellCount)
+// Shows the item in a window cleared to `background`, waits for the first
+// frame with cells in `grid` (found by its name, or the item itself), then
+// scrolls it by kStep a frame.
+Run measure(QQuickItem *item, const QString &gridName, int frames, const std::function<int()> &cellCount,
+            const QColor &background)
 {
     Run run;
     QQuickWindow window;
     window.resize(1280, 800);
-    window.setColor(Qt::black);
+    window.setColor(background);
     const long rssBefore = residentKb();
     QElapsedTimer opened;
     opened.start();
@@ -229,6 +233,10 @@ int main(int argc, char *argv[])
     provideQmlSingleton(&engine, &services);
     engine.addImportPath(QStringLiteral("qrc:/"));
 
+    // Both grids lie in a window of the theme's background colour, as the
+    // application's root window is.
+    const QColor background = theme.tokens().colors()->value(QStringLiteral("background")).value<QColor>();
+
     RoutePage::Data data;
     data.screen = QStringLiteral("LibraryBrowseScreen");
     data.path = data.location = QStringLiteral("/library/films");
@@ -253,7 +261,7 @@ int main(int argc, char *argv[])
         const double creationMs = double(created.nsecsElapsed()) / 1e6;
         auto *model = screen->findChild<LibraryBrowseScreenModel *>();
         const Run ours = measure(screen.get(), QStringLiteral("libraryVerticalGrid"), frames,
-                                 [model] { return model ? model->cardModel()->count() : 0; });
+                                 [model] { return model ? model->cardModel()->count() : 0; }, background);
         screen.reset();
 
         QQmlComponent reference(&engine);
@@ -264,7 +272,7 @@ int main(int argc, char *argv[])
         const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
         if (!bareGrid)
             return 1;
-        const Run theirs = measure(bareGrid.get(), QString(), frames, [] { return kFilms; });
+        const Run theirs = measure(bareGrid.get(), QString(), frames, [] { return kFilms; }, background);
         bareGrid.reset();
         if (ours.intervals.empty() || theirs.intervals.empty())
             return 1;
