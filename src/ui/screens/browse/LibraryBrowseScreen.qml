@@ -25,9 +25,9 @@ FocusScope {
         onScrollToIndex: index => body.showIndex(index)
     }
 
-    Rectangle {
+    PageBackground {
+        objectName: "libraryBackground"
         anchors.fill: parent
-        color: Theme.colors.background
     }
 
     // The focused card's backdrop once the focus rested, faded in over the
