@@ -200,6 +200,7 @@ QSGMaterialShader *RoundedGradientMaterial::createShader(QSGRendererInterface::R
 class PlaceholderNode : public QSGNode {
 public:
     QSGGeometryNode *gradient = nullptr;
+    QSizeF gradientSize; // of the gradient's geometry
     QSGImageNode *image = nullptr;
 };
 
@@ -367,10 +368,9 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             node->prependChildNode(node->gradient);
         }
         const QRectF rect(0, 0, width(), height());
-        QSGGeometry *geometry = node->gradient->geometry();
-        const QSGGeometry::TexturedPoint2D *corner = geometry->vertexDataAsTexturedPoint2D();
-        if (corner[3].x != float(rect.right()) || corner[3].y != float(rect.bottom())) {
-            QSGGeometry::updateTexturedRectGeometry(geometry, rect, QRectF(0, 0, 1, 1));
+        if (node->gradientSize != rect.size()) {
+            node->gradientSize = rect.size();
+            QSGGeometry::updateTexturedRectGeometry(node->gradient->geometry(), rect, QRectF(0, 0, 1, 1));
             node->gradient->markDirty(QSGNode::DirtyGeometry);
         }
         auto *material = static_cast<RoundedGradientMaterial *>(node->gradient->material());
