@@ -3,18 +3,17 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
 #include <QSGImageNode>
-#include <QSGMaterial>
-#include <QSGMaterialShader>
-#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace tarvo {
 
@@ -117,90 +116,80 @@ QFont titleFont()
     return font;
 }
 
-// The rounded three-stop gradient of the design package's shader pair, as a
-// material: equal materials (a grid's placeholders of one size) compare
-// equal, so their draws merge.
-class RoundedGradientMaterial : public QSGMaterial {
-public:
-    RoundedGradientMaterial() { setFlag(Blending); }
-
-    QSGMaterialType *type() const override
-    {
-        static QSGMaterialType type;
-        return &type;
-    }
-    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
-    int compare(const QSGMaterial *other) const override
-    {
-        const auto *that = static_cast<const RoundedGradientMaterial *>(other);
-        if (const int c = std::memcmp(uniforms, that->uniforms, sizeof uniforms))
-            return c < 0 ? -1 : 1;
-        return 0;
-    }
-    bool set(const QSizeF &size, qreal radius, const QColor &start, const QColor &middle, const QColor &end)
-    {
-        float values[kCount] = {float(size.width()), float(size.height()), float(radius), 0.5f};
-        const auto put = [&](int at, const QColor &color) {
-            const float alpha = float(color.alphaF());
-            values[at] = float(color.redF()) * alpha;
-            values[at + 1] = float(color.greenF()) * alpha;
-            values[at + 2] = float(color.blueF()) * alpha;
-            values[at + 3] = alpha;
-        };
-        put(4, start);
-        put(8, middle);
-        put(12, end);
-        if (std::memcmp(values, uniforms, sizeof uniforms) == 0)
-            return false;
-        std::memcpy(uniforms, values, sizeof uniforms);
-        return true;
-    }
-
-    // itemSize, radius, middle, then the three premultiplied colours: the
-    // uniform block after the matrix and the opacity (its std140 layout puts
-    // the size at 72 and the colours at 96).
-    static constexpr int kCount = 16;
-    float uniforms[kCount] = {};
-};
-
-class RoundedGradientShader : public QSGMaterialShader {
-public:
-    RoundedGradientShader()
-    {
-        setShaderFileName(VertexStage, QStringLiteral(":/TarvoTV/Design/shaders/rounded_gradient.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/TarvoTV/Design/shaders/rounded_gradient.frag.qsb"));
-    }
-    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *oldMaterial) override
-    {
-        QByteArray *buffer = state.uniformData();
-        Q_ASSERT(buffer->size() >= 144);
-        char *data = buffer->data();
-        if (state.isMatrixDirty()) {
-            const QMatrix4x4 matrix = state.combinedMatrix();
-            std::memcpy(data, matrix.constData(), 64);
-        }
-        if (state.isOpacityDirty()) {
-            const float opacity = state.opacity();
-            std::memcpy(data + 64, &opacity, 4);
-        }
-        const auto *material = static_cast<const RoundedGradientMaterial *>(newMaterial);
-        if (oldMaterial != newMaterial || material->compare(oldMaterial) != 0) {
-            std::memcpy(data + 72, material->uniforms, 4 * sizeof(float));      // size, radius, middle
-            std::memcpy(data + 96, material->uniforms + 4, 12 * sizeof(float)); // the colours
-        }
-        return true;
-    }
-};
-
-QSGMaterialShader *RoundedGradientMaterial::createShader(QSGRendererInterface::RenderMode) const
+// The gradient drawn once for each size, look and pixel ratio and kept in
+// the window's texture atlas: the placeholders of a grid share one texture,
+// and with their titles and the cards' labels in the same atlas the whole
+// grid's text and placeholders draw as one batch.
+QImage gradientImage(const QSizeF &size, qreal dpr, qreal radius, const QColor &start, const QColor &middle,
+                     const QColor &end)
 {
-    return new RoundedGradientShader;
+    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // From corner to corner: a colour's line is perpendicular to the diagonal.
+    QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), size.height()));
+    gradient.setColorAt(0, start);
+    gradient.setColorAt(0.5, middle);
+    gradient.setColorAt(1, end);
+    const qreal r = std::min({radius, size.width() / 2, size.height() / 2});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), size), r, r);
+    return image;
+}
+
+struct GradientKey {
+    QQuickWindow *window = nullptr;
+    int width = 0, height = 0, radius = 0; // device pixels; the radius in 64ths
+    QRgb start = 0, middle = 0, end = 0;
+    bool operator<(const GradientKey &o) const
+    {
+        return std::tie(window, width, height, radius, start, middle, end)
+               < std::tie(o.window, o.width, o.height, o.radius, o.start, o.middle, o.end);
+    }
+    bool operator==(const GradientKey &o) const { return !(*this < o) && !(o < *this); }
+};
+
+// The shared textures, held by the nodes that show them: the last node gone
+// (with its window's scene graph at the latest) deletes its texture.
+class GradientTextures {
+public:
+    std::shared_ptr<QSGTexture> get(const GradientKey &key, const std::function<QSGTexture *()> &make)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex); // windows may render on threads of their own
+        if (auto found = m_textures.find(key); found != m_textures.end()) {
+            if (std::shared_ptr<QSGTexture> texture = found->second.lock())
+                return texture;
+        }
+        if (m_textures.size() > 32)
+            std::erase_if(m_textures, [](const auto &entry) { return entry.second.expired(); });
+        std::shared_ptr<QSGTexture> texture(make());
+        m_textures[key] = texture;
+        return texture;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<GradientKey, std::weak_ptr<QSGTexture>> m_textures;
+};
+
+GradientTextures &gradientTextures()
+{
+    static GradientTextures textures;
+    return textures;
 }
 
 class PlaceholderNode : public QSGNode {
 public:
-    QSGGeometryNode *gradient = nullptr;
-    QSizeF gradientSize; // of the gradient's geometry
+    // The gradient's node goes before the texture it shows.
+    ~PlaceholderNode() override { delete gradient; }
+
+    QSGImageNode *gradient = nullptr;
+    GradientKey key;
+    std::shared_ptr<QSGTexture> texture; // the gradient's, shared
     QSGImageNode *image = nullptr;
 };
 
@@ -281,13 +270,6 @@ void CardPlaceholder::itemChange(ItemChange change, const ItemChangeData &value)
         invalidateTitle();
 }
 
-bool CardPlaceholder::softwareRenderer() const
-{
-    const QSGRendererInterface *renderer = window() ? window()->rendererInterface() : nullptr;
-    const QSGRendererInterface::GraphicsApi api = renderer ? renderer->graphicsApi() : QQuickWindow::graphicsApi();
-    return api == QSGRendererInterface::Software;
-}
-
 void CardPlaceholder::invalidateTitle()
 {
     m_titleDirty = true;
@@ -297,11 +279,7 @@ void CardPlaceholder::invalidateTitle()
 
 void CardPlaceholder::gradientChanged()
 {
-    // The software renderer's image holds the gradient too.
-    if (window() && softwareRenderer())
-        invalidateTitle();
-    else
-        update();
+    update();
 }
 
 void CardPlaceholder::updatePolish()
@@ -314,31 +292,8 @@ void CardPlaceholder::updatePolish()
     cards::TitleRaster title =
         cards::rasterPlaceholderTitle(m_title, titleFont(), kTitleMinimumPixelSize, m_titleColor, box, dpr);
     title.rect.translate(kTitleMargin, kTitleMargin);
-    if (softwareRenderer() && width() > 0 && height() > 0) {
-        // Both in one image, the gradient's stops across the same diagonal.
-        QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        image.setDevicePixelRatio(dpr);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
-        gradient.setColorAt(0, m_start);
-        gradient.setColorAt(0.5, m_middle);
-        gradient.setColorAt(1, m_end);
-        const qreal r = std::min({m_radius, width() / 2, height() / 2});
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(QRectF(0, 0, width(), height()), r, r);
-        if (!title.image.isNull())
-            painter.drawImage(title.rect, title.image);
-        painter.end();
-        m_image = std::move(image);
-        m_imageRect = QRectF(0, 0, width(), height());
-    } else {
-        m_image = std::move(title.image);
-        m_imageRect = title.rect;
-    }
+    m_image = std::move(title.image);
+    m_imageRect = title.rect;
     m_imageChanged = true;
     update();
     if (title.pixelSize != m_titlePixelSize) {
@@ -357,26 +312,30 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!node)
         node = new PlaceholderNode;
 
-    if (!softwareRenderer()) {
-        if (!node->gradient) {
-            node->gradient = new QSGGeometryNode;
-            auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4);
-            geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
-            node->gradient->setGeometry(geometry);
-            node->gradient->setMaterial(new RoundedGradientMaterial);
-            node->gradient->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
-            node->prependChildNode(node->gradient);
-        }
-        const QRectF rect(0, 0, width(), height());
-        if (node->gradientSize != rect.size()) {
-            node->gradientSize = rect.size();
-            QSGGeometry::updateTexturedRectGeometry(node->gradient->geometry(), rect, QRectF(0, 0, 1, 1));
-            node->gradient->markDirty(QSGNode::DirtyGeometry);
-        }
-        auto *material = static_cast<RoundedGradientMaterial *>(node->gradient->material());
-        if (material->set(rect.size(), m_radius, m_start, m_middle, m_end))
-            node->gradient->markDirty(QSGNode::DirtyMaterial);
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const GradientKey key{window(), int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)),
+                          int(std::lround(m_radius * dpr * 64)), m_start.rgba(), m_middle.rgba(), m_end.rgba()};
+    if (!node->gradient) {
+        node->gradient = window()->createImageNode();
+        node->gradient->setOwnsTexture(false);
+        node->gradient->setFiltering(QSGTexture::Linear);
+        node->prependChildNode(node->gradient);
     }
+    if (!node->texture || !(node->key == key)) {
+        const QSizeF size = this->size();
+        const qreal radius = m_radius;
+        const QColor start = m_start, middle = m_middle, end = m_end;
+        QQuickWindow *shown = window();
+        node->texture = gradientTextures().get(key, [&] {
+            return shown->createTextureFromImage(
+                gradientImage(size, dpr, radius, start, middle, end),
+                QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas
+                                                   | QQuickWindow::TextureHasAlphaChannel));
+        });
+        node->key = key;
+        node->gradient->setTexture(node->texture.get());
+    }
+    node->gradient->setRect(QRectF(0, 0, width(), height()));
 
     if (m_image.isNull()) {
         delete node->image;

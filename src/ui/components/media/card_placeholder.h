@@ -27,11 +27,11 @@ TitleRaster rasterPlaceholderTitle(const QString &title, QFont font, int minimum
 
 // What a card shows without artwork: a rounded area filled with a gradient
 // from its top-left corner to its bottom-right one through a middle colour,
-// with the upper-cased title over it. One item with its own scene-graph
-// nodes (the gradient drawn by a small material, the title as an image in
-// the texture atlas) where it was a tree of items, text and a shader effect:
-// a grid creates one for every card it makes while scrolling. The software
-// renderer, which draws no materials, gets both in one image.
+// with the upper-cased title over it. One item with two image nodes in the
+// texture atlas (the gradient shared by every placeholder of its size and
+// look, the title its own) where it was a tree of items, text and a shader
+// effect: a grid creates one for every card it makes while scrolling. The
+// same nodes draw under the software renderer.
 class CardPlaceholder : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -80,7 +80,6 @@ protected:
 private:
     void invalidateTitle();
     void gradientChanged();
-    bool softwareRenderer() const;
 
     QString m_title;
     qreal m_radius = 0;
@@ -91,7 +90,7 @@ private:
     int m_titlePixelSize = 0;
     bool m_titleDirty = true;
     bool m_imageChanged = false;
-    QImage m_image; // the title, or (software renderer) the whole placeholder
+    QImage m_image; // the title
     QRectF m_imageRect;
 };
 
