@@ -348,9 +348,12 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("usernameField"));
         shot("login-password");
-        // Return on the name: the on-screen keyboard on TV, the password field elsewhere.
+        // Return on the name: its text entry on TV, the password field elsewhere.
         key(Qt::Key_Return);
-        QTRY_VERIFY(focusedName() != QStringLiteral("usernameField"));
+        if (qEnvironmentVariable("AUTH_SCREENS_LAYOUT") == QLatin1String("tv"))
+            QTRY_VERIFY(m_window->activeFocusItem() && m_window->activeFocusItem()->inherits("QQuickTextInput"));
+        else
+            QTRY_VERIFY(focusedName() != QStringLiteral("usernameField"));
         shot("login-keyboard");
     }
 
