@@ -47,23 +47,25 @@ FocusScope {
         radius: 8
         color: Theme.isNeonPulse ? "transparent" : Theme.withOpacity("white", root.nextUp ? 0.08 : 0.06)
     }
-    Row {
-        anchors.fill: parent
-        spacing: 16 * (root.compact ? 1 : root.uiScale)
-        Item {
-            id: thumb
-            width: root.nextUp ? (root.compact ? 178 : 213 * root.uiScale) : (root.compact ? 160 : 196 * root.uiScale)
-            height: root.height
-            ArtworkImage {
-                anchors.fill: parent
-                source: root.imageUrl
-                cornerRadius: 8
-                authorization: true
-            }
-            Rectangle {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                height: 3
-                visible: root.playedPercentage > 0
+    // The thumbnail, the texts and the play mark stand at fixed places: no
+    // positioner; the marks are built only for the cards that show them.
+    readonly property real gap: 16 * (compact ? 1 : uiScale)
+    readonly property real playMarkSize: 40 * (compact ? 1 : uiScale)
+    Item {
+        id: thumb
+        width: root.nextUp ? (root.compact ? 178 : 213 * root.uiScale) : (root.compact ? 160 : 196 * root.uiScale)
+        height: root.height
+        ArtworkImage {
+            anchors.fill: parent
+            source: root.imageUrl
+            cornerRadius: 8
+            authorization: true
+        }
+        Loader {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 3
+            active: root.playedPercentage > 0
+            sourceComponent: Rectangle {
                 color: Theme.withOpacity("black", 0.38)
                 Rectangle {
                     width: parent.width * Math.min(1, root.playedPercentage / 100)
@@ -71,52 +73,58 @@ FocusScope {
                     color: Theme.colors.accent
                 }
             }
-            Rectangle {
-                visible: root.played && !root.nextUp
-                anchors { top: parent.top; right: parent.right; margins: 6 }
+        }
+        Loader {
+            anchors { top: parent.top; right: parent.right; margins: 6 }
+            active: root.played && !root.nextUp
+            sourceComponent: Rectangle {
                 width: 20; height: 20; radius: 10
                 color: Theme.colors.accent
                 AdaptiveIcon { anchors.centerIn: parent; icon: "check"; size: 14; color: "white" }
             }
         }
-        Column {
-            width: root.width - thumb.width - 2 * parent.spacing - (root.nextUp ? playMark.width + parent.spacing : 0) + 4
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            Text {
-                width: parent.width
-                text: root.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: Theme.text.titleMedium.size || 16
-                font.weight: Font.DemiBold
-                color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface
-            }
-            Text {
-                visible: root.runtime.length > 0
-                text: root.runtime
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.text.bodySmall.size || 12
-                color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
-            }
-            Text {
-                width: parent.width
-                visible: root.overview.length > 0
-                text: root.overview
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: root.nextUp ? 3 : 2
-                elide: Text.ElideRight
-                font.pixelSize: Theme.text.bodySmall.size || 12
-                color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
-            }
+    }
+    Column {
+        id: texts
+        x: thumb.width + root.gap
+        width: root.width - thumb.width - 2 * root.gap - (root.nextUp ? root.playMarkSize + root.gap : 0) + 4
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Text {
+            width: parent.width
+            text: root.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: Theme.text.titleMedium.size || 16
+            font.weight: Font.DemiBold
+            color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface
         }
-        AdaptiveIcon {
-            id: playMark
-            visible: root.nextUp
-            anchors.verticalCenter: parent.verticalCenter
+        Text {
+            visible: root.runtime.length > 0
+            text: root.runtime
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.text.bodySmall.size || 12
+            color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
+        }
+        Text {
+            width: parent.width
+            visible: root.overview.length > 0
+            text: root.overview
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: root.nextUp ? 3 : 2
+            elide: Text.ElideRight
+            font.pixelSize: Theme.text.bodySmall.size || 12
+            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+        }
+    }
+    Loader {
+        x: texts.x + texts.width + root.gap
+        anchors.verticalCenter: parent.verticalCenter
+        active: root.nextUp
+        sourceComponent: AdaptiveIcon {
             icon: "play_circle_outline"
-            size: 40 * (root.compact ? 1 : root.uiScale)
+            size: root.playMarkSize
             color: Theme.withOpacity("white", 0.54)
         }
     }
