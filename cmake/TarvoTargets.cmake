@@ -209,23 +209,24 @@ function(tarvo_test_program program)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass>] SOURCES ... [LIBS ...]
+# tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass> [FUNCTIONS ...]] SOURCES ... [LIBS ...]
 #                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s])
 # One ctest entry. With PROGRAM, the sources and libraries join that test
-# program (see tarvo_test_program) and the entry runs its class CLASS;
+# program (see tarvo_test_program) and the entry runs its class CLASS (only
+# the test functions FUNCTIONS when given);
 # without, the sources make a program of their own named <name>.
 # GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
 # runs inside a private session bus with an unlocked keyring. Every entry has
 # its own XDG folders below test-home/<name>.
 function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
     if(NOT ARG_CLASS)
       message(FATAL_ERROR "tarvo_add_test(${name}): PROGRAM needs the CLASS the entry runs")
     endif()
     target_sources(${ARG_PROGRAM} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_LIBS})
-    set(cmd $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_CLASS})
+    set(cmd $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_CLASS} ${ARG_FUNCTIONS})
   else()
     tarvo_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
     set(cmd $<TARGET_FILE:${name}> ${ARG_CLASS})

@@ -2,7 +2,8 @@
 //
 // Ours: MediaCards made one by one from a component, as a grid or a row
 // makes its delegates, with a title, a subtitle and artwork from the disk
-// cache ("plain"), and with marks as well (favourite, watched, progress).
+// cache ("plain"), with marks as well (favourite, watched, progress), and
+// without artwork (the placeholder).
 // Bare: the bare delegate of card_grid (a Rectangle and two Texts). Each
 // batch is created under a shown window and drawn once; the time per card is
 // the median (and the least) over batches of the processor time the creating
@@ -74,6 +75,19 @@ MediaCard {
     isPlayed: true
     isFavorite: true
     playedPercentage: 40
+})";
+
+// As the library grid shows items without artwork: the placeholder.
+const char *kPlaceholder = R"(
+import QtQuick
+import TarvoTV
+MediaCard {
+    property int index
+    property string url
+    cardWidth: 150
+    title: "Title number " + index
+    subtitle: String(1990 + index % 30)
+    itemType: "Movie"
 })";
 
 const char *kBare = R"(
@@ -173,8 +187,9 @@ int main(int argc, char *argv[])
 
     const Run plain = createRun(engine, window, kPlain, urls, batches);
     const Run marked = createRun(engine, window, kMarked, urls, batches);
+    const Run placeholder = createRun(engine, window, kPlaceholder, urls, batches);
     const Run bare = createRun(engine, window, kBare, urls, batches);
-    if (plain.usPerCard <= 0 || marked.usPerCard <= 0 || bare.usPerCard <= 0)
+    if (plain.usPerCard <= 0 || marked.usPerCard <= 0 || placeholder.usPerCard <= 0 || bare.usPerCard <= 0)
         return 1;
     std::printf("platform: %s, allocator: %s, %d batches of %d\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(bench::allocatorName()), batches, kPerBatch);
@@ -184,6 +199,7 @@ int main(int argc, char *argv[])
     };
     line("plain card: ", plain);
     line("marked card:", marked);
+    line("placeholder:", placeholder);
     line("bare card:  ", bare);
     std::printf("ratio cards/bare: %.2f\n", plain.usPerCard / bare.usPerCard);
     return 0;

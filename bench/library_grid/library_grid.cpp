@@ -8,13 +8,14 @@
 // or the frame budget, paging on the way. Bare: a GridView of the same cell
 // size over 10,000 rows whose delegates are a Rectangle and two Texts, its
 // first frame and the same scroll. Frame intervals after a warm-up: median
-// and 95th percentile of each, and the growth of the resident set of each
-// run. Run under Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls
+// and 95th percentile of each, of the UI thread's work in them, and the
+// growth of the resident set of each run. Run under Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls
 // back to the offscreen platform.
 //
 // Usage: library_grid [frames per run]
 #include "data/viewmodels/library_browse_view_model.h"
 #include "design/theme_system.h"
+#include "design/theme_tokens.h"
 #include "preference/user_preferences.h"
 #include "server_core/device_info.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -106,18 +108,23 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
 struct Run {
     double firstFrameMs = 0;
     std::vector<double> intervals;
+    // Of each interval, the part before the scene graph's synchronisation:
+    // the UI thread's own work (events, bindings, the grid's new cells).
+    std::vector<double> uiWork;
     long rssGrowthKb = 0;
     int cellsShown = 0;
 };
 
-// Shows the item, waits for the first frame with cells in `grid` (found by
-// its name, or the item itself), then scrolls it by kStep a frame.
-Run measure(QQuickItem *item, const QString &gridName, int frames, const std::function<int()> &cellCount)
+// Shows the item in a window cleared to `background`, waits for the first
+// frame with cells in `grid` (found by its name, or the item itself), then
+// scrolls it by kStep a frame.
+Run measure(QQuickItem *item, const QString &gridName, int frames, const std::function<int()> &cellCount,
+            const QColor &background)
 {
     Run run;
     QQuickWindow window;
     window.resize(1280, 800);
-    window.setColor(Qt::black);
+    window.setColor(background);
     const long rssBefore = residentKb();
     QElapsedTimer opened;
     opened.start();
@@ -130,6 +137,11 @@ Run measure(QQuickItem *item, const QString &gridName, int frames, const std::fu
     QEventLoop loop;
     int frame = -1;
     QQuickItem *grid = nullptr;
+    // The basic render loop synchronises and draws on this thread too.
+    double syncAt = 0;
+    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &loop, [&] {
+        syncAt = double(clock.nsecsElapsed()) / 1e6;
+    }, Qt::DirectConnection);
     QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
         if (frame < 0) {
             grid = gridName.isEmpty() ? item : findNamed(item, gridName);
@@ -141,8 +153,10 @@ Run measure(QQuickItem *item, const QString &gridName, int frames, const std::fu
             frame = 0;
         }
         if (frame >= kWarmup) {
-            if (frame > kWarmup)
+            if (frame > kWarmup) {
                 run.intervals.push_back(double(clock.nsecsElapsed()) / 1e6);
+                run.uiWork.push_back(syncAt);
+            }
             clock.restart();
         }
         const double y = grid->property("contentY").toDouble();
@@ -219,12 +233,16 @@ int main(int argc, char *argv[])
     provideQmlSingleton(&engine, &services);
     engine.addImportPath(QStringLiteral("qrc:/"));
 
+    // Both grids lie in a window of the theme's background colour, as the
+    // application's root window is.
+    const QColor background = theme.tokens().colors()->value(QStringLiteral("background")).value<QColor>();
+
     RoutePage::Data data;
     data.screen = QStringLiteral("LibraryBrowseScreen");
     data.path = data.location = QStringLiteral("/library/films");
     data.args = {{QStringLiteral("libraryId"), QStringLiteral("films")}, {QStringLiteral("favoritesOnly"), false}};
 
-    std::vector<double> grid, bare;
+    std::vector<double> grid, bare, gridUi, bareUi;
     std::vector<double> gridFirst, bareFirst;
     long gridRss = 0, bareRss = 0;
     int gridCells = 0;
@@ -243,7 +261,7 @@ int main(int argc, char *argv[])
         const double creationMs = double(created.nsecsElapsed()) / 1e6;
         auto *model = screen->findChild<LibraryBrowseScreenModel *>();
         const Run ours = measure(screen.get(), QStringLiteral("libraryVerticalGrid"), frames,
-                                 [model] { return model ? model->cardModel()->count() : 0; });
+                                 [model] { return model ? model->cardModel()->count() : 0; }, background);
         screen.reset();
 
         QQmlComponent reference(&engine);
@@ -254,12 +272,14 @@ int main(int argc, char *argv[])
         const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
         if (!bareGrid)
             return 1;
-        const Run theirs = measure(bareGrid.get(), QString(), frames, [] { return kFilms; });
+        const Run theirs = measure(bareGrid.get(), QString(), frames, [] { return kFilms; }, background);
         bareGrid.reset();
         if (ours.intervals.empty() || theirs.intervals.empty())
             return 1;
         grid.insert(grid.end(), ours.intervals.begin(), ours.intervals.end());
         bare.insert(bare.end(), theirs.intervals.begin(), theirs.intervals.end());
+        gridUi.insert(gridUi.end(), ours.uiWork.begin(), ours.uiWork.end());
+        bareUi.insert(bareUi.end(), theirs.uiWork.begin(), theirs.uiWork.end());
         gridFirst.push_back(creationMs + ours.firstFrameMs);
         bareFirst.push_back(bareCreationMs + theirs.firstFrameMs);
         gridRss = std::max(gridRss, ours.rssGrowthKb);
@@ -273,6 +293,9 @@ int main(int argc, char *argv[])
     std::printf("scroll: grid %zu frames (%d cells loaded), bare %zu frames\n", grid.size(), gridCells, bare.size());
     std::printf("grid: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(grid, 0.5), bench::percentile(grid, 0.95), gridRss);
     std::printf("bare: p50 %.2f ms, p95 %.2f ms, RSS growth %ld kB\n", bench::percentile(bare, 0.5), bench::percentile(bare, 0.95), bareRss);
+    std::printf("UI work per frame: grid p50 %.2f ms, p95 %.2f ms; bare p50 %.2f ms, p95 %.2f ms\n",
+                bench::percentile(gridUi, 0.5), bench::percentile(gridUi, 0.95), bench::percentile(bareUi, 0.5),
+                bench::percentile(bareUi, 0.95));
     const double ratio = bench::percentile(bare, 0.95) > 0 ? bench::percentile(grid, 0.95) / bench::percentile(bare, 0.95) : 0.0;
     std::printf("ratio grid/bare: %.2f\n", ratio);
     return 0;

@@ -132,6 +132,24 @@ class TestAuthScreensKeys : public QObject {
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_Backspace);
     }
+    // Replaces the text of the focused field. On TV a field takes typing only
+    // once Select opened its text entry; elsewhere it takes it at once.
+    bool fill(const QString &text)
+    {
+        const auto editing = [this] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused && focused->inherits("QQuickTextInput");
+        };
+        if (!editing())
+            key(Qt::Key_Return);
+        if (!QTest::qWaitFor(editing, 5000)) {
+            qWarning() << "no text entry opened on" << focusedName();
+            return false;
+        }
+        clearField();
+        type(text);
+        return true;
+    }
     // The focused control's own focus mark: a shown FocusRing inside it that
     // no clipping ancestor cuts.
     QString focusIndicatorProblem(QQuickItem *control)
@@ -248,8 +266,7 @@ private slots:
         const QStringList bad{QStringLiteral("http://127.0.0.1:%1").arg(closedPort),
                               QStringLiteral("http://127.0.0.1:%1").arg(garbage.serverPort())};
         for (const QString &address : bad) {
-            clearField();
-            type(address);
+            QVERIFY(fill(address));
             key(Qt::Key_Return);
             QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"), QStringLiteral("Unable to connect to server"), 15000);
             QCOMPARE(path(), QStringLiteral("/server-select"));
@@ -258,8 +275,7 @@ private slots:
             QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
         }
         shot("add-server-error");
-        clearField();
-        type(fake.origin());
+        QVERIFY(fill(fake.origin()));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);
         const QString serverId = m_env->env.servers->servers().constFirst().id;
@@ -280,14 +296,13 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
         key(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-        type(QStringLiteral("wrong"));
+        QVERIFY(fill(QStringLiteral("wrong")));
         key(Qt::Key_Return);
         QTRY_COMPARE(text("loginError"), QStringLiteral("Invalid username or password"));
         QCOMPARE(path(), QStringLiteral("/login"));
         QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
         shot("login-password-error");
-        clearField();
-        type(QStringLiteral("demo"));
+        QVERIFY(fill(QStringLiteral("demo")));
         key(Qt::Key_Return);
         QTRY_COMPARE(path(), QStringLiteral("/home"));
         QCOMPARE(*m_env->sessions->currentUserId(), fake.demoUserId());
@@ -333,9 +348,12 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("usernameField"));
         shot("login-password");
-        // Return on the name: the on-screen keyboard on TV, the password field elsewhere.
+        // Return on the name: its text entry on TV, the password field elsewhere.
         key(Qt::Key_Return);
-        QTRY_VERIFY(focusedName() != QStringLiteral("usernameField"));
+        if (qEnvironmentVariable("AUTH_SCREENS_LAYOUT") == QLatin1String("tv"))
+            QTRY_VERIFY(m_window->activeFocusItem() && m_window->activeFocusItem()->inherits("QQuickTextInput"));
+        else
+            QTRY_VERIFY(focusedName() != QStringLiteral("usernameField"));
         shot("login-keyboard");
     }
 
@@ -370,7 +388,7 @@ private slots:
         // After a failed connect the focus, shown, is on Connect: Return
         // tries again instead of closing the dialog.
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
-        type(garbageAddress);
+        QVERIFY(fill(garbageAddress));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"), QStringLiteral("Unable to connect to server"), 15000);
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerConnect"));
@@ -384,8 +402,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("addServerConnect"), 15000);
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
-        clearField();
-        type(fake.origin());
+        QVERIFY(fill(fake.origin()));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(path() == QStringLiteral("/server"), 15000);
 
@@ -522,6 +539,34 @@ private slots:
         QCOMPARE(*m_env->sessions->currentUserId(), fake.demoUserId());
     }
 
+    // Server selection opened from a home page that has just been built: the
+    // home page, leaving while it still places its first focus, leaves the
+    // focus with server selection's first tile, shown, and the add-server
+    // dialog takes it from there.
+    void leavingHomeKeepsTheFocusOnServerSelection()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        m_env = std::make_unique<ScreenEnv>();
+        m_env->env.signedIn(fake);
+        m_env->restart();
+        openWindow();
+        m_navigation->router().go(QStringLiteral("/"));
+        QTRY_COMPARE(path(), QStringLiteral("/home"));
+        m_navigation->router().go(QStringLiteral("/server-select"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
+        QObject *view = m_window->findChild<QObject *>(QStringLiteral("routerView"));
+        QVERIFY(view);
+        QTRY_VERIFY(!view->property("busy").toBool() && !item(QStringLiteral("homeScreen")));
+        QCOMPARE(focusedName(), QStringLiteral("savedServer_0"));
+        QTRY_COMPARE(focusIndicatorProblem(item(QStringLiteral("savedServer_0"))), QString());
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
+        shot(QStringLiteral("server-select-after-home"));
+    }
+
     void untrustedCertificateStaysWithTheQuestion()
     {
         const auto certificate = SelfSignedCertificate::generate();
@@ -534,7 +579,7 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         key(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerAddress"));
-        type(fake.origin());
+        QVERIFY(fill(fake.origin()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(text("addServerError"),
                                   QStringLiteral("This server's certificate isn't trusted. If it's your own server and "

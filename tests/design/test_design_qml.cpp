@@ -9,6 +9,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -231,6 +232,44 @@ private slots:
         QCOMPARE(root->property("requested").toInt(), 1);
         QTest::keyClick(&window, Qt::Key_Left);
         QVERIFY(root->property("edge").toBool());
+    }
+
+    // A screen's background is drawn unless the window below it is cleared
+    // to the same opaque colour and no backdrop lies between them.
+    void pageBackgroundLeavesOutWhatTheWindowShows_data()
+    {
+        QTest::addColumn<QString>("themeId");
+        QTest::addColumn<bool>("windowInThemeColour");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("window of the same colour") << QStringLiteral("velkora") << true << false;
+        QTest::newRow("window of another colour") << QStringLiteral("velkora") << false << true;
+        QTest::newRow("glass backdrop below") << QStringLiteral("glass") << true << true;
+    }
+    void pageBackgroundLeavesOutWhatTheWindowShows()
+    {
+        QFETCH(QString, themeId);
+        QFETCH(bool, windowInThemeColour);
+        QFETCH(bool, drawn);
+        ThemeSystem theme;
+        theme.registry().setActiveById(themeId);
+        QQmlEngine engine;
+        theme.provideTo(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV.Design\nPageBackground { width: 200; height: 100 }",
+                          QUrl(QStringLiteral("qrc:/background.qml")));
+        std::unique_ptr<QQuickItem> background(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(background, qPrintable(component.errorString()));
+        QVERIFY(background->property("drawn").toBool()); // in no window yet
+
+        const QColor themeColour = theme.tokens().colors()->value(QStringLiteral("background")).value<QColor>();
+        QQuickWindow window;
+        window.setColor(windowInThemeColour ? themeColour : QColor(Qt::black));
+        background->setParentItem(window.contentItem());
+        QCOMPARE(background->property("drawn").toBool(), drawn);
+        // A later change of the window's colour is followed.
+        window.setColor(Qt::darkRed);
+        QVERIFY(background->property("drawn").toBool());
     }
 
     void selectorRebuildsOnlyOnChange()

@@ -8,6 +8,7 @@
 #include "design/theme_system.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/media/card_label_line.h"
+#include "ui/components/media/card_placeholder.h"
 #include "util/focus/focus_system.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -171,6 +172,49 @@ private slots:
         }
         QVERIFY2(edge <= (shadowAbove ? 2 : 40), qPrintable(QString::number(edge)));
         QCOMPARE(strongest, 255);
+    }
+
+    // The placeholder's title: the largest size from 14 down to 6 at which
+    // its words fit the box both ways, centred in it; the smallest when
+    // none does.
+    void placeholderTitleFit_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<int>("smallest");
+        QTest::addColumn<int>("largest");
+        QTest::newRow("short: full size") << "Film" << QSizeF(126, 200) << 14 << 14;
+        QTest::newRow("long word: shrunk to its width") << "Supercalifragilistic" << QSizeF(126, 200) << 6 << 13;
+        QTest::newRow("many words: shrunk to the height")
+            << "One two three four five six seven eight nine ten eleven twelve" << QSizeF(126, 40) << 6 << 13;
+        QTest::newRow("never fits: the smallest") << "Supercalifragilisticexpialidocious" << QSizeF(20, 10) << 6 << 6;
+        QTest::newRow("empty") << "" << QSizeF(126, 200) << 0 << 0;
+        QTest::newRow("no box") << "Film" << QSizeF(0, 0) << 0 << 0;
+    }
+    void placeholderTitleFit()
+    {
+        QFETCH(QString, title);
+        QFETCH(QSizeF, box);
+        QFETCH(int, smallest);
+        QFETCH(int, largest);
+        QFont font;
+        font.setPixelSize(14);
+        font.setWeight(QFont::Bold);
+        const cards::TitleRaster raster = cards::rasterPlaceholderTitle(title, font, 6, Qt::white, box, 2);
+        QVERIFY2(raster.pixelSize >= smallest && raster.pixelSize <= largest, qPrintable(QString::number(raster.pixelSize)));
+        if (largest == 0) {
+            QVERIFY(raster.image.isNull());
+            return;
+        }
+        QCOMPARE(raster.image.size(),
+                 QSize(int(std::ceil(raster.rect.width() * 2)), int(std::ceil(raster.rect.height() * 2))));
+        // Centred: as much room on each side, within a pixel and the one of overhang.
+        if (smallest > 6 || largest > 6) {
+            QVERIFY(raster.rect.left() >= -1 && raster.rect.right() <= box.width() + 1);
+            QVERIFY(raster.rect.top() >= -1 && raster.rect.bottom() <= box.height() + 1);
+            QVERIFY(qAbs(raster.rect.left() - (box.width() - raster.rect.right())) <= 2);
+            QVERIFY(qAbs(raster.rect.top() - (box.height() - raster.rect.bottom())) <= 2);
+        }
     }
 
     // Over a light backdrop the label shows its shadow around the glyphs as

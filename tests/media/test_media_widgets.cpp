@@ -161,15 +161,17 @@ private slots:
         // A failed image shows the placeholder with the title.
         QQuickItem *broken = scene.item(QStringLiteral("broken"));
         QTRY_COMPARE_WITH_TIMEOUT(tarvo::test::findNamedItem(broken, QStringLiteral("cardImage"))->property("status").toInt(), 3, 20000);
-        QList<QQuickItem *> stack{broken};
-        bool placeholderTitle = false;
-        while (!stack.isEmpty()) {
-            QQuickItem *i = stack.takeLast();
-            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == QLatin1String("LOST"))
-                placeholderTitle = true;
-            stack.append(i->childItems());
-        }
-        QVERIFY(placeholderTitle);
+        const auto placeholderTitleSize = [broken] {
+            QList<QQuickItem *> stack{broken};
+            while (!stack.isEmpty()) {
+                QQuickItem *i = stack.takeLast();
+                if (i->isVisible() && i->inherits("tarvo::CardPlaceholder") && i->property("title").toString() == QLatin1String("Lost"))
+                    return i->property("titlePixelSize").toInt();
+                stack.append(i->childItems());
+            }
+            return -1;
+        };
+        QTRY_VERIFY(placeholderTitleSize() > 0);
     }
 
     void cardKeysAndFocus()

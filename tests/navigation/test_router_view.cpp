@@ -229,9 +229,28 @@ QtObject {
     }
 
     // On TV the first content control of a new page takes the focus, not a
-    // chrome control that comes before it.
+    // chrome control that comes before it; a page that focused a control
+    // of its own, a list among them, keeps it.
+    void tvFocusGoesToFirstContentControl_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("first content control") << QByteArray() << "contentButton";
+        QTest::newRow("list that took the focus") << QByteArray(R"(
+        ListView {
+            objectName: "ownList"; width: 200; height: 100; model: 3
+            delegate: Text { text: index }
+            Component.onCompleted: forceActiveFocus()
+        })") << "ownList";
+        QTest::newRow("control that took the focus") << QByteArray(R"(
+        Button { objectName: "ownButton"; text: "Own"; Component.onCompleted: forceActiveFocus() })")
+                                                     << "ownButton";
+    }
+
     void tvFocusGoesToFirstContentControl()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, focused);
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("Detail.qml")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -242,7 +261,7 @@ Item {
     property var route
     Column {
         Button { objectName: "chromeButton"; text: "Menu" }
-        Button { objectName: "contentButton"; text: "Play" }
+        Button { objectName: "contentButton"; text: "Play" })" + content + R"(
     }
 }
 )");
@@ -264,8 +283,12 @@ Item {
         m_router->push("/item/1");
         QTRY_VERIFY(top() && top()->findChild<QQuickItem *>(QStringLiteral("chromeButton")));
         auto *chrome = top()->findChild<QQuickItem *>(QStringLiteral("chromeButton"));
-        auto *content = top()->findChild<QQuickItem *>(QStringLiteral("contentButton"));
-        QTRY_VERIFY(content->hasActiveFocus());
+        auto *expected = top()->findChild<QQuickItem *>(focused);
+        QVERIFY(expected);
+        // The observer made its attempts and stopped.
+        QTRY_VERIFY(observer.attemptsMade() > 0 && !observer.retrying());
+        QVERIFY2(expected->hasActiveFocus(), qPrintable(window->activeFocusItem()
+                                                            ? window->activeFocusItem()->objectName() : QString()));
         QVERIFY(!chrome->hasActiveFocus());
         m_router->removeObserver(&observer);
     }

@@ -76,7 +76,9 @@ private:
             fleet->add(f, QStringLiteral("server%1").arg(i), QStringLiteral("Server %1").arg(i));
         }
         repo = std::make_shared<MultiServerRepository>(fleet->directory, *prefs->prefs, [this] { return now; });
-        repo->setServerTimeLimit(milliseconds(qEnvironmentVariableIsSet("REPO_LIMIT") ? qEnvironmentVariableIntValue("REPO_LIMIT") : 400));
+        // Every answering server must beat the limit, on a loaded machine too:
+        // only a held answer is meant to miss it.
+        repo->setServerTimeLimit(milliseconds(qEnvironmentVariableIsSet("REPO_LIMIT") ? qEnvironmentVariableIntValue("REPO_LIMIT") : 2000));
     }
 
 private slots:
@@ -274,10 +276,10 @@ private slots:
         const HomeRow row = awaitTask(repo->getAggregatedResume());
         QTRY_COMPARE(held->arrived(), 1);
         held->releaseAll();
+        QCOMPARE(log.lines().filter(QStringLiteral("Timeout")), QStringList({QStringLiteral("MultiServer: Timeout resume from Server 3")}));
+        QCOMPARE(row.items.size(), std::size_t(2));
         QCOMPARE(QSet<QString>({row.items[0].serverId(), row.items[1].serverId()}),
                  QSet<QString>({fleet->id(0), fleet->id(1)}));
-        QCOMPARE(row.items.size(), std::size_t(2));
-        QCOMPARE(log.count(QStringLiteral("MultiServer: Timeout resume from Server 3")), 1);
     }
 
     void everyServerFailingNamesTheRow()

@@ -12,6 +12,8 @@
 #include "fakes/fake_media_server.h"
 
 #include "test_registry.h"
+#include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -247,6 +249,71 @@ private slots:
         garbage.body = "NOT-HTTP\r\n\r\n";
         server.http().addFault("GET", QStringLiteral("^/garbage$"), garbage);
         QVERIFY(!awaitTask(client->fetchOutcome(get(QStringLiteral("/garbage")))).ok());
+    }
+
+    // A request that asks to close gets its whole answer and then the end of
+    // the connection; any other keeps it open for the next request.
+    void connectionCloseEndsTheConnection_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("connection");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("text, close") << "/text" << QByteArray("close") << true;
+        QTest::newRow("text, listed with others") << "/text" << QByteArray("TE, Close") << true;
+        QTest::newRow("text, keep-alive") << "/text" << QByteArray("keep-alive") << false;
+        QTest::newRow("text, no header") << "/text" << QByteArray() << false;
+        QTest::newRow("file, close") << "/file" << QByteArray("close") << true;
+        QTest::newRow("file, no header") << "/file" << QByteArray() << false;
+    }
+
+    void connectionCloseEndsTheConnection()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, connection);
+        QFETCH(bool, closed);
+        // Larger than the server sends at once, so the file goes out in pieces.
+        const QByteArray content(1024 * 1024, 'f');
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(content);
+        file.flush();
+        FakeHttpServer server;
+        server.route("GET", QStringLiteral("/text"), [](const FakeRequest &) { return FakeResponse::text("hello"); });
+        server.route("GET", QStringLiteral("/file"), [&file, &content](const FakeRequest &) {
+            return FakeResponse::file(file.fileName(), 0, content.size());
+        });
+        QVERIFY(server.listen());
+        const QByteArray body = path == QLatin1String("/file") ? content : QByteArray("hello");
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(socket.waitForConnected(10000));
+        QByteArray answer;
+        const auto ask = [&] {
+            answer.clear();
+            QByteArray request = "GET " + path.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+            if (!connection.isEmpty())
+                request += "Connection: " + connection + "\r\n";
+            socket.write(request + "\r\n");
+            return QTest::qWaitFor([&] {
+                answer += socket.readAll();
+                const qsizetype head = answer.indexOf("\r\n\r\n");
+                return head >= 0 && answer.size() - head - 4 >= body.size();
+            }, 10000);
+        };
+        QVERIFY(ask());
+        QVERIFY(answer.endsWith(body));
+        QCOMPARE(answer.contains("\r\nConnection: close\r\n"), closed);
+        if (closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+            QCOMPARE(server.requests().size(), 1);
+            return;
+        }
+        QVERIFY(ask()); // the same connection answers again
+        QVERIFY(answer.endsWith(body));
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests()[1].connection, server.requests()[0].connection);
     }
 
     void redirectsAcrossOriginsOverTheNetwork()

@@ -113,19 +113,7 @@ struct PageReply {
     std::optional<qint64> total;
 };
 
-PageReply readReply(const json &reply)
-{
-    PageReply out;
-    if (reply.is_object()) {
-        if (reply.contains("Items") && reply["Items"].is_array())
-            out.items = reply["Items"];
-        if (reply.contains("TotalRecordCount") && reply["TotalRecordCount"].is_number_integer())
-            out.total = reply["TotalRecordCount"].get<qint64>();
-    }
-    return out;
-}
-
-// As readReply, moving the items out of reply.
+// The items and total of an answer, the items moved out of reply.
 PageReply takeReply(json &reply)
 {
     PageReply out;
@@ -169,19 +157,19 @@ QCoro::Task<std::optional<json>> myRatingPage(std::shared_ptr<MediaServerClient>
     QHash<QString, json> byId;
     for (qsizetype start = 0; start < order.size(); start += kMyRatingChunkSize) {
         const ItemsQuery chunk = myRatingChunkQuery(input, order.mid(start, kMyRatingChunkSize));
-        const json reply = co_await client->itemsApi().getItems(chunk);
-        for (const json &item : readReply(reply).items) {
+        json reply = co_await client->itemsApi().getItems(chunk);
+        for (json &item : takeReply(reply).items) {
             if (item.is_object() && item.contains("Id")) {
                 const QString id = idText(item["Id"]);
                 if (!id.isEmpty())
-                    byId.insert(id, item);
+                    byId.insert(id, std::move(item));
             }
         }
     }
     json items = json::array();
     for (const QString &id : order) {
-        if (byId.contains(id))
-            items.push_back(byId.value(id));
+        if (auto found = byId.find(id); found != byId.end())
+            items.push_back(std::move(*found));
     }
     const auto count = qint64(items.size());
     co_return json{{"Items", std::move(items)}, {"TotalRecordCount", count}};
@@ -772,10 +760,10 @@ QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
     if (!alive || m_disposed)
         co_return;
     QList<json> libraries;
-    for (const json &view : readReply(reply).items) {
+    for (json &view : takeReply(reply).items) {
         const std::optional<QString> type = lowerText(view, "CollectionType");
         if (!type || *type == QLatin1String("movies") || *type == QLatin1String("tvshows"))
-            libraries.append(view);
+            libraries.append(std::move(view));
     }
     m_libraries = libraries;
     notify();

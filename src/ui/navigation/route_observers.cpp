@@ -120,11 +120,24 @@ bool FocusRestorer::isMounted(RoutePage *route)
     return item && item->window() && !route->isClosed();
 }
 
+namespace {
+
+// Whether keys reach a control when the focus rests on `item`: a tab stop, or
+// any item but a bare focus scope, which only hands the focus on. List and
+// grid views are focus scopes too, yet move their own current item.
+bool takesKeys(const QQuickItem *item)
+{
+    return item->activeFocusOnTab() || !(item->flags() & QQuickItem::ItemIsFocusScope)
+           || item->inherits("QQuickItemView");
+}
+
+} // namespace
+
 bool FocusRestorer::hasFocusedDescendant(RoutePage *route)
 {
     QQuickItem *scope = route->item();
     QQuickItem *focused = scope->window() ? scope->window()->activeFocusItem() : nullptr;
-    return focused && focused != scope && scope->isAncestorOf(focused) && focused->activeFocusOnTab();
+    return focused && focused != scope && scope->isAncestorOf(focused) && takesKeys(focused);
 }
 
 void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *> &chromeRoots)

@@ -315,6 +315,16 @@ std::optional<Head> parseHead(const QByteArray &data)
     return head;
 }
 
+// Whether the client asked for the connection to end with this answer.
+bool asksToClose(const FakeRequest &request)
+{
+    for (const QByteArray &option : request.header("Connection").split(',')) {
+        if (option.trimmed().compare("close", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QByteArray reason(int status)
 {
     switch (status) {
@@ -492,13 +502,18 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
     const bool fromFile = !response.bodyFile.isEmpty();
     const qint64 length = fromFile ? response.fileLength : response.body.size();
     out += "Content-Length: " + QByteArray::number(noBody && !fromFile ? 0 : length) + "\r\n";
-    out += "Connection: keep-alive\r\n\r\n";
+    // A client that asked to close gets the whole answer, then the end of the connection.
+    const bool close = asksToClose(request);
+    out += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     if (!noBody && !fromFile)
         out += response.stallAfterBytes >= 0 ? response.body.left(response.stallAfterBytes) : response.body;
     socket->write(out);
     socket->flush();
-    if (noBody || !fromFile)
+    if (noBody || !fromFile) {
+        if (close && response.stallAfterBytes < 0)
+            socket->disconnectFromHost();
         return true;
+    }
     // The file goes out in pieces as the client reads, never whole in memory.
     auto *file = new QFile(response.bodyFile, socket);
     if (!file->open(QIODevice::ReadOnly) || !file->seek(response.fileOffset)) {
@@ -507,7 +522,7 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         return true;
     }
     auto left = std::make_shared<qint64>(length);
-    auto pump = [socket, file, left, done]() {
+    auto pump = [socket, file, left, close, done]() {
         constexpr qint64 kPiece = 64 * 1024;
         while (*left > 0 && socket->bytesToWrite() < 4 * kPiece) {
             const QByteArray piece = file->read(std::min(kPiece, *left));
@@ -523,6 +538,8 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
             file->close();
             file->deleteLater();
             QObject::disconnect(socket, &QTcpSocket::bytesWritten, file, nullptr);
+            if (close)
+                socket->disconnectFromHost();
             done();
         }
     };

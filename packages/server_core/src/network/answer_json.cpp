@@ -1,21 +1,15 @@
 #include "server_core/answer_json.h"
 
+#include "tree_builders.h"
+
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
-
-#include <QThread>
-
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace tarvo {
@@ -81,45 +75,22 @@ void convert(simdjson::dom::element element, json &out)
 // Building the tree costs far more than simdjson's parse, and list answers
 // keep nearly all of it in one array. So in texts of kSplitFrom bytes or
 // more, the elements of the largest array in the first two levels are built
-// on several threads (one per core this process may run on, at most eight).
-// The parsed document is only read meanwhile. The cores are counted from the
-// process's affinity: std::thread::hardware_concurrency() counts the
-// machine's, and seven builders on two cores took a 28 MB answer from 100 ms
-// to 190 ms here, the building being bound by allocation.
-//
-// The helper builders run at a lower priority (kHelperNice), so the UI
-// thread takes its core back from them whenever it has work: they only use
-// cores that would otherwise idle while the answer is decoded. Leaving a
-// core to the UI thread instead meant a single builder on two cores; a
-// second, low-priority one there took the 28 MB answer's decoding from
-// 166 ms to 123-135 ms (the shortest of 14 runs each).
+// by the tree builder threads side by side (tree_builders.h), while this
+// thread waits. The parsed document is only read meanwhile. The builders are
+// long-lived and free the trees they built themselves: with builders started
+// for each answer and trees freed on one other thread, more than half of the
+// building was the allocator walking the blocks that thread had freed.
 constexpr std::size_t kSplitFrom = 1024 * 1024;
-constexpr int kHelperNice = 10;
 
-unsigned builderThreads()
-{
-    const int cores = QThread::idealThreadCount();
-    return cores < 2 ? 1 : std::min(unsigned(cores), 8u);
-}
-
-// Only this thread's priority: on Linux a thread id names one thread here.
-void lowerThisThreadsPriority()
-{
-#if defined(__linux__)
-    setpriority(PRIO_PROCESS, id_t(gettid()), kHelperNice);
-#endif
-}
-
-void convertInParallel(simdjson::dom::array array, json &out, unsigned threads)
+void convertInParallel(simdjson::dom::array array, json &out)
 {
     const std::vector<simdjson::dom::element> items(array.begin(), array.end());
     out = json::array();
     auto &elements = out.get_ref<json::array_t &>();
     elements.resize(items.size());
     std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
     std::atomic<bool> failed{false};
-    const auto work = [&] {
+    detail::runOnTreeBuilders([&] {
         constexpr std::size_t kBlock = 32;
         try {
             for (std::size_t from = next.fetch_add(kBlock); from < items.size() && !failed;
@@ -128,31 +99,18 @@ void convertInParallel(simdjson::dom::array array, json &out, unsigned threads)
                 for (std::size_t i = from; i < to; ++i)
                     convert(items[i], elements[i]);
             }
-        } catch (...) { // memory exhausted: passed on to the caller's thread
-            if (!failed.exchange(true))
-                failure = std::current_exception();
+        } catch (...) {
+            failed = true;
+            throw;
         }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (unsigned t = 1; t < threads; ++t) {
-        helpers.emplace_back([&work] {
-            lowerThisThreadsPriority();
-            work();
-        });
-    }
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    });
 }
 
 void convertRoot(simdjson::dom::element root, std::size_t textSize, json &out)
 {
-    const unsigned threads = textSize >= kSplitFrom ? builderThreads() : 1;
+    const unsigned threads = textSize >= kSplitFrom ? detail::treeBuilderCount() : 1;
     if (threads > 1 && root.is_array()) {
-        convertInParallel(simdjson::dom::array(root), out, threads);
+        convertInParallel(simdjson::dom::array(root), out);
         return;
     }
     if (threads == 1 || !root.is_object()) {
@@ -184,7 +142,7 @@ void convertRoot(simdjson::dom::element root, std::size_t textSize, json &out)
         if (!inserted)
             it->second = nullptr;
         if (index++ == largest)
-            convertInParallel(simdjson::dom::array(member.value), it->second, threads);
+            convertInParallel(simdjson::dom::array(member.value), it->second);
         else
             convert(member.value, it->second);
     }

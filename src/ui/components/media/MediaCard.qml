@@ -66,13 +66,16 @@ FocusScope {
     readonly property real labelWidth: isFinite(cardWidth) && cardWidth > 0 ? cardWidth : 150
     readonly property int cornerMark: CardRules.cornerMark(watchedIndicatorBehavior, isPlayed, itemType,
                                                            unplayedCount, seerrStatus)
+    readonly property bool badgesShown: isFavorite || animeAudioItemId.length > 0
+                                        || ["movie", "tv"].indexOf(seerrMediaType.toLowerCase()) >= 0
     readonly property real cardRadius: isPerson ? 999 : Theme.radius(Theme.borders.cardRadius.value)
     readonly property bool ringShown: (focusLook || hovered) && !hideFocusBorder
     readonly property color ringColor: focusColor !== undefined && focusColor !== null ? focusColor
                                        : (FocusTheme.appleStyleActive ? "white" : Theme.toolkit.primary)
-    readonly property font baseFont: Qt.font({ family: Theme.text.bodySmall.family || Theme.fontFamily || Qt.application.font.family,
-                                               pixelSize: Theme.text.bodySmall.size || 12 })
-    readonly property real baseSize: baseFont.pixelSize > 0 ? baseFont.pixelSize : 12
+    // The labels' family and size as two plain values: a font object built
+    // for every card was about a tenth of the time a grid spent creating it.
+    readonly property string baseFamily: Theme.text.bodySmall.family || Theme.fontFamily || Qt.application.font.family
+    readonly property int baseSize: Math.trunc(Theme.text.bodySmall.size) > 0 ? Math.trunc(Theme.text.bodySmall.size) : 12
     readonly property color resolvedTitleColor: titleColor !== undefined && titleColor !== null ? titleColor
                                                 : (Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface)
     readonly property color resolvedSubtitleColor: subtitleColor !== undefined && subtitleColor !== null
@@ -219,7 +222,8 @@ FocusScope {
             Loader {
                 id: artwork
                 anchors.fill: parent
-                sourceComponent: root.imageUrl.length > 0 ? imageComponent : placeholderComponent
+                sourceComponent: root.imageUrl.length > 0 ? imageComponent
+                                 : root.isPerson ? personPlaceholder : placeholderComponent
             }
             Component {
                 id: imageComponent
@@ -233,126 +237,150 @@ FocusScope {
                     minDecodeWidth: 64
                     // Logos sit inside the rounded background; other artwork is rounded itself.
                     cornerRadius: root.isLogo ? 0 : clipBox.radius
-                    errorView: placeholderComponent
+                    errorView: root.isPerson ? personPlaceholder : placeholderComponent
                 }
             }
+            // Without artwork a soft diagonal gradient with the upper-cased
+            // title; a person's icon for persons.
             Component {
                 id: placeholderComponent
                 CardPlaceholder {
-                    itemType: root.itemType
                     title: root.hasTitle ? String(root.title) : ""
                     radius: clipBox.radius
+                    startColor: Theme.withOpacity(Theme.toolkit.primary, 0.25)
+                    middleColor: Theme.withOpacity(Theme.toolkit.secondary, 0.05)
+                    titleColor: Theme.withOpacity(Theme.toolkit.onSurface, 0.5)
                 }
             }
+            Component {
+                id: personPlaceholder
+                SfSymbol {
+                    icon: CardRules.iconForType("Person")
+                    size: 32
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.38)
+                }
+            }
+            // The marks (genre veil, badges, corner mark, progress), built
+            // only for a card that shows one: most cards of a grid show none.
             Loader {
                 anchors.fill: parent
-                active: root.genreTile
-                sourceComponent: genreVeil
+                active: root.genreTile || root.badgesShown || root.cornerMark !== CardRules.NoMark
+                        || CardRules.progressFraction(root.playedPercentage) > 0
+                sourceComponent: marksComponent
             }
             Component {
-                id: genreVeil
-                Rectangle {
-                color: Qt.rgba(0, 0, 0, 0.45)
-                radius: clipBox.radius
-                Text {
-                    visible: root.hasTitle && String(root.title).length > 0
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    textFormat: Text.PlainText
-                    // Shrunk to fit once the veil has its size (see CardPlaceholder).
-                    text: root.hasTitle && width > 0 ? String(root.title).toUpperCase() : ""
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    fontSizeMode: Text.Fit
-                    minimumPixelSize: 8
-                    readonly property real fontSize: CardRules.genreLabelFontSize(art.width)
-                    font.pixelSize: fontSize
-                    font.weight: Font.Bold
-                    // From the size, not from the font, which it is part of.
-                    font.letterSpacing: 0.18 * fontSize
-                    color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
-                }
-                }
-            }
-
-            // Top-left: media type, anime audio, favourite.
-            Loader {
-                x: 6
-                y: root.lowerBadges ? 32 : 6
-                active: root.isFavorite || root.animeAudioItemId.length > 0
-                        || ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
-                sourceComponent: badgeColumn
-            }
-            Component {
-                id: badgeColumn
-                Column {
-                spacing: 4
-                MediaTypeBadge {
-                    visible: mediaType.length > 0
-                    mediaType: ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
-                               ? root.seerrMediaType.toLowerCase() : ""
-                }
-                AnimeItemAudioBadge { itemId: root.animeAudioItemId }
-                MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
-                }
-            }
-
-            // Top-right: request status, or the watched mark.
-            Loader {
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 6
-                active: root.cornerMark !== CardRules.NoMark
-                sourceComponent: cornerComponent
-            }
-            Component {
-                id: cornerComponent
+                id: marksComponent
                 Item {
-                width: childrenRect.width
-                height: childrenRect.height
-                SeerrStatusDot {
-                    visible: root.cornerMark === CardRules.StatusDotMark
-                    status: visible ? Number(root.seerrStatus) : 0
-                    size: 20
-                }
-                MediaWatchedBadge {
-                    objectName: "watchedBadge"
-                    visible: root.cornerMark === CardRules.WatchedMark
-                    size: 22
-                }
-                MediaUnplayedBadge {
-                    objectName: "unplayedBadge"
-                    visible: root.cornerMark === CardRules.UnplayedMark
-                    count: visible ? Number(root.unplayedCount) : 0
-                }
-                }
-            }
+                    Loader {
+                        anchors.fill: parent
+                        active: root.genreTile
+                        sourceComponent: genreVeil
+                    }
+                    Component {
+                        id: genreVeil
+                        Rectangle {
+                        color: Qt.rgba(0, 0, 0, 0.45)
+                        radius: clipBox.radius
+                        Text {
+                            visible: root.hasTitle && String(root.title).length > 0
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            textFormat: Text.PlainText
+                            // Shrunk to fit once the veil has its size (see CardPlaceholder).
+                            text: root.hasTitle && width > 0 ? String(root.title).toUpperCase() : ""
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            fontSizeMode: Text.Fit
+                            minimumPixelSize: 8
+                            readonly property real fontSize: CardRules.genreLabelFontSize(art.width)
+                            font.pixelSize: fontSize
+                            font.weight: Font.Bold
+                            // From the size, not from the font, which it is part of.
+                            font.letterSpacing: 0.18 * fontSize
+                            color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
+                        }
+                        }
+                    }
 
-            // Progress.
-            Loader {
-                readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 6
-                height: 6
-                active: fraction > 0
-                sourceComponent: progressComponent
-            }
-            Component {
-                id: progressComponent
-                Rectangle {
-                objectName: "progressTrack"
-                readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
-                radius: 3
-                color: Theme.withOpacity(Theme.colors.scrim, 0.54)
-                Rectangle {
-                    objectName: "progressValue"
-                    width: parent.width * parent.fraction
-                    height: parent.height
-                    radius: 3
-                    color: Theme.colors.accent
-                }
+                    // Top-left: media type, anime audio, favourite.
+                    Loader {
+                        x: 6
+                        y: root.lowerBadges ? 32 : 6
+                        active: root.badgesShown
+                        sourceComponent: badgeColumn
+                    }
+                    Component {
+                        id: badgeColumn
+                        Column {
+                        spacing: 4
+                        MediaTypeBadge {
+                            visible: mediaType.length > 0
+                            mediaType: ["movie", "tv"].indexOf(root.seerrMediaType.toLowerCase()) >= 0
+                                       ? root.seerrMediaType.toLowerCase() : ""
+                        }
+                        AnimeItemAudioBadge { itemId: root.animeAudioItemId }
+                        MediaFavoriteBadge { objectName: "favoriteBadge"; visible: root.isFavorite; size: 22 }
+                        }
+                    }
+
+                    // Top-right: request status, or the watched mark.
+                    Loader {
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        anchors.margins: 6
+                        active: root.cornerMark !== CardRules.NoMark
+                        sourceComponent: cornerComponent
+                    }
+                    Component {
+                        id: cornerComponent
+                        Item {
+                        width: childrenRect.width
+                        height: childrenRect.height
+                        SeerrStatusDot {
+                            visible: root.cornerMark === CardRules.StatusDotMark
+                            status: visible ? Number(root.seerrStatus) : 0
+                            size: 20
+                        }
+                        MediaWatchedBadge {
+                            objectName: "watchedBadge"
+                            visible: root.cornerMark === CardRules.WatchedMark
+                            size: 22
+                        }
+                        MediaUnplayedBadge {
+                            objectName: "unplayedBadge"
+                            visible: root.cornerMark === CardRules.UnplayedMark
+                            count: visible ? Number(root.unplayedCount) : 0
+                        }
+                        }
+                    }
+
+                    // Progress.
+                    Loader {
+                        readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 6
+                        height: 6
+                        active: fraction > 0
+                        sourceComponent: progressComponent
+                    }
+                    Component {
+                        id: progressComponent
+                        Rectangle {
+                        objectName: "progressTrack"
+                        readonly property real fraction: CardRules.progressFraction(root.playedPercentage)
+                        radius: 3
+                        color: Theme.withOpacity(Theme.colors.scrim, 0.54)
+                        Rectangle {
+                            objectName: "progressValue"
+                            width: parent.width * parent.fraction
+                            height: parent.height
+                            radius: 3
+                            color: Theme.colors.accent
+                        }
+                        }
+                    }
                 }
             }
         }
@@ -372,7 +400,7 @@ FocusScope {
         text: root.bannerLabel ? CardRules.bannerText(root.title, root.subtitle, root.details !== null)
                                : (root.hasTitle ? String(root.title) : "")
         color: root.resolvedTitleColor
-        font.family: root.baseFont.family
+        font.family: root.baseFamily
         font.pixelSize: root.baseSize + 1
         font.weight: Font.Bold
     }
@@ -386,7 +414,7 @@ FocusScope {
         running: root.cardActive && truncated
         text: root.hasSubtitle ? String(root.subtitle) : ""
         color: root.resolvedSubtitleColor
-        font.family: root.baseFont.family
+        font.family: root.baseFamily
         font.pixelSize: root.baseSize
     }
     // While the card is active a line that does not fit scrolls as a marquee

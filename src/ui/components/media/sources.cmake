@@ -3,6 +3,7 @@
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
+  ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
   ui/components/media/facts_line.h ui/components/media/facts_line.cpp
   ui/components/media/path_text.h ui/components/media/path_text.cpp
@@ -30,7 +31,6 @@ list(APPEND TARVO_APP_QML
   ui/components/media/AnimeItemAudioBadge.qml
   ui/components/media/SeerrStatusDot.qml
   ui/components/media/MediaTypeBadge.qml
-  ui/components/media/CardPlaceholder.qml
   ui/components/media/FocusGlowFrame.qml
   ui/components/media/SoftShadowText.qml
   ui/components/media/MediaCard.qml

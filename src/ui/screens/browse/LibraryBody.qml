@@ -218,6 +218,8 @@ FocusScope {
                    body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
                 : ({})
             readonly property int columns: geometry.columns || 1
+            // Read by every card the grid creates: a plain number, not the map.
+            readonly property real gap: geometry.gap || 0
             visible: body.layoutName === "vertical"
             x: geometry.sidePadding || 0
             // The trailing gap and half a pixel: the columns laid out in C++ always fit.
@@ -320,6 +322,7 @@ FocusScope {
                body.screenModel.horizontalGeometry(body.height - arrows.height, body.compact, body.isTV))
             : ({})
         readonly property int rows: geometry.rows || 1
+        readonly property real gap: geometry.gap || 0
         visible: body.layoutName === "horizontal"
         flow: GridView.FlowTopToBottom
         y: arrows.height
@@ -361,7 +364,7 @@ FocusScope {
             readonly property bool horizontal: view === horizontalGrid
             objectName: "libraryCard_" + index
             focus: GridView.isCurrentItem
-            cardWidth: view.cellWidth - (horizontal ? horizontalGrid.geometry.gap : verticalGrid.geometry.gap)
+            cardWidth: view.cellWidth - (horizontal ? horizontalGrid.gap : verticalGrid.gap)
             aspectRatio: model.aspectRatio
             title: model.title
             subtitle: model.subtitle.length > 0 ? model.subtitle : (body.screenModel.hasSubtitles ? "" : undefined)

@@ -25,14 +25,21 @@ FocusScope {
         onScrollToIndex: index => body.showIndex(index)
     }
 
-    Rectangle {
+    PageBackground {
+        objectName: "libraryBackground"
         anchors.fill: parent
-        color: Theme.colors.background
     }
 
     // The focused card's backdrop once the focus rested, faded in over the
     // last one; blurred as the browsing blur setting asks (decoded smaller then).
     readonly property bool backdropShown: !compact && !screen.hideBackdrops && screen.backdropUrl.length > 0
+    // The veil over the backdrop is the background colour at this opacity.
+    // Over an opaque background that is the backdrop drawn with the rest as
+    // its own opacity: the same pixels with one window-sized blend fewer.
+    // While two backdrops cross-fade they are drawn into a layer first, so
+    // that the veil covers them as one image, as it did.
+    readonly property real veilOpacity: 115 / 255
+    readonly property bool veilInBackdrop: !Theme.isGlass && Theme.colors.background.a === 1
     FullscreenBackdrop {
         objectName: "libraryBackdrop"
         anchors.fill: parent
@@ -41,14 +48,18 @@ FocusScope {
         fadeDuration: 800
         decodeWidth: screen.backdropBlur > 0 ? 640 : 1920
         blurSigma: Math.min(screen.backdropBlur, 12)
+        opacity: page.veilInBackdrop ? 1 - page.veilOpacity : 1
+        layer.enabled: page.veilInBackdrop && switcher.fading
     }
 
-    // The veil over the backdrop; without a backdrop it would only cover the
+    // The veil itself where the background is translucent (the glass themes'
+    // backdrop shows through); without a backdrop it would only cover the
     // background with its own colour, a full-window blend every frame.
     Rectangle {
+        objectName: "libraryBackdropVeil"
         anchors.fill: parent
-        visible: page.backdropShown
-        color: Theme.withOpacity(Theme.colors.background, 115 / 255)
+        visible: page.backdropShown && !page.veilInBackdrop
+        color: Theme.withOpacity(Theme.colors.background, page.veilOpacity)
     }
 
     Column {

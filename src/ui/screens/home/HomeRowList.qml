@@ -111,7 +111,7 @@ FocusScope {
         interval: 16
         repeat: true
         onTriggered: {
-            if (list.chromeHasFocus()) {
+            if (list.chromeHasFocus() || !list.routeShown()) {
                 stop()
                 return
             }
@@ -161,6 +161,10 @@ FocusScope {
                 stop()
                 return
             }
+            if (!list.routeShown()) {
+                stop()
+                return
+            }
             if (target.kind === "navbar") {
                 // Nothing focusable yet: the bar, and once rows arrive the first of them.
                 if (!homeModel.loading || ++attempt >= 40) {
@@ -177,8 +181,12 @@ FocusScope {
             }
         }
     }
+    // A home page that is leaving, or covered by a page above it, places no
+    // focus: the focus it took would vanish with it, off every control of
+    // the page the user sees.
+    function routeShown() { return list.visible && (!list.route || list.route.active) }
     function placeInitialFocus() {
-        if (list.initialFocusDone || !homeModel.isTV || !list.visible)
+        if (list.initialFocusDone || !homeModel.isTV || !list.routeShown())
             return
         const item = list.Window.activeFocusItem
         // Focus the user moved into the chrome stays there.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+namespace tarvo::detail {
+
+// The long-lived threads that build the parts of large answers side by side
+// (json_release.cpp). Each also frees the trees it built, when the program's
+// allocator can tell whose they are.
+
+// How many there are: one per core this process may run on, at most eight.
+unsigned treeBuilderCount();
+
+// Runs work once on every builder thread and returns when each has returned;
+// the first exception one of them raised is raised here. work must not wait
+// for another call of this.
+void runOnTreeBuilders(const std::function<void()> &work);
+
+} // namespace tarvo::detail
