@@ -436,13 +436,15 @@ private slots:
         router().push(QStringLiteral("/item/") + song);
         waitReady(song);
         QQuickItem *page = currentPage();
-        QQuickItem *lyrics = findNamedItem(page, QStringLiteral("lyricsText"));
-        QVERIFY(lyrics);
+        // The panel is built only where it shows.
+        QQuickItem *lyrics = nullptr;
         if (m_compact) {
             QTRY_VERIFY_WITH_TIMEOUT(!pageModel()->lyrics().lines.empty(), 20000);
-            QVERIFY(!lyrics->isVisible());
+            lyrics = findNamedItem(page, QStringLiteral("lyricsText"));
+            QVERIFY(!lyrics || !lyrics->isVisible());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(lyrics->isVisible(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT((lyrics = findNamedItem(page, QStringLiteral("lyricsText"))) && lyrics->isVisible(),
+                                     20000);
             QCOMPARE(lyrics->property("text").toString(), QStringLiteral("First <b>line</b>\nSecond line"));
             QCOMPARE(lyrics->property("textFormat").toInt(), int(Qt::PlainText));
             shot(QStringLiteral("lyrics"));

@@ -64,95 +64,110 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         model: root.cards
         onCurrentIndexChanged: if (currentItem) positionViewAtIndex(currentIndex, ListView.Contain)
-        delegate: Loader {
-            id: slot
+        // One delegate per card, chosen once per row: no wrapper per card.
+        delegate: root.kind === "cast" ? castCard
+                : root.kind === "chapters" ? chapterCard
+                : root.kind === "seasonEpisodes" ? episodeCard
+                : mediaCard
+    }
+
+    // What every card of the row does with the focus and with a key the row
+    // may want (the vertical chain, the sidebar).
+    function cardFocused(card, index, itemId) {
+        if (!card.activeFocus)
+            return
+        list.currentIndex = index
+        if (typeof root.focusedAction === "function" && itemId)
+            root.focusedAction(itemId)
+    }
+    function cardKey(index, event, released) {
+        return !released && typeof root.keyHandler === "function" && root.keyHandler(index, event)
+    }
+
+    Component {
+        id: castCard
+        DetailCastCard {
             required property int index
             required property var model
+            objectName: "detailCard_" + index
             width: root.cardWidth
-            height: item ? item.implicitHeight : root.rowHeight
+            height: implicitHeight
             focus: ListView.isCurrentItem
-            onActiveFocusChanged: if (activeFocus) {
-                list.currentIndex = index
-                if (typeof root.focusedAction === "function" && model.itemId)
-                    root.focusedAction(model.itemId)
-            }
-            readonly property var rowKey: (event, released) => !released && typeof root.keyHandler === "function"
-                                                                 && root.keyHandler(slot.index, event)
-            sourceComponent: root.kind === "cast" ? castCard
-                           : root.kind === "chapters" ? chapterCard
-                           : root.kind === "seasonEpisodes" ? episodeCard
-                           : mediaCard
-            Component {
-                id: castCard
-                DetailCastCard {
-                    objectName: "detailCard_" + slot.index
-                    width: root.cardWidth
-                    focus: true
-                    compact: root.compact
-                    avatarRadius: root.compact ? 35 : 45 * root.s
-                    growOnFocus: root.growOnFocus
-                    name: slot.model.title
-                    role: slot.model.subtitle
-                    imageUrl: slot.model.imageUrl
-                    route: slot.model.route
-                    keyHandler: slot.rowKey
-                }
-            }
-            Component {
-                id: chapterCard
-                DetailChapterCard {
-                    objectName: "detailCard_" + slot.index
-                    width: root.cardWidth
-                    focus: true
-                    compact: root.compact
-                    caption: slot.model.title
-                    imageUrl: slot.model.imageUrl
-                    keyHandler: slot.rowKey
-                    tapAction: () => { if (typeof root.chapterAction === "function") root.chapterAction(slot.model.startMs) }
-                }
-            }
-            Component {
-                id: episodeCard
-                DetailEpisodeListCard {
-                    objectName: "detailCard_" + slot.index
-                    width: root.cardWidth
-                    focus: true
-                    compact: root.compact
-                    uiScale: root.uiScale
-                    title: slot.model.title
-                    runtime: slot.model.runtime
-                    imageUrl: slot.model.imageUrl
-                    route: slot.model.route
-                    played: slot.model.played
-                    playedPercentage: slot.model.playedPercentage
-                    current: slot.model.current
-                    keyHandler: slot.rowKey
-                    longPressAction: () => { if (typeof root.contextAction === "function") root.contextAction(slot.index) }
-                }
-            }
-            Component {
-                id: mediaCard
-                MediaCard {
-                    objectName: "detailCard_" + slot.index
-                    focus: true
-                    cardWidth: root.cardWidth
-                    aspectRatio: root.kind === "seasons" ? 2 / 3 : slot.model.aspectRatio
-                    title: slot.model.title
-                    subtitle: slot.model.subtitle.length > 0 ? slot.model.subtitle : undefined
-                    imageUrl: slot.model.imageUrl
-                    itemType: slot.model.itemType
-                    isFavorite: slot.model.favorite
-                    isPlayed: slot.model.played
-                    playedPercentage: slot.model.playedPercentage > 0 ? slot.model.playedPercentage : undefined
-                    unplayedCount: slot.model.unplayedCount >= 0 ? slot.model.unplayedCount : undefined
-                    expandOnFocus: root.growOnFocus
-                    titleColor: Theme.isNeonPulse && root.kind !== "extras" ? Theme.colors.accent : undefined
-                    hideFocusGlow: Theme.isNeonPulse && root.kind !== "extras"
-                    tapAction: slot.model.route.length > 0 ? () => AppRouter.push(slot.model.route) : null
-                    longPressAction: typeof root.contextAction === "function" ? () => root.contextAction(slot.index) : null
-                    keyHandler: slot.rowKey
-                }
-            }
+            compact: root.compact
+            avatarRadius: root.compact ? 35 : 45 * root.s
+            growOnFocus: root.growOnFocus
+            name: model.title
+            role: model.subtitle
+            imageUrl: model.imageUrl
+            route: model.route
+            keyHandler: (event, released) => root.cardKey(index, event, released)
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
+        }
+    }
+    Component {
+        id: chapterCard
+        DetailChapterCard {
+            required property int index
+            required property var model
+            objectName: "detailCard_" + index
+            width: root.cardWidth
+            height: implicitHeight
+            focus: ListView.isCurrentItem
+            compact: root.compact
+            caption: model.title
+            imageUrl: model.imageUrl
+            keyHandler: (event, released) => root.cardKey(index, event, released)
+            tapAction: () => { if (typeof root.chapterAction === "function") root.chapterAction(model.startMs) }
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
+        }
+    }
+    Component {
+        id: episodeCard
+        DetailEpisodeListCard {
+            required property int index
+            required property var model
+            objectName: "detailCard_" + index
+            width: root.cardWidth
+            height: implicitHeight
+            focus: ListView.isCurrentItem
+            compact: root.compact
+            uiScale: root.uiScale
+            title: model.title
+            runtime: model.runtime
+            imageUrl: model.imageUrl
+            route: model.route
+            played: model.played
+            playedPercentage: model.playedPercentage
+            current: model.current
+            keyHandler: (event, released) => root.cardKey(index, event, released)
+            longPressAction: () => { if (typeof root.contextAction === "function") root.contextAction(index) }
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
+        }
+    }
+    Component {
+        id: mediaCard
+        MediaCard {
+            required property int index
+            required property var model
+            objectName: "detailCard_" + index
+            focus: ListView.isCurrentItem
+            cardWidth: root.cardWidth
+            aspectRatio: root.kind === "seasons" ? 2 / 3 : model.aspectRatio
+            title: model.title
+            subtitle: model.subtitle.length > 0 ? model.subtitle : undefined
+            imageUrl: model.imageUrl
+            itemType: model.itemType
+            isFavorite: model.favorite
+            isPlayed: model.played
+            playedPercentage: model.playedPercentage > 0 ? model.playedPercentage : undefined
+            unplayedCount: model.unplayedCount >= 0 ? model.unplayedCount : undefined
+            expandOnFocus: root.growOnFocus
+            titleColor: Theme.isNeonPulse && root.kind !== "extras" ? Theme.colors.accent : undefined
+            hideFocusGlow: Theme.isNeonPulse && root.kind !== "extras"
+            tapAction: model.route.length > 0 ? () => AppRouter.push(model.route) : null
+            longPressAction: typeof root.contextAction === "function" ? () => root.contextAction(index) : null
+            keyHandler: (event, released) => root.cardKey(index, event, released)
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
         }
     }
 }

@@ -17,7 +17,9 @@ FocusScope {
     property var keyHandler: null
     readonly property bool active: activeFocus || hover.hovered
 
-    implicitHeight: column.implicitHeight
+    readonly property real ringSize: avatarRadius * 2 + 7
+
+    implicitHeight: roleText.visible ? roleText.y + roleText.height : nameText.y + nameText.height
     activeFocusOnTab: true
     transformOrigin: Item.Top
     scale: active && growOnFocus ? 1.05 : 1
@@ -30,67 +32,71 @@ FocusScope {
         return true
     }
 
-    Column {
-        id: column
-        width: root.width
-        spacing: 12
+    // The ring, the picture and the two lines stand at fixed places: no
+    // positioner. The picture needs no clip: cropped artwork comes with its
+    // corners cut round and fills the circle exactly.
+    Rectangle {
+        x: (root.width - width) / 2
+        width: root.ringSize
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 1.5
+        border.color: root.active ? (Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor) : "transparent"
+        Behavior on border.color { ColorAnimation { duration: 120 } }
         Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: root.avatarRadius * 2 + 7
+            anchors.centerIn: parent
+            width: root.avatarRadius * 2
             height: width
             radius: width / 2
-            color: "transparent"
-            border.width: 1.5
-            border.color: root.active ? (Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor) : "transparent"
-            Behavior on border.color { ColorAnimation { duration: 120 } }
-            Rectangle {
+            color: Theme.withOpacity("white", 0.1)
+            ArtworkImage {
+                anchors.fill: parent
+                source: root.imageUrl
+                active: root.imageUrl.length > 0
+                cornerRadius: width / 2
+                authorization: true
+                priority: ArtworkSource.High
+            }
+            // A person without a picture.
+            Loader {
                 anchors.centerIn: parent
-                width: root.avatarRadius * 2
-                height: width
-                radius: width / 2
-                color: Theme.withOpacity("white", 0.1)
-                clip: true
-                ArtworkImage {
-                    anchors.fill: parent
-                    source: root.imageUrl
-                    active: root.imageUrl.length > 0
-                    cornerRadius: width / 2
-                    authorization: true
-                    priority: ArtworkSource.High
-                }
-                AdaptiveIcon {
-                    anchors.centerIn: parent
-                    visible: root.imageUrl.length === 0
+                active: root.imageUrl.length === 0
+                sourceComponent: AdaptiveIcon {
                     icon: "person"
                     size: root.compact ? 24 : 32
                     color: Theme.withOpacity("white", 0.54)
                 }
             }
         }
-        Text {
-            width: parent.width
-            text: root.name
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            font.pixelSize: root.compact ? 11 : (Theme.text.bodySmall.size || 12)
-            font.weight: Font.DemiBold
-            color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface
-        }
-        Text {
-            width: parent.width
-            visible: root.role.length > 0
-            text: root.role
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 3
-            elide: Text.ElideRight
-            font.pixelSize: root.compact ? 10 : 11
-            color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
-        }
+    }
+    Text {
+        id: nameText
+        y: root.ringSize + 12
+        width: root.width
+        text: root.name
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.pixelSize: root.compact ? 11 : (Theme.text.bodySmall.size || 12)
+        font.weight: Font.DemiBold
+        color: Theme.isNeonPulse ? Theme.colors.accent : Theme.colors.onSurface
+    }
+    Text {
+        id: roleText
+        y: nameText.y + nameText.height + 12
+        width: root.width
+        visible: root.role.length > 0
+        text: root.role
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        font.pixelSize: root.compact ? 10 : 11
+        color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
     }
 
     HoverHandler { id: hover; cursorShape: root.route.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor }

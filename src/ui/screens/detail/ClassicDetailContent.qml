@@ -323,11 +323,10 @@ FocusScope {
                     objectName: sectionId
                     x: root.inset
                     width: column.width - 2 * root.inset
-                    height: sectionColumn.height
+                    height: body.y + body.height
 
                     function build() {
                         built = true
-                        sectionColumn.forceLayout()
                     }
                     function reset() {
                         if (body.item && body.item.reset)
@@ -342,33 +341,32 @@ FocusScope {
                             section.forceActiveFocus()
                     }
 
-                    Column {
-                        id: sectionColumn
+                    // The title and the body at fixed places under the gap.
+                    DetailSectionHeader {
+                        id: sectionTitle
+                        y: section.gap
                         width: parent.width
-                        spacing: 0
-                        Item { width: 1; height: section.gap }
-                        DetailSectionHeader {
-                            width: parent.width
-                            visible: section.title.length > 0
-                            compact: root.compact
-                            text: section.title
-                        }
-                        Item { width: 1; height: section.title.length > 0 ? (section.kind === "nextUp" || section.kind === "nextEpisode" ? 4 : 12) : 0 }
-                        Loader {
-                            id: body
-                            width: parent.width
-                            focus: true
-                            active: section.built
-                            sourceComponent: section.isRow ? rowComponent
-                                           : section.kind === "metadata" ? metadataComponent
-                                           : section.kind === "nextUp" || section.kind === "nextEpisode" ? nextUpComponent
-                                           : section.kind === "episodeList" ? episodeListComponent
-                                           : section.kind === "photoFacts" ? factsComponent
-                                           : section.kind === "seerrTags" ? seerrTagsComponent
-                                           : section.kind === "seerrStats" ? seerrStatsComponent
-                                           : section.kind === "seerrCollection" ? seerrCollectionComponent
-                                           : null
-                        }
+                        visible: section.title.length > 0
+                        compact: root.compact
+                        text: section.title
+                    }
+                    Loader {
+                        id: body
+                        y: section.gap + (section.title.length > 0
+                                          ? sectionTitle.height + (section.kind === "nextUp" || section.kind === "nextEpisode" ? 4 : 12)
+                                          : 0)
+                        width: parent.width
+                        focus: true
+                        active: section.built
+                        sourceComponent: section.isRow ? rowComponent
+                                       : section.kind === "metadata" ? metadataComponent
+                                       : section.kind === "nextUp" || section.kind === "nextEpisode" ? nextUpComponent
+                                       : section.kind === "episodeList" ? episodeListComponent
+                                       : section.kind === "photoFacts" ? factsComponent
+                                       : section.kind === "seerrTags" ? seerrTagsComponent
+                                       : section.kind === "seerrStats" ? seerrStatsComponent
+                                       : section.kind === "seerrCollection" ? seerrCollectionComponent
+                                       : null
                     }
 
                     Component {

@@ -44,8 +44,10 @@ FocusScope {
                                      : lit ? litColor
                                      : Theme.isNeonPulse ? neonColor : Theme.colors.onButtonNormal
 
+    readonly property real captionGap: compact ? 6 : 8 * s
+
     width: compact ? 80 : 108 * s
-    implicitHeight: column.implicitHeight
+    implicitHeight: tileSize + captionGap + caption.implicitHeight
     height: implicitHeight
     activeFocusOnTab: true
 
@@ -55,68 +57,74 @@ FocusScope {
         onLongPressed: button.longPressed()
     }
 
-    Column {
-        id: column
-        width: parent.width
-        spacing: button.compact ? 6 : 8 * button.s
+    // The tile and the caption stand at fixed places: no positioner.
+    Rectangle {
+        objectName: "detailActionTile"
+        x: (button.width - width) / 2
+        width: button.tileSize
+        height: button.tileSize
+        radius: Theme.radius(button.compact ? 14 : 15 * button.s)
+        color: button.highlighted ? (Theme.isNeonPulse ? "transparent" : Theme.colors.buttonFocused)
+             : button.lit ? Theme.withOpacity(button.litColor, Theme.isNeonPulse ? 0.12 : 0.15)
+             : Theme.isNeonPulse ? "transparent" : Theme.withOpacity("white", 0.08)
+        border.width: button.highlighted ? Math.max(2, FocusTheme.focusBorderWidth) : 0
+        border.color: button.focusColor
 
-        Rectangle {
-            objectName: "detailActionTile"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: button.tileSize
-            height: button.tileSize
-            radius: Theme.radius(button.compact ? 14 : 15 * button.s)
-            color: button.highlighted ? (Theme.isNeonPulse ? "transparent" : Theme.colors.buttonFocused)
-                 : button.lit ? Theme.withOpacity(button.litColor, Theme.isNeonPulse ? 0.12 : 0.15)
-                 : Theme.isNeonPulse ? "transparent" : Theme.withOpacity("white", 0.08)
-            border.width: button.highlighted ? Math.max(2, FocusTheme.focusBorderWidth) : 0
-            border.color: button.focusColor
-
-            AdaptiveIcon {
-                anchors.centerIn: parent
-                visible: button.ratingStyle.length === 0
-                icon: button.icon
+        // The icon's glyph straight from the icon font.
+        Text {
+            anchors.fill: parent
+            visible: button.ratingStyle.length === 0
+            text: Theme.iconText(button.icon)
+            textFormat: Text.PlainText
+            font.family: Theme.iconFontFamily
+            font.pixelSize: Math.max(1, button.compact ? 22 : 27 * button.s)
+            color: button.iconColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        // Only the rating button has one.
+        Loader {
+            anchors.centerIn: parent
+            active: button.ratingStyle.length > 0
+            sourceComponent: PersonalRatingIcon {
+                style: button.ratingStyle
+                rating: button.rating
+                like: button.like
+                fill: button.ratingFill
+                numberText: button.ratingText
                 size: button.compact ? 22 : 27 * button.s
                 color: button.iconColor
             }
-            // Only the rating button has one.
-            Loader {
-                anchors.centerIn: parent
-                active: button.ratingStyle.length > 0
-                sourceComponent: PersonalRatingIcon {
-                    style: button.ratingStyle
-                    rating: button.rating
-                    like: button.like
-                    fill: button.ratingFill
-                    numberText: button.ratingText
-                    size: button.compact ? 22 : 27 * button.s
-                    color: button.iconColor
-                }
-            }
         }
-        Text {
-            width: parent.width
-            text: button.label
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            font.pixelSize: (Theme.text.labelSmall.size || 11) * (button.compact ? 1 : button.s)
-            font.weight: Font.DemiBold
-            color: Theme.isNeonPulse ? button.neonColor : Theme.colors.onButtonNormal
-        }
+    }
+    Text {
+        id: caption
+        y: button.tileSize + button.captionGap
+        width: button.width
+        text: button.label
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.pixelSize: (Theme.text.labelSmall.size || 11) * (button.compact ? 1 : button.s)
+        font.weight: Font.DemiBold
+        color: Theme.isNeonPulse ? button.neonColor : Theme.colors.onButtonNormal
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    // A secondary click is the long press.
     TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: button.activated()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onTapped: (point, pressed) => {
+            if (pressed === Qt.RightButton) {
+                if (button.hasLongPress)
+                    button.longPressed()
+            } else {
+                button.activated()
+            }
+        }
         onLongPressed: if (button.hasLongPress) button.longPressed()
-    }
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: if (button.hasLongPress) button.longPressed()
     }
 
     Keys.onPressed: (event) => {

@@ -25,7 +25,7 @@ FocusScope {
     readonly property real gap: compact ? 4 : 8 * uiScale
     readonly property real lineGap: compact ? 10 : 12 * uiScale
     readonly property real buttonWidth: compact ? 80 : 108 * uiScale
-    readonly property var firstRepeater: rowModel.scrollsSideways ? lineRepeater : flowRepeater
+    readonly property var firstRepeater: rowModel.scrollsSideways && line.item ? line.item.lineButtons : flowRepeater
     readonly property Item primary: firstRepeater.count > 0 ? firstRepeater.itemAt(0) : null
     readonly property alias rowModel: rowModel
     readonly property var picker: pickerSlot.item
@@ -185,27 +185,35 @@ FocusScope {
             }
         }
 
-        HorizontalActionRow {
+        // The sideways line, built only for a row that scrolls.
+        Loader {
             id: line
-            objectName: "detailActionLine"
-            visible: rowModel.scrollsSideways
             x: root.compact ? 16 : 48
             width: root.width - 2 * x
-            count: lineRepeater.count
-            buttonWidth: root.buttonWidth
-            spacing: root.gap
-            tv: Theme.isTV
-            phone: Theme.isPhoneLayout
-            centred: root.centred
-            Repeater {
-                id: lineRepeater
-                model: rowModel.scrollsSideways ? rowModel.firstRow : null
-                delegate: EntryButton {
-                    focus: index === 0
-                    keyHandler: (event) => root.handleKey(event, "entry", index)
-                    onActiveFocusChanged: if (activeFocus) {
-                        line.ensureVisible(index)
-                        root.focused(this, false)
+            active: rowModel.scrollsSideways
+            visible: active
+            focus: active
+            sourceComponent: HorizontalActionRow {
+                id: lineRow
+                readonly property alias lineButtons: lineRepeater
+                objectName: "detailActionLine"
+                width: line.width
+                count: lineRepeater.count
+                buttonWidth: root.buttonWidth
+                spacing: root.gap
+                tv: Theme.isTV
+                phone: Theme.isPhoneLayout
+                centred: root.centred
+                Repeater {
+                    id: lineRepeater
+                    model: rowModel.firstRow
+                    delegate: EntryButton {
+                        focus: index === 0
+                        keyHandler: (event) => root.handleKey(event, "entry", index)
+                        onActiveFocusChanged: if (activeFocus) {
+                            lineRow.ensureVisible(index)
+                            root.focused(this, false)
+                        }
                     }
                 }
             }

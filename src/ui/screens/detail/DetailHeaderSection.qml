@@ -68,9 +68,13 @@ Item {
             y: root.centred ? (poster.visible ? poster.height + 16 : 0) : root.withLyrics ? 0 : content.height - height
             spacing: 0
 
-            Flow {
+            // Only an episode's page has one.
+            Loader {
                 width: parent.width
-                visible: root.page.seriesName.length > 0
+                active: root.page.seriesName.length > 0
+                visible: active
+                sourceComponent: Flow {
+                width: parent.width
                 spacing: 8
                 bottomPadding: 4
                 Text {
@@ -99,6 +103,7 @@ Item {
                         color: Theme.withOpacity("white", 0.9)
                     }
                 }
+                }
             }
             Text {
                 objectName: "itemDetailTitle"
@@ -116,10 +121,12 @@ Item {
                 style: Text.Raised
                 styleColor: root.shadow
             }
-            Item {
+            Loader {
                 width: parent.width
-                visible: root.page.logoUrl.length > 0
-                height: visible ? (root.centred ? 56 : 80) + 12 : 0
+                active: root.page.logoUrl.length > 0
+                visible: active
+                height: active ? (root.centred ? 56 : 80) + 12 : 0
+                sourceComponent: Item {
                 ArtworkImage {
                     objectName: "detailLogo"
                     width: root.centred ? 240 : 350
@@ -130,6 +137,7 @@ Item {
                     fillMode: Image.PreserveAspectFit
                     horizontalAlignment: root.centred ? Image.AlignHCenter : Image.AlignLeft
                     authorization: true
+                }
                 }
             }
             Item { width: 1; height: 8 }
@@ -146,11 +154,11 @@ Item {
                 style: Text.Raised
                 styleColor: root.shadow
             }
-            Item { width: 1; height: 8; visible: root.page.ratingsLine.length > 0 }
             Text {
                 objectName: "detailRatingsLine"
                 width: parent.width
                 visible: text.length > 0
+                topPadding: 8
                 text: root.page.ratingsLine
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -159,11 +167,11 @@ Item {
                 font.weight: Font.DemiBold
                 color: "#FFD54F"
             }
-            Item { width: 1; height: 6; visible: root.page.tagline.length > 0 }
             Text {
                 objectName: "detailTagline"
                 width: parent.width
                 visible: text.length > 0
+                topPadding: 6
                 text: root.page.tagline
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -211,14 +219,18 @@ Item {
             Item { width: 1; height: 8; visible: overviewText.visible }
         }
 
-        LyricsPanel {
+        // Only with lyrics.
+        Loader {
             id: lyrics
-            objectName: "detailLyrics"
             x: texts.x
             y: texts.height + 16
             width: texts.width
-            height: implicitHeight
-            text: root.withLyrics ? root.page.lyricsText : ""
+            active: root.withLyrics
+            sourceComponent: LyricsPanel {
+                objectName: "detailLyrics"
+                height: implicitHeight
+                text: root.withLyrics ? root.page.lyricsText : ""
+            }
         }
     }
 }
