@@ -59,6 +59,7 @@
 #include "../support/bench_figures.h"
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -247,17 +248,40 @@ QStringList sectionIds(AppRouter &router)
     return ids;
 }
 
-// Pushes `location` and waits for the first frame after which `shown` holds:
-// the milliseconds from the push to that frame. Then pops back.
-double openRun(AppRouter &router, QQuickWindow &window, const QString &location, const std::function<bool()> &shown)
+// The CPU time the calling thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One page opened: the milliseconds from the push to its first frame, and
+// the UI thread's CPU time until that frame's synchronisation began and
+// within that frame (the basic render loop draws on the UI thread).
+struct OpenFigures {
+    double wall = -1;
+    double cpuBefore = 0;
+    double cpuFrame = 0;
+};
+
+// Pushes `location` and waits for the first frame after which `shown` holds.
+// Then pops back.
+OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QString &location, const std::function<bool()> &shown)
 {
     QElapsedTimer clock;
     clock.start();
-    double at = -1;
+    OpenFigures figures;
+    const double cpuStart = threadCpuMs();
+    double cpuAtSync = cpuStart;
     QEventLoop loop;
+    const auto sync = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &loop,
+                                       [&cpuAtSync] { cpuAtSync = threadCpuMs(); }, Qt::DirectConnection);
     const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (at < 0 && shown()) {
-            at = double(clock.nsecsElapsed()) / 1e6;
+        if (figures.wall < 0 && shown()) {
+            figures.wall = double(clock.nsecsElapsed()) / 1e6;
+            figures.cpuBefore = cpuAtSync - cpuStart;
+            figures.cpuFrame = threadCpuMs() - cpuAtSync;
             loop.quit();
         }
     });
@@ -266,10 +290,11 @@ double openRun(AppRouter &router, QQuickWindow &window, const QString &location,
     QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(connection);
+    QObject::disconnect(sync);
     router.pop();
     waitFor([&router] { return router.depth() == 1; }, 5000);
     waitFor([] { return false; }, 400); // the pop's transition ends
-    return at;
+    return figures;
 }
 
 } // namespace
@@ -392,17 +417,21 @@ int main(int argc, char *argv[])
         return 1;
     router.pageRegistry().registerRoute(QStringLiteral("/collection/:collectionId"), bareUrl);
 
-    std::vector<double> ours, bare;
+    std::vector<double> ours, bare, oursBefore, bareBefore, oursFrame, bareFrame;
     for (int run = 0; run < runs; ++run) {
-        const double page = openRun(router, window, seriesRoute, [&] { return sectionCount(router) == sections; });
-        const double reference = openRun(router, window, QStringLiteral("/collection/bare"), [&router] {
+        const OpenFigures page = openRun(router, window, seriesRoute, [&] { return sectionCount(router) == sections; });
+        const OpenFigures reference = openRun(router, window, QStringLiteral("/collection/bare"), [&router] {
             RoutePage *top = router.currentPage();
             return top && top->item() && top->item()->isVisible();
         });
-        if (page < 0 || reference < 0)
+        if (page.wall < 0 || reference.wall < 0)
             return 1;
-        ours.push_back(page);
-        bare.push_back(reference);
+        ours.push_back(page.wall);
+        bare.push_back(reference.wall);
+        oursBefore.push_back(page.cpuBefore);
+        bareBefore.push_back(reference.cpuBefore);
+        oursFrame.push_back(page.cpuFrame);
+        bareFrame.push_back(reference.cpuFrame);
     }
     const double pageMedian = bench::median(ours);
     const double bareMedian = bench::median(bare);
@@ -411,6 +440,10 @@ int main(int argc, char *argv[])
     std::printf("sections: %s\n", qPrintable(ids.join(QStringLiteral(", "))));
     std::printf("series page, route push to first filled frame: median %.2f ms\n", pageMedian);
     std::printf("bare page, route push to first frame: median %.2f ms\n", bareMedian);
+    std::printf("UI-thread CPU before the first frame: series %.2f ms, bare %.2f ms (medians)\n",
+                bench::median(oursBefore), bench::median(bareBefore));
+    std::printf("UI-thread CPU within that frame: series %.2f ms, bare %.2f ms (medians)\n",
+                bench::median(oursFrame), bench::median(bareFrame));
     std::printf("ratio page/bare: %.2f\n", pageMedian / bareMedian);
     return 0;
 }

@@ -458,6 +458,34 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QTRY_COMPARE(rig.preferences->getItemAudioStreamIndex(id), qint64(-2));
     }
+
+    // Changes inside a batch, nested or not, reach listeners once as the
+    // outer batch ends; a batch with no change says nothing.
+    void batchTellsItsChangesOnce()
+    {
+        DetailRig rig;
+        auto page = rig.page(rig.first("Movie"));
+        QSignalSpy changed(page.get(), &ItemDetailViewModel::changed);
+        QSignalSpy state(page.get(), &ItemDetailViewModel::stateChanged);
+        {
+            const ItemDetailViewModel::NotificationBatch outer(*page);
+            {
+                const ItemDetailViewModel::NotificationBatch inner(*page);
+                awaitTask(page->load());
+                page->setSelectedAudioIndex(3);
+            }
+            page->setSelectedSubtitleIndex(1);
+            QCOMPARE(changed.count(), 0);
+            QCOMPARE(state.count(), 0);
+        }
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(state.count(), 1);
+        QCOMPARE(page->state(), ItemDetailState::ready);
+        {
+            const ItemDetailViewModel::NotificationBatch quiet(*page);
+        }
+        QCOMPARE(changed.count(), 1);
+    }
 };
 
 TARVO_TEST_MAIN(DetailViewModelTest)

@@ -141,8 +141,26 @@ void ItemDetailViewModel::notifyListeners()
 {
     if (m_disposed)
         return;
+    if (m_heldNotifications > 0) {
+        m_notificationPending = true;
+        return;
+    }
     emit changed();
     m_notifier.publish();
+}
+
+ItemDetailViewModel::NotificationBatch::NotificationBatch(ItemDetailViewModel &viewModel) : m_viewModel(&viewModel)
+{
+    ++viewModel.m_heldNotifications;
+}
+
+ItemDetailViewModel::NotificationBatch::~NotificationBatch()
+{
+    ItemDetailViewModel *vm = m_viewModel;
+    if (!vm || --vm->m_heldNotifications > 0 || !vm->m_notificationPending)
+        return;
+    vm->m_notificationPending = false;
+    vm->notifyListeners();
 }
 
 QString ItemDetailViewModel::itemName() const { return m_item ? jsonread::str(m_item->raw("Name")) : QString(); }

@@ -271,6 +271,21 @@ public:
     // Stops every flow from writing and leaves the user-data cache.
     void dispose();
 
+    // While one lives, changes are told to listeners once, as it ends, rather
+    // than one by one: a load started inside one whose answers are at hand
+    // (the item and the lists that need no wait) reaches the page as one
+    // change, so the page builds its rows once before it is first shown.
+    class NotificationBatch {
+    public:
+        explicit NotificationBatch(ItemDetailViewModel &viewModel);
+        ~NotificationBatch();
+        NotificationBatch(const NotificationBatch &) = delete;
+        NotificationBatch &operator=(const NotificationBatch &) = delete;
+
+    private:
+        QPointer<ItemDetailViewModel> m_viewModel;
+    };
+
 signals:
     // Any field changed (the layouts' one listener).
     void changed();
@@ -365,6 +380,8 @@ private:
     PropertyNotifier m_notifier;
     FlowGeneration m_loads;
     bool m_disposed = false;
+    int m_heldNotifications = 0; // open NotificationBatch scopes
+    bool m_notificationPending = false;
 
     ItemDetailState m_state = ItemDetailState::loading;
     std::optional<AggregatedItem> m_item;

@@ -45,24 +45,21 @@ FocusScope {
     onActiveFocusChanged: {
         root.focusChangedTo(activeFocus)
         if (activeFocus)
-            ensureVisibleTimer.restart()
+            Qt.callLater(root.centreInScroller)
     }
-    Timer {
-        id: ensureVisibleTimer
-        interval: 0
-        onTriggered: {
-            // Centre the button in an enclosing horizontal scroller.
-            let p = root.parent
-            while (p && !(p.contentX !== undefined && p.flickableDirection !== undefined))
-                p = p.parent
-            if (!p || !root.activeFocus)
-                return
-            const pos = root.mapToItem(p.contentItem, 0, 0)
-            const target = Math.max(0, Math.min(p.contentWidth - p.width, pos.x + root.width / 2 - p.width / 2))
-            scrollAnim.target = p
-            scrollAnim.to = target
-            scrollAnim.restart()
-        }
+    // Centres the button in an enclosing horizontal scroller, once its width
+    // followed the focus.
+    function centreInScroller() {
+        let p = root.parent
+        while (p && !(p.contentX !== undefined && p.flickableDirection !== undefined))
+            p = p.parent
+        if (!p || !root.activeFocus)
+            return
+        const pos = root.mapToItem(p.contentItem, 0, 0)
+        const target = Math.max(0, Math.min(p.contentWidth - p.width, pos.x + root.width / 2 - p.width / 2))
+        scrollAnim.target = p
+        scrollAnim.to = target
+        scrollAnim.restart()
     }
     NumberAnimation { id: scrollAnim; property: "contentX"; duration: 200; easing.type: Easing.OutQuad }
 
@@ -94,11 +91,12 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             ChromeIcon { icon: root.icon; size: root.iconSize; color: root.contentColor }
         }
+        // A collapsed button lays out no label.
         Text {
             visible: root.expanded
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
-            text: root.label
+            text: root.expanded ? root.label : ""
             color: root.contentColor
             font.pixelSize: root.isPhone || root.isTV ? 14 : 16
             font.weight: Font.DemiBold

@@ -111,19 +111,20 @@ FocusScope {
         }
     }
 
-    // The floating back button where the chrome offers none.
-    Rectangle {
-        readonly property bool wanted: layout.showBackButton && !layout.isTV
+    // The floating back button where the chrome offers none (built only then).
+    Loader {
+        active: layout.showBackButton && !layout.isTV
             && (layout.arrangement === NavigationLayoutState.BottomBarArrangement
                 || layout.arrangement === NavigationLayoutState.SidebarArrangement
                 || !layout.showNavigation)
-        visible: wanted
         x: layout.arrangement === NavigationLayoutState.SidebarArrangement ? 88 : 16
         y: 16
-        width: 40; height: 40; radius: 20
-        color: Theme.transparentNavbarSurface ? "transparent" : (toolbarLoader.item ? toolbarLoader.item.navState.surfaceColor
-               : sidebarLoader.item ? sidebarLoader.item.navState.surfaceColor : Qt.rgba(0.3, 0.3, 0.3, 0.5))
-        ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: "white" }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
+        sourceComponent: Rectangle {
+            width: 40; height: 40; radius: 20
+            color: Theme.transparentNavbarSurface ? "transparent" : (toolbarLoader.item ? toolbarLoader.item.navState.surfaceColor
+                   : sidebarLoader.item ? sidebarLoader.item.navState.surfaceColor : Qt.rgba(0.3, 0.3, 0.3, 0.5))
+            ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: "white" }
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
+        }
     }
 }

@@ -59,7 +59,8 @@ FocusScope {
         } else if (key === "messages") {
             AppDialogs.showServerMessages()
         } else if (key === "libraries") {
-            librariesMenu.toggle()
+            librariesMenu.active = true
+            librariesMenu.item.toggle()
         } else {
             AppDialogs.requestPanel(key)
         }
@@ -67,8 +68,8 @@ FocusScope {
 
     Keys.onPressed: event => {
         if (DpadKeys.isDownKey(event.key)) {
-            if (musicBar.visible && !musicBar.activeFocus) {
-                musicBar.firstButton.forceActiveFocus()
+            if (musicBar.item && musicBar.item.visible && !musicBar.activeFocus) {
+                musicBar.item.firstButton.forceActiveFocus()
             } else {
                 barState.restoreFocusBelowToolbar()
             }
@@ -169,8 +170,11 @@ FocusScope {
             GlassSurface { anchors.fill: parent; visible: Theme.isGlass; radius: Theme.radius(36); color: "transparent" }
 
             // On a phone the entries close their gaps, then home drops its
-            // label, before any of them has to scroll out of sight.
+            // label, before any of them has to scroll out of sight. (Only a
+            // phone counts them and measures that label.)
             readonly property int entryCount: {
+                if (!toolbar.isPhone)
+                    return 0
                 let n = 0
                 for (let i = 0; i < pillRow.children.length; ++i)
                     if (pillRow.children[i].entryVisible === true)
@@ -182,6 +186,8 @@ FocusScope {
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 text: {
+                    if (!toolbar.isPhone)
+                        return ""
                     for (let i = 0; i < pillRow.children.length; ++i)
                         if (pillRow.children[i].key === "home")
                             return pillRow.children[i].label
@@ -255,24 +261,32 @@ FocusScope {
         }
     }
 
-    TopMusicBar {
+    // Built only while a track is current (the toolbar is taller by it then).
+    Loader {
         id: musicBar
+        active: barState.musicBarExtraHeight > 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: barState.baseHeight + 2
         height: (toolbar.isTV ? 64 : 54) - 8
-        surfaceColor: barState.surfaceColor
-        maxWidth: toolbar.width - 2 * toolbar.hpad
+        sourceComponent: TopMusicBar {
+            surfaceColor: barState.surfaceColor
+            maxWidth: toolbar.width - 2 * toolbar.hpad
+        }
     }
 
-    LibrariesMenu {
+    // Built the first time the libraries entry opens it.
+    Loader {
         id: librariesMenu
-        libraries: barState.libraries
-        anchorItem: {
-            const i = barState.entries.indexOf("libraries")
-            return i >= 0 && i < pillRow.children.length ? pillRow.children[i] : null
-        }
-        onLibraryChosen: library => {
-            AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(library.id, library.collectionType, library.name, library.serverId))
+        active: false
+        sourceComponent: LibrariesMenu {
+            libraries: barState.libraries
+            anchorItem: {
+                const i = barState.entries.indexOf("libraries")
+                return i >= 0 && i < pillRow.children.length ? pillRow.children[i] : null
+            }
+            onLibraryChosen: library => {
+                AppRouter.navigateTopLevel(ChromeFormat.libraryRoute(library.id, library.collectionType, library.name, library.serverId))
+            }
         }
     }
 }

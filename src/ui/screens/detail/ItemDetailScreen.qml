@@ -62,14 +62,18 @@ FocusScope {
             }
         }
 
-        DetailStatePage {
-            objectName: "itemDetailStatePage"
+        // Built only for a blocked or failed item.
+        Loader {
             anchors.fill: parent
-            visible: detailScreen.pageState === 2 || detailScreen.pageState === 3
-            focus: visible
-            blocked: detailScreen.pageState === 2
-            message: detailScreen.vm ? detailScreen.vm.errorText : ""
-            retryAction: () => detailModel.retry()
+            active: detailScreen.pageState === 2 || detailScreen.pageState === 3
+            focus: active
+            sourceComponent: DetailStatePage {
+                objectName: "itemDetailStatePage"
+                focus: true
+                blocked: detailScreen.pageState === 2
+                message: detailScreen.vm ? detailScreen.vm.errorText : ""
+                retryAction: () => detailModel.retry()
+            }
         }
 
         Loader {

@@ -145,6 +145,7 @@ void ItemDetailScreenModel::build()
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
     emit viewModelChanged();
     emit preferencesChanged();
+    const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
     runDetached(m_viewModel->load(), "detail load");
 }
 
@@ -413,8 +414,10 @@ bool ItemDetailScreenModel::takeRedirect()
 
 void ItemDetailScreenModel::retry()
 {
-    if (m_viewModel)
-        runDetached(m_viewModel->load(), "detail reload");
+    if (!m_viewModel)
+        return;
+    const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
+    runDetached(m_viewModel->load(), "detail reload");
 }
 
 QString ItemDetailScreenModel::detailStyle() const
