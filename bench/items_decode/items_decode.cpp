@@ -1099,7 +1099,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 #if defined(__OPTIMIZE__)
-    const int defaultReps = 5;
+    // The first few repetitions after the warm-up are now and then twice as
+    // slow as the rest (the builders' heaps still growing): with five, the
+    // median was often one of them, and figures of one build ran from 0.39 to
+    // 0.72 of node's. Fifteen give a median of the steady state on both sides.
+    const int defaultReps = 15;
 #else
     const int defaultReps = 2; // unoptimised builds are many times slower
 #endif
