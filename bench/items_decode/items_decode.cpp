@@ -1099,10 +1099,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 #if defined(__OPTIMIZE__)
-    // The first few repetitions after the warm-up are now and then twice as
-    // slow as the rest (the builders' heaps still growing): with five, the
+    // Now and then a repetition of ours takes about twice as long as the
+    // rest, more often among the first ones after the warm-up: with five, the
     // median was often one of them, and figures of one build ran from 0.39 to
-    // 0.72 of node's. Fifteen give a median of the steady state on both sides.
+    // 0.77 of node's. Fifteen give a median of the steady state on both sides.
     const int defaultReps = 15;
 #else
     const int defaultReps = 2; // unoptimised builds are many times slower
