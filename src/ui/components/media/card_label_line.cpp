@@ -1,5 +1,7 @@
 #include "ui/components/media/card_label_line.h"
 
+#include "ui/components/media/atlas_image.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
@@ -293,16 +295,12 @@ QSGNode *CardLabelLine::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return nullptr;
     }
     if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
+        node = cards::newAtlasImageNode(window(), true);
         m_imageChanged = true;
     }
     if (m_imageChanged) {
         m_imageChanged = false;
-        node->setTexture(window()->createTextureFromImage(
-            m_raster.image,
-            QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas | QQuickWindow::TextureHasAlphaChannel)));
+        node->setTexture(cards::atlasTexture(window(), m_raster.image));
         node->setRect(m_raster.rect);
     }
     return node;

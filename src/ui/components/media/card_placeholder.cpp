@@ -1,5 +1,7 @@
 #include "ui/components/media/card_placeholder.h"
 
+#include "ui/components/media/atlas_image.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
@@ -316,9 +318,7 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const GradientKey key{window(), int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)),
                           int(std::lround(m_radius * dpr * 64)), m_start.rgba(), m_middle.rgba(), m_end.rgba()};
     if (!node->gradient) {
-        node->gradient = window()->createImageNode();
-        node->gradient->setOwnsTexture(false);
-        node->gradient->setFiltering(QSGTexture::Linear);
+        node->gradient = cards::newAtlasImageNode(window(), false);
         node->prependChildNode(node->gradient);
     }
     if (!node->texture || !(node->key == key)) {
@@ -327,10 +327,7 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         const QColor start = m_start, middle = m_middle, end = m_end;
         QQuickWindow *shown = window();
         node->texture = gradientTextures().get(key, [&] {
-            return shown->createTextureFromImage(
-                gradientImage(size, dpr, radius, start, middle, end),
-                QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas
-                                                   | QQuickWindow::TextureHasAlphaChannel));
+            return cards::atlasTexture(shown, gradientImage(size, dpr, radius, start, middle, end));
         });
         node->key = key;
         node->gradient->setTexture(node->texture.get());
@@ -342,16 +339,12 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->image = nullptr;
     } else {
         if (!node->image) {
-            node->image = window()->createImageNode();
-            node->image->setOwnsTexture(true);
-            node->image->setFiltering(QSGTexture::Linear);
+            node->image = cards::newAtlasImageNode(window(), true);
             node->appendChildNode(node->image);
             m_imageChanged = true;
         }
         if (m_imageChanged) {
-            node->image->setTexture(window()->createTextureFromImage(
-                m_image, QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas
-                                                            | QQuickWindow::TextureHasAlphaChannel)));
+            node->image->setTexture(cards::atlasTexture(window(), m_image));
             node->image->setRect(m_imageRect);
         }
     }

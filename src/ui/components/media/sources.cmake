@@ -2,6 +2,7 @@
 # badges, marquee text, grid cards, rows and the small controls.
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
+  ui/components/media/atlas_image.h
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
   ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
