@@ -231,25 +231,28 @@ Builders &builders()
     return *instance;
 }
 
-// The builder whose heap holds value's storage, or nullptr.
-Worker *builderOf(const json &value)
+constexpr std::size_t kNoBuilder = std::size_t(-1);
+
+// The index of the builder whose heap holds value's storage, or kNoBuilder.
+std::size_t builderOf(const json &value)
 {
     const Builders *all = g_builders.load(std::memory_order_acquire);
     if (!all || !heapsKnown())
-        return nullptr;
+        return kNoBuilder;
     const void *block = nullptr;
     if (const auto *members = value.get_ptr<const json::object_t *>())
         block = members;
     else if (const auto *elements = value.get_ptr<const json::array_t *>())
         block = elements;
     if (!block)
-        return nullptr;
-    for (Worker *worker : all->workers()) {
-        void *heap = worker->heap();
+        return kNoBuilder;
+    const std::vector<Worker *> &workers = all->workers();
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        void *heap = workers[i]->heap();
         if (heap && mi_heap_contains_block(heap, block))
-            return worker;
+            return i;
     }
-    return nullptr;
+    return kNoBuilder;
 }
 
 // Builders make whole elements of an answer's largest list, within its first
@@ -262,10 +265,8 @@ void takeBuiltParts(json &value, int depth, std::vector<std::vector<std::unique_
     const auto visit = [&](json &child) {
         if (!child.is_structured())
             return;
-        if (Worker *owner = builderOf(child)) {
-            const auto &workers = g_builders.load(std::memory_order_acquire)->workers();
-            const std::size_t index = std::size_t(std::find(workers.begin(), workers.end(), owner) - workers.begin());
-            batches[index].push_back(std::make_unique<json>(std::move(child)));
+        if (const std::size_t owner = builderOf(child); owner != kNoBuilder) {
+            batches[owner].push_back(std::make_unique<json>(std::move(child)));
         } else if (depth + 1 < kBuiltPartsDepth) {
             takeBuiltParts(child, depth + 1, batches);
         }
@@ -286,11 +287,12 @@ void takeBuiltParts(json &value, int depth, std::vector<std::vector<std::unique_
 // cost the thread letting go of them far more than it saves.
 void post(std::unique_ptr<json> tree, bool withParts)
 {
-    if (Worker *owner = builderOf(*tree)) {
-        owner->post(std::move(tree));
+    const Builders *all = g_builders.load(std::memory_order_acquire);
+    if (const std::size_t owner = builderOf(*tree); owner != kNoBuilder) {
+        all->workers()[owner]->post(std::move(tree));
         return;
     }
-    if (const Builders *all = g_builders.load(std::memory_order_acquire); withParts && all && heapsKnown()) {
+    if (withParts && all && heapsKnown()) {
         std::vector<std::vector<std::unique_ptr<json>>> batches(all->workers().size());
         takeBuiltParts(*tree, 0, batches);
         for (std::size_t i = 0; i < batches.size(); ++i) {
