@@ -338,15 +338,17 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete node->image;
         node->image = nullptr;
     } else {
-        if (!node->image) {
+        // A node joins the tree only with its texture: the software
+        // renderer reads the texture of a node as it is added.
+        const bool added = !node->image;
+        if (added)
             node->image = cards::newAtlasImageNode(window(), true);
-            node->appendChildNode(node->image);
-            m_imageChanged = true;
-        }
-        if (m_imageChanged) {
+        if (added || m_imageChanged) {
             node->image->setTexture(cards::atlasTexture(window(), m_image));
             node->image->setRect(m_imageRect);
         }
+        if (added)
+            node->appendChildNode(node->image);
     }
     m_imageChanged = false;
     return node;

@@ -5,6 +5,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/atlas_image.h
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
   ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp
+  ui/components/media/media_card_item.h ui/components/media/media_card_item.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
   ui/components/media/facts_line.h ui/components/media/facts_line.cpp
   ui/components/media/path_text.h ui/components/media/path_text.cpp
@@ -19,6 +20,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
 # recompile) the rest of the layer.
 set_source_files_properties(${TARVO_MEDIA_WIDGET_SOURCES} PROPERTIES UNITY_GROUP ui_media_widgets)
 list(APPEND TARVO_APP_SOURCES ${TARVO_MEDIA_WIDGET_SOURCES})
+set_source_files_properties(ui/components/media/CardStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND TARVO_APP_QML
   ui/components/media/MarqueeText.qml
   ui/components/media/BadgeShadow.qml
@@ -34,7 +36,13 @@ list(APPEND TARVO_APP_QML
   ui/components/media/MediaTypeBadge.qml
   ui/components/media/FocusGlowFrame.qml
   ui/components/media/SoftShadowText.qml
+  ui/components/media/CardStyle.qml
   ui/components/media/MediaCard.qml
+  ui/components/media/MediaCardFocus.qml
+  ui/components/media/MediaCardImage.qml
+  ui/components/media/MediaCardMarks.qml
+  ui/components/media/MediaCardMarquee.qml
+  ui/components/media/MediaCardPersonIcon.qml
   ui/components/media/RatingsRow.qml
   ui/components/media/SimpleInfoRow.qml
   ui/components/media/InfoArea.qml

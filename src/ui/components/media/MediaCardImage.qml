@@ -1,0 +1,19 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// A media card's artwork image, made by the card while it has an image
+// address; the card shows its placeholder (or a person's icon) in its place
+// when the image fails.
+BoundedArtworkImage {
+    required property MediaCard card
+    objectName: "cardImage"
+    anchors.fill: parent
+    anchors.margins: card.isLogo ? 8 : 0
+    source: card.imageUrl
+    fillMode: card.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+    maxDecodeWidth: CardRules.maxDecodeWidth(card.aspectRatio)
+    minDecodeWidth: 64
+    // Logos sit inside the rounded background; other artwork is rounded itself.
+    cornerRadius: card.isLogo ? 0 : card.artworkArea.radius
+}

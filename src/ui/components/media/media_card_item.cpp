@@ -1,0 +1,821 @@
+#include "ui/components/media/media_card_item.h"
+
+#include "ui/components/focus/focusable_logic.h"
+#include "ui/components/media/card_label_line.h"
+#include "ui/components/media/card_rules.h"
+#include "util/device/platform_detection.h"
+#include "util/focus/dpad_keys.h"
+#include "util/focus/focus_environment.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QStyleHints>
+#include <QTimerEvent>
+#include <QVariantAnimation>
+#include <QtQml/qqmlinfo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tarvo {
+
+namespace {
+
+std::optional<double> optionalNumber(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// The parts' components, compiled once for all the cards of an engine.
+class CardPartComponents : public QObject {
+public:
+    explicit CardPartComponents(QQmlEngine *engine) : QObject(engine), m_engine(engine)
+    {
+        setObjectName(QStringLiteral("tarvo.mediaCardParts"));
+    }
+
+    static CardPartComponents *of(QQmlEngine *engine)
+    {
+        auto *parts = engine->findChild<CardPartComponents *>(QStringLiteral("tarvo.mediaCardParts"),
+                                                              Qt::FindDirectChildrenOnly);
+        return parts ? parts : new CardPartComponents(engine);
+    }
+
+    QQmlComponent *component(MediaCardItem::Part part)
+    {
+        static const char *const files[MediaCardItem::PartCount] = {
+            "MediaCardFocus.qml", "MediaCardMarks.qml", "MediaCardMarquee.qml", "MediaCardImage.qml",
+            "MediaCardPersonIcon.qml"};
+        QQmlComponent *&component = m_components[part];
+        if (!component) {
+            component = new QQmlComponent(
+                m_engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/components/media/") + QLatin1String(files[part])),
+                QQmlComponent::PreferSynchronous, this);
+            if (component->isError())
+                qWarning().noquote() << component->errorString();
+        }
+        return component->isReady() ? component : nullptr;
+    }
+
+private:
+    QQmlEngine *m_engine;
+    QQmlComponent *m_components[MediaCardItem::PartCount] = {};
+};
+
+// The key event handed to the owner's key handler: the properties QML's key
+// event has, which the key rules read.
+class CardKeyEvent : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int key MEMBER key CONSTANT)
+    Q_PROPERTY(int modifiers MEMBER modifiers CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(bool isAutoRepeat MEMBER isAutoRepeat CONSTANT)
+    Q_PROPERTY(int count MEMBER count CONSTANT)
+    Q_PROPERTY(quint32 nativeScanCode MEMBER nativeScanCode CONSTANT)
+    Q_PROPERTY(bool accepted MEMBER accepted)
+
+public:
+    explicit CardKeyEvent(const QKeyEvent &event)
+        : key(event.key()), modifiers(int(event.modifiers())), text(event.text()),
+          isAutoRepeat(event.isAutoRepeat()), count(event.count()), nativeScanCode(event.nativeScanCode())
+    {
+    }
+
+    int key;
+    int modifiers;
+    QString text;
+    bool isAutoRepeat;
+    int count;
+    quint32 nativeScanCode;
+    bool accepted = true;
+};
+
+} // namespace
+
+MediaCardItem::MediaCardItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemIsFocusScope);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+#if QT_CONFIG(cursor)
+    setCursor(Qt::PointingHandCursor);
+#endif
+    setActiveFocusOnTab(true);
+}
+
+MediaCardItem::~MediaCardItem() = default;
+
+// ---- actions and focus ----
+
+void MediaCardItem::setTapAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_tapAction))
+        return;
+    m_tapAction = action;
+    emit tapActionChanged();
+}
+
+void MediaCardItem::setLongPressAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_longPressAction))
+        return;
+    m_longPressAction = action;
+    emit longPressActionChanged();
+}
+
+void MediaCardItem::setFocusAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_focusAction))
+        return;
+    m_focusAction = action;
+    emit focusActionChanged();
+}
+
+void MediaCardItem::setHoverStartAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_hoverStartAction))
+        return;
+    m_hoverStartAction = action;
+    emit hoverStartActionChanged();
+}
+
+void MediaCardItem::setHoverEndAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_hoverEndAction))
+        return;
+    m_hoverEndAction = action;
+    emit hoverEndActionChanged();
+}
+
+void MediaCardItem::setKeyHandler(const QJSValue &handler)
+{
+    if (handler.strictlyEquals(m_keyHandler))
+        return;
+    m_keyHandler = handler;
+    emit keyHandlerChanged();
+}
+
+void MediaCardItem::setIsFocused(const QVariant &focused)
+{
+    if (focused == m_isFocused && focused.isNull() == m_isFocused.isNull())
+        return;
+    m_isFocused = focused;
+    setActiveFocusOnTab(!ownerFocus());
+    emit isFocusedChanged();
+    updateState();
+}
+
+void MediaCardItem::setExpandOnFocus(bool expand)
+{
+    if (expand == m_expandOnFocus)
+        return;
+    m_expandOnFocus = expand;
+    emit expandOnFocusChanged();
+    updateState();
+}
+
+void MediaCardItem::setHideFocusBorder(bool hide)
+{
+    if (hide == m_hideFocusBorder)
+        return;
+    m_hideFocusBorder = hide;
+    emit hideFocusBorderChanged();
+    updateState();
+}
+
+bool MediaCardItem::activate()
+{
+    return callAction(m_tapAction);
+}
+
+bool MediaCardItem::callAction(QJSValue action)
+{
+    if (!action.isCallable())
+        return false;
+    const QJSValue result = action.call();
+    if (result.isError())
+        qmlWarning(this) << result.toString();
+    return true;
+}
+
+void MediaCardItem::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    emit hoveredChanged();
+    updateState();
+    callAction(hovered ? m_hoverStartAction : m_hoverEndAction);
+}
+
+void MediaCardItem::updateState()
+{
+    State next;
+    const bool focused = hasActiveFocus();
+    next.focusLook = ownerFocus() ? (m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool) || m_hovered
+                                  : focused;
+    next.expanded = m_expandOnFocus && (ownerFocus() ? next.focusLook : (m_hovered || focused));
+    next.cardActive = m_hovered || next.focusLook;
+    next.ringShown = (next.focusLook || m_hovered) && !m_hideFocusBorder;
+    const State was = m_state;
+    m_state = next;
+    if (next.focusLook != was.focusLook)
+        emit focusLookChanged();
+    if (next.expanded != was.expanded) {
+        emit expandedChanged();
+        animateScale(next.expanded ? cards::focusScale(PlatformDetection::isTV()) : 1.0);
+    }
+    if (next.cardActive != was.cardActive) {
+        emit cardActiveChanged();
+        updateLabels();
+    }
+    if (next.ringShown != was.ringShown) {
+        emit ringShownChanged();
+        showPart(FocusPart, next.ringShown);
+    }
+}
+
+void MediaCardItem::animateScale(qreal to)
+{
+    const FocusEnvironment *environment = m_completed ? qmlSingleton<FocusEnvironment>(qmlEngine(this)) : nullptr;
+    const int duration = environment ? environment->navigationAnimationDuration() : 0;
+    if (duration <= 0) {
+        if (m_scaleAnimation)
+            m_scaleAnimation->stop();
+        if (m_artworkScale != to) {
+            m_artworkScale = to;
+            emit artworkScaleChanged();
+        }
+        return;
+    }
+    if (!m_scaleAnimation) {
+        m_scaleAnimation = new QVariantAnimation(this);
+        connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_artworkScale = value.toReal();
+            emit artworkScaleChanged();
+        });
+    }
+    m_scaleAnimation->stop();
+    m_scaleAnimation->setDuration(duration);
+    m_scaleAnimation->setStartValue(m_artworkScale);
+    m_scaleAnimation->setEndValue(to);
+    m_scaleAnimation->start();
+}
+
+void MediaCardItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_completed = true;
+    updateMarks();
+    updateArtwork();
+    updateDetails();
+    updateLabels();
+    if (m_state.ringShown)
+        showPart(FocusPart, true);
+    if (m_autofocus && !ownerFocus())
+        forceActiveFocus();
+}
+
+void MediaCardItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_detailsItem && newGeometry.width() != oldGeometry.width())
+        m_detailsItem->setWidth(newGeometry.width());
+}
+
+void MediaCardItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemActiveFocusHasChanged)
+        return;
+    if (!value.boolValue) {
+        if (m_keys)
+            m_keys->cancelHold();
+    }
+    updateState();
+    if (value.boolValue)
+        callAction(m_focusAction);
+}
+
+// ---- keys ----
+
+FocusableWrapperLogic &MediaCardItem::keyLogic()
+{
+    if (!m_keys) {
+        m_keys = std::make_unique<FocusableWrapperLogic>();
+        connect(m_keys.get(), &FocusableWrapperLogic::tapped, this, [this] { callAction(m_tapAction); });
+        connect(m_keys.get(), &FocusableWrapperLogic::longPressed, this, [this] { callAction(m_longPressAction); });
+    }
+    FocusableWrapperLogic &keys = *m_keys;
+    keys.hasTap = m_tapAction.isCallable();
+    keys.hasLongPress = m_longPressAction.isCallable();
+    keys.holdSelectForLongPress = keys.hasLongPress;
+    return keys;
+}
+
+bool MediaCardItem::callKeyHandler(QKeyEvent *event, bool released)
+{
+    if (!m_keyHandler.isCallable())
+        return false;
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return false;
+    CardKeyEvent wrapped(*event);
+    QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
+    const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped), QJSValue(released)});
+    if (result.isError()) {
+        qmlWarning(this) << result.toString();
+        return false;
+    }
+    return result.isBool() && result.toBool();
+}
+
+void MediaCardItem::keyPressEvent(QKeyEvent *event)
+{
+    if (ownerFocus()) {
+        event->ignore();
+        return;
+    }
+    const int key = event->key();
+    const bool hasLongPress = m_longPressAction.isCallable();
+    if (hasLongPress && DpadKeys::isContextMenuKey(key)) {
+        callAction(m_longPressAction);
+        event->accept();
+        return;
+    }
+    if (hasLongPress && DpadKeys::isSelectKey(key) && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    if (keyLogic().handleKey(key, event->isAutoRepeat() ? 1 : 0)) {
+        event->accept();
+        return;
+    }
+    event->setAccepted(callKeyHandler(event, false));
+}
+
+void MediaCardItem::keyReleaseEvent(QKeyEvent *event)
+{
+    if (ownerFocus() || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    if (keyLogic().handleKey(event->key(), 2)) {
+        event->accept();
+        return;
+    }
+    event->setAccepted(callKeyHandler(event, true));
+}
+
+// ---- pointer ----
+
+void MediaCardItem::hoverEnterEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverEnterEvent(event);
+    setHovered(true);
+}
+
+void MediaCardItem::hoverLeaveEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverLeaveEvent(event);
+    setHovered(false);
+}
+
+// A press is taken only by a card that does something with it, so that an
+// owner's own pointer handling under the card still sees it; the secondary
+// button only when there is a long press. Held past the press-and-hold time
+// it is the long press and no tap; moved past the drag distance (a list
+// being flicked) it is nothing.
+void MediaCardItem::mousePressEvent(QMouseEvent *event)
+{
+    const bool hasTap = m_tapAction.isCallable();
+    const bool hasLongPress = m_longPressAction.isCallable();
+    const bool wanted = event->button() == Qt::LeftButton ? hasTap || hasLongPress
+                        : event->button() == Qt::RightButton && hasLongPress;
+    if (!wanted || m_pressButton != Qt::NoButton) {
+        event->ignore();
+        return;
+    }
+    m_pressButton = event->button();
+    m_pressPoint = event->position();
+    m_pressHeld = false;
+    m_pressHold.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
+    event->accept();
+}
+
+void MediaCardItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressButton == Qt::NoButton)
+        return;
+    const QPointF moved = event->position() - m_pressPoint;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) > QGuiApplication::styleHints()->startDragDistance())
+        cancelPress();
+}
+
+void MediaCardItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != m_pressButton || m_pressButton == Qt::NoButton)
+        return;
+    const bool held = m_pressHeld;
+    const Qt::MouseButton button = m_pressButton;
+    cancelPress();
+    if (held || !contains(event->position()))
+        return;
+    if (button == Qt::RightButton)
+        callAction(m_longPressAction);
+    else
+        activate();
+}
+
+void MediaCardItem::mouseUngrabEvent()
+{
+    cancelPress();
+}
+
+void MediaCardItem::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_pressHold.timerId()) {
+        QQuickItem::timerEvent(event);
+        return;
+    }
+    m_pressHold.stop();
+    m_pressHeld = true;
+    callAction(m_longPressAction);
+}
+
+void MediaCardItem::cancelPress()
+{
+    m_pressHold.stop();
+    m_pressButton = Qt::NoButton;
+    m_pressHeld = false;
+}
+
+// ---- marks ----
+
+void MediaCardItem::setIsFavorite(bool favorite)
+{
+    if (favorite == m_isFavorite)
+        return;
+    m_isFavorite = favorite;
+    emit isFavoriteChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setIsPlayed(bool played)
+{
+    if (played == m_isPlayed)
+        return;
+    m_isPlayed = played;
+    emit isPlayedChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setUnplayedCount(const QVariant &count)
+{
+    if (count == m_unplayedCount && count.isNull() == m_unplayedCount.isNull())
+        return;
+    m_unplayedCount = count;
+    emit unplayedCountChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setPlayedPercentage(const QVariant &percentage)
+{
+    if (percentage == m_playedPercentage && percentage.isNull() == m_playedPercentage.isNull())
+        return;
+    m_playedPercentage = percentage;
+    emit playedPercentageChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setWatchedIndicatorBehavior(int behavior)
+{
+    if (behavior == m_watchedIndicatorBehavior)
+        return;
+    m_watchedIndicatorBehavior = behavior;
+    emit watchedIndicatorBehaviorChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setSeerrMediaType(const QString &type)
+{
+    if (type == m_seerrMediaType)
+        return;
+    m_seerrMediaType = type;
+    emit seerrMediaTypeChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setSeerrStatus(const QVariant &status)
+{
+    if (status == m_seerrStatus && status.isNull() == m_seerrStatus.isNull())
+        return;
+    m_seerrStatus = status;
+    emit seerrStatusChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setGenreTile(bool tile)
+{
+    if (tile == m_genreTile)
+        return;
+    m_genreTile = tile;
+    emit genreTileChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setAnimeAudioItemId(const QString &id)
+{
+    if (id == m_animeAudioItemId)
+        return;
+    m_animeAudioItemId = id;
+    emit animeAudioItemIdChanged();
+    updateMarks();
+}
+
+void MediaCardItem::setItemType(const QString &type)
+{
+    if (type == m_itemType)
+        return;
+    const bool wasPerson = isPerson();
+    m_itemType = type;
+    emit itemTypeChanged();
+    updateMarks();
+    if (wasPerson != isPerson()) {
+        emit artworkStateChanged();
+        updateArtwork();
+    }
+}
+
+void MediaCardItem::updateMarks()
+{
+    if (!m_completed)
+        return;
+    Marks next;
+    const auto unplayed = optionalNumber(m_unplayedCount);
+    const auto status = optionalNumber(m_seerrStatus);
+    next.cornerMark = int(cards::cornerMark(
+        pref::WatchedIndicatorBehavior(std::clamp(m_watchedIndicatorBehavior, 0, 3)), m_isPlayed, m_itemType,
+        unplayed ? std::optional<std::int64_t>(std::int64_t(*unplayed)) : std::nullopt,
+        status ? std::optional<int>(int(*status)) : std::nullopt));
+    next.progress = cards::progressFraction(optionalNumber(m_playedPercentage));
+    const QString type = m_seerrMediaType.toLower();
+    if (type == QLatin1String("movie") || type == QLatin1String("tv"))
+        next.requestType = type;
+    next.badges = m_isFavorite || !m_animeAudioItemId.isEmpty() || !next.requestType.isEmpty();
+    const bool changed = next.cornerMark != m_marks.cornerMark || next.badges != m_marks.badges
+                         || next.progress != m_marks.progress || next.requestType != m_marks.requestType;
+    m_marks = next;
+    if (changed)
+        emit marksChanged();
+    showPart(MarksPart, m_marks.shown(m_genreTile));
+}
+
+// ---- artwork ----
+
+void MediaCardItem::setImageUrl(const QString &url)
+{
+    if (url == m_imageUrl)
+        return;
+    const bool wasMissing = imageMissing();
+    const bool wasReady = artworkReady();
+    m_imageUrl = url;
+    if (m_imageUrl.isEmpty())
+        m_imageStatus = 0;
+    emit imageUrlChanged();
+    if (wasMissing != imageMissing() || wasReady != artworkReady())
+        emit artworkStateChanged();
+    updateArtwork();
+}
+
+void MediaCardItem::updateArtwork()
+{
+    if (!m_completed)
+        return;
+    showPart(ImagePart, !m_imageUrl.isEmpty());
+    showPart(PersonPart, isPerson() && imageMissing());
+}
+
+void MediaCardItem::imageStatusChanged()
+{
+    QQuickItem *image = m_parts[ImagePart];
+    const int status = image ? image->property("status").toInt() : 0;
+    if (status == m_imageStatus)
+        return;
+    const bool wasMissing = imageMissing();
+    const bool wasReady = artworkReady();
+    m_imageStatus = status;
+    if (wasMissing != imageMissing() || wasReady != artworkReady())
+        emit artworkStateChanged();
+    showPart(PersonPart, isPerson() && imageMissing());
+}
+
+// ---- label lines ----
+
+void MediaCardItem::setTitleLabel(CardLabelLine *line)
+{
+    if (line == m_titleLabel)
+        return;
+    if (m_titleLabel)
+        disconnect(m_titleLabel, nullptr, this, nullptr);
+    m_titleLabel = line;
+    if (line) {
+        connect(line, &CardLabelLine::truncatedChanged, this, &MediaCardItem::updateLabels);
+        connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateLabels);
+    }
+    emit partsChanged();
+    updateLabels();
+}
+
+void MediaCardItem::setSubtitleLabel(CardLabelLine *line)
+{
+    if (line == m_subtitleLabel)
+        return;
+    if (m_subtitleLabel)
+        disconnect(m_subtitleLabel, nullptr, this, nullptr);
+    m_subtitleLabel = line;
+    if (line) {
+        connect(line, &CardLabelLine::truncatedChanged, this, &MediaCardItem::updateLabels);
+        connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateLabels);
+    }
+    emit partsChanged();
+    updateLabels();
+}
+
+// While the card is active a line that does not fit scrolls as a marquee in
+// its place (one part for both lines); a line that fits stays as it is.
+void MediaCardItem::updateLabels()
+{
+    if (!m_completed)
+        return;
+    bool marquee = false;
+    for (CardLabelLine *line : {m_titleLabel, m_subtitleLabel}) {
+        if (!line)
+            continue;
+        line->setRunning(m_state.cardActive && line->truncated());
+        marquee = marquee || (line->isVisible() && line->running());
+    }
+    showPart(MarqueePart, marquee);
+}
+
+// ---- details ----
+
+void MediaCardItem::setDetails(QQmlComponent *details)
+{
+    if (details == m_details)
+        return;
+    m_details = details;
+    emit detailsChanged();
+    if (m_detailsItem) {
+        QQuickItem *item = m_detailsItem;
+        m_detailsItem = nullptr;
+        emit detailsItemChanged();
+        item->setParentItem(nullptr);
+        item->deleteLater();
+    }
+    updateDetails();
+}
+
+void MediaCardItem::setDetailsTop(qreal top)
+{
+    if (qFuzzyCompare(top, m_detailsTop))
+        return;
+    m_detailsTop = top;
+    emit detailsTopChanged();
+    if (m_detailsItem)
+        m_detailsItem->setY(top);
+}
+
+void MediaCardItem::updateDetails()
+{
+    if (!m_completed || !m_details || m_detailsItem)
+        return;
+    QQmlContext *context = m_details->creationContext();
+    if (!context)
+        context = qmlContext(this);
+    QObject *object = m_details->beginCreate(context);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        if (object) {
+            m_details->completeCreate();
+            delete object;
+        }
+        qmlWarning(this) << "the card's details are not an item";
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(this);
+    item->setParentItem(this);
+    item->setY(m_detailsTop);
+    item->setWidth(width());
+    m_details->completeCreate();
+    m_detailsItem = item;
+    emit detailsItemChanged();
+}
+
+// ---- parts ----
+
+void MediaCardItem::showPart(Part which, bool shown)
+{
+    if (!m_completed || shown == (m_parts[which] != nullptr))
+        return;
+    if (shown) {
+        m_parts[which] = createPart(which);
+        if (which == ImagePart && m_parts[which]) {
+            QQmlProperty(m_parts[which], QStringLiteral("status")).connectNotifySignal(this, SLOT(imageStatusChanged()));
+            imageStatusChanged();
+        }
+        return;
+    }
+    QQuickItem *item = m_parts[which];
+    m_parts[which] = nullptr;
+    if (which == ImagePart && m_imageStatus != 0) {
+        const bool wasReady = artworkReady();
+        const bool wasMissing = imageMissing();
+        m_imageStatus = 0;
+        if (wasReady != artworkReady() || wasMissing != imageMissing())
+            emit artworkStateChanged();
+    }
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+    item->deleteLater();
+}
+
+QQuickItem *MediaCardItem::createPart(Part which)
+{
+    QQmlEngine *engine = qmlEngine(this);
+    QQuickItem *parent = which == FocusPart ? m_artworkBox : which == MarqueePart ? this : m_artworkArea;
+    if (!engine || !parent)
+        return nullptr;
+    QQmlComponent *component = CardPartComponents::of(engine)->component(which);
+    if (!component)
+        return nullptr;
+    QQmlContext *context = qmlContext(this);
+    QObject *object = component->beginCreate(context ? context : engine->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        return nullptr;
+    }
+    component->setInitialProperties(item, {{QStringLiteral("card"), QVariant::fromValue(this)}});
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(parent);
+    item->setParentItem(parent);
+    placePart(which, item);
+    component->completeCreate();
+    return item;
+}
+
+// The focus look lies under the artwork; in the rounded area the image at the
+// bottom, then the placeholder (the area's first item of MediaCard's own),
+// the person's icon and the marks, under the owner's overlays; the marquee
+// over the label lines.
+void MediaCardItem::placePart(Part which, QQuickItem *item)
+{
+    const QList<QQuickItem *> siblings = item->parentItem()->childItems();
+    QQuickItem *bottom = siblings.isEmpty() || siblings.first() == item ? nullptr : siblings.first();
+    switch (which) {
+    case FocusPart:
+    case ImagePart:
+        if (bottom)
+            item->stackBefore(bottom);
+        break;
+    case PersonPart:
+    case MarksPart: {
+        const auto isPart = [this](QQuickItem *sibling) {
+            return std::find(std::begin(m_parts), std::end(m_parts), sibling) != std::end(m_parts);
+        };
+        const auto placeholder = std::find_if(siblings.begin(), siblings.end(),
+                                              [&](QQuickItem *sibling) { return sibling != item && !isPart(sibling); });
+        QQuickItem *after = placeholder == siblings.end() ? nullptr : *placeholder;
+        if (which == MarksPart && m_parts[PersonPart])
+            after = m_parts[PersonPart];
+        if (after)
+            item->stackAfter(after);
+        else if (bottom)
+            item->stackBefore(bottom);
+        break;
+    }
+    case MarqueePart:
+    case PartCount:
+        break;
+    }
+}
+
+} // namespace tarvo
+
+#include "media_card_item.moc"

@@ -1,0 +1,315 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QJSValue>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QVariantAnimation;
+class QQmlComponent;
+
+namespace tarvo {
+
+class CardLabelLine;
+class FocusableWrapperLogic;
+
+// The root of MediaCard: the card's input and state, so that a grid creating
+// a row of cards builds one item where it built a focus scope, a hover and a
+// tap handler, the key logic and a loader with a component for every part
+// that shows only now and then.
+//
+// It takes hover (with the pointing cursor), clicks, the secondary click, the
+// pointer held down and the keys itself and calls the owner's actions. The
+// parts that show only sometimes (the focus ring and glow, the marks, the
+// marquee, the artwork image, a person's icon and the owner's details) are
+// made from their components when they are first shown and dropped when they
+// hide; the components are compiled once per engine.
+class MediaCardItem : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // Actions (functions); a long press is also the secondary click, the
+    // select key held 500 ms and the context-menu key.
+    Q_PROPERTY(QJSValue tapAction READ tapAction WRITE setTapAction NOTIFY tapActionChanged)
+    Q_PROPERTY(QJSValue longPressAction READ longPressAction WRITE setLongPressAction NOTIFY longPressActionChanged)
+    Q_PROPERTY(QJSValue focusAction READ focusAction WRITE setFocusAction NOTIFY focusActionChanged)
+    Q_PROPERTY(QJSValue hoverStartAction READ hoverStartAction WRITE setHoverStartAction NOTIFY hoverStartActionChanged)
+    Q_PROPERTY(QJSValue hoverEndAction READ hoverEndAction WRITE setHoverEndAction NOTIFY hoverEndActionChanged)
+    // function(event, released) returning true when it used the key.
+    Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged)
+    // Focus decided by the owner (true or false): the card takes no keyboard
+    // focus itself. Undefined or null: the card's own focus.
+    Q_PROPERTY(QVariant isFocused READ isFocused WRITE setIsFocused NOTIFY isFocusedChanged)
+    Q_PROPERTY(bool autofocus MEMBER m_autofocus NOTIFY autofocusChanged)
+    Q_PROPERTY(bool expandOnFocus READ expandOnFocus WRITE setExpandOnFocus NOTIFY expandOnFocusChanged)
+    Q_PROPERTY(bool hideFocusBorder READ hideFocusBorder WRITE setHideFocusBorder NOTIFY hideFocusBorderChanged)
+
+    Q_PROPERTY(QString imageUrl READ imageUrl WRITE setImageUrl NOTIFY imageUrlChanged)
+    Q_PROPERTY(QString itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
+    Q_PROPERTY(bool isFavorite READ isFavorite WRITE setIsFavorite NOTIFY isFavoriteChanged)
+    Q_PROPERTY(bool isPlayed READ isPlayed WRITE setIsPlayed NOTIFY isPlayedChanged)
+    Q_PROPERTY(QVariant unplayedCount READ unplayedCount WRITE setUnplayedCount NOTIFY unplayedCountChanged)
+    Q_PROPERTY(QVariant playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged)
+    // The watched-indicator preference's value index (always, hideUnwatched,
+    // episodesOnly, never).
+    Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior WRITE setWatchedIndicatorBehavior
+                   NOTIFY watchedIndicatorBehaviorChanged)
+    Q_PROPERTY(QString seerrMediaType READ seerrMediaType WRITE setSeerrMediaType NOTIFY seerrMediaTypeChanged)
+    Q_PROPERTY(QVariant seerrStatus READ seerrStatus WRITE setSeerrStatus NOTIFY seerrStatusChanged)
+    Q_PROPERTY(bool genreTile READ genreTile WRITE setGenreTile NOTIFY genreTileChanged)
+    // The item whose anime audio kind the companion plugin may tell ("" for none).
+    Q_PROPERTY(QString animeAudioItemId READ animeAudioItemId WRITE setAnimeAudioItemId NOTIFY animeAudioItemIdChanged)
+    // Replaces the subtitle line, under the title.
+    Q_PROPERTY(QQmlComponent *details READ details WRITE setDetails NOTIFY detailsChanged)
+
+    // The card's own items, named by MediaCard: the artwork (scaled on
+    // focus), the rounded area inside it, the label lines, and where the
+    // details go.
+    Q_PROPERTY(QQuickItem *artworkBox MEMBER m_artworkBox NOTIFY partsChanged)
+    Q_PROPERTY(QQuickItem *artworkArea MEMBER m_artworkArea NOTIFY partsChanged)
+    Q_PROPERTY(tarvo::CardLabelLine *titleLabel READ titleLabel WRITE setTitleLabel NOTIFY partsChanged)
+    Q_PROPERTY(tarvo::CardLabelLine *subtitleLabel READ subtitleLabel WRITE setSubtitleLabel NOTIFY partsChanged)
+    Q_PROPERTY(qreal detailsTop READ detailsTop WRITE setDetailsTop NOTIFY detailsTopChanged)
+
+    // The card's state.
+    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool ownerFocus READ ownerFocus NOTIFY isFocusedChanged)
+    // Drawn as focused: the owner's focus (or the pointer over it), else the keyboard focus.
+    Q_PROPERTY(bool focusLook READ focusLook NOTIFY focusLookChanged)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
+    // Hovered or drawn as focused: overflowing label lines scroll.
+    Q_PROPERTY(bool cardActive READ cardActive NOTIFY cardActiveChanged)
+    Q_PROPERTY(bool ringShown READ ringShown NOTIFY ringShownChanged)
+    Q_PROPERTY(bool isPerson READ isPerson NOTIFY itemTypeChanged)
+    Q_PROPERTY(bool isLogo READ isLogo NOTIFY itemTypeChanged)
+    Q_PROPERTY(int cornerMark READ cornerMark NOTIFY marksChanged)
+    Q_PROPERTY(bool badgesShown READ badgesShown NOTIFY marksChanged)
+    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY marksChanged)
+    // "movie" or "tv" for a request-service media type, else "".
+    Q_PROPERTY(QString requestMediaType READ requestMediaType NOTIFY marksChanged)
+    // The artwork image is shown (false while it loads, after it failed, and without one).
+    Q_PROPERTY(bool artworkReady READ artworkReady NOTIFY artworkStateChanged)
+    // The gradient placeholder stands in for the artwork (no image, or it failed).
+    Q_PROPERTY(bool placeholderShown READ placeholderShown NOTIFY artworkStateChanged)
+    // The artwork's scale: 1, or the focus scale while expanded (animated).
+    Q_PROPERTY(qreal artworkScale READ artworkScale NOTIFY artworkScaleChanged)
+    // The owner's details item while there is one.
+    Q_PROPERTY(QQuickItem *detailsItem READ detailsItem NOTIFY detailsItemChanged)
+
+public:
+    enum Part { FocusPart, MarksPart, MarqueePart, ImagePart, PersonPart, PartCount };
+
+    explicit MediaCardItem(QQuickItem *parent = nullptr);
+    ~MediaCardItem() override;
+
+    QJSValue tapAction() const { return m_tapAction; }
+    void setTapAction(const QJSValue &action);
+    QJSValue longPressAction() const { return m_longPressAction; }
+    void setLongPressAction(const QJSValue &action);
+    QJSValue focusAction() const { return m_focusAction; }
+    void setFocusAction(const QJSValue &action);
+    QJSValue hoverStartAction() const { return m_hoverStartAction; }
+    void setHoverStartAction(const QJSValue &action);
+    QJSValue hoverEndAction() const { return m_hoverEndAction; }
+    void setHoverEndAction(const QJSValue &action);
+    QJSValue keyHandler() const { return m_keyHandler; }
+    void setKeyHandler(const QJSValue &handler);
+    QVariant isFocused() const { return m_isFocused; }
+    void setIsFocused(const QVariant &focused);
+    bool expandOnFocus() const { return m_expandOnFocus; }
+    void setExpandOnFocus(bool expand);
+    bool hideFocusBorder() const { return m_hideFocusBorder; }
+    void setHideFocusBorder(bool hide);
+
+    QString imageUrl() const { return m_imageUrl; }
+    void setImageUrl(const QString &url);
+    QString itemType() const { return m_itemType; }
+    void setItemType(const QString &type);
+    bool isFavorite() const { return m_isFavorite; }
+    void setIsFavorite(bool favorite);
+    bool isPlayed() const { return m_isPlayed; }
+    void setIsPlayed(bool played);
+    QVariant unplayedCount() const { return m_unplayedCount; }
+    void setUnplayedCount(const QVariant &count);
+    QVariant playedPercentage() const { return m_playedPercentage; }
+    void setPlayedPercentage(const QVariant &percentage);
+    int watchedIndicatorBehavior() const { return m_watchedIndicatorBehavior; }
+    void setWatchedIndicatorBehavior(int behavior);
+    QString seerrMediaType() const { return m_seerrMediaType; }
+    void setSeerrMediaType(const QString &type);
+    QVariant seerrStatus() const { return m_seerrStatus; }
+    void setSeerrStatus(const QVariant &status);
+    bool genreTile() const { return m_genreTile; }
+    void setGenreTile(bool tile);
+    QString animeAudioItemId() const { return m_animeAudioItemId; }
+    void setAnimeAudioItemId(const QString &id);
+    QQmlComponent *details() const { return m_details; }
+    void setDetails(QQmlComponent *details);
+
+    CardLabelLine *titleLabel() const { return m_titleLabel; }
+    void setTitleLabel(CardLabelLine *line);
+    CardLabelLine *subtitleLabel() const { return m_subtitleLabel; }
+    void setSubtitleLabel(CardLabelLine *line);
+    qreal detailsTop() const { return m_detailsTop; }
+    void setDetailsTop(qreal top);
+
+    bool hovered() const { return m_hovered; }
+    bool ownerFocus() const { return m_isFocused.isValid() && !m_isFocused.isNull(); }
+    bool focusLook() const { return m_state.focusLook; }
+    bool expanded() const { return m_state.expanded; }
+    bool cardActive() const { return m_state.cardActive; }
+    bool ringShown() const { return m_state.ringShown; }
+    bool isPerson() const { return m_itemType == QLatin1String("Person"); }
+    bool isLogo() const { return m_itemType == QLatin1String("Network") || m_itemType == QLatin1String("Studio"); }
+    int cornerMark() const { return m_marks.cornerMark; }
+    bool badgesShown() const { return m_marks.badges; }
+    double progressFraction() const { return m_marks.progress; }
+    QString requestMediaType() const { return m_marks.requestType; }
+    bool artworkReady() const { return m_imageStatus == 1; }
+    bool placeholderShown() const { return !isPerson() && imageMissing(); }
+    qreal artworkScale() const { return m_artworkScale; }
+    QQuickItem *detailsItem() const { return m_detailsItem; }
+
+    // Runs the tap action; false when there is none.
+    Q_INVOKABLE bool activate();
+    // The part made for this card, or null while it is not shown (for tests).
+    QQuickItem *part(Part which) const { return m_parts[which]; }
+
+signals:
+    void tapActionChanged();
+    void longPressActionChanged();
+    void focusActionChanged();
+    void hoverStartActionChanged();
+    void hoverEndActionChanged();
+    void keyHandlerChanged();
+    void isFocusedChanged();
+    void autofocusChanged();
+    void expandOnFocusChanged();
+    void hideFocusBorderChanged();
+    void imageUrlChanged();
+    void itemTypeChanged();
+    void isFavoriteChanged();
+    void isPlayedChanged();
+    void unplayedCountChanged();
+    void playedPercentageChanged();
+    void watchedIndicatorBehaviorChanged();
+    void seerrMediaTypeChanged();
+    void seerrStatusChanged();
+    void genreTileChanged();
+    void animeAudioItemIdChanged();
+    void detailsChanged();
+    void partsChanged();
+    void detailsTopChanged();
+    void hoveredChanged();
+    void focusLookChanged();
+    void expandedChanged();
+    void cardActiveChanged();
+    void ringShownChanged();
+    // The corner mark, the badges, the progress and the request media type
+    // follow from the same few inputs and are read together by the marks.
+    void marksChanged();
+    // Whether the image is shown and whether the placeholder stands in for it
+    // both follow from the image's status.
+    void artworkStateChanged();
+    void artworkScaleChanged();
+    void detailsItemChanged();
+    void pressedSecondary();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
+    void timerEvent(QTimerEvent *event) override;
+
+private slots:
+    void imageStatusChanged();
+
+private:
+    struct State {
+        bool focusLook = false;
+        bool expanded = false;
+        bool cardActive = false;
+        bool ringShown = false;
+    };
+    struct Marks {
+        int cornerMark = 0;
+        bool badges = false;
+        double progress = 0;
+        QString requestType;
+        bool shown(bool genreTile) const { return genreTile || badges || cornerMark != 0 || progress > 0; }
+    };
+
+    bool imageMissing() const { return m_imageUrl.isEmpty() || m_imageStatus == 3; }
+    void setHovered(bool hovered);
+    void updateState();
+    void updateMarks();
+    void updateLabels();
+    void updateArtwork();
+    void updateDetails();
+    void animateScale(qreal to);
+    // Makes or drops a part to match `shown`.
+    void showPart(Part which, bool shown);
+    QQuickItem *createPart(Part which);
+    void placePart(Part which, QQuickItem *item);
+    bool callAction(QJSValue action);
+    bool callKeyHandler(QKeyEvent *event, bool released);
+    FocusableWrapperLogic &keyLogic();
+    void cancelPress();
+
+    QJSValue m_tapAction;
+    QJSValue m_longPressAction;
+    QJSValue m_focusAction;
+    QJSValue m_hoverStartAction;
+    QJSValue m_hoverEndAction;
+    QJSValue m_keyHandler;
+    QVariant m_isFocused;
+    QVariant m_unplayedCount;
+    QVariant m_playedPercentage;
+    QVariant m_seerrStatus;
+    QString m_imageUrl;
+    QString m_itemType;
+    QString m_seerrMediaType;
+    QString m_animeAudioItemId;
+    QPointer<QQmlComponent> m_details;
+    QQuickItem *m_artworkBox = nullptr;
+    QQuickItem *m_artworkArea = nullptr;
+    CardLabelLine *m_titleLabel = nullptr; // child items of the card
+    CardLabelLine *m_subtitleLabel = nullptr;
+    QPointer<QQuickItem> m_detailsItem;
+    QQuickItem *m_parts[PartCount] = {};
+    std::unique_ptr<FocusableWrapperLogic> m_keys;
+    QVariantAnimation *m_scaleAnimation = nullptr;
+    QBasicTimer m_pressHold;
+    QPointF m_pressPoint;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    State m_state;
+    Marks m_marks;
+    qreal m_detailsTop = 0;
+    qreal m_artworkScale = 1;
+    int m_watchedIndicatorBehavior = 0;
+    int m_imageStatus = 0; // Image.Null
+    bool m_autofocus = false;
+    bool m_expandOnFocus = false;
+    bool m_hideFocusBorder = false;
+    bool m_isFavorite = false;
+    bool m_isPlayed = false;
+    bool m_genreTile = false;
+    bool m_hovered = false;
+    bool m_pressHeld = false; // the pointer was held past the long-press time
+    bool m_completed = false;
+};
+
+} // namespace tarvo
