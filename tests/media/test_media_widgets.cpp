@@ -232,6 +232,71 @@ private slots:
         QCOMPARE(root->property("holds").toInt(), 3);
     }
 
+    // The pointer: a held press is the long press and no tap, a press that
+    // moves on (a list being flicked) is nothing, a card without actions
+    // leaves the click to what lies under it, hovering runs the hover
+    // actions. The focus look, the marks and the details exist only while
+    // they show.
+    void cardPointerAndParts()
+    {
+        WidgetScene scene;
+        QVERIFY(scene.load(nullptr, "property int taps: 0\nproperty int holds: 0\nproperty int under: 0\n"
+            "property int enters: 0\nproperty int leaves: 0\n"
+            "MouseArea { x: 20; y: 20; width: 150; height: 300; onClicked: under++ }\n"
+            "MediaCard { objectName: 'quiet'; x: 20; y: 20; title: 'Q' }\n"
+            "MediaCard { objectName: 'held'; x: 200; y: 20; title: 'H'; tapAction: function() { taps++ }\n"
+            "  longPressAction: function() { holds++ }; hoverStartAction: function() { enters++ }\n"
+            "  hoverEndAction: function() { leaves++ } }\n"
+            "MediaCard { objectName: 'detailed'; x: 380; y: 20; title: 'D'; subtitle: 'hidden'\n"
+            "  details: Component { Rectangle { objectName: 'cardDetails'; height: 30 } } }"));
+        QObject *root = scene.root.get();
+        QQuickItem *quiet = scene.item(QStringLiteral("quiet"));
+        QQuickItem *held = scene.item(QStringLiteral("held"));
+        const QPoint onHeld = held->mapToScene(QPointF(40, 40)).toPoint();
+
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, quiet->mapToScene(QPointF(40, 40)).toPoint());
+        QTRY_COMPARE(root->property("under").toInt(), 1);
+
+        QTest::mousePress(scene.window, Qt::LeftButton, {}, onHeld);
+        QTRY_COMPARE(root->property("holds").toInt(), 1);
+        QTest::mouseRelease(scene.window, Qt::LeftButton, {}, onHeld);
+        QCOMPARE(root->property("taps").toInt(), 0);
+
+        QTest::mousePress(scene.window, Qt::LeftButton, {}, onHeld);
+        QTest::mouseMove(scene.window, onHeld + QPoint(0, 40));
+        QTest::mouseRelease(scene.window, Qt::LeftButton, {}, onHeld + QPoint(0, 40));
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, onHeld);
+        QTRY_COMPARE(root->property("taps").toInt(), 1);
+        QCOMPARE(root->property("holds").toInt(), 1);
+
+        // No focus look, marks or image for a card that shows none.
+        for (const char *part : {"cardFocusRing", "progressTrack", "watchedBadge", "cardImage"})
+            QVERIFY2(!tarvo::test::findNamedItem(quiet, QString::fromLatin1(part)), part);
+        // (The clicks above left the pointer over the held card.)
+        QTest::mouseMove(scene.window, quiet->mapToScene(QPointF(40, 40)).toPoint());
+        QTRY_VERIFY(shown(tarvo::test::findNamedItem(quiet, QStringLiteral("cardFocusRing"))));
+        QTRY_VERIFY(!held->property("hovered").toBool());
+        const int enters = root->property("enters").toInt(), leaves = root->property("leaves").toInt();
+        QCOMPARE(enters, leaves);
+        QTest::mouseMove(scene.window, onHeld);
+        QTRY_COMPARE(root->property("enters").toInt(), enters + 1);
+        QVERIFY(held->property("hovered").toBool());
+        QTRY_VERIFY(!tarvo::test::findNamedItem(quiet, QStringLiteral("cardFocusRing")));
+        QTest::mouseMove(scene.window, QPoint(880, 680));
+        QTRY_COMPARE(root->property("leaves").toInt(), leaves + 1);
+        QVERIFY(!held->property("hovered").toBool());
+
+        // Details replace the subtitle, under the title; the card grows by them.
+        QQuickItem *detailed = scene.item(QStringLiteral("detailed"));
+        QQuickItem *details = tarvo::test::findNamedItem(detailed, QStringLiteral("cardDetails"));
+        QVERIFY(details);
+        QVERIFY(!shown(tarvo::test::findNamedItem(detailed, QStringLiteral("subtitleLine"))));
+        QQuickItem *title = tarvo::test::findNamedItem(detailed, QStringLiteral("titleLine"));
+        QCOMPARE(details->y(), title->y() + title->height() + 2);
+        QCOMPARE(details->width(), detailed->width());
+        QCOMPARE(detailed->height(), details->y() + 30);
+    }
+
     // An active card's overflowing title runs after the pause, on the
     // engine's one clock.
     void marqueeOnTheEngineClock()

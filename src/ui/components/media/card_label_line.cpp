@@ -2,16 +2,21 @@
 
 #include "ui/components/media/atlas_image.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace tarvo {
@@ -68,6 +73,28 @@ void boxColumns(uchar *plane, int width, int height, int radius, std::vector<uch
         for (int x = 0; x < width; ++x)
             row[x] = meanOf(column[x], reciprocal);
     }
+}
+
+// Lays the text out on one unbounded line; its natural width.
+qreal layOutLine(QTextLayout &layout)
+{
+    // Started at the left whatever the text's direction, in the paragraph
+    // direction a painter draws a string in.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0;
+    if (line.isValid()) {
+        line.setLineWidth(std::numeric_limits<qreal>::max() / 4);
+        line.setPosition(QPointF(0, 0));
+        width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return width;
 }
 
 QString oneLine(QString text)
@@ -129,8 +156,18 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
     const QFontMetricsF metrics(font);
     const QString line = oneLine(text);
-    out.shown = metrics.elidedText(line, Qt::ElideRight, box.width());
-    out.truncated = out.shown != line;
+    // Shaped once and drawn from the same layout: measuring, eliding and
+    // drawing a plain string shaped it three times, the most of a label's
+    // cost. Only a line that does not fit is cut and shaped again.
+    auto layout = std::make_unique<QTextLayout>(line, font);
+    qreal advance = layOutLine(*layout);
+    out.shown = line;
+    if (advance > box.width()) {
+        out.shown = metrics.elidedText(line, Qt::ElideRight, box.width());
+        out.truncated = out.shown != line;
+        layout = std::make_unique<QTextLayout>(out.shown, font);
+        advance = layOutLine(*layout);
+    }
     if (out.shown.isEmpty())
         return out;
 
@@ -138,7 +175,6 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
     // (right for right-to-left text), on whole device pixels.
     const qreal lineHeight = metrics.ascent() + metrics.descent();
     const qreal textTop = std::round((topPadding + (box.height() - topPadding - lineHeight) / 2) * dpr) / dpr;
-    const qreal advance = metrics.horizontalAdvance(out.shown);
     const qreal textLeft = out.shown.isRightToLeft() ? std::round((box.width() - advance) * dpr) / dpr : 0;
     const qreal sigma = blurSigma(kShadowBlurRadius);
     const qreal margin = std::ceil(2.5 * sigma);
@@ -156,9 +192,10 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
     image.setDevicePixelRatio(dpr);
     {
         QPainter painter(&image);
-        painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QPointF(textLeft - out.rect.x(), textTop - out.rect.y() + metrics.ascent()), out.shown);
+        // On the font's baseline, as a string drawn at its ascent lies.
+        const qreal lineAscent = layout->lineCount() > 0 ? layout->lineAt(0).ascent() : metrics.ascent();
+        layout->draw(&painter, QPointF(textLeft - out.rect.x(), textTop - out.rect.y() + metrics.ascent() - lineAscent));
     }
     const int w = pixels.width(), h = pixels.height();
     std::vector<uchar> coverage(size_t(w) * size_t(h));
@@ -189,6 +226,49 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
 }
 
 } // namespace cards
+
+namespace {
+
+struct LabelKey {
+    QString text;
+    QFont font;
+    QRgb color = 0;
+    QSizeF box;
+    qreal topPadding = 0;
+    bool shadowAbove = false;
+    qreal dpr = 1;
+    bool operator==(const LabelKey &o) const
+    {
+        return text == o.text && font == o.font && color == o.color && box == o.box && topPadding == o.topPadding
+               && shadowAbove == o.shadowAbove && dpr == o.dpr;
+    }
+};
+
+size_t qHash(const LabelKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.color, key.box.width(), key.box.height(), key.topPadding,
+                      key.shadowAbove, key.dpr);
+}
+
+// The labels drawn last, by what they show: lines that read alike (a
+// grid's years, an episode's "S1:E4", a row's type names) are drawn once
+// while they keep coming. The images are shared, not copied. Polish runs on
+// the UI thread only.
+cards::LabelRaster recentLabel(const QString &text, const QFont &font, const QColor &color, const QSizeF &box,
+                               qreal topPadding, bool shadowAbove, qreal dpr)
+{
+    static QCache<LabelKey, cards::LabelRaster> recent(4 * 1024); // kilobytes of images
+    LabelKey key{text, font, color.rgba(), box, topPadding, shadowAbove, dpr};
+    if (const cards::LabelRaster *found = recent.object(key))
+        return *found;
+    auto raster = std::make_unique<cards::LabelRaster>(
+        cards::rasterLabel(text, font, color, box, topPadding, shadowAbove, dpr));
+    cards::LabelRaster copy = *raster;
+    recent.insert(std::move(key), raster.release(), std::max<qsizetype>(1, copy.image.sizeInBytes() / 1024));
+    return copy;
+}
+
+} // namespace
 
 CardLabelLine::CardLabelLine(QQuickItem *parent)
     : QQuickItem(parent)
@@ -277,8 +357,8 @@ void CardLabelLine::updatePolish()
     if (!m_dirty || !window())
         return;
     m_dirty = false;
-    m_raster = cards::rasterLabel(m_text, m_font, m_color, size(), m_topPadding, m_shadowAbove,
-                                  window()->effectiveDevicePixelRatio());
+    m_raster = recentLabel(m_text, m_font, m_color, size(), m_topPadding, m_shadowAbove,
+                           window()->effectiveDevicePixelRatio());
     m_imageChanged = true;
     update();
     if (m_raster.truncated != m_truncated) {
