@@ -1,7 +1,6 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
-import TarvoTV.L10n
 
 // The navigation bar of the left position: a 72-wide rail of icons that opens
 // into a 280-wide panel with labels while focus or the pointer is inside.
@@ -206,8 +205,7 @@ FocusScope {
                         id: entryColumn
                         required property string key
                         required property string icon
-                        required property string labelKey
-                        required property string labelText
+                        required property string title
                         required property string route
                         required property var entryColor
                         required property bool hasColor
@@ -219,7 +217,7 @@ FocusScope {
                             id: entry
                             objectName: "sidebar-" + entryColumn.key
                             icon: entryColumn.icon
-                            label: entryColumn.labelText !== "" ? entryColumn.labelText : (L10n.tr[entryColumn.labelKey] || entryColumn.labelKey)
+                            label: entryColumn.title
                             showLabel: barState.labelsShown
                             color: entryColumn.hasColor ? entryColumn.entryColor : "transparent"
                             focusColor: barState.focusColor
