@@ -119,21 +119,25 @@ FocusScope {
                     clip: true
                     Text {
                         anchors.centerIn: parent
-                        visible: avatarImage.status !== Image.Ready
+                        visible: !avatarImage.item || avatarImage.item.status !== Image.Ready
                         textFormat: Text.PlainText
                         text: barState.userInitial
                         color: avatar.lit && toolbar.isTV ? "black" : "white"
                         font.pixelSize: toolbar.isPhone ? 18 : 22
                         font.weight: Font.DemiBold
                     }
-                    ArtworkImage {
+                    // Built only for a user with a picture.
+                    Loader {
                         id: avatarImage
-                        objectName: "toolbarAvatar"
                         anchors.fill: parent
                         anchors.margins: 2
-                        cornerRadius: width / 2
-                        source: barState.avatarUrl
-                        visible: status === Image.Ready
+                        active: barState.avatarUrl !== ""
+                        sourceComponent: ArtworkImage {
+                            objectName: "toolbarAvatar"
+                            cornerRadius: width / 2
+                            source: barState.avatarUrl
+                            visible: status === Image.Ready
+                        }
                     }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: avatar.activate() }
