@@ -111,7 +111,11 @@ FocusScope {
                 color: Theme.colors.accent
             }
         }
-        GlassSurface { visible: Theme.isGlass; width: 264; height: parent.height; radius: Theme.radius(18); color: "transparent" }
+        Loader {
+            active: Theme.isGlass
+            width: 264; height: parent.height
+            sourceComponent: GlassSurface { radius: Theme.radius(18); color: "transparent" }
+        }
         Rectangle {
             visible: !Theme.isGlass
             x: 264; width: 16; height: parent.height
@@ -122,6 +126,8 @@ FocusScope {
             }
         }
     }
+
+    NowPlayingState { id: nowPlaying }
 
     Column {
         id: content
@@ -252,9 +258,13 @@ FocusScope {
             }
         }
 
-        SidebarMusicCard {
+        // Built only while a track is current.
+        Loader {
             id: musicCard
-            expanded: barState.labelsShown
+            width: parent.width
+            active: nowPlaying.hasTrack
+            visible: active
+            sourceComponent: SidebarMusicCard { expanded: barState.labelsShown }
         }
 
         Item {
