@@ -18,6 +18,7 @@ struct NavEntry {
     QString icon;
     QString labelKey;  // catalogue key; empty when labelText is fixed
     QString labelText; // fixed text ("TarvoTV", "SyncPlay", the request service's name)
+    QString title;     // what the entry shows: the fixed text, else the catalogue's text of labelKey
     QString route;     // empty for actions
     int colorSlot = -1;
     QColor color;      // invalid without a navigation colour cycle

@@ -23,6 +23,7 @@ QVariant NavEntriesModel::data(const QModelIndex &index, int role) const
     case HasColorRole: return e.color.isValid();
     case BadgeRole: return e.badge;
     case EntryVisibleRole: return e.visible;
+    case TitleRole: return e.title;
     default: return {};
     }
 }
@@ -31,7 +32,8 @@ QHash<int, QByteArray> NavEntriesModel::roleNames() const
 {
     return {{KeyRole, "key"}, {IconRole, "icon"}, {LabelKeyRole, "labelKey"}, {LabelTextRole, "labelText"},
             {RouteRole, "route"}, {ColorSlotRole, "colorSlot"}, {ColorRole, "entryColor"},
-            {HasColorRole, "hasColor"}, {BadgeRole, "badge"}, {EntryVisibleRole, "entryVisible"}};
+            {HasColorRole, "hasColor"}, {BadgeRole, "badge"}, {EntryVisibleRole, "entryVisible"},
+            {TitleRole, "title"}};
 }
 
 static bool sameNavEntries(const QList<NavEntry> &a, const QList<NavEntry> &b)
@@ -41,7 +43,7 @@ static bool sameNavEntries(const QList<NavEntry> &a, const QList<NavEntry> &b)
     for (qsizetype i = 0; i < a.size(); ++i) {
         const NavEntry &x = a.at(i);
         const NavEntry &y = b.at(i);
-        if (x.key != y.key || x.labelText != y.labelText || x.colorSlot != y.colorSlot || x.color != y.color
+        if (x.key != y.key || x.labelText != y.labelText || x.title != y.title || x.colorSlot != y.colorSlot || x.color != y.color
             || x.badge != y.badge || x.visible != y.visible)
             return false;
     }

@@ -15,7 +15,7 @@ class NavEntriesModel : public QAbstractListModel {
 
 public:
     enum Roles { KeyRole = Qt::UserRole + 1, IconRole, LabelKeyRole, LabelTextRole, RouteRole, ColorSlotRole,
-                 ColorRole, HasColorRole, BadgeRole, EntryVisibleRole };
+                 ColorRole, HasColorRole, BadgeRole, EntryVisibleRole, TitleRole };
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
