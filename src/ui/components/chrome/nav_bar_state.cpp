@@ -98,6 +98,8 @@ void NavBarState::start()
     m_connections.append(connect(&services.savedMedia(), &ChromeSavedMediaSource::changed, this,
                                  &NavBarState::refreshEntries));
     m_friendsAvailable = NavSlots::friendsAvailable(services);
+    if (const auto known = services.libraries().lastLoaded(chrome::pref(services, UserPreferences::enableMultiServerLibraries)))
+        m_libraries = *known;
     refreshEntries();
     loadLibraries();
 }
