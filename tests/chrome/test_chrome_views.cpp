@@ -11,6 +11,7 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -137,6 +138,32 @@ private slots:
         QTRY_COMPARE(label("favorites"), zh.favorites());
         QCOMPARE(label("search"), zh.search());
         QCOMPARE(label("home"), QStringLiteral("TarvoTV"));
+    }
+
+    // A change of the entries touches only the buttons of the entries that
+    // moved: the others stay the same items.
+    void toolbarKeepsTheButtonsOfUnchangedEntries()
+    {
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        const auto button = [window](const char *key) {
+            return tarvo::test::findNamedItem(window->contentItem(), QLatin1String("toolbar_") + QLatin1String(key));
+        };
+        QTRY_VERIFY(button("messages"));
+        const QPointer<QQuickItem> search = button("search");
+        const QPointer<QQuickItem> messages = button("messages");
+        QVERIFY(search && messages);
+        QCOMPARE(messages->property("badgeCount").toInt(), 1);
+
+        m_samples.fixture->messages->read.clear();
+        emit m_samples.fixture->messages->changed();
+        QTRY_COMPARE(button("messages")->property("badgeCount").toInt(), 2);
+        QCOMPARE(button("messages"), messages.data());
+
+        m_samples.fixture->set(UserPreferences::showShuffleButton, false);
+        QTRY_VERIFY(!button("shuffle"));
+        QCOMPARE(button("search"), search.data());
+        QCOMPARE(button("messages"), messages.data());
     }
 
     void focusMovesBetweenTheToolbarAndThePage()

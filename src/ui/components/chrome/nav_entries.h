@@ -24,6 +24,8 @@ struct NavEntry {
     QColor color;      // invalid without a navigation colour cycle
     int badge = 0;
     bool visible = true;
+
+    bool operator==(const NavEntry &) const = default;
 };
 
 // Which navigation slots exist and with which counts.
