@@ -35,6 +35,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "fakes/threaded_fake_server.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_clips.h"
@@ -64,7 +65,10 @@ class HomeEndToEndTest : public QObject {
 
     QTemporaryDir m_dir;
     QString m_layout;
-    std::unique_ptr<FakeMediaServer> m_server;
+    // The server answers from a thread of its own, as a server in another
+    // process would: a busy UI thread slows the application, not its server.
+    // Everything of the server is touched inside onServer().
+    std::unique_ptr<ThreadedFakeServer> m_server;
     std::unique_ptr<FakeSocketEndpoint> m_socket;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
@@ -73,6 +77,35 @@ class HomeEndToEndTest : public QObject {
     std::shared_ptr<FakeHold> m_heldResume;
 
     AppRouter &router() { return m_app->navigation().router(); }
+    // Runs f(server) on the server's thread and gives back what it returns.
+    template <typename F>
+    auto onServer(F f)
+    {
+        using Result = decltype(f(m_server->server()));
+        if constexpr (std::is_void_v<Result>) {
+            m_server->run([&] { f(m_server->server()); });
+        } else {
+            Result result{};
+            m_server->run([&] { result = f(m_server->server()); });
+            return result;
+        }
+    }
+    QList<FakeRequest> requests()
+    {
+        return onServer([](FakeMediaServer &server) { return server.http().requests(); });
+    }
+    std::shared_ptr<FakeHold> hold(const QString &path)
+    {
+        return onServer([&](FakeMediaServer &server) { return server.http().hold("GET", path, 1); });
+    }
+    int arrived(const std::shared_ptr<FakeHold> &held)
+    {
+        return onServer([&](FakeMediaServer &) { return held->arrived(); });
+    }
+    void release(const std::shared_ptr<FakeHold> &held)
+    {
+        onServer([&](FakeMediaServer &) { held->releaseAll(); });
+    }
     QString focusedName() const { return focusedItemName(m_window); }
     void key(Qt::Key k) { QTest::keyClick(m_window, k); }
     bool tv() const { return m_layout == QLatin1String("tv"); }
@@ -96,17 +129,36 @@ class HomeEndToEndTest : public QObject {
         return item ? item->property("focusedIndex").toInt() : -1;
     }
     bool rowFocused() const { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
+    // The item of the focused card; empty when no card of a row has focus.
+    QString focusedItemId()
+    {
+        HomeScreenModel *m = model();
+        if (!m || m->activeRow() < 0)
+            return {};
+        const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+        const int index = focusedIndex();
+        return index >= 0 && index < entry.cards.size() ? entry.cards[index].itemId : QString();
+    }
     // The selection follows focus 150 ms later: once it shows the focused
     // card, the 140 ms between vertical moves have passed too.
     bool selectionSettled()
     {
         HomeScreenModel *m = model();
+        const QString focused = focusedItemId();
+        return m && !focused.isEmpty() && m->selection()->selected() && m->selection()->selected()->id() == focused;
+    }
+    // What selectionSettled() compares, for its failure messages.
+    QString selectionReport()
+    {
+        HomeScreenModel *m = model();
         if (!m || m->activeRow() < 0)
-            return false;
-        const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
-        const int index = focusedIndex();
+            return QStringLiteral("no active row");
         const auto &selected = m->selection()->selected();
-        return index >= 0 && index < entry.cards.size() && selected && selected->id() == entry.cards[index].itemId;
+        return QStringLiteral("row %1 (%2), focused card %3 (%4), selected %5")
+            .arg(m->activeRow())
+            .arg(activeRowId())
+            .arg(focusedIndex())
+            .arg(focusedItemId(), selected ? selected->id() : QStringLiteral("nothing"));
     }
     // The list at rest: no scroll animation and the page slid in.
     bool settled()
@@ -189,7 +241,7 @@ class HomeEndToEndTest : public QObject {
     int requestsEndingWith(const QString &suffix)
     {
         int count = 0;
-        for (const FakeRequest &request : m_server->http().requests())
+        for (const FakeRequest &request : requests())
             count += request.path.endsWith(suffix) ? 1 : 0;
         return count;
     }
@@ -210,7 +262,7 @@ class HomeEndToEndTest : public QObject {
         HomeScreenModel *m = model();
         while (m->activeRow() > 0) {
             if (!QTest::qWaitFor([this] { return selectionSettled(); }, 5000)) {
-                qWarning() << "no settled selection on row" << m->activeRow() << focusedName() << focusedIndex();
+                qWarning() << "no settled selection:" << selectionReport() << focusedName();
                 return false;
             }
             const int from = m->activeRow();
@@ -238,11 +290,11 @@ private slots:
         serverOptions.mediaDir = m_dir.filePath(QStringLiteral("media"));
         QVERIFY(QDir().mkpath(serverOptions.mediaDir));
         QVERIFY(makeVideoClip(serverOptions.mediaDir + QStringLiteral("/default.mp4"), 320, 180, 40));
-        m_server = std::make_unique<FakeMediaServer>(serverOptions);
-        QVERIFY(m_server->start());
-        m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
-        m_heldLatest = m_server->http().hold("GET", QStringLiteral("/Items/Latest$"), 1);
-        m_heldResume = m_server->http().hold("GET", QStringLiteral("/Items/Resume$"), 1);
+        m_server = std::make_unique<ThreadedFakeServer>();
+        QVERIFY(m_server->start(serverOptions));
+        onServer([this](FakeMediaServer &server) { m_socket = std::make_unique<FakeSocketEndpoint>(server.http()); });
+        m_heldLatest = hold(QStringLiteral("/Items/Latest$"));
+        m_heldResume = hold(QStringLiteral("/Items/Resume$"));
         const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         {
             PreferenceStore store(preferenceFile);
@@ -252,7 +304,7 @@ private slots:
         }
         ApplicationOptions options;
         options.dependencies.preferenceFile = preferenceFile;
-        options.serverAddress = m_server->origin();
+        options.serverAddress = onServer([](FakeMediaServer &server) { return server.origin(); });
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
@@ -273,6 +325,14 @@ private slots:
         if (m_app)
             m_app->shutdown();
         m_app.reset();
+        // The server's objects go on its thread, before the server.
+        if (m_server)
+            onServer([this](FakeMediaServer &) {
+                m_socket.reset();
+                m_heldLatest.reset();
+                m_heldResume.reset();
+            });
+        m_server.reset();
     }
 
     // While a section's answer is held its row is a titled placeholder; the
@@ -281,7 +341,7 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(model() != nullptr, 20000);
         HomeScreenModel *m = model();
-        QTRY_VERIFY_WITH_TIMEOUT(m_heldLatest->arrived() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(m_heldLatest) == 1, 20000);
         const auto loadingRow = [m] {
             for (const HomeRowEntry &entry : m->rows()->entries()) {
                 if (entry.kind == HomeRowKind::loading)
@@ -293,8 +353,8 @@ private slots:
         QVERIFY(!m->showSkeleton());
         QVERIFY(m->loading());
         shot(QStringLiteral("loading"));
-        m_heldLatest->releaseAll();
-        m_heldResume->releaseAll();
+        release(m_heldLatest);
+        release(m_heldResume);
         QTRY_VERIFY_WITH_TIMEOUT(!m->loading() && !loadingRow(), 30000);
     }
 
@@ -368,7 +428,7 @@ private slots:
         key(Qt::Key_Down);
         QTRY_COMPARE(m->activeRow(), 0);
         QVERIFY(rowFocused());
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
         // The bar's own focus scope holds focus once it is reached.
@@ -410,7 +470,7 @@ private slots:
         QTRY_COMPARE(m->leftEdgeTarget().value(QStringLiteral("kind")).toString(), QStringLiteral("navbar"));
         if (!rowFocused())
             QVERIFY(focusRows());
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
         QCOMPARE(focusedIndex(), 0);
         key(Qt::Key_Left);
         QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
@@ -440,12 +500,12 @@ private slots:
         QCOMPARE(m->activeRow(), 0);
         const int lower = std::min(3, m->rows()->count() - 1);
         while (m->activeRow() < lower) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
             const int from = m->activeRow();
             key(Qt::Key_Down);
             QTRY_VERIFY2(m->activeRow() > from, qPrintable(focusedName() + QStringLiteral(" row %1 index %2").arg(m->activeRow()).arg(focusedIndex())));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
         QCOMPARE(focusedIndex(), 0);
         key(Qt::Key_Left);
         QTRY_VERIFY2(chromeHasFocus() && chrome()->sidebarFocused(), qPrintable(focusedName()));
@@ -536,7 +596,7 @@ private slots:
         }
         QVERIFY(target > 0);
         while (m->activeRow() < target) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
             const int from = m->activeRow();
             key(Qt::Key_Down);
             QTRY_VERIFY(m->activeRow() > from);
@@ -545,7 +605,7 @@ private slots:
         const HomeRowEntry row = m->rows()->entries()[size_t(target)];
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled() && settled(), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
         const double offset = scrollOffset();
         QVERIFY2(offset > 0, qPrintable(QString::number(offset)));
         key(Qt::Key_Return);
@@ -571,11 +631,13 @@ private slots:
     {
         HomeScreenModel *m = model();
         QVERIFY(m->progressCoordinator());
-        QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onServer([this](FakeMediaServer &) { return m_socket->openCount(); }) > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m->progressCoordinator()->isRunning() && !m->progressCoordinator()->debouncePending(), 10000);
         const int before = requestsEndingWith(QStringLiteral("/Resume"));
-        m_socket->broadcast(QStringLiteral(
-            R"({"MessageType":"LibraryChanged","Data":{"ItemsAdded":["x"],"ItemsUpdated":[],"ItemsRemoved":[],"FoldersAddedTo":[],"FoldersRemovedFrom":[]}})"));
+        onServer([this](FakeMediaServer &) {
+            m_socket->broadcast(QStringLiteral(
+                R"({"MessageType":"LibraryChanged","Data":{"ItemsAdded":["x"],"ItemsUpdated":[],"ItemsRemoved":[],"FoldersAddedTo":[],"FoldersRemovedFrom":[]}})"));
+        });
         QTRY_VERIFY_WITH_TIMEOUT(m->progressCoordinator()->debouncePending() || m->progressCoordinator()->isRunning(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(requestsEndingWith(QStringLiteral("/Resume")) > before, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m->progressCoordinator()->isRunning(), 10000);
@@ -593,7 +655,9 @@ private slots:
         QStringList before;
         for (const HomeRowEntry &entry : m->rows()->entries())
             before << entry.id;
-        m_server->http().addFault("GET", QStringLiteral("/Items/Latest$"), FakeResponse::text("boom", 500));
+        onServer([](FakeMediaServer &server) {
+            server.http().addFault("GET", QStringLiteral("/Items/Latest$"), FakeResponse::text("boom", 500));
+        });
         QSignalSpy loading(home.get(), &HomeViewModel::isLoadingChanged);
         m->retry();
         QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2 && !home->isLoading(), 30000);
@@ -606,7 +670,7 @@ private slots:
             QVERIFY2(entry.kind != HomeRowKind::loading, qPrintable(entry.id));
         QTRY_VERIFY_WITH_TIMEOUT(rowFocused() && activeRowId() == focusedRow, 5000);
         shot(QStringLiteral("failed-row"));
-        m_server->http().clearFaults();
+        onServer([](FakeMediaServer &server) { server.http().clearFaults(); });
         m->retry();
         QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && m->rows()->count() == before.size(), 30000);
     }
@@ -632,23 +696,25 @@ private slots:
         }
         QVERIFY(films > 0);
         while (m->activeRow() < films) {
-            QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
             const int from = m->activeRow();
             key(Qt::Key_Down);
             QTRY_VERIFY(m->activeRow() > from);
         }
-        const HomeCard film = m->rows()->entries()[size_t(films)].cards[1];
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(m->previewReady(), 20000);
-        QVERIFY2(m->previewKey().contains(film.itemId), qPrintable(m->previewKey()));
+        // The row may still take the last answers of its load, which can put
+        // another card under the focus: the preview plays the focused card.
+        QTRY_VERIFY2_WITH_TIMEOUT(m->previewReady() && !focusedItemId().isEmpty() && m->previewKey().contains(focusedItemId()),
+                                  qPrintable(m->previewKey() + QStringLiteral(" for ") + focusedItemId()), 20000);
+        const QString film = focusedItemId();
         QQuickItem *preview = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homePreview"));
         QVERIFY(preview);
         // The wide clip covers the tall card, cut at its sides, with no bars above or below.
         QTRY_VERIFY_WITH_TIMEOUT(litShare(preview, 0.1) > 0.8 && litShare(preview, 0.9) > 0.8, 10000);
         QString playId;
-        for (const FakeRequest &request : m_server->http().requests()) {
-            if (request.path.endsWith(film.itemId + QStringLiteral("/stream"))) {
+        for (const FakeRequest &request : requests()) {
+            if (request.path.endsWith(film + QStringLiteral("/stream"))) {
                 QVERIFY(request.queryValue(QStringLiteral("ApiKey")).has_value());
                 playId = request.queryValue(QStringLiteral("PlaySessionId")).value_or(QString());
             }
@@ -656,11 +722,11 @@ private slots:
         QVERIFY(!playId.isEmpty());
         shot(QStringLiteral("preview"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
         key(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(m->previewKey().isEmpty() && !m->previewReady(), 5000);
         const auto stopped = [this, &playId] {
-            for (const FakeRequest &request : m_server->http().requests()) {
+            for (const FakeRequest &request : requests()) {
                 if (request.method == "DELETE" && request.path.endsWith(QStringLiteral("/Videos/ActiveEncodings"))
                     && request.queryValue(QStringLiteral("PlaySessionId")) == playId)
                     return true;
@@ -678,14 +744,14 @@ private slots:
     {
         const QStringList before = rowIds();
         QQuickItem *oldScreen = screen();
-        std::shared_ptr<FakeHold> latest = m_server->http().hold("GET", QStringLiteral("/Items/Latest$"), 1);
-        std::shared_ptr<FakeHold> resume = m_server->http().hold("GET", QStringLiteral("/Items/Resume$"), 1);
+        std::shared_ptr<FakeHold> latest = hold(QStringLiteral("/Items/Latest$"));
+        std::shared_ptr<FakeHold> resume = hold(QStringLiteral("/Items/Resume$"));
         resetUserScopedSingletons(m_app->registry());
         router().go(QStringLiteral("/?bootstrap=1"));
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen() != oldScreen && model() && router().path() == QLatin1String("/home"),
                                  20000);
         HomeScreenModel *m = model();
-        QTRY_VERIFY_WITH_TIMEOUT(latest->arrived() == 1 && m->rows()->count() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(latest) == 1 && m->rows()->count() > 0, 20000);
         QVERIFY(m->loading());
         QVERIFY(!m->showSkeleton());
         // The kept rows, drawn with their cards, beside placeholders of the
@@ -698,8 +764,12 @@ private slots:
         }
         QVERIFY(kept > 0);
         shot(QStringLiteral("cached"));
-        latest->releaseAll();
-        resume->releaseAll();
+        release(latest);
+        release(resume);
+        onServer([&](FakeMediaServer &) {
+            latest.reset();
+            resume.reset();
+        });
         QTRY_VERIFY_WITH_TIMEOUT(!m->loading() && rowIds() == before, 30000);
     }
 
@@ -709,13 +779,16 @@ private slots:
         HomeScreenModel *m = model();
         auto connectivity = m_app->registry().get<ConnectivityService>();
         const int rows = m->rows()->count();
-        const quint16 port = m_server->http().port();
-        m_server->http().stop();
+        const quint16 port = onServer([](FakeMediaServer &server) {
+            const quint16 listening = server.http().port();
+            server.http().stop();
+            return listening;
+        });
         awaitTask(connectivity->probe(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(m->offline(), 30000);
         QCOMPARE(m->rows()->count(), rows);
         shot(QStringLiteral("offline"));
-        QVERIFY(m_server->http().listen(port));
+        QVERIFY(onServer([port](FakeMediaServer &server) { return server.http().listen(port); }));
         awaitTask(connectivity->probe(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!m->offline(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_app->registry().get<HomeViewModel>()->isLoading(), 30000);

@@ -74,6 +74,14 @@ class TestAuthScreensKeys : public QObject {
     QString m_shots;
     int m_shotIndex = 0;
 
+    // What the composition root makes once a process, before its window.
+    void makeFocusAndNavigation()
+    {
+        m_navigation.reset();
+        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
+        m_navigation = std::make_unique<NavigationSystem>();
+    }
+
     void openWindow() { openWindow(m_env->services()); }
 
     void openWindow(AuthScreenServices services)
@@ -101,7 +109,8 @@ class TestAuthScreensKeys : public QObject {
         m_window.reset();
         m_engine.reset();
         m_authServices.reset();
-        m_focus->keyFilter().resetPressedKeys();
+        if (m_focus)
+            m_focus->keyFilter().resetPressedKeys();
     }
 
     QString path() const { return m_navigation->router().path(); }
@@ -236,11 +245,20 @@ private slots:
         m_shots = qEnvironmentVariable("AUTH_SCREENS_SHOTS");
         if (qEnvironmentVariable("AUTH_SCREENS_LAYOUT") == QLatin1String("tv"))
             PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
-        m_focus = std::make_unique<FocusSystem>(QCoreApplication::instance());
-        m_navigation = std::make_unique<NavigationSystem>();
     }
 
-    void cleanup() { closeWindow(); m_env.reset(); }
+    // Each function starts as the application does, with a focus and a
+    // navigation of its own: a router that kept the last function's place
+    // would take a visit to the same location as no move at all.
+    void init() { makeFocusAndNavigation(); }
+
+    void cleanup()
+    {
+        closeWindow();
+        m_env.reset();
+        m_navigation.reset();
+        m_focus.reset();
+    }
 
     void signInByKeysAndRestore()
     {
@@ -310,6 +328,7 @@ private slots:
         // A restart: back to the home route without a question.
         closeWindow();
         m_env->restart();
+        makeFocusAndNavigation();
         openWindow();
         m_navigation->router().go(QStringLiteral("/"));
         shot("startup");

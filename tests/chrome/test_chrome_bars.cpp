@@ -272,6 +272,41 @@ private slots:
         QTRY_COMPARE(f.libraries->answered, 3);
     }
 
+    // A bar made after another loaded the libraries starts with them, so it
+    // builds its entries once; a change of the user views forgets them, and a
+    // load that started before the change is not kept.
+    void laterBarsStartWithTheLoadedLibraries()
+    {
+        ChromeFixture f;
+        f.libraries->libraries = {library(QStringLiteral("m"))};
+        const auto librariesShownAtStart = [&f] {
+            TopToolbarState toolbar(f.services, f.chrome);
+            f.libraries->hold = true;
+            toolbar.start();
+            const bool shown = toolbar.entries()->indexOf(QStringLiteral("libraries")) >= 0;
+            f.libraries->hold = false;
+            f.libraries->release(f.libraries->held.size() - 1);
+            return shown;
+        };
+        QVERIFY(!librariesShownAtStart()); // nothing loaded yet
+        {
+            TopToolbarState first(f.services, f.chrome);
+            first.start();
+            QTRY_VERIFY(first.entries()->indexOf(QStringLiteral("libraries")) >= 0);
+        }
+        QVERIFY(librariesShownAtStart());
+
+        // A load under way while the views change is not kept.
+        f.libraries->hold = true;
+        TopToolbarState loading(f.services, f.chrome);
+        loading.loadLibraries();
+        emit f.libraries->changed();
+        f.libraries->hold = false;
+        f.libraries->release(f.libraries->held.size() - 1);
+        QTRY_COMPARE(loading.allLibraries().size(), 1);
+        QVERIFY(!librariesShownAtStart());
+    }
+
     void entriesFollowPreferencesAndSlots()
     {
         ChromeFixture f(NavigationChrome::Tv);

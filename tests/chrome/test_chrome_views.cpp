@@ -2,12 +2,16 @@
 
 #include "chrome_samples.h"
 
+#include "l10n/l10n_qml.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/left_sidebar_state.h"
 #include "ui/components/chrome/top_toolbar_state.h"
 #include "ui/components/chrome/overlay_sheets.h"
 #include "util/focus/focus_traversal.h"
 
+#include <qml_singletons/qml_singletons.h>
+
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -98,6 +102,68 @@ private slots:
             QVERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_messages")));
             QVERIFY(chrome().hasNavbar());
         }
+    }
+
+    // The entries show their fixed texts or their catalogue texts, and follow
+    // a change of the catalogue.
+    void barLabelsFollowTheCatalogue_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("tv toolbar") << int(NavigationChrome::Tv) << "top" << "toolbar_";
+        QTest::newRow("desktop sidebar") << int(NavigationChrome::Desktop) << "left" << "sidebar-";
+    }
+    void barLabelsFollowTheCatalogue()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(QString, position);
+        QFETCH(QString, prefix);
+        QQuickWindow *window = load(formFactor, position, QStringLiteral("dock"));
+        QVERIFY(window);
+        const auto label = [&](const char *key) {
+            QQuickItem *entry = tarvo::test::findNamedItem(window->contentItem(), prefix + QLatin1String(key));
+            return entry ? entry->property("label").toString() : QStringLiteral("<none>");
+        };
+        L10n *l10n = qmlSingleton<L10n>(m_engine.get());
+        QVERIFY(l10n);
+        const AppLocalizations en = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        const AppLocalizations zh = lookupAppLocalizations(LocaleTag::parse(u"zh_Hant"));
+        QVERIFY(en.favorites() != zh.favorites());
+        l10n->setCatalogue(en);
+        QTRY_COMPARE(label("favorites"), en.favorites());
+        QCOMPARE(label("search"), en.search());
+        QCOMPARE(label("home"), QStringLiteral("TarvoTV"));
+        l10n->setCatalogue(zh);
+        QTRY_COMPARE(label("favorites"), zh.favorites());
+        QCOMPARE(label("search"), zh.search());
+        QCOMPARE(label("home"), QStringLiteral("TarvoTV"));
+    }
+
+    // A change of the entries touches only the buttons of the entries that
+    // moved: the others stay the same items.
+    void toolbarKeepsTheButtonsOfUnchangedEntries()
+    {
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        const auto button = [window](const char *key) {
+            return tarvo::test::findNamedItem(window->contentItem(), QLatin1String("toolbar_") + QLatin1String(key));
+        };
+        QTRY_VERIFY(button("messages"));
+        const QPointer<QQuickItem> search = button("search");
+        const QPointer<QQuickItem> messages = button("messages");
+        QVERIFY(search && messages);
+        QCOMPARE(messages->property("badgeCount").toInt(), 1);
+
+        m_samples.fixture->messages->read.clear();
+        emit m_samples.fixture->messages->changed();
+        QTRY_COMPARE(button("messages")->property("badgeCount").toInt(), 2);
+        QCOMPARE(button("messages"), messages.data());
+
+        m_samples.fixture->set(UserPreferences::showShuffleButton, false);
+        QTRY_VERIFY(!button("shuffle"));
+        QCOMPARE(button("search"), search.data());
+        QCOMPARE(button("messages"), messages.data());
     }
 
     void focusMovesBetweenTheToolbarAndThePage()

@@ -5,6 +5,7 @@
 #include "util/focus/focus_system.h"
 #include "util/focus/focus_traversal.h"
 #include "util/focus/global_key_filter.h"
+#include "util/models/record_list_model.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +15,23 @@
 using namespace tarvo;
 
 namespace {
+
+// A card of the model row: a key that tells it apart, and data that may change.
+struct ModelRowCard {
+    QString key;
+    QString title;
+    bool operator==(const ModelRowCard &) const = default;
+};
+using ModelRowCards = RecordListModel<ModelRowCard>;
+
+// "k1" or "k1/title" per card.
+QList<ModelRowCard> modelRowCards(const QStringList &cards)
+{
+    QList<ModelRowCard> rows;
+    for (const QString &card : cards)
+        rows.append({card.section(QLatin1Char('/'), 0, 0), card.section(QLatin1Char('/'), 1)});
+    return rows;
+}
 
 // Counts the polish steps run on it.
 class PolishCountingItem : public QQuickItem {
@@ -179,6 +197,47 @@ private slots:
         QCOMPARE(rowA->property("focusedIndex").toInt(), 0);
         key(Qt::Key_Up);
         QCOMPARE(focusedName(), QStringLiteral("top"));
+    }
+
+    // A row over a list model that changes in place announces its focused
+    // item again once another item sits at the focused index, and only then.
+    void modelRowFollowsItsItems_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("announced");
+        const QStringList three{"k0", "k1", "k2"};
+        QTest::newRow("a card arrives before it") << three << 1 << QStringList{"kN", "k0", "k1", "k2"} << QStringList{"focus k0"};
+        QTest::newRow("the focused card goes") << three << 1 << QStringList{"k0", "k2"} << QStringList{"focus k2"};
+        QTest::newRow("the last card goes from under it") << three << 2 << QStringList{"k0", "k1"} << QStringList{"focus k1"};
+        QTest::newRow("a card after it changes") << three << 1 << QStringList{"k0", "k1", "kX"} << QStringList();
+        QTest::newRow("its own card's data changes") << three << 1 << QStringList{"k0", "k1/watched", "k2"} << QStringList();
+        QTest::newRow("the cards around it swap") << three << 1 << QStringList{"k2", "k1", "k0"} << QStringList();
+    }
+    void modelRowFollowsItsItems()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, focused);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, announced);
+        load("ModelRowScene.qml");
+        auto *cards = new ModelRowCards({ModelRowCards::field("key", &ModelRowCard::key),
+                                         ModelRowCards::field("title", &ModelRowCard::title)},
+                                        root());
+        cards->setRows(modelRowCards(before));
+        auto *row = root()->property("row").value<QQuickItem *>();
+        row->setProperty("items", QVariant::fromValue<QObject *>(cards));
+        QCOMPARE(row->property("count").toInt(), before.size());
+        QMetaObject::invokeMethod(row, "requestFocusAt", Q_ARG(QVariant, focused));
+        QVERIFY(row->hasActiveFocus());
+        const QStringList start = log();
+        QVERIFY(!start.isEmpty());
+        QCOMPARE(start.last(), QStringLiteral("focus ") + before[focused]);
+
+        cards->setRows(modelRowCards(after));
+        QCOMPARE(row->property("count").toInt(), after.size());
+        QCOMPARE(log().mid(start.size()), announced);
     }
 
     void gridNodesRestoreAfterShrink()

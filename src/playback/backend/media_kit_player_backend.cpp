@@ -182,7 +182,8 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
         if (name == QLatin1String("on_preloaded"))
             onPreloaded();
     });
-    core->addHook(QStringLiteral("on_preloaded"));
+    if (m_options.choosesTracks)
+        core->addHook(QStringLiteral("on_preloaded"));
     connect(core, &MpvCore::playbackRestart, this, &MediaKitPlayerBackend::onRestart);
     connect(core, &MpvCore::endFile, this, &MediaKitPlayerBackend::onEndFile);
     connect(core, &MpvCore::commandFinished, this, [this](quint64, const QString &error) {

@@ -45,6 +45,11 @@ struct MediaKitBackendOptions {
     bool softwareVideo = false;
     // Further engine options, applied after the built-in ones.
     MpvCore::Options engine;
+    // Each file stops before its decoders start, so that the tracks the
+    // request names are chosen first. The stop is answered on the UI thread,
+    // and a busy one holds the file back meanwhile: an engine whose requests
+    // never name tracks goes without it.
+    bool choosesTracks = true;
     // The HDR renegotiation's delay runs on it (the system clock when empty).
     std::shared_ptr<PlaybackClock> clock;
 };

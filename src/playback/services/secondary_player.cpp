@@ -6,8 +6,19 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcSecondary, "tarvotv.playback.secondary")
 
+namespace {
+
+// open() names no tracks: the engine plays what it picks by itself.
+MediaKitBackendOptions withoutTrackChoice(MediaKitBackendOptions options)
+{
+    options.choosesTracks = false;
+    return options;
+}
+
+} // namespace
+
 SecondaryPlayer::SecondaryPlayer(MediaKitBackendOptions options, QObject *parent)
-    : QObject(parent), m_engine(nullptr, std::move(options))
+    : QObject(parent), m_engine(nullptr, withoutTrackChoice(std::move(options)))
 {
 }
 

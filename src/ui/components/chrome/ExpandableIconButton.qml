@@ -50,18 +50,9 @@ FocusScope {
     // Centres the button in an enclosing horizontal scroller, once its width
     // followed the focus.
     function centreInScroller() {
-        let p = root.parent
-        while (p && !(p.contentX !== undefined && p.flickableDirection !== undefined))
-            p = p.parent
-        if (!p || !root.activeFocus)
-            return
-        const pos = root.mapToItem(p.contentItem, 0, 0)
-        const target = Math.max(0, Math.min(p.contentWidth - p.width, pos.x + root.width / 2 - p.width / 2))
-        scrollAnim.target = p
-        scrollAnim.to = target
-        scrollAnim.restart()
+        if (root.activeFocus)
+            FocusScroll.ensureVisible(root, 0.5, 200)
     }
-    NumberAnimation { id: scrollAnim; property: "contentX"; duration: 200; easing.type: Easing.OutQuad }
 
     Keys.onPressed: event => {
         if (typeof root.keyHandler === "function" && root.keyHandler(event)) {
@@ -82,18 +73,36 @@ FocusScope {
         Behavior on color { ColorAnimation { duration: 150 } }
     }
 
-    Row {
+    // The icon with its count badge, then the label while expanded; a
+    // collapsed button lays out no label.
+    Item {
         id: row
         anchors.centerIn: parent
-        spacing: 10
-        UnreadBadge {
-            count: root.badgeCount
-            anchors.verticalCenter: parent.verticalCenter
-            ChromeIcon { icon: root.icon; size: root.iconSize; color: root.contentColor }
-        }
-        // A collapsed button lays out no label.
+        implicitWidth: root.iconSize + (label.visible ? 10 + label.width : 0)
+        implicitHeight: Math.max(root.iconSize, label.visible ? label.height : 0)
         Text {
+            id: glyph
+            width: root.iconSize
+            height: root.iconSize
+            anchors.verticalCenter: parent.verticalCenter
+            text: Theme.iconText(root.icon)
+            textFormat: Text.PlainText
+            font.family: Theme.iconFontFamily
+            font.pixelSize: Math.max(1, root.iconSize)
+            color: root.contentColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        Loader {
+            active: root.badgeCount >= 1
+            x: glyph.width + 8 - width
+            y: glyph.y - 5
+            sourceComponent: UnreadBadgeMark { count: root.badgeCount }
+        }
+        Text {
+            id: label
             visible: root.expanded
+            x: root.iconSize + 10
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: root.expanded ? root.label : ""

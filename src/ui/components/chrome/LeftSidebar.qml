@@ -1,7 +1,6 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
-import TarvoTV.L10n
 
 // The navigation bar of the left position: a 72-wide rail of icons that opens
 // into a 280-wide panel with labels while focus or the pointer is inside.
@@ -112,7 +111,11 @@ FocusScope {
                 color: Theme.colors.accent
             }
         }
-        GlassSurface { visible: Theme.isGlass; width: 264; height: parent.height; radius: Theme.radius(18); color: "transparent" }
+        Loader {
+            active: Theme.isGlass
+            width: 264; height: parent.height
+            sourceComponent: GlassSurface { radius: Theme.radius(18); color: "transparent" }
+        }
         Rectangle {
             visible: !Theme.isGlass
             x: 264; width: 16; height: parent.height
@@ -123,6 +126,8 @@ FocusScope {
             }
         }
     }
+
+    NowPlayingState { id: nowPlaying }
 
     Column {
         id: content
@@ -206,8 +211,7 @@ FocusScope {
                         id: entryColumn
                         required property string key
                         required property string icon
-                        required property string labelKey
-                        required property string labelText
+                        required property string title
                         required property string route
                         required property var entryColor
                         required property bool hasColor
@@ -219,7 +223,7 @@ FocusScope {
                             id: entry
                             objectName: "sidebar-" + entryColumn.key
                             icon: entryColumn.icon
-                            label: entryColumn.labelText !== "" ? entryColumn.labelText : (L10n.tr[entryColumn.labelKey] || entryColumn.labelKey)
+                            label: entryColumn.title
                             showLabel: barState.labelsShown
                             color: entryColumn.hasColor ? entryColumn.entryColor : "transparent"
                             focusColor: barState.focusColor
@@ -254,9 +258,13 @@ FocusScope {
             }
         }
 
-        SidebarMusicCard {
+        // Built only while a track is current.
+        Loader {
             id: musicCard
-            expanded: barState.labelsShown
+            width: parent.width
+            active: nowPlaying.hasTrack
+            visible: active
+            sourceComponent: SidebarMusicCard { expanded: barState.labelsShown }
         }
 
         Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
-import TarvoTV.L10n
 
 // The navigation bar across the top of a page: avatar and back arrow, the
 // centre pill of navigation entries, the clock, and the now-playing bar.
@@ -120,32 +119,39 @@ FocusScope {
                     clip: true
                     Text {
                         anchors.centerIn: parent
-                        visible: avatarImage.status !== Image.Ready
+                        visible: !avatarImage.item || avatarImage.item.status !== Image.Ready
                         textFormat: Text.PlainText
                         text: barState.userInitial
                         color: avatar.lit && toolbar.isTV ? "black" : "white"
                         font.pixelSize: toolbar.isPhone ? 18 : 22
                         font.weight: Font.DemiBold
                     }
-                    ArtworkImage {
+                    // Built only for a user with a picture.
+                    Loader {
                         id: avatarImage
-                        objectName: "toolbarAvatar"
                         anchors.fill: parent
                         anchors.margins: 2
-                        cornerRadius: width / 2
-                        source: barState.avatarUrl
-                        visible: status === Image.Ready
+                        active: barState.avatarUrl !== ""
+                        sourceComponent: ArtworkImage {
+                            objectName: "toolbarAvatar"
+                            cornerRadius: width / 2
+                            source: barState.avatarUrl
+                            visible: status === Image.Ready
+                        }
                     }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: avatar.activate() }
             }
-            Rectangle {
-                visible: toolbar.showBackArrow
-                width: 40; height: 40; radius: 20
-                color: barState.surfaceColor
+            Loader {
+                active: toolbar.showBackArrow
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
-                ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: Qt.rgba(1, 1, 1, 0.9) }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
+                sourceComponent: Rectangle {
+                    width: 40; height: 40; radius: 20
+                    color: barState.surfaceColor
+                    ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: Qt.rgba(1, 1, 1, 0.9) }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
+                }
             }
         }
 
@@ -167,7 +173,11 @@ FocusScope {
                 border.width: Theme.isNeonPulse ? 1 : 0
                 border.color: Theme.colors.accent
             }
-            GlassSurface { anchors.fill: parent; visible: Theme.isGlass; radius: Theme.radius(36); color: "transparent" }
+            Loader {
+                anchors.fill: parent
+                active: Theme.isGlass
+                sourceComponent: GlassSurface { radius: Theme.radius(36); color: "transparent" }
+            }
 
             // On a phone the entries close their gaps, then home drops its
             // label, before any of them has to scroll out of sight. (Only a
@@ -219,8 +229,7 @@ FocusScope {
                             required property string key
                             required property var model
                             icon: model.icon
-                            required property string labelKey
-                            required property string labelText
+                            required property string title
                             required property string route
                             required property var entryColor
                             required property bool hasColor
@@ -228,7 +237,7 @@ FocusScope {
                             required property bool entryVisible
                             visible: entryVisible
                             height: pillRow.height
-                            label: labelText !== "" ? labelText : (L10n.tr[labelKey] || labelKey)
+                            label: title
                             color: hasColor ? entryColor : "transparent"
                             badgeCount: badge
                             uiScale: toolbar.isPhone || toolbar.isTV ? 1.0 : barState.uiScale

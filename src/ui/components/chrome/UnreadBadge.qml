@@ -2,7 +2,8 @@ import QtQuick
 import TarvoTV
 
 // The count badge of a navigation entry over its decorated item's top-right
-// corner: nothing below 1, the count up to 9, "9+" from 10.
+// corner: nothing below 1, the count up to 9, "9+" from 10. The badge itself
+// is built only while there is a count to show.
 Item {
     id: root
     property int count: 0
@@ -13,23 +14,10 @@ Item {
 
     Item { id: holder; anchors.fill: parent }
 
-    Rectangle {
-        visible: root.count >= 1
+    Loader {
+        active: root.count >= 1
         y: -5
         x: root.width + 8 - width
-        height: 16
-        width: Math.max(16, label.implicitWidth + 8)
-        radius: 8
-        color: "#E03B36"
-        Text {
-            id: label
-            anchors.centerIn: parent
-            textFormat: Text.PlainText
-            text: ChromeFormat.badgeText(root.count)
-            color: "white"
-            font.pixelSize: 10
-            font.weight: Font.Bold
-            lineHeight: 1.2
-        }
+        sourceComponent: UnreadBadgeMark { count: root.count }
     }
 }

@@ -38,6 +38,26 @@ QList<NavLibrary> navLibrariesFor(const QList<NavLibrary> &libraries, bool liveT
     return out;
 }
 
+ChromeLibrarySource::ChromeLibrarySource(QObject *parent) : QObject(parent)
+{
+    connect(this, &ChromeLibrarySource::changed, this, [this] {
+        ++m_generation;
+        m_last[0].reset();
+        m_last[1].reset();
+    });
+}
+
+std::optional<QList<NavLibrary>> ChromeLibrarySource::lastLoaded(bool multiServer) const
+{
+    return m_last[multiServer ? 1 : 0];
+}
+
+void ChromeLibrarySource::keepLoaded(int generation, bool multiServer, const QList<NavLibrary> &libraries)
+{
+    if (generation == m_generation)
+        m_last[multiServer ? 1 : 0] = libraries;
+}
+
 QCoro::Task<QList<NavLibrary>> ChromeLibrarySource::loadLibraries(bool multiServer)
 {
     Q_UNUSED(multiServer)

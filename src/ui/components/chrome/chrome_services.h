@@ -46,15 +46,27 @@ QList<NavLibrary> navLibrariesFor(const QList<NavLibrary> &libraries, bool liveT
 class ChromeLibrarySource : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit ChromeLibrarySource(QObject *parent = nullptr);
     // The active server's visible views, or with multiServer the aggregated
     // libraries of every signed-in server without the hidden ones. Also
     // refreshes the games-library registry. May throw.
     virtual QCoro::Task<QList<NavLibrary>> loadLibraries(bool multiServer);
 
+    // The last list a bar loaded, kept until the user views change: a bar
+    // made afterwards (every page has its own) starts with it instead of
+    // building its entries once without the libraries and again with them.
+    // A load started before the last change is not kept.
+    std::optional<QList<NavLibrary>> lastLoaded(bool multiServer) const;
+    int loadGeneration() const { return m_generation; }
+    void keepLoaded(int generation, bool multiServer, const QList<NavLibrary> &libraries);
+
 signals:
     // The user views changed.
     void changed();
+
+private:
+    int m_generation = 0;
+    std::optional<QList<NavLibrary>> m_last[2]; // by multiServer
 };
 
 enum class ChromeServerKind { None, Jellyfin, Emby };

@@ -4,6 +4,7 @@
 #include "design/theme_registry.h"
 #include "design/theme_spec.h"
 #include "design/theme_tokens.h"
+#include "l10n/l10n_qml.h"
 #include "preference/preference_enums.h"
 #include "ui/components/chrome/chrome_focus_search.h"
 #include "ui/components/chrome/chrome_format.h"
@@ -39,6 +40,10 @@ void NavBarState::classBegin()
     QQmlEngine *engine = qmlEngine(this);
     if (ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
         m_themes = &tokens->registry();
+    if (L10n *l10n = qmlSingleton<L10n>(engine)) {
+        m_l10n = l10n;
+        connect(l10n, &L10n::catalogueChanged, this, &NavBarState::refreshEntries);
+    }
     if (m_services)
         return;
     attach(*qmlSingleton<ChromeServices>(engine), *qmlSingleton<NavigationChrome>(engine));
@@ -93,6 +98,8 @@ void NavBarState::start()
     m_connections.append(connect(&services.savedMedia(), &ChromeSavedMediaSource::changed, this,
                                  &NavBarState::refreshEntries));
     m_friendsAvailable = NavSlots::friendsAvailable(services);
+    if (const auto known = services.libraries().lastLoaded(chrome::pref(services, UserPreferences::enableMultiServerLibraries)))
+        m_libraries = *known;
     refreshEntries();
     loadLibraries();
 }
@@ -242,8 +249,23 @@ void NavBarState::refreshEntries()
     const QList<NavLibrary> nav = in.navLibraries();
     if (!sameLibraryIds(nav, m_navLibraries->libraries()))
         m_navLibraries->setLibraries(nav);
-    m_entries->setEntries(buildNavEntries(in));
+    QList<NavEntry> entries = buildNavEntries(in);
+    const AppLocalizations catalogue = m_l10n ? m_l10n->catalogue() : currentAppLocalizations();
+    for (NavEntry &entry : entries)
+        entry.title = navEntryTitle(entry, catalogue);
+    m_entries->setEntries(entries);
     emit entriesChanged();
+}
+
+QString NavBarState::navEntryTitle(const NavEntry &entry, const AppLocalizations &catalogue)
+{
+    if (!entry.labelText.isEmpty())
+        return entry.labelText;
+    const int id = AppLocalizations::messageId(entry.labelKey);
+    if (id < 0 || !AppLocalizations::messageArgumentNames(id).isEmpty())
+        return entry.labelKey;
+    const QString text = catalogue.formatById(id, {});
+    return text.isEmpty() ? entry.labelKey : text;
 }
 
 bool NavBarState::isInsideBar(QQuickItem *item) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/app_localizations.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/nav_entries_model.h"
 #include "ui/components/chrome/nav_library_loader.h"
@@ -17,6 +18,7 @@
 
 namespace tarvo {
 
+class L10n;
 class NavigationChrome;
 class ThemeRegistry;
 
@@ -97,6 +99,9 @@ public:
     // The path is the current route (normalised, "/search/" is "/search").
     Q_INVOKABLE bool isActive(const QString &path) const;
     static QString normalizedPath(const QString &path);
+    // What an entry shows: its fixed text, else its key's plain message in the
+    // catalogue, else the key itself.
+    static QString navEntryTitle(const NavEntry &entry, const AppLocalizations &catalogue);
 
     // The library list the loader answered (after the source's own work).
     void applyLibraries(const QList<NavLibrary> &libraries);
@@ -138,6 +143,9 @@ protected:
     bool m_focused = false;
     bool m_started = false;
     QPointer<const ThemeRegistry> m_themes;
+    // The engine's catalogue, which the entries' titles come from; without
+    // one (C++ use) the current catalogue.
+    QPointer<const L10n> m_l10n;
     QTimer m_clockTimer;
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickItem> m_contentItem;

@@ -18,11 +18,14 @@ struct NavEntry {
     QString icon;
     QString labelKey;  // catalogue key; empty when labelText is fixed
     QString labelText; // fixed text ("TarvoTV", "SyncPlay", the request service's name)
+    QString title;     // what the entry shows: the fixed text, else the catalogue's text of labelKey
     QString route;     // empty for actions
     int colorSlot = -1;
     QColor color;      // invalid without a navigation colour cycle
     int badge = 0;
     bool visible = true;
+
+    bool operator==(const NavEntry &) const = default;
 };
 
 // Which navigation slots exist and with which counts.

@@ -2,68 +2,23 @@
 
 namespace tarvo {
 
-int NavEntriesModel::rowCount(const QModelIndex &parent) const
+NavEntriesModel::NavEntriesModel(QObject *parent)
+    : RecordListModel<NavEntry>(
+          {field("key", &NavEntry::key), field("icon", &NavEntry::icon), field("labelKey", &NavEntry::labelKey),
+           field("labelText", &NavEntry::labelText), field("route", &NavEntry::route),
+           field("colorSlot", &NavEntry::colorSlot),
+           {"entryColor", [](const NavEntry &e) { return e.color.isValid() ? QVariant(e.color) : QVariant(); }},
+           {"hasColor", [](const NavEntry &e) { return QVariant(e.color.isValid()); }}, field("badge", &NavEntry::badge),
+           field("entryVisible", &NavEntry::visible), field("title", &NavEntry::title)},
+          parent)
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
-}
-
-QVariant NavEntriesModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    const NavEntry &e = m_entries.at(index.row());
-    switch (role) {
-    case KeyRole: return e.key;
-    case IconRole: return e.icon;
-    case LabelKeyRole: return e.labelKey;
-    case LabelTextRole: return e.labelText;
-    case RouteRole: return e.route;
-    case ColorSlotRole: return e.colorSlot;
-    case ColorRole: return e.color.isValid() ? QVariant(e.color) : QVariant();
-    case HasColorRole: return e.color.isValid();
-    case BadgeRole: return e.badge;
-    case EntryVisibleRole: return e.visible;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> NavEntriesModel::roleNames() const
-{
-    return {{KeyRole, "key"}, {IconRole, "icon"}, {LabelKeyRole, "labelKey"}, {LabelTextRole, "labelText"},
-            {RouteRole, "route"}, {ColorSlotRole, "colorSlot"}, {ColorRole, "entryColor"},
-            {HasColorRole, "hasColor"}, {BadgeRole, "badge"}, {EntryVisibleRole, "entryVisible"}};
-}
-
-static bool sameNavEntries(const QList<NavEntry> &a, const QList<NavEntry> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const NavEntry &x = a.at(i);
-        const NavEntry &y = b.at(i);
-        if (x.key != y.key || x.labelText != y.labelText || x.colorSlot != y.colorSlot || x.color != y.color
-            || x.badge != y.badge || x.visible != y.visible)
-            return false;
-    }
-    return true;
-}
-
-void NavEntriesModel::setEntries(const QList<NavEntry> &entries)
-{
-    if (sameNavEntries(entries, m_entries))
-        return;
-    const bool countChange = entries.size() != m_entries.size();
-    beginResetModel();
-    m_entries = entries;
-    endResetModel();
-    if (countChange)
-        emit countChanged();
 }
 
 int NavEntriesModel::indexOf(const QString &key) const
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).key == key)
+    const QList<NavEntry> &list = rows();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).key == key)
             return static_cast<int>(i);
     }
     return -1;

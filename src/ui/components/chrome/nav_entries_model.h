@@ -1,37 +1,26 @@
 #pragma once
 
 #include "ui/components/chrome/nav_entries.h"
+#include "util/models/record_list_model.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
 
-class NavEntriesModel : public QAbstractListModel {
+// The entries of a navigation bar. A change reports only the entries that
+// moved, so a bar keeps the buttons of the others (a libraries entry that
+// comes with the libraries adds one button).
+class NavEntriesModel : public RecordListModel<NavEntry> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a bar state")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Roles { KeyRole = Qt::UserRole + 1, IconRole, LabelKeyRole, LabelTextRole, RouteRole, ColorSlotRole,
-                 ColorRole, HasColorRole, BadgeRole, EntryVisibleRole };
+    explicit NavEntriesModel(QObject *parent = nullptr);
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    int count() const { return static_cast<int>(m_entries.size()); }
-
-    void setEntries(const QList<NavEntry> &entries);
-    const QList<NavEntry> &entries() const { return m_entries; }
+    void setEntries(const QList<NavEntry> &entries) { setRows(entries); }
+    const QList<NavEntry> &entries() const { return rows(); }
     Q_INVOKABLE int indexOf(const QString &key) const;
-
-signals:
-    void countChanged();
-
-private:
-    QList<NavEntry> m_entries;
 };
 
 } // namespace tarvo

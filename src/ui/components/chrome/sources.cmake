@@ -25,6 +25,7 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_QML
   ui/components/chrome/ChromeIcon.qml
   ui/components/chrome/UnreadBadge.qml
+  ui/components/chrome/UnreadBadgeMark.qml
   ui/components/chrome/ExpandableIconButton.qml
   ui/components/chrome/ChromeButton.qml
   ui/components/chrome/TopMusicBar.qml

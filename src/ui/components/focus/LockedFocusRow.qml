@@ -5,11 +5,14 @@ import TarvoTV
 // and Right move through the row and never leave it, Up and Down go to
 // `verticalNavigation(up)` (true when the screen moved focus), the index is
 // remembered under `hubKey`. The delegate gets `modelData`, `index` and
-// `focused` set on it.
+// `focused` set on it. Items given as a list model may change in place; with
+// `keyRole` naming the role that tells them apart, the focused item is
+// announced again only when another one comes to sit at the focused index.
 FocusScope {
     id: root
 
     property var items: []
+    property string keyRole
     property string hubKey
     property real itemExtent: 200
     property real leadingPadding: 0
@@ -59,6 +62,8 @@ FocusScope {
     LockedFocusRowController {
         id: controller
         count: root._itemCount()
+        model: root.items && typeof root.items === "object" && typeof root.items.rowCount === "function" ? root.items : null
+        keyRole: root.keyRole
         hubKey: root.hubKey
         focusItem: root
         hasLongPress: typeof root.longPressAction === "function"

@@ -32,6 +32,7 @@ void LockedFocusRowController::setCount(int count)
     index = m_count == 0 ? 0 : std::clamp(index, 0, m_count - 1);
     if (index != m_index) {
         m_index = index;
+        m_modelKey = focusedKey();
         emit focusedIndexChanged();
     }
 }
@@ -46,6 +47,7 @@ void LockedFocusRowController::setHubKey(const QString &key)
         const int index = HubFocusMemory::getForHub(m_hubKey, m_count);
         if (index != m_index) {
             m_index = index;
+            m_modelKey = focusedKey();
             emit focusedIndexChanged();
         }
     }
@@ -59,12 +61,78 @@ void LockedFocusRowController::setFocusItem(QQuickItem *item)
     emit settingsChanged();
 }
 
+void LockedFocusRowController::setModel(QObject *model)
+{
+    auto *items = qobject_cast<QAbstractItemModel *>(model);
+    if (items == m_model)
+        return;
+    for (const QMetaObject::Connection &connection : m_modelConnections)
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_model = items;
+    setKeyRole(m_keyRole); // the role's number in this model
+    if (m_model) {
+        using M = QAbstractItemModel;
+        const auto at = [this](int first) { return first <= m_index; };
+        m_modelConnections = {
+            connect(m_model, &M::rowsInserted, this, [this, at](const QModelIndex &, int first, int) { onModelChanged(at(first)); }),
+            connect(m_model, &M::rowsRemoved, this, [this, at](const QModelIndex &, int first, int) { onModelChanged(at(first)); }),
+            connect(m_model, &M::rowsMoved, this,
+                    [this, at](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                        onModelChanged(at(first) || at(to));
+                    }),
+            connect(m_model, &M::dataChanged, this,
+                    [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                        onModelChanged(topLeft.row() <= m_index && m_index <= bottomRight.row());
+                    }),
+            connect(m_model, &M::modelReset, this, [this] { onModelChanged(true); }),
+            connect(m_model, &M::layoutChanged, this, [this] { onModelChanged(true); }),
+        };
+    }
+    m_modelKey = focusedKey();
+    emit modelChanged();
+}
+
+void LockedFocusRowController::setKeyRole(const QString &role)
+{
+    const int id = m_model && !role.isEmpty() ? int(m_model->roleNames().key(role.toUtf8(), -1)) : -1;
+    if (role == m_keyRole && id == m_keyRoleId)
+        return;
+    const bool renamed = role != m_keyRole;
+    m_keyRole = role;
+    m_keyRoleId = id;
+    m_modelKey = focusedKey();
+    if (renamed)
+        emit keyRoleChanged();
+}
+
+QVariant LockedFocusRowController::focusedKey() const
+{
+    if (!m_model || m_keyRoleId < 0 || m_index >= m_model->rowCount())
+        return {};
+    return m_model->data(m_model->index(m_index, 0), m_keyRoleId);
+}
+
+void LockedFocusRowController::onModelChanged(bool touched)
+{
+    if (!m_model)
+        return;
+    const QVariant before = m_modelKey;
+    const int index = m_index;
+    setCount(m_model->rowCount());
+    const QVariant key = focusedKey();
+    const bool differs = m_keyRoleId >= 0 ? key != before : touched || m_index != index;
+    m_modelKey = key;
+    itemsReplaced(m_count, differs);
+}
+
 void LockedFocusRowController::setFocusedIndex(int index)
 {
     if (m_count == 0 || index == m_index)
         return;
     m_indexFromMemory = true;
     m_index = index;
+    m_modelKey = focusedKey();
     emit focusedIndexChanged();
     HubFocusMemory::set(m_hubKey, index);
     if (inRange(index))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QJSValue>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -8,7 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
+#include <vector>
 
 namespace tarvo {
 
@@ -29,6 +31,13 @@ class LockedFocusRowController : public QObject {
     Q_PROPERTY(QQuickItem *focusItem READ focusItem WRITE setFocusItem NOTIFY settingsChanged)
     // function(up) returning whether the screen moved focus.
     Q_PROPERTY(QJSValue verticalNavigation READ verticalNavigation WRITE setVerticalNavigation NOTIFY settingsChanged)
+    // The row's items when they are a list model that changes in place: the
+    // count follows it, and once another item sits at the focused index the
+    // row says so (focusedItemChanged) as it does for a list replaced whole.
+    // Items are told apart by `keyRole`; without one every change at or
+    // before the focused index counts as another item there.
+    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(QString keyRole READ keyRole WRITE setKeyRole NOTIFY keyRoleChanged)
 
 public:
     static constexpr int kHoldMs = 500;
@@ -49,6 +58,10 @@ public:
         emit settingsChanged();
     }
     void setFocusItem(QQuickItem *item);
+    QObject *model() const { return m_model; }
+    void setModel(QObject *model);
+    QString keyRole() const { return m_keyRole; }
+    void setKeyRole(const QString &role);
 
     Q_INVOKABLE bool handleKey(int key, int phase);
     Q_INVOKABLE void requestFocusAt(int index);
@@ -67,6 +80,8 @@ signals:
     void focusedIndexChanged();
     void rowHasFocusChanged();
     void settingsChanged();
+    void modelChanged();
+    void keyRoleChanged();
     void selected(int index);
     void longPressed(int index);
     void focusedItemChanged(int index);
@@ -79,6 +94,10 @@ private:
     bool inRange(int index) const { return index >= 0 && index < m_count; }
     bool askVertical(bool up);
     void onHoldTimeout();
+    // The model changed: `touched` when the change reached the focused index
+    // (or rows before it), for a model without a key role.
+    void onModelChanged(bool touched);
+    QVariant focusedKey() const;
 
     int m_count = 0;
     QString m_hubKey;
@@ -91,6 +110,11 @@ private:
     QPointer<QQuickItem> m_focusItem;
     QJSValue m_vertical;
     std::function<bool(bool)> m_verticalHandler;
+    QPointer<QAbstractItemModel> m_model;
+    QString m_keyRole;
+    int m_keyRoleId = -1;
+    QVariant m_modelKey; // the focused item's key the model showed last
+    std::vector<QMetaObject::Connection> m_modelConnections;
     QTimer m_hold;
     bool m_longPressFired = false;
     bool m_selectDown = false;

@@ -314,9 +314,8 @@ FocusScope {
                     required property int gap
                     required property string title
                     required property var cards
-                    readonly property bool isRow: ["chapters", "extras", "cast", "collection", "similar", "seasons",
-                                                   "seasonEpisodes", "seerrRecommendations", "seerrSimilar"].indexOf(kind) >= 0
-                    readonly property bool focusable: kind !== "photoFacts" && kind !== "seerrStats"
+                    required property bool isRow
+                    required property bool focusable
                     // The body exists (see buildSectionsInView).
                     property bool built: false
                     readonly property real bodyTop: body.y
@@ -438,20 +437,20 @@ FocusScope {
                                     model: section.cards
                                     delegate: DetailEpisodeCard {
                                         required property int index
-                                        required property var model
+                                        required property string itemId
+                                        required title
+                                        required runtime
+                                        required overview
+                                        required imageUrl
+                                        required route
+                                        required played
+                                        required playedPercentage
+                                        required current
                                         objectName: "detailEpisode_" + index
                                         width: episodes.width
                                         focus: index === 0
                                         compact: root.compact
                                         uiScale: pageModel.scale
-                                        title: model.title
-                                        runtime: model.runtime
-                                        overview: model.overview
-                                        imageUrl: model.imageUrl
-                                        route: model.route
-                                        played: model.played
-                                        playedPercentage: model.playedPercentage
-                                        current: model.current
                                         longPressAction: () => root.openContextMenu(section.sectionId, index)
                                         keyHandler: (event) => {
                                             if (DpadKeys.phaseOf(event, false) < 0 || DpadKeys.phaseOf(event, false) === 2)
@@ -475,7 +474,7 @@ FocusScope {
                                         onActiveFocusChanged: if (activeFocus) {
                                             root.ensureVisible(this, 0.3)
                                             if (root.screenModel)
-                                                root.screenModel.backdropItemFocused(model.itemId)
+                                                root.screenModel.backdropItemFocused(itemId)
                                         }
                                     }
                                 }

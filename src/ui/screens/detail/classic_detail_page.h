@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -62,8 +63,9 @@ struct DetailSectionRow {
     bool operator==(const DetailSectionRow &) const = default;
 };
 
-class ClassicDetailPage : public QObject {
+class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
@@ -111,6 +113,11 @@ class ClassicDetailPage : public QObject {
 public:
     explicit ClassicDetailPage(QObject *parent = nullptr);
     ~ClassicDetailPage() override;
+
+    // Built by QML, the page is built once all its properties are set
+    // rather than once per property.
+    void classBegin() override { m_constructing = true; }
+    void componentComplete() override;
 
     QObject *viewModelObject() const;
     void setViewModelObject(QObject *viewModel);
@@ -193,6 +200,7 @@ private:
     int posterHeight() const;
 
     QPointer<ItemDetailViewModel> m_viewModel;
+    bool m_constructing = false;
     QMetaObject::Connection m_changed;
     QMetaObject::Connection m_prefsChanged;
     bool m_compact = false;

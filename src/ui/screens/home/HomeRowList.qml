@@ -660,6 +660,7 @@ FocusScope {
                         width: parent.width
                         height: rowItem.focusRowHeight
                         items: rowItem.cards
+                        keyRole: "key"
                         hubKey: rowItem.hubKey
                         itemExtent: rowItem.itemExtent
                         spacing: rowItem.spacing
