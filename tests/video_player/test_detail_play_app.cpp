@@ -423,8 +423,12 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_watched"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(rowLabels("overflow").contains(QStringLiteral("Watched")), 10000);
-        // Restart left with the saved position; the focus stays on Watched.
+        // Restart left with the saved position; the focus stays on Watched,
+        // and the button itself shows the new state.
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_watched"));
+        QQuickItem *watched = m_window->activeFocusItem();
+        QTRY_COMPARE(watched->property("label").toString(), QStringLiteral("Watched"));
+        QVERIFY(watched->property("lit").toBool());
         shot(QStringLiteral("watched"));
         awaitTask(preferences->set(PreferenceDeclarations::detailButtonsMaxVisible, qint64(0)));
     }
