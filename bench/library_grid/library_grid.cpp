@@ -5,9 +5,10 @@
 // loads 75 films, then pages of 48 as the grid nears its end); the time from
 // opening until the first frame that shows cards, then a scripted scroll
 // from the top by a fixed distance every frame until the end of the library
-// or the frame budget, paging on the way. Bare: a GridView of the same cell
-// size over 10,000 rows whose delegates are a Rectangle and two Texts, its
-// first frame and the same scroll. Frame intervals after a warm-up: median
+// or the frame budget, paging on the way. Bare: a GridView of the same cells
+// (size, columns and top margin read from ours), at the same place of the
+// window, over 10,000 rows whose delegates are a Rectangle of the card's
+// artwork size and two Texts, its first frame and the same scroll. Frame intervals after a warm-up: median
 // and 95th percentile of each, of the UI thread's work in them, and the
 // growth of the resident set of each run. Run under Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls
 // back to the offscreen platform.
@@ -64,20 +65,39 @@ import TarvoTV
 LibraryBrowseScreen { }
 )";
 
+// The bare grid over the same cells as ours, in the same place of the
+// window: its cell size, top margin and card size are filled in from our
+// grid once it has laid out its first page.
 const char *kBare = R"(
 import QtQuick
 GridView {
-    cellWidth: 166; cellHeight: 280
-    topMargin: 18
+    cellWidth: %1; cellHeight: %2
+    topMargin: %3
     model: 10000
     delegate: Item {
         required property int index
-        width: 154; height: 270
-        Rectangle { width: 154; height: 231; color: Qt.hsla((index % 12) / 12, 0.5, 0.4, 1) }
-        Text { y: 236; width: 154; text: "Title " + index; color: "white"; elide: Text.ElideRight; textFormat: Text.PlainText }
-        Text { y: 254; width: 154; text: String(1950 + index % 70); color: "#bbbbbb"; textFormat: Text.PlainText }
+        width: %4; height: %5
+        Rectangle { width: %4; height: %6; color: Qt.hsla((index % 12) / 12, 0.5, 0.4, 1) }
+        Text { y: %6 + 5; width: %4; text: "Title " + index; color: "white"; elide: Text.ElideRight; textFormat: Text.PlainText }
+        Text { y: %6 + 23; width: %4; text: String(1950 + index % 70); color: "#bbbbbb"; textFormat: Text.PlainText }
     }
 })";
+
+// Where our grid lies in its window and what its cells are.
+struct GridPlace {
+    QRectF rect;
+    double cellWidth = 0;
+    double cellHeight = 0;
+    double topMargin = 0;
+    double cardWidth = 0;
+    double artHeight = 0;
+};
+
+QString bareSource(const GridPlace &place)
+{
+    return QString::fromUtf8(kBare).arg(place.cellWidth).arg(place.cellHeight).arg(place.topMargin).arg(place.cardWidth)
+        .arg(place.cellHeight).arg(place.artHeight);
+}
 
 // The resident set in kilobytes.
 long residentKb()
@@ -115,11 +135,12 @@ struct Run {
     int cellsShown = 0;
 };
 
-// Shows the item in a window cleared to `background`, waits for the first
-// frame with cells in `grid` (found by its name, or the item itself), then
-// scrolls it by kStep a frame.
-Run measure(QQuickItem *item, const QString &gridName, int frames, const std::function<int()> &cellCount,
-            const QColor &background)
+// Shows the item at `rect` of a window cleared to `background`, waits for
+// the first frame with cells in `grid` (found by its name, or the item
+// itself), then scrolls it by kStep a frame. `place`, when given, receives
+// where the grid lay and its cells.
+Run measure(QQuickItem *item, const QRectF &rect, const QString &gridName, int frames,
+            const std::function<int()> &cellCount, const QColor &background, GridPlace *place = nullptr)
 {
     Run run;
     QQuickWindow window;
@@ -129,7 +150,8 @@ Run measure(QQuickItem *item, const QString &gridName, int frames, const std::fu
     QElapsedTimer opened;
     opened.start();
     item->setParentItem(window.contentItem());
-    item->setSize(QSizeF(1280, 800));
+    item->setPosition(rect.topLeft());
+    item->setSize(rect.size());
     window.show();
 
     constexpr int kWarmup = 20;
@@ -171,6 +193,13 @@ Run measure(QQuickItem *item, const QString &gridName, int frames, const std::fu
     window.update();
     QTimer::singleShot(180'000, &loop, &QEventLoop::quit);
     loop.exec();
+    if (place && grid) {
+        place->rect = grid->mapRectToItem(window.contentItem(), QRectF(0, 0, grid->width(), grid->height()));
+        place->cellWidth = grid->property("cellWidth").toDouble();
+        place->cellHeight = grid->property("cellHeight").toDouble();
+        place->topMargin = grid->property("topMargin").toDouble();
+        place->cardWidth = place->cellWidth - grid->property("gap").toDouble();
+    }
     run.cellsShown = cellCount();
     run.rssGrowthKb = residentKb() - rssBefore;
     item->setParentItem(nullptr);
@@ -246,6 +275,8 @@ int main(int argc, char *argv[])
     std::vector<double> gridFirst, bareFirst;
     long gridRss = 0, bareRss = 0;
     int gridCells = 0;
+    const QRectF windowRect(0, 0, 1280, 800);
+    GridPlace place;
     for (int turn = 0; turn < 2; ++turn) {
         RoutePage route(data);
         QQmlComponent page(&engine);
@@ -260,19 +291,24 @@ int main(int argc, char *argv[])
         }
         const double creationMs = double(created.nsecsElapsed()) / 1e6;
         auto *model = screen->findChild<LibraryBrowseScreenModel *>();
-        const Run ours = measure(screen.get(), QStringLiteral("libraryVerticalGrid"), frames,
-                                 [model] { return model ? model->cardModel()->count() : 0; }, background);
+        const Run ours = measure(screen.get(), windowRect, QStringLiteral("libraryVerticalGrid"), frames,
+                                 [model] { return model ? model->cardModel()->count() : 0; }, background,
+                                 turn == 0 ? &place : nullptr);
+        if (turn == 0 && model)
+            place.artHeight = place.cardWidth / model->baseRatio();
         screen.reset();
+        if (place.cellWidth <= 0 || place.cellHeight <= 0 || place.artHeight <= 0)
+            return 1;
 
         QQmlComponent reference(&engine);
-        reference.setData(kBare, QUrl());
+        reference.setData(bareSource(place).toUtf8(), QUrl());
         QElapsedTimer bareCreated;
         bareCreated.start();
         std::unique_ptr<QQuickItem> bareGrid(qobject_cast<QQuickItem *>(reference.create()));
         const double bareCreationMs = double(bareCreated.nsecsElapsed()) / 1e6;
         if (!bareGrid)
             return 1;
-        const Run theirs = measure(bareGrid.get(), QString(), frames, [] { return kFilms; }, background);
+        const Run theirs = measure(bareGrid.get(), place.rect, QString(), frames, [] { return kFilms; }, background);
         bareGrid.reset();
         if (ours.intervals.empty() || theirs.intervals.empty())
             return 1;
@@ -288,6 +324,8 @@ int main(int argc, char *argv[])
     }
     std::printf("platform: %s, allocator: %s, %d films, %g px per frame\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(bench::allocatorName()), kFilms, kStep);
+    std::printf("cells: %g x %g px (cards %g px wide), grid %g x %g px at (%g, %g)\n", place.cellWidth, place.cellHeight,
+                place.cardWidth, place.rect.width(), place.rect.height(), place.rect.x(), place.rect.y());
     std::printf("first frame with cards: grid %.1f ms, bare %.1f ms (medians)\n", bench::median(gridFirst),
                 bench::median(bareFirst));
     std::printf("scroll: grid %zu frames (%d cells loaded), bare %zu frames\n", grid.size(), gridCells, bare.size());

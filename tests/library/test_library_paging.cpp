@@ -55,7 +55,12 @@ private slots:
         QCOMPARE(grid->libraryName(), QStringLiteral("Library lib"));
         QCOMPARE(grid->collectionType(), std::optional<QString>(QStringLiteral("movies")));
 
+        // The further page is one new list, told once: every listener rebuilds its rows from it.
+        QSignalSpy itemsTold(grid.get(), &LibraryBrowseViewModel::itemsChanged);
+        QSignalSpy countTold(grid.get(), &LibraryBrowseViewModel::loadedCountChanged);
         awaitTask(grid->loadMore());
+        QCOMPARE(itemsTold.count(), 1);
+        QCOMPARE(countTold.count(), 1);
         const QList<FakeRequest> pages = rig.pageRequests();
         QCOMPARE(pages.size(), 2);
         QCOMPARE(pages[0].queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("75")));

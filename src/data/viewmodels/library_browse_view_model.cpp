@@ -489,9 +489,11 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         m_mayHaveMore = answered == pageSize;
         m_totalCount = after + (m_mayHaveMore ? 1 : 0);
     }
+    // The loaded list is shared with its readers and never changed: a page makes a new one, sized once.
     auto list = std::make_shared<AggregatedItemList>();
+    list->reserve((startIndex != 0 ? m_items->size() : 0) + fresh.size());
     if (startIndex != 0)
-        *list = *m_items;
+        list->insert(list->end(), m_items->begin(), m_items->end());
     list->insert(list->end(), fresh.begin(), fresh.end());
     if (input.isCombined()) {
         if (!m_sourceResolver) {

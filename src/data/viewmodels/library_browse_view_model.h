@@ -89,7 +89,9 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(bool supportsVideoFilters READ supportsVideoFilters NOTIFY kindChanged)
     Q_PROPERTY(bool favoritesOnly READ favoritesOnly CONSTANT)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
-    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY itemsChanged)
+    // Its own signal: notify() tells itemsChanged once when the list moved,
+    // and the count moving with it must not tell it a second time.
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY loadedCountChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY totalCountChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
@@ -290,6 +292,7 @@ signals:
     void focusedItemChanged();
     // The loaded or the search-filtered list is another object.
     void itemsChanged();
+    void loadedCountChanged();
     void focusedRatingsChanged();
     void facetValuesChanged();
     // The library choices arrived, or another library filter was chosen.

@@ -256,7 +256,7 @@ FocusScope {
             readonly property Item view: GridView.view || ListView.view
             readonly property bool across: view === horizontalGrid
             width: across ? (body.loadingMore ? ring.width + 48 : 0)
-                          : (view ? view.width - (view === verticalGrid ? verticalGrid.geometry.gap || 0 : 0) : 0)
+                          : (view ? view.width - (view === verticalGrid ? verticalGrid.gap : 0) : 0)
             height: across ? horizontalGrid.height : (body.loadingMore ? ring.height + 48 : 0)
             BusyIndicatorRing { id: ring; anchors.centerIn: parent; visible: body.loadingMore }
         }
@@ -493,7 +493,9 @@ FocusScope {
                body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
             : ({})
         readonly property int columns: geometry.columns || 1
-        readonly property real cellW: (geometry.cellWidth || 100) + (geometry.gap || 0)
+        // Read by every card of the sections: a plain number, not the map.
+        readonly property real gap: geometry.gap || 0
+        readonly property real cellW: (geometry.cellWidth || 100) + gap
         readonly property real cellH: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
         visible: body.layoutName === "sections"
         anchors.fill: parent
@@ -550,7 +552,7 @@ FocusScope {
                 objectName: "librarySection_" + section.index
                 y: heading.height
                 x: section.side
-                width: sectionsView.width - 2 * x + (sectionsView.geometry.gap || 0) + 0.5
+                width: sectionsView.width - 2 * x + sectionsView.gap + 0.5
                 topMargin: sectionsView.geometry.leadingPadding || 0
                 bottomMargin: 16
                 height: topMargin + bottomMargin + section.rowCount * sectionsView.cellH
@@ -571,7 +573,7 @@ FocusScope {
                     MediaCard {
                         objectName: "libraryCard_" + sectionCell.cardIndex
                         focus: true
-                        cardWidth: sectionCell.width - (sectionsView.geometry.gap || 0)
+                        cardWidth: sectionCell.width - sectionsView.gap
                         aspectRatio: sectionCell.row.aspectRatio || 1
                         title: sectionCell.row.title || ""
                         subtitle: sectionCell.row.subtitle ? sectionCell.row.subtitle

@@ -168,7 +168,7 @@ void LibraryBrowseScreenModel::build()
     connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
     const auto focusShown = [this] {
         return m_viewModel && m_viewModel->focusedItem()
-            && std::any_of(m_shown.begin(), m_shown.end(),
+            && std::any_of(m_shown->begin(), m_shown->end(),
                            [id = m_viewModel->focusedItem()->id()](const AggregatedItem &i) { return i.id() == id; });
     };
     connect(vm, &LibraryBrowseViewModel::focusedItemChanged, this, [this, focusShown] {
@@ -235,28 +235,29 @@ QString LibraryBrowseScreenModel::playlistSectionTitle(const QString &category)
     return l10n.mixedPlaylistsSection();
 }
 
-AggregatedItemList LibraryBrowseScreenModel::shownItems() const
+std::shared_ptr<const AggregatedItemList> LibraryBrowseScreenModel::shownItems() const
 {
     if (!m_viewModel)
-        return {};
+        return std::make_shared<const AggregatedItemList>();
     if (m_viewModel->isPlaylistBrowse() && !m_viewModel->isSongsBrowse()) {
         if (!playlistSections())
-            return m_viewModel->visiblePlaylists();
-        AggregatedItemList all;
+            return std::make_shared<const AggregatedItemList>(m_viewModel->visiblePlaylists());
+        auto all = std::make_shared<AggregatedItemList>();
         for (const LibraryCategory &category : m_viewModel->groupedPlaylists())
-            all.insert(all.end(), category.items.begin(), category.items.end());
+            all->insert(all->end(), category.items.begin(), category.items.end());
         return all;
     }
     if (m_viewModel->isGrouping()) {
         if (m_viewModel->scrollDirection() == pref::LibraryScrollDirection::horizontal) {
-            AggregatedItemList all;
+            auto all = std::make_shared<AggregatedItemList>();
             for (const LibraryCategory &category : m_viewModel->groupedCategories())
-                all.insert(all.end(), category.items.begin(), category.items.end());
+                all->insert(all->end(), category.items.begin(), category.items.end());
             return all;
         }
-        return m_viewModel->currentCategoryItems();
+        return std::make_shared<const AggregatedItemList>(m_viewModel->currentCategoryItems());
     }
-    return *m_viewModel->items();
+    // The loaded list itself: a further page is another list object, never a changed one.
+    return m_viewModel->items();
 }
 
 void LibraryBrowseScreenModel::rebuildRows()
@@ -264,7 +265,7 @@ void LibraryBrowseScreenModel::rebuildRows()
     if (!m_viewModel)
         return;
     const LibraryBrowseViewModel &vm = *m_viewModel;
-    AggregatedItemList shown = shownItems();
+    std::shared_ptr<const AggregatedItemList> shown = shownItems();
     const bool detailed = m_services && m_services->preferences
         && m_services->preferences->get(PreferenceDeclarations::useDetailedSubHeadings);
     LibraryCardInputs card;
@@ -287,18 +288,18 @@ void LibraryBrowseScreenModel::rebuildRows()
     // A further page adds items behind the ones shown, which stay the same
     // objects: only the new items' rows are built and appended.
     const bool sameInputs = inputs == m_cardInputs;
-    const std::size_t kept = m_shown.size();
-    const bool appended = sameInputs && kept > 0 && shown.size() > kept && m_cards->count() == int(kept)
-        && std::equal(m_shown.begin(), m_shown.end(), shown.begin(), [](const AggregatedItem &a, const AggregatedItem &b) {
+    const std::size_t kept = m_shown->size();
+    const bool appended = sameInputs && kept > 0 && shown->size() > kept && m_cards->count() == int(kept)
+        && std::equal(m_shown->begin(), m_shown->end(), shown->begin(), [](const AggregatedItem &a, const AggregatedItem &b) {
                return a.sharedRawData() == b.sharedRawData();
            });
     m_shown = std::move(shown);
-    if (!sameInputs || m_cardCache.size() > 2 * qsizetype(m_shown.size()) + 256) {
+    if (!sameInputs || m_cardCache.size() > 2 * qsizetype(m_shown->size()) + 256) {
         m_cardCache.clear();
         m_cardInputs = inputs;
     }
     QList<LibraryCardRow> rows;
-    rows.reserve(qsizetype(m_shown.size() - (appended ? kept : 0)));
+    rows.reserve(qsizetype(m_shown->size() - (appended ? kept : 0)));
     bool subtitles = appended && m_hasSubtitles;
     const bool songs = vm.isSongsBrowse();
     // A song's row number stands in for a missing track number, so the
@@ -312,8 +313,8 @@ void LibraryBrowseScreenModel::rebuildRows()
         }
         return row;
     };
-    for (std::size_t at = appended ? kept : 0; at < m_shown.size(); ++at) {
-        const AggregatedItem &item = m_shown[at];
+    for (std::size_t at = appended ? kept : 0; at < m_shown->size(); ++at) {
+        const AggregatedItem &item = (*m_shown)[at];
         const int position = int(at) + 1;
         const auto cached = m_cardCache.constFind(item.sharedRawData().get());
         if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
@@ -401,13 +402,13 @@ void LibraryBrowseScreenModel::updateLayout()
         break;
     case LibraryBrowseState::ready:
         if (vm.isSongsBrowse())
-            layout = m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("songs");
+            layout = m_shown->empty() ? QStringLiteral("empty") : QStringLiteral("songs");
         else if (playlistSections())
-            layout = m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("sections");
+            layout = m_shown->empty() ? QStringLiteral("empty") : QStringLiteral("sections");
         else if (vm.scrollDirection() == pref::LibraryScrollDirection::horizontal)
-            layout = vm.isGrouping() ? QStringLiteral("grouped") : m_shown.empty() ? QStringLiteral("empty") : QStringLiteral("horizontal");
+            layout = vm.isGrouping() ? QStringLiteral("grouped") : m_shown->empty() ? QStringLiteral("empty") : QStringLiteral("horizontal");
         else
-            layout = m_shown.empty() && !vm.isGrouping() ? QStringLiteral("empty") : QStringLiteral("vertical");
+            layout = m_shown->empty() && !vm.isGrouping() ? QStringLiteral("empty") : QStringLiteral("vertical");
         if (vm.isGrouping() && m_categories->count() == 0)
             layout = QStringLiteral("empty");
         break;
@@ -733,9 +734,9 @@ void LibraryBrowseScreenModel::scrolledTo(double offset, double contentExtent, d
 
 void LibraryBrowseScreenModel::cardFocused(int index)
 {
-    if (!m_viewModel || index < 0 || index >= int(m_shown.size()))
+    if (!m_viewModel || index < 0 || index >= int(m_shown->size()))
         return;
-    const AggregatedItem item = m_shown[std::size_t(index)];
+    const AggregatedItem item = (*m_shown)[std::size_t(index)];
     m_viewModel->setFocusedItem(item);
     const AggregatedItemList &loaded = m_viewModel->loadedItems();
     const auto at = std::find_if(loaded.begin(), loaded.end(), [&item](const AggregatedItem &i) { return i.id() == item.id(); });
@@ -758,9 +759,9 @@ void LibraryBrowseScreenModel::cardHovered(int index, bool entered)
 
 QString LibraryBrowseScreenModel::locationOf(int index) const
 {
-    if (!m_viewModel || index < 0 || index >= int(m_shown.size()))
+    if (!m_viewModel || index < 0 || index >= int(m_shown->size()))
         return {};
-    const AggregatedItem &item = m_shown[std::size_t(index)];
+    const AggregatedItem &item = (*m_shown)[std::size_t(index)];
     if (LibraryBrowseViewModel::isNavigableFolder(item))
         return Destinations::folder(item.id(), m_screenRoute.serverId.value_or(QString()));
     return Destinations::itemOrPhoto(item.id(), item.type().value_or(QString()), item.channelId().value_or(QString()),
@@ -779,9 +780,9 @@ void LibraryBrowseScreenModel::watchOpened(RoutePage *opened)
 
 QVariantMap LibraryBrowseScreenModel::contextItem(int index) const
 {
-    if (index < 0 || index >= int(m_shown.size()))
+    if (index < 0 || index >= int(m_shown->size()))
         return {};
-    const AggregatedItem &item = m_shown[std::size_t(index)];
+    const AggregatedItem &item = (*m_shown)[std::size_t(index)];
     return {{QStringLiteral("id"), item.id()},
             {QStringLiteral("serverId"), item.serverId()},
             {QStringLiteral("name"), item.name()},
@@ -792,9 +793,9 @@ QVariantMap LibraryBrowseScreenModel::contextItem(int index) const
 
 void LibraryBrowseScreenModel::playFrom(int index)
 {
-    if (!m_services || !m_services->playItems || index < 0 || index >= int(m_shown.size()))
+    if (!m_services || !m_services->playItems || index < 0 || index >= int(m_shown->size()))
         return;
-    m_services->playItems(QList<AggregatedItem>(m_shown.begin(), m_shown.end()), index);
+    m_services->playItems(QList<AggregatedItem>(m_shown->begin(), m_shown->end()), index);
 }
 
 void LibraryBrowseScreenModel::shuffle() { runShuffle(); }
@@ -840,8 +841,8 @@ void LibraryBrowseScreenModel::searchChanged(const QString &text)
 
 int LibraryBrowseScreenModel::indexOfLetter(const QString &letter) const
 {
-    for (std::size_t i = 0; i < m_shown.size(); ++i) {
-        if (matchesAlphabetBucket(m_shown[i], letter))
+    for (std::size_t i = 0; i < m_shown->size(); ++i) {
+        if (matchesAlphabetBucket((*m_shown)[i], letter))
             return int(i);
     }
     return -1;

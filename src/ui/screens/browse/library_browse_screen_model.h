@@ -284,7 +284,7 @@ private:
     void updateLayout();
     QCoro::Task<void> runLetterJump(QString letter);
     QCoro::Task<void> runShuffle();
-    AggregatedItemList shownItems() const;
+    std::shared_ptr<const AggregatedItemList> shownItems() const;
     // A playlist browse grouped by type shows its vertical grid in sections.
     bool playlistSections() const;
     static QString playlistSectionTitle(const QString &category);
@@ -334,7 +334,8 @@ private:
     QString m_filterKey;
     QString m_filterSearch;
     int m_filterRevision = 0;
-    AggregatedItemList m_shown;
+    // The items the cards stand for, shared with the view model where it is its loaded list.
+    std::shared_ptr<const AggregatedItemList> m_shown = std::make_shared<const AggregatedItemList>();
     QString m_title;
     QString m_layout = QStringLiteral("loading");
     bool m_hasSubtitles = false;
