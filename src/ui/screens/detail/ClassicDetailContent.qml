@@ -571,6 +571,11 @@ FocusScope {
     }
 
     Component.onCompleted: {
+        // The page model lists its sections as it completes, after the
+        // column placed what it had: the bodies in the view are built now,
+        // with the page, not at the next layout pass.
+        column.forceLayout()
+        root.buildSectionsInView()
         // Without a shown window no frame comes: the bodies below the view
         // are built from the next turn on.
         Qt.callLater(() => {
