@@ -343,10 +343,15 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         const bool added = !node->image;
         if (added)
             node->image = cards::newAtlasImageNode(window(), true);
-        if (added || m_imageChanged) {
+        if (added || m_imageChanged)
             node->image->setTexture(cards::atlasTexture(window(), m_image));
-            node->image->setRect(m_imageRect);
-        }
+        // On whole device pixels of the window, where a card at a fraction
+        // of a pixel (a grid's cells are rarely whole) would have its title
+        // drawn between pixels, a little soft.
+        const qreal sceneX = mapToScene(QPointF(0, 0)).x();
+        const QRectF rect = m_imageRect.translated(std::round(sceneX * dpr) / dpr - sceneX, 0);
+        if (node->image->rect() != rect)
+            node->image->setRect(rect);
         if (added)
             node->appendChildNode(node->image);
     }
