@@ -57,7 +57,9 @@ public:
     QQmlComponent *component(MediaCardItem::Part part)
     {
         static const char *const files[MediaCardItem::PartCount] = {
-            "MediaCardFocus.qml", "MediaCardMarks.qml", "MediaCardMarquee.qml", "MediaCardImage.qml",
+            "MediaCardFocus.qml",         "MediaCardGenreVeil.qml",    "MediaCardBadges.qml",
+            "MediaCardStatusDot.qml",     "MediaCardWatchedMark.qml",  "MediaCardUnplayedMark.qml",
+            "MediaCardProgress.qml",      "MediaCardMarquee.qml",      "MediaCardImage.qml",
             "MediaCardPersonIcon.qml"};
         QQmlComponent *&component = m_components[part];
         if (!component) {
@@ -582,7 +584,12 @@ void MediaCardItem::updateMarks()
     m_marks = next;
     if (changed)
         emit marksChanged();
-    showPart(MarksPart, m_marks.shown(m_genreTile));
+    showPart(GenrePart, m_genreTile);
+    showPart(BadgesPart, m_marks.badges);
+    showPart(StatusPart, m_marks.cornerMark == int(cards::CornerMark::StatusDot));
+    showPart(WatchedPart, m_marks.cornerMark == int(cards::CornerMark::Watched));
+    showPart(UnplayedPart, m_marks.cornerMark == int(cards::CornerMark::Unplayed));
+    showPart(ProgressPart, m_marks.progress > 0);
 }
 
 // ---- artwork ----
@@ -782,38 +789,46 @@ QQuickItem *MediaCardItem::createPart(Part which)
 
 // The focus look lies under the artwork; in the rounded area the image at the
 // bottom, then the placeholder (the area's first item of MediaCard's own),
-// the person's icon and the marks, under the owner's overlays; the marquee
-// over the label lines.
+// the person's icon, the genre veil and the other marks, all under the
+// owner's overlays; the marquee over the label lines.
 void MediaCardItem::placePart(Part which, QQuickItem *item)
 {
     const QList<QQuickItem *> siblings = item->parentItem()->childItems();
     QQuickItem *bottom = siblings.isEmpty() || siblings.first() == item ? nullptr : siblings.first();
-    switch (which) {
-    case FocusPart:
-    case ImagePart:
+    if (which == FocusPart || which == ImagePart) {
         if (bottom)
             item->stackBefore(bottom);
-        break;
-    case PersonPart:
-    case MarksPart: {
-        const auto isPart = [this](QQuickItem *sibling) {
-            return std::find(std::begin(m_parts), std::end(m_parts), sibling) != std::end(m_parts);
-        };
-        const auto placeholder = std::find_if(siblings.begin(), siblings.end(),
-                                              [&](QQuickItem *sibling) { return sibling != item && !isPart(sibling); });
-        QQuickItem *after = placeholder == siblings.end() ? nullptr : *placeholder;
-        if (which == MarksPart && m_parts[PersonPart])
-            after = m_parts[PersonPart];
-        if (after)
-            item->stackAfter(after);
-        else if (bottom)
-            item->stackBefore(bottom);
-        break;
+        return;
     }
-    case MarqueePart:
-    case PartCount:
-        break;
+    if (which == MarqueePart)
+        return;
+    const auto isPart = [this](QQuickItem *sibling) {
+        return std::find(std::begin(m_parts), std::end(m_parts), sibling) != std::end(m_parts);
+    };
+    // The card's own items come first: [image] placeholder [parts...].
+    QQuickItem *after = nullptr;
+    bool placeholderSeen = false;
+    for (QQuickItem *sibling : siblings) {
+        if (sibling == item)
+            continue;
+        if (isPart(sibling)) {
+            if (sibling == m_parts[ImagePart])
+                continue;
+            // The icon and the veil lie under the other marks.
+            if ((which == PersonPart || which == GenrePart) && sibling != m_parts[PersonPart])
+                break;
+            after = sibling;
+            continue;
+        }
+        if (placeholderSeen)
+            break; // the owner's overlays
+        placeholderSeen = true;
+        after = sibling;
     }
+    if (after)
+        item->stackAfter(after);
+    else if (bottom)
+        item->stackBefore(bottom);
 }
 
 } // namespace tarvo

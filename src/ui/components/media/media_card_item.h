@@ -102,7 +102,21 @@ class MediaCardItem : public QQuickItem {
     Q_PROPERTY(QQuickItem *detailsItem READ detailsItem NOTIFY detailsItemChanged)
 
 public:
-    enum Part { FocusPart, MarksPart, MarqueePart, ImagePart, PersonPart, PartCount };
+    // The marks are parts of their own: a played card makes its check mark
+    // and nothing of the other marks.
+    enum Part {
+        FocusPart,
+        GenrePart,
+        BadgesPart,
+        StatusPart,
+        WatchedPart,
+        UnplayedPart,
+        ProgressPart,
+        MarqueePart,
+        ImagePart,
+        PersonPart,
+        PartCount
+    };
 
     explicit MediaCardItem(QQuickItem *parent = nullptr);
     ~MediaCardItem() override;
@@ -249,7 +263,6 @@ private:
         bool badges = false;
         double progress = 0;
         QString requestType;
-        bool shown(bool genreTile) const { return genreTile || badges || cornerMark != 0 || progress > 0; }
     };
 
     bool imageMissing() const { return m_imageUrl.isEmpty() || m_imageStatus == 3; }

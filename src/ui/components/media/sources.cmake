@@ -40,7 +40,12 @@ list(APPEND TARVO_APP_QML
   ui/components/media/MediaCard.qml
   ui/components/media/MediaCardFocus.qml
   ui/components/media/MediaCardImage.qml
-  ui/components/media/MediaCardMarks.qml
+  ui/components/media/MediaCardGenreVeil.qml
+  ui/components/media/MediaCardBadges.qml
+  ui/components/media/MediaCardStatusDot.qml
+  ui/components/media/MediaCardWatchedMark.qml
+  ui/components/media/MediaCardUnplayedMark.qml
+  ui/components/media/MediaCardProgress.qml
   ui/components/media/MediaCardMarquee.qml
   ui/components/media/MediaCardPersonIcon.qml
   ui/components/media/RatingsRow.qml

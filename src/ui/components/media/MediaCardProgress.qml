@@ -1,0 +1,24 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// How far a media card's item was played, along its artwork's bottom.
+Rectangle {
+    id: track
+    required property MediaCard card
+    objectName: "progressTrack"
+    anchors.left: parent.left
+    anchors.right: parent.right
+    anchors.bottom: parent.bottom
+    anchors.margins: 6
+    height: 6
+    radius: 3
+    color: Theme.withOpacity(Theme.colors.scrim, 0.54)
+    Rectangle {
+        objectName: "progressValue"
+        width: parent.width * track.card.progressFraction
+        height: parent.height
+        radius: 3
+        color: Theme.colors.accent
+    }
+}
