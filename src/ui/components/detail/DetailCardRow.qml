@@ -88,11 +88,7 @@ FocusScope {
         id: castCard
         DetailCastCard {
             required property int index
-            required property string title
-            required property string subtitle
-            required property string itemId
-            required imageUrl
-            required route
+            required property var model
             objectName: "detailCard_" + index
             width: root.cardWidth
             height: implicitHeight
@@ -100,86 +96,78 @@ FocusScope {
             compact: root.compact
             avatarRadius: root.compact ? 35 : 45 * root.s
             growOnFocus: root.growOnFocus
-            name: title
-            role: subtitle
+            name: model.title
+            role: model.subtitle
+            imageUrl: model.imageUrl
+            route: model.route
             keyHandler: (event, released) => root.cardKey(index, event, released)
-            onActiveFocusChanged: root.cardFocused(this, index, itemId)
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
         }
     }
     Component {
         id: chapterCard
         DetailChapterCard {
             required property int index
-            required property string title
-            required property string itemId
-            required property real startMs
-            required imageUrl
+            required property var model
             objectName: "detailCard_" + index
             width: root.cardWidth
             height: implicitHeight
             focus: ListView.isCurrentItem
             compact: root.compact
-            caption: title
+            caption: model.title
+            imageUrl: model.imageUrl
             keyHandler: (event, released) => root.cardKey(index, event, released)
-            tapAction: () => { if (typeof root.chapterAction === "function") root.chapterAction(startMs) }
-            onActiveFocusChanged: root.cardFocused(this, index, itemId)
+            tapAction: () => { if (typeof root.chapterAction === "function") root.chapterAction(model.startMs) }
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
         }
     }
     Component {
         id: episodeCard
         DetailEpisodeListCard {
             required property int index
-            required property string itemId
-            required title
-            required runtime
-            required imageUrl
-            required route
-            required played
-            required playedPercentage
-            required current
+            required property var model
             objectName: "detailCard_" + index
             width: root.cardWidth
             height: implicitHeight
             focus: ListView.isCurrentItem
             compact: root.compact
             uiScale: root.uiScale
+            title: model.title
+            runtime: model.runtime
+            imageUrl: model.imageUrl
+            route: model.route
+            played: model.played
+            playedPercentage: model.playedPercentage
+            current: model.current
             keyHandler: (event, released) => root.cardKey(index, event, released)
             longPressAction: () => { if (typeof root.contextAction === "function") root.contextAction(index) }
-            onActiveFocusChanged: root.cardFocused(this, index, itemId)
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
         }
     }
     Component {
         id: mediaCard
         MediaCard {
             required property int index
-            required property string itemId
-            required property string route
-            required property bool favorite
-            required property bool played
-            // Two roles mean "none" by 0 and -1 where the card's properties
-            // of those names want undefined: those two are read from the model.
             required property var model
-            // The rest go straight into the card's properties of the same
-            // names (the page model gives a season its poster shape).
-            required title
-            required subtitle
-            required imageUrl
-            required itemType
-            required aspectRatio
             objectName: "detailCard_" + index
             focus: ListView.isCurrentItem
             cardWidth: root.cardWidth
-            isFavorite: favorite
-            isPlayed: played
+            aspectRatio: root.kind === "seasons" ? 2 / 3 : model.aspectRatio
+            title: model.title
+            subtitle: model.subtitle.length > 0 ? model.subtitle : undefined
+            imageUrl: model.imageUrl
+            itemType: model.itemType
+            isFavorite: model.favorite
+            isPlayed: model.played
             playedPercentage: model.playedPercentage > 0 ? model.playedPercentage : undefined
             unplayedCount: model.unplayedCount >= 0 ? model.unplayedCount : undefined
             expandOnFocus: root.growOnFocus
             titleColor: Theme.isNeonPulse && root.kind !== "extras" ? Theme.colors.accent : undefined
             hideFocusGlow: Theme.isNeonPulse && root.kind !== "extras"
-            tapAction: route.length > 0 ? () => AppRouter.push(route) : null
+            tapAction: model.route.length > 0 ? () => AppRouter.push(model.route) : null
             longPressAction: typeof root.contextAction === "function" ? () => root.contextAction(index) : null
             keyHandler: (event, released) => root.cardKey(index, event, released)
-            onActiveFocusChanged: root.cardFocused(this, index, itemId)
+            onActiveFocusChanged: root.cardFocused(this, index, model.itemId)
         }
     }
 }

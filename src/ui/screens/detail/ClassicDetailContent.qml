@@ -314,8 +314,9 @@ FocusScope {
                     required property int gap
                     required property string title
                     required property var cards
-                    required property bool isRow
-                    required property bool focusable
+                    readonly property bool isRow: ["chapters", "extras", "cast", "collection", "similar", "seasons",
+                                                   "seasonEpisodes", "seerrRecommendations", "seerrSimilar"].indexOf(kind) >= 0
+                    readonly property bool focusable: kind !== "photoFacts" && kind !== "seerrStats"
                     // The body exists (see buildSectionsInView).
                     property bool built: false
                     readonly property real bodyTop: body.y
@@ -437,20 +438,20 @@ FocusScope {
                                     model: section.cards
                                     delegate: DetailEpisodeCard {
                                         required property int index
-                                        required property string itemId
-                                        required title
-                                        required runtime
-                                        required overview
-                                        required imageUrl
-                                        required route
-                                        required played
-                                        required playedPercentage
-                                        required current
+                                        required property var model
                                         objectName: "detailEpisode_" + index
                                         width: episodes.width
                                         focus: index === 0
                                         compact: root.compact
                                         uiScale: pageModel.scale
+                                        title: model.title
+                                        runtime: model.runtime
+                                        overview: model.overview
+                                        imageUrl: model.imageUrl
+                                        route: model.route
+                                        played: model.played
+                                        playedPercentage: model.playedPercentage
+                                        current: model.current
                                         longPressAction: () => root.openContextMenu(section.sectionId, index)
                                         keyHandler: (event) => {
                                             if (DpadKeys.phaseOf(event, false) < 0 || DpadKeys.phaseOf(event, false) === 2)
@@ -474,7 +475,7 @@ FocusScope {
                                         onActiveFocusChanged: if (activeFocus) {
                                             root.ensureVisible(this, 0.3)
                                             if (root.screenModel)
-                                                root.screenModel.backdropItemFocused(itemId)
+                                                root.screenModel.backdropItemFocused(model.itemId)
                                         }
                                     }
                                 }
@@ -571,11 +572,6 @@ FocusScope {
     }
 
     Component.onCompleted: {
-        // The page model lists its sections as it completes, after the
-        // column placed what it had: the bodies in the view are built now,
-        // with the page, not at the next layout pass.
-        column.forceLayout()
-        root.buildSectionsInView()
         // Without a shown window no frame comes: the bodies below the view
         // are built from the next turn on.
         Qt.callLater(() => {

@@ -93,7 +93,7 @@ FocusScope {
         if (kind === "entry")
             item = firstRepeater.itemAt(target.index)
         else if (kind === "more")
-            item = moreSlot.item
+            item = more
         else if (kind === "overflow")
             item = overflowRepeater.itemAt(target.index)
         else if (kind === "up" && typeof root.upAction === "function")
@@ -123,27 +123,24 @@ FocusScope {
             root.focusedAction(overflow)
     }
 
-    // The entry's roles go straight into the button's properties of the
-    // same names; only the few that differ are bound.
     component EntryButton: DetailActionButton {
         required property int index
         required property string key
-        required property bool primary
-        required property string longPress
-        required label
-        required icon
-        required lit
-        required litColor
-        required ratingStyle
-        required rating
-        required like
-        required ratingFill
-        required ratingText
+        required property var model
         place: index
-        objectName: primary ? "detailPlayButton" : "detailAction_" + key
+        objectName: model.primary ? "detailPlayButton" : "detailAction_" + key
         entryKey: key
-        primaryButton: primary
-        hasLongPress: longPress.length > 0
+        label: model.label
+        icon: model.icon
+        lit: model.lit
+        litColor: model.litColor
+        primaryButton: model.primary
+        hasLongPress: model.longPress.length > 0
+        ratingStyle: model.ratingStyle
+        rating: model.rating
+        like: model.like
+        ratingFill: model.ratingFill
+        ratingText: model.ratingText
         compact: root.compact
         uiScale: root.uiScale
         onActivated: rowModel.press(key)
@@ -173,22 +170,18 @@ FocusScope {
                 }
             }
 
-            // Built only for a row with buttons behind it.
-            Loader {
-                id: moreSlot
-                active: rowModel.hasMore
-                visible: active
-                sourceComponent: DetailActionButton {
-                    objectName: "detailMoreButton"
-                    entryKey: "more"
-                    label: rowModel.moreLabel
-                    icon: rowModel.moreIcon
-                    compact: root.compact
-                    uiScale: root.uiScale
-                    onActivated: rowModel.toggleExpanded()
-                    keyHandler: (event) => root.handleKey(event, "more", 0)
-                    onActiveFocusChanged: if (activeFocus) root.focused(this, false)
-                }
+            DetailActionButton {
+                id: more
+                objectName: "detailMoreButton"
+                entryKey: "more"
+                visible: rowModel.hasMore
+                label: rowModel.moreLabel
+                icon: rowModel.moreIcon
+                compact: root.compact
+                uiScale: root.uiScale
+                onActivated: rowModel.toggleExpanded()
+                keyHandler: (event) => root.handleKey(event, "more", 0)
+                onActiveFocusChanged: if (activeFocus) root.focused(this, false)
             }
         }
 

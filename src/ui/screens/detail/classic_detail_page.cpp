@@ -55,11 +55,6 @@ Roles<DetailSectionRow> sectionRoles()
             {"kind", [](const DetailSectionRow &r) { return QVariant(QString::fromLatin1(kinds[int(r.section.kind)])); }},
             {"gap", [](const DetailSectionRow &r) { return QVariant(r.section.gap); }},
             {"stop", [](const DetailSectionRow &r) { return QVariant(r.section.stop); }},
-            {"isRow", [](const DetailSectionRow &r) { return QVariant(classicSectionIsRow(r.section.kind)); }},
-            {"focusable", [](const DetailSectionRow &r) {
-                 return QVariant(r.section.kind != ClassicSectionKind::photoFacts
-                                 && r.section.kind != ClassicSectionKind::seerrStats);
-             }},
             M::field("title", &DetailSectionRow::title),
             {"cards", [](const DetailSectionRow &r) { return QVariant::fromValue(r.cards); }}};
 }
@@ -326,16 +321,8 @@ double ClassicDetailPage::focusAlignment(bool fromActionRow, bool toHeader) cons
     return sectionFocusAlignment(fromActionRow, toHeader);
 }
 
-void ClassicDetailPage::componentComplete()
-{
-    m_constructing = false;
-    rebuild();
-}
-
 void ClassicDetailPage::rebuild()
 {
-    if (m_constructing)
-        return;
     ItemDetailViewModel *vm = m_viewModel;
     if (!vm || !vm->item() || vm->isDisposed()) {
         m_sectionList.clear();

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,9 +62,8 @@ struct DetailSectionRow {
     bool operator==(const DetailSectionRow &) const = default;
 };
 
-class ClassicDetailPage : public QObject, public QQmlParserStatus {
+class ClassicDetailPage : public QObject {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
@@ -113,11 +111,6 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
 public:
     explicit ClassicDetailPage(QObject *parent = nullptr);
     ~ClassicDetailPage() override;
-
-    // Built by QML, the page is built once all its properties are set
-    // rather than once per property.
-    void classBegin() override { m_constructing = true; }
-    void componentComplete() override;
 
     QObject *viewModelObject() const;
     void setViewModelObject(QObject *viewModel);
@@ -200,7 +193,6 @@ private:
     int posterHeight() const;
 
     QPointer<ItemDetailViewModel> m_viewModel;
-    bool m_constructing = false;
     QMetaObject::Connection m_changed;
     QMetaObject::Connection m_prefsChanged;
     bool m_compact = false;

@@ -20,7 +20,6 @@
 #include "ui/screens/playback/player_pickers.h"
 #include "util/device/platform_detection.h"
 
-#include <QColor>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QTimer>
@@ -532,7 +531,9 @@ Rows *makeRows(QObject *parent)
 {
     return new Rows({Rows::field("key", &DetailRowEntry::key), Rows::field("label", &DetailRowEntry::label),
                      Rows::field("icon", &DetailRowEntry::icon), Rows::field("lit", &DetailRowEntry::lit),
-                     Rows::Role{"litColor", [](const DetailRowEntry &e) { return QVariant(QColor::fromRgba(e.litColor)); }},
+                     Rows::Role{"litColor", [](const DetailRowEntry &e) {
+                                    return QVariant::fromValue(QStringLiteral("#%1").arg(e.litColor, 8, 16, QLatin1Char('0')));
+                                }},
                      Rows::field("primary", &DetailRowEntry::primary),
                      Rows::field("longPress", &DetailRowEntry::longPress),
                      Rows::field("ratingStyle", &DetailRowEntry::ratingStyle),
@@ -656,16 +657,8 @@ QString DetailActionRowModel::moreIcon() const
     return m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
 }
 
-void DetailActionRowModel::componentComplete()
-{
-    m_constructing = false;
-    rebuild();
-}
-
 void DetailActionRowModel::rebuild()
 {
-    if (m_constructing)
-        return;
     const ItemDetailViewModel *vm = m_viewModel.data();
     QList<DetailRowEntry> all;
     if (vm && vm->item()) {

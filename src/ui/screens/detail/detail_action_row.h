@@ -13,7 +13,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -151,9 +150,8 @@ DetailRowTarget focusTarget(const DetailRowArrangement &arrangement, DetailRowCo
 // The row for QML: entries (first row and overflow, with their roles), the
 // more control's label and icon, and the focus map. Presses go to the page's
 // screen model.
-class DetailActionRowModel : public QObject, public QQmlParserStatus {
+class DetailActionRowModel : public QObject {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QObject *screenModel READ screenModelObject WRITE setScreenModelObject NOTIFY screenModelChanged)
     Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY layoutChanged)
@@ -172,11 +170,6 @@ class DetailActionRowModel : public QObject, public QQmlParserStatus {
 
 public:
     explicit DetailActionRowModel(QObject *parent = nullptr);
-
-    // Built by QML, the row is built once all its properties are set rather
-    // than once per property.
-    void classBegin() override { m_constructing = true; }
-    void componentComplete() override;
 
     QObject *screenModelObject() const;
     void setScreenModelObject(QObject *model);
@@ -234,7 +227,6 @@ private:
     QPointer<ItemDetailScreenModel> m_screen;
     QPointer<ItemDetailViewModel> m_viewModel;
     QMetaObject::Connection m_vmConnection;
-    bool m_constructing = false;
     DetailRowMetrics m_metrics;
     DetailRowSplit m_split;
     bool m_expanded = false;

@@ -6,24 +6,6 @@ namespace tarvo {
 
 using pref::DetailSection;
 
-bool classicSectionIsRow(ClassicSectionKind kind)
-{
-    switch (kind) {
-    case ClassicSectionKind::chapters:
-    case ClassicSectionKind::extras:
-    case ClassicSectionKind::cast:
-    case ClassicSectionKind::collection:
-    case ClassicSectionKind::similar:
-    case ClassicSectionKind::seasons:
-    case ClassicSectionKind::seasonEpisodes:
-    case ClassicSectionKind::seerrRecommendations:
-    case ClassicSectionKind::seerrSimilar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 ClassicPageKind classicPageKind(const QString &type, bool readableBook)
 {
     if (type == u"Series")

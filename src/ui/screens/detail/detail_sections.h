@@ -42,9 +42,6 @@ enum class ClassicSectionKind {
     seerrCollection,
 };
 
-// A horizontal row of cards (cast, chapters, extras, seasons, ...).
-bool classicSectionIsRow(ClassicSectionKind kind);
-
 struct ClassicSection {
     QString id;                 // the section's focus id ("detailMovieCast")
     ClassicSectionKind kind = ClassicSectionKind::metadata;
