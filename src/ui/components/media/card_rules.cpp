@@ -114,6 +114,17 @@ QString unplayedLabel(std::int64_t count)
     return count < 100 ? QString::number(count) : QStringLiteral("99+");
 }
 
+std::optional<double> optionalNumber(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
 double progressFraction(std::optional<double> playedPercentage)
 {
     if (!playedPercentage || !std::isfinite(*playedPercentage) || *playedPercentage <= 0)

@@ -7,6 +7,7 @@
 #include "preference/preference_enum_types.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,9 @@ CornerMark cornerMark(pref::WatchedIndicatorBehavior behavior, bool played, cons
                       std::optional<std::int64_t> unplayedCount, std::optional<int> seerrStatus);
 // "99+" from 100 on.
 QString unplayedLabel(std::int64_t count);
+// A number handed over from QML: none for undefined, null, text that is not
+// a number, and infinities.
+std::optional<double> optionalNumber(const QVariant &value);
 // The filled share of the progress bar (0 to 1); 0 draws no bar.
 double progressFraction(std::optional<double> playedPercentage);
 

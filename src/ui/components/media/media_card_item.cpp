@@ -28,17 +28,6 @@ namespace tarvo {
 
 namespace {
 
-std::optional<double> optionalNumber(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 // The parts' components, compiled once for all the cards of an engine.
 class CardPartComponents : public QObject {
 public:
@@ -568,13 +557,13 @@ void MediaCardItem::updateMarks()
     if (!m_completed)
         return;
     Marks next;
-    const auto unplayed = optionalNumber(m_unplayedCount);
-    const auto status = optionalNumber(m_seerrStatus);
+    const auto unplayed = cards::optionalNumber(m_unplayedCount);
+    const auto status = cards::optionalNumber(m_seerrStatus);
     next.cornerMark = int(cards::cornerMark(
         pref::WatchedIndicatorBehavior(std::clamp(m_watchedIndicatorBehavior, 0, 3)), m_isPlayed, m_itemType,
         unplayed ? std::optional<std::int64_t>(std::int64_t(*unplayed)) : std::nullopt,
         status ? std::optional<int>(int(*status)) : std::nullopt));
-    next.progress = cards::progressFraction(optionalNumber(m_playedPercentage));
+    next.progress = cards::progressFraction(cards::optionalNumber(m_playedPercentage));
     const QString type = m_seerrMediaType.toLower();
     if (type == QLatin1String("movie") || type == QLatin1String("tv"))
         next.requestType = type;

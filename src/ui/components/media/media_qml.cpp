@@ -21,17 +21,6 @@ namespace tarvo {
 
 namespace {
 
-std::optional<double> optionalReal(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 QString svgOf(const char *text)
 {
     const auto commands = parsePathText(QString::fromLatin1(text));
@@ -56,8 +45,8 @@ QColor CardRules::animePillColor(const QString &key) const { return anime_pills:
 int CardRules::cornerMark(int behavior, bool played, const QString &itemType, const QVariant &unplayedCount,
                           const QVariant &seerrStatus) const
 {
-    const auto unplayed = optionalReal(unplayedCount);
-    const auto status = optionalReal(seerrStatus);
+    const auto unplayed = cards::optionalNumber(unplayedCount);
+    const auto status = cards::optionalNumber(seerrStatus);
     const auto value = pref::WatchedIndicatorBehavior(std::clamp(behavior, 0, 3));
     return int(cards::cornerMark(value, played, itemType,
                                  unplayed ? std::optional<std::int64_t>(std::int64_t(*unplayed)) : std::nullopt,
@@ -67,7 +56,7 @@ int CardRules::cornerMark(int behavior, bool played, const QString &itemType, co
 QString CardRules::unplayedLabel(qint64 count) const { return cards::unplayedLabel(count); }
 double CardRules::progressFraction(const QVariant &playedPercentage) const
 {
-    return cards::progressFraction(optionalReal(playedPercentage));
+    return cards::progressFraction(cards::optionalNumber(playedPercentage));
 }
 
 QString CardRules::bannerText(const QVariant &title, const QVariant &subtitle, bool hasDetails) const
@@ -153,13 +142,13 @@ void RatingsRowModel::refresh()
 {
     ratings::RatingInputs inputs;
     for (auto it = m_ratings.cbegin(); it != m_ratings.cend(); ++it) {
-        if (const auto value = optionalReal(it.value()))
+        if (const auto value = cards::optionalNumber(it.value()))
             inputs.external.append({it.key(), *value});
     }
-    inputs.community = optionalReal(m_community);
-    if (const auto critic = optionalReal(m_critic))
+    inputs.community = cards::optionalNumber(m_community);
+    if (const auto critic = cards::optionalNumber(m_critic))
         inputs.critic = int(std::lround(*critic));
-    inputs.personal = optionalReal(m_personal);
+    inputs.personal = cards::optionalNumber(m_personal);
     inputs.enableAdditional = m_additional;
     inputs.enabled = m_enabled;
     inputs.personalStars = m_personalStars;
