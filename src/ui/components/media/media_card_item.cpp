@@ -624,26 +624,22 @@ void MediaCardItem::imageStatusChanged()
 
 void MediaCardItem::setTitleLabel(CardLabelLine *line)
 {
-    if (line == m_titleLabel)
-        return;
-    if (m_titleLabel)
-        disconnect(m_titleLabel, nullptr, this, nullptr);
-    m_titleLabel = line;
-    if (line) {
-        connect(line, &CardLabelLine::truncatedChanged, this, &MediaCardItem::updateLabels);
-        connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateLabels);
-    }
-    emit partsChanged();
-    updateLabels();
+    setLabel(m_titleLabel, line);
 }
 
 void MediaCardItem::setSubtitleLabel(CardLabelLine *line)
 {
-    if (line == m_subtitleLabel)
+    setLabel(m_subtitleLabel, line);
+}
+
+// A label line's fit and visibility decide whether the marquee runs.
+void MediaCardItem::setLabel(CardLabelLine *&slot, CardLabelLine *line)
+{
+    if (line == slot)
         return;
-    if (m_subtitleLabel)
-        disconnect(m_subtitleLabel, nullptr, this, nullptr);
-    m_subtitleLabel = line;
+    if (slot)
+        disconnect(slot, nullptr, this, nullptr);
+    slot = line;
     if (line) {
         connect(line, &CardLabelLine::truncatedChanged, this, &MediaCardItem::updateLabels);
         connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateLabels);

@@ -270,6 +270,7 @@ private:
     void updateState();
     void updateMarks();
     void updateLabels();
+    void setLabel(CardLabelLine *&slot, CardLabelLine *line);
     void updateArtwork();
     void updateDetails();
     void animateScale(qreal to);
