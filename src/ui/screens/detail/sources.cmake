@@ -20,6 +20,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
   ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
+  ui/screens/detail/classic_section_frame.h ui/screens/detail/classic_section_frame.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
