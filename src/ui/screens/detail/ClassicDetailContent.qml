@@ -270,7 +270,7 @@ FocusScope {
                 required property ClassicSectionFrame section
                 readonly property var card: section.cards.get(0)
                 objectName: "detailNextUpCard"
-                width: Math.min(section.width, root.compact ? section.width : 720 * pageModel.scale)
+                width: section.width
                 focus: true
                 nextUp: true
                 compact: root.compact
@@ -372,7 +372,7 @@ FocusScope {
         seerrCollection: Component {
             SeerrCollectionBanner {
                 required property ClassicSectionFrame section
-                width: Math.min(section.width, 640)
+                width: section.width
                 focus: true
                 compact: root.compact
                 name: pageModel.seerrCollectionName
@@ -385,7 +385,7 @@ FocusScope {
             Flow {
                 required property ClassicSectionFrame section
                 x: 20
-                width: section.width - 40
+                width: section.width
                 spacing: 12
                 Repeater {
                     model: pageModel.photoFacts
