@@ -237,6 +237,9 @@ FocusScope {
     // makes its body from the one its kind needs (see ClassicSectionFrame).
     ClassicSectionBodies {
         id: sectionBodies
+        titleFont.pixelSize: root.compact ? 17 : (Theme.text.titleLarge.size || 22)
+        titleFont.bold: true
+        titleColor: Theme.isNeonPulse ? Theme.colors.accent : "white"
         row: Component {
             DetailCardRow {
                 required property ClassicSectionFrame section
@@ -486,21 +489,12 @@ FocusScope {
                     x: root.inset
                     width: column.width - 2 * root.inset
                     bodies: sectionBodies
-                    header: sectionTitle
 
                     function enter() {
                         root.buildThrough(index)
                         reset()
                         if (!enterBody())
                             section.forceActiveFocus()
-                    }
-
-                    DetailSectionHeader {
-                        id: sectionTitle
-                        width: parent.width
-                        visible: section.title.length > 0
-                        compact: root.compact
-                        text: section.title
                     }
                 }
             }
