@@ -223,9 +223,9 @@ FocusScope {
             return
         contextReturn = root.Window.activeFocusItem
         contextItem = item
-        menu.active = true
+        menuLayer.active = true
         menuLayer.visible = true
-        menu.item.forceActiveFocus()
+        menuLayer.item.menu.forceActiveFocus()
     }
     function closeContextMenu() {
         menuLayer.visible = false
@@ -503,29 +503,31 @@ FocusScope {
         }
     }
 
-    // The context menu of a card, over the pageModel.
-    Rectangle {
+    // The context menu of a card, over the page: built when a menu first
+    // opens, and kept.
+    Loader {
         id: menuLayer
         anchors.fill: parent
+        active: false
         visible: false
-        color: "#99000000"
-        TapHandler { onTapped: root.closeContextMenu() }
-        // Built when a menu first opens, and kept.
-        Loader {
-            id: menu
-            anchors.centerIn: parent
-            width: Math.min(360, parent.width)
-            active: false
-            sourceComponent: ItemContextMenu {
+        sourceComponent: Rectangle {
+            readonly property Item menu: contextMenu
+            color: "#99000000"
+            TapHandler { onTapped: root.closeContextMenu() }
+            ItemContextMenu {
+                id: contextMenu
+                objectName: "detailContextMenu"
+                anchors.centerIn: parent
+                width: Math.min(360, parent.width)
                 height: implicitHeight
                 item: root.contextItem
                 onCloseRequested: root.closeContextMenu()
             }
-        }
-        BackInterceptor {
-            stage: BackInterceptor.Inline
-            enabled: menuLayer.visible
-            onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            BackInterceptor {
+                stage: BackInterceptor.Inline
+                enabled: menuLayer.visible
+                onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            }
         }
     }
 
