@@ -89,19 +89,6 @@ private:
     bool m_keyboardMode = false;
 };
 
-namespace detail_button {
-
-// A caption laid out in the button's width: at most two lines, centred, the
-// second cut with an ellipsis when the text goes on.
-struct CaptionLayout {
-    QStringList lines;
-    qreal lineHeight = 0;
-    qreal height() const { return lines.size() * lineHeight; }
-};
-CaptionLayout layOutCaption(const QString &text, const QFont &font, qreal width);
-
-} // namespace detail_button
-
 class DetailActionButtonItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
