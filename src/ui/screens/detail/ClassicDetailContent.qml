@@ -15,8 +15,8 @@ import TarvoTV.Design
 FocusScope {
     id: root
     objectName: "classicDetailContent"
-    property var screenModel
-    property var viewModel
+    property ItemDetailScreenModel screenModel: null
+    property QtObject viewModel: null
     property bool compact: false
     property bool tv: false
     // The page's route is the one shown.

@@ -9,7 +9,7 @@ import TarvoTV.Design
 // stands left, and the lyrics panel under the texts.
 Item {
     id: root
-    property var page
+    property ClassicDetailPage page: null
     property bool compact: false
     property real uiScale: 1
     property int collapsedLines: 4

@@ -23,17 +23,17 @@ namespace tarvo {
 class ClassicSectionBodies : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQmlComponent *row MEMBER m_row NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *metadata MEMBER m_metadata NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *nextUp MEMBER m_nextUp NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *episodeList MEMBER m_episodeList NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *photoFacts MEMBER m_photoFacts NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *seerrTags MEMBER m_seerrTags NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *seerrStats MEMBER m_seerrStats NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *seerrCollection MEMBER m_seerrCollection NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *row MEMBER m_row NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *metadata MEMBER m_metadata NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *nextUp MEMBER m_nextUp NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *episodeList MEMBER m_episodeList NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *photoFacts MEMBER m_photoFacts NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *seerrTags MEMBER m_seerrTags NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *seerrStats MEMBER m_seerrStats NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *seerrCollection MEMBER m_seerrCollection NOTIFY componentsChanged FINAL)
     // The sections' titles: drawn in this font and colour over a soft shadow.
-    Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY titleStyleChanged)
-    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleStyleChanged)
+    Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY titleStyleChanged FINAL)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleStyleChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -67,22 +67,22 @@ class ClassicSectionFrame : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // The section's row of the page's section model.
-    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged REQUIRED)
-    Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionIdChanged REQUIRED)
-    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
-    Q_PROPERTY(int gap READ gap WRITE setGap NOTIFY gapChanged REQUIRED)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged REQUIRED)
-    Q_PROPERTY(QObject *cards READ cards WRITE setCards NOTIFY cardsChanged REQUIRED)
-    Q_PROPERTY(tarvo::ClassicSectionBodies *bodies READ bodies WRITE setBodies NOTIFY bodiesChanged)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged REQUIRED FINAL)
+    Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionIdChanged REQUIRED FINAL)
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED FINAL)
+    Q_PROPERTY(int gap READ gap WRITE setGap NOTIFY gapChanged REQUIRED FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged REQUIRED FINAL)
+    Q_PROPERTY(QObject *cards READ cards WRITE setCards NOTIFY cardsChanged REQUIRED FINAL)
+    Q_PROPERTY(tarvo::ClassicSectionBodies *bodies READ bodies WRITE setBodies NOTIFY bodiesChanged FINAL)
     // A row of cards (chapters, extras, cast, seasons, similar titles, ...).
-    Q_PROPERTY(bool isRow READ isRow NOTIFY kindChanged)
+    Q_PROPERTY(bool isRow READ isRow NOTIFY kindChanged FINAL)
     // Takes part in the focus chain (the photo's facts and the request
     // service's facts card do not).
-    Q_PROPERTY(bool focusable READ focusable NOTIFY kindChanged)
-    Q_PROPERTY(bool built READ built NOTIFY bodyChanged)
-    Q_PROPERTY(QQuickItem *body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(bool focusable READ focusable NOTIFY kindChanged FINAL)
+    Q_PROPERTY(bool built READ built NOTIFY bodyChanged FINAL)
+    Q_PROPERTY(QQuickItem *body READ body NOTIFY bodyChanged FINAL)
     // Where the body starts, below the gap and the title.
-    Q_PROPERTY(qreal bodyTop READ bodyTop NOTIFY bodyTopChanged)
+    Q_PROPERTY(qreal bodyTop READ bodyTop NOTIFY bodyTopChanged FINAL)
 
 public:
     explicit ClassicSectionFrame(QQuickItem *parent = nullptr);

@@ -21,27 +21,27 @@ class DetailHeaderLines : public QQuickItem {
     QML_ELEMENT
     // The title; `textFormat` tells that it, like the other lines, is never
     // read as rich text.
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY linesChanged)
-    Q_PROPERTY(int textFormat READ textFormat CONSTANT)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY linesChanged FINAL)
+    Q_PROPERTY(int textFormat READ textFormat CONSTANT FINAL)
     // The logo stands in the title's place: `logoSpace` is kept for it.
-    Q_PROPERTY(bool showTitle READ showTitle WRITE setShowTitle NOTIFY linesChanged)
-    Q_PROPERTY(qreal logoSpace READ logoSpace WRITE setLogoSpace NOTIFY linesChanged)
-    Q_PROPERTY(QString facts READ facts WRITE setFacts NOTIFY linesChanged)
-    Q_PROPERTY(QString ratings READ ratings WRITE setRatings NOTIFY linesChanged)
-    Q_PROPERTY(QString tagline READ tagline WRITE setTagline NOTIFY linesChanged)
-    Q_PROPERTY(bool centred READ centred WRITE setCentred NOTIFY linesChanged)
-    Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY linesChanged)
-    Q_PROPERTY(QFont factsFont READ factsFont WRITE setFactsFont NOTIFY linesChanged)
-    Q_PROPERTY(QFont ratingsFont READ ratingsFont WRITE setRatingsFont NOTIFY linesChanged)
-    Q_PROPERTY(QFont taglineFont READ taglineFont WRITE setTaglineFont NOTIFY linesChanged)
-    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY linesChanged)
-    Q_PROPERTY(QColor factsColor READ factsColor WRITE setFactsColor NOTIFY linesChanged)
-    Q_PROPERTY(QColor ratingsColor READ ratingsColor WRITE setRatingsColor NOTIFY linesChanged)
-    Q_PROPERTY(QColor taglineColor READ taglineColor WRITE setTaglineColor NOTIFY linesChanged)
+    Q_PROPERTY(bool showTitle READ showTitle WRITE setShowTitle NOTIFY linesChanged FINAL)
+    Q_PROPERTY(qreal logoSpace READ logoSpace WRITE setLogoSpace NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QString facts READ facts WRITE setFacts NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QString ratings READ ratings WRITE setRatings NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QString tagline READ tagline WRITE setTagline NOTIFY linesChanged FINAL)
+    Q_PROPERTY(bool centred READ centred WRITE setCentred NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QFont factsFont READ factsFont WRITE setFactsFont NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QFont ratingsFont READ ratingsFont WRITE setRatingsFont NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QFont taglineFont READ taglineFont WRITE setTaglineFont NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QColor factsColor READ factsColor WRITE setFactsColor NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QColor ratingsColor READ ratingsColor WRITE setRatingsColor NOTIFY linesChanged FINAL)
+    Q_PROPERTY(QColor taglineColor READ taglineColor WRITE setTaglineColor NOTIFY linesChanged FINAL)
     // The copy one pixel below the title, the facts and the tagline.
-    Q_PROPERTY(QColor raisedColor READ raisedColor WRITE setRaisedColor NOTIFY linesChanged)
+    Q_PROPERTY(QColor raisedColor READ raisedColor WRITE setRaisedColor NOTIFY linesChanged FINAL)
     // Where the logo's room starts.
-    Q_PROPERTY(qreal logoTop READ logoTop NOTIFY layoutChanged)
+    Q_PROPERTY(qreal logoTop READ logoTop NOTIFY layoutChanged FINAL)
 
 public:
     explicit DetailHeaderLines(QQuickItem *parent = nullptr);
