@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -62,9 +63,12 @@ struct DetailSectionRow {
     bool operator==(const DetailSectionRow &) const = default;
 };
 
-class ClassicDetailPage : public QObject {
+// Made by QML, it builds once its properties are all set; until then a
+// property set builds nothing.
+class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged FINAL)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
     Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY tvChanged FINAL)
@@ -161,6 +165,9 @@ public:
     const RecordListModel<DetailCard> *cardsOf(const QString &sectionId) const;
     const HeaderContent &header() const { return m_header; }
 
+    void classBegin() override { m_creating = true; }
+    void componentComplete() override;
+
     // The section's card model (an empty one for an unknown id).
     Q_INVOKABLE QObject *cards(const QString &sectionId) const;
     // What a key on card `index` of a chained row does (RowKeyAction as a
@@ -195,6 +202,7 @@ private:
     QPointer<ItemDetailViewModel> m_viewModel;
     QMetaObject::Connection m_changed;
     QMetaObject::Connection m_prefsChanged;
+    bool m_creating = false; // made by QML, its properties still being set
     bool m_compact = false;
     bool m_tv = false;
     double m_scale = 1;
