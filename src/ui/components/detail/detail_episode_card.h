@@ -31,29 +31,29 @@ class LongPressSelectKeyHandler;
 class DetailEpisodeCardItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString route READ route WRITE setRoute NOTIFY routeChanged)
-    Q_PROPERTY(double playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged)
-    Q_PROPERTY(bool played READ played WRITE setPlayed NOTIFY playedChanged)
-    Q_PROPERTY(bool current READ current WRITE setCurrent NOTIFY currentChanged)
-    Q_PROPERTY(bool nextUp READ nextUp WRITE setNextUp NOTIFY nextUpChanged)
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY metricsChanged)
-    Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY metricsChanged)
-    Q_PROPERTY(bool growOnFocus READ growOnFocus WRITE setGrowOnFocus NOTIFY growOnFocusChanged)
+    Q_PROPERTY(QString route READ route WRITE setRoute NOTIFY routeChanged FINAL)
+    Q_PROPERTY(double playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged FINAL)
+    Q_PROPERTY(bool played READ played WRITE setPlayed NOTIFY playedChanged FINAL)
+    Q_PROPERTY(bool current READ current WRITE setCurrent NOTIFY currentChanged FINAL)
+    Q_PROPERTY(bool nextUp READ nextUp WRITE setNextUp NOTIFY nextUpChanged FINAL)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(bool growOnFocus READ growOnFocus WRITE setGrowOnFocus NOTIFY growOnFocusChanged FINAL)
     // function(event, released) returning true when the owner used the key.
-    Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged)
-    Q_PROPERTY(QJSValue longPressAction READ longPressAction WRITE setLongPressAction NOTIFY longPressActionChanged)
+    Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged FINAL)
+    Q_PROPERTY(QJSValue longPressAction READ longPressAction WRITE setLongPressAction NOTIFY longPressActionChanged FINAL)
     // The thumbnail's box, where the progress bar and the played mark go.
-    Q_PROPERTY(QQuickItem *thumbnail READ thumbnail WRITE setThumbnail NOTIFY thumbnailChanged)
+    Q_PROPERTY(QQuickItem *thumbnail READ thumbnail WRITE setThumbnail NOTIFY thumbnailChanged FINAL)
     // The look, from the theme.
-    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged)
-    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged)
-    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged)
+    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged FINAL)
     // Focused or hovered.
-    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
     // The gap between the thumbnail, the texts and the play mark, and the
     // play mark's size.
-    Q_PROPERTY(double gap READ gap NOTIFY metricsChanged)
-    Q_PROPERTY(double playMarkSize READ playMarkSize NOTIFY metricsChanged)
+    Q_PROPERTY(double gap READ gap NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(double playMarkSize READ playMarkSize NOTIFY metricsChanged FINAL)
 
 public:
     enum Part { ProgressPart, PlayedPart, PlayMarkPart, BorderPart, PartCount };
