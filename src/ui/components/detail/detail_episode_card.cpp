@@ -3,6 +3,7 @@
 #include "auth/services/socket_timer.h"
 #include "ui/components/media/atlas_image.h"
 #include "ui/screens/detail/long_press_select.h"
+#include "util/focus/qml_key_event.h"
 
 #include <design/app_color_scheme.h>
 
@@ -61,34 +62,6 @@ private:
     QQmlEngine *m_engine;
     QQmlComponent *m_playMark = nullptr;
     QQmlComponent *m_playedMark = nullptr;
-};
-
-// The key event handed to the owner's key handler, with the properties of
-// QML's key event that the key rules read.
-class EpisodeCardKeyEvent : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int key MEMBER key CONSTANT)
-    Q_PROPERTY(int modifiers MEMBER modifiers CONSTANT)
-    Q_PROPERTY(QString text MEMBER text CONSTANT)
-    Q_PROPERTY(bool isAutoRepeat MEMBER isAutoRepeat CONSTANT)
-    Q_PROPERTY(int count MEMBER count CONSTANT)
-    Q_PROPERTY(quint32 nativeScanCode MEMBER nativeScanCode CONSTANT)
-    Q_PROPERTY(bool accepted MEMBER accepted)
-
-public:
-    explicit EpisodeCardKeyEvent(const QKeyEvent &event)
-        : key(event.key()), modifiers(int(event.modifiers())), text(event.text()),
-          isAutoRepeat(event.isAutoRepeat()), count(event.count()), nativeScanCode(event.nativeScanCode())
-    {
-    }
-
-    int key;
-    int modifiers;
-    QString text;
-    bool isAutoRepeat;
-    int count;
-    quint32 nativeScanCode;
-    bool accepted = true;
 };
 
 } // namespace
@@ -381,7 +354,7 @@ bool DetailEpisodeCardItem::callKeyHandler(QKeyEvent *event, bool released)
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return false;
-    EpisodeCardKeyEvent wrapped(*event);
+    QmlKeyEvent wrapped(*event);
     QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
     const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped), QJSValue(released)});
     if (result.isError()) {
@@ -573,5 +546,3 @@ QSGNode *DetailEpisodeBorder::updatePaintNode(QSGNode *old, UpdatePaintNodeData 
 }
 
 } // namespace tarvo
-
-#include "detail_episode_card.moc"

@@ -6,6 +6,7 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
+#include "util/focus/qml_key_event.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -64,34 +65,6 @@ public:
 private:
     QQmlEngine *m_engine;
     QQmlComponent *m_components[MediaCardItem::PartCount] = {};
-};
-
-// The key event handed to the owner's key handler: the properties QML's key
-// event has, which the key rules read.
-class CardKeyEvent : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int key MEMBER key CONSTANT)
-    Q_PROPERTY(int modifiers MEMBER modifiers CONSTANT)
-    Q_PROPERTY(QString text MEMBER text CONSTANT)
-    Q_PROPERTY(bool isAutoRepeat MEMBER isAutoRepeat CONSTANT)
-    Q_PROPERTY(int count MEMBER count CONSTANT)
-    Q_PROPERTY(quint32 nativeScanCode MEMBER nativeScanCode CONSTANT)
-    Q_PROPERTY(bool accepted MEMBER accepted)
-
-public:
-    explicit CardKeyEvent(const QKeyEvent &event)
-        : key(event.key()), modifiers(int(event.modifiers())), text(event.text()),
-          isAutoRepeat(event.isAutoRepeat()), count(event.count()), nativeScanCode(event.nativeScanCode())
-    {
-    }
-
-    int key;
-    int modifiers;
-    QString text;
-    bool isAutoRepeat;
-    int count;
-    quint32 nativeScanCode;
-    bool accepted = true;
 };
 
 } // namespace
@@ -325,7 +298,7 @@ bool MediaCardItem::callKeyHandler(QKeyEvent *event, bool released)
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return false;
-    CardKeyEvent wrapped(*event);
+    QmlKeyEvent wrapped(*event);
     QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
     const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped), QJSValue(released)});
     if (result.isError()) {
@@ -817,5 +790,3 @@ void MediaCardItem::placePart(Part which, QQuickItem *item)
 }
 
 } // namespace tarvo
-
-#include "media_card_item.moc"

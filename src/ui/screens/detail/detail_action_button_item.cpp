@@ -5,6 +5,7 @@
 #include "ui/screens/detail/detail_text_raster.h"
 #include "ui/screens/detail/long_press_select.h"
 #include "util/focus/dpad_keys.h"
+#include "util/focus/qml_key_event.h"
 
 #include "design/app_color_scheme.h"
 #include "design/icon_catalogue.h"
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlComponent>
@@ -161,21 +163,6 @@ IconLayer iconLayerOf(const QString &ratingStyle, const QString &icon, int like,
             layer.key = QStringLiteral("glyph|%1|%2").arg(layer.glyph).arg(layer.glyphScale);
     }
     return layer;
-}
-
-// The key event handed to the row's key handler, with the properties of a
-// QML key event that the row's key rules read.
-QJSValue keyEventValue(QJSEngine *engine, const QKeyEvent &event)
-{
-    QJSValue value = engine->newObject();
-    value.setProperty(QStringLiteral("key"), event.key());
-    value.setProperty(QStringLiteral("modifiers"), int(event.modifiers()));
-    value.setProperty(QStringLiteral("text"), event.text());
-    value.setProperty(QStringLiteral("isAutoRepeat"), event.isAutoRepeat());
-    value.setProperty(QStringLiteral("count"), event.count());
-    value.setProperty(QStringLiteral("nativeScanCode"), event.nativeScanCode());
-    value.setProperty(QStringLiteral("accepted"), false);
-    return value;
 }
 
 } // namespace
@@ -522,7 +509,10 @@ bool DetailActionButtonItem::callKeyHandler(QKeyEvent *event)
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return false;
-    const QJSValue result = m_keyHandler.call({keyEventValue(engine, *event)});
+    // The row's handler is told the event is not yet accepted.
+    QmlKeyEvent wrapped(*event, false);
+    QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
+    const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped)});
     if (result.isError()) {
         qmlWarning(this) << result.toString();
         return false;

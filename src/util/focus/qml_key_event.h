@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <QObject>
+#include <QString>
+
+namespace tarvo {
+
+// A key event as C++ items hand it to a key handler written in QML: the
+// properties of QML's own key event that key rules read. It lives on the
+// stack for the handler's call (C++ ownership).
+class QmlKeyEvent : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int key MEMBER key CONSTANT FINAL)
+    Q_PROPERTY(int modifiers MEMBER modifiers CONSTANT FINAL)
+    Q_PROPERTY(QString text MEMBER text CONSTANT FINAL)
+    Q_PROPERTY(bool isAutoRepeat MEMBER isAutoRepeat CONSTANT FINAL)
+    Q_PROPERTY(int count MEMBER count CONSTANT FINAL)
+    Q_PROPERTY(quint32 nativeScanCode MEMBER nativeScanCode CONSTANT FINAL)
+    Q_PROPERTY(bool accepted MEMBER accepted FINAL)
+
+public:
+    explicit QmlKeyEvent(const QKeyEvent &event, bool initiallyAccepted = true)
+        : key(event.key()), modifiers(int(event.modifiers())), text(event.text()),
+          isAutoRepeat(event.isAutoRepeat()), count(event.count()), nativeScanCode(event.nativeScanCode()),
+          accepted(initiallyAccepted)
+    {
+    }
+
+    int key;
+    int modifiers;
+    QString text;
+    bool isAutoRepeat;
+    int count;
+    quint32 nativeScanCode;
+    bool accepted;
+};
+
+} // namespace tarvo
