@@ -34,7 +34,6 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -264,7 +263,7 @@ int main(int argc, char *argv[])
 
     // Both grids lie in a window of the theme's background colour, as the
     // application's root window is.
-    const QColor background = theme.tokens().colors()->value(QStringLiteral("background")).value<QColor>();
+    const QColor background = theme.tokens().colors()->background();
 
     RoutePage::Data data;
     data.screen = QStringLiteral("LibraryBrowseScreen");

@@ -8,6 +8,7 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -233,7 +234,7 @@ private slots:
                                      + "'\nFullscreenBackdrop { objectName: 'backdrop'; anchors.fill: parent;"
                                        " fadeDuration: 60000; source: shown }"));
         QQuickItem *backdrop = scene.item(QStringLiteral("backdrop"));
-        QQuickItem *first = scene.item(QStringLiteral("backdropLayer0"));
+        QPointer<QQuickItem> first = scene.item(QStringLiteral("backdropLayer0"));
         QTRY_COMPARE_WITH_TIMEOUT(first->property("status").toInt(), 1, 20000);
         QCOMPARE(first->opacity(), 1.0);
         scene.root->setProperty("shown", rig.image(1));
@@ -246,7 +247,7 @@ private slots:
         QVERIFY(first->isVisible());
         switcher->completeFade();
         QCOMPARE(second->opacity(), 1.0);
-        QVERIFY(!first->isVisible());
+        QTRY_VERIFY(!first || !first->isVisible()); // the old layer is dropped
         QCOMPARE(second->property("status").toInt(), 1); // not loaded again
         // Backdrops load at high priority and cover the box at 16:9.
         QCOMPARE(second->property("decodedWidth").toInt(), 540);

@@ -9,7 +9,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlPropertyMap>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -42,6 +41,13 @@ Item {
     id: root
     width: 1280; height: 900
     property color accent: Theme.colors.accent
+    property real cardBorderWidth: Theme.borders.cardBorder.width
+    property real cardRadius: Theme.borders.cardRadius.value
+    property real navBorderWidth: Theme.borders.hasNavBorder ? Theme.borders.navBorder.width : -1
+    property real controlRadius: Theme.toolkit.controlRadius
+    property string platform: Theme.toolkit.targetPlatform
+    property string bodyFamily: Theme.text.bodySmall.family
+    property color statusError: Theme.semantic["statusError"]
     property alias box: box
     property alias tabs: tabs
     property alias selector: selector
@@ -184,6 +190,33 @@ private slots:
         theme.registry().setActiveById(QStringLiteral("8bit_hero"));
         QCOMPARE(surface->property("mode").toString(), QStringLiteral("pixel"));
 
+        // Every group of tokens follows a switch, the store themes' too, and a
+        // token read by a computed name as well.
+        registerBundledStoreThemes(theme.registry());
+        for (const QString &id : {QStringLiteral("velkora"), QStringLiteral("8bit_hero"),
+                                  QStringLiteral("neon_pulse"), QStringLiteral("tarvoflix")}) {
+            theme.registry().setActiveById(id);
+            const ThemeSpec &spec = *theme.registry().active();
+            QCOMPARE(spec.id, id);
+            const ToolkitTheme toolkit = AppTheme::buildTheme(spec, theme.look().idiom());
+            QCOMPARE(root->property("accent").value<QColor>(), spec.colors.accent.toQColor());
+            const auto width = [](const BorderSide &side) { return side.isNone() ? 0.0 : side.width; };
+            QCOMPARE(root->property("cardBorderWidth").toDouble(), width(spec.borders.cardBorder));
+            QCOMPARE(root->property("cardRadius").toDouble(), spec.borders.cardRadius.topLeft);
+            QCOMPARE(root->property("navBorderWidth").toDouble(),
+                     spec.borders.navBorder ? width(*spec.borders.navBorder) : -1.0);
+            QCOMPARE(root->property("controlRadius").toDouble(), toolkit.controlRadius);
+            QCOMPARE(root->property("bodyFamily").toString(), toolkit.text.style("bodySmall").family);
+            QCOMPARE(root->property("statusError").value<QColor>(), spec.semantic.statusError.toQColor());
+        }
+        // The toolkit follows the idiom too.
+        QCOMPARE(root->property("platform").toString(), QStringLiteral("android"));
+        theme.look().setOverride(InterfaceStyle::Apple);
+        QCOMPARE(root->property("platform").toString(),
+                 AppTheme::buildTheme(*theme.registry().active(), theme.look().idiom()).targetPlatform);
+        QVERIFY(root->property("platform").toString() != QLatin1String("android"));
+        theme.registry().setActiveById(QStringLiteral("8bit_hero"));
+
         // The vibrance filter follows the OLED tuning and notifies only when it changes.
         auto *tokens = qmlSingleton<ThemeTokens>(&engine);
         QCOMPARE(tokens, &theme.tokens());
@@ -262,7 +295,7 @@ private slots:
         QVERIFY2(background, qPrintable(component.errorString()));
         QVERIFY(background->property("drawn").toBool()); // in no window yet
 
-        const QColor themeColour = theme.tokens().colors()->value(QStringLiteral("background")).value<QColor>();
+        const QColor themeColour = theme.tokens().colors()->background();
         QQuickWindow window;
         window.setColor(windowInThemeColour ? themeColour : QColor(Qt::black));
         background->setParentItem(window.contentItem());

@@ -3,8 +3,6 @@
 #include "design/app_color_scheme.h"
 #include "design/builtin_themes.h"
 
-#include <QFont>
-
 namespace tarvo {
 
 namespace {
@@ -12,20 +10,9 @@ namespace {
 QColor toColor(const ThemeColor &c) { return c.toQColor(); }
 QColor argb(QRgb v) { return QColor::fromRgba(v); }
 
-QVariantList shadowList(const QList<TextShadow> &shadows)
-{
-    QVariantList out;
-    for (const TextShadow &s : shadows)
-        out.append(QVariantMap{{QStringLiteral("color"), s.color.toQColor()},
-                               {QStringLiteral("offsetX"), s.offsetX},
-                               {QStringLiteral("offsetY"), s.offsetY},
-                               {QStringLiteral("blurRadius"), s.blurRadius}});
-    return out;
-}
-
 struct BaseStyle { double size; int weight; double spacing; QRgb color; };
 // Material 3 type scale on a dark surface.
-const BaseStyle kBase[15] = {
+const BaseStyle kBase[TextTheme::kStyleCount] = {
     {57, 400, -0.25, 0xB3FFFFFF}, {45, 400, 0, 0xB3FFFFFF}, {36, 400, 0, 0xB3FFFFFF},
     {32, 400, 0, 0xB3FFFFFF}, {28, 400, 0, 0xB3FFFFFF}, {24, 400, 0, 0xFFFFFFFF},
     {22, 400, 0, 0xFFFFFFFF}, {16, 500, 0.15, 0xFFFFFFFF}, {14, 500, 0.1, 0xFFFFFFFF},
@@ -78,29 +65,11 @@ int pageTransitionDurationMs(PageTransitionSpeed speed)
     return 300;
 }
 
-QVariantMap TextStyle::toVariantMap() const
+const std::array<const char *, TextTheme::kStyleCount> &TextTheme::styleNames()
 {
-    QFont font;
-    if (!family.isEmpty())
-        font.setFamilies({family});
-    font.setPixelSize(qMax(1, qRound(size)));
-    font.setWeight(QFont::Weight(weight));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return {{QStringLiteral("family"), family},
-            {QStringLiteral("size"), size},
-            {QStringLiteral("weight"), weight},
-            {QStringLiteral("letterSpacing"), letterSpacing},
-            {QStringLiteral("color"), color},
-            {QStringLiteral("glow"), shadowList(shadows)},
-            {QStringLiteral("font"), font}};
-}
-
-const std::array<const char *, 15> &TextTheme::styleNames()
-{
-    static const std::array<const char *, 15> names{
-        "displayLarge", "displayMedium", "displaySmall", "headlineLarge", "headlineMedium", "headlineSmall",
-        "titleLarge", "titleMedium", "titleSmall", "bodyLarge", "bodyMedium", "bodySmall",
-        "labelLarge", "labelMedium", "labelSmall"};
+#define TARVO_TEXT_STYLE_NAME(name) #name,
+    static const std::array<const char *, kStyleCount> names{TARVO_TEXT_STYLES(TARVO_TEXT_STYLE_NAME)};
+#undef TARVO_TEXT_STYLE_NAME
     return names;
 }
 
@@ -110,14 +79,6 @@ const TextStyle &TextTheme::style(const char *name) const
         if (qstrcmp(styleNames()[i], name) == 0)
             return styles[i];
     return styles[10];
-}
-
-QVariantMap TextTheme::toVariantMap() const
-{
-    QVariantMap out;
-    for (size_t i = 0; i < styles.size(); ++i)
-        out.insert(QLatin1String(styleNames()[i]), styles[i].toVariantMap());
-    return out;
 }
 
 QVariantMap PageTransitionSpec::toVariantMap() const
@@ -134,56 +95,14 @@ QVariantMap PageTransitionSpec::toVariantMap() const
             {QStringLiteral("startScale"), startScale}};
 }
 
-QVariantMap ToolkitTheme::toVariantMap() const
+QString ToolkitTheme::controlShapeName() const
 {
-    auto shape = [](ControlShape s) {
-        switch (s) {
-        case ControlShape::Square: return QStringLiteral("square");
-        case ControlShape::Squircle: return QStringLiteral("squircle");
-        case ControlShape::Rounded: break;
-        }
-        return QStringLiteral("rounded");
-    };
-    return {
-        {QStringLiteral("targetPlatform"), targetPlatform},
-        {QStringLiteral("fontFamily"), fontFamily.value_or(QString())},
-        {QStringLiteral("fallbackFonts"), fallbackFonts},
-        {QStringLiteral("primary"), primary}, {QStringLiteral("onPrimary"), onPrimary},
-        {QStringLiteral("secondary"), secondary}, {QStringLiteral("onSecondary"), onSecondary},
-        {QStringLiteral("error"), error}, {QStringLiteral("onError"), onError},
-        {QStringLiteral("errorContainer"), errorContainer}, {QStringLiteral("onErrorContainer"), onErrorContainer},
-        {QStringLiteral("surface"), surface}, {QStringLiteral("onSurface"), onSurface},
-        {QStringLiteral("surfaceContainerHighest"), surfaceContainerHighest}, {QStringLiteral("scrim"), scrim},
-        {QStringLiteral("legacyBackground"), legacyBackground},
-        {QStringLiteral("legacyOnBackground"), legacyOnBackground},
-        {QStringLiteral("scaffoldBackground"), scaffoldBackground},
-        {QStringLiteral("cursorColor"), cursorColor}, {QStringLiteral("selectionColor"), selectionColor},
-        {QStringLiteral("cardColor"), cardColor},
-        {QStringLiteral("controlShape"), shape(controlShape)}, {QStringLiteral("controlRadius"), controlRadius},
-        {QStringLiteral("appBarBackground"), appBarBackground},
-        {QStringLiteral("bottomNavBackground"), bottomNavBackground},
-        {QStringLiteral("bottomNavSelected"), bottomNavSelected},
-        {QStringLiteral("bottomNavUnselected"), bottomNavUnselected},
-        {QStringLiteral("filledButtonBackground"), filledButtonBackground},
-        {QStringLiteral("filledButtonForeground"), filledButtonForeground},
-        {QStringLiteral("filledButtonDisabledBackground"), filledButtonDisabledBackground},
-        {QStringLiteral("filledButtonDisabledForeground"), filledButtonDisabledForeground},
-        {QStringLiteral("outlinedButtonForeground"), outlinedButtonForeground},
-        {QStringLiteral("outlinedButtonSide"), outlinedButtonSide},
-        {QStringLiteral("outlinedButtonSideWidth"), outlinedButtonSideWidth},
-        {QStringLiteral("textFieldFill"), textFieldFill}, {QStringLiteral("textFieldBorder"), textFieldBorder},
-        {QStringLiteral("textFieldFocusedBorder"), textFieldFocusedBorder},
-        {QStringLiteral("textFieldBorderWidth"), textFieldBorderWidth},
-        {QStringLiteral("textFieldFocusedBorderWidth"), textFieldFocusedBorderWidth},
-        {QStringLiteral("sliderActive"), sliderActive}, {QStringLiteral("sliderInactive"), sliderInactive},
-        {QStringLiteral("sliderThumb"), sliderThumb},
-        {QStringLiteral("progressColor"), progressColor}, {QStringLiteral("progressTrack"), progressTrack},
-        {QStringLiteral("chipBackground"), chipBackground}, {QStringLiteral("chipRadius"), chipRadius},
-        {QStringLiteral("dialogBackground"), dialogBackground}, {QStringLiteral("dialogBorder"), dialogBorder},
-        {QStringLiteral("dialogRadius"), dialogRadius}, {QStringLiteral("dialogBorderWidth"), dialogBorderWidth},
-        {QStringLiteral("switchSelectedThumb"), switchSelectedThumb ? QVariant(*switchSelectedThumb) : QVariant()},
-        {QStringLiteral("iosPageTransitions"), iosPageTransitions},
-    };
+    switch (controlShape) {
+    case ControlShape::Square: return QStringLiteral("square");
+    case ControlShape::Squircle: return QStringLiteral("squircle");
+    case ControlShape::Rounded: break;
+    }
+    return QStringLiteral("rounded");
 }
 
 QRgb AppTheme::color(Value value)

@@ -324,35 +324,19 @@ ThemeColorTokens ThemeColorTokens::copyWith(const ThemeColorOverrides &o) const
     return t;
 }
 
-const std::array<ThemeColorTokens::Field, 29> &ThemeColorTokens::requiredFields()
+const std::array<ThemeColorTokens::Field, ThemeColorTokens::kRequiredCount> &ThemeColorTokens::requiredFields()
 {
-    using T = ThemeColorTokens;
-    static const std::array<Field, 29> fields{{
-        {"background", &T::background}, {"onBackground", &T::onBackground}, {"surface", &T::surface},
-        {"onSurface", &T::onSurface}, {"surfaceVariant", &T::surfaceVariant}, {"scrim", &T::scrim},
-        {"accent", &T::accent}, {"onAccent", &T::onAccent}, {"buttonNormal", &T::buttonNormal},
-        {"buttonFocused", &T::buttonFocused}, {"buttonDisabled", &T::buttonDisabled},
-        {"buttonActive", &T::buttonActive}, {"onButtonNormal", &T::onButtonNormal},
-        {"onButtonFocused", &T::onButtonFocused}, {"onButtonDisabled", &T::onButtonDisabled},
-        {"inputBackground", &T::inputBackground}, {"inputFocused", &T::inputFocused},
-        {"inputBorder", &T::inputBorder}, {"inputBorderFocused", &T::inputBorderFocused},
-        {"rangeTrack", &T::rangeTrack}, {"rangeProgress", &T::rangeProgress}, {"rangeThumb", &T::rangeThumb},
-        {"seekbarBuffered", &T::seekbarBuffered}, {"badgeBackground", &T::badgeBackground},
-        {"onBadge", &T::onBadge}, {"badgeUnplayed", &T::badgeUnplayed}, {"badgeWatched", &T::badgeWatched},
-        {"recordingActive", &T::recordingActive}, {"recordingScheduled", &T::recordingScheduled},
-    }};
+#define TARVO_THEME_COLOR_FIELD(name) {#name, &ThemeColorTokens::name},
+    static const std::array<Field, kRequiredCount> fields{{TARVO_THEME_COLOR_TOKENS(TARVO_THEME_COLOR_FIELD)}};
+#undef TARVO_THEME_COLOR_FIELD
     return fields;
 }
 
-const std::array<ThemeSemanticTokens::Field, 7> &ThemeSemanticTokens::fields()
+const std::array<ThemeSemanticTokens::Field, ThemeSemanticTokens::kCount> &ThemeSemanticTokens::fields()
 {
-    using T = ThemeSemanticTokens;
-    static const std::array<Field, 7> fields{{
-        {"statusAvailable", &T::statusAvailable}, {"statusRequested", &T::statusRequested},
-        {"statusPending", &T::statusPending}, {"statusDownloading", &T::statusDownloading},
-        {"statusError", &T::statusError}, {"mediaTypeBadgeMovie", &T::mediaTypeBadgeMovie},
-        {"mediaTypeBadgeShow", &T::mediaTypeBadgeShow},
-    }};
+#define TARVO_THEME_SEMANTIC_FIELD(name, argb) {#name, &ThemeSemanticTokens::name},
+    static const std::array<Field, kCount> fields{{TARVO_THEME_SEMANTIC_TOKENS(TARVO_THEME_SEMANTIC_FIELD)}};
+#undef TARVO_THEME_SEMANTIC_FIELD
     return fields;
 }
 
@@ -365,15 +349,11 @@ QList<ThemeColor> ThemeBookTokens::defaultPalette()
     return out;
 }
 
-const std::array<ThemeBookTokens::Field, 11> &ThemeBookTokens::fields()
+const std::array<ThemeBookTokens::Field, ThemeBookTokens::kCount> &ThemeBookTokens::fields()
 {
-    using T = ThemeBookTokens;
-    static const std::array<Field, 11> fields{{
-        {"background", &T::background}, {"accent", &T::accent}, {"mutedText", &T::mutedText},
-        {"primaryText", &T::primaryText}, {"sectionTitle", &T::sectionTitle}, {"divider", &T::divider},
-        {"placeholder", &T::placeholder}, {"shadow", &T::shadow}, {"gradientTop", &T::gradientTop},
-        {"gradientBottom", &T::gradientBottom}, {"inactiveChip", &T::inactiveChip},
-    }};
+#define TARVO_THEME_BOOK_FIELD(name, argb) {#name, &ThemeBookTokens::name},
+    static const std::array<Field, kCount> fields{{TARVO_THEME_BOOK_TOKENS(TARVO_THEME_BOOK_FIELD)}};
+#undef TARVO_THEME_BOOK_FIELD
     return fields;
 }
 

@@ -30,16 +30,24 @@ struct TextStyle
     double letterSpacing = 0;
     QColor color;
     QList<TextShadow> shadows;
-    QVariantMap toVariantMap() const;
+    bool operator==(const TextStyle &) const = default;
 };
+
+// The type scale's styles, largest first; styleNames() and the QML text styles
+// are made from this list.
+#define TARVO_TEXT_STYLES(X) \
+    X(displayLarge) X(displayMedium) X(displaySmall) X(headlineLarge) X(headlineMedium) X(headlineSmall) \
+    X(titleLarge) X(titleMedium) X(titleSmall) X(bodyLarge) X(bodyMedium) X(bodySmall) \
+    X(labelLarge) X(labelMedium) X(labelSmall)
 
 struct TextTheme
 {
+    static constexpr size_t kStyleCount = 0 TARVO_TEXT_STYLES(TARVO_THEME_COUNT_TOKEN);
     // displayLarge .. labelSmall, in the order of styleNames().
-    std::array<TextStyle, 15> styles;
-    static const std::array<const char *, 15> &styleNames();
+    std::array<TextStyle, kStyleCount> styles;
+    static const std::array<const char *, kStyleCount> &styleNames();
     const TextStyle &style(const char *name) const;
-    QVariantMap toVariantMap() const;
+    bool operator==(const TextTheme &) const = default;
 };
 
 // Fade-scale (or slide) page transition for one speed.
@@ -56,38 +64,49 @@ struct PageTransitionSpec
     QVariantMap toVariantMap() const;
 };
 
+// The toolkit theme's plain tokens as (type, name, initial value). The members
+// of ToolkitTheme and the QML properties of the toolkit theme are made from it.
+#define TARVO_TOOLKIT_TOKENS(X) \
+    X(QString, targetPlatform, ) /* "ios", "macos", "host", "android" */ \
+    X(QStringList, fallbackFonts, ) \
+    X(QColor, primary, ) X(QColor, onPrimary, ) X(QColor, secondary, ) X(QColor, onSecondary, ) \
+    X(QColor, error, ) X(QColor, onError, ) X(QColor, errorContainer, ) X(QColor, onErrorContainer, ) \
+    X(QColor, surface, ) X(QColor, onSurface, ) X(QColor, surfaceContainerHighest, ) X(QColor, scrim, ) \
+    X(QColor, legacyBackground, ) X(QColor, legacyOnBackground, ) \
+    X(QColor, scaffoldBackground, ) X(QColor, cursorColor, ) X(QColor, selectionColor, ) \
+    X(QColor, cardColor, ) \
+    X(double, controlRadius, 8) \
+    X(QColor, appBarBackground, ) \
+    X(QColor, bottomNavBackground, ) X(QColor, bottomNavSelected, ) X(QColor, bottomNavUnselected, ) \
+    X(QColor, filledButtonBackground, ) X(QColor, filledButtonForeground, ) \
+    X(QColor, filledButtonDisabledBackground, ) X(QColor, filledButtonDisabledForeground, ) \
+    X(QColor, outlinedButtonForeground, ) X(QColor, outlinedButtonSide, ) \
+    X(double, outlinedButtonSideWidth, 1) \
+    X(QColor, textFieldFill, ) X(QColor, textFieldBorder, ) X(QColor, textFieldFocusedBorder, ) \
+    X(double, textFieldBorderWidth, 1) X(double, textFieldFocusedBorderWidth, 2) \
+    X(QColor, sliderActive, ) X(QColor, sliderInactive, ) X(QColor, sliderThumb, ) \
+    X(QColor, progressColor, ) X(QColor, progressTrack, ) \
+    X(QColor, chipBackground, ) \
+    X(double, chipRadius, 28) \
+    X(QColor, dialogBackground, ) X(QColor, dialogBorder, ) \
+    X(double, dialogRadius, 16) X(double, dialogBorderWidth, 0) \
+    X(bool, iosPageTransitions, false)
+
 // The toolkit-level theme: colours and shapes that generic controls use.
 struct ToolkitTheme
 {
     enum class ControlShape { Square, Rounded, Squircle };
-    QString targetPlatform; // "ios", "macos", "host", "android"
+#define TARVO_TOOLKIT_MEMBER(type, name, initial) type name{initial};
+    TARVO_TOOLKIT_TOKENS(TARVO_TOOLKIT_MEMBER)
+#undef TARVO_TOOLKIT_MEMBER
     std::optional<QString> fontFamily;
-    QStringList fallbackFonts;
-    QColor primary, onPrimary, secondary, onSecondary, error, onError, errorContainer, onErrorContainer;
-    QColor surface, onSurface, surfaceContainerHighest, scrim, legacyBackground, legacyOnBackground;
-    QColor scaffoldBackground, cursorColor, selectionColor;
-    QColor cardColor;
     ControlShape controlShape = ControlShape::Rounded;
-    double controlRadius = 8;
-    QColor appBarBackground;
-    QColor bottomNavBackground, bottomNavSelected, bottomNavUnselected;
-    QColor filledButtonBackground, filledButtonForeground, filledButtonDisabledBackground,
-        filledButtonDisabledForeground;
-    QColor outlinedButtonForeground, outlinedButtonSide;
-    double outlinedButtonSideWidth = 1;
-    QColor textFieldFill, textFieldBorder, textFieldFocusedBorder;
-    double textFieldBorderWidth = 1, textFieldFocusedBorderWidth = 2;
-    QColor sliderActive, sliderInactive, sliderThumb;
-    QColor progressColor, progressTrack;
-    QColor chipBackground;
-    double chipRadius = 28;
-    QColor dialogBackground, dialogBorder;
-    double dialogRadius = 16, dialogBorderWidth = 0;
     std::optional<QColor> switchSelectedThumb;
-    bool iosPageTransitions = false;
     TextTheme text;
 
-    QVariantMap toVariantMap() const;
+    // "square", "rounded" or "squircle".
+    QString controlShapeName() const;
+    bool operator==(const ToolkitTheme &) const = default;
 };
 
 class AppTheme

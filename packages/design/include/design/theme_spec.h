@@ -98,15 +98,36 @@ struct ThemeColorOverrides
     std::optional<ThemeColor> surfaceVariant;
 };
 
+// The required colour tokens in document order. The members below, the field
+// table and the QML properties of the colours are all made from this list.
+#define TARVO_THEME_COLOR_TOKENS(X) \
+    X(background) X(onBackground) X(surface) X(onSurface) X(surfaceVariant) X(scrim) X(accent) X(onAccent) \
+    X(buttonNormal) X(buttonFocused) X(buttonDisabled) X(buttonActive) \
+    X(onButtonNormal) X(onButtonFocused) X(onButtonDisabled) \
+    X(inputBackground) X(inputFocused) X(inputBorder) X(inputBorderFocused) \
+    X(rangeTrack) X(rangeProgress) X(rangeThumb) X(seekbarBuffered) \
+    X(badgeBackground) X(onBadge) X(badgeUnplayed) X(badgeWatched) \
+    X(recordingActive) X(recordingScheduled)
+
+// The semantic colours with their defaults, in document order.
+#define TARVO_THEME_SEMANTIC_TOKENS(X) \
+    X(statusAvailable, 0xFF22C55E) X(statusRequested, 0xFF9333EA) X(statusPending, 0xFFEAB308) \
+    X(statusDownloading, 0xFF6366F1) X(statusError, 0xFFEF4444) X(mediaTypeBadgeMovie, 0xFF3B82F6) \
+    X(mediaTypeBadgeShow, 0xFF8B5CF6)
+
+// The book reader's colours with their defaults, in document order.
+#define TARVO_THEME_BOOK_TOKENS(X) \
+    X(background, 0xFF0F182A) X(accent, 0xFF32B9E8) X(mutedText, 0xFF9EDBFF) X(primaryText, 0xFFDCEFFF) \
+    X(sectionTitle, 0xFFFFE6C3) X(divider, 0x223E5F82) X(placeholder, 0xFF2C77B7) X(shadow, 0x24000000) \
+    X(gradientTop, 0xFF18263D) X(gradientBottom, 0xFF0B1424) X(inactiveChip, 0x556388A8)
+
+#define TARVO_THEME_COUNT_TOKEN(...) +1
+
 struct ThemeColorTokens
 {
-    ThemeColor background, onBackground, surface, onSurface, surfaceVariant, scrim, accent, onAccent;
-    ThemeColor buttonNormal, buttonFocused, buttonDisabled, buttonActive;
-    ThemeColor onButtonNormal, onButtonFocused, onButtonDisabled;
-    ThemeColor inputBackground, inputFocused, inputBorder, inputBorderFocused;
-    ThemeColor rangeTrack, rangeProgress, rangeThumb, seekbarBuffered;
-    ThemeColor badgeBackground, onBadge, badgeUnplayed, badgeWatched;
-    ThemeColor recordingActive, recordingScheduled;
+#define TARVO_THEME_COLOR_MEMBER(name) ThemeColor name;
+    TARVO_THEME_COLOR_TOKENS(TARVO_THEME_COLOR_MEMBER)
+#undef TARVO_THEME_COLOR_MEMBER
     std::optional<ThemeColor> error;
     std::optional<ThemeColor> card;
 
@@ -114,8 +135,9 @@ struct ThemeColorTokens
     bool operator==(const ThemeColorTokens &) const = default;
 
     struct Field { const char *key; ThemeColor ThemeColorTokens::*member; };
-    // The 29 required tokens in document order.
-    static const std::array<Field, 29> &requiredFields();
+    static constexpr size_t kRequiredCount = 0 TARVO_THEME_COLOR_TOKENS(TARVO_THEME_COUNT_TOKEN);
+    // The required tokens in document order.
+    static const std::array<Field, kRequiredCount> &requiredFields();
 };
 
 struct ThemeBorderTokens
@@ -134,38 +156,26 @@ struct ThemeBorderTokens
 
 struct ThemeSemanticTokens
 {
-    ThemeColor statusAvailable = ThemeColor::fromArgb(0xFF22C55E);
-    ThemeColor statusRequested = ThemeColor::fromArgb(0xFF9333EA);
-    ThemeColor statusPending = ThemeColor::fromArgb(0xFFEAB308);
-    ThemeColor statusDownloading = ThemeColor::fromArgb(0xFF6366F1);
-    ThemeColor statusError = ThemeColor::fromArgb(0xFFEF4444);
-    ThemeColor mediaTypeBadgeMovie = ThemeColor::fromArgb(0xFF3B82F6);
-    ThemeColor mediaTypeBadgeShow = ThemeColor::fromArgb(0xFF8B5CF6);
+#define TARVO_THEME_DEFAULTED_COLOR_MEMBER(name, argb) ThemeColor name = ThemeColor::fromArgb(argb);
+    TARVO_THEME_SEMANTIC_TOKENS(TARVO_THEME_DEFAULTED_COLOR_MEMBER)
     bool operator==(const ThemeSemanticTokens &) const = default;
 
     struct Field { const char *key; ThemeColor ThemeSemanticTokens::*member; };
-    static const std::array<Field, 7> &fields();
+    static constexpr size_t kCount = 0 TARVO_THEME_SEMANTIC_TOKENS(TARVO_THEME_COUNT_TOKEN);
+    static const std::array<Field, kCount> &fields();
 };
 
 struct ThemeBookTokens
 {
-    ThemeColor background = ThemeColor::fromArgb(0xFF0F182A);
-    ThemeColor accent = ThemeColor::fromArgb(0xFF32B9E8);
-    ThemeColor mutedText = ThemeColor::fromArgb(0xFF9EDBFF);
-    ThemeColor primaryText = ThemeColor::fromArgb(0xFFDCEFFF);
-    ThemeColor sectionTitle = ThemeColor::fromArgb(0xFFFFE6C3);
-    ThemeColor divider = ThemeColor::fromArgb(0x223E5F82);
-    ThemeColor placeholder = ThemeColor::fromArgb(0xFF2C77B7);
-    ThemeColor shadow = ThemeColor::fromArgb(0x24000000);
-    ThemeColor gradientTop = ThemeColor::fromArgb(0xFF18263D);
-    ThemeColor gradientBottom = ThemeColor::fromArgb(0xFF0B1424);
-    ThemeColor inactiveChip = ThemeColor::fromArgb(0x556388A8);
+    TARVO_THEME_BOOK_TOKENS(TARVO_THEME_DEFAULTED_COLOR_MEMBER)
+#undef TARVO_THEME_DEFAULTED_COLOR_MEMBER
     QList<ThemeColor> placeholderPalette = defaultPalette();
     bool operator==(const ThemeBookTokens &) const = default;
 
     static QList<ThemeColor> defaultPalette();
     struct Field { const char *key; ThemeColor ThemeBookTokens::*member; };
-    static const std::array<Field, 11> &fields();
+    static constexpr size_t kCount = 0 TARVO_THEME_BOOK_TOKENS(TARVO_THEME_COUNT_TOKEN);
+    static const std::array<Field, kCount> &fields();
 };
 
 // A malformed theme document. what() is the text form "ThemeSpecParseException: <message>".

@@ -17,24 +17,37 @@ namespace {
 
 QColor qc(const ThemeColor &c) { return c.toQColor(); }
 
-QVariantMap sideMap(const BorderSide &side)
+QVariantList shadowList(const QList<TextShadow> &shadows)
 {
-    return {{QStringLiteral("color"), side.isNone() ? QColor(Qt::transparent) : qc(side.color)},
-            {QStringLiteral("width"), side.isNone() ? 0.0 : side.width},
-            {QStringLiteral("none"), side.isNone()}};
+    QVariantList out;
+    for (const TextShadow &t : shadows)
+        out.append(QVariantMap{{QStringLiteral("color"), qc(t.color)},
+                               {QStringLiteral("offsetX"), t.offsetX},
+                               {QStringLiteral("offsetY"), t.offsetY},
+                               {QStringLiteral("blurRadius"), t.blurRadius}});
+    return out;
 }
 
-QVariantMap radiiMap(const CornerRadii &r)
+QVariantList glowList(const QList<BoxShadow> &shadows)
 {
-    return {{QStringLiteral("topLeft"), r.topLeft}, {QStringLiteral("topRight"), r.topRight},
-            {QStringLiteral("bottomLeft"), r.bottomLeft}, {QStringLiteral("bottomRight"), r.bottomRight},
-            {QStringLiteral("uniform"), r.isUniform()}, {QStringLiteral("value"), r.topLeft}};
+    QVariantList out;
+    for (const BoxShadow &g : shadows)
+        out.append(QVariantMap{{QStringLiteral("color"), qc(g.color)},
+                               {QStringLiteral("offsetX"), g.offsetX},
+                               {QStringLiteral("offsetY"), g.offsetY},
+                               {QStringLiteral("blurRadius"), g.blurRadius},
+                               {QStringLiteral("spreadRadius"), g.spreadRadius}});
+    return out;
 }
 
-void set(QQmlPropertyMap *map, const QString &key, const QVariant &value)
+// Stores next and reports whether it differed.
+template <typename T>
+bool assign(T &current, const T &next)
 {
-    if (map->value(key) != value)
-        map->insert(key, value);
+    if (current == next)
+        return false;
+    current = next;
+    return true;
 }
 
 std::optional<GlassTier> tierFromName(const QString &name)
@@ -48,16 +61,133 @@ std::optional<GlassTier> tierFromName(const QString &name)
 
 } // namespace
 
+QVariant ColorTokenGroup::error() const { return m_tokens.error ? QVariant(qc(*m_tokens.error)) : QVariant(); }
+QVariant ColorTokenGroup::card() const { return m_tokens.card ? QVariant(qc(*m_tokens.card)) : QVariant(); }
+QColor ColorTokenGroup::cardFill() const
+{
+    return m_tokens.card ? qc(*m_tokens.card) : QColor::fromRgba(0xFF202020);
+}
+
+void ColorTokenGroup::setTokens(const ThemeColorTokens &tokens)
+{
+    if (assign(m_tokens, tokens))
+        emit changed();
+}
+
+void SemanticTokenGroup::setTokens(const ThemeSemanticTokens &tokens)
+{
+    if (assign(m_tokens, tokens))
+        emit changed();
+}
+
+QVariantList BookTokenGroup::placeholderPalette() const
+{
+    QVariantList palette;
+    for (const ThemeColor &c : m_tokens.placeholderPalette)
+        palette.append(qc(c));
+    return palette;
+}
+
+void BookTokenGroup::setTokens(const ThemeBookTokens &tokens)
+{
+    if (assign(m_tokens, tokens))
+        emit changed();
+}
+
+QColor BorderSideTokens::color() const { return m_side.isNone() ? QColor(Qt::transparent) : qc(m_side.color); }
+double BorderSideTokens::width() const { return m_side.isNone() ? 0.0 : m_side.width; }
+
+void BorderSideTokens::setSide(const BorderSide &side)
+{
+    if (assign(m_side, side))
+        emit changed();
+}
+
+void CornerRadiiTokens::setRadii(const CornerRadii &radii)
+{
+    if (assign(m_radii, radii))
+        emit changed();
+}
+
+BorderTokenGroup::BorderTokenGroup(QObject *parent)
+    : QObject(parent)
+    , m_cardBorder(new BorderSideTokens(this))
+    , m_chipBorder(new BorderSideTokens(this))
+    , m_focusBorder(new BorderSideTokens(this))
+    , m_navBorder(new BorderSideTokens(this))
+    , m_cardRadius(new CornerRadiiTokens(this))
+    , m_chipRadius(new CornerRadiiTokens(this))
+{
+}
+
+void BorderTokenGroup::setTokens(const ThemeBorderTokens &tokens)
+{
+    m_cardBorder->setSide(tokens.cardBorder);
+    m_chipBorder->setSide(tokens.chipBorder);
+    m_focusBorder->setSide(tokens.focusBorder);
+    m_navBorder->setSide(tokens.navBorder.value_or(BorderSide::none()));
+    m_cardRadius->setRadii(tokens.cardRadius);
+    m_chipRadius->setRadii(tokens.chipRadius);
+    const bool moved = tokens.chipBackground != m_tokens.chipBackground || tokens.focusGlow != m_tokens.focusGlow
+                       || tokens.navBorder.has_value() != m_tokens.navBorder.has_value();
+    m_tokens = tokens;
+    if (!moved)
+        return;
+    m_focusGlow = glowList(tokens.focusGlow);
+    emit changed();
+}
+
+void TextStyleTokens::setStyle(const TextStyle &style)
+{
+    if (!assign(m_style, style))
+        return;
+    m_glow = shadowList(style.shadows);
+    QFont font;
+    if (!style.family.isEmpty())
+        font.setFamilies({style.family});
+    font.setPixelSize(qMax(1, qRound(style.size)));
+    font.setWeight(QFont::Weight(style.weight));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    m_font = font;
+    emit changed();
+}
+
+TextTokenGroup::TextTokenGroup(QObject *parent)
+    : QObject(parent)
+{
+    for (TextStyleTokens *&style : m_styles)
+        style = new TextStyleTokens(this);
+}
+
+void TextTokenGroup::setTheme(const TextTheme &theme)
+{
+    for (size_t i = 0; i < m_styles.size(); ++i)
+        m_styles[i]->setStyle(theme.styles[i]);
+}
+
+QVariant ToolkitTokenGroup::switchSelectedThumb() const
+{
+    return m_theme.switchSelectedThumb ? QVariant(*m_theme.switchSelectedThumb) : QVariant();
+}
+
+void ToolkitTokenGroup::setTheme(const ToolkitTheme &theme)
+{
+    ToolkitTheme next = theme;
+    next.text = {};
+    if (assign(m_theme, next))
+        emit changed();
+}
+
 ThemeTokens::ThemeTokens(ThemeRegistry &registry, InterfaceLook &look, QObject *parent)
     : QObject(parent)
     , m_registry(registry)
     , m_look(look)
-    , m_colors(new QQmlPropertyMap(this))
-    , m_borders(new QQmlPropertyMap(this))
-    , m_semantic(new QQmlPropertyMap(this))
-    , m_book(new QQmlPropertyMap(this))
-    , m_text(new QQmlPropertyMap(this))
-    , m_toolkit(new QQmlPropertyMap(this))
+    , m_colors(new ColorTokenGroup(this))
+    , m_borders(new BorderTokenGroup(this))
+    , m_semantic(new SemanticTokenGroup(this))
+    , m_book(new BookTokenGroup(this))
+    , m_text(new TextTokenGroup(this))
+    , m_toolkit(new ToolkitTokenGroup(this))
 {
     // The themes name their display fonts by family: those must exist first.
     DisplayFonts::ensureRegistered();
@@ -105,50 +235,17 @@ void ThemeTokens::refreshVibrance()
 void ThemeTokens::refreshTokens()
 {
     const ThemeSpec &s = spec();
-    for (const auto &f : ThemeColorTokens::requiredFields())
-        set(m_colors, QLatin1String(f.key), qc(s.colors.*f.member));
-    set(m_colors, QStringLiteral("error"), s.colors.error ? QVariant(qc(*s.colors.error)) : QVariant());
-    set(m_colors, QStringLiteral("card"), s.colors.card ? QVariant(qc(*s.colors.card)) : QVariant());
-    // Fill of cards with the toolkit's fallback when the theme has none.
-    set(m_colors, QStringLiteral("cardFill"), s.colors.card ? qc(*s.colors.card) : QColor::fromRgba(0xFF202020));
-
-    for (const auto &f : ThemeSemanticTokens::fields())
-        set(m_semantic, QLatin1String(f.key), qc(s.semantic.*f.member));
-    for (const auto &f : ThemeBookTokens::fields())
-        set(m_book, QLatin1String(f.key), qc(s.book.*f.member));
-    QVariantList palette;
-    for (const ThemeColor &c : s.book.placeholderPalette)
-        palette.append(qc(c));
-    set(m_book, QStringLiteral("placeholderPalette"), palette);
-
-    const ThemeBorderTokens &b = s.borders;
-    set(m_borders, QStringLiteral("cardBorder"), sideMap(b.cardBorder));
-    set(m_borders, QStringLiteral("chipBorder"), sideMap(b.chipBorder));
-    set(m_borders, QStringLiteral("focusBorder"), sideMap(b.focusBorder));
-    set(m_borders, QStringLiteral("cardRadius"), radiiMap(b.cardRadius));
-    set(m_borders, QStringLiteral("chipRadius"), radiiMap(b.chipRadius));
-    set(m_borders, QStringLiteral("chipBackground"), qc(b.chipBackground));
-    QVariantList glow;
-    for (const BoxShadow &g : b.focusGlow)
-        glow.append(QVariantMap{{QStringLiteral("color"), qc(g.color)},
-                                {QStringLiteral("offsetX"), g.offsetX},
-                                {QStringLiteral("offsetY"), g.offsetY},
-                                {QStringLiteral("blurRadius"), g.blurRadius},
-                                {QStringLiteral("spreadRadius"), g.spreadRadius}});
-    set(m_borders, QStringLiteral("focusGlow"), glow);
-    set(m_borders, QStringLiteral("hasNavBorder"), b.navBorder.has_value());
-    set(m_borders, QStringLiteral("navBorder"), b.navBorder ? QVariant(sideMap(*b.navBorder)) : QVariant());
+    m_colors->setTokens(s.colors);
+    m_semantic->setTokens(s.semantic);
+    m_book->setTokens(s.book);
+    m_borders->setTokens(s.borders);
 }
 
 void ThemeTokens::refreshToolkit()
 {
     const ToolkitTheme t = AppTheme::buildTheme(spec(), m_look.idiom());
-    const QVariantMap toolkit = t.toVariantMap();
-    for (auto it = toolkit.begin(); it != toolkit.end(); ++it)
-        set(m_toolkit, it.key(), it.value());
-    const QVariantMap text = t.text.toVariantMap();
-    for (auto it = text.begin(); it != text.end(); ++it)
-        set(m_text, it.key(), it.value());
+    m_toolkit->setTheme(t);
+    m_text->setTheme(t.text);
 }
 
 QString ThemeTokens::id() const { return spec().id; }
@@ -160,16 +257,7 @@ bool ThemeTokens::isPixel() const { return spec().isPixel; }
 bool ThemeTokens::isNeonPulse() const { return AppColorScheme(m_registry.active()).isNeonPulse(); }
 bool ThemeTokens::transparentNavbarSurface() const { return spec().transparentNavbarSurface; }
 
-QVariantList ThemeTokens::textGlow() const
-{
-    QVariantList out;
-    for (const TextShadow &t : spec().textGlow)
-        out.append(QVariantMap{{QStringLiteral("color"), qc(t.color)},
-                               {QStringLiteral("offsetX"), t.offsetX},
-                               {QStringLiteral("offsetY"), t.offsetY},
-                               {QStringLiteral("blurRadius"), t.blurRadius}});
-    return out;
-}
+QVariantList ThemeTokens::textGlow() const { return shadowList(spec().textGlow); }
 
 QVariantList ThemeTokens::navColorCycle() const
 {

@@ -15,6 +15,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/chrome/nav_library_loader.h ui/components/chrome/nav_library_loader.cpp
   ui/components/chrome/nav_bar_state.h ui/components/chrome/nav_bar_state.cpp
   ui/components/chrome/top_toolbar_state.h ui/components/chrome/top_toolbar_state.cpp
+  ui/components/chrome/expandable_icon_button.h ui/components/chrome/expandable_icon_button.cpp
   ui/components/chrome/left_sidebar_state.h ui/components/chrome/left_sidebar_state.cpp
   ui/components/chrome/account_dialog_state.h ui/components/chrome/account_dialog_state.cpp
   ui/components/chrome/app_notices.h ui/components/chrome/app_notices.cpp
@@ -26,7 +27,7 @@ list(APPEND TARVO_APP_QML
   ui/components/chrome/ChromeIcon.qml
   ui/components/chrome/UnreadBadge.qml
   ui/components/chrome/UnreadBadgeMark.qml
-  ui/components/chrome/ExpandableIconButton.qml
+  ui/components/chrome/PillButtonFill.qml
   ui/components/chrome/ChromeButton.qml
   ui/components/chrome/TopMusicBar.qml
   ui/components/chrome/LibrariesMenu.qml

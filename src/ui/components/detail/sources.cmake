@@ -2,6 +2,13 @@
 # episode and next-up cards, the card row, the metadata section, the
 # expandable biography, the hover marquee of card titles, the track row,
 # and the request service's tags chip, facts card and collection banner.
+# The metadata section's groups and chips, drawn and keyed by items of
+# their own.
+set(TARVO_DETAIL_COMPONENT_SOURCES
+  ui/components/detail/detail_metadata_section.h ui/components/detail/detail_metadata_section.cpp
+)
+set_source_files_properties(${TARVO_DETAIL_COMPONENT_SOURCES} PROPERTIES UNITY_GROUP ui_detail_components)
+list(APPEND TARVO_APP_SOURCES ${TARVO_DETAIL_COMPONENT_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/components/detail/DetailSectionHeader.qml
   ui/components/detail/DetailCastCard.qml

@@ -233,6 +233,181 @@ FocusScope {
             contextReturn.forceActiveFocus()
     }
 
+    // The bodies of the sections, one component for each kind: a section
+    // makes its body from the one its kind needs (see ClassicSectionFrame).
+    ClassicSectionBodies {
+        id: sectionBodies
+        row: Component {
+            DetailCardRow {
+                required property ClassicSectionFrame section
+                width: section.width
+                focus: true
+                kind: section.kind
+                cards: section.cards
+                compact: root.compact
+                uiScale: pageModel.scale
+                tv: root.tv
+                keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
+                chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
+                contextAction: section.kind === "cast" || section.kind === "chapters" ? null
+                             : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
+                focusedAction: (itemId) => { if (root.screenModel) root.screenModel.backdropItemFocused(itemId) }
+            }
+        }
+        metadata: Component {
+            DetailMetadataSection {
+                required property ClassicSectionFrame section
+                width: section.width
+                focus: true
+                groups: pageModel.metadataGroups
+                compact: root.compact
+                focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+                focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+            }
+        }
+        nextUp: Component {
+            DetailEpisodeCard {
+                required property ClassicSectionFrame section
+                readonly property var card: section.cards.get(0)
+                objectName: "detailNextUpCard"
+                width: section.width
+                focus: true
+                nextUp: true
+                compact: root.compact
+                uiScale: pageModel.scale
+                title: card.title || ""
+                runtime: card.runtime || ""
+                overview: card.overview || ""
+                imageUrl: card.imageUrl || ""
+                route: card.route || ""
+                playedPercentage: card.playedPercentage || 0
+                keyHandler: (event) => root.nextUpKey(section.index, event)
+                onActiveFocusChanged: if (activeFocus && root.screenModel && card.itemId) root.screenModel.backdropItemFocused(card.itemId)
+            }
+        }
+        episodeList: Component {
+            FocusScope {
+                id: list
+                required property ClassicSectionFrame section
+                width: section.width
+                height: episodes.height
+                focus: true
+                function enterFirst() {
+                    const first = episodeCards.itemAt(0)
+                    if (first)
+                        first.forceActiveFocus()
+                }
+                Column {
+                    id: episodes
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        id: episodeCards
+                        model: section.cards
+                        delegate: DetailEpisodeCard {
+                            required property int index
+                            required property var model
+                            objectName: "detailEpisode_" + index
+                            width: episodes.width
+                            focus: index === 0
+                            compact: root.compact
+                            uiScale: pageModel.scale
+                            title: model.title
+                            runtime: model.runtime
+                            overview: model.overview
+                            imageUrl: model.imageUrl
+                            route: model.route
+                            played: model.played
+                            playedPercentage: model.playedPercentage
+                            current: model.current
+                            longPressAction: () => root.openContextMenu(section.sectionId, index)
+                            keyHandler: (event) => {
+                                if (DpadKeys.phaseOf(event, false) < 0 || DpadKeys.phaseOf(event, false) === 2)
+                                    return false
+                                if (DpadKeys.isDownKey(event.key)) {
+                                    if (index + 1 < episodeCards.count)
+                                        episodeCards.itemAt(index + 1).forceActiveFocus()
+                                    else
+                                        root.focusNeighbour(section.index, 1)
+                                    return true
+                                }
+                                if (DpadKeys.isUpKey(event.key)) {
+                                    if (index > 0)
+                                        episodeCards.itemAt(index - 1).forceActiveFocus()
+                                    else
+                                        root.focusNeighbour(section.index, -1)
+                                    return true
+                                }
+                                return false
+                            }
+                            onActiveFocusChanged: if (activeFocus) {
+                                root.ensureVisible(this, 0.3)
+                                if (root.screenModel)
+                                    root.screenModel.backdropItemFocused(model.itemId)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        seerrTags: Component {
+            SeerrItemChips {
+                required property ClassicSectionFrame section
+                width: section.width
+                focus: true
+                tags: pageModel.seerrTags
+                focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+                focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+            }
+        }
+        seerrStats: Component {
+            SeerrStatsCard {
+                required property ClassicSectionFrame section
+                width: section.width
+                compact: root.compact
+                status: pageModel.seerrStatus
+                facts: pageModel.seerrFacts
+            }
+        }
+        seerrCollection: Component {
+            SeerrCollectionBanner {
+                required property ClassicSectionFrame section
+                width: section.width
+                focus: true
+                compact: root.compact
+                name: pageModel.seerrCollectionName
+                imageUrl: pageModel.seerrCollectionImageUrl
+                route: pageModel.seerrCollectionRoute
+                focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+            }
+        }
+        photoFacts: Component {
+            Flow {
+                required property ClassicSectionFrame section
+                x: 20
+                width: section.width
+                spacing: 12
+                Repeater {
+                    model: pageModel.photoFacts
+                    delegate: Rectangle {
+                        required property string modelData
+                        width: factText.implicitWidth + 8
+                        height: factText.implicitHeight + 8
+                        color: Theme.withOpacity("white", 0.08)
+                        Text {
+                            id: factText
+                            anchors.centerIn: parent
+                            text: modelData
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Theme.withOpacity("white", 0.7)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     Flickable {
         id: flick
         objectName: "detailScroll"
@@ -306,237 +481,26 @@ FocusScope {
                 // A section that arrives after the first frame and lies below
                 // the view is built on a later turn.
                 onItemAdded: if (root.firstFrameShown) Qt.callLater(root.buildNextSection)
-                delegate: FocusScope {
+                delegate: ClassicSectionFrame {
                     id: section
-                    required property int index
-                    required property string sectionId
-                    required property string kind
-                    required property int gap
-                    required property string title
-                    required property var cards
-                    readonly property bool isRow: ["chapters", "extras", "cast", "collection", "similar", "seasons",
-                                                   "seasonEpisodes", "seerrRecommendations", "seerrSimilar"].indexOf(kind) >= 0
-                    readonly property bool focusable: kind !== "photoFacts" && kind !== "seerrStats"
-                    // The body exists (see buildSectionsInView).
-                    property bool built: false
-                    readonly property real bodyTop: body.y
-                    objectName: sectionId
                     x: root.inset
                     width: column.width - 2 * root.inset
-                    height: body.y + body.height
+                    bodies: sectionBodies
+                    header: sectionTitle
 
-                    function build() {
-                        built = true
-                    }
-                    function reset() {
-                        if (body.item && body.item.reset)
-                            body.item.reset()
-                    }
                     function enter() {
                         root.buildThrough(index)
                         reset()
-                        if (body.item && body.item.enterFirst)
-                            body.item.enterFirst()
-                        else
+                        if (!enterBody())
                             section.forceActiveFocus()
                     }
 
-                    // The title and the body at fixed places under the gap.
                     DetailSectionHeader {
                         id: sectionTitle
-                        y: section.gap
                         width: parent.width
                         visible: section.title.length > 0
                         compact: root.compact
                         text: section.title
-                    }
-                    Loader {
-                        id: body
-                        y: section.gap + (section.title.length > 0
-                                          ? sectionTitle.height + (section.kind === "nextUp" || section.kind === "nextEpisode" ? 4 : 12)
-                                          : 0)
-                        width: parent.width
-                        focus: true
-                        active: section.built
-                        sourceComponent: section.isRow ? rowComponent
-                                       : section.kind === "metadata" ? metadataComponent
-                                       : section.kind === "nextUp" || section.kind === "nextEpisode" ? nextUpComponent
-                                       : section.kind === "episodeList" ? episodeListComponent
-                                       : section.kind === "photoFacts" ? factsComponent
-                                       : section.kind === "seerrTags" ? seerrTagsComponent
-                                       : section.kind === "seerrStats" ? seerrStatsComponent
-                                       : section.kind === "seerrCollection" ? seerrCollectionComponent
-                                       : null
-                    }
-
-                    Component {
-                        id: rowComponent
-                        DetailCardRow {
-                            width: section.width
-                            focus: true
-                            kind: section.kind
-                            cards: section.cards
-                            compact: root.compact
-                            uiScale: pageModel.scale
-                            tv: root.tv
-                            keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
-                            chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
-                            contextAction: section.kind === "cast" || section.kind === "chapters" ? null
-                                         : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
-                            focusedAction: (itemId) => { if (root.screenModel) root.screenModel.backdropItemFocused(itemId) }
-                        }
-                    }
-                    Component {
-                        id: metadataComponent
-                        DetailMetadataSection {
-                            width: section.width
-                            focus: true
-                            groups: pageModel.metadataGroups
-                            compact: root.compact
-                            focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
-                            focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
-                        }
-                    }
-                    Component {
-                        id: nextUpComponent
-                        DetailEpisodeCard {
-                            readonly property var card: section.cards.get(0)
-                            objectName: "detailNextUpCard"
-                            width: Math.min(section.width, root.compact ? section.width : 720 * pageModel.scale)
-                            focus: true
-                            nextUp: true
-                            compact: root.compact
-                            uiScale: pageModel.scale
-                            title: card.title || ""
-                            runtime: card.runtime || ""
-                            overview: card.overview || ""
-                            imageUrl: card.imageUrl || ""
-                            route: card.route || ""
-                            playedPercentage: card.playedPercentage || 0
-                            keyHandler: (event) => root.nextUpKey(section.index, event)
-                            onActiveFocusChanged: if (activeFocus && root.screenModel && card.itemId) root.screenModel.backdropItemFocused(card.itemId)
-                        }
-                    }
-                    Component {
-                        id: episodeListComponent
-                        FocusScope {
-                            id: list
-                            width: section.width
-                            height: episodes.height
-                            focus: true
-                            function enterFirst() {
-                                const first = episodeCards.itemAt(0)
-                                if (first)
-                                    first.forceActiveFocus()
-                            }
-                            Column {
-                                id: episodes
-                                width: parent.width
-                                spacing: 8
-                                Repeater {
-                                    id: episodeCards
-                                    model: section.cards
-                                    delegate: DetailEpisodeCard {
-                                        required property int index
-                                        required property var model
-                                        objectName: "detailEpisode_" + index
-                                        width: episodes.width
-                                        focus: index === 0
-                                        compact: root.compact
-                                        uiScale: pageModel.scale
-                                        title: model.title
-                                        runtime: model.runtime
-                                        overview: model.overview
-                                        imageUrl: model.imageUrl
-                                        route: model.route
-                                        played: model.played
-                                        playedPercentage: model.playedPercentage
-                                        current: model.current
-                                        longPressAction: () => root.openContextMenu(section.sectionId, index)
-                                        keyHandler: (event) => {
-                                            if (DpadKeys.phaseOf(event, false) < 0 || DpadKeys.phaseOf(event, false) === 2)
-                                                return false
-                                            if (DpadKeys.isDownKey(event.key)) {
-                                                if (index + 1 < episodeCards.count)
-                                                    episodeCards.itemAt(index + 1).forceActiveFocus()
-                                                else
-                                                    root.focusNeighbour(section.index, 1)
-                                                return true
-                                            }
-                                            if (DpadKeys.isUpKey(event.key)) {
-                                                if (index > 0)
-                                                    episodeCards.itemAt(index - 1).forceActiveFocus()
-                                                else
-                                                    root.focusNeighbour(section.index, -1)
-                                                return true
-                                            }
-                                            return false
-                                        }
-                                        onActiveFocusChanged: if (activeFocus) {
-                                            root.ensureVisible(this, 0.3)
-                                            if (root.screenModel)
-                                                root.screenModel.backdropItemFocused(model.itemId)
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                    Component {
-                        id: seerrTagsComponent
-                        SeerrItemChips {
-                            width: section.width
-                            focus: true
-                            tags: pageModel.seerrTags
-                            focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
-                            focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
-                        }
-                    }
-                    Component {
-                        id: seerrStatsComponent
-                        SeerrStatsCard {
-                            width: section.width
-                            compact: root.compact
-                            status: pageModel.seerrStatus
-                            facts: pageModel.seerrFacts
-                        }
-                    }
-                    Component {
-                        id: seerrCollectionComponent
-                        SeerrCollectionBanner {
-                            width: Math.min(section.width, 640)
-                            focus: true
-                            compact: root.compact
-                            name: pageModel.seerrCollectionName
-                            imageUrl: pageModel.seerrCollectionImageUrl
-                            route: pageModel.seerrCollectionRoute
-                            focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
-                        }
-                    }
-                    Component {
-                        id: factsComponent
-                        Flow {
-                            x: 20
-                            width: section.width - 40
-                            spacing: 12
-                            Repeater {
-                                model: pageModel.photoFacts
-                                delegate: Rectangle {
-                                    required property string modelData
-                                    width: factText.implicitWidth + 8
-                                    height: factText.implicitHeight + 8
-                                    color: Theme.withOpacity("white", 0.08)
-                                    Text {
-                                        id: factText
-                                        anchors.centerIn: parent
-                                        text: modelData
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: 12
-                                        color: Theme.withOpacity("white", 0.7)
-                                    }
-                                }
-                            }
-                        }
                     }
                 }
             }

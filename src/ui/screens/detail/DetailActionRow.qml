@@ -123,28 +123,34 @@ FocusScope {
             root.focusedAction(overflow)
     }
 
-    component EntryButton: DetailActionButton {
-        required property int index
-        required property string key
-        required property var model
-        place: index
-        objectName: model.primary ? "detailPlayButton" : "detailAction_" + key
-        entryKey: key
-        label: model.label
-        icon: model.icon
-        lit: model.lit
-        litColor: model.litColor
-        primaryButton: model.primary
-        hasLongPress: model.longPress.length > 0
-        ratingStyle: model.ratingStyle
-        rating: model.rating
-        like: model.like
-        ratingFill: model.ratingFill
-        ratingText: model.ratingText
+    // What every button of the row shares, read from the theme once.
+    DetailActionButtonLook {
+        id: buttonLook
         compact: root.compact
         uiScale: root.uiScale
-        onActivated: rowModel.press(key)
-        onLongPressed: rowModel.longPress(key)
+        neon: Theme.isNeonPulse
+        focusColor: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
+        focusBorderWidth: FocusTheme.focusBorderWidth
+        accent: Theme.colors.accent
+        onSurface: Theme.colors.onSurface
+        buttonFocused: Theme.colors.buttonFocused
+        onButtonFocused: Theme.colors.onButtonFocused
+        onButtonNormal: Theme.colors.onButtonNormal
+        tileRadius: Theme.radius(root.compact ? 14 : 15 * (root.compact ? 1 : root.uiScale))
+        captionSize: Theme.text.labelSmall.size || 11
+        keyboardMode: InputModeTracker.keyboardMode
+    }
+    readonly property DetailActionButtonLook look: buttonLook
+
+    // An entry of the row: its texts, icon and state come from its row of
+    // the entries.
+    component EntryButton: DetailActionButtonItem {
+        required property int index
+        look: root.look
+        row: index
+        place: index
+        onActivated: rowModel.press(entryKey)
+        onLongPressed: rowModel.longPress(entryKey)
     }
 
     Column {
@@ -164,21 +170,21 @@ FocusScope {
                 id: flowRepeater
                 model: rowModel.scrollsSideways ? null : rowModel.firstRow
                 delegate: EntryButton {
+                    entries: rowModel.firstRow
                     focus: index === 0
                     keyHandler: (event) => root.handleKey(event, "entry", index)
                     onActiveFocusChanged: if (activeFocus) root.focused(this, false)
                 }
             }
 
-            DetailActionButton {
+            DetailActionButtonItem {
                 id: more
                 objectName: "detailMoreButton"
                 entryKey: "more"
                 visible: rowModel.hasMore
+                look: root.look
                 label: rowModel.moreLabel
                 icon: rowModel.moreIcon
-                compact: root.compact
-                uiScale: root.uiScale
                 onActivated: rowModel.toggleExpanded()
                 keyHandler: (event) => root.handleKey(event, "more", 0)
                 onActiveFocusChanged: if (activeFocus) root.focused(this, false)
@@ -208,6 +214,7 @@ FocusScope {
                     id: lineRepeater
                     model: rowModel.firstRow
                     delegate: EntryButton {
+                        entries: rowModel.firstRow
                         focus: index === 0
                         keyHandler: (event) => root.handleKey(event, "entry", index)
                         onActiveFocusChanged: if (activeFocus) {
@@ -229,6 +236,7 @@ FocusScope {
                 id: overflowRepeater
                 model: rowModel.overflow
                 delegate: EntryButton {
+                    entries: rowModel.overflow
                     place: root.firstRepeater.count + index
                     keyHandler: (event) => root.handleKey(event, "overflow", index)
                     onActiveFocusChanged: if (activeFocus) root.focused(this, true)

@@ -4,7 +4,9 @@ import TarvoTV.Design
 
 // The page's backdrop behind everything: cross-faded, aligned to the top,
 // decoded at 640 pixels and blurred once on the decode worker when a blur is
-// set (1920 pixels and sharp otherwise), under the darkening scrim.
+// set (1920 pixels and sharp otherwise), under the darkening scrim. Without
+// an image there is only the page's black, which the scrim would not change:
+// it is made only while there is one.
 Item {
     id: root
     property string url
@@ -19,7 +21,9 @@ Item {
         decodeWidth: root.decodeWidth
         blurSigma: root.blurSigma
     }
-    DetailGradientScrim {
+    Loader {
         anchors.fill: parent
+        active: root.url.length > 0
+        sourceComponent: DetailGradientScrim {}
     }
 }

@@ -20,6 +20,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/track_tile.h ui/screens/detail/track_tile.cpp
   ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
+  ui/screens/detail/classic_section_frame.h ui/screens/detail/classic_section_frame.cpp
+  ui/screens/detail/detail_action_button_item.h ui/screens/detail/detail_action_button_item.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -31,8 +33,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/DetailHeaderSection.qml
   ui/screens/detail/DetailBackdrop.qml
   ui/screens/detail/DetailActionRow.qml
-  ui/screens/detail/DetailActionButton.qml
-  ui/screens/detail/PersonalRatingIcon.qml
   ui/screens/detail/HorizontalActionRow.qml
   ui/screens/detail/DetailStatePage.qml
   ui/screens/detail/StartupFallbackDialog.qml

@@ -1,0 +1,651 @@
+#include "ui/components/chrome/expandable_icon_button.h"
+
+#include "design/app_color_scheme.h"
+#include "design/theme_registry.h"
+#include "design/theme_tokens.h"
+#include "ui/components/chrome/chrome_format.h"
+#include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/focus/focus_theme.h"
+#include "ui/components/media/atlas_image.h"
+#include "util/focus/dpad_keys.h"
+#include "util/focus/focus_scroll.h"
+#include "util/focus/input_mode_tracker.h"
+
+#include <qml_singletons/qml_singletons.h>
+
+#include <QCache>
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QVariantAnimation>
+#include <QtQml/qqmlinfo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tarvo {
+
+namespace chrome {
+
+namespace {
+
+constexpr qreal kLabelGap = 10;   // between the glyph and the label
+constexpr qreal kBadgeHeight = 16;
+constexpr QRgb kBadgeColor = 0xFFE03B36;
+
+QFont badgeFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(10);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+// The badge's box beside the glyph's top right corner, in row coordinates.
+QRectF badgeBox(const QString &badge, qreal iconSize, qreal glyphTop)
+{
+    const qreal width = std::max(kBadgeHeight, QFontMetricsF(badgeFont()).horizontalAdvance(badge) + 8);
+    return QRectF(iconSize + 8 - width, glyphTop - 5, width, kBadgeHeight);
+}
+
+// A line of text drawn with its line box's top at `top`, as Text lays out one.
+void drawLine(QPainter &painter, const QFont &font, const QString &text, qreal left, qreal top)
+{
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.drawText(QPointF(left, top + metrics.ascent()), text);
+}
+
+} // namespace
+
+qreal pillLabelAdvance(const QString &label, const QFont &font)
+{
+    return label.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(label);
+}
+
+PillRaster rasterPill(const PillContent &content, qreal devicePixelRatio)
+{
+    PillRaster out;
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const qreal size = content.iconSize;
+    if (!(size > 0))
+        return out;
+    QFont iconFont(content.iconFamily);
+    iconFont.setPixelSize(std::max(1, int(std::lround(size))));
+    const QFontMetricsF iconMetrics(iconFont);
+    const QFontMetricsF labelMetrics(content.labelFont);
+
+    // The row: the glyph's box, then the label, centred on one another.
+    QString shownLabel;
+    qreal labelWidth = 0;
+    if (!content.label.isEmpty() && content.labelWidth > 0) {
+        shownLabel = labelMetrics.elidedText(content.label, Qt::ElideRight, content.labelWidth);
+        labelWidth = std::min(labelMetrics.horizontalAdvance(content.label), content.labelWidth);
+    }
+    const qreal labelHeight = labelMetrics.ascent() + labelMetrics.descent();
+    const bool labelShown = !shownLabel.isEmpty();
+    out.rowSize = QSizeF(size + (labelShown ? kLabelGap + labelWidth : 0),
+                         std::max(size, labelShown ? labelHeight : 0));
+    const qreal glyphTop = (out.rowSize.height() - size) / 2;
+    const qreal labelTop = (out.rowSize.height() - labelHeight) / 2;
+    const QRectF glyphBox(0, glyphTop, size, size);
+    QRectF bounds = glyphBox;
+    QRectF badge;
+    if (!content.badge.isEmpty()) {
+        badge = badgeBox(content.badge, size, glyphTop);
+        bounds |= badge;
+    }
+    if (labelShown)
+        bounds |= QRectF(size + kLabelGap, labelTop, labelWidth, labelHeight);
+    // A pixel more for glyphs that reach past their box.
+    bounds.adjust(-2, -2, 2, 2);
+    out.rect = QRectF(QPointF(std::floor(bounds.left() * dpr) / dpr, std::floor(bounds.top() * dpr) / dpr),
+                      QPointF(std::ceil(bounds.right() * dpr) / dpr, std::ceil(bounds.bottom() * dpr) / dpr));
+
+    QImage image(QSize(int(std::lround(out.rect.width() * dpr)), int(std::lround(out.rect.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-out.rect.topLeft());
+    painter.setPen(content.color);
+    if (!content.glyph.isEmpty()) {
+        // Centred in its box both ways, as a Text centres its line.
+        const qreal advance = iconMetrics.horizontalAdvance(content.glyph);
+        const qreal lineHeight = iconMetrics.ascent() + iconMetrics.descent();
+        drawLine(painter, iconFont, content.glyph, (size - advance) / 2, glyphTop + (size - lineHeight) / 2);
+    }
+    if (!badge.isNull()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(kBadgeColor));
+        painter.drawRoundedRect(badge, 8, 8);
+        const QFont font = badgeFont();
+        const QFontMetricsF metrics(font);
+        const qreal advance = metrics.horizontalAdvance(content.badge);
+        painter.setPen(Qt::white);
+        drawLine(painter, font, content.badge, badge.left() + (badge.width() - advance) / 2,
+                 badge.top() + (badge.height() - (metrics.ascent() + metrics.descent())) / 2);
+        painter.setPen(content.color);
+    }
+    if (labelShown)
+        drawLine(painter, content.labelFont, shownLabel, size + kLabelGap, labelTop);
+    painter.end();
+    out.image = std::move(image);
+    return out;
+}
+
+namespace {
+
+struct PillKey {
+    QString glyph;
+    QString iconFamily;
+    qreal iconSize = 0;
+    QString label;
+    QFont labelFont;
+    qreal labelWidth = 0;
+    QString badge;
+    QRgb color = 0;
+    qreal dpr = 1;
+    bool operator==(const PillKey &o) const
+    {
+        return glyph == o.glyph && iconFamily == o.iconFamily && iconSize == o.iconSize && label == o.label
+               && labelFont == o.labelFont && labelWidth == o.labelWidth && badge == o.badge && color == o.color
+               && dpr == o.dpr;
+    }
+};
+
+size_t qHash(const PillKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.glyph, key.iconFamily, key.iconSize, key.label, key.labelFont, key.labelWidth,
+                      key.badge, key.color, key.dpr);
+}
+
+// The contents drawn last: every toolbar a page opens shows the same
+// buttons, so a new toolbar draws none of them again. The images are shared,
+// not copied. Polish runs on the UI thread only.
+PillRaster recentPill(const PillContent &content, qreal dpr)
+{
+    static QCache<PillKey, PillRaster> recent(2 * 1024); // kilobytes of images
+    PillKey key{content.glyph, content.iconFamily, content.iconSize, content.label, content.labelFont,
+                content.labelWidth, content.badge, content.color.rgba(), dpr};
+    if (const PillRaster *found = recent.object(key))
+        return *found;
+    auto raster = std::make_unique<PillRaster>(rasterPill(content, dpr));
+    PillRaster copy = *raster;
+    recent.insert(std::move(key), raster.release(), std::max<qsizetype>(1, copy.image.sizeInBytes() / 1024));
+    return copy;
+}
+
+// The fill's component, compiled once for all the buttons of an engine.
+QQmlComponent *fillComponent(QQmlEngine *engine)
+{
+    const QString name = QStringLiteral("tarvo.pillButtonFill");
+    auto *component = engine->findChild<QQmlComponent *>(name, Qt::FindDirectChildrenOnly);
+    if (!component) {
+        component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/components/chrome/PillButtonFill.qml")),
+                                      QQmlComponent::PreferSynchronous, engine);
+        component->setObjectName(name);
+        if (component->isError())
+            qWarning().noquote() << component->errorString();
+    }
+    return component->isReady() ? component : nullptr;
+}
+
+} // namespace
+
+} // namespace chrome
+
+namespace {
+constexpr qreal kMaxWidth = 200;
+constexpr int kWidthMs = 150;
+constexpr int kFillMs = 150;
+constexpr int kPressMs = 100;
+} // namespace
+
+ExpandableIconButton::ExpandableIconButton(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setActiveFocusOnTab(true);
+}
+
+ExpandableIconButton::~ExpandableIconButton() = default;
+
+void ExpandableIconButton::classBegin()
+{
+    QQuickItem::classBegin();
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return;
+    m_chrome = qmlSingleton<NavigationChrome>(engine);
+    m_input = qmlSingleton<InputModeTracker>(engine);
+    m_focusTheme = qmlSingleton<FocusTheme>(engine);
+    m_theme = qmlSingleton<ThemeTokens>(engine);
+    if (m_chrome)
+        connect(m_chrome, &NavigationChrome::formFactorChanged, this, &ExpandableIconButton::refresh);
+    if (m_input)
+        connect(m_input, &InputModeTracker::modeChanged, this, &ExpandableIconButton::refresh);
+    if (m_focusTheme)
+        connect(m_focusTheme, &FocusTheme::changed, this, &ExpandableIconButton::refresh);
+    if (m_theme)
+        connect(m_theme, &ThemeTokens::changed, this, &ExpandableIconButton::refresh);
+}
+
+void ExpandableIconButton::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_completed = true;
+    refresh();
+}
+
+// ---- properties ----
+
+void ExpandableIconButton::setIcon(const QString &icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    refresh();
+    emit iconChanged();
+}
+
+void ExpandableIconButton::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    m_labelAdvance = -1;
+    refresh();
+    emit labelChanged();
+}
+
+void ExpandableIconButton::setPressAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_pressAction))
+        return;
+    m_pressAction = action;
+    emit pressActionChanged();
+}
+
+void ExpandableIconButton::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    refresh();
+    emit colorChanged();
+}
+
+void ExpandableIconButton::setBadgeCount(int count)
+{
+    if (count == m_badgeCount)
+        return;
+    m_badgeCount = count;
+    refresh();
+    emit badgeCountChanged();
+}
+
+void ExpandableIconButton::setAlwaysExpanded(bool expanded)
+{
+    if (expanded == m_alwaysExpanded)
+        return;
+    m_alwaysExpanded = expanded;
+    refresh();
+    emit alwaysExpandedChanged();
+}
+
+void ExpandableIconButton::setUiScale(qreal scale)
+{
+    if (qFuzzyCompare(scale, m_uiScale))
+        return;
+    m_uiScale = scale;
+    refresh();
+    emit uiScaleChanged();
+}
+
+bool ExpandableIconButton::isTV() const { return m_chrome && m_chrome->isTV(); }
+bool ExpandableIconButton::isPhone() const { return m_chrome && m_chrome->isPhone(); }
+
+qreal ExpandableIconButton::baseSize() const { return (isPhone() ? 40 : isTV() ? 44 : 56) * m_uiScale; }
+qreal ExpandableIconButton::iconSize() const { return (isPhone() ? 22 : isTV() ? 24 : 30) * m_uiScale; }
+
+bool ExpandableIconButton::focusVisuals() const { return hasActiveFocus() && m_input && m_input->keyboardMode(); }
+bool ExpandableIconButton::hovered() const { return m_hovered && !isTV(); }
+bool ExpandableIconButton::strongFocus() const { return focusVisuals() && !isPhone(); }
+bool ExpandableIconButton::expanded() const { return m_alwaysExpanded || focusVisuals() || hovered(); }
+qreal ExpandableIconButton::hpad() const { return expanded() ? (isPhone() ? 18 : 24) : 0; }
+
+QColor ExpandableIconButton::focusColor() const
+{
+    return m_focusTheme ? m_focusTheme->resolveColor() : QColor(Qt::white);
+}
+
+QColor ExpandableIconButton::contentColor() const
+{
+    if (strongFocus())
+        return Qt::black;
+    const bool lit = focusVisuals() || hovered();
+    if (lit && m_color.alpha() == 0)
+        return focusColor();
+    if (m_color.alpha() > 0)
+        return m_color;
+    const QColor onSurface = m_theme ? AppColorScheme(m_theme->registry().active()).onSurface() : QColor(Qt::white);
+    return withOpacity(onSurface, 0.6);
+}
+
+QColor ExpandableIconButton::fillTarget() const
+{
+    if (strongFocus())
+        return m_theme ? AppColorScheme(m_theme->registry().active()).onSurface() : QColor(Qt::white);
+    if (focusVisuals() || hovered())
+        return withOpacity(focusColor(), 0.18);
+    return Qt::transparent;
+}
+
+bool ExpandableIconButton::activate()
+{
+    if (!m_pressAction.isCallable())
+        return false;
+    const QJSValue result = m_pressAction.call();
+    if (result.isError())
+        qmlWarning(this) << result.toString();
+    return true;
+}
+
+// ---- the look ----
+
+void ExpandableIconButton::refresh()
+{
+    if (!m_completed)
+        return;
+    const qreal base = baseSize();
+    const qreal icon = iconSize();
+    const bool metricsMoved = base != m_metricsBase || icon != m_metricsIcon;
+    m_metricsBase = base;
+    m_metricsIcon = icon;
+    if (metricsMoved) {
+        // Hover and the pointing hand away from TV only.
+        setAcceptHoverEvents(!isTV());
+#if QT_CONFIG(cursor)
+        setCursor(isTV() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+#endif
+    }
+    const Look look{focusVisuals(), hovered(), expanded(), contentColor()};
+    const bool lookMoved = !(look == m_look);
+    m_look = look;
+
+    setImplicitHeight(base);
+    m_contentDirty = true;
+    polish();
+    animateFill(fillTarget());
+    updateWidth();
+    if (metricsMoved)
+        emit metricsChanged();
+    if (lookMoved)
+        emit lookChanged();
+}
+
+// The width follows the row (the glyph, and the label while expanded) within
+// the base size and 200 px; a change after the first layout is animated.
+void ExpandableIconButton::updateWidth()
+{
+    const qreal base = baseSize();
+    qreal row = iconSize();
+    if (expanded() && !m_label.isEmpty()) {
+        if (!m_fontsReady) {
+            m_labelFont = QGuiApplication::font();
+            m_labelFont.setWeight(QFont::DemiBold);
+            m_fontsReady = true;
+        }
+        const int pixels = isPhone() || isTV() ? 14 : 16;
+        if (m_labelFont.pixelSize() != pixels) {
+            m_labelFont.setPixelSize(pixels);
+            m_labelAdvance = -1;
+        }
+        if (m_labelAdvance < 0)
+            m_labelAdvance = chrome::pillLabelAdvance(m_label, m_labelFont);
+        const qreal room = kMaxWidth - iconSize() - 2 * hpad() - 10;
+        row += 10 + std::min(m_labelAdvance, room);
+    }
+    const qreal target = std::max(base, std::min(expanded() ? kMaxWidth : base, row + 2 * hpad()));
+    if (m_widthAnimation && m_widthAnimation->state() == QAbstractAnimation::Running
+        && m_widthAnimation->endValue().toReal() == target)
+        return;
+    if (!m_widthLaidOut || !window() || !isVisible() || implicitWidth() == target) {
+        if (m_widthAnimation)
+            m_widthAnimation->stop();
+        m_widthLaidOut = true;
+        setImplicitWidth(target);
+        return;
+    }
+    if (!m_widthAnimation) {
+        m_widthAnimation = new QPropertyAnimation(this, "implicitWidth", this);
+        m_widthAnimation->setDuration(kWidthMs);
+        m_widthAnimation->setEasingCurve(QEasingCurve::OutQuad);
+    }
+    m_widthAnimation->stop();
+    m_widthAnimation->setStartValue(implicitWidth());
+    m_widthAnimation->setEndValue(target);
+    m_widthAnimation->start();
+}
+
+void ExpandableIconButton::animateFill(const QColor &to)
+{
+    const QColor from = m_fillAnimation && m_fillAnimation->state() == QAbstractAnimation::Running
+                            ? m_fillAnimation->endValue().value<QColor>()
+                            : m_fillColor;
+    if (from == to)
+        return;
+    if (!m_fill && to.alpha() == 0) {
+        m_fillColor = to;
+        return;
+    }
+    if (!window() || !isVisible()) {
+        if (m_fillAnimation)
+            m_fillAnimation->stop();
+        applyFill(to);
+        return;
+    }
+    if (!m_fillAnimation) {
+        m_fillAnimation = new QVariantAnimation(this);
+        m_fillAnimation->setDuration(kFillMs);
+        connect(m_fillAnimation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &value) { applyFill(value.value<QColor>()); });
+    }
+    m_fillAnimation->stop();
+    // From the colour shown now; a fill not yet made starts clear.
+    m_fillAnimation->setStartValue(m_fill ? m_fillColor : QColor(Qt::transparent));
+    m_fillAnimation->setEndValue(to);
+    m_fillAnimation->start();
+}
+
+void ExpandableIconButton::applyFill(const QColor &color)
+{
+    m_fillColor = color;
+    if (!m_fill) {
+        if (color.alpha() == 0)
+            return;
+        QQmlEngine *engine = qmlEngine(this);
+        QQmlComponent *component = engine ? chrome::fillComponent(engine) : nullptr;
+        QQmlContext *context = qmlContext(this);
+        QObject *object = component ? component->create(context ? context : engine->rootContext()) : nullptr;
+        m_fill = qobject_cast<QQuickItem *>(object);
+        if (!m_fill) {
+            delete object;
+            return;
+        }
+        QQmlEngine::setObjectOwnership(m_fill, QQmlEngine::CppOwnership);
+        m_fill->setParent(this);
+        m_fill->setParentItem(this);
+        m_fill->setZ(-1);
+        m_fill->setSize(size());
+    }
+    // The pill's rounding (a circle on a phone) and, on a phone, the ring.
+    const qreal radius = isPhone() ? baseSize() / 2 : m_theme ? m_theme->radius(36) : 36;
+    const bool ring = isPhone() && focusVisuals();
+    m_fill->setProperty("color", color);
+    m_fill->setProperty("radius", radius);
+    if (QObject *border = m_fill->property("border").value<QObject *>()) {
+        border->setProperty("width", ring && m_focusTheme ? m_focusTheme->borderWidth() : 0.0);
+        border->setProperty("color", focusColor());
+    }
+}
+
+void ExpandableIconButton::updatePolish()
+{
+    if (!m_contentDirty || !window())
+        return;
+    m_contentDirty = false;
+    chrome::PillContent content;
+    content.glyph = m_theme ? m_theme->iconText(m_icon) : QString();
+    content.iconFamily = m_theme ? m_theme->iconFontFamily() : QString();
+    content.iconSize = iconSize();
+    if (expanded() && !m_label.isEmpty()) {
+        content.label = m_label;
+        content.labelFont = m_labelFont;
+        content.labelWidth = std::min(m_labelAdvance, kMaxWidth - iconSize() - 2 * hpad() - 10);
+    }
+    if (m_badgeCount >= 1)
+        content.badge = ChromeFormat::badgeText(m_badgeCount);
+    content.color = contentColor();
+    m_raster = chrome::recentPill(content, window()->effectiveDevicePixelRatio());
+    m_imageChanged = true;
+    update();
+}
+
+QSGNode *ExpandableIconButton::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (m_raster.image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = cards::newAtlasImageNode(window(), true);
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        m_imageChanged = false;
+        node->setTexture(cards::atlasTexture(window(), m_raster.image));
+    }
+    // The row centred on whole pixels, as anchors centre it.
+    const QPointF row(std::round((width() - m_raster.rowSize.width()) / 2),
+                      std::round((height() - m_raster.rowSize.height()) / 2));
+    node->setRect(m_raster.rect.translated(row));
+    return node;
+}
+
+// ---- focus, keys and pointer ----
+
+void ExpandableIconButton::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemActiveFocusHasChanged) {
+        refresh();
+        // Centred in an enclosing horizontal scroller once its width followed the focus.
+        if (hasActiveFocus())
+            m_centreTimer.start(0, this);
+    } else if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        m_contentDirty = true;
+        if (window())
+            polish();
+    }
+}
+
+void ExpandableIconButton::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        if (m_fill)
+            m_fill->setSize(newGeometry.size());
+        update();
+    }
+}
+
+void ExpandableIconButton::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_centreTimer.timerId()) {
+        QQuickItem::timerEvent(event);
+        return;
+    }
+    m_centreTimer.stop();
+    if (hasActiveFocus())
+        FocusScroll::ensureVisible(this, 0.5, FocusScroll::Policy::Explicit, 200);
+}
+
+void ExpandableIconButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat() && DpadKeys::isSelectKey(event->key()) && activate()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void ExpandableIconButton::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    refresh();
+}
+
+void ExpandableIconButton::hoverEnterEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverEnterEvent(event);
+    setHovered(true);
+}
+
+void ExpandableIconButton::hoverLeaveEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverLeaveEvent(event);
+    setHovered(false);
+}
+
+// Pressed, the button shrinks a little.
+void ExpandableIconButton::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    if (!m_scaleAnimation) {
+        m_scaleAnimation = new QPropertyAnimation(this, "scale", this);
+        m_scaleAnimation->setDuration(kPressMs);
+    }
+    m_scaleAnimation->stop();
+    m_scaleAnimation->setStartValue(scale());
+    m_scaleAnimation->setEndValue(pressed ? 0.96 : 1.0);
+    m_scaleAnimation->start();
+}
+
+void ExpandableIconButton::mousePressEvent(QMouseEvent *event)
+{
+    setPressed(true);
+    event->accept();
+}
+
+void ExpandableIconButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool inside = contains(event->position());
+    setPressed(false);
+    event->accept();
+    if (inside)
+        activate();
+}
+
+void ExpandableIconButton::mouseUngrabEvent() { setPressed(false); }
+
+} // namespace tarvo

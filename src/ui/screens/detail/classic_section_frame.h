@@ -1,0 +1,145 @@
+#pragma once
+
+// One section of the classic detail page: its title above, its body below,
+// the gap over both. The body is made from the component its kind needs
+// (a row of cards, the metadata, the next-up card, ...), and only when the
+// page asks for it (build()): a section below the view costs one item until
+// then, and no section holds a component or a loader of its own.
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlComponent;
+
+namespace tarvo {
+
+// The bodies' components, declared once for the page: each section makes its
+// body from the one of its kind.
+class ClassicSectionBodies : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQmlComponent *row MEMBER m_row NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *metadata MEMBER m_metadata NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *nextUp MEMBER m_nextUp NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *episodeList MEMBER m_episodeList NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *photoFacts MEMBER m_photoFacts NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *seerrTags MEMBER m_seerrTags NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *seerrStats MEMBER m_seerrStats NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *seerrCollection MEMBER m_seerrCollection NOTIFY componentsChanged)
+
+public:
+    using QObject::QObject;
+    // The component of a section kind's body; null for a kind without one.
+    QQmlComponent *componentFor(const QString &kind) const;
+
+signals:
+    // Set once, as the page is made.
+    void componentsChanged();
+
+private:
+    QQmlComponent *m_row = nullptr;
+    QQmlComponent *m_metadata = nullptr;
+    QQmlComponent *m_nextUp = nullptr;
+    QQmlComponent *m_episodeList = nullptr;
+    QQmlComponent *m_photoFacts = nullptr;
+    QQmlComponent *m_seerrTags = nullptr;
+    QQmlComponent *m_seerrStats = nullptr;
+    QQmlComponent *m_seerrCollection = nullptr;
+};
+
+class ClassicSectionFrame : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The section's row of the page's section model.
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged REQUIRED)
+    Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionIdChanged REQUIRED)
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
+    Q_PROPERTY(int gap READ gap WRITE setGap NOTIFY gapChanged REQUIRED)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged REQUIRED)
+    Q_PROPERTY(QObject *cards READ cards WRITE setCards NOTIFY cardsChanged REQUIRED)
+    Q_PROPERTY(tarvo::ClassicSectionBodies *bodies READ bodies WRITE setBodies NOTIFY bodiesChanged)
+    // The title's item, above the body while the title is not empty.
+    Q_PROPERTY(QQuickItem *header READ header WRITE setHeader NOTIFY headerChanged)
+    // A row of cards (chapters, extras, cast, seasons, similar titles, ...).
+    Q_PROPERTY(bool isRow READ isRow NOTIFY kindChanged)
+    // Takes part in the focus chain (the photo's facts and the request
+    // service's facts card do not).
+    Q_PROPERTY(bool focusable READ focusable NOTIFY kindChanged)
+    Q_PROPERTY(bool built READ built NOTIFY bodyChanged)
+    Q_PROPERTY(QQuickItem *body READ body NOTIFY bodyChanged)
+    // Where the body starts, below the gap and the title.
+    Q_PROPERTY(qreal bodyTop READ bodyTop NOTIFY bodyTopChanged)
+
+public:
+    explicit ClassicSectionFrame(QQuickItem *parent = nullptr);
+    ~ClassicSectionFrame() override;
+
+    int index() const { return m_index; }
+    void setIndex(int index);
+    QString sectionId() const { return m_sectionId; }
+    void setSectionId(const QString &id);
+    QString kind() const { return m_kind; }
+    void setKind(const QString &kind);
+    int gap() const { return m_gap; }
+    void setGap(int gap);
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QObject *cards() const { return m_cards; }
+    void setCards(QObject *cards);
+    ClassicSectionBodies *bodies() const { return m_bodies; }
+    void setBodies(ClassicSectionBodies *bodies);
+    QQuickItem *header() const { return m_header; }
+    void setHeader(QQuickItem *header);
+    bool isRow() const;
+    bool focusable() const;
+    bool built() const { return m_built; }
+    QQuickItem *body() const { return m_body; }
+    qreal bodyTop() const { return m_bodyTop; }
+
+    // Makes the body (once).
+    Q_INVOKABLE void build();
+    // Brings the body back to its start (a row to its first card).
+    Q_INVOKABLE void reset();
+    // Gives the focus to the body's first stop; false when the body has no
+    // such entry (the section itself takes the focus then).
+    Q_INVOKABLE bool enterBody();
+
+signals:
+    void indexChanged();
+    void sectionIdChanged();
+    void kindChanged();
+    void gapChanged();
+    void titleChanged();
+    void cardsChanged();
+    void bodiesChanged();
+    void headerChanged();
+    void bodyChanged();
+    void bodyTopChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void createBody();
+    void relayout();
+    bool invokeOnBody(const char *method);
+
+    int m_index = -1;
+    QString m_sectionId;
+    QString m_kind;
+    int m_gap = 0;
+    QString m_title;
+    QPointer<QObject> m_cards;
+    QPointer<ClassicSectionBodies> m_bodies;
+    QPointer<QQuickItem> m_header;
+    QPointer<QQuickItem> m_body;
+    QMetaObject::Connection m_headerHeight;
+    QMetaObject::Connection m_bodyHeight;
+    qreal m_bodyTop = 0;
+    bool m_built = false;
+    bool m_completed = false;
+};
+
+} // namespace tarvo

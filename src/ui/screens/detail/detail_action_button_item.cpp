@@ -1,0 +1,717 @@
+#include "ui/screens/detail/detail_action_button_item.h"
+
+#include "ui/components/media/atlas_image.h"
+#include "ui/screens/detail/detail_action_row.h"
+#include "ui/screens/detail/long_press_select.h"
+#include "util/focus/dpad_keys.h"
+
+#include "design/app_color_scheme.h"
+#include "design/icon_catalogue.h"
+
+#include <QCache>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QStyleHints>
+#include <QTextLayout>
+#include <QtQml/qqmlinfo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace detail_button {
+
+CaptionLayout layOutCaption(const QString &text, const QFont &font, qreal width)
+{
+    CaptionLayout out;
+    const QFontMetricsF metrics(font);
+    out.lineHeight = metrics.height();
+    if (text.isEmpty() || !(width > 0))
+        return out;
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (out.lines.size() == 1) {
+            // The second line is the last: what is left, cut to fit.
+            const QString rest = text.mid(line.textStart()).trimmed();
+            out.lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        out.lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return out;
+}
+
+} // namespace detail_button
+
+namespace {
+
+// Images of tiles, glyphs and captions, by what they show: the buttons of a
+// row (and of the next page) that look alike share them. Polish runs on the
+// UI thread only.
+QCache<QString, QImage> &recentImages()
+{
+    static QCache<QString, QImage> images(2 * 1024); // kilobytes
+    return images;
+}
+
+QImage cachedImage(const QString &key, const std::function<QImage()> &draw)
+{
+    QCache<QString, QImage> &images = recentImages();
+    if (const QImage *found = images.object(key))
+        return *found;
+    auto image = std::make_unique<QImage>(draw());
+    QImage copy = *image;
+    images.insert(key, image.release(), std::max<qsizetype>(1, copy.sizeInBytes() / 1024));
+    return copy;
+}
+
+QString colorKey(const QColor &color) { return QString::number(color.rgba(), 16); }
+
+// A rounded square filled with `fill` and outlined inside its edge.
+QImage tileImage(qreal size, qreal radius, const QColor &fill, qreal border, const QColor &borderColor, qreal dpr)
+{
+    const int pixels = int(std::ceil(size * dpr));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, size, size);
+    const qreal r = std::min(radius, size / 2);
+    if (fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, r, r);
+    }
+    if (border > 0 && borderColor.alpha() > 0) {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addRoundedRect(box, r, r);
+        const qreal inner = std::max<qreal>(0, r - border);
+        ring.addRoundedRect(box.adjusted(border, border, -border, -border), inner, inner);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(borderColor);
+        painter.drawPath(ring);
+    }
+    return image;
+}
+
+// Lines of text in one colour, each centred in `width`.
+QImage textImage(const QStringList &lines, const QFont &font, const QColor &color, qreal width, qreal lineHeight,
+                 qreal dpr)
+{
+    const QSize pixels(int(std::ceil(width * dpr)), int(std::ceil(lines.size() * lineHeight * dpr)));
+    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(color);
+    const QFontMetricsF metrics(font);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qreal advance = metrics.horizontalAdvance(lines.at(i));
+        const qreal left = std::round((width - advance) / 2 * dpr) / dpr;
+        painter.drawText(QPointF(left, i * lineHeight + metrics.ascent()), lines.at(i));
+    }
+    return image;
+}
+
+// What the tile's icon shows: a glyph of the icon font, or the user's
+// rating as a thumb, a star filled from the left edge, or a number out of ten.
+struct IconLayer {
+    enum Kind { Glyph, Star, Number } kind = Glyph;
+    QString glyph;     // Glyph, Star: the glyph drawn whole
+    qreal glyphScale = 1;
+    qreal fill = 0;    // Star: the share drawn filled over it
+    QString number;    // Number
+    QString key;       // empty: nothing to draw
+};
+
+QFont iconFont(qreal pixelSize)
+{
+    QFont font(IconCatalogue::fontFamily());
+    font.setPixelSize(std::max(1, int(pixelSize)));
+    return font;
+}
+
+// Draws `text` with its line box centred in the box.
+void drawCentred(QPainter &painter, const QFont &font, const QString &text, const QRectF &box)
+{
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    const qreal left = box.x() + (box.width() - metrics.horizontalAdvance(text)) / 2;
+    const qreal top = box.y() + (box.height() - metrics.height()) / 2;
+    painter.drawText(QPointF(left, top + metrics.ascent()), text);
+}
+
+QImage drawIconLayer(const IconLayer &layer, qreal tile, qreal size, const QColor &color, qreal dpr)
+{
+    const int pixels = int(std::ceil(tile * dpr));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.setPen(color);
+    const QRectF box(0, 0, tile, tile);
+    switch (layer.kind) {
+    case IconLayer::Glyph:
+        drawCentred(painter, iconFont(layer.glyphScale * size), layer.glyph, box);
+        break;
+    case IconLayer::Star: {
+        const qreal star = 0.82 * size;
+        const QFont font = iconFont(star);
+        drawCentred(painter, font, layer.glyph, box);
+        if (layer.fill > 0 && layer.fill < 1) {
+            const qreal left = (tile - star) / 2;
+            painter.setClipRect(QRectF(left, 0, star * layer.fill, tile));
+            drawCentred(painter, font, IconCatalogue::glyphText(QStringLiteral("star")), box);
+        }
+        break;
+    }
+    case IconLayer::Number: {
+        QFont big;
+        big.setPixelSize(std::max(1, int(0.58 * size)));
+        big.setWeight(QFont::ExtraBold);
+        QFont small;
+        small.setPixelSize(std::max(1, int(0.28 * size)));
+        small.setWeight(QFont::Bold);
+        const QString tail = QStringLiteral(" / 10");
+        const QFontMetricsF bigMetrics(big);
+        const QFontMetricsF smallMetrics(small);
+        const qreal bigWidth = bigMetrics.horizontalAdvance(layer.number);
+        const qreal left = (tile - bigWidth - smallMetrics.horizontalAdvance(tail)) / 2;
+        const qreal baseline = (tile - bigMetrics.height()) / 2 + bigMetrics.ascent();
+        painter.setFont(big);
+        painter.drawText(QPointF(left, baseline), layer.number);
+        painter.setFont(small);
+        painter.setPen(withOpacity(color, 0.82));
+        painter.drawText(QPointF(left + bigWidth, baseline), tail);
+        break;
+    }
+    }
+    return image;
+}
+
+IconLayer iconLayerOf(const QString &ratingStyle, const QString &icon, int like, qreal fill, const QString &number)
+{
+    IconLayer layer;
+    if (ratingStyle == u"stars") {
+        layer.kind = IconLayer::Star;
+        layer.glyph = IconCatalogue::glyphText(fill >= 1 ? QStringLiteral("star") : QStringLiteral("star_border"));
+        layer.fill = fill;
+        layer.key = QStringLiteral("star|%1").arg(fill);
+    } else if (ratingStyle == u"numeric") {
+        layer.kind = IconLayer::Number;
+        layer.number = number;
+        layer.key = QStringLiteral("number|") + layer.number;
+    } else {
+        const QString name = ratingStyle.isEmpty() ? icon
+                             : like == 1             ? QStringLiteral("thumb_up")
+                             : like == 0             ? QStringLiteral("thumb_down")
+                                                     : QStringLiteral("thumb_up_outlined");
+        layer.glyph = IconCatalogue::glyphText(name);
+        layer.glyphScale = ratingStyle.isEmpty() ? 1 : 0.85;
+        if (!layer.glyph.isEmpty())
+            layer.key = QStringLiteral("glyph|%1|%2").arg(layer.glyph).arg(layer.glyphScale);
+    }
+    return layer;
+}
+
+// The key event handed to the row's key handler, with the properties of a
+// QML key event that the row's key rules read.
+QJSValue keyEventValue(QJSEngine *engine, const QKeyEvent &event)
+{
+    QJSValue value = engine->newObject();
+    value.setProperty(QStringLiteral("key"), event.key());
+    value.setProperty(QStringLiteral("modifiers"), int(event.modifiers()));
+    value.setProperty(QStringLiteral("text"), event.text());
+    value.setProperty(QStringLiteral("isAutoRepeat"), event.isAutoRepeat());
+    value.setProperty(QStringLiteral("count"), event.count());
+    value.setProperty(QStringLiteral("nativeScanCode"), event.nativeScanCode());
+    value.setProperty(QStringLiteral("accepted"), false);
+    return value;
+}
+
+} // namespace
+
+DetailActionButtonItem::DetailActionButtonItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    setActiveFocusOnTab(true);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+#if QT_CONFIG(cursor)
+    setCursor(Qt::PointingHandCursor);
+#endif
+}
+
+DetailActionButtonItem::~DetailActionButtonItem()
+{
+    for (const QMetaObject::Connection &connection : m_entriesChanged)
+        QObject::disconnect(connection);
+}
+
+void DetailActionButtonItem::setLook(DetailActionButtonLook *look)
+{
+    if (look == m_look)
+        return;
+    if (m_look)
+        disconnect(m_look, nullptr, this, nullptr);
+    m_look = look;
+    if (look) {
+        connect(look, &DetailActionButtonLook::changed, this, [this] {
+            relayout();
+            emit stateChanged();
+            redraw();
+        });
+    }
+    emit lookChanged();
+    relayout();
+    emit stateChanged();
+    redraw();
+}
+
+void DetailActionButtonItem::setEntries(QObject *entries)
+{
+    if (entries == m_entries)
+        return;
+    for (const QMetaObject::Connection &connection : m_entriesChanged)
+        QObject::disconnect(connection);
+    m_entries = entries;
+    if (auto *model = qobject_cast<QAbstractItemModel *>(entries)) {
+        m_entriesChanged[0] = connect(model, &QAbstractItemModel::dataChanged, this,
+                                      [this](const QModelIndex &top, const QModelIndex &bottom) {
+                                          if (m_row >= top.row() && m_row <= bottom.row())
+                                              readEntry();
+                                      });
+        m_entriesChanged[1] = connect(model, &QAbstractItemModel::modelReset, this, &DetailActionButtonItem::readEntry);
+        m_entriesChanged[2] = connect(model, &QAbstractItemModel::layoutChanged, this, &DetailActionButtonItem::readEntry);
+    }
+    emit entriesChanged();
+    readEntry();
+}
+
+void DetailActionButtonItem::setRow(int row)
+{
+    if (row == m_row)
+        return;
+    m_row = row;
+    emit entriesChanged();
+    readEntry();
+}
+
+void DetailActionButtonItem::readEntry()
+{
+    const auto *rows = dynamic_cast<const RecordListModel<DetailRowEntry> *>(m_entries.data());
+    if (!rows || m_row < 0 || m_row >= rows->rowCount())
+        return;
+    applyEntry(rows->at(m_row));
+}
+
+void DetailActionButtonItem::applyEntry(const DetailRowEntry &entry)
+{
+    const QColor litColor = QColor::fromRgba(entry.litColor);
+    const bool hasLongPress = !entry.longPress.isEmpty();
+    if (entry.key == m_key && entry.label == m_label && entry.icon == m_icon && entry.lit == m_lit
+        && litColor == m_litColor && entry.primary == m_primary && hasLongPress == m_hasLongPress
+        && entry.ratingStyle == m_ratingStyle && entry.rating == m_rating && entry.like == m_like)
+        return;
+    const bool relaid = entry.label != m_label;
+    m_key = entry.key;
+    m_label = entry.label;
+    m_icon = entry.icon;
+    m_lit = entry.lit;
+    m_litColor = litColor;
+    m_primary = entry.primary;
+    m_hasLongPress = hasLongPress;
+    m_ratingStyle = entry.ratingStyle;
+    m_rating = entry.rating;
+    m_like = entry.like;
+    setObjectName(m_primary ? QStringLiteral("detailPlayButton") : QStringLiteral("detailAction_") + m_key);
+    if (relaid)
+        relayout();
+    emit entryChanged();
+    emit stateChanged();
+    redraw();
+}
+
+void DetailActionButtonItem::setEntryKey(const QString &key)
+{
+    if (key == m_key)
+        return;
+    m_key = key;
+    emit entryChanged();
+}
+
+void DetailActionButtonItem::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    relayout();
+    emit entryChanged();
+    redraw();
+}
+
+void DetailActionButtonItem::setIcon(const QString &icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    emit entryChanged();
+    redraw();
+}
+
+void DetailActionButtonItem::setPlace(int place)
+{
+    if (place == m_place)
+        return;
+    m_place = place;
+    emit placeChanged();
+    emit stateChanged();
+    redraw();
+}
+
+void DetailActionButtonItem::setKeyHandler(const QJSValue &handler)
+{
+    m_keyHandler = handler;
+    emit keyHandlerChanged();
+}
+
+double DetailActionButtonItem::ratingFill() const
+{
+    return detail_row::starFill(m_rating >= 0 ? std::optional<double>(m_rating) : std::nullopt);
+}
+
+QString DetailActionButtonItem::ratingText() const
+{
+    return detail_row::ratingNumberText(m_rating >= 0 ? std::optional<double>(m_rating) : std::nullopt);
+}
+
+bool DetailActionButtonItem::highlighted() const
+{
+    return m_hovered || (hasActiveFocus() && m_look && m_look->keyboardMode());
+}
+
+QColor DetailActionButtonItem::iconColor() const
+{
+    if (!m_look)
+        return Qt::white;
+    if (highlighted())
+        return m_look->onButtonFocused();
+    if (m_lit)
+        return m_litColor;
+    if (m_look->neon())
+        return m_place % 2 == 0 ? m_look->accent() : m_look->onSurface();
+    return m_look->onButtonNormal();
+}
+
+qreal DetailActionButtonItem::tileSize() const
+{
+    const bool compact = m_look && m_look->compact();
+    return compact ? 44 : 58 * (m_look ? m_look->scale() : 1);
+}
+
+qreal DetailActionButtonItem::iconSize() const
+{
+    const bool compact = m_look && m_look->compact();
+    return std::max<qreal>(1, compact ? 22 : 27 * (m_look ? m_look->scale() : 1));
+}
+
+QFont DetailActionButtonItem::captionFont() const
+{
+    QFont font;
+    const qreal size = (m_look ? m_look->captionSize() : 11) * (m_look ? m_look->scale() : 1);
+    font.setPixelSize(std::max(1, int(size)));
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+void DetailActionButtonItem::relayout()
+{
+    const bool compact = m_look && m_look->compact();
+    const qreal s = m_look ? m_look->scale() : 1;
+    const qreal width = compact ? 80 : 108 * s;
+    const qreal gap = compact ? 6 : 8 * s;
+    const detail_button::CaptionLayout caption = detail_button::layOutCaption(m_label, captionFont(), width);
+    m_captionText = caption.lines.join(u'\n');
+    m_captionHeight = std::ceil(std::max<qreal>(1, caption.lines.size()) * caption.lineHeight);
+    setImplicitWidth(width);
+    setImplicitHeight(tileSize() + gap + m_captionHeight);
+    setSize(QSizeF(width, implicitHeight()));
+    emit metricsChanged();
+}
+
+void DetailActionButtonItem::redraw()
+{
+    m_dirty = true;
+    if (m_completed && window())
+        polish();
+}
+
+void DetailActionButtonItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_completed = true;
+    relayout();
+    redraw();
+}
+
+void DetailActionButtonItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        redraw();
+}
+
+void DetailActionButtonItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        redraw();
+    } else if (change == ItemActiveFocusHasChanged) {
+        emit stateChanged();
+        redraw();
+    }
+}
+
+void DetailActionButtonItem::updatePolish()
+{
+    if (!m_dirty || !window() || !m_look)
+        return;
+    m_dirty = false;
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const qreal tile = tileSize();
+    const qreal tileX = std::round((width() - tile) / 2 * dpr) / dpr;
+    const bool lit = highlighted();
+    const bool neon = m_look->neon();
+    const QColor fill = lit ? (neon ? QColor(Qt::transparent) : m_look->buttonFocused())
+                        : m_lit ? withOpacity(m_litColor, neon ? 0.12 : 0.15)
+                        : neon ? QColor(Qt::transparent) : withOpacity(Qt::white, 0.08);
+    const qreal border = lit ? std::max<qreal>(2, m_look->focusBorderWidth()) : 0;
+    const QColor borderColor = m_look->focusColor();
+    const qreal radius = m_look->tileRadius();
+    const QString tileKey = QStringLiteral("tile|%1|%2|%3|%4|%5|%6")
+                                .arg(tile).arg(radius).arg(colorKey(fill)).arg(border).arg(colorKey(borderColor)).arg(dpr);
+    m_tile.image = cachedImage(tileKey, [&] { return tileImage(tile, radius, fill, border, borderColor, dpr); });
+    m_tile.rect = QRectF(tileX, 0, tile, tile);
+
+    m_glyph = {};
+    const IconLayer layer = iconLayerOf(m_ratingStyle, m_icon, m_like, ratingFill(), ratingText());
+    if (!layer.key.isEmpty()) {
+        const qreal size = iconSize();
+        const QColor color = iconColor();
+        const QString key = QStringLiteral("icon|%1|%2|%3|%4").arg(layer.key, colorKey(color)).arg(size).arg(dpr);
+        m_glyph.image = cachedImage(key, [&] { return drawIconLayer(layer, tile, size, color, dpr); });
+        m_glyph.rect = QRectF(tileX, 0, tile, tile);
+    }
+
+    m_caption = {};
+    if (!m_captionText.isEmpty()) {
+        const QFont font = captionFont();
+        const QColor color = neon ? (m_place % 2 == 0 ? m_look->accent() : m_look->onSurface()) : m_look->onButtonNormal();
+        const QStringList lines = m_captionText.split(u'\n');
+        const qreal lineHeight = QFontMetricsF(font).height();
+        const QString key = QStringLiteral("caption|%1|%2|%3|%4|%5")
+                                .arg(m_captionText, font.key(), colorKey(color)).arg(width()).arg(dpr);
+        m_caption.image = cachedImage(key, [&] { return textImage(lines, font, color, width(), lineHeight, dpr); });
+        const qreal gap = m_look->compact() ? 6 : 8 * m_look->scale();
+        m_caption.rect = QRectF(0, std::round((tile + gap) * dpr) / dpr, width(), lines.size() * lineHeight);
+    }
+    m_imagesChanged = true;
+    update();
+}
+
+QSGNode *DetailActionButtonItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    if (!old)
+        old = new QSGNode;
+    if (!m_imagesChanged)
+        return old;
+    m_imagesChanged = false;
+    // One image node per part with an image, in drawing order.
+    const Raster *parts[] = {&m_tile, &m_glyph, &m_caption};
+    QSGNode *child = old->firstChild();
+    for (const Raster *part : parts) {
+        if (part->image.isNull())
+            continue;
+        auto *node = static_cast<QSGImageNode *>(child);
+        if (!node) {
+            node = cards::newAtlasImageNode(window(), true);
+            old->appendChildNode(node);
+        }
+        node->setTexture(cards::atlasTexture(window(), part->image));
+        node->setRect(part->rect);
+        child = node->nextSibling();
+    }
+    while (child) {
+        QSGNode *next = child->nextSibling();
+        old->removeChildNode(child);
+        delete child;
+        child = next;
+    }
+    return old;
+}
+
+// ---- keys ----
+
+LongPressSelect &DetailActionButtonItem::longPressLogic()
+{
+    if (!m_longPress) {
+        m_longPress = std::make_unique<LongPressSelect>();
+        connect(m_longPress.get(), &LongPressSelect::selected, this, &DetailActionButtonItem::activated);
+        connect(m_longPress.get(), &LongPressSelect::longPressed, this, &DetailActionButtonItem::longPressed);
+    }
+    return *m_longPress;
+}
+
+bool DetailActionButtonItem::callKeyHandler(QKeyEvent *event)
+{
+    if (!m_keyHandler.isCallable())
+        return false;
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return false;
+    const QJSValue result = m_keyHandler.call({keyEventValue(engine, *event)});
+    if (result.isError()) {
+        qmlWarning(this) << result.toString();
+        return false;
+    }
+    return result.isBool() && result.toBool();
+}
+
+void DetailActionButtonItem::keyPressEvent(QKeyEvent *event)
+{
+    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
+    if (m_hasLongPress && input && longPressLogic().handleKey(input->key, int(input->phase))) {
+        event->accept();
+        return;
+    }
+    if (input && DpadKeys::isActivateKey(*input)) {
+        emit activated();
+        event->accept();
+        return;
+    }
+    event->setAccepted(callKeyHandler(event));
+}
+
+void DetailActionButtonItem::keyReleaseEvent(QKeyEvent *event)
+{
+    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
+    if (m_hasLongPress && input && longPressLogic().handleKey(input->key, int(input->phase))) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+// ---- pointer ----
+
+void DetailActionButtonItem::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    emit stateChanged();
+    redraw();
+}
+
+void DetailActionButtonItem::hoverEnterEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverEnterEvent(event);
+    setHovered(true);
+}
+
+void DetailActionButtonItem::hoverLeaveEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverLeaveEvent(event);
+    setHovered(false);
+}
+
+// A click is the press; the secondary click, or the pointer held down past
+// the press-and-hold time, is the long press (and no click follows). Moved
+// past the drag distance it is nothing.
+void DetailActionButtonItem::mousePressEvent(QMouseEvent *event)
+{
+    if (m_pressButton != Qt::NoButton || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) {
+        event->ignore();
+        return;
+    }
+    m_pressButton = event->button();
+    m_pressPoint = event->position();
+    m_pressHeld = false;
+    if (m_pressButton == Qt::LeftButton)
+        m_pressHold.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
+    event->accept();
+    emit stateChanged();
+}
+
+void DetailActionButtonItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressButton == Qt::NoButton)
+        return;
+    if ((event->position() - m_pressPoint).manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+        cancelPress();
+}
+
+void DetailActionButtonItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != m_pressButton)
+        return;
+    const Qt::MouseButton button = m_pressButton;
+    const bool held = m_pressHeld;
+    const bool inside = contains(event->position());
+    cancelPress();
+    if (held || !inside)
+        return;
+    if (button == Qt::RightButton) {
+        if (m_hasLongPress)
+            emit longPressed();
+    } else {
+        emit activated();
+    }
+}
+
+void DetailActionButtonItem::mouseUngrabEvent() { cancelPress(); }
+
+void DetailActionButtonItem::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_pressHold.timerId()) {
+        QQuickItem::timerEvent(event);
+        return;
+    }
+    m_pressHold.stop();
+    m_pressHeld = true;
+    if (m_hasLongPress)
+        emit longPressed();
+}
+
+void DetailActionButtonItem::cancelPress()
+{
+    m_pressHold.stop();
+    const bool was = m_pressButton != Qt::NoButton;
+    m_pressButton = Qt::NoButton;
+    if (was)
+        emit stateChanged();
+}
+
+} // namespace tarvo
