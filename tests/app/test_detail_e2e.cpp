@@ -353,6 +353,19 @@ private slots:
         shot(QStringLiteral("film"));
         walkSections();
         shot(QStringLiteral("film-walked"));
+
+        // The menu key on a similar title opens its context menu over the
+        // page; back closes it and gives the focus back to the card.
+        downTo(QStringLiteral("detailMovieSimilar"));
+        const QString card = focusedItemPath();
+        key(Qt::Key_Menu);
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = findNamedItem(currentPage(), QStringLiteral("detailContextMenu")))
+                                     && menu->isVisible() && menu->hasActiveFocus(), 5000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+        QCOMPARE(focusedItemPath(), card);
+        QCOMPARE(router().path(), QStringLiteral("/item/") + film);
     }
 
     // A title only the request service knows: the request-service sections

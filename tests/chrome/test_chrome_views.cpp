@@ -4,14 +4,17 @@
 
 #include "l10n/l10n_qml.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/expandable_icon_button.h"
 #include "ui/components/chrome/left_sidebar_state.h"
 #include "ui/components/chrome/top_toolbar_state.h"
 #include "ui/components/chrome/overlay_sheets.h"
 #include "util/focus/focus_traversal.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -164,6 +167,53 @@ private slots:
         QTRY_VERIFY(!button("shuffle"));
         QCOMPARE(button("search"), search.data());
         QCOMPARE(button("messages"), messages.data());
+    }
+
+    // A pill button grows to its label while it shows focus and lights its
+    // fill, and shrinks back once focus left; a click and the select key run
+    // its action, a repeat of the key does not.
+    void pillButtonFollowsFocusAndKeys()
+    {
+        QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->requestActivate();
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_messages"))));
+        auto *pill = qobject_cast<ExpandableIconButton *>(button);
+        QVERIFY(pill);
+        QTRY_COMPARE(pill->width(), pill->baseSize());
+        QVERIFY(!pill->expanded() && !pill->fillItem());
+        // Focus shows once a key was used.
+        auto *input = qmlSingleton<InputModeTracker>(m_engine.get());
+        QVERIFY(input);
+        input->attach();
+        const auto detach = qScopeGuard([input] { input->detach(); });
+        input->keyUsed();
+
+        pill->forceActiveFocus();
+        QTRY_VERIFY(pill->hasActiveFocus());
+        QVERIFY(pill->expanded());
+        QCOMPARE(pill->contentColor(), QColor(Qt::black));
+        QTRY_VERIFY(pill->width() > pill->baseSize() + 40);
+        QVERIFY(pill->width() <= 200);
+        QTRY_VERIFY(pill->fillItem() && pill->fillItem()->property("color").value<QColor>().alpha() == 255);
+
+        tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_home"))->forceActiveFocus();
+        QVERIFY(!pill->expanded());
+        QTRY_COMPARE(pill->width(), pill->baseSize());
+        QTRY_COMPARE(pill->fillItem()->property("color").value<QColor>().alpha(), 0);
+
+        QJSValue action = m_engine->evaluate(QStringLiteral("(function() { const f = () => { f.runs++ }; f.runs = 0; return f })()"));
+        pill->setPressAction(action);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint());
+        QTRY_COMPARE(action.property(QStringLiteral("runs")).toInt(), 1);
+        pill->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(action.property(QStringLiteral("runs")).toInt(), 2);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(window, &repeat);
+        QCOMPARE(action.property(QStringLiteral("runs")).toInt(), 2);
     }
 
     void focusMovesBetweenTheToolbarAndThePage()

@@ -71,9 +71,9 @@ private:
 // A name of a group: its rounded box, lit while focused or hovered.
 class DetailMetadataChip : public QQuickItem {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text CONSTANT)
-    Q_PROPERTY(QString route READ route CONSTANT)
-    Q_PROPERTY(bool lit READ lit NOTIFY litChanged)
+    Q_PROPERTY(QString text READ text CONSTANT FINAL)
+    Q_PROPERTY(QString route READ route CONSTANT FINAL)
+    Q_PROPERTY(bool lit READ lit NOTIFY litChanged FINAL)
 
 public:
     DetailMetadataChip(DetailMetadataSectionItem *section, int group, int index, const QString &text,
@@ -124,9 +124,9 @@ private:
 // focus itself, and the divider before every cell but the first.
 class DetailMetadataCell : public QQuickItem {
     Q_OBJECT
-    Q_PROPERTY(QString label READ label CONSTANT)
-    Q_PROPERTY(int chipCount READ chipCount CONSTANT)
-    Q_PROPERTY(bool entered READ entered NOTIFY enteredChanged)
+    Q_PROPERTY(QString label READ label CONSTANT FINAL)
+    Q_PROPERTY(int chipCount READ chipCount CONSTANT FINAL)
+    Q_PROPERTY(bool entered READ entered NOTIFY enteredChanged FINAL)
 
 public:
     DetailMetadataCell(DetailMetadataSectionItem *section, int index, const metadata_section::Group &group,
@@ -177,19 +177,19 @@ class DetailMetadataSectionItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // The groups: a list model with the roles label, names and routes.
-    Q_PROPERTY(QObject *groups READ groups WRITE setGroups NOTIFY groupsChanged)
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
+    Q_PROPERTY(QObject *groups READ groups WRITE setGroups NOTIFY groupsChanged FINAL)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
     // Up and Down out of the section (functions returning nothing).
-    Q_PROPERTY(QJSValue focusUp READ focusUp WRITE setFocusUp NOTIFY focusUpChanged)
-    Q_PROPERTY(QJSValue focusDown READ focusDown WRITE setFocusDown NOTIFY focusDownChanged)
+    Q_PROPERTY(QJSValue focusUp READ focusUp WRITE setFocusUp NOTIFY focusUpChanged FINAL)
+    Q_PROPERTY(QJSValue focusDown READ focusDown WRITE setFocusDown NOTIFY focusDownChanged FINAL)
     // The entered group, -1 while focus moves between groups.
-    Q_PROPERTY(int activeGroup READ activeGroup NOTIFY activeGroupChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int activeGroup READ activeGroup NOTIFY activeGroupChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // The look, from the theme: the neon theme's accent takes the place of
     // the white tones; the focus border colour lights a focused chip.
-    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged)
-    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged)
-    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged)
+    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged FINAL)
 
 public:
     explicit DetailMetadataSectionItem(QQuickItem *parent = nullptr);

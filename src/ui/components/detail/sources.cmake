@@ -3,9 +3,10 @@
 # expandable biography, the hover marquee of card titles, the track row,
 # and the request service's tags chip, facts card and collection banner.
 # The metadata section's groups and chips, drawn and keyed by items of
-# their own.
+# their own, and the episode card's input and occasional parts.
 set(TARVO_DETAIL_COMPONENT_SOURCES
   ui/components/detail/detail_metadata_section.h ui/components/detail/detail_metadata_section.cpp
+  ui/components/detail/detail_episode_card.h ui/components/detail/detail_episode_card.cpp
 )
 set_source_files_properties(${TARVO_DETAIL_COMPONENT_SOURCES} PROPERTIES UNITY_GROUP ui_detail_components)
 list(APPEND TARVO_APP_SOURCES ${TARVO_DETAIL_COMPONENT_SOURCES})
@@ -14,6 +15,8 @@ list(APPEND TARVO_APP_QML
   ui/components/detail/DetailCastCard.qml
   ui/components/detail/DetailChapterCard.qml
   ui/components/detail/DetailEpisodeCard.qml
+  ui/components/detail/DetailEpisodePlayMark.qml
+  ui/components/detail/DetailEpisodePlayedMark.qml
   ui/components/detail/DetailEpisodeListCard.qml
   ui/components/detail/DetailCardRow.qml
   ui/components/detail/DetailMetadataSection.qml

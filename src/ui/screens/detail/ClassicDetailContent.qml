@@ -15,8 +15,8 @@ import TarvoTV.Design
 FocusScope {
     id: root
     objectName: "classicDetailContent"
-    property var screenModel
-    property var viewModel
+    property ItemDetailScreenModel screenModel: null
+    property QtObject viewModel: null
     property bool compact: false
     property bool tv: false
     // The page's route is the one shown.
@@ -223,9 +223,9 @@ FocusScope {
             return
         contextReturn = root.Window.activeFocusItem
         contextItem = item
-        menu.active = true
+        menuLayer.active = true
         menuLayer.visible = true
-        menu.item.forceActiveFocus()
+        menuLayer.item.menu.forceActiveFocus()
     }
     function closeContextMenu() {
         menuLayer.visible = false
@@ -237,6 +237,9 @@ FocusScope {
     // makes its body from the one its kind needs (see ClassicSectionFrame).
     ClassicSectionBodies {
         id: sectionBodies
+        titleFont.pixelSize: root.compact ? 17 : (Theme.text.titleLarge.size || 22)
+        titleFont.bold: true
+        titleColor: Theme.isNeonPulse ? Theme.colors.accent : "white"
         row: Component {
             DetailCardRow {
                 required property ClassicSectionFrame section
@@ -486,21 +489,12 @@ FocusScope {
                     x: root.inset
                     width: column.width - 2 * root.inset
                     bodies: sectionBodies
-                    header: sectionTitle
 
                     function enter() {
                         root.buildThrough(index)
                         reset()
                         if (!enterBody())
                             section.forceActiveFocus()
-                    }
-
-                    DetailSectionHeader {
-                        id: sectionTitle
-                        width: parent.width
-                        visible: section.title.length > 0
-                        compact: root.compact
-                        text: section.title
                     }
                 }
             }
@@ -509,29 +503,31 @@ FocusScope {
         }
     }
 
-    // The context menu of a card, over the pageModel.
-    Rectangle {
+    // The context menu of a card, over the page: built when a menu first
+    // opens, and kept.
+    Loader {
         id: menuLayer
         anchors.fill: parent
+        active: false
         visible: false
-        color: "#99000000"
-        TapHandler { onTapped: root.closeContextMenu() }
-        // Built when a menu first opens, and kept.
-        Loader {
-            id: menu
-            anchors.centerIn: parent
-            width: Math.min(360, parent.width)
-            active: false
-            sourceComponent: ItemContextMenu {
+        sourceComponent: Rectangle {
+            readonly property Item menu: contextMenu
+            color: "#99000000"
+            TapHandler { onTapped: root.closeContextMenu() }
+            ItemContextMenu {
+                id: contextMenu
+                objectName: "detailContextMenu"
+                anchors.centerIn: parent
+                width: Math.min(360, parent.width)
                 height: implicitHeight
                 item: root.contextItem
                 onCloseRequested: root.closeContextMenu()
             }
-        }
-        BackInterceptor {
-            stage: BackInterceptor.Inline
-            enabled: menuLayer.visible
-            onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            BackInterceptor {
+                stage: BackInterceptor.Inline
+                enabled: menuLayer.visible
+                onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            }
         }
     }
 

@@ -13,7 +13,7 @@ import TarvoTV.Design
 FocusScope {
     id: root
     property bool compact: false
-    property var screenModel: null
+    property ItemDetailScreenModel screenModel: null
     property var upAction: null
     property var downAction: null
     property var sidebarAction: null
@@ -25,7 +25,7 @@ FocusScope {
     readonly property real gap: compact ? 4 : 8 * uiScale
     readonly property real lineGap: compact ? 10 : 12 * uiScale
     readonly property real buttonWidth: compact ? 80 : 108 * uiScale
-    readonly property var firstRepeater: rowModel.scrollsSideways && line.item ? line.item.lineButtons : flowRepeater
+    readonly property Repeater firstRepeater: rowModel.scrollsSideways && line.item ? line.item.lineButtons : flowRepeater
     readonly property Item primary: firstRepeater.count > 0 ? firstRepeater.itemAt(0) : null
     readonly property alias rowModel: rowModel
     readonly property var picker: pickerSlot.item

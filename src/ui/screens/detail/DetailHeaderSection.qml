@@ -9,7 +9,7 @@ import TarvoTV.Design
 // stands left, and the lyrics panel under the texts.
 Item {
     id: root
-    property var page
+    property ClassicDetailPage page: null
     property bool compact: false
     property real uiScale: 1
     property int collapsedLines: 4
@@ -105,82 +105,47 @@ Item {
                 }
                 }
             }
-            Text {
+            // The title (or the logo's room), the facts, the ratings and the
+            // tagline; the logo only when there is one.
+            DetailHeaderLines {
+                id: lines
                 objectName: "itemDetailTitle"
                 width: parent.width
-                visible: root.page.logoUrl.length === 0
                 text: root.page.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
-                font.pixelSize: root.centred ? 24 : (Theme.text.headlineLarge.size || 32)
-                font.bold: true
-                color: Theme.isNeonPulse ? Theme.colors.accent : "white"
-                style: Text.Raised
-                styleColor: root.shadow
-            }
-            Loader {
-                width: parent.width
-                active: root.page.logoUrl.length > 0
-                visible: active
-                height: active ? (root.centred ? 56 : 80) + 12 : 0
-                sourceComponent: Item {
-                ArtworkImage {
-                    objectName: "detailLogo"
-                    width: root.centred ? 240 : 350
-                    height: root.centred ? 56 : 80
-                    anchors.horizontalCenter: root.centred ? parent.horizontalCenter : undefined
-                    source: root.page.logoUrl
-                    active: root.page.logoUrl.length > 0
-                    fillMode: Image.PreserveAspectFit
-                    horizontalAlignment: root.centred ? Image.AlignHCenter : Image.AlignLeft
-                    authorization: true
+                showTitle: root.page.logoUrl.length === 0
+                logoSpace: (root.centred ? 56 : 80) + 12
+                facts: root.page.factsLine
+                ratings: root.page.ratingsLine
+                tagline: root.page.tagline
+                centred: root.centred
+                titleFont.pixelSize: root.centred ? 24 : (Theme.text.headlineLarge.size || 32)
+                titleFont.bold: true
+                titleColor: Theme.isNeonPulse ? Theme.colors.accent : "white"
+                factsFont.pixelSize: Theme.text.bodyMedium.size || 14
+                factsColor: Theme.withOpacity("white", 0.85)
+                ratingsFont.pixelSize: Theme.text.bodyMedium.size || 14
+                ratingsFont.weight: Font.DemiBold
+                ratingsColor: "#FFD54F"
+                taglineFont.pixelSize: root.centred ? 13 : (Theme.text.bodyMedium.size || 14)
+                taglineFont.italic: true
+                taglineColor: Theme.isNeonPulse ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                raisedColor: root.shadow
+
+                Loader {
+                    y: lines.logoTop
+                    active: !lines.showTitle
+                    sourceComponent: ArtworkImage {
+                        objectName: "detailLogo"
+                        x: root.centred ? (lines.width - width) / 2 : 0
+                        width: root.centred ? 240 : 350
+                        height: root.centred ? 56 : 80
+                        source: root.page.logoUrl
+                        active: root.page.logoUrl.length > 0
+                        fillMode: Image.PreserveAspectFit
+                        horizontalAlignment: root.centred ? Image.AlignHCenter : Image.AlignLeft
+                        authorization: true
+                    }
                 }
-                }
-            }
-            Item { width: 1; height: 8 }
-            Text {
-                objectName: "detailFactsLine"
-                width: parent.width
-                visible: text.length > 0
-                text: root.page.factsLine
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
-                font.pixelSize: Theme.text.bodyMedium.size || 14
-                color: Theme.withOpacity("white", 0.85)
-                style: Text.Raised
-                styleColor: root.shadow
-            }
-            Text {
-                objectName: "detailRatingsLine"
-                width: parent.width
-                visible: text.length > 0
-                topPadding: 8
-                text: root.page.ratingsLine
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
-                font.pixelSize: Theme.text.bodyMedium.size || 14
-                font.weight: Font.DemiBold
-                color: "#FFD54F"
-            }
-            Text {
-                objectName: "detailTagline"
-                width: parent.width
-                visible: text.length > 0
-                topPadding: 6
-                text: root.page.tagline
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
-                font.italic: true
-                font.pixelSize: root.centred ? 13 : (Theme.text.bodyMedium.size || 14)
-                color: Theme.isNeonPulse ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.7)
-                style: Text.Raised
-                styleColor: root.shadow
             }
             Item { width: 1; height: 8; visible: overviewText.visible }
             ExpandableBiography {

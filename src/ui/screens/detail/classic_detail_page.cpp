@@ -321,8 +321,16 @@ double ClassicDetailPage::focusAlignment(bool fromActionRow, bool toHeader) cons
     return sectionFocusAlignment(fromActionRow, toHeader);
 }
 
+void ClassicDetailPage::componentComplete()
+{
+    m_creating = false;
+    rebuild();
+}
+
 void ClassicDetailPage::rebuild()
 {
+    if (m_creating)
+        return;
     ItemDetailViewModel *vm = m_viewModel;
     if (!vm || !vm->item() || vm->isDisposed()) {
         m_sectionList.clear();

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -62,51 +63,54 @@ struct DetailSectionRow {
     bool operator==(const DetailSectionRow &) const = default;
 };
 
-class ClassicDetailPage : public QObject {
+// Made by QML, it builds once its properties are all set; until then a
+// property set builds nothing.
+class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged)
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
-    Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY tvChanged)
-    Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged FINAL)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
+    Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY tvChanged FINAL)
+    Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged FINAL)
     // Everything below follows from the view model's item and lists and the
     // preferences, and is rebuilt as one on each of their notifications.
-    Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
-    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged)
-    Q_PROPERTY(QString title READ title NOTIFY pageChanged)
-    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged)
-    Q_PROPERTY(QString episodeBadge READ episodeBadge NOTIFY pageChanged)
-    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged)
-    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged)
-    Q_PROPERTY(bool posterIsThumbnail READ posterIsThumbnail NOTIFY pageChanged)
-    Q_PROPERTY(bool showPoster READ showPoster NOTIFY pageChanged)
-    Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged)
-    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged)
-    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged)
-    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged)
+    Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString itemId READ itemId NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seriesName READ seriesName NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString episodeBadge READ episodeBadge NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString posterUrl READ posterUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool posterIsThumbnail READ posterIsThumbnail NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool showPoster READ showPoster NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString factsLine READ factsLine NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString tagline READ tagline NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString overview READ overview NOTIFY pageChanged FINAL)
     // The lyrics under the header's texts (audio on the desktop layout); empty: no panel.
-    Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY pageChanged)
-    Q_PROPERTY(bool overviewFocusable READ overviewFocusable NOTIFY pageChanged)
-    Q_PROPERTY(bool showHeader READ showHeader NOTIFY pageChanged)
-    Q_PROPERTY(QString firstStop READ firstStop NOTIFY pageChanged)
-    Q_PROPERTY(QStringList photoFacts READ photoFactList NOTIFY pageChanged)
-    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged)
-    Q_PROPERTY(bool navbarTop READ navbarTop NOTIFY pageChanged)
+    Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool overviewFocusable READ overviewFocusable NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool showHeader READ showHeader NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString firstStop READ firstStop NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QStringList photoFacts READ photoFactList NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool navbarLeft READ navbarLeft NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool navbarTop READ navbarTop NOTIFY pageChanged FINAL)
     // The request service's name on the page (its row titles, the tags
     // heading), and where the movie database's images come from: both set
     // once by the page.
-    Q_PROPERTY(QString seerrLabel READ seerrLabel WRITE setSeerrLabel NOTIFY seerrLabelChanged)
-    Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot WRITE setMovieDatabaseImageRoot NOTIFY movieDatabaseImageRootChanged)
+    Q_PROPERTY(QString seerrLabel READ seerrLabel WRITE setSeerrLabel NOTIFY seerrLabelChanged FINAL)
+    Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot WRITE setMovieDatabaseImageRoot NOTIFY movieDatabaseImageRootChanged FINAL)
     // The request service's pieces of the title (with the page).
-    Q_PROPERTY(QStringList seerrTags READ seerrTags NOTIFY pageChanged)
-    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged)
-    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT)
-    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged)
-    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged)
-    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged)
-    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT)
-    Q_PROPERTY(QObject *metadataGroups READ metadataGroupsObject CONSTANT)
-    Q_PROPERTY(QObject *episodes READ episodesObject CONSTANT)
+    Q_PROPERTY(QStringList seerrTags READ seerrTags NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrStatus READ seerrStatus NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *seerrFacts READ seerrFactsObject CONSTANT FINAL)
+    Q_PROPERTY(QString seerrCollectionName READ seerrCollectionName NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrCollectionImageUrl READ seerrCollectionImageUrl NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString seerrCollectionRoute READ seerrCollectionRoute NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    Q_PROPERTY(QObject *metadataGroups READ metadataGroupsObject CONSTANT FINAL)
+    Q_PROPERTY(QObject *episodes READ episodesObject CONSTANT FINAL)
 
 public:
     explicit ClassicDetailPage(QObject *parent = nullptr);
@@ -161,6 +165,9 @@ public:
     const RecordListModel<DetailCard> *cardsOf(const QString &sectionId) const;
     const HeaderContent &header() const { return m_header; }
 
+    void classBegin() override { m_creating = true; }
+    void componentComplete() override;
+
     // The section's card model (an empty one for an unknown id).
     Q_INVOKABLE QObject *cards(const QString &sectionId) const;
     // What a key on card `index` of a chained row does (RowKeyAction as a
@@ -195,6 +202,7 @@ private:
     QPointer<ItemDetailViewModel> m_viewModel;
     QMetaObject::Connection m_changed;
     QMetaObject::Connection m_prefsChanged;
+    bool m_creating = false; // made by QML, its properties still being set
     bool m_compact = false;
     bool m_tv = false;
     double m_scale = 1;

@@ -1,9 +1,19 @@
 #include "ui/screens/detail/classic_section_frame.h"
 
+#include "ui/components/media/atlas_image.h"
+#include "ui/components/media/card_label_line.h"
+
+#include <QCache>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QtQml/qqmlinfo.h>
+
+#include <cmath>
+#include <memory>
 
 namespace tarvo {
 
@@ -22,6 +32,22 @@ bool isRowKind(QStringView kind)
 }
 
 bool isNextUpKind(QStringView kind) { return kind == u"nextUp" || kind == u"nextEpisode"; }
+
+// The titles drawn last, by what they show: the next page's titles read
+// alike ("Cast & Crew", "More Like This"). Polish runs on the UI thread only.
+cards::LabelRaster titleRaster(const QString &text, const QFont &font, const QColor &color, const QSizeF &box, qreal dpr)
+{
+    static QCache<QString, cards::LabelRaster> recent(1024); // kilobytes
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(text, font.key(), QString::number(color.rgba(), 16))
+                            .arg(box.width()).arg(box.height()).arg(dpr);
+    if (const cards::LabelRaster *found = recent.object(key))
+        return *found;
+    auto raster = std::make_unique<cards::LabelRaster>(cards::rasterLabel(text, font, color, box, 0, true, dpr));
+    cards::LabelRaster copy = *raster;
+    recent.insert(key, raster.release(), std::max<qsizetype>(1, copy.image.sizeInBytes() / 1024));
+    return copy;
+}
 
 } // namespace
 
@@ -46,17 +72,30 @@ QQmlComponent *ClassicSectionBodies::componentFor(const QString &kind) const
     return nullptr;
 }
 
+void ClassicSectionBodies::setTitleFont(const QFont &font)
+{
+    if (font == m_titleFont)
+        return;
+    m_titleFont = font;
+    emit titleStyleChanged();
+}
+
+void ClassicSectionBodies::setTitleColor(const QColor &color)
+{
+    if (color == m_titleColor)
+        return;
+    m_titleColor = color;
+    emit titleStyleChanged();
+}
+
 ClassicSectionFrame::ClassicSectionFrame(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemIsFocusScope);
+    setFlag(ItemHasContents);
 }
 
-ClassicSectionFrame::~ClassicSectionFrame()
-{
-    QObject::disconnect(m_headerHeight);
-    QObject::disconnect(m_bodyHeight);
-}
+ClassicSectionFrame::~ClassicSectionFrame() { QObject::disconnect(m_bodyHeight); }
 
 void ClassicSectionFrame::setIndex(int index)
 {
@@ -92,6 +131,7 @@ void ClassicSectionFrame::setGap(int gap)
     m_gap = gap;
     emit gapChanged();
     relayout();
+    redrawTitle();
 }
 
 void ClassicSectionFrame::setTitle(const QString &title)
@@ -101,6 +141,7 @@ void ClassicSectionFrame::setTitle(const QString &title)
     m_title = title;
     emit titleChanged();
     relayout();
+    redrawTitle();
 }
 
 void ClassicSectionFrame::setCards(QObject *cards)
@@ -115,20 +156,18 @@ void ClassicSectionFrame::setBodies(ClassicSectionBodies *bodies)
 {
     if (bodies == m_bodies)
         return;
+    if (m_bodies)
+        disconnect(m_bodies, nullptr, this, nullptr);
     m_bodies = bodies;
+    if (bodies) {
+        connect(bodies, &ClassicSectionBodies::titleStyleChanged, this, [this] {
+            relayout();
+            redrawTitle();
+        });
+    }
     emit bodiesChanged();
-}
-
-void ClassicSectionFrame::setHeader(QQuickItem *header)
-{
-    if (header == m_header)
-        return;
-    QObject::disconnect(m_headerHeight);
-    m_header = header;
-    if (header)
-        m_headerHeight = connect(header, &QQuickItem::heightChanged, this, &ClassicSectionFrame::relayout);
-    emit headerChanged();
     relayout();
+    redrawTitle();
 }
 
 bool ClassicSectionFrame::isRow() const { return isRowKind(m_kind); }
@@ -150,6 +189,63 @@ void ClassicSectionFrame::componentComplete()
     QQuickItem::componentComplete();
     m_completed = true;
     relayout();
+    redrawTitle();
+}
+
+void ClassicSectionFrame::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        redrawTitle();
+}
+
+void ClassicSectionFrame::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // A new window (its nodes are gone) or pixel ratio draws the title anew.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        redrawTitle();
+}
+
+void ClassicSectionFrame::redrawTitle()
+{
+    m_titleDirty = true;
+    if (m_completed && window())
+        polish();
+}
+
+void ClassicSectionFrame::updatePolish()
+{
+    if (!m_titleDirty || !window())
+        return;
+    m_titleDirty = false;
+    cards::LabelRaster raster;
+    if (!m_title.isEmpty() && m_bodies)
+        raster = titleRaster(m_title, m_bodies->titleFont(), m_bodies->titleColor(), QSizeF(width(), m_titleHeight),
+                             window()->effectiveDevicePixelRatio());
+    m_titleImage = raster.image;
+    m_titleRect = raster.rect.translated(0, m_gap);
+    m_titleChanged = true;
+    update();
+}
+
+QSGNode *ClassicSectionFrame::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (m_titleImage.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = cards::newAtlasImageNode(window(), true);
+        m_titleChanged = true;
+    }
+    if (m_titleChanged) {
+        m_titleChanged = false;
+        node->setTexture(cards::atlasTexture(window(), m_titleImage));
+        node->setRect(m_titleRect);
+    }
+    return node;
 }
 
 void ClassicSectionFrame::createBody()
@@ -185,10 +281,13 @@ void ClassicSectionFrame::relayout()
 {
     if (!m_completed)
         return;
-    const bool titled = !m_title.isEmpty() && m_header;
-    const qreal top = m_gap + (titled ? m_header->height() + (isNextUpKind(m_kind) ? 4 : 12) : 0);
-    if (m_header)
-        m_header->setY(m_gap);
+    const bool titled = !m_title.isEmpty() && m_bodies;
+    const qreal titleHeight = titled ? std::ceil(QFontMetricsF(m_bodies->titleFont()).height()) : 0;
+    if (titleHeight != m_titleHeight) {
+        m_titleHeight = titleHeight;
+        redrawTitle();
+    }
+    const qreal top = m_gap + (titled ? titleHeight + (isNextUpKind(m_kind) ? 4 : 12) : 0);
     if (top != m_bodyTop) {
         m_bodyTop = top;
         emit bodyTopChanged();

@@ -1,11 +1,14 @@
 #pragma once
 
-// One section of the classic detail page: its title above, its body below,
-// the gap over both. The body is made from the component its kind needs
+// One section of the classic detail page: its title above (drawn by the
+// section into an image), its body below, the gap over both. The body is made from the component its kind needs
 // (a row of cards, the metadata, the next-up card, ...), and only when the
 // page asks for it (build()): a section below the view costs one item until
 // then, and no section holds a component or a loader of its own.
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
@@ -20,23 +23,32 @@ namespace tarvo {
 class ClassicSectionBodies : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQmlComponent *row MEMBER m_row NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *metadata MEMBER m_metadata NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *nextUp MEMBER m_nextUp NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *episodeList MEMBER m_episodeList NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *photoFacts MEMBER m_photoFacts NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *seerrTags MEMBER m_seerrTags NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *seerrStats MEMBER m_seerrStats NOTIFY componentsChanged)
-    Q_PROPERTY(QQmlComponent *seerrCollection MEMBER m_seerrCollection NOTIFY componentsChanged)
+    Q_PROPERTY(QQmlComponent *row MEMBER m_row NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *metadata MEMBER m_metadata NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *nextUp MEMBER m_nextUp NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *episodeList MEMBER m_episodeList NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *photoFacts MEMBER m_photoFacts NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *seerrTags MEMBER m_seerrTags NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *seerrStats MEMBER m_seerrStats NOTIFY componentsChanged FINAL)
+    Q_PROPERTY(QQmlComponent *seerrCollection MEMBER m_seerrCollection NOTIFY componentsChanged FINAL)
+    // The sections' titles: drawn in this font and colour over a soft shadow.
+    Q_PROPERTY(QFont titleFont READ titleFont WRITE setTitleFont NOTIFY titleStyleChanged FINAL)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleStyleChanged FINAL)
 
 public:
     using QObject::QObject;
     // The component of a section kind's body; null for a kind without one.
     QQmlComponent *componentFor(const QString &kind) const;
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont &font);
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor &color);
 
 signals:
     // Set once, as the page is made.
     void componentsChanged();
+    // The font and the colour follow the theme together.
+    void titleStyleChanged();
 
 private:
     QQmlComponent *m_row = nullptr;
@@ -47,30 +59,30 @@ private:
     QQmlComponent *m_seerrTags = nullptr;
     QQmlComponent *m_seerrStats = nullptr;
     QQmlComponent *m_seerrCollection = nullptr;
+    QFont m_titleFont;
+    QColor m_titleColor = Qt::white;
 };
 
 class ClassicSectionFrame : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // The section's row of the page's section model.
-    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged REQUIRED)
-    Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionIdChanged REQUIRED)
-    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED)
-    Q_PROPERTY(int gap READ gap WRITE setGap NOTIFY gapChanged REQUIRED)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged REQUIRED)
-    Q_PROPERTY(QObject *cards READ cards WRITE setCards NOTIFY cardsChanged REQUIRED)
-    Q_PROPERTY(tarvo::ClassicSectionBodies *bodies READ bodies WRITE setBodies NOTIFY bodiesChanged)
-    // The title's item, above the body while the title is not empty.
-    Q_PROPERTY(QQuickItem *header READ header WRITE setHeader NOTIFY headerChanged)
+    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged REQUIRED FINAL)
+    Q_PROPERTY(QString sectionId READ sectionId WRITE setSectionId NOTIFY sectionIdChanged REQUIRED FINAL)
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged REQUIRED FINAL)
+    Q_PROPERTY(int gap READ gap WRITE setGap NOTIFY gapChanged REQUIRED FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged REQUIRED FINAL)
+    Q_PROPERTY(QObject *cards READ cards WRITE setCards NOTIFY cardsChanged REQUIRED FINAL)
+    Q_PROPERTY(tarvo::ClassicSectionBodies *bodies READ bodies WRITE setBodies NOTIFY bodiesChanged FINAL)
     // A row of cards (chapters, extras, cast, seasons, similar titles, ...).
-    Q_PROPERTY(bool isRow READ isRow NOTIFY kindChanged)
+    Q_PROPERTY(bool isRow READ isRow NOTIFY kindChanged FINAL)
     // Takes part in the focus chain (the photo's facts and the request
     // service's facts card do not).
-    Q_PROPERTY(bool focusable READ focusable NOTIFY kindChanged)
-    Q_PROPERTY(bool built READ built NOTIFY bodyChanged)
-    Q_PROPERTY(QQuickItem *body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(bool focusable READ focusable NOTIFY kindChanged FINAL)
+    Q_PROPERTY(bool built READ built NOTIFY bodyChanged FINAL)
+    Q_PROPERTY(QQuickItem *body READ body NOTIFY bodyChanged FINAL)
     // Where the body starts, below the gap and the title.
-    Q_PROPERTY(qreal bodyTop READ bodyTop NOTIFY bodyTopChanged)
+    Q_PROPERTY(qreal bodyTop READ bodyTop NOTIFY bodyTopChanged FINAL)
 
 public:
     explicit ClassicSectionFrame(QQuickItem *parent = nullptr);
@@ -90,8 +102,6 @@ public:
     void setCards(QObject *cards);
     ClassicSectionBodies *bodies() const { return m_bodies; }
     void setBodies(ClassicSectionBodies *bodies);
-    QQuickItem *header() const { return m_header; }
-    void setHeader(QQuickItem *header);
     bool isRow() const;
     bool focusable() const;
     bool built() const { return m_built; }
@@ -114,17 +124,21 @@ signals:
     void titleChanged();
     void cardsChanged();
     void bodiesChanged();
-    void headerChanged();
     void bodyChanged();
     void bodyTopChanged();
 
 protected:
     void componentComplete() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     void createBody();
     void relayout();
     bool invokeOnBody(const char *method);
+    void redrawTitle();
 
     int m_index = -1;
     QString m_sectionId;
@@ -133,11 +147,14 @@ private:
     QString m_title;
     QPointer<QObject> m_cards;
     QPointer<ClassicSectionBodies> m_bodies;
-    QPointer<QQuickItem> m_header;
     QPointer<QQuickItem> m_body;
-    QMetaObject::Connection m_headerHeight;
     QMetaObject::Connection m_bodyHeight;
     qreal m_bodyTop = 0;
+    qreal m_titleHeight = 0;
+    QImage m_titleImage;
+    QRectF m_titleRect;
+    bool m_titleDirty = true;
+    bool m_titleChanged = false;
     bool m_built = false;
     bool m_completed = false;
 };

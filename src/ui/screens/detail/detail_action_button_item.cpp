@@ -2,6 +2,7 @@
 
 #include "ui/components/media/atlas_image.h"
 #include "ui/screens/detail/detail_action_row.h"
+#include "ui/screens/detail/detail_text_raster.h"
 #include "ui/screens/detail/long_press_select.h"
 #include "util/focus/dpad_keys.h"
 
@@ -28,60 +29,7 @@
 
 namespace tarvo {
 
-namespace detail_button {
-
-CaptionLayout layOutCaption(const QString &text, const QFont &font, qreal width)
-{
-    CaptionLayout out;
-    const QFontMetricsF metrics(font);
-    out.lineHeight = metrics.height();
-    if (text.isEmpty() || !(width > 0))
-        return out;
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (out.lines.size() == 1) {
-            // The second line is the last: what is left, cut to fit.
-            const QString rest = text.mid(line.textStart()).trimmed();
-            out.lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        out.lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return out;
-}
-
-} // namespace detail_button
-
 namespace {
-
-// Images of tiles, glyphs and captions, by what they show: the buttons of a
-// row (and of the next page) that look alike share them. Polish runs on the
-// UI thread only.
-QCache<QString, QImage> &recentImages()
-{
-    static QCache<QString, QImage> images(2 * 1024); // kilobytes
-    return images;
-}
-
-QImage cachedImage(const QString &key, const std::function<QImage()> &draw)
-{
-    QCache<QString, QImage> &images = recentImages();
-    if (const QImage *found = images.object(key))
-        return *found;
-    auto image = std::make_unique<QImage>(draw());
-    QImage copy = *image;
-    images.insert(key, image.release(), std::max<qsizetype>(1, copy.sizeInBytes() / 1024));
-    return copy;
-}
 
 QString colorKey(const QColor &color) { return QString::number(color.rgba(), 16); }
 
@@ -110,26 +58,6 @@ QImage tileImage(qreal size, qreal radius, const QColor &fill, qreal border, con
         painter.setPen(Qt::NoPen);
         painter.setBrush(borderColor);
         painter.drawPath(ring);
-    }
-    return image;
-}
-
-// Lines of text in one colour, each centred in `width`.
-QImage textImage(const QStringList &lines, const QFont &font, const QColor &color, qreal width, qreal lineHeight,
-                 qreal dpr)
-{
-    const QSize pixels(int(std::ceil(width * dpr)), int(std::ceil(lines.size() * lineHeight * dpr)));
-    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(dpr);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(color);
-    const QFontMetricsF metrics(font);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qreal advance = metrics.horizontalAdvance(lines.at(i));
-        const qreal left = std::round((width - advance) / 2 * dpr) / dpr;
-        painter.drawText(QPointF(left, i * lineHeight + metrics.ascent()), lines.at(i));
     }
     return image;
 }
@@ -452,7 +380,7 @@ void DetailActionButtonItem::relayout()
     const qreal s = m_look ? m_look->scale() : 1;
     const qreal width = compact ? 80 : 108 * s;
     const qreal gap = compact ? 6 : 8 * s;
-    const detail_button::CaptionLayout caption = detail_button::layOutCaption(m_label, captionFont(), width);
+    const detail_text::Lines caption = detail_text::layOut(m_label, captionFont(), width, 2);
     m_captionText = caption.lines.join(u'\n');
     m_captionHeight = std::ceil(std::max<qreal>(1, caption.lines.size()) * caption.lineHeight);
     setImplicitWidth(width);
@@ -512,7 +440,7 @@ void DetailActionButtonItem::updatePolish()
     const qreal radius = m_look->tileRadius();
     const QString tileKey = QStringLiteral("tile|%1|%2|%3|%4|%5|%6")
                                 .arg(tile).arg(radius).arg(colorKey(fill)).arg(border).arg(colorKey(borderColor)).arg(dpr);
-    m_tile.image = cachedImage(tileKey, [&] { return tileImage(tile, radius, fill, border, borderColor, dpr); });
+    m_tile.image = detail_text::kept(tileKey, [&] { return tileImage(tile, radius, fill, border, borderColor, dpr); });
     m_tile.rect = QRectF(tileX, 0, tile, tile);
 
     m_glyph = {};
@@ -521,21 +449,24 @@ void DetailActionButtonItem::updatePolish()
         const qreal size = iconSize();
         const QColor color = iconColor();
         const QString key = QStringLiteral("icon|%1|%2|%3|%4").arg(layer.key, colorKey(color)).arg(size).arg(dpr);
-        m_glyph.image = cachedImage(key, [&] { return drawIconLayer(layer, tile, size, color, dpr); });
+        m_glyph.image = detail_text::kept(key, [&] { return drawIconLayer(layer, tile, size, color, dpr); });
         m_glyph.rect = QRectF(tileX, 0, tile, tile);
     }
 
     m_caption = {};
     if (!m_captionText.isEmpty()) {
         const QFont font = captionFont();
-        const QColor color = neon ? (m_place % 2 == 0 ? m_look->accent() : m_look->onSurface()) : m_look->onButtonNormal();
-        const QStringList lines = m_captionText.split(u'\n');
-        const qreal lineHeight = QFontMetricsF(font).height();
-        const QString key = QStringLiteral("caption|%1|%2|%3|%4|%5")
-                                .arg(m_captionText, font.key(), colorKey(color)).arg(width()).arg(dpr);
-        m_caption.image = cachedImage(key, [&] { return textImage(lines, font, color, width(), lineHeight, dpr); });
+        detail_text::Lines lines;
+        lines.lines = m_captionText.split(u'\n');
+        lines.lineHeight = QFontMetricsF(font).height();
+        detail_text::Style style;
+        style.color = neon ? (m_place % 2 == 0 ? m_look->accent() : m_look->onSurface()) : m_look->onButtonNormal();
+        style.alignment = Qt::AlignHCenter;
+        const qreal w = width();
+        m_caption.image = detail_text::kept(detail_text::keyOf(lines, font, style, w, dpr),
+                                            [&] { return detail_text::draw(lines, font, style, w, dpr); });
         const qreal gap = m_look->compact() ? 6 : 8 * m_look->scale();
-        m_caption.rect = QRectF(0, std::round((tile + gap) * dpr) / dpr, width(), lines.size() * lineHeight);
+        m_caption.rect = QRectF(0, std::round((tile + gap) * dpr) / dpr, w, lines.height());
     }
     m_imagesChanged = true;
     update();

@@ -33,24 +33,24 @@ struct DetailRowEntry;
 class DetailActionButtonLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool compact MEMBER m_compact NOTIFY changed)
-    Q_PROPERTY(double uiScale MEMBER m_uiScale NOTIFY changed)
+    Q_PROPERTY(bool compact MEMBER m_compact NOTIFY changed FINAL)
+    Q_PROPERTY(double uiScale MEMBER m_uiScale NOTIFY changed FINAL)
     // Under the Neon Pulse theme the tiles are outlines and the captions
     // alternate between the accent and the surface's text colour.
-    Q_PROPERTY(bool neon MEMBER m_neon NOTIFY changed)
-    Q_PROPERTY(QColor focusColor MEMBER m_focusColor NOTIFY changed)
-    Q_PROPERTY(double focusBorderWidth MEMBER m_focusBorderWidth NOTIFY changed)
-    Q_PROPERTY(QColor accent MEMBER m_accent NOTIFY changed)
-    Q_PROPERTY(QColor onSurface MEMBER m_onSurface NOTIFY changed)
-    Q_PROPERTY(QColor buttonFocused MEMBER m_buttonFocused NOTIFY changed)
-    Q_PROPERTY(QColor onButtonFocused MEMBER m_onButtonFocused NOTIFY changed)
-    Q_PROPERTY(QColor onButtonNormal MEMBER m_onButtonNormal NOTIFY changed)
+    Q_PROPERTY(bool neon MEMBER m_neon NOTIFY changed FINAL)
+    Q_PROPERTY(QColor focusColor MEMBER m_focusColor NOTIFY changed FINAL)
+    Q_PROPERTY(double focusBorderWidth MEMBER m_focusBorderWidth NOTIFY changed FINAL)
+    Q_PROPERTY(QColor accent MEMBER m_accent NOTIFY changed FINAL)
+    Q_PROPERTY(QColor onSurface MEMBER m_onSurface NOTIFY changed FINAL)
+    Q_PROPERTY(QColor buttonFocused MEMBER m_buttonFocused NOTIFY changed FINAL)
+    Q_PROPERTY(QColor onButtonFocused MEMBER m_onButtonFocused NOTIFY changed FINAL)
+    Q_PROPERTY(QColor onButtonNormal MEMBER m_onButtonNormal NOTIFY changed FINAL)
     // The tile's corner radius as the theme rounds it.
-    Q_PROPERTY(double tileRadius MEMBER m_tileRadius NOTIFY changed)
+    Q_PROPERTY(double tileRadius MEMBER m_tileRadius NOTIFY changed FINAL)
     // The caption's size before the TV scale.
-    Q_PROPERTY(double captionSize MEMBER m_captionSize NOTIFY changed)
+    Q_PROPERTY(double captionSize MEMBER m_captionSize NOTIFY changed FINAL)
     // Keys move the focus (a pointer shows only what it hovers).
-    Q_PROPERTY(bool keyboardMode MEMBER m_keyboardMode NOTIFY changed)
+    Q_PROPERTY(bool keyboardMode MEMBER m_keyboardMode NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;
@@ -89,56 +89,43 @@ private:
     bool m_keyboardMode = false;
 };
 
-namespace detail_button {
-
-// A caption laid out in the button's width: at most two lines, centred, the
-// second cut with an ellipsis when the text goes on.
-struct CaptionLayout {
-    QStringList lines;
-    qreal lineHeight = 0;
-    qreal height() const { return lines.size() * lineHeight; }
-};
-CaptionLayout layOutCaption(const QString &text, const QFont &font, qreal width);
-
-} // namespace detail_button
-
 class DetailActionButtonItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tarvo::DetailActionButtonLook *look READ look WRITE setLook NOTIFY lookChanged)
+    Q_PROPERTY(tarvo::DetailActionButtonLook *look READ look WRITE setLook NOTIFY lookChanged FINAL)
     // The row's entries and this button's row among them: the texts, the
     // icon, the lit state and the rating come from there. Without entries
     // they are set one by one (the more control).
-    Q_PROPERTY(QObject *entries READ entries WRITE setEntries NOTIFY entriesChanged)
-    Q_PROPERTY(int row READ row WRITE setRow NOTIFY entriesChanged)
-    Q_PROPERTY(QString entryKey READ entryKey WRITE setEntryKey NOTIFY entryChanged)
-    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY entryChanged)
-    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY entryChanged)
-    Q_PROPERTY(bool lit READ lit NOTIFY entryChanged)
-    Q_PROPERTY(QColor litColor READ litColor NOTIFY entryChanged)
-    Q_PROPERTY(bool primaryButton READ primaryButton NOTIFY entryChanged)
-    Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY entryChanged)
+    Q_PROPERTY(QObject *entries READ entries WRITE setEntries NOTIFY entriesChanged FINAL)
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY entriesChanged FINAL)
+    Q_PROPERTY(QString entryKey READ entryKey WRITE setEntryKey NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool lit READ lit NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QColor litColor READ litColor NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool primaryButton READ primaryButton NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool hasLongPress READ hasLongPress NOTIFY entryChanged FINAL)
     // The rating button draws the user's rating in its style (thumbs, stars,
     // numeric) instead of a glyph.
-    Q_PROPERTY(QString ratingStyle READ ratingStyle NOTIFY entryChanged)
-    Q_PROPERTY(double rating READ rating NOTIFY entryChanged)
-    Q_PROPERTY(int like READ like NOTIFY entryChanged)
-    Q_PROPERTY(double ratingFill READ ratingFill NOTIFY entryChanged)
-    Q_PROPERTY(QString ratingText READ ratingText NOTIFY entryChanged)
+    Q_PROPERTY(QString ratingStyle READ ratingStyle NOTIFY entryChanged FINAL)
+    Q_PROPERTY(double rating READ rating NOTIFY entryChanged FINAL)
+    Q_PROPERTY(int like READ like NOTIFY entryChanged FINAL)
+    Q_PROPERTY(double ratingFill READ ratingFill NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString ratingText READ ratingText NOTIFY entryChanged FINAL)
     // The button's place in the row (the Neon Pulse captions alternate by it).
-    Q_PROPERTY(int place READ place WRITE setPlace NOTIFY placeChanged)
+    Q_PROPERTY(int place READ place WRITE setPlace NOTIFY placeChanged FINAL)
     // function(event) returning true when the row used the key (the
     // direction keys); the event has key, modifiers, text and isAutoRepeat.
-    Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged)
+    Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged FINAL)
 
-    Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged)
+    Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged FINAL)
     // Lit as focused: hovered, or focused while the keys move the focus.
-    Q_PROPERTY(bool highlighted READ highlighted NOTIFY stateChanged)
-    Q_PROPERTY(bool pressed READ pressed NOTIFY stateChanged)
-    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY stateChanged)
-    Q_PROPERTY(qreal tileSize READ tileSize NOTIFY metricsChanged)
+    Q_PROPERTY(bool highlighted READ highlighted NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool pressed READ pressed NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY stateChanged FINAL)
+    Q_PROPERTY(qreal tileSize READ tileSize NOTIFY metricsChanged FINAL)
     // The glyph's size; the rating icon is drawn at it.
-    Q_PROPERTY(qreal iconSize READ iconSize NOTIFY metricsChanged)
+    Q_PROPERTY(qreal iconSize READ iconSize NOTIFY metricsChanged FINAL)
 
 public:
     explicit DetailActionButtonItem(QQuickItem *parent = nullptr);

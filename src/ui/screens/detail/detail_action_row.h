@@ -153,20 +153,20 @@ DetailRowTarget focusTarget(const DetailRowArrangement &arrangement, DetailRowCo
 class DetailActionRowModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *screenModel READ screenModelObject WRITE setScreenModelObject NOTIFY screenModelChanged)
-    Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY layoutChanged)
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY layoutChanged)
-    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
-    Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY layoutChanged)
-    Q_PROPERTY(tarvo::RecordListModelBase *firstRow READ firstRow CONSTANT)
-    Q_PROPERTY(tarvo::RecordListModelBase *overflow READ overflow CONSTANT)
+    Q_PROPERTY(QObject *screenModel READ screenModelObject WRITE setScreenModelObject NOTIFY screenModelChanged FINAL)
+    Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY layoutChanged FINAL)
+    Q_PROPERTY(tarvo::RecordListModelBase *firstRow READ firstRow CONSTANT FINAL)
+    Q_PROPERTY(tarvo::RecordListModelBase *overflow READ overflow CONSTANT FINAL)
     // The split and the more control change together on every rebuild.
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY rowChanged)
-    Q_PROPERTY(bool expanded READ expanded NOTIFY rowChanged)
-    Q_PROPERTY(QString moreLabel READ moreLabel NOTIFY rowChanged)
-    Q_PROPERTY(QString moreIcon READ moreIcon NOTIFY rowChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY rowChanged FINAL)
+    Q_PROPERTY(QString moreLabel READ moreLabel NOTIFY rowChanged FINAL)
+    Q_PROPERTY(QString moreIcon READ moreIcon NOTIFY rowChanged FINAL)
     // Every button in one line that scrolls sideways (all buttons asked for).
-    Q_PROPERTY(bool scrollsSideways READ scrollsSideways NOTIFY rowChanged)
+    Q_PROPERTY(bool scrollsSideways READ scrollsSideways NOTIFY rowChanged FINAL)
 
 public:
     explicit DetailActionRowModel(QObject *parent = nullptr);

@@ -1,0 +1,577 @@
+#include "ui/components/detail/detail_episode_card.h"
+
+#include "auth/services/socket_timer.h"
+#include "ui/components/media/atlas_image.h"
+#include "ui/screens/detail/long_press_select.h"
+
+#include <design/app_color_scheme.h>
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
+#include <QVariantAnimation>
+#include <QtQml/qqmlinfo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kScaleMs = 120;
+constexpr qreal kActiveScale = 1.02;
+
+// The marks made from QML (they draw icons), compiled once per engine.
+class EpisodeMarkComponents : public QObject {
+public:
+    explicit EpisodeMarkComponents(QQmlEngine *engine) : QObject(engine), m_engine(engine)
+    {
+        setObjectName(QStringLiteral("tarvo.episodeCardMarks"));
+    }
+
+    static EpisodeMarkComponents *of(QQmlEngine *engine)
+    {
+        auto *marks = engine->findChild<EpisodeMarkComponents *>(QStringLiteral("tarvo.episodeCardMarks"),
+                                                                 Qt::FindDirectChildrenOnly);
+        return marks ? marks : new EpisodeMarkComponents(engine);
+    }
+
+    QQmlComponent *component(bool playMark)
+    {
+        QQmlComponent *&component = playMark ? m_playMark : m_playedMark;
+        if (!component) {
+            component = new QQmlComponent(
+                m_engine,
+                QUrl(QStringLiteral("qrc:/TarvoTV/ui/components/detail/")
+                     + (playMark ? QStringLiteral("DetailEpisodePlayMark.qml") : QStringLiteral("DetailEpisodePlayedMark.qml"))),
+                QQmlComponent::PreferSynchronous, this);
+            if (component->isError())
+                qWarning().noquote() << component->errorString();
+        }
+        return component->isReady() ? component : nullptr;
+    }
+
+private:
+    QQmlEngine *m_engine;
+    QQmlComponent *m_playMark = nullptr;
+    QQmlComponent *m_playedMark = nullptr;
+};
+
+// The key event handed to the owner's key handler, with the properties of
+// QML's key event that the key rules read.
+class EpisodeCardKeyEvent : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int key MEMBER key CONSTANT)
+    Q_PROPERTY(int modifiers MEMBER modifiers CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(bool isAutoRepeat MEMBER isAutoRepeat CONSTANT)
+    Q_PROPERTY(int count MEMBER count CONSTANT)
+    Q_PROPERTY(quint32 nativeScanCode MEMBER nativeScanCode CONSTANT)
+    Q_PROPERTY(bool accepted MEMBER accepted)
+
+public:
+    explicit EpisodeCardKeyEvent(const QKeyEvent &event)
+        : key(event.key()), modifiers(int(event.modifiers())), text(event.text()),
+          isAutoRepeat(event.isAutoRepeat()), count(event.count()), nativeScanCode(event.nativeScanCode())
+    {
+    }
+
+    int key;
+    int modifiers;
+    QString text;
+    bool isAutoRepeat;
+    int count;
+    quint32 nativeScanCode;
+    bool accepted = true;
+};
+
+} // namespace
+
+DetailEpisodeCardItem::DetailEpisodeCardItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemIsFocusScope);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+#if QT_CONFIG(cursor)
+    setCursor(Qt::PointingHandCursor);
+#endif
+    setActiveFocusOnTab(true);
+}
+
+DetailEpisodeCardItem::~DetailEpisodeCardItem() = default;
+
+void DetailEpisodeCardItem::setRoute(const QString &route)
+{
+    if (route == m_route)
+        return;
+    m_route = route;
+    emit routeChanged();
+}
+
+void DetailEpisodeCardItem::setPlayedPercentage(double percentage)
+{
+    if (percentage == m_playedPercentage)
+        return;
+    m_playedPercentage = percentage;
+    emit playedPercentageChanged();
+    updateParts();
+    if (auto *bar = static_cast<DetailEpisodeProgress *>(m_parts[ProgressPart]))
+        bar->refresh();
+}
+
+void DetailEpisodeCardItem::setPlayed(bool played)
+{
+    if (played == m_played)
+        return;
+    m_played = played;
+    emit playedChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setCurrent(bool current)
+{
+    if (current == m_current)
+        return;
+    m_current = current;
+    emit currentChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setNextUp(bool nextUp)
+{
+    if (nextUp == m_nextUp)
+        return;
+    m_nextUp = nextUp;
+    emit nextUpChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    emit metricsChanged();
+}
+
+void DetailEpisodeCardItem::setUiScale(double scale)
+{
+    if (scale == m_uiScale)
+        return;
+    m_uiScale = scale;
+    emit metricsChanged();
+}
+
+void DetailEpisodeCardItem::setGrowOnFocus(bool grow)
+{
+    if (grow == m_growOnFocus)
+        return;
+    m_growOnFocus = grow;
+    emit growOnFocusChanged();
+    m_wasActive = !active(); // the scale follows
+    updateActive();
+}
+
+void DetailEpisodeCardItem::setKeyHandler(const QJSValue &handler)
+{
+    if (handler.strictlyEquals(m_keyHandler))
+        return;
+    m_keyHandler = handler;
+    emit keyHandlerChanged();
+}
+
+void DetailEpisodeCardItem::setLongPressAction(const QJSValue &action)
+{
+    if (action.strictlyEquals(m_longPressAction))
+        return;
+    m_longPressAction = action;
+    emit longPressActionChanged();
+}
+
+void DetailEpisodeCardItem::setThumbnail(QQuickItem *thumbnail)
+{
+    if (thumbnail == m_thumbnail)
+        return;
+    for (Part part : {ProgressPart, PlayedPart})
+        showPart(part, false);
+    m_thumbnail = thumbnail;
+    emit thumbnailChanged();
+    updateParts();
+}
+
+void DetailEpisodeCardItem::setNeon(bool neon)
+{
+    if (neon == m_neon)
+        return;
+    m_neon = neon;
+    emit lookChanged();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+void DetailEpisodeCardItem::setAccentColor(const QColor &color)
+{
+    if (color == m_accent)
+        return;
+    m_accent = color;
+    emit lookChanged();
+    if (auto *bar = static_cast<DetailEpisodeProgress *>(m_parts[ProgressPart]))
+        bar->refresh();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+void DetailEpisodeCardItem::setFocusBorderColor(const QColor &color)
+{
+    if (color == m_focusBorder)
+        return;
+    m_focusBorder = color;
+    emit lookChanged();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+}
+
+bool DetailEpisodeCardItem::open()
+{
+    if (m_route.isEmpty())
+        return false;
+    emit openRequested(m_route);
+    return true;
+}
+
+void DetailEpisodeCardItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_completed = true;
+    updateParts();
+}
+
+void DetailEpisodeCardItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemActiveFocusHasChanged)
+        updateActive();
+}
+
+// ---- state and parts ----
+
+void DetailEpisodeCardItem::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    updateActive();
+}
+
+void DetailEpisodeCardItem::updateActive()
+{
+    const bool now = active();
+    if (now == m_wasActive)
+        return;
+    m_wasActive = now;
+    emit activeChanged();
+    updateParts();
+    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
+        border->refresh();
+    const qreal to = now && m_growOnFocus ? kActiveScale : 1.0;
+    if (!m_completed || !window()) {
+        setScale(to);
+        return;
+    }
+    if (!m_scaleAnimation) {
+        m_scaleAnimation = new QVariantAnimation(this);
+        m_scaleAnimation->setDuration(kScaleMs);
+        connect(m_scaleAnimation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &value) { setScale(value.toReal()); });
+    }
+    m_scaleAnimation->stop();
+    m_scaleAnimation->setStartValue(scale());
+    m_scaleAnimation->setEndValue(to);
+    m_scaleAnimation->start();
+}
+
+void DetailEpisodeCardItem::updateParts()
+{
+    if (!m_completed)
+        return;
+    showPart(ProgressPart, m_playedPercentage > 0 && m_thumbnail);
+    showPart(PlayedPart, m_played && !m_nextUp && m_thumbnail);
+    showPart(PlayMarkPart, m_nextUp);
+    showPart(BorderPart, active() || (m_current && !m_nextUp));
+}
+
+void DetailEpisodeCardItem::showPart(Part which, bool shown)
+{
+    if (shown == (m_parts[which] != nullptr))
+        return;
+    if (shown) {
+        m_parts[which] = createPart(which);
+        return;
+    }
+    QQuickItem *item = m_parts[which];
+    m_parts[which] = nullptr;
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+    item->deleteLater();
+}
+
+QQuickItem *DetailEpisodeCardItem::createPart(Part which)
+{
+    QQuickItem *item = nullptr;
+    if (which == ProgressPart) {
+        item = new DetailEpisodeProgress(this, m_thumbnail);
+    } else if (which == BorderPart) {
+        item = new DetailEpisodeBorder(this);
+    } else {
+        QQmlEngine *engine = qmlEngine(this);
+        QQuickItem *parent = which == PlayedPart ? m_thumbnail.data() : this;
+        QQmlComponent *component = engine && parent ? EpisodeMarkComponents::of(engine)->component(which == PlayMarkPart)
+                                                    : nullptr;
+        if (!component)
+            return nullptr;
+        QQmlContext *context = qmlContext(this);
+        QObject *object = component->beginCreate(context ? context : engine->rootContext());
+        item = qobject_cast<QQuickItem *>(object);
+        if (!item) {
+            delete object;
+            return nullptr;
+        }
+        component->setInitialProperties(item, {{QStringLiteral("card"), QVariant::fromValue(this)}});
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+        item->setParent(parent);
+        item->setParentItem(parent);
+        component->completeCreate();
+    }
+    // The border lies over everything else of the card.
+    if (which != BorderPart && m_parts[BorderPart] && item->parentItem() == this)
+        item->stackBefore(m_parts[BorderPart]);
+    return item;
+}
+
+// ---- input ----
+
+LongPressSelectKeyHandler &DetailEpisodeCardItem::pressKeys()
+{
+    if (!m_pressKeys)
+        m_pressKeys = std::make_unique<LongPressSelectKeyHandler>(ServiceTimerFactory::system()->create());
+    return *m_pressKeys;
+}
+
+bool DetailEpisodeCardItem::callLongPress()
+{
+    if (!m_longPressAction.isCallable())
+        return false;
+    const QJSValue result = m_longPressAction.call();
+    if (result.isError())
+        qmlWarning(this) << result.toString();
+    return true;
+}
+
+bool DetailEpisodeCardItem::callKeyHandler(QKeyEvent *event, bool released)
+{
+    if (!m_keyHandler.isCallable())
+        return false;
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return false;
+    EpisodeCardKeyEvent wrapped(*event);
+    QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
+    const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped), QJSValue(released)});
+    if (result.isError()) {
+        qmlWarning(this) << result.toString();
+        return false;
+    }
+    return result.isBool() && result.toBool();
+}
+
+void DetailEpisodeCardItem::keyPressEvent(QKeyEvent *event)
+{
+    if (callKeyHandler(event, false)) {
+        event->accept();
+        return;
+    }
+    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
+    if (!input) {
+        event->ignore();
+        return;
+    }
+    if (m_nextUp) {
+        event->setAccepted(DpadKeys::isActivateKey(*input) && (open(), true));
+        return;
+    }
+    const KeyResult result = pressKeys().handleKeyEvent(
+        *input, [this] { callLongPress(); }, [this] { open(); });
+    event->setAccepted(result == KeyResult::Handled);
+}
+
+void DetailEpisodeCardItem::keyReleaseEvent(QKeyEvent *event)
+{
+    const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
+    if (m_nextUp || !input) {
+        event->ignore();
+        return;
+    }
+    const KeyResult result = pressKeys().handleKeyEvent(
+        *input, [this] { callLongPress(); }, [this] { open(); });
+    event->setAccepted(result == KeyResult::Handled);
+}
+
+void DetailEpisodeCardItem::hoverEnterEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverEnterEvent(event);
+    setHovered(true);
+}
+
+void DetailEpisodeCardItem::hoverLeaveEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverLeaveEvent(event);
+    setHovered(false);
+}
+
+// A tap opens the episode; the secondary click is the long press, except
+// on the next-up card.
+void DetailEpisodeCardItem::mousePressEvent(QMouseEvent *event)
+{
+    const bool wanted = event->button() == Qt::LeftButton || (event->button() == Qt::RightButton && !m_nextUp);
+    if (!wanted || m_pressButton != Qt::NoButton) {
+        event->ignore();
+        return;
+    }
+    m_pressButton = event->button();
+    event->accept();
+}
+
+void DetailEpisodeCardItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != m_pressButton || m_pressButton == Qt::NoButton)
+        return;
+    const Qt::MouseButton button = m_pressButton;
+    m_pressButton = Qt::NoButton;
+    if (!contains(event->position()))
+        return;
+    if (button == Qt::RightButton)
+        callLongPress();
+    else
+        open();
+}
+
+void DetailEpisodeCardItem::mouseUngrabEvent()
+{
+    m_pressButton = Qt::NoButton;
+}
+
+// ---- progress bar ----
+
+DetailEpisodeProgress::DetailEpisodeProgress(DetailEpisodeCardItem *card, QQuickItem *parent)
+    : QQuickItem(parent), m_card(card)
+{
+    setObjectName(QStringLiteral("episodeProgress"));
+    setFlag(ItemHasContents);
+    const auto place = [this] {
+        setPosition(QPointF(0, parentItem()->height() - 3));
+        setSize(QSizeF(parentItem()->width(), 3));
+    };
+    connect(parent, &QQuickItem::widthChanged, this, place);
+    connect(parent, &QQuickItem::heightChanged, this, place);
+    place();
+}
+
+void DetailEpisodeProgress::refresh()
+{
+    update();
+}
+
+QSGNode *DetailEpisodeProgress::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QSGNode *node = old;
+    if (!node) {
+        node = window()->createRectangleNode();
+        node->appendChildNode(window()->createRectangleNode());
+    }
+    auto *track = static_cast<QSGRectangleNode *>(node);
+    auto *bar = static_cast<QSGRectangleNode *>(node->firstChild());
+    track->setRect(QRectF(0, 0, width(), height()));
+    track->setColor(withOpacity(Qt::black, 0.38));
+    bar->setRect(QRectF(0, 0, width() * std::clamp(m_card->playedPercentage() / 100, 0.0, 1.0), height()));
+    bar->setColor(m_card->accentColor());
+    return node;
+}
+
+// ---- border ----
+
+DetailEpisodeBorder::DetailEpisodeBorder(DetailEpisodeCardItem *card)
+    : QQuickItem(card), m_card(card)
+{
+    setObjectName(QStringLiteral("episodeBorder"));
+    setFlag(ItemHasContents);
+    const auto fill = [this] { setSize(m_card->size()); };
+    connect(card, &QQuickItem::widthChanged, this, fill);
+    connect(card, &QQuickItem::heightChanged, this, fill);
+    fill();
+    polish();
+}
+
+void DetailEpisodeBorder::refresh()
+{
+    polish();
+}
+
+void DetailEpisodeBorder::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+}
+
+void DetailEpisodeBorder::updatePolish()
+{
+    if (!window())
+        return;
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const bool neon = m_card->neon();
+    const QColor color = m_card->active() ? (neon ? m_card->accentColor() : m_card->focusBorderColor())
+                                          : (neon ? QColor(0x00, 0xFF, 0xFF) : withOpacity(m_card->accentColor(), 0.7));
+    m_image = QImage(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
+                     QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(dpr);
+    m_image.fill(Qt::transparent);
+    if (width() > 3 && height() > 3) {
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.75, 0.75, width() - 1.5, height() - 1.5), 7.25, 7.25);
+    }
+    m_imageChanged = true;
+    update();
+}
+
+QSGNode *DetailEpisodeBorder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (m_image.isNull() || m_image.size().isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = cards::newAtlasImageNode(window(), true);
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        m_imageChanged = false;
+        node->setTexture(cards::atlasTexture(window(), m_image));
+    }
+    node->setRect(QRectF(QPointF(0, 0), size()));
+    return node;
+}
+
+} // namespace tarvo
+
+#include "detail_episode_card.moc"

@@ -1,0 +1,197 @@
+#pragma once
+
+// The root of DetailEpisodeCard: the wide episode card of a season's list
+// and the series' next-up card. It takes hover, taps, the secondary click
+// and the keys itself (select opens on release; held 500 ms, the context-menu
+// key or the secondary click runs the long-press action; the next-up card
+// opens on the select key-down and has no long press), grows while active,
+// and makes the parts that show only sometimes while they show: the
+// progress bar and the played mark over the thumbnail, the play mark of the
+// next-up card and the focus or current border. The view lays out the
+// thumbnail and the texts.
+
+#include "util/focus/dpad_keys.h"
+
+#include <QColor>
+#include <QImage>
+#include <QJSValue>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QVariantAnimation;
+
+namespace tarvo {
+
+class LongPressSelectKeyHandler;
+
+class DetailEpisodeCardItem : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString route READ route WRITE setRoute NOTIFY routeChanged FINAL)
+    Q_PROPERTY(double playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged FINAL)
+    Q_PROPERTY(bool played READ played WRITE setPlayed NOTIFY playedChanged FINAL)
+    Q_PROPERTY(bool current READ current WRITE setCurrent NOTIFY currentChanged FINAL)
+    Q_PROPERTY(bool nextUp READ nextUp WRITE setNextUp NOTIFY nextUpChanged FINAL)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(bool growOnFocus READ growOnFocus WRITE setGrowOnFocus NOTIFY growOnFocusChanged FINAL)
+    // function(event, released) returning true when the owner used the key.
+    Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged FINAL)
+    Q_PROPERTY(QJSValue longPressAction READ longPressAction WRITE setLongPressAction NOTIFY longPressActionChanged FINAL)
+    // The thumbnail's box, where the progress bar and the played mark go.
+    Q_PROPERTY(QQuickItem *thumbnail READ thumbnail WRITE setThumbnail NOTIFY thumbnailChanged FINAL)
+    // The look, from the theme.
+    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged FINAL)
+    // Focused or hovered.
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
+    // The gap between the thumbnail, the texts and the play mark, and the
+    // play mark's size.
+    Q_PROPERTY(double gap READ gap NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(double playMarkSize READ playMarkSize NOTIFY metricsChanged FINAL)
+
+public:
+    enum Part { ProgressPart, PlayedPart, PlayMarkPart, BorderPart, PartCount };
+
+    explicit DetailEpisodeCardItem(QQuickItem *parent = nullptr);
+    ~DetailEpisodeCardItem() override;
+
+    QString route() const { return m_route; }
+    void setRoute(const QString &route);
+    double playedPercentage() const { return m_playedPercentage; }
+    void setPlayedPercentage(double percentage);
+    bool played() const { return m_played; }
+    void setPlayed(bool played);
+    bool current() const { return m_current; }
+    void setCurrent(bool current);
+    bool nextUp() const { return m_nextUp; }
+    void setNextUp(bool nextUp);
+    bool compact() const { return m_compact; }
+    void setCompact(bool compact);
+    double uiScale() const { return m_uiScale; }
+    void setUiScale(double scale);
+    bool growOnFocus() const { return m_growOnFocus; }
+    void setGrowOnFocus(bool grow);
+    QJSValue keyHandler() const { return m_keyHandler; }
+    void setKeyHandler(const QJSValue &handler);
+    QJSValue longPressAction() const { return m_longPressAction; }
+    void setLongPressAction(const QJSValue &action);
+    QQuickItem *thumbnail() const { return m_thumbnail; }
+    void setThumbnail(QQuickItem *thumbnail);
+    bool neon() const { return m_neon; }
+    void setNeon(bool neon);
+    QColor accentColor() const { return m_accent; }
+    void setAccentColor(const QColor &color);
+    QColor focusBorderColor() const { return m_focusBorder; }
+    void setFocusBorderColor(const QColor &color);
+    bool active() const { return m_hovered || hasActiveFocus(); }
+    double gap() const { return 16 * metricScale(); }
+    double playMarkSize() const { return 40 * metricScale(); }
+
+    // Opens the episode; false without a route.
+    Q_INVOKABLE bool open();
+    // The part made for this card, or null while it is not shown (for tests).
+    QQuickItem *part(Part which) const { return m_parts[which]; }
+
+signals:
+    void routeChanged();
+    void playedPercentageChanged();
+    void playedChanged();
+    void currentChanged();
+    void nextUpChanged();
+    void metricsChanged();
+    void growOnFocusChanged();
+    void keyHandlerChanged();
+    void longPressActionChanged();
+    void thumbnailChanged();
+    void lookChanged();
+    void activeChanged();
+    void openRequested(const QString &route);
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
+
+private:
+    double metricScale() const { return m_compact ? 1 : m_uiScale; }
+    void setHovered(bool hovered);
+    void updateActive();
+    void updateParts();
+    void showPart(Part which, bool shown);
+    QQuickItem *createPart(Part which);
+    bool callLongPress();
+    bool callKeyHandler(QKeyEvent *event, bool released);
+    LongPressSelectKeyHandler &pressKeys();
+
+    QString m_route;
+    QJSValue m_keyHandler;
+    QJSValue m_longPressAction;
+    QPointer<QQuickItem> m_thumbnail;
+    QQuickItem *m_parts[PartCount] = {};
+    std::unique_ptr<LongPressSelectKeyHandler> m_pressKeys;
+    QVariantAnimation *m_scaleAnimation = nullptr;
+    QColor m_accent = QColor(0xFF, 0x40, 0x81);
+    QColor m_focusBorder = Qt::white;
+    double m_playedPercentage = 0;
+    double m_uiScale = 1;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    bool m_played = false;
+    bool m_current = false;
+    bool m_nextUp = false;
+    bool m_compact = false;
+    bool m_growOnFocus = false;
+    bool m_neon = false;
+    bool m_hovered = false;
+    bool m_wasActive = false;
+    bool m_completed = false;
+};
+
+// The thin bar along the bottom of the thumbnail: the watched share in the
+// accent colour over a dark track.
+class DetailEpisodeProgress : public QQuickItem {
+    Q_OBJECT
+
+public:
+    explicit DetailEpisodeProgress(DetailEpisodeCardItem *card, QQuickItem *parent);
+    void refresh();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    DetailEpisodeCardItem *m_card;
+};
+
+// The card's border while it is active, or marks the page's own episode: a
+// rounded ring drawn into an image.
+class DetailEpisodeBorder : public QQuickItem {
+    Q_OBJECT
+
+public:
+    explicit DetailEpisodeBorder(DetailEpisodeCardItem *card);
+    void refresh();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    DetailEpisodeCardItem *m_card;
+    QImage m_image;
+    bool m_imageChanged = false;
+};
+
+} // namespace tarvo
