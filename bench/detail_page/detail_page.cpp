@@ -10,7 +10,9 @@
 // collection route pushed the same way, its page replaced by a Flickable of
 // the same size holding as many plain rows (a Rectangle and a Text each) as
 // the series page has sections plus its header. The two alternate; each pops
-// back to the same plain page below, and the medians are printed. Run it under
+// back to the same plain page below and waits there until the window is still
+// (no transition, no frame for 150 ms), so each push starts from a window at
+// rest; the medians are printed. Run it under
 // Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls back to offscreen.
 //
 // Usage: detail_page [runs]
@@ -248,6 +250,20 @@ QStringList sectionIds(AppRouter &router)
     return ids;
 }
 
+// Waits until the page stack's transition has ended and the window has drawn
+// its last frame: a push is then timed from a still window, as a user's is.
+// (The stack's transitions last about 400 ms, and the window draws a few more
+// frames after them.)
+void waitUntilStill(QQuickWindow &window, const QQuickItem &stack)
+{
+    waitFor([&stack] { return !stack.property("busy").toBool(); }, 5000);
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, [&sinceFrame] { sinceFrame.restart(); });
+    waitFor([&sinceFrame] { return sinceFrame.elapsed() >= 150; }, 5000);
+    QObject::disconnect(connection);
+}
+
 // The CPU time the calling thread has used, in milliseconds.
 double threadCpuMs()
 {
@@ -267,7 +283,8 @@ struct OpenFigures {
 
 // Pushes `location` and waits for the first frame after which `shown` holds.
 // Then pops back.
-OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QString &location, const std::function<bool()> &shown)
+OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QQuickItem &stack, const QString &location,
+                    const std::function<bool()> &shown)
 {
     QElapsedTimer clock;
     clock.start();
@@ -293,7 +310,7 @@ OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QString &loca
     QObject::disconnect(sync);
     router.pop();
     waitFor([&router] { return router.depth() == 1; }, 5000);
-    waitFor([] { return false; }, 400); // the pop's transition ends
+    waitUntilStill(window, stack);
     return figures;
 }
 
@@ -406,7 +423,7 @@ int main(int argc, char *argv[])
         ids = sectionIds(router);
         router.pop();
         waitFor([&router] { return router.depth() == 1; }, 5000);
-        waitFor([] { return false; }, 500);
+        waitUntilStill(window, *scene);
     }
     if (sections <= 0) {
         std::fprintf(stderr, "the series page showed no sections\n");
@@ -419,8 +436,8 @@ int main(int argc, char *argv[])
 
     std::vector<double> ours, bare, oursBefore, bareBefore, oursFrame, bareFrame;
     for (int run = 0; run < runs; ++run) {
-        const OpenFigures page = openRun(router, window, seriesRoute, [&] { return sectionCount(router) == sections; });
-        const OpenFigures reference = openRun(router, window, QStringLiteral("/collection/bare"), [&router] {
+        const OpenFigures page = openRun(router, window, *scene, seriesRoute, [&] { return sectionCount(router) == sections; });
+        const OpenFigures reference = openRun(router, window, *scene, QStringLiteral("/collection/bare"), [&router] {
             RoutePage *top = router.currentPage();
             return top && top->item() && top->item()->isVisible();
         });
