@@ -2,6 +2,7 @@
 
 #include "auth/services/socket_timer.h"
 #include "ui/components/media/atlas_image.h"
+#include "ui/components/media/part_components.h"
 #include "ui/screens/detail/long_press_select.h"
 #include "util/focus/qml_key_event.h"
 
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -27,42 +27,6 @@ namespace {
 
 constexpr int kScaleMs = 120;
 constexpr qreal kActiveScale = 1.02;
-
-// The marks made from QML (they draw icons), compiled once per engine.
-class EpisodeMarkComponents : public QObject {
-public:
-    explicit EpisodeMarkComponents(QQmlEngine *engine) : QObject(engine), m_engine(engine)
-    {
-        setObjectName(QStringLiteral("tarvo.episodeCardMarks"));
-    }
-
-    static EpisodeMarkComponents *of(QQmlEngine *engine)
-    {
-        auto *marks = engine->findChild<EpisodeMarkComponents *>(QStringLiteral("tarvo.episodeCardMarks"),
-                                                                 Qt::FindDirectChildrenOnly);
-        return marks ? marks : new EpisodeMarkComponents(engine);
-    }
-
-    QQmlComponent *component(bool playMark)
-    {
-        QQmlComponent *&component = playMark ? m_playMark : m_playedMark;
-        if (!component) {
-            component = new QQmlComponent(
-                m_engine,
-                QUrl(QStringLiteral("qrc:/TarvoTV/ui/components/detail/")
-                     + (playMark ? QStringLiteral("DetailEpisodePlayMark.qml") : QStringLiteral("DetailEpisodePlayedMark.qml"))),
-                QQmlComponent::PreferSynchronous, this);
-            if (component->isError())
-                qWarning().noquote() << component->errorString();
-        }
-        return component->isReady() ? component : nullptr;
-    }
-
-private:
-    QQmlEngine *m_engine;
-    QQmlComponent *m_playMark = nullptr;
-    QQmlComponent *m_playedMark = nullptr;
-};
 
 } // namespace
 
@@ -290,9 +254,7 @@ void DetailEpisodeCardItem::showPart(Part which, bool shown)
     }
     QQuickItem *item = m_parts[which];
     m_parts[which] = nullptr;
-    item->setVisible(false);
-    item->setParentItem(nullptr);
-    item->deleteLater();
+    cards::dropPart(item);
 }
 
 QQuickItem *DetailEpisodeCardItem::createPart(Part which)
@@ -303,24 +265,20 @@ QQuickItem *DetailEpisodeCardItem::createPart(Part which)
     } else if (which == BorderPart) {
         item = new DetailEpisodeBorder(this);
     } else {
+        // The marks made from QML (they draw icons): the played mark, the play mark.
+        static const char *const files[] = {"DetailEpisodePlayedMark.qml", "DetailEpisodePlayMark.qml"};
         QQmlEngine *engine = qmlEngine(this);
         QQuickItem *parent = which == PlayedPart ? m_thumbnail.data() : this;
-        QQmlComponent *component = engine && parent ? EpisodeMarkComponents::of(engine)->component(which == PlayMarkPart)
-                                                    : nullptr;
+        QQmlComponent *component =
+            engine && parent ? cards::PartComponents::of(engine, QStringLiteral("tarvo.episodeCardMarks"),
+                                                         "qrc:/TarvoTV/ui/components/detail/", files)
+                                   ->component(which == PlayMarkPart ? 1 : 0)
+                             : nullptr;
         if (!component)
             return nullptr;
-        QQmlContext *context = qmlContext(this);
-        QObject *object = component->beginCreate(context ? context : engine->rootContext());
-        item = qobject_cast<QQuickItem *>(object);
-        if (!item) {
-            delete object;
+        item = cards::createPart(component, this, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}});
+        if (!item)
             return nullptr;
-        }
-        component->setInitialProperties(item, {{QStringLiteral("card"), QVariant::fromValue(this)}});
-        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-        item->setParent(parent);
-        item->setParentItem(parent);
-        component->completeCreate();
     }
     // The border lies over everything else of the card.
     if (which != BorderPart && m_parts[BorderPart] && item->parentItem() == this)

@@ -3,6 +3,7 @@
 #include "ui/components/focus/focusable_logic.h"
 #include "ui/components/media/card_label_line.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/components/media/part_components.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
@@ -26,48 +27,6 @@
 #include <optional>
 
 namespace tarvo {
-
-namespace {
-
-// The parts' components, compiled once for all the cards of an engine.
-class CardPartComponents : public QObject {
-public:
-    explicit CardPartComponents(QQmlEngine *engine) : QObject(engine), m_engine(engine)
-    {
-        setObjectName(QStringLiteral("tarvo.mediaCardParts"));
-    }
-
-    static CardPartComponents *of(QQmlEngine *engine)
-    {
-        auto *parts = engine->findChild<CardPartComponents *>(QStringLiteral("tarvo.mediaCardParts"),
-                                                              Qt::FindDirectChildrenOnly);
-        return parts ? parts : new CardPartComponents(engine);
-    }
-
-    QQmlComponent *component(MediaCardItem::Part part)
-    {
-        static const char *const files[MediaCardItem::PartCount] = {
-            "MediaCardFocus.qml",         "MediaCardGenreVeil.qml",    "MediaCardBadges.qml",
-            "MediaCardStatusDot.qml",     "MediaCardWatchedMark.qml",  "MediaCardUnplayedMark.qml",
-            "MediaCardProgress.qml",      "MediaCardMarquee.qml",      "MediaCardImage.qml",
-            "MediaCardPersonIcon.qml"};
-        QQmlComponent *&component = m_components[part];
-        if (!component) {
-            component = new QQmlComponent(
-                m_engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/components/media/") + QLatin1String(files[part])),
-                QQmlComponent::PreferSynchronous, this);
-            if (component->isError())
-                qWarning().noquote() << component->errorString();
-        }
-        return component->isReady() ? component : nullptr;
-    }
-
-private:
-    QQmlEngine *m_engine;
-    QQmlComponent *m_components[MediaCardItem::PartCount] = {};
-};
-
-} // namespace
 
 MediaCardItem::MediaCardItem(QQuickItem *parent)
     : QQuickItem(parent)
@@ -715,34 +674,27 @@ void MediaCardItem::showPart(Part which, bool shown)
         if (wasReady != artworkReady() || wasMissing != imageMissing())
             emit artworkStateChanged();
     }
-    item->setVisible(false);
-    item->setParentItem(nullptr);
-    item->deleteLater();
+    cards::dropPart(item);
 }
 
 QQuickItem *MediaCardItem::createPart(Part which)
 {
+    // The parts' files, by part.
+    static const char *const files[PartCount] = {
+        "MediaCardFocus.qml",     "MediaCardGenreVeil.qml",   "MediaCardBadges.qml",    "MediaCardStatusDot.qml",
+        "MediaCardWatchedMark.qml", "MediaCardUnplayedMark.qml", "MediaCardProgress.qml", "MediaCardMarquee.qml",
+        "MediaCardImage.qml",     "MediaCardPersonIcon.qml"};
     QQmlEngine *engine = qmlEngine(this);
     QQuickItem *parent = which == FocusPart ? m_artworkBox : which == MarqueePart ? this : m_artworkArea;
     if (!engine || !parent)
         return nullptr;
-    QQmlComponent *component = CardPartComponents::of(engine)->component(which);
+    QQmlComponent *component =
+        cards::PartComponents::of(engine, QStringLiteral("tarvo.mediaCardParts"), "qrc:/TarvoTV/ui/components/media/", files)
+            ->component(which);
     if (!component)
         return nullptr;
-    QQmlContext *context = qmlContext(this);
-    QObject *object = component->beginCreate(context ? context : engine->rootContext());
-    auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
-        delete object;
-        return nullptr;
-    }
-    component->setInitialProperties(item, {{QStringLiteral("card"), QVariant::fromValue(this)}});
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    item->setParent(parent);
-    item->setParentItem(parent);
-    placePart(which, item);
-    component->completeCreate();
-    return item;
+    return cards::createPart(component, this, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}},
+                             [this, which](QQuickItem *item) { placePart(which, item); });
 }
 
 // The focus look lies under the artwork; in the rounded area the image at the
