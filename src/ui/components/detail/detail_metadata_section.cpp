@@ -293,21 +293,7 @@ void DetailMetadataChip::updatePolish()
 
 QSGNode *DetailMetadataChip::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (m_image.isNull() || m_image.size().isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = cards::newAtlasImageNode(window(), true);
-        m_imageChanged = true;
-    }
-    if (m_imageChanged) {
-        m_imageChanged = false;
-        node->setTexture(cards::atlasTexture(window(), m_image));
-        node->setRect(QRectF(QPointF(0, 0), size()));
-    }
-    return node;
+    return cards::oneImageNode(old, window(), m_image, QRectF(QPointF(0, 0), size()), m_imageChanged);
 }
 
 void DetailMetadataChip::keyPressEvent(QKeyEvent *event)

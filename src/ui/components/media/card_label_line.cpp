@@ -369,21 +369,8 @@ void CardLabelLine::updatePolish()
 
 QSGNode *CardLabelLine::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (m_running || m_raster.image.isNull()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = cards::newAtlasImageNode(window(), true);
-        m_imageChanged = true;
-    }
-    if (m_imageChanged) {
-        m_imageChanged = false;
-        node->setTexture(cards::atlasTexture(window(), m_raster.image));
-        node->setRect(m_raster.rect);
-    }
-    return node;
+    // While running, the card's marquee stands in the line's place.
+    return cards::oneImageNode(old, window(), m_running ? QImage() : m_raster.image, m_raster.rect, m_imageChanged);
 }
 
 } // namespace tarvo

@@ -231,21 +231,7 @@ void ClassicSectionFrame::updatePolish()
 
 QSGNode *ClassicSectionFrame::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (m_titleImage.isNull()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = cards::newAtlasImageNode(window(), true);
-        m_titleChanged = true;
-    }
-    if (m_titleChanged) {
-        m_titleChanged = false;
-        node->setTexture(cards::atlasTexture(window(), m_titleImage));
-        node->setRect(m_titleRect);
-    }
-    return node;
+    return cards::oneImageNode(old, window(), m_titleImage, m_titleRect, m_titleChanged);
 }
 
 void ClassicSectionFrame::createBody()

@@ -467,26 +467,10 @@ QSGNode *DetailActionButtonItem::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
         return old;
     m_imagesChanged = false;
     // One image node per part with an image, in drawing order.
-    const Raster *parts[] = {&m_tile, &m_glyph, &m_caption};
-    QSGNode *child = old->firstChild();
-    for (const Raster *part : parts) {
-        if (part->image.isNull())
-            continue;
-        auto *node = static_cast<QSGImageNode *>(child);
-        if (!node) {
-            node = cards::newAtlasImageNode(window(), true);
-            old->appendChildNode(node);
-        }
-        node->setTexture(cards::atlasTexture(window(), part->image));
-        node->setRect(part->rect);
-        child = node->nextSibling();
-    }
-    while (child) {
-        QSGNode *next = child->nextSibling();
-        old->removeChildNode(child);
-        delete child;
-        child = next;
-    }
+    cards::ImageNodeList nodes(old, window());
+    for (const Raster *part : {&m_tile, &m_glyph, &m_caption})
+        nodes.add(part->image, part->rect);
+    nodes.finish();
     return old;
 }
 

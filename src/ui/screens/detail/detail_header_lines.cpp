@@ -131,25 +131,10 @@ QSGNode *DetailHeaderLines::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!m_imagesChanged)
         return old;
     m_imagesChanged = false;
-    QSGNode *child = old->firstChild();
-    for (const Placed &placed : m_placed) {
-        if (placed.image.isNull())
-            continue;
-        auto *node = static_cast<QSGImageNode *>(child);
-        if (!node) {
-            node = cards::newAtlasImageNode(window(), true);
-            old->appendChildNode(node);
-        }
-        node->setTexture(cards::atlasTexture(window(), placed.image));
-        node->setRect(placed.rect);
-        child = node->nextSibling();
-    }
-    while (child) {
-        QSGNode *next = child->nextSibling();
-        old->removeChildNode(child);
-        delete child;
-        child = next;
-    }
+    cards::ImageNodeList nodes(old, window());
+    for (const Placed &placed : m_placed)
+        nodes.add(placed.image, placed.rect);
+    nodes.finish();
     return old;
 }
 
