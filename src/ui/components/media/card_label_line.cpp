@@ -1,6 +1,7 @@
 #include "ui/components/media/card_label_line.h"
 
 #include "ui/components/media/atlas_image.h"
+#include "ui/components/media/recent_images.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -258,14 +259,10 @@ cards::LabelRaster recentLabel(const QString &text, const QFont &font, const QCo
                                qreal topPadding, bool shadowAbove, qreal dpr)
 {
     static QCache<LabelKey, cards::LabelRaster> recent(4 * 1024); // kilobytes of images
-    LabelKey key{text, font, color.rgba(), box, topPadding, shadowAbove, dpr};
-    if (const cards::LabelRaster *found = recent.object(key))
-        return *found;
-    auto raster = std::make_unique<cards::LabelRaster>(
-        cards::rasterLabel(text, font, color, box, topPadding, shadowAbove, dpr));
-    cards::LabelRaster copy = *raster;
-    recent.insert(std::move(key), raster.release(), std::max<qsizetype>(1, copy.image.sizeInBytes() / 1024));
-    return copy;
+    return cards::recentOrDrawn(
+        recent, LabelKey{text, font, color.rgba(), box, topPadding, shadowAbove, dpr},
+        [&] { return cards::rasterLabel(text, font, color, box, topPadding, shadowAbove, dpr); },
+        [](const cards::LabelRaster &raster) -> const QImage & { return raster.image; });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
   ui/components/media/atlas_image.h
+  ui/components/media/recent_images.h
   ui/components/media/part_components.h ui/components/media/part_components.cpp
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
   ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp

@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_text_raster.h"
 
+#include "ui/components/media/recent_images.h"
+
 #include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -73,12 +75,7 @@ QImage draw(const Lines &lines, const QFont &font, const Style &style, qreal wid
 QImage kept(const QString &key, const std::function<QImage()> &make)
 {
     static QCache<QString, QImage> images(3 * 1024); // kilobytes
-    if (const QImage *found = images.object(key))
-        return *found;
-    auto image = std::make_unique<QImage>(make());
-    QImage copy = *image;
-    images.insert(key, image.release(), std::max<qsizetype>(1, copy.sizeInBytes() / 1024));
-    return copy;
+    return cards::recentOrDrawn(images, key, make, [](const QImage &image) -> const QImage & { return image; });
 }
 
 QString keyOf(const Lines &lines, const QFont &font, const Style &style, qreal width, qreal dpr)
