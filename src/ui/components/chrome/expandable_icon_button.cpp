@@ -7,6 +7,8 @@
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/focus/focus_theme.h"
 #include "ui/components/media/atlas_image.h"
+#include "ui/components/media/part_components.h"
+#include "ui/components/media/recent_images.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_scroll.h"
 #include "util/focus/input_mode_tracker.h"
@@ -178,29 +180,20 @@ size_t qHash(const PillKey &key, size_t seed = 0)
 PillRaster recentPill(const PillContent &content, qreal dpr)
 {
     static QCache<PillKey, PillRaster> recent(2 * 1024); // kilobytes of images
-    PillKey key{content.glyph, content.iconFamily, content.iconSize, content.label, content.labelFont,
-                content.labelWidth, content.badge, content.color.rgba(), dpr};
-    if (const PillRaster *found = recent.object(key))
-        return *found;
-    auto raster = std::make_unique<PillRaster>(rasterPill(content, dpr));
-    PillRaster copy = *raster;
-    recent.insert(std::move(key), raster.release(), std::max<qsizetype>(1, copy.image.sizeInBytes() / 1024));
-    return copy;
+    return cards::recentOrDrawn(recent,
+                                PillKey{content.glyph, content.iconFamily, content.iconSize, content.label,
+                                        content.labelFont, content.labelWidth, content.badge, content.color.rgba(), dpr},
+                                [&] { return rasterPill(content, dpr); },
+                                [](const PillRaster &raster) -> const QImage & { return raster.image; });
 }
 
 // The fill's component, compiled once for all the buttons of an engine.
 QQmlComponent *fillComponent(QQmlEngine *engine)
 {
-    const QString name = QStringLiteral("tarvo.pillButtonFill");
-    auto *component = engine->findChild<QQmlComponent *>(name, Qt::FindDirectChildrenOnly);
-    if (!component) {
-        component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/TarvoTV/ui/components/chrome/PillButtonFill.qml")),
-                                      QQmlComponent::PreferSynchronous, engine);
-        component->setObjectName(name);
-        if (component->isError())
-            qWarning().noquote() << component->errorString();
-    }
-    return component->isReady() ? component : nullptr;
+    static const char *const files[] = {"PillButtonFill.qml"};
+    return cards::PartComponents::of(engine, QStringLiteral("tarvo.pillButtonFill"), "qrc:/TarvoTV/ui/components/chrome/",
+                                     files)
+        ->component(0);
 }
 
 } // namespace
@@ -528,23 +521,14 @@ void ExpandableIconButton::updatePolish()
 
 QSGNode *ExpandableIconButton::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (m_raster.image.isNull()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = cards::newAtlasImageNode(window(), true);
-        m_imageChanged = true;
-    }
-    if (m_imageChanged) {
-        m_imageChanged = false;
-        node->setTexture(cards::atlasTexture(window(), m_raster.image));
-    }
-    // The row centred on whole pixels, as anchors centre it.
+    // The row centred on whole pixels, as anchors centre it; the button's
+    // size moves it without a new image.
     const QPointF row(std::round((width() - m_raster.rowSize.width()) / 2),
                       std::round((height() - m_raster.rowSize.height()) / 2));
-    node->setRect(m_raster.rect.translated(row));
+    const QRectF rect = m_raster.rect.translated(row);
+    QSGImageNode *node = cards::oneImageNode(old, window(), m_raster.image, rect, m_imageChanged);
+    if (node)
+        node->setRect(rect);
     return node;
 }
 
