@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJSValue>
+#include <QJSValueList>
 #include <QKeyEvent>
 #include <QObject>
 #include <QString>
@@ -35,5 +37,13 @@ public:
     quint32 nativeScanCode;
     bool accepted;
 };
+
+// Calls `handler`, a key handler written in QML, with the event wrapped as
+// above (started as accepted or not) and then `extra`: true when the handler
+// returns true. A handler that is not a function, an item without an engine
+// or an error thrown in the handler (told as a warning about `owner`) count
+// as not handled.
+bool callQmlKeyHandler(QObject *owner, const QJSValue &handler, const QKeyEvent &event, bool initiallyAccepted,
+                       const QJSValueList &extra = {});
 
 } // namespace tarvo

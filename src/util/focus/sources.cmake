@@ -1,6 +1,6 @@
 list(APPEND TARVO_APP_SOURCES
   util/focus/dpad_keys.h util/focus/dpad_keys.cpp
-  util/focus/qml_key_event.h
+  util/focus/qml_key_event.h util/focus/qml_key_event.cpp
   util/focus/global_key_filter.h util/focus/global_key_filter.cpp
   util/focus/focus_traversal.h util/focus/focus_traversal.cpp
   util/focus/focus_scroll.h util/focus/focus_scroll.cpp

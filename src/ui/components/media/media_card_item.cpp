@@ -252,19 +252,7 @@ FocusableWrapperLogic &MediaCardItem::keyLogic()
 
 bool MediaCardItem::callKeyHandler(QKeyEvent *event, bool released)
 {
-    if (!m_keyHandler.isCallable())
-        return false;
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return false;
-    QmlKeyEvent wrapped(*event);
-    QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
-    const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped), QJSValue(released)});
-    if (result.isError()) {
-        qmlWarning(this) << result.toString();
-        return false;
-    }
-    return result.isBool() && result.toBool();
+    return callQmlKeyHandler(this, m_keyHandler, *event, true, {QJSValue(released)});
 }
 
 void MediaCardItem::keyPressEvent(QKeyEvent *event)

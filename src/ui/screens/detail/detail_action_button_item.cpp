@@ -488,20 +488,8 @@ LongPressSelect &DetailActionButtonItem::longPressLogic()
 
 bool DetailActionButtonItem::callKeyHandler(QKeyEvent *event)
 {
-    if (!m_keyHandler.isCallable())
-        return false;
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return false;
     // The row's handler is told the event is not yet accepted.
-    QmlKeyEvent wrapped(*event, false);
-    QJSEngine::setObjectOwnership(&wrapped, QJSEngine::CppOwnership);
-    const QJSValue result = m_keyHandler.call({engine->newQObject(&wrapped)});
-    if (result.isError()) {
-        qmlWarning(this) << result.toString();
-        return false;
-    }
-    return result.isBool() && result.toBool();
+    return callQmlKeyHandler(this, m_keyHandler, *event, false);
 }
 
 void DetailActionButtonItem::keyPressEvent(QKeyEvent *event)
