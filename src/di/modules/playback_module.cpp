@@ -128,7 +128,17 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         };
     }
     hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
-    hooks.describeError = [](std::exception_ptr error) { return describeError(error, currentAppLocalizations()); };
+    hooks.describeError = [](std::exception_ptr error) {
+        // The playback core's own failures in the catalogue's words; the rest as every screen says them.
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const StreamInterrupted &) {
+            return currentAppLocalizations().playbackStreamLost();
+        } catch (...) {
+        }
+        return describeError(error, currentAppLocalizations());
+    };
     // Items of another server than the active one are resolved and reported by their own server.
     ServiceRegistry *registry = &r;
     hooks.resolverConfigurator = [registry](QueueEntry item) -> QCoro::Task<void> {
