@@ -916,7 +916,7 @@ void PlaybackManager::onCompleted()
     }
     m_reopenedAt.reset();
     if (duration > 0)
-        m_state->setPosition(std::max(reached, m_state->durationMs()));
+        m_state->setPosition(duration);
     if (m_hooks.trackCompleted && (duration <= 0 || duration - m_state->positionMs() <= 5000)) {
         try {
             m_hooks.trackCompleted(entry);
