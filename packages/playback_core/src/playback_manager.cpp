@@ -714,6 +714,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         open.externalSubtitles = result.externalSubtitles;
         open.audioStreamIndex = audioIndex;
         open.subtitleStreamIndex = subtitleIndex;
+        open.normalizationGainDb = result.normalizationGainDb;
         // Deleted later: its own signal resumes this frame, which may end here.
         auto *waiter = new ReadyWaiter;
         const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(

@@ -148,7 +148,11 @@ void MpvPlayerBackend::makeCore(const EngineInputs &inputs)
         {"config", "no"},
         {"terminal", "no"},
         {"idle", "yes"},
-        {"keep-open", "no"},
+        // The last frame stays at the end (next-up shows over it); the end is
+        // told by "eof-reached".
+        {"keep-open", "yes"},
+        // ... without pausing the engine: the next file starts as asked.
+        {"keep-open-pause", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"osc", "no"},
@@ -198,7 +202,7 @@ void MpvPlayerBackend::makeCore(const EngineInputs &inputs)
         if (m_loading && (level == QLatin1String("error") || level == QLatin1String("fatal")))
             m_lastEngineError = text;
     });
-    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "track-list", "sid",
+    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "eof-reached", "track-list", "sid",
                              "video-params/gamma"})
         core->observe(QString::fromLatin1(name));
     if (m_options.videoOutput == "libmpv") {
@@ -322,6 +326,7 @@ void MpvPlayerBackend::load(bool withVideo)
     core.setProperty(QStringLiteral("network-timeout"),
                      request.isLive ? kLiveNetworkTimeoutSeconds : kNetworkTimeoutSeconds);
     core.setProperty(QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no"));
+    applyAudioOutput(request);
 
     const QUrl url(request.url);
     const QString target = url.isLocalFile() ? url.toLocalFile() : request.url;
@@ -333,6 +338,36 @@ void MpvPlayerBackend::load(bool withVideo)
         return;
     }
     m_entry = answer.toMap().value(QStringLiteral("playlist_entry_id")).toLongLong();
+}
+
+void MpvPlayerBackend::applyAudioOutput(const MediaOpenRequest &request)
+{
+    // What the device profile told the server: the codecs passed through
+    // undecoded, and the stereo downmix.
+    const AudioOutputOptions audio = audioOutputOptions();
+    m_core->setProperty(QStringLiteral("audio-spdif"), audio.spdifCodecs.join(QLatin1Char(',')));
+    m_core->setProperty(QStringLiteral("audio-channels"), audio.channels);
+    // The loudness gain the server measured for the stream, as a filter of its own.
+    m_core->command({QStringLiteral("af"), QStringLiteral("remove"), QString::fromLatin1(kGainFilterLabel)});
+    if (request.normalizationGainDb && std::isfinite(*request.normalizationGainDb))
+        m_core->command({QStringLiteral("af"), QStringLiteral("add"), normalizationFilter(*request.normalizationGainDb)});
+}
+
+MpvPlayerBackend::AudioOutputOptions MpvPlayerBackend::audioOutputOptions() const
+{
+    AudioOutputOptions out;
+    if (!m_preferences)
+        return out;
+    const bool stereo = m_preferences->get(UserPreferences::downmixToStereo);
+    out.spdifCodecs = passthroughCodecsFromSet(m_preferences->resolvedPassthroughCodecs(), stereo);
+    if (stereo)
+        out.channels = QStringLiteral("stereo");
+    return out;
+}
+
+QString MpvPlayerBackend::normalizationFilter(double gainDb)
+{
+    return QString::fromLatin1(kGainFilterLabel) + QStringLiteral(":lavfi=[volume=%1dB]").arg(gainDb, 0, 'f', 2);
 }
 
 void MpvPlayerBackend::onPreloaded()
@@ -377,6 +412,8 @@ void MpvPlayerBackend::onRestart()
     if (m_loading) {
         m_loading = false;
         m_ready = true;
+        // Lines of the start say nothing of what may go wrong later.
+        m_lastEngineError.clear();
         m_positionMs = qRound64(m_core->property(QStringLiteral("time-pos")).toDouble() * 1000.0);
         m_durationMs = qRound64(m_core->property(QStringLiteral("duration")).toDouble() * 1000.0);
         m_paused = m_core->property(QStringLiteral("pause")).toBool();
@@ -417,8 +454,7 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     if (wasPlaying)
         emit playingChanged(false);
     if (reason == MpvEndReason::eof && !wasLoading) {
-        if (m_durationMs > 0)
-            m_positionMs = m_durationMs;
+        // Where it really ended: the manager tells a cut stream from the end.
         emit completed();
         emit ended(PlaybackEndReason::endOfFile, {});
         return;
@@ -427,6 +463,18 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     qCWarning(lcMpvBackend).noquote() << "playback failed:" << message;
     emit failed(message);
     emit ended(PlaybackEndReason::failed, message);
+}
+
+void MpvPlayerBackend::endOfFile()
+{
+    const bool wasPlaying = isPlaying();
+    m_ready = false;
+    m_seeking = false;
+    m_pendingSeek.reset();
+    if (wasPlaying)
+        emit playingChanged(false);
+    emit completed();
+    emit ended(PlaybackEndReason::endOfFile, {});
 }
 
 QString MpvPlayerBackend::loadFailure(const QString &engineError) const
@@ -460,6 +508,11 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         m_paused = value.toBool();
         if (wasPlaying != isPlaying())
             emit playingChanged(isPlaying());
+    } else if (name == QLatin1String("eof-reached")) {
+        // The file ran out (kept open on its last frame): at the position it
+        // reached, which the manager compares with the item's runtime.
+        if (value.toBool() && m_ready && !m_loading && m_entry != 0)
+            endOfFile();
     } else if (name == QLatin1String("paused-for-cache")) {
         if (m_ready)
             emit bufferingChanged(value.toBool());

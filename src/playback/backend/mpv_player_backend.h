@@ -109,6 +109,16 @@ public:
     void setEmbeddedCaptionTrack(int number);
     // The audio codecs handed to the output undecoded.
     static QStringList passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs, bool downmixToStereo);
+    // The audio output the device profile advertises: "audio-spdif" codecs and
+    // "audio-channels" ("stereo" for the downmix, else the engine's default).
+    struct AudioOutputOptions {
+        QStringList spdifCodecs;
+        QString channels = QStringLiteral("auto-safe");
+    };
+    AudioOutputOptions audioOutputOptions() const;
+    // The engine's audio filter that applies a stream's loudness gain.
+    static constexpr const char *kGainFilterLabel = "@normgain";
+    static QString normalizationFilter(double gainDb);
 
     HdrOutputStatus hdrOutputStatus() const { return m_hdr->status(); }
     // None unless the output is HDR, which it never is here.
@@ -184,6 +194,8 @@ private:
     void onFileLoaded();
     void onRestart();
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
+    void endOfFile();
+    void applyAudioOutput(const MediaOpenRequest &request);
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
     // Sets an engine property when the engine exists (values given before
