@@ -348,6 +348,16 @@ private slots:
             QCOMPARE(rig.backend->opens.size(), 1);
             QCOMPARE(ended.count(), 0);
             QVERIFY(!rig.manager->currentResolution());
+            // The last frame stays on the engine while next-up shows.
+            QVERIFY(rig.manager->heldAtEnd());
+            QCOMPARE(rig.backend->log.filter(QStringLiteral("stop")).size(), 0);
+            // Next-up dismissed after that end: the session ends, the engine stops.
+            rig.manager->releaseNextUpHold();
+            QCOMPARE(ended.count(), 1);
+            QVERIFY(!rig.manager->heldAtEnd());
+            QCOMPARE(rig.backend->log.last(), QStringLiteral("stop"));
+            QCOMPARE(rig.manager->queue().size(), 0);
+            QCOMPARE(rig.reports("stopped").size(), 1);
             return;
         }
         QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::ready

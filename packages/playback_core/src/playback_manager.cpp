@@ -527,8 +527,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     m_itemUp = false;
     m_heldEnd = false;
     m_lastStartFailure = StartFailure::none;
-    if (!start.sameItem)
+    if (!start.sameItem) {
         resetDelays();
+        m_unstopped.reset();
+    }
     // From here on the state tells of this entry: until it is up, what reads
     // the position (the prompts near the end) must not see the last one's.
     m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
@@ -806,6 +808,12 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     m_bufferingSince = -1;
     m_lastProgressAt = m_clock->nowMs();
     scheduleTick();
+    if (start.recovery) {
+        // Up again: from here on a new cut is a cut of this stream.
+        m_streamRecovering = false;
+        m_reopenedAt = position;
+        setStalled(false);
+    }
     base.phase = PlaybackBringupPhase::ready;
     publish(base);
 
@@ -814,8 +822,11 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         try {
             co_await reporter->onPlaybackStart(entry, *m_resolution, m_audioIndex, position * kTicksPerMs,
                                                m_subtitleIndex);
-            if (!life.expired())
+            // (An item stopped or failed meanwhile was reported without it.)
+            if (!life.expired() && generation == m_startGeneration) {
                 m_startReported = true;
+                m_unstopped.reset();
+            }
         } catch (...) {
             if (!life.expired())
                 diag(QStringLiteral("start report failed: %1").arg(describe(std::current_exception())));
@@ -844,6 +855,18 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     m_state->setBuffering(false);
     if (result)
         emit resolutionChanged();
+    // Stopped while a lost stream was being opened again.
+    if (const std::optional<Unstopped> unstopped = std::exchange(m_unstopped, std::nullopt); unstopped && !reported
+        && m_reporter) {
+        const std::shared_ptr<PlayerService> reporter = m_reporter;
+        try {
+            co_await reporter->onPlaybackStop(unstopped->entry, unstopped->result, position, releaseLiveStream);
+        } catch (...) {
+            if (!life.expired())
+                diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));
+        }
+        co_return;
+    }
     if (!entry || !result || !m_reporter)
         co_return;
     const std::shared_ptr<PlayerService> reporter = m_reporter;
@@ -1464,6 +1487,8 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         co_await failInterrupted(entry, lost, reported, positionMs, reason);
         co_return;
     }
+    if (reported && lost)
+        m_unstopped = Unstopped{entry, *lost};
     setStalled(true);
     m_state->setBuffering(true);
     const std::shared_ptr<PlaybackClock> clock = m_clock;
@@ -1491,9 +1516,6 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         }
         if (up) {
             diag(QStringLiteral("stream opened again at %1 ms").arg(positionMs));
-            m_streamRecovering = false;
-            m_reopenedAt = positionMs;
-            setStalled(false);
             co_return;
         }
         // The server answered and the stream still does not play: it is over.
@@ -1541,10 +1563,14 @@ QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::option
     m_state->setPosition(positionMs);
     m_state->setBuffering(false);
     setStalled(false);
-    if (reported && lost && m_reporter) {
+    std::optional<StreamResolutionResult> toStop = reported ? lost : std::nullopt;
+    if (!toStop && m_unstopped)
+        toStop = m_unstopped->result;
+    m_unstopped.reset();
+    if (toStop && m_reporter) {
         const std::shared_ptr<PlayerService> reporter = m_reporter;
         try {
-            co_await reporter->onPlaybackStop(entry, *lost, positionMs, true);
+            co_await reporter->onPlaybackStop(entry, *toStop, positionMs, true);
         } catch (...) {
             if (!life.expired())
                 diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));

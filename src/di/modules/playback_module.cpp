@@ -128,17 +128,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         };
     }
     hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
-    hooks.describeError = [](std::exception_ptr error) {
-        // The playback core's own failures in the catalogue's words; the rest as every screen says them.
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const StreamInterrupted &) {
-            return currentAppLocalizations().playbackStreamLost();
-        } catch (...) {
-        }
-        return describeError(error, currentAppLocalizations());
-    };
+    hooks.describeError = &describePlaybackError;
     // Items of another server than the active one are resolved and reported by their own server.
     ServiceRegistry *registry = &r;
     hooks.resolverConfigurator = [registry](QueueEntry item) -> QCoro::Task<void> {
@@ -260,6 +250,18 @@ bool isPlaybackPlaying(ServiceRegistry &r)
 {
     auto manager = r.maybeGet<PlaybackManager>();
     return manager && manager->state().isPlaying();
+}
+
+QString describePlaybackError(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const StreamInterrupted &) {
+        return currentAppLocalizations().playbackStreamLost();
+    } catch (...) {
+    }
+    return describeError(error, currentAppLocalizations());
 }
 
 std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)

@@ -239,6 +239,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_positionMs = request.startMs;
     m_durationMs = 0;
     m_lastEngineError.clear();
+    m_eofReached = false;
     m_subtitleEngineId.reset();
     m_tracksChosen = false;
     if (m_core) {
@@ -417,11 +418,20 @@ void MpvPlayerBackend::onRestart()
         m_positionMs = qRound64(m_core->property(QStringLiteral("time-pos")).toDouble() * 1000.0);
         m_durationMs = qRound64(m_core->property(QStringLiteral("duration")).toDouble() * 1000.0);
         m_paused = m_core->property(QStringLiteral("pause")).toBool();
+        // This file's own flag from here on: the last file's end may still be
+        // the last value the engine told, and a flag that went off and on
+        // again at once (a file opened where it ends) would never be reported.
+        m_eofReached = m_core->property(QStringLiteral("eof-reached")).toBool();
+        m_core->reobserve(QStringLiteral("eof-reached"));
         emit durationChanged(m_durationMs);
         emit positionChanged(m_positionMs);
         emit loaded();
         if (!m_paused)
             emit playingChanged(true);
+        // A file that ran out while it started (opened where a cut stream
+        // ends) ends once it is up.
+        if (m_eofReached)
+            endOfFileSoon();
         if (m_pendingSeek)
             sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
         return;
@@ -463,6 +473,16 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     qCWarning(lcMpvBackend).noquote() << "playback failed:" << message;
     emit failed(message);
     emit ended(PlaybackEndReason::failed, message);
+}
+
+void MpvPlayerBackend::endOfFileSoon()
+{
+    // After what the item's start does on loaded(): a file may run out just
+    // as it came up.
+    QMetaObject::invokeMethod(this, [this, entry = m_entry] {
+        if (m_ready && m_entry == entry && m_eofReached)
+            endOfFile();
+    }, Qt::QueuedConnection);
 }
 
 void MpvPlayerBackend::endOfFile()
@@ -511,8 +531,9 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
     } else if (name == QLatin1String("eof-reached")) {
         // The file ran out (kept open on its last frame): at the position it
         // reached, which the manager compares with the item's runtime.
-        if (value.toBool() && m_ready && !m_loading && m_entry != 0)
-            endOfFile();
+        m_eofReached = value.toBool();
+        if (m_eofReached && m_ready && !m_loading && m_entry != 0)
+            endOfFileSoon();
     } else if (name == QLatin1String("paused-for-cache")) {
         if (m_ready)
             emit bufferingChanged(value.toBool());

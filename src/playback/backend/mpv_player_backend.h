@@ -195,6 +195,7 @@ private:
     void onRestart();
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
     void endOfFile();
+    void endOfFileSoon();
     void applyAudioOutput(const MediaOpenRequest &request);
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
@@ -234,6 +235,7 @@ private:
     qint64 m_positionMs = 0;
     qint64 m_durationMs = 0;
     bool m_seeking = false;
+    bool m_eofReached = false;
     std::optional<qint64> m_pendingSeek;
     int m_seekCommands = 0;
     QList<Track> m_tracks;

@@ -250,6 +250,21 @@ void MpvCore::observe(const QString &name)
     m_api->observeProperty(m_handle, kObserveBase + quint64(m_observed.size() - 1), key.constData(), MPV_FORMAT_NODE);
 }
 
+void MpvCore::reobserve(const QString &name)
+{
+    if (!m_handle)
+        return;
+    const QByteArray key = name.toUtf8();
+    const qsizetype slot = m_observed.indexOf(key);
+    if (slot < 0) {
+        observe(name);
+        return;
+    }
+    const quint64 id = kObserveBase + quint64(slot);
+    m_api->unobserveProperty(m_handle, id);
+    m_api->observeProperty(m_handle, id, key.constData(), MPV_FORMAT_NODE);
+}
+
 void MpvCore::addHook(const QString &name)
 {
     if (m_handle)

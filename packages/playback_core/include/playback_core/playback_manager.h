@@ -394,6 +394,13 @@ private:
     bool m_streamRecovering = false;
     // Where the last recovery opened the stream again.
     std::optional<qint64> m_reopenedAt;
+    // A lost stream whose start was reported while its reopening was not
+    // (yet): the stop goes out for it.
+    struct Unstopped {
+        QueueEntry entry;
+        StreamResolutionResult result;
+    };
+    std::optional<Unstopped> m_unstopped;
 
     std::shared_ptr<void> m_tick;
     qint64 m_lastProgressAt = 0;
