@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWindow>
 
 #include <array>
@@ -53,8 +54,11 @@ void AppExit::resetForTesting()
 
 void AppExit::routeWindowClose(QWindow *window)
 {
-    if (window && !window->findChild<CloseRouter *>(QString(), Qt::FindDirectChildrenOnly))
-        new CloseRouter(window);
+    static const char kRouted[] = "_tarvo_close_routed";
+    if (!window || window->property(kRouted).toBool())
+        return;
+    window->setProperty(kRouted, true);
+    new CloseRouter(window);
 }
 
 QCoro::Task<> AppExit::prepareForExit()
