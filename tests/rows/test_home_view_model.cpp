@@ -42,6 +42,23 @@ private slots:
 
     // With nothing configured the three built-in sections load; merged, one
     // progress row leads with the next-up card, then resume latest first.
+    // Merging on, but the resume row not among the sections: next up keeps
+    // its own row, loaded and refreshed in place.
+    void nextUpStaysWhenMergingHasNoResumeRow()
+    {
+        HomeHarness h(FakeFlavour::jellyfin);
+        h.configure({section(T::nextUp, 0), section(T::latestMedia, 1)});
+        h.await(h.preferences->set(D::mergeContinueWatchingNextUp, true));
+        answerHomeProgress(h);
+        h.answer(QStringLiteral("latest"), json::array({item("new1")}));
+        h.load();
+        QVERIFY(!h.published.isEmpty());
+        QCOMPARE(h.published.first(), (QStringList{"nextUp", "latestMedia"}));
+        QVERIFY(h.row(QStringLiteral("nextUp")));
+        QCOMPARE(ids(h.row(QStringLiteral("nextUp"))->items), (QStringList{"A", "C"}));
+        QVERIFY(!h.row(QStringLiteral("resume")));
+    }
+
     void emptyConfigurationLoadsTheBuiltInSections_data()
     {
         QTest::addColumn<FakeFlavour>("flavour");
