@@ -202,7 +202,7 @@ private slots:
         const auto b = startStep(h.home->load(true, true));
         const auto c = startStep(h.home->load(false, false));
         QVERIFY(a->done && b->done && c->done);
-        QCOMPARE(h.mediaBar->forcedLoadRequests(), 0);
+        QCOMPARE(h.forcedMediaBarLoads(), 0);
 
         hold->release(0);
         QTRY_COMPARE_WITH_TIMEOUT(hold->arrived(), 3, 15000);
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(h.home->isLoading());
         for (const HomeRowPtr &row : h.home->rows())
             QVERIFY(row->isLoading);
-        QVERIFY(h.mediaBar->forcedLoadRequests() >= 1);
+        QVERIFY(h.forcedMediaBarLoads() >= 1);
         hold->releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(hold->arrived() == 8, 15000);
         hold->releaseAll();

@@ -110,7 +110,7 @@ HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
     if (m_c.client)
         m_userId = m_c.client->userId().value_or(QString());
     if (!m_c.mediaBar)
-        m_c.mediaBar = std::make_shared<MediaBarViewModel>();
+        throw std::invalid_argument("HomeViewModel needs the media bar's view model");
     m_memberListSubscription = connect(&MemberListChanges::events(), &MemberListChanges::changed, this,
                                        [this](const MemberListChange &change) { onMemberListChanged(change); });
 }
