@@ -37,9 +37,9 @@ public:
     void stop() override { m_player.stop(); }
 
 private:
-    static MediaKitBackendOptions options()
+    static MpvBackendOptions options()
     {
-        MediaKitBackendOptions o;
+        MpvBackendOptions o;
         o.videoOutput = "null";
         return o;
     }

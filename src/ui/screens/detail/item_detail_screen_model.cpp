@@ -162,8 +162,6 @@ void ItemDetailScreenModel::onViewModelChanged()
             m_services->background->setBackground(item, BackgroundService::BlurContext::details);
             setBackdropUrl(m_services->background->currentBackground());
         }
-        vm->setSelectedAudioIndex(std::nullopt);
-        vm->setSelectedSubtitleIndex(std::nullopt);
     }
     if (!m_themeMusicStarted && m_services && m_services->themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
@@ -404,12 +402,15 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
         self->m_playInFlight = false;
 }
 
-bool ItemDetailScreenModel::takeRedirect()
+QString ItemDetailScreenModel::takeRedirect()
 {
     if (m_redirectTaken || !m_viewModel || !m_viewModel->redirectItemId())
-        return false;
+        return {};
     m_redirectTaken = true;
-    return true;
+    // The library copy lives on the server the request came through.
+    Destinations::ItemOptions options;
+    options.serverId = m_viewModel->redirectServerId();
+    return Destinations::item(*m_viewModel->redirectItemId(), options);
 }
 
 void ItemDetailScreenModel::retry()
