@@ -4,7 +4,7 @@
 // engine is made once before the runs, as the application keeps it; the
 // program starts afresh each run. Five runs each; prints both medians and a
 // last line "ratio backend/cli: X".
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 
 #include "../support/clip_server.h"
 
@@ -34,7 +34,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-std::optional<double> backendRun(MediaKitPlayerBackend &backend, const QString &url)
+std::optional<double> backendRun(MpvPlayerBackend &backend, const QString &url)
 {
     QEventLoop loop;
     bool ok = false;
@@ -86,11 +86,11 @@ int main(int argc, char *argv[])
         return 1;
     const QString url = clip->url;
 
-    MediaKitPlayerBackend::Options options;
+    MpvPlayerBackend::Options options;
     options.videoOutput = "null";
     options.audioOutput = "null";
     options.engine = {{"hwdec", "no"}};
-    MediaKitPlayerBackend backend(nullptr, options);
+    MpvPlayerBackend backend(nullptr, options);
     QElapsedTimer engineClock;
     engineClock.start();
     if (!backend.core())

@@ -4,7 +4,7 @@
 // backend (no audio output, software decoding) and a playback manager that
 // plays one stream address: the set-up the player benchmarks share.
 
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
@@ -35,10 +35,10 @@ public:
     {
         store.initBlocking();
         preferences = std::make_shared<UserPreferences>(store);
-        MediaKitPlayerBackend::Options options;
+        MpvPlayerBackend::Options options;
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
-        backend = std::make_shared<MediaKitPlayerBackend>(preferences, options);
+        backend = std::make_shared<MpvPlayerBackend>(preferences, options);
         manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
         manager->setBackend(backend);
         manager->setStreamResolver(std::make_shared<tarvo::test::FixedStreamResolver>(streamUrl),
@@ -48,7 +48,7 @@ public:
         services.collaborators.manager = manager;
         services.collaborators.preferences = preferences;
         services.collaborators.clock = systemPlaybackClock();
-        services.collaborators.mediaKit = backend;
+        services.collaborators.mpvBackend = backend;
         provideQmlSingleton(&engine, &services);
         engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(1280, 720);
@@ -72,7 +72,7 @@ public:
 
     tarvo::PreferenceStore store;
     std::shared_ptr<tarvo::UserPreferences> preferences;
-    std::shared_ptr<tarvo::MediaKitPlayerBackend> backend;
+    std::shared_ptr<tarvo::MpvPlayerBackend> backend;
     std::shared_ptr<tarvo::PlaybackManager> manager;
     tarvo::FocusSystem focus;
     tarvo::ThemeSystem theme;

@@ -6,7 +6,7 @@
 #include "data/repositories/item_mutation_repository.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/queue_entry.h"
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
@@ -28,7 +28,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     c.manager = registry.maybeGet<PlaybackManager>();
     c.preferences = registry.maybeGet<UserPreferences>();
     c.clock = systemPlaybackClock();
-    c.mediaKit = registry.maybeGet<MediaKitPlayerBackend>();
+    c.mpvBackend = registry.maybeGet<MpvPlayerBackend>();
     c.pip = registry.maybeGet<PipService>();
     c.window = window;
     c.layout = [] {

@@ -13,7 +13,7 @@
 #include "di/chrome_wiring.h"
 #include "di/configure_dependencies.h"
 #include "di/modules/playback_module.h"
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
@@ -200,7 +200,7 @@ private slots:
         ServiceRegistry registry;
         awaitTask(configureDependencies(registry, options));
         auto manager = registry.get<PlaybackManager>();
-        auto engine = registry.get<MediaKitPlayerBackend>();
+        auto engine = registry.get<MpvPlayerBackend>();
         QCOMPARE(manager->backend(), engine.get());
         QCOMPARE(registry.get<PlayerBackend>().get(), engine.get());
 

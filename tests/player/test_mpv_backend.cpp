@@ -4,7 +4,7 @@
 // by server index (an external subtitle among them), seeks, speed, delays,
 // volume, zoom and subtitle style, and bad inputs that must leave the backend
 // ready for the next open.
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"
 #include "preference/user_preferences.h"
 #include "typed_preference_store/preference_store.h"
@@ -25,9 +25,9 @@ namespace {
 
 const QString kAuthorization = QStringLiteral("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", Token=\"tok-123\"");
 
-MediaKitPlayerBackend::Options headless()
+MpvPlayerBackend::Options headless()
 {
-    MediaKitPlayerBackend::Options options;
+    MpvPlayerBackend::Options options;
     options.videoOutput = "null";
     options.audioOutput = "null";
     return options;
@@ -41,7 +41,7 @@ class TestMpvBackend : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
     QStringList m_movies;
-    std::unique_ptr<MediaKitPlayerBackend> m_backend;
+    std::unique_ptr<MpvPlayerBackend> m_backend;
 
     // The movie files: 0 the track clip, 1 a truncated copy, 2 not media, 3 has no file.
     QString streamUrl(int movie) const
@@ -111,7 +111,7 @@ private slots:
                                [subtitles](const FakeRequest &) { return FakeResponse::text(subtitles, 200, "text/plain"); });
     }
 
-    void init() { m_backend = std::make_unique<MediaKitPlayerBackend>(nullptr, headless()); }
+    void init() { m_backend = std::make_unique<MpvPlayerBackend>(nullptr, headless()); }
     void cleanup() { m_backend.reset(); }
 
     void opensWithHeadersAtTheStartPosition()
@@ -166,7 +166,7 @@ private slots:
     void endsAtTheEndOfTheFile()
     {
         QSignalSpy completed(m_backend.get(), &PlayerBackend::completed);
-        QSignalSpy ended(m_backend.get(), &MediaKitPlayerBackend::ended);
+        QSignalSpy ended(m_backend.get(), &MpvPlayerBackend::ended);
         QVERIFY(openAndWait(request(0, 4200)));
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
         QCOMPARE(ended.size(), 1);
@@ -188,7 +188,7 @@ private slots:
         QFETCH(bool, mayPlayFirst);
         QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
         QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
-        QSignalSpy ended(m_backend.get(), &MediaKitPlayerBackend::ended);
+        QSignalSpy ended(m_backend.get(), &MpvPlayerBackend::ended);
         m_backend->open(request(movie));
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
         if (!mayPlayFirst) {
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(m_backend->activeSubtitleServerIndex(), std::optional<int>(4));
 
         // An index the stream does not have: an error event, playback goes on.
-        QSignalSpy errors(m_backend.get(), &MediaKitPlayerBackend::errorOccurred);
+        QSignalSpy errors(m_backend.get(), &MpvPlayerBackend::errorOccurred);
         m_backend->setAudioTrack(7);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().at(0).toString().contains(QLatin1String("7")));
@@ -286,7 +286,7 @@ private slots:
         m_backend->configureSubtitleStyle(0x80102030, 700, 0xFF000000, 0xFFFFFF00, 36, 0.1);
         QVERIFY(openAndWait(request(0)));
         QCOMPARE(engine("volume").toDouble(), 100.0);
-        QCOMPARE(engine("speed").toDouble(), MediaKitPlayerBackend::kMaxSpeed);
+        QCOMPARE(engine("speed").toDouble(), MpvPlayerBackend::kMaxSpeed);
         QCOMPARE(engine("audio-pitch-correction").toBool(), true);
         QCOMPARE(engine("sub-color").toString(), QStringLiteral("#FFFFFF00"));
         QCOMPARE(engine("sub-back-color").toString(), QStringLiteral("#80102030"));
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(engine("sub-pos").toInt(), 90);
 
         m_backend->setSpeed(0.1);
-        QCOMPARE(engine("speed").toDouble(), MediaKitPlayerBackend::kMinSpeed);
+        QCOMPARE(engine("speed").toDouble(), MpvPlayerBackend::kMinSpeed);
         m_backend->setSpeed(1.5);
         QCOMPARE(engine("speed").toDouble(), 1.5);
         m_backend->setVolume(-3);
@@ -359,7 +359,7 @@ private slots:
         auto preferences = std::make_shared<UserPreferences>(store);
         awaitTask(preferences->set(UserPreferences::customMpvConfEnabled, true));
         awaitTask(preferences->set(UserPreferences::customMpvConfPath, conf.fileName()));
-        m_backend = std::make_unique<MediaKitPlayerBackend>(preferences, headless());
+        m_backend = std::make_unique<MpvPlayerBackend>(preferences, headless());
 
         // Stopped at once (before the engine was made, or just after): nothing loads.
         QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
@@ -386,14 +386,14 @@ private slots:
         QVERIFY(openAndWait(request(0)));
         QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr);
 
-        QSignalSpy status(m_backend.get(), &MediaKitPlayerBackend::hdrOutputStatusChanged);
+        QSignalSpy status(m_backend.get(), &MpvPlayerBackend::hdrOutputStatusChanged);
         MediaOpenRequest pq;
         pq.url = m_server->baseUrl() + QStringLiteral("/Videos/") + episodes.first() + QStringLiteral("/stream?static=true");
         QVERIFY(openAndWait(pq));
         QTRY_COMPARE_WITH_TIMEOUT(m_backend->hdrOutputStatus(), HdrOutputStatus::displayNotInHdrMode, 20000);
         QCOMPARE(m_backend->isCurrentOutputHdr(), std::nullopt);
 
-        QSignalSpy renegotiating(m_backend.get(), &MediaKitPlayerBackend::renegotiatingChanged);
+        QSignalSpy renegotiating(m_backend.get(), &MpvPlayerBackend::renegotiatingChanged);
         QObject screen;
         m_backend->ensureNativeHdrForPresenter(&screen);
         m_backend->refreshNativeHdrForDisplayState();

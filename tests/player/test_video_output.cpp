@@ -5,7 +5,7 @@
 // item that fills its window drawing straight into it (beneath what lies
 // above it) unless it is clipped, translucent or inside a layer.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"
 #include "playback/video/mpv_video_item.h"
 #include "playback/video/mpv_video_output.h"
@@ -99,11 +99,11 @@ private slots:
 
     void softwareFrame()
     {
-        MediaKitPlayerBackend::Options options;
+        MpvPlayerBackend::Options options;
         options.audioOutput = "null";
         options.softwareVideo = true;
         options.engine = {{"hwdec", "no"}};
-        MediaKitPlayerBackend backend(nullptr, options);
+        MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
         MpvVideoOutput *output = backend.videoOutput();
         QVERIFY(output);
@@ -162,12 +162,12 @@ private slots:
         else
             QVERIFY(QFile::copy(m_clip, served));
 
-        MediaKitPlayerBackend::Options options;
+        MpvPlayerBackend::Options options;
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
         auto clock = std::make_shared<FakePlaybackClock>();
         options.clock = clock;
-        MediaKitPlayerBackend backend(nullptr, options);
+        MpvPlayerBackend backend(nullptr, options);
         QQuickWindow window;
         window.resize(340, 200);
         MpvVideoItem item(window.contentItem());
@@ -194,7 +194,7 @@ private slots:
         if (windowShown == QLatin1String("later"))
             window.show();
         if (afterTheWait) {
-            clock->advance(MediaKitPlayerBackend::kVideoWaitMs - 1);
+            clock->advance(MpvPlayerBackend::kVideoWaitMs - 1);
             QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), 0);
             clock->advance(1);
             QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), 1);
@@ -219,10 +219,10 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("the OpenGL video item draws only on a (virtual) display");
-        MediaKitPlayerBackend::Options options;
+        MpvPlayerBackend::Options options;
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
-        MediaKitPlayerBackend backend(nullptr, options);
+        MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
 
         QQuickWindow window;
@@ -279,10 +279,10 @@ private slots:
             QSKIP("the OpenGL video item draws only on a (virtual) display");
         QFETCH(QString, setting);
         QFETCH(bool, direct);
-        MediaKitPlayerBackend::Options options;
+        MpvPlayerBackend::Options options;
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
-        MediaKitPlayerBackend backend(nullptr, options);
+        MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
 
         QQuickWindow window;

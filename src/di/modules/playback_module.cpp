@@ -7,7 +7,7 @@
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
 #include "l10n/app_localizations.h"
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/profile/audio_capability_profile.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback/services/auto_bitrate_service.h"
@@ -89,7 +89,7 @@ void installDecisionDiagnostics(PlaybackManager::Hooks &hooks, std::shared_ptr<P
             const bool downmix = preferences->get(UserPreferences::downmixToStereo);
             const QList<pref::PassthroughCodec> codecs = preferences->resolvedPassthroughCodecs();
             if (context.backendName == libmpvBackendName)
-                passthrough = MediaKitPlayerBackend::passthroughCodecsFromSet(codecs, downmix);
+                passthrough = MpvPlayerBackend::passthroughCodecsFromSet(codecs, downmix);
             QStringList codecNames;
             for (pref::PassthroughCodec codec : codecs)
                 codecNames << pref::codecId(codec);
@@ -111,9 +111,9 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(std::make_shared<PipService>());
     std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
     // The engine itself (libmpv) is made on the first open, not here.
-    MediaKitPlayerBackend::Options backendOptions;
+    MpvPlayerBackend::Options backendOptions;
     backendOptions.engine = engineOptions;
-    auto backend = std::make_shared<MediaKitPlayerBackend>(preferences, backendOptions);
+    auto backend = std::make_shared<MpvPlayerBackend>(preferences, backendOptions);
     r.registerSingleton(backend);
     r.registerSingleton<PlayerBackend>(backend);
 

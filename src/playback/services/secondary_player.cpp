@@ -9,7 +9,7 @@ Q_LOGGING_CATEGORY(lcSecondary, "tarvotv.playback.secondary")
 namespace {
 
 // open() names no tracks: the engine plays what it picks by itself.
-MediaKitBackendOptions withoutTrackChoice(MediaKitBackendOptions options)
+MpvBackendOptions withoutTrackChoice(MpvBackendOptions options)
 {
     options.choosesTracks = false;
     return options;
@@ -17,7 +17,7 @@ MediaKitBackendOptions withoutTrackChoice(MediaKitBackendOptions options)
 
 } // namespace
 
-SecondaryPlayer::SecondaryPlayer(MediaKitBackendOptions options, QObject *parent)
+SecondaryPlayer::SecondaryPlayer(MpvBackendOptions options, QObject *parent)
     : QObject(parent), m_engine(nullptr, withoutTrackChoice(std::move(options)))
 {
 }

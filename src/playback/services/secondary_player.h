@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 
 #include <QMap>
 #include <QObject>
@@ -16,7 +16,7 @@ namespace tarvo {
 class SecondaryPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit SecondaryPlayer(MediaKitBackendOptions options = {}, QObject *parent = nullptr);
+    explicit SecondaryPlayer(MpvBackendOptions options = {}, QObject *parent = nullptr);
 
     static bool isAllowedUrl(const QUrl &url);
     // False (and nothing opened) for any other address than http or https.
@@ -26,10 +26,10 @@ public:
     void setLooping(bool loop) { m_engine.setRepeatOne(loop); }
     // The engine's preferred audio language ("alang"); empty for none.
     void preferAudioLanguage(const QString &language);
-    MediaKitPlayerBackend &engine() { return m_engine; }
+    MpvPlayerBackend &engine() { return m_engine; }
 
 private:
-    MediaKitPlayerBackend m_engine;
+    MpvPlayerBackend m_engine;
 };
 
 } // namespace tarvo

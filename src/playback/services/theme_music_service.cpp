@@ -35,9 +35,9 @@ public:
     void stop() override { m_player.stop(); }
 
 private:
-    static MediaKitBackendOptions options()
+    static MpvBackendOptions options()
     {
-        MediaKitBackendOptions o;
+        MpvBackendOptions o;
         o.videoOutput = "null";
         return o;
     }

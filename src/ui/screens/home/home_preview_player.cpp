@@ -10,9 +10,9 @@ namespace tarvo {
 
 namespace {
 
-MediaKitBackendOptions previewOptions(bool hardwareDecoding, bool headless)
+MpvBackendOptions previewOptions(bool hardwareDecoding, bool headless)
 {
-    MediaKitBackendOptions options;
+    MpvBackendOptions options;
     if (headless) {
         options.videoOutput = "null";
         options.audioOutput = "null";
@@ -28,7 +28,7 @@ SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, bool headl
     : QObject(parent)
     , m_player(previewOptions(hardwareDecoding, headless))
 {
-    MediaKitPlayerBackend &engine = m_player.engine();
+    MpvPlayerBackend &engine = m_player.engine();
     // The picture covers the card: a clip of another shape is cut, centred,
     // at its sides or its top and bottom, never shown with bars.
     engine.setZoomMode(pref::ZoomMode::autoCrop);

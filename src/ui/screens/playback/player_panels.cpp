@@ -2,7 +2,7 @@
 
 #include "data/tracks/remote_subtitles.h"
 #include "l10n/app_localizations.h"
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/playback_manager.h"
@@ -105,8 +105,8 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
                                                        RecordListModel<CastPersonCard>::field("imageUrl", &CastPersonCard::imageUrl)},
                                                       this))
 {
-    if (m_hooks.mediaKit)
-        connect(m_hooks.mediaKit.get(), &MediaKitPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
+    if (m_hooks.mpvBackend)
+        connect(m_hooks.mpvBackend.get(), &MpvPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
     m_notifier.start();
 }
 
@@ -114,10 +114,10 @@ PlayerPanels::~PlayerPanels() = default;
 
 bool PlayerPanels::delayFooter() const
 {
-    return m_hooks.mediaKit && m_manager.backend() == static_cast<PlayerBackend *>(m_hooks.mediaKit.get());
+    return m_hooks.mpvBackend && m_manager.backend() == static_cast<PlayerBackend *>(m_hooks.mpvBackend.get());
 }
 
-bool PlayerPanels::statsShown() const { return m_hooks.mediaKit && m_hooks.mediaKit->mpvStatsVisible(); }
+bool PlayerPanels::statsShown() const { return m_hooks.mpvBackend && m_hooks.mpvBackend->mpvStatsVisible(); }
 
 bool PlayerPanels::runMutation(std::function<QCoro::Task<void>()> action)
 {
@@ -346,10 +346,10 @@ void PlayerPanels::openStreamInfo()
     in.bitrateCapMbps = m_manager.bitrateMbps();
     if (m_hooks.diagnostics)
         in.lastDecision = m_hooks.diagnostics->lastDecision();
-    in.mpvEngine = m_hooks.mediaKit != nullptr;
-    if (m_hooks.mediaKit) {
-        in.hdrStatus = m_hooks.mediaKit->hdrOutput().status();
-        in.hdrTonemapped = m_hooks.mediaKit->isCurrentOutputHdr() == std::optional<bool>(false);
+    in.mpvEngine = m_hooks.mpvBackend != nullptr;
+    if (m_hooks.mpvBackend) {
+        in.hdrStatus = m_hooks.mpvBackend->hdrOutput().status();
+        in.hdrTonemapped = m_hooks.mpvBackend->isCurrentOutputHdr() == std::optional<bool>(false);
     }
     const AppLocalizations l10n = currentAppLocalizations();
     QList<StreamInfoLine> lines;
@@ -365,8 +365,8 @@ void PlayerPanels::openStreamInfo()
 
 void PlayerPanels::toggleStats()
 {
-    if (m_hooks.mediaKit)
-        m_hooks.mediaKit->toggleMpvStats();
+    if (m_hooks.mpvBackend)
+        m_hooks.mpvBackend->toggleMpvStats();
     publish();
 }
 

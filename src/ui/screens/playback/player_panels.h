@@ -21,7 +21,7 @@
 
 namespace tarvo {
 
-class MediaKitPlayerBackend;
+class MpvPlayerBackend;
 class MediaServerClient;
 class PlaybackManager;
 class PlaybackProfileDiagnostics;
@@ -44,7 +44,7 @@ struct PlayerPanelHooks {
     std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite;
     std::function<void(const QString &)> playbackError;
     std::function<bool()> desktopLayout;
-    std::shared_ptr<MediaKitPlayerBackend> mediaKit;
+    std::shared_ptr<MpvPlayerBackend> mpvBackend;
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
     // Waits for a subtitle stream the item did not list; none after the last poll.
     std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> awaitNewSubtitle;

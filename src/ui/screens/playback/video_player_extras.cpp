@@ -5,7 +5,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/tracks/remote_subtitles.h"
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/services/media_segment_service.h"
 #include "playback_core/playback_clock.h"
 #include "preference/user_preferences.h"
@@ -138,7 +138,7 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.setFavorite = m_c.setFavorite;
     panels.playbackError = [this](const QString &text) { showThrottledPlaybackError(text); };
     panels.desktopLayout = [this] { return layout() == PlayerLayout::desktop; };
-    panels.mediaKit = m_c.mediaKit;
+    panels.mpvBackend = m_c.mpvBackend;
     panels.diagnostics = m_c.diagnostics;
     panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<Json>> {
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;

@@ -1,6 +1,6 @@
 #include "ui/screens/playback/video_player_screen_model.h"
 
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_page.h"
 #include "util/focus/global_key_filter.h"
@@ -45,9 +45,9 @@ void VideoPlayerScreenModel::setRoute(RoutePage *route)
 
 QObject *VideoPlayerScreenModel::videoOutput() const
 {
-    if (!m_state || !m_services || !m_services->collaborators.mediaKit)
+    if (!m_state || !m_services || !m_services->collaborators.mpvBackend)
         return nullptr;
-    return m_services->collaborators.mediaKit->videoOutput();
+    return m_services->collaborators.mpvBackend->videoOutput();
 }
 
 void VideoPlayerScreenModel::build()
@@ -91,8 +91,8 @@ void VideoPlayerScreenModel::build()
         };
     // The engine is made with the screen, so that the picture exists before
     // the stream is opened.
-    if (c.mediaKit)
-        c.mediaKit->core();
+    if (c.mpvBackend)
+        c.mpvBackend->core();
     m_state = std::make_unique<VideoPlayerState>(c, std::move(hooks));
     emit stateChanged();
     emit videoOutputChanged();

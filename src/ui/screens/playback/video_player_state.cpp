@@ -1,7 +1,7 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "data/tracks/auto_hdr_switcher.h"
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
@@ -93,8 +93,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     if (m_c.externalAudioActive)
         m_c.externalAudioActive(true);
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
-    if (m_c.mediaKit)
-        m_c.mediaKit->setZoomMode(m_zoomMode);
+    if (m_c.mpvBackend)
+        m_c.mpvBackend->setZoomMode(m_zoomMode);
     m_hdrSwitcher = std::make_shared<AutoHdrSwitcher>(m_c.hdrDisplay);
     m_hdrOverlay = std::make_shared<HdrOverlayChannel>(m_c.hdrOverlay);
     m_hdrOutput = hdrOutput();
@@ -414,8 +414,8 @@ void VideoPlayerState::onPreferencesChanged()
     const pref::ZoomMode zoom = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (zoom != m_zoomMode) {
         m_zoomMode = zoom;
-        if (m_c.mediaKit)
-            m_c.mediaKit->setZoomMode(zoom);
+        if (m_c.mpvBackend)
+            m_c.mpvBackend->setZoomMode(zoom);
     }
     publish();
 }
@@ -856,10 +856,10 @@ KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
         showControls();
         break;
     case PlayerAction::mpvStats:
-        if (!m_c.mediaKit)
+        if (!m_c.mpvBackend)
             return KeyResult::Ignored;
         if (down)
-            m_c.mediaKit->toggleMpvStats();
+            m_c.mpvBackend->toggleMpvStats();
         break;
     case PlayerAction::toggleFullscreen:
         if (phone)
@@ -1332,8 +1332,8 @@ void VideoPlayerState::cyclePlayerZoom()
     case pref::ZoomMode::autoCrop: m_zoomMode = pref::ZoomMode::stretch; break;
     case pref::ZoomMode::stretch: m_zoomMode = pref::ZoomMode::fit; break;
     }
-    if (m_c.mediaKit)
-        m_c.mediaKit->setZoomMode(m_zoomMode);
+    if (m_c.mpvBackend)
+        m_c.mpvBackend->setZoomMode(m_zoomMode);
     publish();
     runLogged(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
     showZoomToast();
@@ -1345,7 +1345,7 @@ HdrOutput *VideoPlayerState::hdrOutput() const
 {
     if (m_c.hdrOutput)
         return m_c.hdrOutput.get();
-    return m_c.mediaKit ? &m_c.mediaKit->hdrOutput() : nullptr;
+    return m_c.mpvBackend ? &m_c.mpvBackend->hdrOutput() : nullptr;
 }
 
 bool VideoPlayerState::nativeHdrEngaged() const

@@ -25,7 +25,7 @@ class AutoHdrSwitcher;
 class HdrDisplayChannel;
 class HdrOutput;
 class HdrOverlayChannel;
-class MediaKitPlayerBackend;
+class MpvPlayerBackend;
 class MediaServerClient;
 class NativeHdrChannel;
 class PlaybackProfileDiagnostics;
@@ -47,7 +47,7 @@ struct VideoPlayerCollaborators {
     // Every timer of the screen runs on it.
     std::shared_ptr<PlaybackClock> clock;
     // The libmpv engine (statistics page, zoom, the picture).
-    std::shared_ptr<MediaKitPlayerBackend> mediaKit;
+    std::shared_ptr<MpvPlayerBackend> mpvBackend;
     // The engine's HDR output (the libmpv engine's when empty).
     std::shared_ptr<HdrOutput> hdrOutput;
     // The native display and overlay helpers (absent when empty).

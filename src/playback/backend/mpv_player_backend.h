@@ -35,7 +35,7 @@ struct EmbeddedCaptionTrack {
 // How an item ended.
 enum class PlaybackEndReason { endOfFile, failed };
 
-struct MediaKitBackendOptions {
+struct MpvBackendOptions {
     // Video and audio outputs: "libmpv" draws into the application's video
     // items; "null" plays headless.
     QByteArray videoOutput = "libmpv";
@@ -59,10 +59,10 @@ struct MediaKitBackendOptions {
 // options (headers, user agent, start, external subtitles). The server's
 // stream "Index" maps to the engine's "ff-index" for tracks inside the file,
 // and to the added subtitle file for external subtitles.
-class MediaKitPlayerBackend final : public PlayerBackend {
+class MpvPlayerBackend final : public PlayerBackend {
     Q_OBJECT
 public:
-    using Options = MediaKitBackendOptions;
+    using Options = MpvBackendOptions;
 
     static constexpr double kMinSpeed = 0.25;
     static constexpr double kMaxSpeed = 3.0;
@@ -72,9 +72,9 @@ public:
     // How long a load waits for the video items' first draw.
     static constexpr int kVideoWaitMs = 5000;
 
-    explicit MediaKitPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options = {},
+    explicit MpvPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options = {},
                                    QObject *parent = nullptr);
-    ~MediaKitPlayerBackend() override;
+    ~MpvPlayerBackend() override;
 
     QString name() const override { return QStringLiteral("mpv"); }
     void open(const MediaOpenRequest &request) override;

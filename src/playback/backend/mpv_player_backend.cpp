@@ -1,4 +1,4 @@
-#include "playback/backend/media_kit_player_backend.h"
+#include "playback/backend/mpv_player_backend.h"
 
 #include "playback/engine/mpv_api.h"
 #include "playback/engine/mpv_conf.h"
@@ -73,7 +73,7 @@ int mpvSubtitlePosition(double offset)
     return std::clamp(int(std::lround(100.0 - 100.0 * offset)), 0, 100);
 }
 
-MediaKitPlayerBackend::MediaKitPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options,
+MpvPlayerBackend::MpvPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options,
                                              QObject *parent)
     : m_preferences(std::move(preferences)), m_options(std::move(options)),
       m_clock(m_options.clock ? m_options.clock : systemPlaybackClock())
@@ -86,19 +86,19 @@ MediaKitPlayerBackend::MediaKitPlayerBackend(std::shared_ptr<UserPreferences> pr
             toggleMpvStats();
     };
     m_hdr = std::make_unique<HdrOutput>(m_options.clock, std::move(hooks));
-    connect(m_hdr.get(), &HdrOutput::statusChanged, this, &MediaKitPlayerBackend::hdrOutputStatusChanged);
-    connect(m_hdr.get(), &HdrOutput::renegotiatingChanged, this, &MediaKitPlayerBackend::renegotiatingChanged);
+    connect(m_hdr.get(), &HdrOutput::statusChanged, this, &MpvPlayerBackend::hdrOutputStatusChanged);
+    connect(m_hdr.get(), &HdrOutput::renegotiatingChanged, this, &MpvPlayerBackend::renegotiatingChanged);
 }
 
-MediaKitPlayerBackend::~MediaKitPlayerBackend() = default;
+MpvPlayerBackend::~MpvPlayerBackend() = default;
 
-MpvCore *MediaKitPlayerBackend::core()
+MpvCore *MpvPlayerBackend::core()
 {
     ensureCore();
     return m_core && m_core->isValid() ? m_core.get() : nullptr;
 }
 
-std::optional<MediaKitPlayerBackend::ConfChoice> MediaKitPlayerBackend::confChoice() const
+std::optional<MpvPlayerBackend::ConfChoice> MpvPlayerBackend::confChoice() const
 {
     // The user's mpv.conf, read only while its switch is on.
     if (!m_preferences || !m_preferences->get(UserPreferences::customMpvConfEnabled))
@@ -109,7 +109,7 @@ std::optional<MediaKitPlayerBackend::ConfChoice> MediaKitPlayerBackend::confChoi
     return ConfChoice{path, m_preferences->get(UserPreferences::customMpvConfUnsafeAdvanced)};
 }
 
-MediaKitPlayerBackend::EngineInputs MediaKitPlayerBackend::readEngineInputs(const std::optional<ConfChoice> &conf)
+MpvPlayerBackend::EngineInputs MpvPlayerBackend::readEngineInputs(const std::optional<ConfChoice> &conf)
 {
     EngineInputs inputs;
     inputs.library = MpvApi::load();
@@ -118,16 +118,16 @@ MediaKitPlayerBackend::EngineInputs MediaKitPlayerBackend::readEngineInputs(cons
     return inputs;
 }
 
-bool MediaKitPlayerBackend::ensureCore()
+bool MpvPlayerBackend::ensureCore()
 {
     if (!m_core)
         makeCore(readEngineInputs(confChoice()));
     return m_core->isValid();
 }
 
-QCoro::Task<void> MediaKitPlayerBackend::startEngine()
+QCoro::Task<void> MpvPlayerBackend::startEngine()
 {
-    const QPointer<MediaKitPlayerBackend> self(this);
+    const QPointer<MpvPlayerBackend> self(this);
     const std::optional<ConfChoice> conf = confChoice();
     auto read = [conf] { return readEngineInputs(conf); };
     QFuture<EngineInputs> prepared = QtConcurrent::run(read);
@@ -142,7 +142,7 @@ QCoro::Task<void> MediaKitPlayerBackend::startEngine()
         continueOpen();
 }
 
-void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
+void MpvPlayerBackend::makeCore(const EngineInputs &inputs)
 {
     MpvCore::Options options{
         {"config", "no"},
@@ -175,17 +175,17 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
     }
     MpvCore *core = m_core.get();
     m_defaultUserAgent = core->property(QStringLiteral("user-agent")).toString();
-    connect(core, &MpvCore::propertyChanged, this, &MediaKitPlayerBackend::onPropertyChanged);
+    connect(core, &MpvCore::propertyChanged, this, &MpvPlayerBackend::onPropertyChanged);
     connect(core, &MpvCore::startFile, this, [this](qint64 entry) { m_engineEntry = entry; });
-    connect(core, &MpvCore::fileLoaded, this, &MediaKitPlayerBackend::onFileLoaded);
+    connect(core, &MpvCore::fileLoaded, this, &MpvPlayerBackend::onFileLoaded);
     connect(core, &MpvCore::hookReached, this, [this](const QString &name) {
         if (name == QLatin1String("on_preloaded"))
             onPreloaded();
     });
     if (m_options.choosesTracks)
         core->addHook(QStringLiteral("on_preloaded"));
-    connect(core, &MpvCore::playbackRestart, this, &MediaKitPlayerBackend::onRestart);
-    connect(core, &MpvCore::endFile, this, &MediaKitPlayerBackend::onEndFile);
+    connect(core, &MpvCore::playbackRestart, this, &MpvPlayerBackend::onRestart);
+    connect(core, &MpvCore::endFile, this, &MpvPlayerBackend::onEndFile);
     connect(core, &MpvCore::commandFinished, this, [this](quint64, const QString &error) {
         // A seek the engine refused ends like one that finished.
         if (!error.isEmpty() && m_seeking) {
@@ -204,7 +204,7 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
     if (m_options.videoOutput == "libmpv") {
         m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
                                                                                  : MpvVideoOutput::Api::openGl);
-        connect(m_video.get(), &MpvVideoOutput::ready, this, &MediaKitPlayerBackend::onVideoReady);
+        connect(m_video.get(), &MpvVideoOutput::ready, this, &MpvPlayerBackend::onVideoReady);
         connect(m_video.get(), &MpvVideoOutput::itemDetached, this, [this] {
             // The last item that was about to draw went away: the load waits
             // for nothing any more.
@@ -224,7 +224,7 @@ void MediaKitPlayerBackend::makeCore(const EngineInputs &inputs)
     applyZoomMode();
 }
 
-void MediaKitPlayerBackend::open(const MediaOpenRequest &request)
+void MpvPlayerBackend::open(const MediaOpenRequest &request)
 {
     m_request = request;
     m_entry = 0;
@@ -247,7 +247,7 @@ void MediaKitPlayerBackend::open(const MediaOpenRequest &request)
         runLogged(startEngine(), lcMpvBackend, "starting the engine");
 }
 
-void MediaKitPlayerBackend::continueOpen()
+void MpvPlayerBackend::continueOpen()
 {
     if (!m_core->isValid()) {
         m_loading = false;
@@ -277,7 +277,7 @@ void MediaKitPlayerBackend::continueOpen()
     });
 }
 
-void MediaKitPlayerBackend::onVideoReady()
+void MpvPlayerBackend::onVideoReady()
 {
     m_videoWait.reset();
     if (std::exchange(m_waitingForVideo, false) && m_loading) {
@@ -289,7 +289,7 @@ void MediaKitPlayerBackend::onVideoReady()
         switchTrack(QStringLiteral("vid"), QStringLiteral("auto"));
 }
 
-void MediaKitPlayerBackend::load(bool withVideo)
+void MpvPlayerBackend::load(bool withVideo)
 {
     const MediaOpenRequest &request = m_request;
     MpvCore &core = *m_core;
@@ -335,14 +335,14 @@ void MediaKitPlayerBackend::load(bool withVideo)
     m_entry = answer.toMap().value(QStringLiteral("playlist_entry_id")).toLongLong();
 }
 
-void MediaKitPlayerBackend::onPreloaded()
+void MpvPlayerBackend::onPreloaded()
 {
     if (!m_loading || m_engineEntry != m_entry || m_entry == 0)
         return;
     chooseRequestedTracks();
 }
 
-void MediaKitPlayerBackend::chooseRequestedTracks()
+void MpvPlayerBackend::chooseRequestedTracks()
 {
     // Chosen before the engine picks its own and starts the decoders: a
     // switch once the file runs would restart the demuxer with a refresh
@@ -359,7 +359,7 @@ void MediaKitPlayerBackend::chooseRequestedTracks()
     }
 }
 
-void MediaKitPlayerBackend::onFileLoaded()
+void MpvPlayerBackend::onFileLoaded()
 {
     if (!m_loading || m_engineEntry != m_entry)
         return;
@@ -370,7 +370,7 @@ void MediaKitPlayerBackend::onFileLoaded()
     onPropertyChanged(QStringLiteral("track-list"), m_core->property(QStringLiteral("track-list")));
 }
 
-void MediaKitPlayerBackend::onRestart()
+void MpvPlayerBackend::onRestart()
 {
     if (m_engineEntry != m_entry || m_entry == 0)
         return;
@@ -402,7 +402,7 @@ void MediaKitPlayerBackend::onRestart()
     }
 }
 
-void MediaKitPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint64 entry)
+void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint64 entry)
 {
     if (entry != m_entry || m_entry == 0)
         return;
@@ -429,7 +429,7 @@ void MediaKitPlayerBackend::onEndFile(MpvEndReason reason, const QString &error,
     emit ended(PlaybackEndReason::failed, message);
 }
 
-QString MediaKitPlayerBackend::loadFailure(const QString &engineError) const
+QString MpvPlayerBackend::loadFailure(const QString &engineError) const
 {
     QString message = engineError.isEmpty() ? QStringLiteral("playback failed") : engineError;
     if (!m_lastEngineError.isEmpty())
@@ -437,7 +437,7 @@ QString MediaKitPlayerBackend::loadFailure(const QString &engineError) const
     return message;
 }
 
-void MediaKitPlayerBackend::onPropertyChanged(const QString &name, const QVariant &value)
+void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &value)
 {
     if (name == QLatin1String("time-pos")) {
         // While a seek runs the position is its target: a report of the
@@ -492,19 +492,19 @@ void MediaKitPlayerBackend::onPropertyChanged(const QString &name, const QVarian
     }
 }
 
-bool MediaKitPlayerBackend::isPlaying() const { return m_ready && !m_paused; }
+bool MpvPlayerBackend::isPlaying() const { return m_ready && !m_paused; }
 
-void MediaKitPlayerBackend::play()
+void MpvPlayerBackend::play()
 {
     setEngineProperty("pause", false);
 }
 
-void MediaKitPlayerBackend::pause()
+void MpvPlayerBackend::pause()
 {
     setEngineProperty("pause", true);
 }
 
-void MediaKitPlayerBackend::seek(qint64 ms)
+void MpvPlayerBackend::seek(qint64 ms)
 {
     if (!m_core || (!m_ready && !m_loading))
         return;
@@ -517,7 +517,7 @@ void MediaKitPlayerBackend::seek(qint64 ms)
     sendSeek(ms);
 }
 
-void MediaKitPlayerBackend::sendSeek(qint64 ms)
+void MpvPlayerBackend::sendSeek(qint64 ms)
 {
     m_seeking = true;
     ++m_seekCommands;
@@ -526,7 +526,7 @@ void MediaKitPlayerBackend::sendSeek(qint64 ms)
     m_core->commandAsync({QStringLiteral("seek"), double(ms) / 1000.0, QStringLiteral("absolute")});
 }
 
-void MediaKitPlayerBackend::stop()
+void MpvPlayerBackend::stop()
 {
     const bool wasPlaying = isPlaying();
     m_waitingForVideo = false;
@@ -542,7 +542,7 @@ void MediaKitPlayerBackend::stop()
         emit playingChanged(false);
 }
 
-void MediaKitPlayerBackend::setSpeed(double speed)
+void MpvPlayerBackend::setSpeed(double speed)
 {
     if (!std::isfinite(speed))
         return;
@@ -550,19 +550,19 @@ void MediaKitPlayerBackend::setSpeed(double speed)
     setEngineProperty("speed", m_speed);
 }
 
-void MediaKitPlayerBackend::setEngineProperty(const char *name, const QVariant &value)
+void MpvPlayerBackend::setEngineProperty(const char *name, const QVariant &value)
 {
     if (m_core && m_core->isValid())
         m_core->setProperty(QString::fromLatin1(name), value);
 }
 
-void MediaKitPlayerBackend::setVolume(int volume)
+void MpvPlayerBackend::setVolume(int volume)
 {
     m_volume = std::clamp(volume, 0, 100);
     setEngineProperty("volume", m_volume);
 }
 
-void MediaKitPlayerBackend::setAudioDelay(double seconds)
+void MpvPlayerBackend::setAudioDelay(double seconds)
 {
     if (!std::isfinite(seconds))
         return;
@@ -570,7 +570,7 @@ void MediaKitPlayerBackend::setAudioDelay(double seconds)
     setEngineProperty("audio-delay", seconds);
 }
 
-void MediaKitPlayerBackend::setSubtitleDelay(double seconds)
+void MpvPlayerBackend::setSubtitleDelay(double seconds)
 {
     if (!std::isfinite(seconds))
         return;
@@ -578,13 +578,13 @@ void MediaKitPlayerBackend::setSubtitleDelay(double seconds)
     setEngineProperty("sub-delay", seconds);
 }
 
-void MediaKitPlayerBackend::setRepeatOne(bool repeat)
+void MpvPlayerBackend::setRepeatOne(bool repeat)
 {
     m_repeatOne = repeat;
     setEngineProperty("loop-file", repeat ? QStringLiteral("inf") : QStringLiteral("no"));
 }
 
-std::optional<int> MediaKitPlayerBackend::engineTrackFor(const QString &type, int serverIndex) const
+std::optional<int> MpvPlayerBackend::engineTrackFor(const QString &type, int serverIndex) const
 {
     if (type == QLatin1String("sub")) {
         // Subtitle files served beside the stream: by their address, else by the order they were added in.
@@ -615,7 +615,7 @@ std::optional<int> MediaKitPlayerBackend::engineTrackFor(const QString &type, in
     return std::nullopt;
 }
 
-bool MediaKitPlayerBackend::selectTrack(const QString &type, int serverIndex)
+bool MpvPlayerBackend::selectTrack(const QString &type, int serverIndex)
 {
     if (!m_core || !m_core->isValid())
         return false;
@@ -637,7 +637,7 @@ bool MediaKitPlayerBackend::selectTrack(const QString &type, int serverIndex)
     return true;
 }
 
-void MediaKitPlayerBackend::switchTrack(const QString &property, const QVariant &track)
+void MpvPlayerBackend::switchTrack(const QString &property, const QVariant &track)
 {
     const QVariant before = m_core->property(property);
     m_core->setProperty(property, track);
@@ -645,7 +645,7 @@ void MediaKitPlayerBackend::switchTrack(const QString &property, const QVariant 
         reseekAfterTrackSwitch();
 }
 
-void MediaKitPlayerBackend::reseekAfterTrackSwitch()
+void MpvPlayerBackend::reseekAfterTrackSwitch()
 {
     // A track turned on while the file runs makes the engine re-read the
     // stream from a little before the position (a refresh seek), and now and
@@ -662,11 +662,11 @@ void MediaKitPlayerBackend::reseekAfterTrackSwitch()
     sendSeek(at.isValid() ? qRound64(at.toDouble() * 1000.0) : m_positionMs);
 }
 
-void MediaKitPlayerBackend::setAudioTrack(int serverIndex) { selectTrack(QStringLiteral("audio"), serverIndex); }
+void MpvPlayerBackend::setAudioTrack(int serverIndex) { selectTrack(QStringLiteral("audio"), serverIndex); }
 
-void MediaKitPlayerBackend::setSubtitleTrack(int serverIndex) { selectTrack(QStringLiteral("sub"), serverIndex); }
+void MpvPlayerBackend::setSubtitleTrack(int serverIndex) { selectTrack(QStringLiteral("sub"), serverIndex); }
 
-std::optional<int> MediaKitPlayerBackend::activeSubtitleServerIndex() const
+std::optional<int> MpvPlayerBackend::activeSubtitleServerIndex() const
 {
     if (!m_subtitleEngineId)
         return std::nullopt;
@@ -686,7 +686,7 @@ std::optional<int> MediaKitPlayerBackend::activeSubtitleServerIndex() const
     return std::nullopt;
 }
 
-QList<EmbeddedCaptionTrack> MediaKitPlayerBackend::embeddedCaptionTracks() const
+QList<EmbeddedCaptionTrack> MpvPlayerBackend::embeddedCaptionTracks() const
 {
     QList<EmbeddedCaptionTrack> out;
     for (const Track &t : m_tracks) {
@@ -702,7 +702,7 @@ QList<EmbeddedCaptionTrack> MediaKitPlayerBackend::embeddedCaptionTracks() const
     return out;
 }
 
-void MediaKitPlayerBackend::setEmbeddedCaptionTrack(int number)
+void MpvPlayerBackend::setEmbeddedCaptionTrack(int number)
 {
     int seen = 0;
     for (const Track &t : m_tracks) {
@@ -714,14 +714,14 @@ void MediaKitPlayerBackend::setEmbeddedCaptionTrack(int number)
     }
 }
 
-void MediaKitPlayerBackend::configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb,
+void MpvPlayerBackend::configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb,
                                                    quint32 textArgb, double fontSize, double verticalOffset)
 {
     m_subtitleStyle = SubtitleLook{textArgb, backgroundArgb, outlineArgb, fontSize, fontWeight, verticalOffset};
     applySubtitleStyle();
 }
 
-void MediaKitPlayerBackend::applySubtitleStyle()
+void MpvPlayerBackend::applySubtitleStyle()
 {
     if (!m_subtitleStyle || !m_core || !m_core->isValid())
         return;
@@ -734,13 +734,13 @@ void MediaKitPlayerBackend::applySubtitleStyle()
     m_core->setProperty(QStringLiteral("sub-pos"), mpvSubtitlePosition(s.offset));
 }
 
-void MediaKitPlayerBackend::setZoomMode(pref::ZoomMode mode)
+void MpvPlayerBackend::setZoomMode(pref::ZoomMode mode)
 {
     m_zoomMode = mode;
     applyZoomMode();
 }
 
-void MediaKitPlayerBackend::applyZoomMode()
+void MpvPlayerBackend::applyZoomMode()
 {
     if (!m_core || !m_core->isValid())
         return;
@@ -750,7 +750,7 @@ void MediaKitPlayerBackend::applyZoomMode()
     m_core->setProperty(QStringLiteral("panscan"), m_zoomMode == pref::ZoomMode::autoCrop ? 1.0 : 0.0);
 }
 
-QStringList MediaKitPlayerBackend::passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs,
+QStringList MpvPlayerBackend::passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs,
                                                            bool downmixToStereo)
 {
     QStringList out;
@@ -764,7 +764,7 @@ QStringList MediaKitPlayerBackend::passthroughCodecsFromSet(const QList<pref::Pa
     return out;
 }
 
-DeviceProfileInputs MediaKitPlayerBackend::profileInputs() const
+DeviceProfileInputs MpvPlayerBackend::profileInputs() const
 {
     DeviceProfileInputs inputs;
     if (!m_preferences)
@@ -785,12 +785,12 @@ DeviceProfileInputs MediaKitPlayerBackend::profileInputs() const
     return inputs;
 }
 
-std::optional<nlohmann::json> MediaKitPlayerBackend::deviceProfile() const
+std::optional<nlohmann::json> MpvPlayerBackend::deviceProfile() const
 {
     return nlohmann::json(DeviceProfileBuilder::build(profileInputs()));
 }
 
-void MediaKitPlayerBackend::restartVideoOutput()
+void MpvPlayerBackend::restartVideoOutput()
 {
     if (!m_core || !m_core->isValid() || m_entry == 0)
         return;
@@ -802,14 +802,14 @@ void MediaKitPlayerBackend::restartVideoOutput()
     reseekAfterTrackSwitch();
 }
 
-std::optional<bool> MediaKitPlayerBackend::isCurrentOutputHdr() const
+std::optional<bool> MpvPlayerBackend::isCurrentOutputHdr() const
 {
     if (m_hdr->status() != HdrOutputStatus::active)
         return std::nullopt;
     return true;
 }
 
-void MediaKitPlayerBackend::toggleMpvStats()
+void MpvPlayerBackend::toggleMpvStats()
 {
     if (!ensureCore())
         return;
