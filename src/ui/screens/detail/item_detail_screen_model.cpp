@@ -143,6 +143,14 @@ void ItemDetailScreenModel::build()
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
+    // A link to the item whose page is already open updates that page: with
+    // "autoPlay=true" it plays again.
+    connect(m_route, &RoutePage::updated, this, [this] {
+        if (!m_route || !m_route->args().value(QStringLiteral("autoPlay")).toBool())
+            return;
+        m_autoPlayTriggered = false;
+        maybeTriggerAutoPlay();
+    });
     emit viewModelChanged();
     emit preferencesChanged();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
