@@ -471,6 +471,31 @@ void MediaBarController::focusChanged(bool focused)
 bool MediaBarController::handleKey(int key, bool pressed, bool autoRepeat)
 {
     const qint64 now = m_c.clock->nowMs();
+    if (!ready()) {
+        // The loading and error boxes: leave up, down and left; select retries
+        // a failed load; right stays.
+        if (!pressed || autoRepeat)
+            return false;
+        switch (key) {
+        case Qt::Key_Up:
+            emit navigateUp();
+            return true;
+        case Qt::Key_Down:
+            emit navigateDown();
+            return true;
+        case Qt::Key_Left:
+            emit navigateLeft();
+            return true;
+        case Qt::Key_Right:
+            return true;
+        default:
+            if (isSelectKey(key) && state() == Error) {
+                retry();
+                return true;
+            }
+            return false;
+        }
+    }
     if (isSelectKey(key)) {
         if (pressed) {
             if (!m_pressStart)
