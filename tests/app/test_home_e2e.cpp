@@ -18,6 +18,7 @@
 // for screenshots of each state.
 
 #include "app/tarvo_application.h"
+#include <QAbstractItemModel>
 #include "application_start.h"
 #include "data/models/aggregated_item.h"
 #include "data/services/connectivity_service.h"
@@ -640,6 +641,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(scrollOffset() - offset) < 1.5 && settled(), 5000);
         QTest::qWait(600); // past the refresh 300 ms after the return
         QVERIFY2(qAbs(scrollOffset() - offset) < 1.5, qPrintable(QStringLiteral("%1 %2").arg(scrollOffset()).arg(offset)));
+    }
+
+    // The context-menu key on a card opens the item's menu over home, named
+    // for the focused item; Back closes it and gives the card its focus again.
+    void contextMenuKeyOpensTheItemMenu()
+    {
+        HomeScreenModel *m = model();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        // The first row of media items, not libraries.
+        const auto onLibraries = [&] {
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+            const int index = std::max(0, focusedIndex());
+            return entry.kind != HomeRowKind::media || entry.cards.isEmpty()
+                   || entry.cards[std::min<qsizetype>(index, entry.cards.size() - 1)].itemType == u"CollectionFolder";
+        };
+        for (int i = 0; i < 6 && onLibraries(); ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() != from);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+        const QString itemId = focusedItemId();
+        const QString rowName = focusedName();
+        QQuickItem *layer = findNamedItem(m_window->contentItem(), QStringLiteral("homeContextMenu"));
+        QVERIFY(layer);
+        QVERIFY(!layer->isVisible());
+        key(Qt::Key_Menu);
+        QTRY_VERIFY(layer->isVisible());
+        QTRY_VERIFY(m_window->activeFocusItem() && layer->isAncestorOf(m_window->activeFocusItem()));
+        QCOMPARE(layer->parentItem()->property("contextItem").toMap().value(QStringLiteral("id")).toString(), itemId);
+        // The item's actions, the first of them focused.
+        QQuickItem *menu = layer->childItems().value(0);
+        QVERIFY(menu);
+        const auto *actions = qobject_cast<QAbstractItemModel *>(menu->property("actions").value<QObject *>());
+        QVERIFY(actions);
+        QTRY_VERIFY(actions->rowCount() > 0);
+        shot(QStringLiteral("context-menu"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!layer->isVisible());
+        QTRY_COMPARE(focusedName(), rowName);
+        QCOMPARE(focusedItemId(), itemId);
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+        (void)m;
     }
 
     // A library change on the server's socket reaches the progress rows

@@ -16,6 +16,8 @@ FocusScope {
     readonly property alias rowsList: rows
     readonly property bool scrolling: scrollAnimation.running || rows.moving
     focus: true
+    // A long press, a secondary click or the context-menu key on a card.
+    signal contextRequested(int row, int index)
 
     // ---- focus moves the model decided -------------------------------------------------
     // The list's origin is only an estimate while rows above the viewport
@@ -584,6 +586,7 @@ FocusScope {
                         seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                        longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
                         hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
                     }
@@ -728,6 +731,8 @@ FocusScope {
                             if (path.length > 0)
                                 AppRouter.push(path)
                         }
+                        // The live TV row's tiles have no menu.
+                        longPressAction: rowItem.kind === 1 ? null : (i, data) => list.contextRequested(rowItem.index, i)
                         focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
                         rowFocusAction: focused => {
                             if (focused)

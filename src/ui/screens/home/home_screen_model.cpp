@@ -327,6 +327,7 @@ void HomeScreenModel::readSettings()
         };
         s.sections = HomeSectionConfig::fromJsonString(p->get(P::homeSectionsJson));
         m_backdropEnabled = p->get(P::backdropEnabled);
+        m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
     }
     m_settings = s;
     if (m_mediaBar)
@@ -758,6 +759,40 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
     } else {
         m_preview->stopFor(*item, row);
     }
+}
+
+int HomeScreenModel::backdropDecodeWidth() const
+{
+    // A blurred backdrop shows no detail a smaller decode would lose.
+    const double width = m_viewportWidth * std::clamp(m_dpr, 1.0, 2.0) * (m_backdropBlur > 0 ? 0.6 : 1.0);
+    return int(std::clamp(std::round(width), 480.0, 1280.0));
+}
+
+QVariantMap HomeScreenModel::contextItem(int row, int index) const
+{
+    if (row < 0 || row >= m_rows->count() || m_rows->entries()[size_t(row)].kind == HomeRowKind::liveTv)
+        return {};
+    const AggregatedItem *item = itemAt(row, index);
+    if (!item || item->id().isEmpty())
+        return {};
+    QVariantMap map{{QStringLiteral("id"), item->id()},
+                    {QStringLiteral("serverId"), item->serverId()},
+                    {QStringLiteral("name"), item->name()},
+                    {QStringLiteral("type"), item->type().value_or(QString())},
+                    {QStringLiteral("seriesId"), item->seriesId().value_or(QString())},
+                    {QStringLiteral("seriesName"), jsonread::str(item->raw("SeriesName"))},
+                    {QStringLiteral("played"), item->isPlayed()},
+                    {QStringLiteral("favorite"), item->isFavorite()}};
+    try {
+        const qint64 position = jsonread::toInt(jsonread::path(item->rawData(), "UserData", "PlaybackPositionTicks")).value_or(0);
+        map.insert(QStringLiteral("inProgress"), position > 0);
+        map.insert(QStringLiteral("playbackPositionTicks"), position);
+        if (const std::optional<std::int64_t> year = jsonread::toInt(item->raw("ProductionYear")))
+            map.insert(QStringLiteral("productionYear"), int(*year));
+    } catch (const std::exception &) {
+        // Values of unexpected kinds are left out.
+    }
+    return map;
 }
 
 QString HomeScreenModel::activate(int row, int index)

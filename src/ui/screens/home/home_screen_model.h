@@ -103,6 +103,10 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool infoHeaderShown READ infoHeaderShown NOTIFY infoRevealedChanged)
     Q_PROPERTY(double skeletonCardHeight READ skeletonCardHeight NOTIFY layoutChanged)
     Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY layoutChanged)
+    // The browsing blur setting's amount (0: sharp) and the width the
+    // backdrop is decoded at for it.
+    Q_PROPERTY(int backdropBlur READ backdropBlur NOTIFY layoutChanged)
+    Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY stateChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY stateChanged)
@@ -155,6 +159,8 @@ public:
     bool infoHeaderShown() const { return home::showInfoOverlay(m_settings) && m_infoRevealed; }
     double skeletonCardHeight() const;
     bool backdropEnabled() const { return m_backdropEnabled; }
+    int backdropBlur() const { return m_backdropBlur; }
+    int backdropDecodeWidth() const;
     bool loading() const;
     bool showSkeleton() const;
     bool showEmpty() const;
@@ -202,6 +208,8 @@ public:
     Q_INVOKABLE void cardHovered(int row, int index, bool entered);
     // The route a card opens; ends the preview.
     Q_INVOKABLE QString activate(int row, int index);
+    // What the item context menu of a card shows (empty for tiles without an item).
+    Q_INVOKABLE QVariantMap contextItem(int row, int index) const;
     Q_INVOKABLE void noteLeavingHome(bool mediaBarFocused);
 
 signals:
@@ -266,6 +274,7 @@ private:
     bool m_mediaBarVisible = true;
     MediaBarController *m_mediaBar = nullptr;
     bool m_backdropEnabled = true;
+    int m_backdropBlur = 10;
     bool m_serverReachable = true;
     bool m_routeActive = true;
     bool m_infoRevealed = false;
