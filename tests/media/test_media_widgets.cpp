@@ -8,7 +8,11 @@
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/media/marquee.h"
+#include "ui/components/media/media_services.h"
 #include "ui/components/settings/preferences_qml.h"
+#include "util/device/platform_detection.h"
+#include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
@@ -88,6 +92,70 @@ class MediaWidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { PlatformDetection::resetForTesting(); }
+
+    // The pointer over one card while another has the focus: one of them
+    // shows focus, the one of the input used last; on a TV the pointer draws
+    // nothing. Owner-focused cards (the home rows) and self-focused ones alike.
+    void oneCardShowsFocus_data()
+    {
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("pointerLast");
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<bool>("focusedRing");
+        QTest::addColumn<bool>("hoveredRing");
+        QTest::newRow("desktop, keys last") << false << false << false << true << false;
+        QTest::newRow("desktop, pointer last") << false << true << false << false << true;
+        QTest::newRow("desktop, owner's focus, keys last") << false << false << true << true << false;
+        QTest::newRow("desktop, owner's focus, pointer last") << false << true << true << false << true;
+        QTest::newRow("tv, pointer moved") << true << true << false << true << false;
+        QTest::newRow("tv, owner's focus, pointer moved") << true << true << true << true << false;
+    }
+    void oneCardShowsFocus()
+    {
+        QFETCH(bool, tv);
+        QFETCH(bool, pointerLast);
+        QFETCH(bool, owned);
+        QFETCH(bool, focusedRing);
+        QFETCH(bool, hoveredRing);
+        PlatformDetection::setInterfaceLayout(tv ? InterfaceLayout::tv : InterfaceLayout::desktop);
+        FocusSystem focus(nullptr);
+        WidgetScene scene;
+        focus.provideTo(scene.engine.get());
+        focus.inputMode().attach();
+        const QByteArray ownedFocus = owned ? "; isFocused: true" : "";
+        QVERIFY(scene.load(nullptr, "Row { spacing: 40; x: 20; y: 20\n"
+            "MediaCard { objectName: 'focused'; cardWidth: 150; title: 'Focused'" + ownedFocus + " }\n"
+            "MediaCard { objectName: 'hovered'; cardWidth: 150; title: 'Hovered' }\n}"));
+        QQuickItem *focused = scene.item(QStringLiteral("focused"));
+        QQuickItem *hovered = scene.item(QStringLiteral("hovered"));
+        if (!owned) {
+            focused->forceActiveFocus();
+            QTRY_VERIFY(focused->hasActiveFocus());
+        }
+        // From outside the card (the pointer may stand where an earlier
+        // window left it), then over it.
+        QTest::mouseMove(scene.window, QPoint(5, 600));
+        QTest::mouseMove(scene.window, hovered->mapToScene(QPointF(60, 60)).toPoint());
+        QTRY_VERIFY(hovered->property("hovered").toBool());
+        if (pointerLast)
+            focus.inputMode().pointerUsed();
+        else
+            focus.inputMode().keyUsed();
+        const auto ring = [](QQuickItem *card) { return shown(tarvo::test::findNamedItem(card, QStringLiteral("cardFocusRing"))); };
+        QTRY_COMPARE(ring(focused), focusedRing);
+        QTRY_COMPARE(ring(hovered), hoveredRing);
+        QCOMPARE(focused->property("focusLook").toBool(), focusedRing);
+        // The other input turns it over, off a TV.
+        if (pointerLast)
+            focus.inputMode().keyUsed();
+        else
+            focus.inputMode().pointerUsed();
+        QTRY_COMPARE(ring(focused), tv || !focusedRing);
+        QTRY_COMPARE(ring(hovered), !tv && !hoveredRing);
+        focus.inputMode().detach();
+    }
+
     void cardMarksAndArtwork()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
@@ -172,6 +240,49 @@ private slots:
             return -1;
         };
         QTRY_VERIFY(placeholderTitleSize() > 0);
+    }
+
+    // Every card follows the watched-indicator setting, as it changes; a
+    // card whose owner sets the behaviour keeps that one.
+    void cardsFollowTheWatchedIndicatorSetting_data()
+    {
+        QTest::addColumn<int>("behavior"); // the setting's value index
+        QTest::addColumn<QList<int>>("marks"); // played film, series with unplayed episodes, played episode, fixed
+        const int none = 0, watched = 2, unplayed = 3;
+        QTest::newRow("always") << 0 << QList<int>{watched, unplayed, watched, none};
+        QTest::newRow("hide unwatched") << 1 << QList<int>{watched, none, watched, none};
+        QTest::newRow("episodes only") << 2 << QList<int>{none, none, watched, none};
+        QTest::newRow("never") << 3 << QList<int>{none, none, none, none};
+    }
+    void cardsFollowTheWatchedIndicatorSetting()
+    {
+        QFETCH(int, behavior);
+        QFETCH(QList<int>, marks);
+        WidgetScene scene;
+        MediaServices services({});
+        services.followPreferences(scene.preferences);
+        provideQmlSingleton(scene.engine.get(), &services);
+        QVERIFY(scene.load(nullptr, "Row { spacing: 10\n"
+            "MediaCard { objectName: 'film'; cardWidth: 100; title: 'Film'; itemType: 'Movie'; isPlayed: true }\n"
+            "MediaCard { objectName: 'series'; cardWidth: 100; title: 'Show'; itemType: 'Series'; unplayedCount: 3 }\n"
+            "MediaCard { objectName: 'episode'; cardWidth: 100; title: 'Ep'; itemType: 'Episode'; isPlayed: true }\n"
+            "MediaCard { objectName: 'fixed'; cardWidth: 100; title: 'Fixed'; itemType: 'Movie'; isPlayed: true;"
+            " watchedIndicatorBehavior: 3 }\n}"));
+        const QStringList names{"film", "series", "episode", "fixed"};
+        const auto shownMarks = [&] {
+            QList<int> out;
+            for (const QString &name : names)
+                out << scene.item(name)->property("cornerMark").toInt();
+            return out;
+        };
+        QCOMPARE(shownMarks(), (QList<int>{2, 3, 2, 0})); // the default: always
+        QCoro::waitFor(scene.preferences->set(PreferenceDeclarations::watchedIndicatorBehavior,
+                                              pref::WatchedIndicatorBehavior(behavior)));
+        QTRY_COMPARE(shownMarks(), marks);
+        QCOMPARE(tarvo::test::findNamedItem(scene.item(QStringLiteral("series")), QStringLiteral("unplayedBadge")) != nullptr
+                     && tarvo::test::findNamedItem(scene.item(QStringLiteral("series")), QStringLiteral("unplayedBadge"))->isVisible(),
+                 marks.at(1) == 3);
+        scene.root.reset();
     }
 
     void cardKeysAndFocus()

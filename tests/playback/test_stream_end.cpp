@@ -5,7 +5,7 @@
 // server goes away shows the stall and plays on from its position once the
 // server answers again; each film starts without the last one's delays.
 #include "app/adapters/stream_plugins.h"
-#include "di/modules/playback_module.h"
+#include "app/adapters/playback_hooks.h"
 #include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"
@@ -59,7 +59,9 @@ struct EngineRig {
         backend = std::make_shared<MpvPlayerBackend>(nullptr, options);
         manager = std::make_unique<PlaybackManager>(systemPlaybackClock());
         manager->setBackend(backend);
-        manager->hooks().describeError = &describePlaybackError;
+        manager->hooks().describeError = [](std::exception_ptr error) {
+            return describePlaybackFailure(error, currentAppLocalizations());
+        };
         manager->hooks().trackCompleted = [this](const QueueEntry &) { ++completedHooks; };
         auto [resolver, reporter] = createServerPlaybackPair(client);
         manager->setStreamResolver(resolver, reporter);

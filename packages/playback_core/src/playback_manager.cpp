@@ -127,6 +127,8 @@ PlaybackManager::PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *
 {
     m_switchGate = new SwitchGate;
     m_switchGate->setParent(this);
+    m_outbox = new PlaybackReportOutbox(m_clock, this);
+    m_outbox->setDiagnostics([this](const QString &text) { diag(text); });
 }
 
 PlaybackManager::~PlaybackManager()
@@ -136,6 +138,8 @@ PlaybackManager::~PlaybackManager()
         m_arbiterOwner->m_manager = nullptr;
     if (m_waiter)
         m_waiter->finish(false, QStringLiteral("manager destroyed"));
+    // Its failures reach the hooks, which go with the members.
+    delete std::exchange(m_outbox, nullptr);
 }
 
 void PlaybackManager::diag(const QString &text)
@@ -292,7 +296,7 @@ void PlaybackManager::reportVolumeState(bool muted, int volume, bool reportImmed
         emit volumeChanged(volume);
     }
     if (reportImmediately)
-        detached(reportProgress(), "progress report");
+        reportProgress();
 }
 
 void PlaybackManager::setAudioDelay(double seconds)
@@ -696,7 +700,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         publish(base);
         m_resolution = result;
         m_playing = entry;
-        m_startReported = false;
+        m_reportSession = 0;
+        m_sessionReporter.reset();
         emit resolutionChanged();
 
         if (m_arbiter) {
@@ -728,6 +733,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         m_state->setBuffering(true);
         m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
         m_state->setPosition(position);
+        // The start has a limit of its own: an engine that never answers fails it.
+        const std::shared_ptr<void> openLimit = m_clock->schedule(kOpenLimitMs, [waiter] { waiter->timeOut(); });
         backend->open(open);
         if (!waiter->done) {
             base.phase = PlaybackBringupPhase::waitingForReady;
@@ -743,6 +750,13 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         if (!waiter->ok) {
             const QString message = waiter->message.isEmpty() ? QStringLiteral("the player could not open the stream")
                                                               : waiter->message;
+            if (waiter->timedOut && m_backend)
+                m_backend->stop();
+            // The viewer is told in the catalogue's words; the engine's own text goes to the log.
+            diag(QStringLiteral("the stream did not open: %1").arg(message));
+            const QString told = describe(std::make_exception_ptr(PlaybackOpenError(
+                waiter->timedOut ? PlaybackOpenError::Reason::timedOut : PlaybackOpenError::Reason::engineFailed,
+                message.toStdString())));
             // A stream that was not a transcode may get one more chance as a transcode.
             if (!preroll && recoveryAllowed && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
                 && options.enableTranscoding) {
@@ -782,7 +796,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
             m_playing.reset();
             emit resolutionChanged();
             m_lastStartFailure = StartFailure::other;
-            fail(message);
+            fail(told);
             if (preroll)
                 co_await advanceAfterCompletion();
             co_return false;
@@ -817,20 +831,24 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     base.phase = PlaybackBringupPhase::ready;
     publish(base);
 
+    // The reports of this play go to the server it was resolved by, each on
+    // its own: a start report that fails holds back neither progress nor stop.
     if (m_reporter && m_resolution) {
-        const std::shared_ptr<PlayerService> reporter = m_reporter;
-        try {
-            co_await reporter->onPlaybackStart(entry, *m_resolution, m_audioIndex, position * kTicksPerMs,
-                                               m_subtitleIndex);
-            // (An item stopped or failed meanwhile was reported without it.)
-            if (!life.expired() && generation == m_startGeneration) {
-                m_startReported = true;
-                m_unstopped.reset();
-            }
-        } catch (...) {
-            if (!life.expired())
-                diag(QStringLiteral("start report failed: %1").arg(describe(std::current_exception())));
-        }
+        m_reportSession = ++m_lastReportSession;
+        m_sessionReporter = m_reporter;
+        // This stream's session takes over from a lost one's.
+        m_unstopped.reset();
+        PlaybackReport report;
+        report.kind = PlaybackReport::Kind::start;
+        report.session = m_reportSession;
+        report.item = entry;
+        report.result = *m_resolution;
+        report.positionMs = position;
+        report.audioStreamIndex = m_audioIndex;
+        report.subtitleStreamIndex = m_subtitleIndex;
+        const quint64 id = m_outbox->post(std::move(report), m_sessionReporter);
+        const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+        co_await outbox->firstAttempt(id);
     }
     co_return true;
 }
@@ -846,7 +864,8 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     const bool held = std::exchange(m_heldEnd, false);
     const std::optional<QueueEntry> entry = std::exchange(m_playing, std::nullopt);
     const std::optional<StreamResolutionResult> result = std::exchange(m_resolution, std::nullopt);
-    const bool reported = std::exchange(m_startReported, false);
+    const quint64 session = std::exchange(m_reportSession, 0);
+    const std::shared_ptr<PlayerService> sessionReporter = std::exchange(m_sessionReporter, nullptr);
     const bool wasUp = std::exchange(m_itemUp, false);
     const qint64 position = m_state->positionMs();
     if (m_backend && (entry || wasUp || held) && !keepPicture)
@@ -855,29 +874,30 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     m_state->setBuffering(false);
     if (result)
         emit resolutionChanged();
-    // Stopped while a lost stream was being opened again.
-    if (const std::optional<Unstopped> unstopped = std::exchange(m_unstopped, std::nullopt); unstopped && !reported
-        && m_reporter) {
-        const std::shared_ptr<PlayerService> reporter = m_reporter;
-        try {
-            co_await reporter->onPlaybackStop(unstopped->entry, unstopped->result, position, releaseLiveStream);
-        } catch (...) {
-            if (!life.expired())
-                diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));
-        }
+    // Stopped while a lost stream was being opened again: its session ends.
+    if (const std::optional<Unstopped> unstopped = std::exchange(m_unstopped, std::nullopt); unstopped && !session) {
+        co_await postStop(unstopped->entry, unstopped->result, unstopped->session, unstopped->reporter, position,
+                          releaseLiveStream);
         co_return;
     }
-    if (!entry || !result || !m_reporter)
+    if (!entry || !result)
         co_return;
-    const std::shared_ptr<PlayerService> reporter = m_reporter;
-    if (reported) {
-        try {
-            co_await reporter->onPlaybackStop(*entry, *result, position, releaseLiveStream);
-        } catch (...) {
-            if (!life.expired())
-                diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));
-        }
-    } else if (result->liveStreamId && releaseLiveStream) {
+    if (session && sessionReporter) {
+        // Posted before the first suspension: an exit that follows finds it queued.
+        PlaybackReport report;
+        report.kind = PlaybackReport::Kind::stop;
+        report.session = session;
+        report.item = *entry;
+        report.result = *result;
+        report.positionMs = position;
+        report.releaseLiveStream = releaseLiveStream;
+        const quint64 id = m_outbox->post(std::move(report), sessionReporter);
+        const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+        co_await outbox->firstAttempt(id);
+        co_return;
+    }
+    if (result->liveStreamId && releaseLiveStream && m_reporter) {
+        const std::shared_ptr<PlayerService> reporter = m_reporter;
         try {
             co_await reporter->closeLiveStream(*result->liveStreamId);
         } catch (const std::exception &error) {
@@ -904,7 +924,7 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     }
     if (life.expired())
         co_return;
-    ++m_startGeneration;
+    const int generation = ++m_startGeneration;
     if (m_recovering || m_liveStatus)
         diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
     m_recovering = false;
@@ -917,9 +937,37 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     co_await stopCurrentItem(true);
     if (life.expired())
         co_return;
+    // A start that began while the stop was being reported (the viewer left
+    // the player and chose the next item at once) is not ended by it: the
+    // old session ends without telling the new player.
+    if (generation != m_startGeneration)
+        co_return;
+    if (m_bringup.phase == PlaybackBringupPhase::preparing) {
+        m_queue->clear();
+        m_state->reset();
+        m_sessionActive = false;
+        co_return;
+    }
     endSession();
     if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
         publish(PlaybackBringupState{});
+}
+
+QCoro::Task<void> PlaybackManager::stopForExit(qint64 limitMs)
+{
+    ++m_startGeneration;
+    m_recovering = false;
+    setLiveStatus(std::nullopt);
+    m_externalDeferred = false;
+    // Its stop report is queued before this returns to the caller.
+    detached(stopCurrentItem(true), "stop at exit");
+    const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+    const bool all = co_await outbox->flush(limitMs);
+    if (!outbox)
+        co_return;
+    if (!all)
+        diag(QStringLiteral("leaving with %1 playback reports undelivered").arg(outbox->pendingCount()));
+    outbox->keepUnsent();
 }
 
 void PlaybackManager::onCompleted()
@@ -1370,26 +1418,25 @@ void PlaybackManager::scheduleTick()
     m_tick = m_clock->schedule(kTickMs, [this]() { onTick(); });
 }
 
-QCoro::Task<void> PlaybackManager::reportProgress()
+void PlaybackManager::reportProgress()
 {
-    if (!m_playing || !m_resolution || !m_reporter || !m_startReported || m_reportsPaused > 0)
-        co_return;
+    if (!m_playing || !m_resolution || !m_reportSession || !m_sessionReporter || m_reportsPaused > 0)
+        return;
     m_lastProgressAt = m_clock->nowMs();
-    ProgressState s;
+    PlaybackReport report;
+    report.kind = PlaybackReport::Kind::progress;
+    report.session = m_reportSession;
+    report.item = *m_playing;
+    report.result = *m_resolution;
+    report.positionMs = m_state->positionMs();
+    ProgressState &s = report.progress;
     s.positionMs = m_state->positionMs();
     s.isPaused = !m_state->isPlaying();
     s.isMuted = m_muted;
     s.volume = m_volume;
     s.audioStreamIndex = m_audioIndex;
     s.subtitleStreamIndex = subtitleStreamIndex();
-    const std::shared_ptr<PlayerService> reporter = m_reporter;
-    const std::weak_ptr<int> life = m_life;
-    try {
-        co_await reporter->onPlaybackProgress(*m_playing, *m_resolution, s);
-    } catch (...) {
-        if (!life.expired())
-            diag(QStringLiteral("progress report failed: %1").arg(describe(std::current_exception())));
-    }
+    m_outbox->post(std::move(report), m_sessionReporter);
 }
 
 void PlaybackManager::onTick()
@@ -1447,7 +1494,7 @@ void PlaybackManager::onTick()
     }
 
     if (now - m_lastProgressAt >= kProgressIntervalMs)
-        detached(reportProgress(), "progress report");
+        reportProgress();
 }
 
 namespace {
@@ -1470,7 +1517,10 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
     const std::weak_ptr<int> life = m_life;
     const QueueEntry entry = *m_playing;
     const std::optional<StreamResolutionResult> lost = m_resolution;
-    const bool reported = m_startReported;
+    // The report session of the stream that was lost, when its start was reported.
+    std::optional<Unstopped> lostSession;
+    if (lost && m_reportSession && m_sessionReporter)
+        lostSession = Unstopped{entry, *lost, m_reportSession, m_sessionReporter};
     // Ended again right where the last recovery opened it: nothing more comes.
     const bool endsHere = m_reopenedAt && positionMs < *m_reopenedAt + kRecoveredProgressMs;
     const int generation = ++m_startGeneration; // a stop or another start wins
@@ -1484,11 +1534,13 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
     diag(QStringLiteral("stream lost at %1 ms (%2)").arg(positionMs).arg(reason));
     if (endsHere) {
         m_streamRecovering = false;
-        co_await failInterrupted(entry, lost, reported, positionMs, reason);
+        co_await failInterrupted(entry, lostSession, positionMs, reason);
         co_return;
     }
-    if (reported && lost)
-        m_unstopped = Unstopped{entry, *lost};
+    // Reopened, the stream gets a session of its own; until then the lost
+    // one's stop is owed.
+    if (lostSession)
+        m_unstopped = lostSession;
     setStalled(true);
     m_state->setBuffering(true);
     const std::shared_ptr<PlaybackClock> clock = m_clock;
@@ -1530,14 +1582,14 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         wait = std::min(wait * 2, kStreamRetryCapMs);
     }
     m_streamRecovering = false;
-    co_await failInterrupted(entry, lost, reported, positionMs, reason);
+    co_await failInterrupted(entry, std::exchange(m_unstopped, std::nullopt), positionMs, reason);
 }
 
 // The item fails where its stream stopped: reported there (so it is not
 // counted watched), the queue left where it is, the failure said in the
 // catalogue's words.
-QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::optional<StreamResolutionResult> lost,
-                                                   bool reported, qint64 positionMs, QString reason)
+QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop,
+                                                   qint64 positionMs, QString reason)
 {
     const std::weak_ptr<int> life = m_life;
     const int generation = ++m_startGeneration;
@@ -1554,7 +1606,9 @@ QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::option
     m_itemUp = false;
     m_heldEnd = false;
     m_playing.reset();
-    m_startReported = false;
+    m_reportSession = 0;
+    m_sessionReporter.reset();
+    m_unstopped.reset();
     if (std::exchange(m_resolution, std::nullopt))
         emit resolutionChanged();
     if (m_backend)
@@ -1563,22 +1617,27 @@ QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::option
     m_state->setPosition(positionMs);
     m_state->setBuffering(false);
     setStalled(false);
-    std::optional<StreamResolutionResult> toStop = reported ? lost : std::nullopt;
-    if (!toStop && m_unstopped)
-        toStop = m_unstopped->result;
-    m_unstopped.reset();
-    if (toStop && m_reporter) {
-        const std::shared_ptr<PlayerService> reporter = m_reporter;
-        try {
-            co_await reporter->onPlaybackStop(entry, *toStop, positionMs, true);
-        } catch (...) {
-            if (!life.expired())
-                diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));
-        }
-        if (life.expired() || generation != m_startGeneration)
-            co_return;
-    }
+    // Said before the report goes: the outbox keeps trying it.
     publish(std::move(failed));
+    if (toStop)
+        co_await postStop(toStop->entry, toStop->result, toStop->session, toStop->reporter, positionMs, true);
+    Q_UNUSED(life) Q_UNUSED(generation)
+}
+
+QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
+                                            std::shared_ptr<PlayerService> reporter, qint64 positionMs,
+                                            bool releaseLiveStream)
+{
+    PlaybackReport report;
+    report.kind = PlaybackReport::Kind::stop;
+    report.session = session;
+    report.item = std::move(entry);
+    report.result = std::move(result);
+    report.positionMs = positionMs;
+    report.releaseLiveStream = releaseLiveStream;
+    const quint64 id = m_outbox->post(std::move(report), std::move(reporter));
+    const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+    co_await outbox->firstAttempt(id);
 }
 
 void PlaybackManager::setLiveStatus(std::optional<LiveRecoveryStatus> status)

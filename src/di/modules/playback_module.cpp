@@ -128,7 +128,9 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         };
     }
     hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
-    hooks.describeError = &describePlaybackError;
+    hooks.describeError = [](std::exception_ptr error) {
+        return describePlaybackFailure(error, currentAppLocalizations());
+    };
     // Items of another server than the active one are resolved and reported by their own server.
     ServiceRegistry *registry = &r;
     hooks.resolverConfigurator = [registry](QueueEntry item) -> QCoro::Task<void> {
@@ -250,18 +252,6 @@ bool isPlaybackPlaying(ServiceRegistry &r)
 {
     auto manager = r.maybeGet<PlaybackManager>();
     return manager && manager->state().isPlaying();
-}
-
-QString describePlaybackError(std::exception_ptr error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const StreamInterrupted &) {
-        return currentAppLocalizations().playbackStreamLost();
-    } catch (...) {
-    }
-    return describeError(error, currentAppLocalizations());
 }
 
 std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)

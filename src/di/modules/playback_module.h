@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -28,11 +27,6 @@ void forgetStreamResolverClient(ServiceRegistry &registry);
 std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &registry);
 // Whether the player plays (the session's socket then stays open).
 bool isPlaybackPlaying(ServiceRegistry &registry);
-
-// The sentence the player shows for a playback failure: the playback core's
-// own failures (a stream lost for good) in the catalogue's words, the rest as
-// describeError says them.
-QString describePlaybackError(std::exception_ptr error);
 
 // Where a resumed item starts: the stored position moved back by the
 // "resume subtract" setting (whole seconds as text), never below zero.

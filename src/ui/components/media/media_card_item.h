@@ -18,6 +18,7 @@ namespace tarvo {
 
 class CardLabelLine;
 class FocusableWrapperLogic;
+class InputModeTracker;
 
 // The root of MediaCard: the card's input and state, so that a grid creating
 // a row of cards builds one item where it built a focus scope, a hover and a
@@ -56,7 +57,8 @@ class MediaCardItem : public QQuickItem {
     Q_PROPERTY(QVariant unplayedCount READ unplayedCount WRITE setUnplayedCount NOTIFY unplayedCountChanged)
     Q_PROPERTY(QVariant playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged)
     // The watched-indicator preference's value index (always, hideUnwatched,
-    // episodesOnly, never).
+    // episodesOnly, never). Unless set, the card follows the setting its
+    // engine's MediaServices tell.
     Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior WRITE setWatchedIndicatorBehavior
                    NOTIFY watchedIndicatorBehaviorChanged)
     Q_PROPERTY(QString seerrMediaType READ seerrMediaType WRITE setSeerrMediaType NOTIFY seerrMediaTypeChanged)
@@ -303,6 +305,8 @@ private:
     CardLabelLine *m_titleLabel = nullptr; // child items of the card
     CardLabelLine *m_subtitleLabel = nullptr;
     QPointer<QQuickItem> m_detailsItem;
+    // The last input's kind, off a TV: focus or hover is drawn, not both.
+    QPointer<InputModeTracker> m_inputMode;
     QQuickItem *m_parts[PartCount] = {};
     std::unique_ptr<FocusableWrapperLogic> m_keys;
     QVariantAnimation *m_scaleAnimation = nullptr;
@@ -314,6 +318,7 @@ private:
     qreal m_detailsTop = 0;
     qreal m_artworkScale = 1;
     int m_watchedIndicatorBehavior = 0;
+    bool m_watchedIndicatorBehaviorSet = false; // set by the owner: the setting is not followed
     int m_imageStatus = 0; // Image.Null
     bool m_autofocus = false;
     bool m_expandOnFocus = false;

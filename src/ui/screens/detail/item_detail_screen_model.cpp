@@ -143,6 +143,14 @@ void ItemDetailScreenModel::build()
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
+    // A link to the item whose page is already open updates that page: with
+    // "autoPlay=true" it plays again.
+    connect(m_route, &RoutePage::updated, this, [this] {
+        if (!m_route || !m_route->args().value(QStringLiteral("autoPlay")).toBool())
+            return;
+        m_autoPlayTriggered = false;
+        maybeTriggerAutoPlay();
+    });
     emit viewModelChanged();
     emit preferencesChanged();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
@@ -162,8 +170,6 @@ void ItemDetailScreenModel::onViewModelChanged()
             m_services->background->setBackground(item, BackgroundService::BlurContext::details);
             setBackdropUrl(m_services->background->currentBackground());
         }
-        vm->setSelectedAudioIndex(std::nullopt);
-        vm->setSelectedSubtitleIndex(std::nullopt);
     }
     if (!m_themeMusicStarted && m_services && m_services->themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
@@ -178,22 +184,31 @@ void ItemDetailScreenModel::maybeTriggerAutoPlay()
         || !m_viewModel->item() || m_viewModel->isSeerrOnly())
         return;
     m_autoPlayTriggered = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_route || !NavigationX::isMounted(m_route.data()) || !m_viewModel || !m_viewModel->item())
-            return;
-        const AggregatedItem item = *m_viewModel->item();
-        // The same page without the flag: coming back to it plays nothing.
-        if (m_services && m_services->relocate) {
-            Destinations::ItemOptions options;
-            options.serverId = item.serverId();
-            options.seasonContext = m_viewModel->seasonContext().value_or(QString());
-            m_services->relocate(m_route.data(), Destinations::item(item.id(), options));
-        }
-        DetailPlayRequest request;
-        const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
-        request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
-        startPlayback(item, std::move(request));
-    });
+    QTimer::singleShot(0, this, [this] { startAutoPlay(); });
+}
+
+void ItemDetailScreenModel::startAutoPlay()
+{
+    if (!m_route || !NavigationX::isMounted(m_route.data()) || !m_viewModel || !m_viewModel->item())
+        return;
+    // The start of an earlier link may still be ending (its player was just
+    // replaced): this one follows it instead of being dropped.
+    if (m_playInFlight) {
+        m_autoPlayAfterRunning = true;
+        return;
+    }
+    const AggregatedItem item = *m_viewModel->item();
+    // The same page without the flag: coming back to it plays nothing.
+    if (m_services && m_services->relocate) {
+        Destinations::ItemOptions options;
+        options.serverId = item.serverId();
+        options.seasonContext = m_viewModel->seasonContext().value_or(QString());
+        m_services->relocate(m_route.data(), Destinations::item(item.id(), options));
+    }
+    DetailPlayRequest request;
+    const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
+    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
+    startPlayback(item, std::move(request));
 }
 
 void ItemDetailScreenModel::onRouteActiveChanged()
@@ -400,16 +415,22 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
     const QPointer<ItemDetailScreenModel> self(this);
     co_await runDetachedStart(m_services->play(m_route, std::move(item), std::move(request)), m_route.data(),
                               m_services->showMessage);
-    if (self)
-        self->m_playInFlight = false;
+    if (!self)
+        co_return;
+    self->m_playInFlight = false;
+    if (std::exchange(self->m_autoPlayAfterRunning, false))
+        self->startAutoPlay();
 }
 
-bool ItemDetailScreenModel::takeRedirect()
+QString ItemDetailScreenModel::takeRedirect()
 {
     if (m_redirectTaken || !m_viewModel || !m_viewModel->redirectItemId())
-        return false;
+        return {};
     m_redirectTaken = true;
-    return true;
+    // The library copy lives on the server the request came through.
+    Destinations::ItemOptions options;
+    options.serverId = m_viewModel->redirectServerId();
+    return Destinations::item(*m_viewModel->redirectItemId(), options);
 }
 
 void ItemDetailScreenModel::retry()
