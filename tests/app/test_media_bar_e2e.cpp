@@ -12,6 +12,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
@@ -150,7 +151,7 @@ private slots:
         QVERIFY(!id.isEmpty());
         m_locations.clear();
         QTest::keyClick(window(), Qt::Key_Return);
-        const QString opened = QStringLiteral("/item/%1?serverId=%2").arg(id, serverId);
+        const QString opened = Destinations::item(id, {serverId, false, {}});
         QTRY_VERIFY2_WITH_TIMEOUT(m_locations.contains(opened), qPrintable(m_locations.join(u' ')), 10000);
 
         QVERIFY(backToHomeOnTheBar());
@@ -162,7 +163,7 @@ private slots:
         held.start();
         QTRY_VERIFY(held.elapsed() >= 600);
         QTest::keyRelease(window(), Qt::Key_Return);
-        const QString playing = QStringLiteral("/item/%1?serverId=%2&autoPlay=true").arg(again, serverId);
+        const QString playing = Destinations::item(again, {serverId, true, {}});
         QTRY_VERIFY2_WITH_TIMEOUT(m_locations.contains(playing), qPrintable(m_locations.join(u' ')), 10000);
         QVERIFY(backToHomeOnTheBar());
     }
