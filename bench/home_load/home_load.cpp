@@ -42,6 +42,12 @@
 
 namespace {
 
+// The media bar stays out of these figures: it answers at once with nothing.
+struct NoMediaBar final : tarvo::MediaBarSource {
+    QCoro::Task<tarvo::MediaBarState> loadItems(EarlyResult) override { co_return tarvo::MediaBarDisabled{}; }
+    std::chrono::milliseconds timeBudget() const override { return std::chrono::minutes(1); }
+};
+
 using tarvo::HomeSectionConfig;
 using T = tarvo::pref::HomeSectionType;
 
@@ -187,7 +193,8 @@ int main(int argc, char *argv[])
     tarvo::HomeViewModel::Collaborators c;
     c.client = client;
     c.preferences = preferences;
-    c.mediaBar = std::make_shared<tarvo::MediaBarViewModel>();
+    c.mediaBar = std::make_shared<tarvo::MediaBarViewModel>(
+        tarvo::MediaBarViewModel::Collaborators{std::make_shared<NoMediaBar>(), preferences, {}, {}, {}, {}});
     c.dataFolder = dir.path();
     const QString cacheFile = dir.filePath(QStringLiteral("home_rows_cache.json"));
     auto freshRows = [&]() {

@@ -60,6 +60,12 @@ using namespace tarvo;
 
 namespace {
 
+// The media bar stays out of these figures: it answers at once with nothing.
+struct NoMediaBar final : tarvo::MediaBarSource {
+    QCoro::Task<tarvo::MediaBarState> loadItems(EarlyResult) override { co_return tarvo::MediaBarDisabled{}; }
+    std::chrono::milliseconds timeBudget() const override { return std::chrono::minutes(1); }
+};
+
 using T = pref::HomeSectionType;
 
 constexpr int kDowns = 12;
@@ -255,7 +261,8 @@ int main(int argc, char *argv[])
     HomeViewModel::Collaborators c;
     c.client = client;
     c.preferences = preferences;
-    c.mediaBar = std::make_shared<MediaBarViewModel>();
+    c.mediaBar = std::make_shared<MediaBarViewModel>(
+        MediaBarViewModel::Collaborators{std::make_shared<NoMediaBar>(), preferences, {}, {}, {}, {}});
     c.rows = RowDataSource::create({client, preferences});
     c.dataFolder = dir.path();
     auto home = std::make_shared<HomeViewModel>(std::move(c));

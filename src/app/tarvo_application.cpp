@@ -327,11 +327,27 @@ QCoro::Task<> TarvoApplication::loadDownloadedStoreThemes()
     co_await themes->loadAndRegister();
 }
 
+namespace {
+
+// Leaving while playing: the stop is reported at the position reached, and the
+// reports on their way get a few seconds before the stores close.
+QCoro::Task<> stopPlaybackForExit(std::weak_ptr<PlaybackManager> manager)
+{
+    if (const std::shared_ptr<PlaybackManager> playing = manager.lock())
+        co_await playing->stopForExit(PlaybackManager::kExitReportLimitMs);
+}
+
+} // namespace
+
 void TarvoApplication::registerPlaybackLifecycleHandler()
 {
     auto manager = m_registry.maybeGet<PlaybackManager>();
     if (manager && !m_registry.isRegistered<PlaybackLifecycleHandler>())
         m_registry.registerSingleton(std::make_shared<PlaybackLifecycleHandler>(manager));
+    if (!manager)
+        throw std::runtime_error("The playback manager was not registered");
+    const std::weak_ptr<PlaybackManager> weak = manager;
+    AppExit::setCloseHook(AppExit::Stage::stopPlayback, [weak] { return stopPlaybackForExit(weak); });
 }
 
 void TarvoApplication::startAirPlayBridge()
@@ -482,6 +498,8 @@ void TarvoApplication::runRootWindow()
     NavigationChrome *navigation = &chrome->navigation();
     m_navigation->focusRoutes().setChromeFocusRoots([navigation] { return navigation->focusRoots(); });
     connect(&chrome->dialogs(), &AppDialogs::closeAppRequested, this, [this] { AppExit::closeApp(m_window); });
+    // The window's own close leaves the same way.
+    AppExit::routeWindowClose(m_window);
     m_navigation->router().setEnvironment(navigationEnvironmentFrom(m_registry));
     m_wiring = new ApplicationWiring(m_registry, *AppStateProviders::instance(), m_navigation->connectivity(), this);
     m_wiring->attachWindow(m_window);
@@ -534,6 +552,7 @@ void TarvoApplication::openLink(const QString &link)
 
 void TarvoApplication::shutdown()
 {
+    AppExit::setCloseHook(AppExit::Stage::stopPlayback, nullptr);
     if (m_geometryKeeper)
         m_geometryKeeper->saveNow();
     if (auto store = m_registry.maybeGet<PreferenceStore>())

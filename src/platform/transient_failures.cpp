@@ -4,48 +4,19 @@
 
 namespace tarvo {
 
-namespace {
-const HttpClientException *asHttpFailure(const std::exception_ptr &error, HttpClientException &holder)
+bool isNetworkException(const std::exception_ptr &error)
 {
     if (!error)
-        return nullptr;
+        return false;
     try {
         std::rethrow_exception(error);
     } catch (const HttpClientException &e) {
-        holder = e;
-        return &holder;
+        return e.isNetworkFailure();
     } catch (...) {
-        return nullptr;
     }
+    return false;
 }
 
-bool isNetworkKind(HttpClientException::Kind kind)
-{
-    using Kind = HttpClientException::Kind;
-    return kind == Kind::connectionTimeout || kind == Kind::sendTimeout || kind == Kind::receiveTimeout
-        || kind == Kind::connectionError;
-}
-} // namespace
-
-bool isNetworkException(const std::exception_ptr &error)
-{
-    HttpClientException holder(HttpClientException::Kind::unknown, QString());
-    const HttpClientException *http = asHttpFailure(error, holder);
-    return http && isNetworkKind(http->kind());
-}
-
-bool isTransientSaveFailure(const std::exception_ptr &error)
-{
-    HttpClientException holder(HttpClientException::Kind::unknown, QString());
-    const HttpClientException *http = asHttpFailure(error, holder);
-    if (!http)
-        return false;
-    if (isNetworkKind(http->kind()))
-        return true;
-    if (http->kind() != HttpClientException::Kind::badResponse)
-        return false;
-    const int status = http->statusCode().value_or(0);
-    return status == 408 || status == 429 || status >= 500;
-}
+bool isTransientSaveFailure(const std::exception_ptr &error) { return HttpClientException::isTransient(error); }
 
 } // namespace tarvo

@@ -12,7 +12,8 @@
 // library change on the server's socket reloads the progress rows; a failed
 // section leaves the other rows and the focus; a new home view model shows
 // the rows kept from the last load while the sections reload; offline keeps
-// the rows.
+// the rows. No item has a backdrop, so the media bar has no slides: home
+// opens on a row card, and Up from the first row reaches the bar's status box.
 // TARVO_E2E_LAYOUT picks the layout (tv by default); TARVO_E2E_SHOTS a folder
 // for screenshots of each state.
 
@@ -292,7 +293,17 @@ private slots:
         QVERIFY(makeVideoClip(serverOptions.mediaDir + QStringLiteral("/default.mp4"), 320, 180, 40));
         m_server = std::make_unique<ThreadedFakeServer>();
         QVERIFY(m_server->start(serverOptions));
-        onServer([this](FakeMediaServer &server) { m_socket = std::make_unique<FakeSocketEndpoint>(server.http()); });
+        onServer([this](FakeMediaServer &server) {
+            m_socket = std::make_unique<FakeSocketEndpoint>(server.http());
+            // No item has a backdrop: the media bar has no slides to show,
+            // so home opens on its rows (the bar's own test has them).
+            nlohmann::json items = nlohmann::json::array();
+            for (nlohmann::json item : server.library()["Items"]) {
+                item.erase("BackdropImageTags");
+                items.push_back(item);
+            }
+            server.putItems(items);
+        });
         m_heldLatest = hold(QStringLiteral("/Items/Latest$"));
         m_heldResume = hold(QStringLiteral("/Items/Resume$"));
         const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));

@@ -177,7 +177,7 @@ private slots:
                 QCOMPARE(item.serverId(), app.client->baseUrl());
         }
         QVERIFY(latest);
-        QVERIFY(registry.get<MediaBarViewModel>()->loadRequests() >= 1);
+        QVERIFY(registry.isCreated<MediaBarViewModel>());
 
         resetUserScopedSingletons(registry);
         auto next = registry.get<HomeViewModel>();

@@ -7,6 +7,8 @@
 #include "ui/components/chrome/quick_return_state.h"
 #include "ui/navigation/back_handling.h"
 
+#include "fakes/hand_timers.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -220,6 +222,57 @@ private slots:
         QCOMPARE(toolbar.height(), 95.0 + 64.0);
         f.playback->item->type = QStringLiteral("Movie");
         QCOMPARE(toolbar.height(), 95.0);
+    }
+
+    // The clock waits for the next minute of the wall clock, whenever it was
+    // started, and a timer that fires early waits out the rest of the minute.
+    void clockTicksOnTheMinute_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("firstWaitMs");
+        QTest::addColumn<QString>("shownAtStart");
+        QTest::newRow("on the minute") << QTime(9, 5, 0, 0) << 60000 << QStringLiteral("9:05 AM");
+        QTest::newRow("mid-minute") << QTime(9, 5, 31, 250) << 28750 << QStringLiteral("9:05 AM");
+        QTest::newRow("just before") << QTime(23, 59, 59, 999) << 1 << QStringLiteral("11:59 PM");
+    }
+
+    void clockTicksOnTheMinute()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, firstWaitMs);
+        QFETCH(QString, shownAtStart);
+        ChromeFixture f(NavigationChrome::Tv);
+        QDateTime now(QDate(2026, 12, 27), start);
+        auto timers = std::make_shared<HandTimers>();
+        f.services.setClock([&now] { return now; }, timers);
+        TopToolbarState toolbar(f.services, f.chrome);
+        toolbar.start();
+        QCOMPARE(toolbar.currentTime(), shownAtStart);
+        HandTimer *clock = nullptr;
+        for (HandTimer *t : std::as_const(timers->created)) {
+            if (t->isActive() && t->interval() == std::chrono::milliseconds(firstWaitMs))
+                clock = t;
+        }
+        QVERIFY2(clock, "no timer waits for the next minute");
+        QSignalSpy changed(&toolbar, &NavBarState::currentTimeChanged);
+
+        // Fired 2 ms early: the same text, and a wait for the 2 ms left.
+        now = now.addMSecs(firstWaitMs - 2);
+        clock->fire();
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(clock->isActive());
+        QCOMPARE(clock->interval(), std::chrono::milliseconds(2));
+        // On the minute: the new text, then a whole minute's wait.
+        now = now.addMSecs(2);
+        clock->fire();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(toolbar.currentTime(), ChromeFormat::formatClockTime(now.time(), false));
+        QCOMPARE(clock->interval(), std::chrono::milliseconds(60000));
+        // Late by 300 ms: the next wait ends on the following minute.
+        now = now.addMSecs(60300);
+        clock->fire();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(clock->interval(), std::chrono::milliseconds(59700));
     }
 
     void toolbarLibrariesReloadOnceAndKeepOnFailure()

@@ -305,6 +305,69 @@ private slots:
         QVERIFY(background->property("drawn").toBool());
     }
 
+    // A placeholder pulses only while it shows: hidden (its data came, or
+    // failed), under a hidden page, or inside another pulse, it stands still
+    // and the window draws nothing for it.
+    void shimmerPulsesOnlyWhileShown_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("parentShown");
+        QTest::addColumn<bool>("enclosed");
+        QTest::addColumn<bool>("pulses");
+        QTest::newRow("shown") << true << true << false << true;
+        QTest::newRow("hidden") << false << true << false << false;
+        QTest::newRow("under a hidden page") << true << false << false << false;
+        QTest::newRow("inside another pulse") << true << true << true << false;
+    }
+
+    void shimmerPulsesOnlyWhileShown()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, parentShown);
+        QFETCH(bool, enclosed);
+        QFETCH(bool, pulses);
+        ThemeSystem theme;
+        QQmlEngine engine;
+        theme.provideTo(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        const QByteArray inner = "SkeletonShimmer { id: inner; objectName: \"inner\"; visible: " + QByteArray(shown ? "true" : "false")
+                                 + "; SkeletonBox { boxWidth: 40; boxHeight: 20 } }";
+        component.setData("import QtQuick\nimport TarvoTV.Design\nItem { width: 200; height: 100\n"
+                          "  property alias shimmer: inner\n"
+                          "  Item { id: page; objectName: \"page\"; anchors.fill: parent; visible: "
+                              + QByteArray(parentShown ? "true" : "false") + "\n"
+                          + (enclosed ? "SkeletonShimmer { " + inner + " }" : inner) + " } }",
+                          QUrl(QStringLiteral("qrc:/shimmer.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        qobject_cast<QQuickItem *>(root.get())->setParentItem(window.contentItem());
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *shimmer = root->property("shimmer").value<QQuickItem *>();
+        QVERIFY(shimmer);
+        QObject *pulse = shimmer->findChild<QObject *>(QStringLiteral("skeletonPulse"));
+        QVERIFY(pulse);
+        QCOMPARE(pulse->property("running").toBool(), pulses);
+        if (enclosed) // the outer pulse draws; this one adds nothing
+            return;
+        // Past the first frames of the window being shown.
+        QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+        QTRY_VERIFY(drawn.count() > 0 || !pulses);
+        drawn.clear();
+        if (pulses) {
+            QVERIFY(drawn.wait(5000));
+            // Hidden, it stops at once and the window falls still.
+            shimmer->setVisible(false);
+            QVERIFY(!pulse->property("running").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(!drawn.wait(600), 5000);
+        } else {
+            QVERIFY(!drawn.wait(1500));
+        }
+    }
+
     void selectorRebuildsOnlyOnChange()
     {
         QQmlEngine engine;

@@ -273,6 +273,58 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
     }
 
+    // A track chosen on the page (or taken over from the player) is the
+    // page's choice again when the film's page opens another time.
+    void trackChoiceKeptWhenThePageOpensAgain_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<qint64>("audio");    // -2: none
+        QTest::addColumn<qint64>("subtitle"); // -2: none
+        QTest::newRow("second audio") << "audio" << 1 << qint64(2) << qint64(-2);
+        QTest::newRow("a subtitle") << "subtitles" << 1 << qint64(-2) << qint64(3);
+        QTest::newRow("subtitles off") << "subtitles" << 0 << qint64(-2) << qint64(-1);
+    }
+    void trackChoiceKeptWhenThePageOpensAgain()
+    {
+        QFETCH(QString, picker);
+        QFETCH(int, row);
+        QFETCH(qint64, audio);
+        QFETCH(qint64, subtitle);
+        const auto choice = [](qint64 v) { return v == -2 ? std::nullopt : std::optional<qint64>(v); };
+        DetailRig rig;
+        const QString filmId = QStringLiteral("f1f1f1f1f1f1f1f1f1f1f1f1f1f1f1f1");
+        rig.server.putItems(json::array({filmWithVersions(filmId)}));
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), filmId}};
+        {
+            RoutePage route(data);
+            ItemDetailScreenModel screen(&services);
+            screen.setRoute(&route);
+            DetailActionRowModel actions;
+            actions.setScreenModel(&screen);
+            QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && actions.firstRow()->count() > 3, 10000);
+            actions.press(picker);
+            actions.choose(picker, row);
+            QCOMPARE(screen.viewModel()->selectedAudioIndex(), choice(audio));
+            QCOMPARE(screen.viewModel()->selectedSubtitleIndex(), choice(subtitle));
+            QTRY_COMPARE(rig.preferences->getItemAudioStreamIndex(filmId), audio);
+            QTRY_COMPARE(rig.preferences->getItemSubtitleStreamIndex(filmId), subtitle);
+        }
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item(), 10000);
+        QTRY_COMPARE(screen.viewModel()->state(), ItemDetailState::ready);
+        QCOMPARE(screen.viewModel()->selectedAudioIndex(), choice(audio));
+        QCOMPARE(screen.viewModel()->selectedSubtitleIndex(), choice(subtitle));
+        // Nothing cleared the stored choice on the way.
+        QCOMPARE(rig.preferences->getItemAudioStreamIndex(filmId), audio);
+        QCOMPARE(rig.preferences->getItemSubtitleStreamIndex(filmId), subtitle);
+    }
+
     // While the player plays the page's film with freshly resolved streams,
     // Audio counts and lists those; once they are outdated, the film's own.
     void tracksOfTheRunningPlayback()

@@ -1,5 +1,8 @@
 // A fake Jellyfin (or Emby) server with a small demo library on 127.0.0.1,
-// for trying the application without a real server.
+// for trying the application without a real server. Its films and episodes
+// play: the clips are made with ffmpeg on the first start and kept in its
+// data folder.
+#include "fakes/demo_media.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
@@ -9,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <memory>
@@ -29,8 +33,13 @@ int main(int argc, char **argv)
     QCommandLineOption portOption({QStringLiteral("p"), QStringLiteral("port")}, QStringLiteral("Port to listen on."),
                                   QStringLiteral("port"), QStringLiteral("8096"));
     QCommandLineOption embyOption(QStringLiteral("emby"), QStringLiteral("Answer as an Emby server."));
-    QCommandLineOption mediaOption(QStringLiteral("media"), QStringLiteral("Folder of media files named after item ids."),
+    QCommandLineOption mediaOption(QStringLiteral("media"),
+                                   QStringLiteral("Folder of media files named after item ids, served instead of the demo clips."),
                                    QStringLiteral("dir"));
+    QCommandLineOption dataOption(QStringLiteral("data"),
+                                  QStringLiteral("Folder where the demo clips are made and kept (default: %1).")
+                                      .arg(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
+                                  QStringLiteral("dir"));
     QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Demo user name."), QStringLiteral("name"),
                                   QStringLiteral("demo"));
     QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Demo user password."),
@@ -40,7 +49,7 @@ int main(int argc, char **argv)
     QCommandLineOption discoveryOption(QStringLiteral("discovery-port"),
                                        QStringLiteral("Answer discovery questions on this port of 127.0.0.1 (0: off)."),
                                        QStringLiteral("port"), QStringLiteral("7359"));
-    parser.addOptions({portOption, embyOption, mediaOption, userOption, passwordOption, serverNameOption,
+    parser.addOptions({portOption, embyOption, mediaOption, dataOption, userOption, passwordOption, serverNameOption,
                        discoveryOption});
     parser.process(app);
 
@@ -57,7 +66,10 @@ int main(int argc, char **argv)
 
     FakeMediaServerOptions options;
     options.flavour = parser.isSet(embyOption) ? FakeFlavour::emby : FakeFlavour::jellyfin;
-    options.mediaDir = parser.value(mediaOption);
+    const QString dataDir = parser.isSet(dataOption) ? parser.value(dataOption)
+                                                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool demoClips = !parser.isSet(mediaOption);
+    options.mediaDir = demoClips ? dataDir : parser.value(mediaOption);
     options.userName = parser.value(userOption);
     options.password = parser.value(passwordOption);
     if (parser.isSet(serverNameOption))
@@ -87,5 +99,17 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "TarvoTV demo server (" << (options.flavour == FakeFlavour::emby ? "Emby" : "Jellyfin") << ") at "
         << server.baseUrl() << " - sign in as \"" << options.userName << "\"" << Qt::endl;
+    // The server answers at once; films play once their clips exist (the
+    // first start makes them, which takes a little while).
+    DemoMedia media(server, dataDir);
+    if (demoClips) {
+        out << "Demo clips: " << dataDir << Qt::endl;
+        media.prepare([&out, &err](bool ready, const QString &message) {
+            if (ready)
+                out << "Demo clips ready: " << message << Qt::endl;
+            else
+                err << "Demo clips not ready: " << message << Qt::endl;
+        });
+    }
     return app.exec();
 }

@@ -4,6 +4,7 @@
 
 #include "home_samples.h"
 #include "test_registry.h"
+#include "ui/screens/home/home_row_entries.h"
 #include "ui/screens/home/home_row_geometry.h"
 #include "ui/screens/home/home_row_shift.h"
 
@@ -211,6 +212,52 @@ private slots:
         QCOMPARE(rowSubtitle(homeRow(QStringLiteral("radarr_calendar"), HomeRowType::pluginDynamic), plain, {}, {}),
                  QStringLiteral("Radarr and Sonarr Calendars"));
         QCOMPARE(rowSubtitle(homeRow(QStringLiteral("latest"), HomeRowType::latestMedia), plain, {}, {}), QString());
+    }
+
+    // Request-service cards lead to the screens of the service: shortcut
+    // tiles to theirs, filter tiles to the browse screen with their filter,
+    // titles to their page.
+    void requestServiceCardRoutes_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("discover") << "seerr_shortcut_discover"
+                                  << QByteArray(R"({"Name":"Discover","Type":"Folder","SeerrShortcut":"discover"})")
+                                  << "/seerr/discover";
+        QTest::newRow("movies") << "seerr_shortcut_movies"
+                                << QByteArray(R"({"Name":"Movies","Type":"Folder","SeerrShortcut":"movies"})")
+                                << "/seerr/browse?filterName=Movies&mediaType=movie";
+        QTest::newRow("series") << "seerr_shortcut_series"
+                                << QByteArray(R"({"Name":"Series","Type":"Folder","SeerrShortcut":"series"})")
+                                << "/seerr/browse?filterName=Series&mediaType=tv";
+        QTest::newRow("requests") << "seerr_shortcut_requests"
+                                  << QByteArray(R"({"Name":"Requests","Type":"Folder","SeerrShortcut":"requests"})")
+                                  << "/seerr/requests";
+        QTest::newRow("issues") << "seerr_shortcut_issues"
+                                << QByteArray(R"({"Name":"Issues","Type":"Folder","SeerrShortcut":"issues"})")
+                                << "/seerr/requests?tab=issues";
+        QTest::newRow("genre") << "18"
+                               << QByteArray(R"({"Name":"Drama","Type":"Genre","FilterType":"genre","FilterName":"Drama","MediaType":"tv"})")
+                               << "/seerr/browse?filterId=18&filterName=Drama&mediaType=tv&filterType=genre";
+        QTest::newRow("studio") << "2"
+                                << QByteArray(R"({"Name":"Big & Small","Type":"Studio","FilterType":"studio","MediaType":"movie"})")
+                                << "/seerr/browse?filterId=2&filterName=Big+%26+Small&mediaType=movie&filterType=studio";
+        QTest::newRow("network") << "213"
+                                 << QByteArray(R"({"Name":"Net","Type":"Network","FilterType":"network","FilterName":"Net"})")
+                                 << "/seerr/browse?filterId=213&filterName=Net&mediaType=movie&filterType=network";
+        QTest::newRow("series title") << "1399" << QByteArray(R"({"Name":"Thrones","Type":"Series"})")
+                                      << "/seerr/media/1399?mediaType=tv&title=Thrones";
+        QTest::newRow("film title") << "949" << QByteArray(R"({"Name":"Heat","Type":"Movie"})")
+                                    << "/seerr/media/949?mediaType=movie&title=Heat";
+    }
+    void requestServiceCardRoutes()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, route);
+        const AggregatedItem item(id, QStringLiteral("seerr"), nlohmann::json::parse(raw.toStdString()));
+        QCOMPARE(seerrItemRoute(item), route);
     }
 
     void mediaBarHeights_data()

@@ -8,6 +8,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/media/marquee.h"
+#include "ui/components/media/media_services.h"
 #include "ui/components/settings/preferences_qml.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -172,6 +173,49 @@ private slots:
             return -1;
         };
         QTRY_VERIFY(placeholderTitleSize() > 0);
+    }
+
+    // Every card follows the watched-indicator setting, as it changes; a
+    // card whose owner sets the behaviour keeps that one.
+    void cardsFollowTheWatchedIndicatorSetting_data()
+    {
+        QTest::addColumn<int>("behavior"); // the setting's value index
+        QTest::addColumn<QList<int>>("marks"); // played film, series with unplayed episodes, played episode, fixed
+        const int none = 0, watched = 2, unplayed = 3;
+        QTest::newRow("always") << 0 << QList<int>{watched, unplayed, watched, none};
+        QTest::newRow("hide unwatched") << 1 << QList<int>{watched, none, watched, none};
+        QTest::newRow("episodes only") << 2 << QList<int>{none, none, watched, none};
+        QTest::newRow("never") << 3 << QList<int>{none, none, none, none};
+    }
+    void cardsFollowTheWatchedIndicatorSetting()
+    {
+        QFETCH(int, behavior);
+        QFETCH(QList<int>, marks);
+        WidgetScene scene;
+        MediaServices services({});
+        services.followPreferences(scene.preferences);
+        provideQmlSingleton(scene.engine.get(), &services);
+        QVERIFY(scene.load(nullptr, "Row { spacing: 10\n"
+            "MediaCard { objectName: 'film'; cardWidth: 100; title: 'Film'; itemType: 'Movie'; isPlayed: true }\n"
+            "MediaCard { objectName: 'series'; cardWidth: 100; title: 'Show'; itemType: 'Series'; unplayedCount: 3 }\n"
+            "MediaCard { objectName: 'episode'; cardWidth: 100; title: 'Ep'; itemType: 'Episode'; isPlayed: true }\n"
+            "MediaCard { objectName: 'fixed'; cardWidth: 100; title: 'Fixed'; itemType: 'Movie'; isPlayed: true;"
+            " watchedIndicatorBehavior: 3 }\n}"));
+        const QStringList names{"film", "series", "episode", "fixed"};
+        const auto shownMarks = [&] {
+            QList<int> out;
+            for (const QString &name : names)
+                out << scene.item(name)->property("cornerMark").toInt();
+            return out;
+        };
+        QCOMPARE(shownMarks(), (QList<int>{2, 3, 2, 0})); // the default: always
+        QCoro::waitFor(scene.preferences->set(PreferenceDeclarations::watchedIndicatorBehavior,
+                                              pref::WatchedIndicatorBehavior(behavior)));
+        QTRY_COMPARE(shownMarks(), marks);
+        QCOMPARE(tarvo::test::findNamedItem(scene.item(QStringLiteral("series")), QStringLiteral("unplayedBadge")) != nullptr
+                     && tarvo::test::findNamedItem(scene.item(QStringLiteral("series")), QStringLiteral("unplayedBadge"))->isVisible(),
+                 marks.at(1) == 3);
+        scene.root.reset();
     }
 
     void cardKeysAndFocus()

@@ -263,6 +263,36 @@ private slots:
         QCOMPARE(request.queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("45")));
     }
 
+    // The two servers write the moment each in its own form: the row is in
+    // the order of the moments, not of the texts.
+    void continueWatchingOrdersByMomentAcrossServers_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("seven digits against three") << "2024-01-05T10:00:00.0000000Z" << "2024-01-05T10:00:00.500Z"
+                                                    << QStringList{"s2", "s1"};
+        QTest::newRow("offset against Z") << "2024-01-05T10:30:00Z" << "2024-01-05T12:00:00+02:00"
+                                          << QStringList{"s1", "s2"};
+        QTest::newRow("no fraction against fraction") << "2024-01-05T10:00:01Z" << "2024-01-05T10:00:00.9990000Z"
+                                                      << QStringList{"s1", "s2"};
+        QTest::newRow("unreadable after a moment") << "yesterday" << "2023-01-01T00:00:00Z" << QStringList{"s2", "s1"};
+        QTest::newRow("empty after a moment") << "" << "2023-01-01T00:00:00Z" << QStringList{"s2", "s1"};
+    }
+    void continueWatchingOrdersByMomentAcrossServers()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QStringList, expected);
+        makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby});
+        fleet->http(0).addFault("GET", QStringLiteral("Items/Resume$"),
+                                FakeResponse::json(listAnswer(json::array({played(QStringLiteral("s1"), first)}))));
+        fleet->http(1).addFault("GET", QStringLiteral("Items/Resume$"),
+                                FakeResponse::json(listAnswer(json::array({played(QStringLiteral("s2"), second)}))));
+        const HomeRow row = awaitTask(repo->getAggregatedResume());
+        QCOMPARE(ids(row.items), expected);
+    }
+
     void slowServerIsDroppedNotWaitedFor()
     {
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby, FakeFlavour::jellyfin});

@@ -69,8 +69,21 @@ inline json playedItem(const QString &id, const QString &lastPlayed, const QStri
     return item(id, type, extra);
 }
 
+// A media-bar source that answers at once with the disabled state and counts
+// the loads that reached it: the first, then every forced one.
+struct CountingMediaBarSource final : MediaBarSource {
+    int loads = 0;
+    QCoro::Task<MediaBarState> loadItems(EarlyResult) override
+    {
+        ++loads;
+        co_return MediaBarDisabled{};
+    }
+    std::chrono::milliseconds timeBudget() const override { return std::chrono::minutes(1); }
+};
+
 struct HomeHarness : RowsHarness {
-    std::shared_ptr<MediaBarViewModel> mediaBar = std::make_shared<MediaBarViewModel>();
+    std::shared_ptr<CountingMediaBarSource> mediaBarSource = std::make_shared<CountingMediaBarSource>();
+    std::shared_ptr<MediaBarViewModel> mediaBar;
     std::shared_ptr<UserDataSync> userData = std::make_shared<UserDataSync>();
     std::shared_ptr<ProgressCacheStore> progressCache;
     bool offline = false;
@@ -83,6 +96,8 @@ struct HomeHarness : RowsHarness {
         : RowsHarness(flavour)
     {
         progressCache = std::make_shared<ProgressCacheStore>(*store, [this] { return clock->now().toMSecsSinceEpoch(); });
+        mediaBar = std::make_shared<MediaBarViewModel>(
+            MediaBarViewModel::Collaborators{mediaBarSource, preferences, {}, {}, {}, {}});
         HomeViewModel::Collaborators c;
         c.client = client;
         c.rows = rows;
@@ -103,7 +118,10 @@ struct HomeHarness : RowsHarness {
     ~HomeHarness()
     {
         home->dispose();
+        mediaBar->dispose();
     }
+    // The media-bar loads after the first: forced ones.
+    int forcedMediaBarLoads() const { return std::max(0, mediaBarSource->loads - 1); }
 
     // Exactly these sections: every other built-in one is stored disabled.
     void configure(const QList<HomeSectionConfig> &sections)

@@ -15,7 +15,11 @@
 
 #include "test_registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QThread>
 #include <QtTest>
 
 using namespace tarvo;
@@ -89,6 +93,54 @@ json sonarrEpisode(int tvdb, const char *airs, int season, int episode, const ch
             {"series", {{"tvdbId", tvdb}, {"tmdbId", tvdb + 1000}, {"title", name},
                         {"images", json::array({{{"coverType", "poster"}, {"remoteUrl", "http://img/p.jpg"}}})}}}};
 }
+
+// The threads that logged about the calendar cache files while it lived.
+class CalendarCacheThreads {
+public:
+    CalendarCacheThreads()
+    {
+        s_self = this;
+        m_previous = qInstallMessageHandler(&CalendarCacheThreads::handle);
+        // The cache's lines are debug lines of the default category, which
+        // the test run may have turned off.
+        m_previousFilter = QLoggingCategory::installFilter(&CalendarCacheThreads::filter);
+    }
+    ~CalendarCacheThreads()
+    {
+        QLoggingCategory::installFilter(m_previousFilter);
+        qInstallMessageHandler(m_previous);
+        s_self = nullptr;
+    }
+    // Each logged line with whether it came from the UI thread.
+    QList<std::pair<QString, bool>> lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_self && text.contains(QLatin1String("CalendarCache]"))) {
+            QMutexLocker lock(&s_self->m_mutex);
+            s_self->m_lines.append({text, QThread::currentThread() == qApp->thread()});
+        }
+        if (s_self && s_self->m_previous)
+            s_self->m_previous(type, context, text);
+    }
+    static void filter(QLoggingCategory *category)
+    {
+        if (s_self && s_self->m_previousFilter)
+            s_self->m_previousFilter(category);
+        if (qstrcmp(category->categoryName(), "default") == 0)
+            category->setEnabled(QtDebugMsg, true);
+    }
+    static inline CalendarCacheThreads *s_self = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QLoggingCategory::CategoryFilter m_previousFilter = nullptr;
+    mutable QMutex m_mutex;
+    QList<std::pair<QString, bool>> m_lines;
+};
 
 } // namespace
 
@@ -313,6 +365,48 @@ private slots:
         QCOMPARE(x.service.count(QStringLiteral("Sonarr/Calendar$")), 2);
         // The fetch failed: the file of the last good answer still serves.
         QCOMPARE(ids(h.row(QStringLiteral("sonarr_calendar"))->items), QStringList{"1007"});
+    }
+
+    // The cache files are read, parsed, removed and written on a worker:
+    // what each step logs comes from a thread other than the UI thread.
+    void calendarCacheStaysOffTheUiThread_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // what the cache file holds at the start
+        QTest::addColumn<bool>("unwritable");  // the cache's place is taken by a folder
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("old format") << QByteArray(R"([{"id":"1","serverId":"s","rawData":{"Name":"Old"}}])") << false
+                                    << "Old cache detected";
+        QTest::newRow("not json") << QByteArray("<html>") << false << "Failed to load";
+        QTest::newRow("write fails") << QByteArray() << true << "Failed to save";
+    }
+    void calendarCacheStaysOffTheUiThread()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, unwritable);
+        QFETCH(QString, logged);
+        ExternalHarness x;
+        HomeHarness &h = x.home();
+        h.await(h.preferences->set(D::enableSonarrCalendar, true));
+        h.configure({section(T::sonarrCalendar, 0)});
+        const QString path = h.home->calendarCacheFile(false);
+        if (!file.isEmpty()) {
+            QFile cache(path);
+            QVERIFY(cache.open(QIODevice::WriteOnly));
+            cache.write(file);
+        }
+        if (unwritable)
+            QVERIFY(QDir().mkpath(path));
+        else
+            h.await(h.preferences->set(D::lastSonarrCalendarFetchTime, h.clock->now().toMSecsSinceEpoch()));
+        x.service.calendars[QStringLiteral("Sonarr")] = json::array({sonarrEpisode(7, "2026-06-10T20:00:00Z", 1, 2)});
+        CalendarCacheThreads threads;
+        h.load();
+        QCOMPARE(ids(h.row(QStringLiteral("sonarr_calendar"))->items), QStringList{"1007"});
+        const QList<std::pair<QString, bool>> lines = threads.lines();
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const auto &line) { return line.first.contains(logged); }),
+                 qPrintable(logged));
+        for (const auto &[text, onUiThread] : lines)
+            QVERIFY2(!onUiThread, qPrintable(text));
     }
 
     // The daily refresh of custom lists: once a day, again after midnight,

@@ -42,6 +42,23 @@ private slots:
 
     // With nothing configured the three built-in sections load; merged, one
     // progress row leads with the next-up card, then resume latest first.
+    // Merging on, but the resume row not among the sections: next up keeps
+    // its own row, loaded and refreshed in place.
+    void nextUpStaysWhenMergingHasNoResumeRow()
+    {
+        HomeHarness h(FakeFlavour::jellyfin);
+        h.configure({section(T::nextUp, 0), section(T::latestMedia, 1)});
+        h.await(h.preferences->set(D::mergeContinueWatchingNextUp, true));
+        answerHomeProgress(h);
+        h.answer(QStringLiteral("latest"), json::array({item("new1")}));
+        h.load();
+        QVERIFY(!h.published.isEmpty());
+        QCOMPARE(h.published.first(), (QStringList{"nextUp", "latestMedia"}));
+        QVERIFY(h.row(QStringLiteral("nextUp")));
+        QCOMPARE(ids(h.row(QStringLiteral("nextUp"))->items), (QStringList{"A", "C"}));
+        QVERIFY(!h.row(QStringLiteral("resume")));
+    }
+
     void emptyConfigurationLoadsTheBuiltInSections_data()
     {
         QTest::addColumn<FakeFlavour>("flavour");
@@ -185,7 +202,7 @@ private slots:
         const auto b = startStep(h.home->load(true, true));
         const auto c = startStep(h.home->load(false, false));
         QVERIFY(a->done && b->done && c->done);
-        QCOMPARE(h.mediaBar->forcedLoadRequests(), 0);
+        QCOMPARE(h.forcedMediaBarLoads(), 0);
 
         hold->release(0);
         QTRY_COMPARE_WITH_TIMEOUT(hold->arrived(), 3, 15000);
@@ -199,7 +216,7 @@ private slots:
         QVERIFY(h.home->isLoading());
         for (const HomeRowPtr &row : h.home->rows())
             QVERIFY(row->isLoading);
-        QVERIFY(h.mediaBar->forcedLoadRequests() >= 1);
+        QVERIFY(h.forcedMediaBarLoads() >= 1);
         hold->releaseAll();
         QTRY_VERIFY_WITH_TIMEOUT(hold->arrived() == 8, 15000);
         hold->releaseAll();

@@ -172,6 +172,49 @@ private slots:
         awaitTask(m_app->registry().get<UserPreferences>()->setItemAudioStreamIndex(m_film, std::nullopt));
     }
 
+    // The audio track chosen in the player is the page's choice when the
+    // player closes, and still when the film's page opens another time.
+    void playerTrackKeptWhenThePageOpensAgain()
+    {
+        if (m_layout == u"tv")
+            QSKIP("the pointer reaches the player's audio button on the desktop");
+        router().pop();
+        openPage(m_film);
+        QVERIFY(!pageModel()->selectedAudioIndex());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 300, 30000);
+        // The pointer shows the controls; their audio button opens the tracks.
+        const QPoint middle(m_window->width() / 2, m_window->height() / 2);
+        QQuickItem *audio = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTest::mouseMove(m_window, middle + QPoint(audio ? 1 : 0, 0));
+                audio = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("osd_audio"));
+                return audio && audio->opacity() > 0.99;
+            }(),
+            10000);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                          audio->mapToScene(QPointF(audio->width() / 2, audio->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(picker(), 10000);
+        const int rows = picker()->property("count").toInt();
+        QVERIFY(rows >= 2);
+        for (int i = 0; i < rows && focusedName() != QStringLiteral("trackRow_%1").arg(rows - 1); ++i)
+            key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(rows - 1));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().audioStreamIndex(), std::optional<int>(7), 20000);
+        leavePlayer();
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->selectedAudioIndex(), std::optional<qint64>(7), 10000);
+
+        router().pop();
+        openPage(m_film);
+        QCOMPARE(pageModel()->selectedAudioIndex(), std::optional<qint64>(7));
+        QCOMPARE(m_app->registry().get<UserPreferences>()->getItemAudioStreamIndex(m_film), qint64(7));
+        awaitTask(m_app->registry().get<UserPreferences>()->setItemAudioStreamIndex(m_film, std::nullopt));
+    }
+
     // Select held on Play opens the playback options; the first starts the
     // film as a transcode capped at 4 Mbps.
     void playbackOptions()

@@ -240,7 +240,8 @@ Item {
                             height: 17.6
                             color: "white"
                             SequentialAnimation on opacity {
-                                running: field.isFocused || logic.isKeyboardVisible
+                                // Blinks only while the caret shows.
+                                running: caret.visible && (field.isFocused || logic.isKeyboardVisible)
                                 loops: Animation.Infinite
                                 NumberAnimation { from: 1; to: 0; duration: 500 }
                                 NumberAnimation { from: 0; to: 1; duration: 500 }

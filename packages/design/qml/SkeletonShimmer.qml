@@ -1,6 +1,8 @@
 import QtQuick
 
-// Fades its content between 45 % and 100 % opacity; a shimmer inside another adds no pulse.
+// Fades its content between 45 % and 100 % opacity while it is shown; a
+// shimmer inside another adds no pulse. Hidden (its screen has its data, or
+// gave up waiting) it stands still and draws nothing.
 Item {
     id: root
     default property alias content: holder.data
@@ -12,18 +14,21 @@ Item {
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
+    property bool __completed: false
     Component.onCompleted: {
         for (let p = root.parent; p; p = p.parent) {
             if (p.__tarvoShimmerScope === true) {
                 enclosed = true;
-                return;
+                break;
             }
         }
-        pulse.start();
+        __completed = true;
     }
 
     SequentialAnimation {
         id: pulse
+        objectName: "skeletonPulse"
+        running: root.__completed && root.pulses && root.visible
         loops: Animation.Infinite
         NumberAnimation { target: root; property: "phase"; from: 0; to: 1; duration: 1300; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
         NumberAnimation { target: root; property: "phase"; from: 1; to: 0; duration: 1300; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }

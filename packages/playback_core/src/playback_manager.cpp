@@ -119,6 +119,8 @@ PlaybackManager::PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *
 {
     m_switchGate = new SwitchGate;
     m_switchGate->setParent(this);
+    m_outbox = new PlaybackReportOutbox(m_clock, this);
+    m_outbox->setDiagnostics([this](const QString &text) { diag(text); });
 }
 
 PlaybackManager::~PlaybackManager()
@@ -128,6 +130,8 @@ PlaybackManager::~PlaybackManager()
         m_arbiterOwner->m_manager = nullptr;
     if (m_waiter)
         m_waiter->finish(false, QStringLiteral("manager destroyed"));
+    // Its failures reach the hooks, which go with the members.
+    delete std::exchange(m_outbox, nullptr);
 }
 
 void PlaybackManager::diag(const QString &text)
@@ -286,7 +290,7 @@ void PlaybackManager::reportVolumeState(bool muted, int volume, bool reportImmed
         emit volumeChanged(volume);
     }
     if (reportImmediately)
-        detached(reportProgress(), "progress report");
+        reportProgress();
 }
 
 std::optional<int> PlaybackManager::subtitleStreamIndex() const
@@ -616,7 +620,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         publish(base);
         m_resolution = result;
         m_playing = entry;
-        m_startReported = false;
+        m_reportSession = 0;
+        m_sessionReporter.reset();
         emit resolutionChanged();
 
         if (m_arbiter) {
@@ -729,17 +734,22 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     base.phase = PlaybackBringupPhase::ready;
     publish(base);
 
+    // The reports of this play go to the server it was resolved by, each on
+    // its own: a start report that fails holds back neither progress nor stop.
     if (m_reporter && m_resolution) {
-        const std::shared_ptr<PlayerService> reporter = m_reporter;
-        try {
-            co_await reporter->onPlaybackStart(entry, *m_resolution, m_audioIndex, position * kTicksPerMs,
-                                               m_subtitleIndex);
-            if (!life.expired())
-                m_startReported = true;
-        } catch (...) {
-            if (!life.expired())
-                diag(QStringLiteral("start report failed: %1").arg(describe(std::current_exception())));
-        }
+        m_reportSession = ++m_lastReportSession;
+        m_sessionReporter = m_reporter;
+        PlaybackReport report;
+        report.kind = PlaybackReport::Kind::start;
+        report.session = m_reportSession;
+        report.item = entry;
+        report.result = *m_resolution;
+        report.positionMs = position;
+        report.audioStreamIndex = m_audioIndex;
+        report.subtitleStreamIndex = m_subtitleIndex;
+        const quint64 id = m_outbox->post(std::move(report), m_sessionReporter);
+        const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+        co_await outbox->firstAttempt(id);
     }
     co_return true;
 }
@@ -754,7 +764,8 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream)
     m_tick.reset();
     const std::optional<QueueEntry> entry = std::exchange(m_playing, std::nullopt);
     const std::optional<StreamResolutionResult> result = std::exchange(m_resolution, std::nullopt);
-    const bool reported = std::exchange(m_startReported, false);
+    const quint64 session = std::exchange(m_reportSession, 0);
+    const std::shared_ptr<PlayerService> sessionReporter = std::exchange(m_sessionReporter, nullptr);
     const bool wasUp = std::exchange(m_itemUp, false);
     const qint64 position = m_state->positionMs();
     if (m_backend && (entry || wasUp))
@@ -763,17 +774,24 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream)
     m_state->setBuffering(false);
     if (result)
         emit resolutionChanged();
-    if (!entry || !result || !m_reporter)
+    if (!entry || !result)
         co_return;
-    const std::shared_ptr<PlayerService> reporter = m_reporter;
-    if (reported) {
-        try {
-            co_await reporter->onPlaybackStop(*entry, *result, position, releaseLiveStream);
-        } catch (...) {
-            if (!life.expired())
-                diag(QStringLiteral("stop report failed: %1").arg(describe(std::current_exception())));
-        }
-    } else if (result->liveStreamId && releaseLiveStream) {
+    if (session && sessionReporter) {
+        // Posted before the first suspension: an exit that follows finds it queued.
+        PlaybackReport report;
+        report.kind = PlaybackReport::Kind::stop;
+        report.session = session;
+        report.item = *entry;
+        report.result = *result;
+        report.positionMs = position;
+        report.releaseLiveStream = releaseLiveStream;
+        const quint64 id = m_outbox->post(std::move(report), sessionReporter);
+        const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+        co_await outbox->firstAttempt(id);
+        co_return;
+    }
+    if (result->liveStreamId && releaseLiveStream && m_reporter) {
+        const std::shared_ptr<PlayerService> reporter = m_reporter;
         try {
             co_await reporter->closeLiveStream(*result->liveStreamId);
         } catch (const std::exception &error) {
@@ -813,6 +831,23 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     endSession();
     if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
         publish(PlaybackBringupState{});
+}
+
+QCoro::Task<void> PlaybackManager::stopForExit(qint64 limitMs)
+{
+    ++m_startGeneration;
+    m_recovering = false;
+    setLiveStatus(std::nullopt);
+    m_externalDeferred = false;
+    // Its stop report is queued before this returns to the caller.
+    detached(stopCurrentItem(true), "stop at exit");
+    const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+    const bool all = co_await outbox->flush(limitMs);
+    if (!outbox)
+        co_return;
+    if (!all)
+        diag(QStringLiteral("leaving with %1 playback reports undelivered").arg(outbox->pendingCount()));
+    outbox->keepUnsent();
 }
 
 void PlaybackManager::onCompleted()
@@ -1269,26 +1304,25 @@ void PlaybackManager::scheduleTick()
     m_tick = m_clock->schedule(kTickMs, [this]() { onTick(); });
 }
 
-QCoro::Task<void> PlaybackManager::reportProgress()
+void PlaybackManager::reportProgress()
 {
-    if (!m_playing || !m_resolution || !m_reporter || !m_startReported || m_reportsPaused > 0)
-        co_return;
+    if (!m_playing || !m_resolution || !m_reportSession || !m_sessionReporter || m_reportsPaused > 0)
+        return;
     m_lastProgressAt = m_clock->nowMs();
-    ProgressState s;
+    PlaybackReport report;
+    report.kind = PlaybackReport::Kind::progress;
+    report.session = m_reportSession;
+    report.item = *m_playing;
+    report.result = *m_resolution;
+    report.positionMs = m_state->positionMs();
+    ProgressState &s = report.progress;
     s.positionMs = m_state->positionMs();
     s.isPaused = !m_state->isPlaying();
     s.isMuted = m_muted;
     s.volume = m_volume;
     s.audioStreamIndex = m_audioIndex;
     s.subtitleStreamIndex = subtitleStreamIndex();
-    const std::shared_ptr<PlayerService> reporter = m_reporter;
-    const std::weak_ptr<int> life = m_life;
-    try {
-        co_await reporter->onPlaybackProgress(*m_playing, *m_resolution, s);
-    } catch (...) {
-        if (!life.expired())
-            diag(QStringLiteral("progress report failed: %1").arg(describe(std::current_exception())));
-    }
+    m_outbox->post(std::move(report), m_sessionReporter);
 }
 
 void PlaybackManager::onTick()
@@ -1328,7 +1362,7 @@ void PlaybackManager::onTick()
     }
 
     if (now - m_lastProgressAt >= kProgressIntervalMs)
-        detached(reportProgress(), "progress report");
+        reportProgress();
 }
 
 void PlaybackManager::setLiveStatus(std::optional<LiveRecoveryStatus> status)

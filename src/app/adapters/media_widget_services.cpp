@@ -192,7 +192,9 @@ std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, Item
         if (target)
             target->run(kind, item);
     };
-    return std::make_unique<MediaServices>(std::move(hooks));
+    auto services = std::make_unique<MediaServices>(std::move(hooks));
+    services->followPreferences(registry.get<UserPreferences>());
+    return services;
 }
 
 } // namespace tarvo

@@ -10,6 +10,9 @@ class QtServiceTimer : public ServiceTimer {
 public:
     QtServiceTimer()
     {
+        // Within a millisecond: a coarse timer may be 5 % late, three seconds
+        // on the minute of a clock.
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             // The callback may restart or destroy this timer.
             auto callback = m_callback;

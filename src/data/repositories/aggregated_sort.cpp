@@ -102,9 +102,19 @@ std::optional<QDateTime> parseDateCreated(const Json *value)
 
 int compareByLastPlayed(const AggregatedItem &a, const AggregatedItem &b)
 {
-    const QString left = jsonread::str(jsonread::path(a.rawData(), "UserData", "LastPlayedDate"));
-    const QString right = jsonread::str(jsonread::path(b.rawData(), "UserData", "LastPlayedDate"));
-    return QString::compare(right, left, Qt::CaseSensitive);
+    // Servers write the moment in different forms (seven fraction digits,
+    // three, none, an offset instead of "Z"), so the texts are compared as
+    // moments: newest first, a missing or unreadable one after every other.
+    const auto lastPlayed = [](const AggregatedItem &item) -> std::optional<QDateTime> {
+        const Json *value = jsonread::path(item.rawData(), "UserData", "LastPlayedDate");
+        if (!value || !value->is_string() || value->get_ref<const std::string &>().empty())
+            return std::nullopt;
+        return jsonread::parseIsoDateTime(value->get_ref<const std::string &>());
+    };
+    const std::optional<QDateTime> left = lastPlayed(a), right = lastPlayed(b);
+    if (left && right)
+        return *right < *left ? -1 : (*left < *right ? 1 : 0);
+    return compareNullableDate(left, right);
 }
 
 void sortByLastPlayed(AggregatedItemList &items)

@@ -140,6 +140,13 @@ MediaBarRepository::MediaBarRepository(std::shared_ptr<MediaServerClient> client
 
 MediaBarRepository::~MediaBarRepository() = default;
 
+std::chrono::milliseconds MediaBarRepository::timeBudget() const
+{
+    // The views, the progressive catalogue and up to two fallback queries,
+    // with a little room for the cache.
+    return m_timing.views + m_timing.catalogue + 2 * m_timing.perQuery + std::chrono::milliseconds(2000);
+}
+
 // ---- the load ---------------------------------------------------------------------------
 
 QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)

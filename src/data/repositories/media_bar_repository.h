@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/shared_models.h"
+#include "data/repositories/media_bar_source.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -43,9 +44,8 @@ bool supportsMediaBarLibrary(const Json &view, const QStringList &allowedCollect
 // with a backdrop that no filter removes, and picks a random selection.
 // A failed query never reaches the caller; it becomes an empty list or a
 // simpler query.
-class MediaBarRepository {
+class MediaBarRepository final : public MediaBarSource {
 public:
-    using EarlyResult = std::function<void(const MediaBarReady &)>;
     // The permitted subset of library ids, in the same order (all of them when unknown).
     using PermittedLibraries = std::function<QCoro::Task<QStringList>(QStringList)>;
     using ImageWarmer = std::function<void(const QString &url)>;
@@ -66,7 +66,7 @@ public:
     MediaBarRepository(std::shared_ptr<MediaServerClient> client, UserPreferences &preferences,
                        std::mt19937 random = std::mt19937(std::random_device{}()),
                        std::shared_ptr<MediaBarSelectionCache> cache = {});
-    ~MediaBarRepository();
+    ~MediaBarRepository() override;
     MediaBarRepository(const MediaBarRepository &) = delete;
     MediaBarRepository &operator=(const MediaBarRepository &) = delete;
 
@@ -77,7 +77,9 @@ public:
     void setCurrentCheck(std::function<bool()> check) { m_isCurrent = std::move(check); }
     bool isCurrent() const { return !m_isCurrent || m_isCurrent(); }
 
-    QCoro::Task<MediaBarState> loadItems(EarlyResult onEarly = {});
+    QCoro::Task<MediaBarState> loadItems(EarlyResult onEarly = {}) override;
+    // The longest a load can take: the views, the catalogue and two queries.
+    std::chrono::milliseconds timeBudget() const override;
     // The ten newest movies and series as slides, unfiltered; empty on failure.
     QCoro::Task<std::vector<MediaBarSlideItem>> fetchPreviewItems();
     // Starts loading the backdrop and logo of the first two slides.

@@ -17,6 +17,7 @@ list(APPEND TARVO_APP_SOURCES
   data/repositories/anime_marker_repository.h data/repositories/anime_marker_repository.cpp
   data/repositories/tmdb_repository.h data/repositories/tmdb_repository.cpp
   data/repositories/mdblist_repository.h data/repositories/mdblist_repository.cpp
+  data/repositories/media_bar_source.h
   data/repositories/media_bar_repository.h data/repositories/media_bar_repository.cpp
   data/repositories/seerr_proxy_client.h data/repositories/seerr_proxy_client.cpp
   data/repositories/seerr_repository.h data/repositories/seerr_repository.cpp

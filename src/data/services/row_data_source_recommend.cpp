@@ -12,6 +12,7 @@
 #include "data/services/library_scope_service.h"
 #include "data/services/recommendation_cache.h"
 #include "data/services/recommendation_scoring.h"
+#include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
@@ -576,7 +577,7 @@ QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int
 
     HomeRow row;
     row.id = QStringLiteral("sinceYouWatched") + QString::number(n);
-    row.title = QStringLiteral("Since you watched");
+    row.title = currentAppLocalizations().sinceYouWatched();
     row.rowType = HomeRowType::latestMedia;
     if (n < 1 || sources.size() < std::size_t(n))
         co_return row;
@@ -584,7 +585,7 @@ QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int
     const AggregatedItem source = sources[std::size_t(n - 1)];
     AggregatedItemList recommendations = co_await sinceYouWatchedRecommendations(source, serverId, candidateTypes);
     m_recommendations->setRowList(row.id, recommendations);
-    row.title += QStringLiteral(" \"") + source.name() + QLatin1Char('"');
+    row.title = currentAppLocalizations().sinceYouWatchedTitle(source.name());
     row.totalCount = qint64(recommendations.size());
     if (recommendations.size() > std::size_t(kRowItems))
         recommendations.erase(recommendations.begin() + kRowItems, recommendations.end());
@@ -821,7 +822,7 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
         resolving.push_back(firstEpisodeOrSelf(entry, serverId));
     HomeRow row;
     row.id = QStringLiteral("rewatch");
-    row.title = QStringLiteral("Rewatch");
+    row.title = currentAppLocalizations().rewatch();
     row.rowType = HomeRowType::latestMedia;
     for (auto &entry : resolving) {
         AggregatedItem resolved = co_await std::move(entry);

@@ -25,6 +25,9 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <nlohmann/json.hpp>
 
@@ -808,10 +811,13 @@ QString HomeViewModel::calendarCacheFile(bool radarr) const
     return QDir(m_c.dataFolder).filePath(name);
 }
 
-AggregatedItemList HomeViewModel::loadCalendarCache(bool radarr) const
+namespace {
+
+// Runs on a worker: the file, its parsing and its removal never touch the UI thread.
+AggregatedItemList readCalendarCacheFile(const QString &path, bool radarr)
 {
     const char *tag = radarr ? "[RadarrCalendarCache]" : "[SonarrCalendarCache]";
-    QFile file(calendarCacheFile(radarr));
+    QFile file(path);
     if (!file.exists())
         return {};
     AggregatedItemList items;
@@ -833,28 +839,48 @@ AggregatedItemList HomeViewModel::loadCalendarCache(bool radarr) const
         if (stale) {
             qDebug().noquote() << tag << "Old cache detected, invalidating to force fresh fetch";
             file.close();
-            QFile::remove(calendarCacheFile(radarr));
+            QFile::remove(path);
             return {};
         }
     } catch (const std::exception &error) {
         qDebug().noquote() << tag << "Failed to load:" << error.what();
         // A file that does not read as a cache is not kept for the next start.
         file.close();
-        QFile::remove(calendarCacheFile(radarr));
+        QFile::remove(path);
         return {};
     }
     return items;
 }
 
-void HomeViewModel::saveCalendarCache(bool radarr, const AggregatedItemList &items) const
+// Runs on a worker, like the read.
+void writeCalendarCacheFile(const QString &path, bool radarr, const AggregatedItemList &items)
 {
     Json all = Json::array();
     for (const AggregatedItem &item : items)
         all.push_back({{"id", item.id().toStdString()}, {"serverId", item.serverId().toStdString()}, {"rawData", item.rawData()}});
-    QSaveFile file(calendarCacheFile(radarr));
+    QSaveFile file(path);
     const QByteArray text = QByteArray::fromStdString(all.dump());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         qDebug().noquote() << (radarr ? "[RadarrCalendarCache]" : "[SonarrCalendarCache]") << "Failed to save:" << file.errorString();
+}
+
+} // namespace
+
+QCoro::Task<AggregatedItemList> HomeViewModel::loadCalendarCache(bool radarr) const
+{
+    const QString path = calendarCacheFile(radarr);
+    // The future first: GCC 12 destroys temporaries of a co_await expression twice.
+    QFuture<AggregatedItemList> reading = QtConcurrent::run([path, radarr] { return readCalendarCacheFile(path, radarr); });
+    AggregatedItemList items = co_await reading;
+    co_return items;
+}
+
+QCoro::Task<void> HomeViewModel::saveCalendarCache(bool radarr, AggregatedItemList items) const
+{
+    const QString path = calendarCacheFile(radarr);
+    QFuture<void> writing =
+        QtConcurrent::run([path, radarr, items = std::move(items)] { writeCalendarCacheFile(path, radarr, items); });
+    co_await writing;
 }
 
 AggregatedItemList HomeViewModel::filterAndFormatRadarrItems(const AggregatedItemList &items) const
@@ -1120,13 +1146,21 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool
             fetched = co_await fetchSonarrCalendar();
         if (!alive)
             co_return std::nullopt;
-        if (!fetched)
-            co_return format(loadCalendarCache(radarr));
-        saveCalendarCache(radarr, *fetched);
+        if (!fetched) {
+            const AggregatedItemList cached = co_await loadCalendarCache(radarr);
+            if (!alive)
+                co_return std::nullopt;
+            co_return format(cached);
+        }
+        co_await saveCalendarCache(radarr, *fetched);
         co_await preferences->set(lastKey, now);
+        if (!alive)
+            co_return std::nullopt;
         co_return format(*fetched);
     }
-    const AggregatedItemList cached = loadCalendarCache(radarr);
+    const AggregatedItemList cached = co_await loadCalendarCache(radarr);
+    if (!alive)
+        co_return std::nullopt;
     AggregatedItemList formatted = format(cached);
     const bool empty = formatBeforeEmptyTest ? formatted.empty() : cached.empty();
     if (empty) {
@@ -1138,8 +1172,10 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool
         if (!alive)
             co_return std::nullopt;
         if (fetched) {
-            saveCalendarCache(radarr, *fetched);
+            co_await saveCalendarCache(radarr, *fetched);
             co_await preferences->set(lastKey, now);
+            if (!alive)
+                co_return std::nullopt;
             formatted = format(*fetched);
         }
     }

@@ -483,7 +483,7 @@ QCoro::Task<void> HomeViewModel::refreshResumeAndNextUp()
     }
     if (m_isLoading)
         co_return;
-    if (m_c.preferences->effectiveMergeContinueWatchingNextUp()) {
+    if (mergesProgressRows()) {
         co_await loadResumeAndNextUpInBackground();
         co_return;
     }
@@ -599,8 +599,7 @@ QCoro::Task<void> HomeViewModel::loadMoreForRow(int rowIndex)
     try {
         if (const std::optional<HomeSectionType> seerr = seerrSectionTypeForRowId(id)) {
             co_await loadMoreSeerrRow(id, *seerr);
-        } else if (id == QLatin1String("resume") && !multiServerEnabled()
-                   && m_c.preferences->effectiveMergeContinueWatchingNextUp()) {
+        } else if (id == QLatin1String("resume") && !multiServerEnabled() && mergesProgressRows()) {
             co_await loadMoreMergedResume(id);
         } else {
             co_await loadMoreRow(id);

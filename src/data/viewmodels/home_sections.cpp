@@ -334,7 +334,7 @@ std::optional<HomeRow> HomeViewModel::placeholderForSection(HomeSectionType type
     case HomeSectionType::seerrShortcuts:
         return seerrShortcutsRow({});
     case HomeSectionType::rewatch:
-        return placeholderRow(QStringLiteral("rewatch"), QStringLiteral("Rewatch"), HomeRowType::latestMedia);
+        return placeholderRow(QStringLiteral("rewatch"), l10n.rewatch(), HomeRowType::latestMedia);
     case HomeSectionType::mediaBar:
     case HomeSectionType::resumeBook:
     case HomeSectionType::none:
@@ -347,7 +347,7 @@ std::optional<HomeRow> HomeViewModel::placeholderForSection(HomeSectionType type
     if (const FavoriteSection *favorite = favoriteSection(type))
         return placeholderRow(QString::fromLatin1(favorite->rowId), QString::fromLatin1(favorite->title), HomeRowType::favorites);
     if (const int n = pref::sinceYouWatchedRow(type); n > 0)
-        return placeholderRow(QStringLiteral("sinceYouWatched%1").arg(n), QStringLiteral("Since you watched"),
+        return placeholderRow(QStringLiteral("sinceYouWatched%1").arg(n), l10n.sinceYouWatched(),
                               HomeRowType::latestMedia);
     const QString id = externalRowId(type);
     if (id.isEmpty())

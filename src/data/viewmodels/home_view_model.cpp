@@ -110,7 +110,7 @@ HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
     if (m_c.client)
         m_userId = m_c.client->userId().value_or(QString());
     if (!m_c.mediaBar)
-        m_c.mediaBar = std::make_shared<MediaBarViewModel>();
+        throw std::invalid_argument("HomeViewModel needs the media bar's view model");
     m_memberListSubscription = connect(&MemberListChanges::events(), &MemberListChanges::changed, this,
                                        [this](const MemberListChange &change) { onMemberListChanged(change); });
 }
@@ -315,6 +315,18 @@ bool HomeViewModel::isSectionVisible(const HomeSectionConfig &config) const
     return true;
 }
 
+bool HomeViewModel::mergesProgressRows() const
+{
+    // Next up joins the resume row only when that row is shown; without it
+    // next up stays a row of its own.
+    if (!m_c.preferences->effectiveMergeContinueWatchingNextUp())
+        return false;
+    const QList<HomeSectionConfig> visible = visibleSections();
+    return std::any_of(visible.cbegin(), visible.cend(), [](const HomeSectionConfig &c) {
+        return c.kind == pref::HomeSectionKind::builtin && c.type == HomeSectionType::resume;
+    });
+}
+
 QList<HomeSectionConfig> HomeViewModel::visibleSections() const
 {
     QList<HomeSectionConfig> configs = activeSections();
@@ -431,10 +443,10 @@ QCoro::Task<void> HomeViewModel::runLoad(bool forceRefresh, bool preserveExistin
     if (!mediaBarShown)
         m_c.mediaBar->load(forceRefresh);
 
-    const bool merging = m_c.preferences->effectiveMergeContinueWatchingNextUp();
     const auto isBuiltin = [](const HomeSectionConfig &c, HomeSectionType type) {
         return c.kind == pref::HomeSectionKind::builtin && c.type == type;
     };
+    const bool merging = mergesProgressRows();
     QList<HomeSectionConfig> shown;
     for (const HomeSectionConfig &config : visible) {
         if (!(merging && isBuiltin(config, HomeSectionType::nextUp)))

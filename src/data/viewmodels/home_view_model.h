@@ -124,6 +124,9 @@ public:
     bool multiServerEnabled() const;
     // The sections this load would show, in order.
     QList<HomeSectionConfig> visibleSections() const;
+    // Whether next up is merged into the resume row: the setting is on and
+    // the resume row is shown.
+    bool mergesProgressRows() const;
     std::optional<HomeRow> placeholderForConfig(const HomeSectionConfig &config) const;
     std::optional<HomeRow> placeholderForSection(pref::HomeSectionType type) const;
     bool rowBelongsToConfig(const HomeRow &row, const HomeSectionConfig &config) const;
@@ -223,8 +226,9 @@ private:
                                                                  bool formatBeforeEmptyTest);
     QCoro::Task<std::optional<AggregatedItemList>> fetchRadarrCalendar();
     QCoro::Task<std::optional<AggregatedItemList>> fetchSonarrCalendar();
-    AggregatedItemList loadCalendarCache(bool radarr) const;
-    void saveCalendarCache(bool radarr, const AggregatedItemList &items) const;
+    // On a worker: the file is read, parsed, removed and written off the UI thread.
+    QCoro::Task<AggregatedItemList> loadCalendarCache(bool radarr) const;
+    QCoro::Task<void> saveCalendarCache(bool radarr, AggregatedItemList items) const;
     QString tmdbImageUrl(const QString &path, int width) const;
     QCoro::Task<void> checkAndTriggerDailyExternalRowsRefresh();
     QCoro::Task<void> runDailyRefresh(QString userId);

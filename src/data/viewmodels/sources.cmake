@@ -13,7 +13,7 @@ list(APPEND TARVO_APP_SOURCES
 )
 # The home screen's view model.
 list(APPEND TARVO_APP_SOURCES
-  data/viewmodels/media_bar_view_model.h
+  data/viewmodels/media_bar_view_model.h data/viewmodels/media_bar_view_model.cpp
   data/viewmodels/home_view_model.h data/viewmodels/home_view_model_support.h
   data/viewmodels/home_view_model.cpp data/viewmodels/home_sections.cpp
   data/viewmodels/home_progress.cpp data/viewmodels/home_external_rows.cpp

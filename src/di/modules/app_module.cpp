@@ -132,8 +132,16 @@ void registerUserScopedSingletons(ServiceRegistry &r)
     registerTmdbRepository(r);
     registerAnimeMarkerRepository(r);
     registerMediaBarRepository(r);
-    r.registerLazySingleton<MediaBarViewModel>([] { return std::make_shared<MediaBarViewModel>(); },
-                                               [](MediaBarViewModel &bar) { bar.dispose(); });
+    r.registerLazySingleton<MediaBarViewModel>(
+        [&r] {
+            MediaBarViewModel::Collaborators c;
+            c.source = r.get<MediaBarRepository>();
+            c.preferences = r.get<UserPreferences>();
+            c.ratings = r.get<MdbListRepository>();
+            c.client = r.get<MediaServerClient>();
+            return std::make_shared<MediaBarViewModel>(std::move(c));
+        },
+        [](MediaBarViewModel &bar) { bar.dispose(); });
     registerHomeViewModel(r);
     r.registerLazySingleton<ThemeMusicService>(
         [&r] {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "playback_core/playback_arbiter.h"
+#include "playback_core/playback_reports.h"
 #include "playback_core/queue_service.h"
 #include "playback_core/stream_resolution.h"
 
@@ -173,6 +174,8 @@ public:
     PlayerService *playerService() const { return m_reporter.get(); }
     // Registers the manager as the main playback's audio owner.
     void setAudioArbiter(std::shared_ptr<PlaybackArbiter> arbiter);
+    // The start, progress and stop reports on their way to the servers.
+    PlaybackReportOutbox &reportOutbox() { return *m_outbox; }
 
     QueueService &queue() { return *m_queue; }
     const QueueService &queue() const { return *m_queue; }
@@ -202,6 +205,12 @@ public:
     QCoro::Task<void> previous(TransportOrigin origin = TransportOrigin::user);
     // User-initiated stops are offered to the transport interceptor first.
     QCoro::Task<void> stop(bool userInitiated = true, TransportOrigin origin = TransportOrigin::user);
+    // The application leaves: the current item is stopped and its stop
+    // reported at the position it reached, and the reports still on their way
+    // get up to limitMs to arrive; what is left then goes to the outbox's
+    // unsent store. Nothing is reported after it.
+    QCoro::Task<void> stopForExit(qint64 limitMs);
+    static constexpr qint64 kExitReportLimitMs = 3000;
     QCoro::Task<void> setPlaybackSpeed(double speed);
     void toggleShuffle();
     void toggleRepeat();
@@ -278,7 +287,7 @@ private:
     QCoro::Task<void> recoverLive(QString code);
     QCoro::Task<void> lockSwitch();
     void unlockSwitch();
-    QCoro::Task<void> reportProgress();
+    void reportProgress();
 
     void publish(PlaybackBringupState state);
     void publishPhase(PlaybackBringupPhase phase, const QString &message = {});
@@ -306,10 +315,14 @@ private:
     int m_attempts = 0;
     int m_startGeneration = 0;
     std::optional<QueueEntry> m_lastStarted;
-    // The item on the engine, its resolution and whether its start was reported.
+    // The item on the engine and its resolution; once it is up, the session
+    // number of its reports and the reporter of its server.
     std::optional<QueueEntry> m_playing;
     std::optional<StreamResolutionResult> m_resolution;
-    bool m_startReported = false;
+    quint64 m_reportSession = 0;
+    quint64 m_lastReportSession = 0;
+    std::shared_ptr<PlayerService> m_sessionReporter;
+    PlaybackReportOutbox *m_outbox = nullptr;
     bool m_itemUp = false;
     bool m_sessionActive = false;
     bool m_startupHookArmed = false;

@@ -41,6 +41,13 @@ public:
     // Full text form: kind, status and message.
     QString toString() const;
 
+    // A failure that says nothing about the request itself: a time-out or a
+    // lost connection.
+    bool isNetworkFailure() const;
+    // Worth another try later: a network failure, or an answer of 408, 429
+    // or 500 and above. Anything but this exception is not.
+    static bool isTransient(const std::exception_ptr &error);
+
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:

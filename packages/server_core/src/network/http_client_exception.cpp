@@ -38,4 +38,28 @@ QString HttpClientException::toString() const
     return text;
 }
 
+bool HttpClientException::isNetworkFailure() const
+{
+    return m_kind == Kind::connectionTimeout || m_kind == Kind::sendTimeout || m_kind == Kind::receiveTimeout
+        || m_kind == Kind::connectionError;
+}
+
+bool HttpClientException::isTransient(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        if (e.isNetworkFailure())
+            return true;
+        if (e.kind() != Kind::badResponse)
+            return false;
+        const int status = e.statusCode().value_or(0);
+        return status == 408 || status == 429 || status >= 500;
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace tarvo

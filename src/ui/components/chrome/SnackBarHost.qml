@@ -27,6 +27,6 @@ Rectangle {
         color: "transparent"
         border.width: 2
         border.color: Theme.colors.accent
-        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }
+        RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite; running: visible }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/components/chrome/chrome_services.h"
 
+#include "auth/services/socket_timer.h"
 #include "preference/user_preferences.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -139,6 +140,7 @@ int ChromeMessagesSource::unreadCount() const
 
 ChromeServices::ChromeServices(QObject *parent)
     : QObject(parent)
+    , m_timers(ServiceTimerFactory::system())
 {
     reset();
 }
@@ -180,5 +182,16 @@ void ChromeServices::setMessages(std::shared_ptr<ChromeMessagesSource> source) {
 void ChromeServices::setSocial(std::shared_ptr<ChromeSocialSource> source) { installChromeSource(m_social, std::move(source)); }
 void ChromeServices::setSavedMedia(std::shared_ptr<ChromeSavedMediaSource> source) { installChromeSource(m_savedMedia, std::move(source)); }
 void ChromeServices::setPlugin(std::shared_ptr<ChromePluginSource> source) { installChromeSource(m_plugin, std::move(source)); }
+
+void ChromeServices::setClock(std::function<QDateTime()> now, std::shared_ptr<ServiceTimerFactory> timers)
+{
+    m_now = std::move(now);
+    m_timers = timers ? std::move(timers) : ServiceTimerFactory::system();
+}
+
+QDateTime ChromeServices::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}
 
 } // namespace tarvo

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,7 @@ class QJSEngine;
 
 namespace tarvo {
 
+class ServiceTimerFactory;
 class UserPreferences;
 
 // One library of the navigation (a user view, or an aggregated library of
@@ -260,6 +262,11 @@ public:
     void setSocial(std::shared_ptr<ChromeSocialSource> source);
     void setSavedMedia(std::shared_ptr<ChromeSavedMediaSource> source);
     void setPlugin(std::shared_ptr<ChromePluginSource> source);
+    // The wall clock and the timers the bars' clock follows; the system's
+    // until a test sets its own.
+    void setClock(std::function<QDateTime()> now, std::shared_ptr<ServiceTimerFactory> timers);
+    QDateTime now() const;
+    ServiceTimerFactory &timers() const { return *m_timers; }
 
     ChromeLibrarySource &libraries() const { return *m_libraries; }
     std::shared_ptr<ChromeLibrarySource> librariesShared() const { return m_libraries; }
@@ -285,6 +292,8 @@ private:
     std::shared_ptr<ChromeSocialSource> m_social;
     std::shared_ptr<ChromeSavedMediaSource> m_savedMedia;
     std::shared_ptr<ChromePluginSource> m_plugin;
+    std::function<QDateTime()> m_now;
+    std::shared_ptr<ServiceTimerFactory> m_timers;
 };
 
 } // namespace tarvo

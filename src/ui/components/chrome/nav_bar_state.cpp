@@ -1,5 +1,6 @@
 #include "ui/components/chrome/nav_bar_state.h"
 
+#include "auth/services/socket_timer.h"
 #include "design/app_color_scheme.h"
 #include "design/theme_registry.h"
 #include "design/theme_spec.h"
@@ -31,8 +32,6 @@ NavBarState::NavBarState(QObject *parent)
     , m_entries(new NavEntriesModel(this))
     , m_navLibraries(new NavLibraryModel(this))
 {
-    m_clockTimer.setInterval(kClockMs);
-    connect(&m_clockTimer, &QTimer::timeout, this, &NavBarState::updateClock);
 }
 
 void NavBarState::classBegin()
@@ -75,8 +74,8 @@ void NavBarState::start()
         return;
     m_started = true;
     ChromeServices &services = *m_services;
+    m_clockTimer = services.timers().create();
     updateClock();
-    m_clockTimer.start();
     loadUserImage();
     m_connections.append(connect(&services.session(), &ChromeAccountSession::currentUserChanged, this,
                                  &NavBarState::loadUserImage));
@@ -181,9 +180,21 @@ void NavBarState::onFocusItemChanged()
     }
 }
 
+std::chrono::milliseconds NavBarState::untilNextMinute(const QDateTime &now)
+{
+    const QTime time = now.time();
+    return std::chrono::milliseconds(60000 - (time.second() * 1000 + time.msec()));
+}
+
 void NavBarState::updateClock()
 {
-    const QString text = ChromeFormat::formatClockTime(QTime::currentTime(), chrome::pref(*m_services, UserPreferences::use24HourClock));
+    if (!m_services)
+        return;
+    const QDateTime now = m_services->now();
+    // A timer that fired a little early waits out the rest of the minute.
+    if (m_clockTimer)
+        m_clockTimer->start(untilNextMinute(now), false, [this] { updateClock(); });
+    const QString text = ChromeFormat::formatClockTime(now.time(), chrome::pref(*m_services, UserPreferences::use24HourClock));
     if (text == m_currentTime)
         return;
     m_currentTime = text;

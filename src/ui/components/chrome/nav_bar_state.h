@@ -11,18 +11,21 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QQuickItem>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+#include <memory>
 
 namespace tarvo {
 
 class L10n;
 class NavigationChrome;
+class ServiceTimer;
 class ThemeRegistry;
 
-// The data the top toolbar and the left sidebar keep current: the clock, the
+// The data the top toolbar and the left sidebar keep current: the clock (its
+// text changes at each minute of the wall clock), the
 // libraries (reloaded 300 ms after the last change), the user's avatar and
 // name, the navigation entries, and the focus remembered outside the bar.
 class NavBarState : public QObject, public QQmlParserStatus {
@@ -46,7 +49,8 @@ class NavBarState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double uiScale READ uiScale NOTIFY entriesChanged)
 
 public:
-    static constexpr int kClockMs = 30000;
+    // From `now` to the next minute of the wall clock.
+    static std::chrono::milliseconds untilNextMinute(const QDateTime &now);
     static constexpr int kReloadDebounceMs = NavLibraryLoader::kReloadDebounceMs;
 
     ~NavBarState() override;
@@ -85,6 +89,7 @@ public:
     int libraryLoads() const;
     bool libraryReloadScheduled() const { return m_libraryLoader && m_libraryLoader->reloadScheduled(); }
 
+    // Shows the time and waits for the next minute.
     Q_INVOKABLE void updateClock();
     Q_INVOKABLE void scheduleLibrariesReload();
     Q_INVOKABLE void loadLibraries();
@@ -146,7 +151,7 @@ protected:
     // The engine's catalogue, which the entries' titles come from; without
     // one (C++ use) the current catalogue.
     QPointer<const L10n> m_l10n;
-    QTimer m_clockTimer;
+    std::unique_ptr<ServiceTimer> m_clockTimer;
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickItem> m_contentItem;
     QPointer<QQuickItem> m_previousFocus;

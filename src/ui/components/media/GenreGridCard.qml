@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The tile of one genre: its artwork under a dark gradient with the name and
 // item count; focusable, hoverable, with a context-menu gesture.
@@ -107,7 +108,7 @@ FocusScope {
                 visible: root.itemCount > 0
                 width: parent.width
                 height: implicitHeight
-                text: root.itemCount + " items"
+                text: L10n.tr.format("itemCountLabel", [root.itemCount])
                 running: root.highlighted
                 dotSeparator: true
                 color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 178 / 255)

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The "Now" and "Next" programme lines of one channel: side by side from 600
 // wide, stacked below.
@@ -40,8 +41,8 @@ Item {
             rowSpacing: 8
             width: parent.width
             Repeater {
-                model: [{ word: "Now", title: root.nowTitle, time: root.nowTime, name: "nowBlock" },
-                        { word: "Next", title: root.nextTitle, time: root.nextTime, name: "nextBlock" }]
+                model: [{ word: L10n.tr.now, title: root.nowTitle, time: root.nowTime, name: "nowBlock" },
+                        { word: L10n.tr.next, title: root.nextTitle, time: root.nextTime, name: "nextBlock" }]
                 delegate: Column {
                     required property var modelData
                     objectName: modelData.name

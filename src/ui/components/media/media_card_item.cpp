@@ -3,6 +3,7 @@
 #include "ui/components/focus/focusable_logic.h"
 #include "ui/components/media/card_label_line.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/components/media/media_services.h"
 #include "ui/components/media/part_components.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
@@ -203,6 +204,19 @@ void MediaCardItem::componentComplete()
 {
     QQuickItem::componentComplete();
     m_completed = true;
+    if (!m_watchedIndicatorBehaviorSet) {
+        if (const MediaServices *services = qmlEngine(this) ? qmlSingleton<MediaServices>(qmlEngine(this)) : nullptr) {
+            const auto follow = [this, services] {
+                if (m_watchedIndicatorBehaviorSet || services->watchedIndicatorBehavior() == m_watchedIndicatorBehavior)
+                    return;
+                m_watchedIndicatorBehavior = services->watchedIndicatorBehavior();
+                emit watchedIndicatorBehaviorChanged();
+                updateMarks();
+            };
+            m_watchedIndicatorBehavior = services->watchedIndicatorBehavior();
+            connect(services, &MediaServices::watchedIndicatorBehaviorChanged, this, follow);
+        }
+    }
     updateMarks();
     updateArtwork();
     updateDetails();
@@ -415,6 +429,7 @@ void MediaCardItem::setPlayedPercentage(const QVariant &percentage)
 
 void MediaCardItem::setWatchedIndicatorBehavior(int behavior)
 {
+    m_watchedIndicatorBehaviorSet = true;
     if (behavior == m_watchedIndicatorBehavior)
         return;
     m_watchedIndicatorBehavior = behavior;

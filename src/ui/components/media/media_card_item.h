@@ -56,7 +56,8 @@ class MediaCardItem : public QQuickItem {
     Q_PROPERTY(QVariant unplayedCount READ unplayedCount WRITE setUnplayedCount NOTIFY unplayedCountChanged)
     Q_PROPERTY(QVariant playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged)
     // The watched-indicator preference's value index (always, hideUnwatched,
-    // episodesOnly, never).
+    // episodesOnly, never). Unless set, the card follows the setting its
+    // engine's MediaServices tell.
     Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior WRITE setWatchedIndicatorBehavior
                    NOTIFY watchedIndicatorBehaviorChanged)
     Q_PROPERTY(QString seerrMediaType READ seerrMediaType WRITE setSeerrMediaType NOTIFY seerrMediaTypeChanged)
@@ -314,6 +315,7 @@ private:
     qreal m_detailsTop = 0;
     qreal m_artworkScale = 1;
     int m_watchedIndicatorBehavior = 0;
+    bool m_watchedIndicatorBehaviorSet = false; // set by the owner: the setting is not followed
     int m_imageStatus = 0; // Image.Null
     bool m_autofocus = false;
     bool m_expandOnFocus = false;

@@ -1,6 +1,7 @@
 #include "ui/components/media/media_services.h"
 
 #include "data/models/aggregated_item.h"
+#include "preference/user_preferences.h"
 #include "ui/components/focus/item_context_actions.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -47,6 +48,21 @@ void MediaServices::runContextAction(ContextActionKind kind, const ContextMenuIt
 {
     if (m_hooks.runContextAction)
         m_hooks.runContextAction(kind, item);
+}
+
+void MediaServices::followPreferences(std::shared_ptr<UserPreferences> preferences)
+{
+    m_preferences = std::move(preferences);
+    if (m_preferences)
+        m_preferences->watch(this, [this] { emit watchedIndicatorBehaviorChanged(); },
+                             PreferenceDeclarations::watchedIndicatorBehavior);
+    emit watchedIndicatorBehaviorChanged();
+}
+
+int MediaServices::watchedIndicatorBehavior() const
+{
+    // Read at each use: the value is the signed-in profile's.
+    return m_preferences ? int(m_preferences->get(PreferenceDeclarations::watchedIndicatorBehavior)) : 0;
 }
 
 std::shared_ptr<AnimeMarkerRepository> MediaServices::animeMarkers() const

@@ -24,6 +24,7 @@ namespace tarvo {
 
 class AggregatedItem;
 class AnimeMarkerRepository;
+class UserPreferences;
 struct ContextMenuItem;
 enum class ContextActionKind;
 
@@ -57,9 +58,19 @@ public:
     QCoro::Task<QString> librarySummary(AggregatedItem library, QString localeName) const;
     void runContextAction(ContextActionKind kind, const ContextMenuItem &item) const;
     std::shared_ptr<AnimeMarkerRepository> animeMarkers() const;
+    // The settings the cards follow: the watched-indicator setting of the
+    // signed-in profile, as its value index (always, hideUnwatched,
+    // episodesOnly, never); "always" without preferences.
+    void followPreferences(std::shared_ptr<UserPreferences> preferences);
+    int watchedIndicatorBehavior() const;
+
+signals:
+    // The watched-indicator setting changed: cards read it again.
+    void watchedIndicatorBehaviorChanged();
 
 private:
     MediaServiceHooks m_hooks;
+    std::shared_ptr<UserPreferences> m_preferences;
 };
 
 } // namespace tarvo

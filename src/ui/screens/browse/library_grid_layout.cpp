@@ -1,6 +1,7 @@
 #include "ui/screens/browse/library_grid_layout.h"
 
 #include "data/viewmodels/library_query.h"
+#include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "server_core/api/image_api.h"
 
@@ -42,7 +43,7 @@ std::optional<qint64> rawCount(const AggregatedItem &item, const char *key)
     return value->get<qint64>();
 }
 
-QString itemCountLabel(qint64 count) { return QString::number(count) + QStringLiteral(" items"); }
+QString itemCountLabel(qint64 count) { return currentAppLocalizations().itemCountLabel(int(count)); }
 
 } // namespace
 

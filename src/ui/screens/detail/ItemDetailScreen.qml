@@ -125,10 +125,9 @@ FocusScope {
         target: detailScreen.vm
         ignoreUnknownSignals: true
         function onRedirectItemIdChanged() {
-            if (detailModel.takeRedirect()) {
-                const id = detailScreen.vm.redirectItemId
-                Qt.callLater(() => AppRouter.replace(Destinations.item(id)))
-            }
+            const destination = detailModel.takeRedirect()
+            if (destination.length > 0)
+                Qt.callLater(() => AppRouter.replace(destination))
         }
     }
 }

@@ -143,6 +143,14 @@ void ItemDetailScreenModel::build()
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
+    // A link to the item whose page is already open updates that page: with
+    // "autoPlay=true" it plays again.
+    connect(m_route, &RoutePage::updated, this, [this] {
+        if (!m_route || !m_route->args().value(QStringLiteral("autoPlay")).toBool())
+            return;
+        m_autoPlayTriggered = false;
+        maybeTriggerAutoPlay();
+    });
     emit viewModelChanged();
     emit preferencesChanged();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
@@ -162,8 +170,6 @@ void ItemDetailScreenModel::onViewModelChanged()
             m_services->background->setBackground(item, BackgroundService::BlurContext::details);
             setBackdropUrl(m_services->background->currentBackground());
         }
-        vm->setSelectedAudioIndex(std::nullopt);
-        vm->setSelectedSubtitleIndex(std::nullopt);
     }
     if (!m_themeMusicStarted && m_services && m_services->themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
@@ -404,12 +410,15 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
         self->m_playInFlight = false;
 }
 
-bool ItemDetailScreenModel::takeRedirect()
+QString ItemDetailScreenModel::takeRedirect()
 {
     if (m_redirectTaken || !m_viewModel || !m_viewModel->redirectItemId())
-        return false;
+        return {};
     m_redirectTaken = true;
-    return true;
+    // The library copy lives on the server the request came through.
+    Destinations::ItemOptions options;
+    options.serverId = m_viewModel->redirectServerId();
+    return Destinations::item(*m_viewModel->redirectItemId(), options);
 }
 
 void ItemDetailScreenModel::retry()

@@ -155,9 +155,10 @@ public:
     // Whether a start of this page runs (from the press until the player
     // closed again).
     bool isPlaying() const { return m_playInFlight; }
-    // True once, when the view model found the library copy of a
-    // request-only title: the page is to be replaced by that item's page.
-    Q_INVOKABLE bool takeRedirect();
+    // Once, when the view model found the library copy of a request-only
+    // title: the route of that item's page, on its server, that replaces
+    // this one; empty otherwise.
+    Q_INVOKABLE QString takeRedirect();
 
 signals:
     void routeChanged();

@@ -528,6 +528,8 @@ FocusScope {
                         isPlayed: cardSlot.d ? cardSlot.d.played : false
                         playedPercentage: cardSlot.d && cardSlot.d.playedPercentage > 0 ? cardSlot.d.playedPercentage : undefined
                         unplayedCount: cardSlot.d && cardSlot.d.unplayedCount > 0 ? cardSlot.d.unplayedCount : undefined
+                        seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
+                        seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)

@@ -3,6 +3,10 @@
 #include "data/catalogue/home_row_titles.h"
 #include "data/models/aggregated_item.h"
 #include "l10n/app_localizations.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/location_encoding.h"
+
+#include <server_core/json_readers.h>
 
 #include <algorithm>
 #include <exception>
@@ -201,6 +205,8 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
             card.played = item.isPlayed();
             card.playedPercentage = item.playedPercentage().value_or(0);
             card.unplayedCount = int(item.unplayedItemCount().value_or(0));
+            card.seerrMediaType = item.seerrMediaType().value_or(QString());
+            card.seerrStatus = int(item.seerrStatus().value_or(-1));
         } catch (const std::exception &) {
             card.title = item.id();
         }
@@ -215,6 +221,34 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
         e.cards.append(card);
     }
     return e;
+}
+
+QString seerrItemRoute(const AggregatedItem &item)
+{
+    const QString shortcut = jsonread::str(item.raw("SeerrShortcut"));
+    if (shortcut == u"discover")
+        return QStringLiteral("/seerr/discover");
+    if (shortcut == u"movies" || shortcut == u"series")
+        return locations::withUriQuery(
+            QStringLiteral("/seerr/browse"),
+            {{QStringLiteral("filterName"), item.name()},
+             {QStringLiteral("mediaType"), shortcut == u"series" ? QStringLiteral("tv") : QStringLiteral("movie")}});
+    if (shortcut == u"requests")
+        return QStringLiteral("/seerr/requests");
+    if (shortcut == u"issues")
+        return QStringLiteral("/seerr/requests?tab=issues");
+    const Json *filterType = item.raw("FilterType");
+    if (!filterType || filterType->is_null()) {
+        const std::string_view type = item.rawType();
+        const QString mediaType = type == "Series" || type == "tv" ? QStringLiteral("tv") : QStringLiteral("movie");
+        const QString tmdbId = item.tmdbId().value_or(QString());
+        return Destinations::seerrMedia(tmdbId.isEmpty() ? item.id() : tmdbId, mediaType, item.name());
+    }
+    const Json *filterName = item.raw("FilterName");
+    const QString mediaType = jsonread::str(item.raw("MediaType"));
+    return Destinations::seerrBrowseWith(item.id(),
+                                         filterName && filterName->is_string() ? jsonread::str(filterName) : item.name(),
+                                         jsonread::str(filterType), mediaType.isEmpty() ? QStringLiteral("movie") : mediaType);
 }
 
 std::vector<HomeRowEntry> buildRowEntries(const std::vector<std::shared_ptr<const HomeRow>> &rows,

@@ -33,6 +33,10 @@ QString seasonEpisodeLabel(const AggregatedItem &item);
 bool supportsPreview(const AggregatedItem &item);
 QString previewKeyFor(const AggregatedItem &item, std::optional<int> rowIndex = std::nullopt);
 QString libraryIconFor(const AggregatedItem &item);
+// Where a request-service card leads: a shortcut tile to its screen, a
+// filter tile (genre, studio, network) to the browse screen with its filter,
+// a title to its page.
+QString seerrItemRoute(const AggregatedItem &item);
 
 struct CardTexts {
     QString title;

@@ -18,7 +18,9 @@ HomeCardListModel *makeCardModel(QObject *parent)
                   M::field("cardHeight", &HomeCard::height), M::field("aspectRatio", &HomeCard::aspectRatio),
                   M::field("favorite", &HomeCard::favorite), M::field("played", &HomeCard::played),
                   M::field("playedPercentage", &HomeCard::playedPercentage),
-                  M::field("unplayedCount", &HomeCard::unplayedCount), M::field("hasPreview", &HomeCard::hasPreview),
+                  M::field("unplayedCount", &HomeCard::unplayedCount),
+                  M::field("seerrMediaType", &HomeCard::seerrMediaType), M::field("seerrStatus", &HomeCard::seerrStatus),
+                  M::field("hasPreview", &HomeCard::hasPreview),
                   M::field("icon", &HomeCard::icon), M::field("route", &HomeCard::route)},
                  parent);
 }

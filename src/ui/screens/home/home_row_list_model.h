@@ -33,6 +33,9 @@ struct HomeCard {
     bool played = false;
     double playedPercentage = 0;
     int unplayedCount = 0;
+    // A request-service title: "movie" or "tv", and its request status (-1: none).
+    QString seerrMediaType;
+    int seerrStatus = -1;
     bool hasPreview = false;
     QString icon;  // tiles: the icon name
     QString route; // tiles of the live TV row

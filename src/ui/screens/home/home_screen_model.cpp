@@ -770,15 +770,8 @@ QString HomeScreenModel::activate(int row, int index)
         return Destinations::genre(item->name(), item->id());
     if (source.id == QLatin1String("studios") && source.rowType == HomeRowType::studios)
         return Destinations::studio(item->name());
-    if (item->serverId() == QLatin1String("seerr")) {
-        const Json *filterType = item->raw("FilterType");
-        if (!filterType || filterType->is_null()) {
-            const std::string_view type = item->rawType();
-            const QString mediaType = type == "Series" || type == "tv" ? QStringLiteral("tv") : QStringLiteral("movie");
-            return Destinations::seerrMedia(item->id(), mediaType, item->name());
-        }
-        return {};
-    }
+    if (item->serverId() == QLatin1String("seerr"))
+        return home::seerrItemRoute(*item);
     return Destinations::itemOrPhoto(item->id(), item->type().value_or(QString()), item->channelId().value_or(QString()),
                                      item->serverId());
 }

@@ -1,0 +1,329 @@
+#include "playback_core/playback_reports.h"
+
+#include "playback_core/playback_clock.h"
+
+#include "server_core/http_client_exception.h"
+
+#include <QCoroFuture>
+#include <QLoggingCategory>
+#include <QPromise>
+
+#include <algorithm>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcReports, "tarvotv.playback.reports")
+
+QString playbackReportKindName(PlaybackReport::Kind kind)
+{
+    switch (kind) {
+    case PlaybackReport::Kind::start: return QStringLiteral("start");
+    case PlaybackReport::Kind::progress: return QStringLiteral("progress");
+    case PlaybackReport::Kind::stop: return QStringLiteral("stop");
+    }
+    return {};
+}
+
+bool isRetryableReportFailure(std::exception_ptr error) { return HttpClientException::isTransient(error); }
+
+namespace {
+
+QString failureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        return e.toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown failure");
+}
+
+} // namespace
+
+struct PlaybackReportOutbox::Slot {
+    quint64 id = 0;
+    PlaybackReport report;
+    std::shared_ptr<PlayerService> reporter;
+    int attempts = 0;
+    qint64 dueAt = 0;
+    bool inFlight = false;
+};
+
+struct PlaybackReportOutbox::Completion {
+    QPromise<bool> promise;
+    bool done = false;
+    Completion() { promise.start(); }
+    void finish(bool value)
+    {
+        if (std::exchange(done, true))
+            return;
+        promise.addResult(value);
+        promise.finish();
+    }
+};
+
+PlaybackReportOutbox::PlaybackReportOutbox(std::shared_ptr<PlaybackClock> clock, QObject *parent)
+    : QObject(parent), m_clock(std::move(clock))
+{
+}
+
+PlaybackReportOutbox::~PlaybackReportOutbox()
+{
+    m_life.reset();
+    m_wake.reset();
+    for (const FirstAttemptWait &w : std::exchange(m_firstAttemptWaits, {}))
+        w.done->finish(false);
+    for (const std::shared_ptr<Completion> &c : std::exchange(m_flushWaits, {}))
+        c->finish(false);
+}
+
+quint64 PlaybackReportOutbox::post(PlaybackReport report, std::shared_ptr<PlayerService> reporter)
+{
+    if (!reporter)
+        return 0;
+    const PlaybackReport::Kind kind = report.kind;
+    if (m_closed) {
+        qCWarning(lcReports) << "a" << playbackReportKindName(kind) << "report after the exit is not sent";
+        return 0;
+    }
+    const quint64 session = report.session;
+    if (kind == PlaybackReport::Kind::progress) {
+        for (const std::shared_ptr<Slot> &s : std::as_const(m_slots)) {
+            if (s->report.session != session)
+                continue;
+            // The stop carries a later position than any progress.
+            if (s->report.kind == PlaybackReport::Kind::stop)
+                return 0;
+            if (s->report.kind == PlaybackReport::Kind::progress && !s->inFlight) {
+                s->report = std::move(report);
+                s->reporter = std::move(reporter);
+                pump();
+                return s->id;
+            }
+        }
+    } else if (kind == PlaybackReport::Kind::stop) {
+        for (auto it = m_slots.begin(); it != m_slots.end();) {
+            const Slot &s = **it;
+            if (s.report.session == session && s.report.kind == PlaybackReport::Kind::progress && !s.inFlight) {
+                const quint64 dropped = s.id;
+                it = m_slots.erase(it);
+                finishFirstAttempt(dropped, false);
+            } else {
+                ++it;
+            }
+        }
+    }
+    auto slot = std::make_shared<Slot>();
+    slot->id = m_nextId++;
+    slot->report = std::move(report);
+    slot->reporter = std::move(reporter);
+    slot->dueAt = m_clock->nowMs();
+    m_slots.append(slot);
+    const quint64 id = slot->id;
+    pump();
+    return id;
+}
+
+QCoro::Task<bool> PlaybackReportOutbox::firstAttempt(quint64 id)
+{
+    const auto it = std::find_if(m_slots.cbegin(), m_slots.cend(),
+                                 [id](const std::shared_ptr<Slot> &s) { return s->id == id; });
+    // Gone already: delivered or dropped; a slot that was tried failed once.
+    if (it == m_slots.cend())
+        co_return false;
+    if ((*it)->attempts > 0 && !(*it)->inFlight)
+        co_return false;
+    auto done = std::make_shared<Completion>();
+    m_firstAttemptWaits.append(FirstAttemptWait{id, done});
+    const bool delivered = co_await done->promise.future();
+    co_return delivered;
+}
+
+QCoro::Task<bool> PlaybackReportOutbox::flush(qint64 limitMs)
+{
+    if (m_slots.isEmpty())
+        co_return true;
+    auto done = std::make_shared<Completion>();
+    m_flushWaits.append(done);
+    const std::shared_ptr<void> limit = m_clock->schedule(limitMs, [done] { done->finish(false); });
+    const bool all = co_await done->promise.future();
+    co_return all;
+}
+
+void PlaybackReportOutbox::keepUnsent()
+{
+    if (std::exchange(m_closed, true))
+        return;
+    m_wake.reset();
+    QList<PlaybackReport> left;
+    for (const std::shared_ptr<Slot> &s : std::as_const(m_slots))
+        left.append(s->report);
+    m_slots.clear();
+    if (!left.isEmpty()) {
+        if (m_store) {
+            m_store->keep(left);
+        } else {
+            qCWarning(lcReports) << left.size() << "playback reports could not be delivered before the exit";
+        }
+    }
+    for (const FirstAttemptWait &w : std::exchange(m_firstAttemptWaits, {}))
+        w.done->finish(false);
+    for (const std::shared_ptr<Completion> &c : std::exchange(m_flushWaits, {}))
+        c->finish(left.isEmpty());
+}
+
+QList<PlaybackReport> PlaybackReportOutbox::pending() const
+{
+    QList<PlaybackReport> out;
+    for (const std::shared_ptr<Slot> &s : m_slots)
+        out.append(s->report);
+    return out;
+}
+
+void PlaybackReportOutbox::schedulePump(qint64 delayMs)
+{
+    const qint64 at = m_clock->nowMs() + delayMs;
+    if (m_wake && m_wakeAt >= 0 && m_wakeAt <= at)
+        return;
+    m_wakeAt = at;
+    m_wake = m_clock->schedule(delayMs, [this] {
+        m_wake.reset();
+        m_wakeAt = -1;
+        pump();
+    });
+}
+
+void PlaybackReportOutbox::pump()
+{
+    if (m_closed || m_sending)
+        return;
+    const qint64 now = m_clock->nowMs();
+    std::shared_ptr<Slot> next;
+    qint64 soonest = -1;
+    for (const std::shared_ptr<Slot> &s : std::as_const(m_slots)) {
+        if (s->dueAt <= now) {
+            next = s;
+            break;
+        }
+        soonest = soonest < 0 ? s->dueAt : std::min(soonest, s->dueAt);
+    }
+    if (!next) {
+        if (soonest >= 0)
+            schedulePump(soonest - now);
+        settleFlushes();
+        return;
+    }
+    m_sending = true;
+    next->inFlight = true;
+    send(next->id);
+}
+
+QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
+{
+    const std::weak_ptr<int> life = m_life;
+    std::shared_ptr<Slot> slot;
+    for (const std::shared_ptr<Slot> &s : std::as_const(m_slots))
+        if (s->id == id)
+            slot = s;
+    if (!slot) {
+        m_sending = false;
+        co_return;
+    }
+    const PlaybackReport report = slot->report;
+    const std::shared_ptr<PlayerService> reporter = slot->reporter;
+    std::exception_ptr error;
+    try {
+        switch (report.kind) {
+        case PlaybackReport::Kind::start:
+            co_await reporter->onPlaybackStart(report.item, report.result, report.audioStreamIndex,
+                                               report.positionMs * kTicksPerMs, report.subtitleStreamIndex);
+            break;
+        case PlaybackReport::Kind::progress:
+            co_await reporter->onPlaybackProgress(report.item, report.result, report.progress);
+            break;
+        case PlaybackReport::Kind::stop:
+            co_await reporter->onPlaybackStop(report.item, report.result, report.positionMs, report.releaseLiveStream);
+            break;
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (life.expired())
+        co_return;
+    m_sending = false;
+    slot->inFlight = false;
+    if (m_closed || !m_slots.contains(slot)) {
+        finishFirstAttempt(id, !error);
+        co_return;
+    }
+    const QString kind = playbackReportKindName(report.kind);
+    if (!error) {
+        m_slots.removeOne(slot);
+        // Nothing of a stopped play goes out after its stop.
+        if (report.kind == PlaybackReport::Kind::stop)
+            dropSession(report.session, id);
+    } else if (isRetryableReportFailure(error)) {
+        ++slot->attempts;
+        const qint64 pause = std::min(kMaxRetryMs, kFirstRetryMs << std::min(slot->attempts - 1, 16));
+        slot->dueAt = m_clock->nowMs() + pause;
+        // The live stream was let go with the first try.
+        slot->report.releaseLiveStream = false;
+        const QString line = QStringLiteral("%1 report failed (%2); trying again in %3 ms")
+                                 .arg(kind, failureText(error))
+                                 .arg(pause);
+        qCDebug(lcReports).noquote() << line;
+        if (m_diagnostics)
+            m_diagnostics(line);
+    } else {
+        m_slots.removeOne(slot);
+        const QString line = QStringLiteral("%1 report refused, not sent again: %2").arg(kind, failureText(error));
+        qCWarning(lcReports).noquote() << line;
+        if (m_diagnostics)
+            m_diagnostics(line);
+    }
+    emit attempted(report.kind, !error);
+    if (life.expired())
+        co_return;
+    finishFirstAttempt(id, !error);
+    pump();
+}
+
+void PlaybackReportOutbox::finishFirstAttempt(quint64 id, bool delivered)
+{
+    for (auto it = m_firstAttemptWaits.begin(); it != m_firstAttemptWaits.end();) {
+        if (it->id == id) {
+            const std::shared_ptr<Completion> done = it->done;
+            it = m_firstAttemptWaits.erase(it);
+            done->finish(delivered);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PlaybackReportOutbox::settleFlushes()
+{
+    if (!m_slots.isEmpty())
+        return;
+    for (const std::shared_ptr<Completion> &c : std::exchange(m_flushWaits, {}))
+        c->finish(true);
+}
+
+void PlaybackReportOutbox::dropSession(quint64 session, quint64 exceptId)
+{
+    for (auto it = m_slots.begin(); it != m_slots.end();) {
+        const Slot &s = **it;
+        if (s.report.session == session && s.id != exceptId && !s.inFlight) {
+            const quint64 dropped = s.id;
+            it = m_slots.erase(it);
+            finishFirstAttempt(dropped, false);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace tarvo

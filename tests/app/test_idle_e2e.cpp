@@ -1,0 +1,136 @@
+// The application as main composes it, against the loopback fake server, at
+// rest: once a screen has settled, nothing on it moves and the window draws
+// no frame (one at most, for the clock's minute), on the user picker, on home
+// after the guest signed in by keys, on a film's page and on the film
+// library's grid. TARVO_E2E_LAYOUT picks the layout (tv by default).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/threaded_fake_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class IdleEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_layout;
+    std::unique_ptr<ThreadedFakeServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_film;
+    QString m_movies;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    bool focusedOnPage(const QString &name)
+    {
+        RoutePage *page = router().currentPage();
+        QQuickItem *top = page ? page->item() : nullptr;
+        QQuickItem *focused = m_window->activeFocusItem();
+        return top && focused && focused->objectName() == name && top->isAncestorOf(focused);
+    }
+    // Waits until the window drew nothing for a second (transitions, images
+    // arriving and focus moves are over), then counts the frames of the next
+    // two seconds.
+    int framesAtRest()
+    {
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < 30000) {
+            QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
+            if (!frame.wait(1000))
+                break;
+        }
+        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        QTest::qWait(2000);
+        return int(frames.count());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
+        m_server = std::make_unique<ThreadedFakeServer>();
+        QVERIFY(m_server->start());
+        QString origin;
+        m_server->run([&] {
+            for (const auto &item : m_server->server().library()["Items"]) {
+                const std::string type = item.value("Type", "");
+                if (type == "CollectionFolder" && item.value("CollectionType", "") == "movies" && m_movies.isEmpty())
+                    m_movies = QString::fromStdString(item.value("Id", ""));
+                if (type == "Movie" && m_film.isEmpty())
+                    m_film = QString::fromStdString(item.value("Id", ""));
+            }
+            origin = m_server->server().origin();
+        });
+        QVERIFY(!m_film.isEmpty() && !m_movies.isEmpty());
+        const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        {
+            PreferenceStore store(preferenceFile);
+            store.initBlocking();
+            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
+            store.flushBlocking();
+        }
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = preferenceFile;
+        options.serverAddress = origin;
+        options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        m_window->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
+                         : m_layout == QLatin1String("tv")  ? QSize(1920, 1080)
+                                                             : QSize(1280, 800));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+        m_server.reset();
+    }
+
+    void screensAtRestDrawNothing()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(m_window), QStringLiteral("userCard_0"), 20000);
+        QVERIFY2(framesAtRest() <= 1, "the user picker keeps drawing");
+
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QVERIFY2(framesAtRest() <= 1, "home keeps drawing");
+
+        router().push(Destinations::item(m_film));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedOnPage(QStringLiteral("detailPlayButton")), 20000);
+        QVERIFY2(framesAtRest() <= 1, "the film's page keeps drawing");
+
+        router().push(Destinations::library(m_movies));
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(router().currentPage()->item(), QStringLiteral("libraryCard_0")), 20000);
+        QVERIFY2(framesAtRest() <= 1, "the library grid keeps drawing");
+    }
+};
+
+TARVO_TEST_MAIN(IdleEndToEndTest)
+#include "test_idle_e2e.moc"

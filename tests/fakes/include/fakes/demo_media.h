@@ -1,0 +1,64 @@
+#pragma once
+
+// The demo server's playable media: two clips made with ffmpeg on the first
+// start and kept in the server's data folder (a film and an episode, each
+// with two audio tracks, English and French, an English subtitle track and
+// chapters), linked under the ids of the library's films and episodes, and
+// the library's running times, chapters and resume points made to fit them.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QProcess;
+
+namespace tarvo::test {
+
+class FakeMediaServer;
+
+struct DemoClip {
+    QString fileName; // in the data folder
+    int seconds = 0;
+    int width = 0;
+    int height = 0;
+    QStringList chapters; // names, evenly spaced
+};
+
+class DemoMedia : public QObject {
+    Q_OBJECT
+
+public:
+    // The clip every film plays, and the one every episode plays.
+    static DemoClip film();
+    static DemoClip episode();
+
+    // The clips default to film() and episode(); tests pass short ones.
+    DemoMedia(FakeMediaServer &server, QString dataDir, QObject *parent = nullptr);
+    DemoMedia(FakeMediaServer &server, QString dataDir, DemoClip film, DemoClip episode, QObject *parent = nullptr);
+    ~DemoMedia() override;
+
+    // Fits the library to the clips at once, and makes the clips that are
+    // missing one after the other on ffmpeg; `done` reports each outcome
+    // (the clips are ready, or why not).
+    void prepare(std::function<void(bool ready, const QString &message)> done);
+
+private:
+    // The library's films and episodes, fitted to the clips (running time,
+    // chapters, streams, resume point).
+    void fitLibrary();
+    // Links "<id>.mkv" to its clip for every film and episode; false when a
+    // link could not be made.
+    bool linkItems();
+    const DemoClip &clipFor(const std::string &type) const;
+    void makeNext();
+    QString m_dataDir;
+    FakeMediaServer &m_server;
+    DemoClip m_film;
+    DemoClip m_episode;
+    QList<DemoClip> m_missing;
+    QProcess *m_process = nullptr;
+    std::function<void(bool, const QString &)> m_done;
+};
+
+} // namespace tarvo::test

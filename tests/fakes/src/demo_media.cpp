@@ -1,0 +1,260 @@
+#include "fakes/demo_media.h"
+
+#include "fakes/fake_media_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvo::test {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr qint64 kTicksPerSecond = 10'000'000;
+
+QString srtTime(int seconds)
+{
+    return QStringLiteral("%1:%2:%3,000")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A cue every ten seconds.
+QByteArray subtitles(const DemoClip &clip)
+{
+    QByteArray out;
+    int cue = 1;
+    for (int at = 0; at + 4 <= clip.seconds; at += 10, ++cue) {
+        out += QByteArray::number(cue) + '\n' + srtTime(at).toLatin1() + " --> " + srtTime(at + 4).toLatin1() + '\n'
+               + "Demo subtitle " + QByteArray::number(cue) + "\n\n";
+    }
+    return out;
+}
+
+QByteArray chapterMetadata(const DemoClip &clip)
+{
+    QByteArray out = ";FFMETADATA1\n";
+    const qsizetype count = clip.chapters.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint64 start = clip.seconds * 1000LL * i / count;
+        const qint64 end = clip.seconds * 1000LL * (i + 1) / count;
+        out += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + QByteArray::number(start) + "\nEND=" + QByteArray::number(end)
+               + "\ntitle=" + clip.chapters.at(i).toUtf8() + '\n';
+    }
+    return out;
+}
+
+bool writeWhole(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QStringList ffmpegArguments(const DemoClip &clip, const QString &srt, const QString &chapters, const QString &out)
+{
+    const QString seconds = QString::number(clip.seconds);
+    return {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25").arg(seconds).arg(clip.width).arg(clip.height),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=660:duration=%1").arg(seconds),
+            QStringLiteral("-i"), srt, QStringLiteral("-i"), chapters,
+            QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a"),
+            QStringLiteral("-map"), QStringLiteral("2:a"), QStringLiteral("-map"), QStringLiteral("3:s"),
+            QStringLiteral("-map_metadata"), QStringLiteral("4"), QStringLiteral("-map_chapters"), QStringLiteral("4"),
+            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+            QStringLiteral("-crf"), QStringLiteral("28"), QStringLiteral("-g"), QStringLiteral("50"),
+            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+            QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("96k"),
+            QStringLiteral("-c:s"), QStringLiteral("srt"),
+            QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+            QStringLiteral("-metadata:s:a:0"), QStringLiteral("title=English"),
+            QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=fra"),
+            QStringLiteral("-metadata:s:a:1"), QStringLiteral("title=Français"),
+            QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"),
+            QStringLiteral("-f"), QStringLiteral("matroska"), out};
+}
+
+json fittedStreams(const json &streams, const DemoClip &clip)
+{
+    json out = streams;
+    for (json &stream : out) {
+        if (stream.value("Type", "") != "Video")
+            continue;
+        stream["Width"] = clip.width;
+        stream["Height"] = clip.height;
+        stream["AverageFrameRate"] = 25;
+        stream["DisplayTitle"] = std::to_string(clip.height) + "p H264 SDR";
+    }
+    return out;
+}
+
+} // namespace
+
+DemoClip DemoMedia::film()
+{
+    return {QStringLiteral("demo-film.mkv"), 180, 1280, 720,
+            {QStringLiteral("Opening"), QStringLiteral("The Journey"), QStringLiteral("Arrival"), QStringLiteral("Ending")}};
+}
+
+DemoClip DemoMedia::episode()
+{
+    return {QStringLiteral("demo-episode.mkv"), 90, 1280, 720,
+            {QStringLiteral("Cold Open"), QStringLiteral("Act One"), QStringLiteral("Act Two")}};
+}
+
+DemoMedia::DemoMedia(FakeMediaServer &server, QString dataDir, QObject *parent)
+    : DemoMedia(server, std::move(dataDir), film(), episode(), parent)
+{
+}
+
+DemoMedia::DemoMedia(FakeMediaServer &server, QString dataDir, DemoClip film, DemoClip episode, QObject *parent)
+    : QObject(parent)
+    , m_dataDir(std::move(dataDir))
+    , m_server(server)
+    , m_film(std::move(film))
+    , m_episode(std::move(episode))
+{
+}
+
+const DemoClip &DemoMedia::clipFor(const std::string &type) const
+{
+    return type == "Movie" ? m_film : m_episode;
+}
+
+DemoMedia::~DemoMedia()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+}
+
+void DemoMedia::fitLibrary()
+{
+    json fitted = json::array();
+    for (const json &item : m_server.library()["Items"]) {
+        const std::string type = item.value("Type", "");
+        if (type != "Movie" && type != "Episode")
+            continue;
+        const DemoClip &clip = clipFor(type);
+        const qint64 runtime = clip.seconds * kTicksPerSecond;
+        json copy = item;
+        copy["RunTimeTicks"] = runtime;
+        json chapters = json::array();
+        for (qsizetype i = 0; i < clip.chapters.size(); ++i) {
+            chapters.push_back({{"StartPositionTicks", runtime * i / clip.chapters.size()},
+                                {"Name", clip.chapters.at(i).toStdString()}});
+        }
+        copy["Chapters"] = chapters;
+        if (copy.contains("MediaStreams"))
+            copy["MediaStreams"] = fittedStreams(copy["MediaStreams"], clip);
+        if (copy.contains("MediaSources") && copy["MediaSources"].is_array()) {
+            for (json &source : copy["MediaSources"]) {
+                source["Container"] = "mkv";
+                source["RunTimeTicks"] = runtime;
+                source["Path"] = "/media/" + clip.fileName.toStdString();
+                if (source.contains("MediaStreams"))
+                    source["MediaStreams"] = fittedStreams(source["MediaStreams"], clip);
+            }
+        }
+        // A resume point inside the clip: 40 % of the way.
+        if (copy.contains("UserData") && copy["UserData"].value("PlaybackPositionTicks", 0LL) > 0)
+            copy["UserData"]["PlaybackPositionTicks"] = runtime * 2 / 5;
+        fitted.push_back(std::move(copy));
+    }
+    m_server.putItems(fitted);
+}
+
+bool DemoMedia::linkItems()
+{
+    const QDir dir(m_dataDir);
+    bool ok = true;
+    for (const json &item : m_server.library()["Items"]) {
+        const std::string type = item.value("Type", "");
+        if (type != "Movie" && type != "Episode")
+            continue;
+        const QString link = dir.filePath(QString::fromStdString(item.value("Id", "")) + QStringLiteral(".mkv"));
+        const QString target = clipFor(type).fileName;
+        if (QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == dir.filePath(target))
+            continue;
+        QFile::remove(link);
+        ok = QFile::link(target, link) && ok;
+    }
+    return ok;
+}
+
+void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
+{
+    m_done = std::move(done);
+    fitLibrary();
+    if (!QDir().mkpath(m_dataDir)) {
+        m_done(false, QStringLiteral("the data folder %1 cannot be made").arg(m_dataDir));
+        return;
+    }
+    if (!linkItems()) {
+        m_done(false, QStringLiteral("the clips cannot be linked in %1").arg(m_dataDir));
+        return;
+    }
+    const QDir dir(m_dataDir);
+    for (const DemoClip &clip : {m_film, m_episode}) {
+        if (!QFileInfo::exists(dir.filePath(clip.fileName)))
+            m_missing.append(clip);
+    }
+    if (m_missing.isEmpty()) {
+        m_done(true, QStringLiteral("playable clips in %1").arg(m_dataDir));
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+        m_done(false, QStringLiteral("ffmpeg is missing (scripts/install-deps.sh installs it): films cannot play"));
+        return;
+    }
+    makeNext();
+}
+
+void DemoMedia::makeNext()
+{
+    if (m_missing.isEmpty()) {
+        m_done(true, QStringLiteral("playable clips made in %1").arg(m_dataDir));
+        return;
+    }
+    const DemoClip clip = m_missing.takeFirst();
+    const QDir dir(m_dataDir);
+    const QString srt = dir.filePath(clip.fileName + QStringLiteral(".srt"));
+    const QString chapters = dir.filePath(clip.fileName + QStringLiteral(".chapters"));
+    // Written under another name and renamed when whole: a half-made clip is
+    // never served, and a start that was cut off makes it again.
+    const QString partial = dir.filePath(clip.fileName + QStringLiteral(".part"));
+    if (!writeWhole(srt, subtitles(clip)) || !writeWhole(chapters, chapterMetadata(clip))) {
+        m_done(false, QStringLiteral("cannot write in %1").arg(m_dataDir));
+        return;
+    }
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    connect(m_process, &QProcess::finished, this, [this, clip, srt, chapters, partial](int code, QProcess::ExitStatus status) {
+        const QByteArray output = m_process->readAll();
+        m_process->deleteLater();
+        m_process = nullptr;
+        QFile::remove(srt);
+        QFile::remove(chapters);
+        const QString final = QDir(m_dataDir).filePath(clip.fileName);
+        if (status != QProcess::NormalExit || code != 0 || !QFile::rename(partial, final)) {
+            QFile::remove(partial);
+            m_done(false, QStringLiteral("ffmpeg could not make %1: %2").arg(clip.fileName, QString::fromLocal8Bit(output)));
+            return;
+        }
+        makeNext();
+    });
+    m_process->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")), ffmpegArguments(clip, srt, chapters, partial));
+}
+
+} // namespace tarvo::test

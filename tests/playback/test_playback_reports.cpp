@@ -1,0 +1,257 @@
+// The start, progress and stop reports of a played item against the loopback
+// fake servers of both kinds, with the real reporters and a fake clock: a
+// report that fails does not silence the others, failed reports are tried
+// again until the server takes them, the newest position wins, the stop is
+// delivered after the server was away, and an exit gives the reports a
+// bounded time and keeps what is left.
+
+#include "playback_core/playback_manager.h"
+#include "playback_core/playback_reports.h"
+#include "playback_core/player_state.h"
+
+#include "server_core/http_client_exception.h"
+
+#include "fakes/await_task.h"
+#include "playback_rig.h"
+
+#include <QSignalSpy>
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+// Keeps what an exit hands over.
+class KeptReports final : public UnsentReportStore {
+public:
+    void keep(QList<PlaybackReport> reports) override { kept += reports; }
+    QList<PlaybackReport> takeKept() override { return std::exchange(kept, {}); }
+    QList<PlaybackReport> kept;
+};
+
+qint64 ticksOf(const FakePlaybackReport &report)
+{
+    return json::parse(report.body.toStdString()).value("PositionTicks", qint64(-1));
+}
+
+// The number of report requests of a kind the server saw, answered or not.
+int reportRequests(Rig &rig, const QString &suffix)
+{
+    int n = 0;
+    for (const FakeRequest &r : rig.server.http().requests())
+        n += r.path.endsWith(suffix) ? 1 : 0;
+    return n;
+}
+
+const QString kStartPath = QStringLiteral("/Sessions/Playing");
+const QString kProgressPath = QStringLiteral("/Sessions/Playing/Progress");
+const QString kStopPath = QStringLiteral("/Sessions/Playing/Stopped");
+
+} // namespace
+
+class TestPlaybackReports : public QObject {
+    Q_OBJECT
+
+    static void flavours()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::newRow("jellyfin") << FakeFlavour::jellyfin;
+        QTest::newRow("emby") << FakeFlavour::emby;
+    }
+
+    // Moves the clock in steps, letting every try that a step starts end
+    // before the next step, until the condition holds or limitMs passed.
+    static bool advanceUntil(Rig &rig, const std::function<bool()> &condition, qint64 limitMs, qint64 stepMs = 500)
+    {
+        PlaybackReportOutbox &outbox = rig.manager->reportOutbox();
+        for (qint64 moved = 0; moved <= limitMs; moved += stepMs) {
+            if (!Rig::waitFor([&] { return !outbox.sending(); }))
+                return false;
+            if (condition())
+                return true;
+            rig.clock->advance(stepMs);
+        }
+        return Rig::waitFor([&] { return !outbox.sending(); }) && condition();
+    }
+
+private slots:
+    // The server refuses every start report with a 500: progress and stop
+    // still arrive, and the start is not sent after the stop.
+    void failedStartSilencesNothing_data() { flavours(); }
+    void failedStartSilencesNothing()
+    {
+        QFETCH(FakeFlavour, flavour);
+        Rig rig(flavour);
+        rig.server.http().addFault("POST", QStringLiteral("/Sessions/Playing$"), FakeResponse::text("boom", 500));
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(rig.phases.last().phase, PlaybackBringupPhase::ready);
+        QVERIFY(Rig::waitFor([&] { return reportRequests(rig, kStartPath) == 1 && !rig.manager->reportOutbox().sending(); }));
+
+        QVERIFY(advanceUntil(rig, [&] { return rig.reports("progress").size() >= 2; }, 12000));
+        QVERIFY(reportRequests(rig, kStartPath) >= 2); // tried again meanwhile
+        QCOMPARE(rig.reports("start").size(), 0);
+
+        awaitTask(rig.manager->seekTo(300000));
+        awaitTask(rig.manager->stop());
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        QCOMPARE(ticksOf(rig.reports("stopped").first()), qint64(300000) * 10000);
+        // Once the stop is in, nothing of that play goes out any more.
+        QVERIFY(Rig::waitFor([&] { return !rig.manager->reportOutbox().sending(); }));
+        QCOMPARE(rig.manager->reportOutbox().pendingCount(), 0);
+        const int starts = reportRequests(rig, kStartPath);
+        rig.clock->advance(60000);
+        QCOMPARE(reportRequests(rig, kStartPath), starts);
+    }
+
+    // Progress answered 500 twice, then taken: the third try delivers it,
+    // with the newest position, and no second copy follows.
+    void progressRetriedUntilTaken_data() { flavours(); }
+    void progressRetriedUntilTaken()
+    {
+        QFETCH(FakeFlavour, flavour);
+        Rig rig(flavour);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        rig.server.http().addFault("POST", QStringLiteral("/Sessions/Playing/Progress$"),
+                                   FakeResponse::text("busy", 503), 2);
+        QSignalSpy tries(&rig.manager->reportOutbox(), &PlaybackReportOutbox::attempted);
+
+        rig.clock->advance(PlaybackManager::kProgressIntervalMs);
+        QVERIFY(Rig::waitFor([&] { return tries.count() == 1; }));
+        QCOMPARE(tries.at(0).at(1).toBool(), false);
+        // The first retry comes a second later, the second two more later.
+        rig.clock->advance(PlaybackReportOutbox::kFirstRetryMs);
+        QVERIFY(Rig::waitFor([&] { return tries.count() == 2; }));
+        QCOMPARE(tries.at(1).at(1).toBool(), false);
+        rig.clock->advance(PlaybackReportOutbox::kFirstRetryMs);
+        QVERIFY(Rig::waitFor([&] { return !rig.manager->reportOutbox().sending(); }));
+        QCOMPARE(tries.count(), 2);
+        const qint64 newest = rig.manager->state().positionMs();
+        rig.manager->reportVolumeState(false, 40, true); // a newer progress replaces the waiting one
+        rig.clock->advance(PlaybackReportOutbox::kFirstRetryMs);
+        QVERIFY(Rig::waitFor([&] { return rig.reports("progress").size() == 1; }));
+        const json body = json::parse(rig.reports("progress").first().body.toStdString());
+        QCOMPARE(body.value("VolumeLevel", 0), 40);
+        QVERIFY(body.value("PositionTicks", qint64(0)) >= newest * 10000);
+        QCOMPARE(reportRequests(rig, kProgressPath), 3);
+        QVERIFY(Rig::waitFor([&] { return tries.count() == 3; }));
+        QCOMPARE(rig.manager->reportOutbox().pendingCount(), 0);
+    }
+
+    // The server goes away for ten seconds while the viewer stops: the stop
+    // is tried meanwhile, arrives once the server is back, with the position.
+    void stopDeliveredAfterOutage_data() { flavours(); }
+    void stopDeliveredAfterOutage()
+    {
+        QFETCH(FakeFlavour, flavour);
+        Rig rig(flavour);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        awaitTask(rig.manager->seekTo(420000));
+        const quint16 port = rig.server.http().port();
+        rig.server.http().stop();
+        awaitTask(rig.manager->stop());
+        QCOMPARE(rig.manager->queue().size(), 0);
+        QCOMPARE(rig.manager->reportOutbox().pendingCount(), 1);
+
+        QSignalSpy tries(&rig.manager->reportOutbox(), &PlaybackReportOutbox::attempted);
+        QVERIFY(!advanceUntil(rig, [&] { return rig.reports("stopped").size() == 1; }, 10000));
+        QVERIFY(tries.count() >= 3);
+        QCOMPARE(rig.manager->reportOutbox().pendingCount(), 1);
+
+        QVERIFY(rig.server.http().listen(port));
+        QVERIFY(advanceUntil(rig, [&] { return rig.reports("stopped").size() == 1; },
+                             PlaybackReportOutbox::kMaxRetryMs));
+        QCOMPARE(ticksOf(rig.reports("stopped").first()), qint64(420000) * 10000);
+        QCOMPARE(rig.manager->reportOutbox().pendingCount(), 0);
+        QCOMPARE(rig.reports("progress").size(), 0);
+    }
+
+    // Leaving the application while playing: the stop goes out at the
+    // position reached; a server that does not answer gets the exit's limit,
+    // and the stop it did not take is kept for the next run.
+    void exitReportsTheStop_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<bool>("answered");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            QTest::addRow("%s answers", qPrintable(flavourName(f))) << f << true;
+            QTest::addRow("%s holds the answer", qPrintable(flavourName(f))) << f << false;
+        }
+    }
+    void exitReportsTheStop()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(bool, answered);
+        Rig rig(flavour);
+        auto store = std::make_shared<KeptReports>();
+        rig.manager->reportOutbox().setUnsentStore(store);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        rig.clock->advance(7000);
+        const qint64 position = rig.manager->state().positionMs();
+        QVERIFY(position >= 7000);
+        std::shared_ptr<FakeHold> hold;
+        if (!answered)
+            hold = rig.server.http().hold("POST", QStringLiteral("/Sessions/Playing/Stopped$"));
+
+        bool done = false;
+        markWhenDone(rig.manager->stopForExit(PlaybackManager::kExitReportLimitMs), &done);
+        if (answered) {
+            QVERIFY(Rig::waitFor([&] { return done; }));
+            QCOMPARE(rig.reports("stopped").size(), 1);
+            QCOMPARE(ticksOf(rig.reports("stopped").first()), position * 10000);
+            QVERIFY(store->kept.isEmpty());
+        } else {
+            QVERIFY(Rig::waitFor([&] { return hold->arrived() == 1; }));
+            rig.clock->advance(PlaybackManager::kExitReportLimitMs - 1);
+            QVERIFY(!done);
+            rig.clock->advance(1);
+            QVERIFY(Rig::waitFor([&] { return done; }));
+            QCOMPARE(store->kept.size(), 1);
+            QCOMPARE(store->kept.first().kind, PlaybackReport::Kind::stop);
+            QCOMPARE(store->kept.first().positionMs, position);
+            QCOMPARE(store->kept.first().item.id(), QString::fromLatin1(kMovie));
+        }
+        // Nothing is sent after the exit.
+        QVERIFY(!rig.manager->state().isPlaying());
+        const int before = rig.server.http().requests().size();
+        rig.clock->advance(60000);
+        QCOMPARE(rig.server.http().requests().size(), before);
+        if (hold)
+            hold->releaseAll();
+    }
+
+    // Which failures are worth another try.
+    void retryableFailures_data()
+    {
+        using K = HttpClientException::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("no connection") << int(K::connectionError) << 0 << true;
+        QTest::newRow("receive time-out") << int(K::receiveTimeout) << 0 << true;
+        QTest::newRow("500") << int(K::badResponse) << 500 << true;
+        QTest::newRow("503") << int(K::badResponse) << 503 << true;
+        QTest::newRow("429") << int(K::badResponse) << 429 << true;
+        QTest::newRow("401") << int(K::badResponse) << 401 << false;
+        QTest::newRow("404") << int(K::badResponse) << 404 << false;
+        QTest::newRow("bad certificate") << int(K::badCertificate) << 0 << false;
+        QTest::newRow("cancelled") << int(K::cancel) << 0 << false;
+    }
+    void retryableFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(bool, retry);
+        const HttpClientException error(HttpClientException::Kind(kind), QStringLiteral("x"),
+                                        status ? std::optional<int>(status) : std::nullopt);
+        QCOMPARE(isRetryableReportFailure(std::make_exception_ptr(error)), retry);
+        QVERIFY(!isRetryableReportFailure(std::make_exception_ptr(std::runtime_error("ours"))));
+    }
+};
+
+TARVO_TEST_GUILESS_MAIN(TestPlaybackReports)
+#include "test_playback_reports.moc"

@@ -1,0 +1,138 @@
+// The demo server's media: on a first start ffmpeg makes the two clips in
+// the data folder (two audio tracks, a subtitle track and chapters each),
+// the films and episodes stream them, and the library's running times,
+// chapters and resume points fit them; a second start keeps the clips.
+#include "fakes/demo_media.h"
+#include "fakes/fake_media_server.h"
+
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+using namespace tarvo::test;
+
+namespace {
+
+DemoClip shortClip(const QString &name, int seconds, QStringList chapters)
+{
+    return DemoClip{name, seconds, 320, 180, std::move(chapters)};
+}
+
+// ffprobe's view of a file: its streams and chapters.
+QJsonObject probeMedia(const QString &path)
+{
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
+                 QStringLiteral("-show_chapters"), QStringLiteral("-of"), QStringLiteral("json"), path});
+    if (!probe.waitForFinished(60000))
+        return {};
+    return QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+}
+
+int streamsOf(const QJsonObject &probe, const QString &kind)
+{
+    int count = 0;
+    for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray())
+        count += stream.toObject().value(QStringLiteral("codec_type")).toString() == kind;
+    return count;
+}
+
+} // namespace
+
+class TestDemoMedia : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+    }
+
+    void filmsAndEpisodesPlayTheClips()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        FakeMediaServer server(FakeMediaServerOptions{.mediaDir = data.path()});
+        QVERIFY(server.start());
+        const DemoClip film = shortClip(QStringLiteral("film.mkv"), 6, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        const DemoClip episode = shortClip(QStringLiteral("episode.mkv"), 4, {QStringLiteral("A"), QStringLiteral("B")});
+        std::optional<bool> ready;
+        QString message;
+        {
+            DemoMedia media(server, data.path(), film, episode);
+            media.prepare([&](bool ok, const QString &text) {
+                ready = ok;
+                message = text;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(ready.has_value(), 120000);
+            QVERIFY2(*ready, qPrintable(message));
+        }
+
+        // Each clip: two audio tracks (English, French), English subtitles and its chapters.
+        for (const DemoClip &clip : {film, episode}) {
+            const QJsonObject probe = probeMedia(QDir(data.path()).filePath(clip.fileName));
+            QCOMPARE(streamsOf(probe, QStringLiteral("video")), 1);
+            QCOMPARE(streamsOf(probe, QStringLiteral("audio")), 2);
+            QCOMPARE(streamsOf(probe, QStringLiteral("subtitle")), 1);
+            QCOMPARE(probe.value(QStringLiteral("chapters")).toArray().size(), clip.chapters.size());
+        }
+        // Nothing half made is left behind.
+        QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.srt")}, QDir::Files),
+                 QStringList());
+
+        // The library fits the clips, and every film and episode streams its clip.
+        QNetworkAccessManager network;
+        int films = 0;
+        int episodes = 0;
+        for (const nlohmann::json &item : server.library()["Items"]) {
+            const std::string type = item.value("Type", "");
+            if (type != "Movie" && type != "Episode")
+                continue;
+            const DemoClip &clip = type == "Movie" ? film : episode;
+            (type == "Movie" ? films : episodes)++;
+            const qint64 runtime = qint64(clip.seconds) * 10'000'000;
+            QCOMPARE(item.value("RunTimeTicks", 0LL), runtime);
+            QCOMPARE(qsizetype(item["Chapters"].size()), clip.chapters.size());
+            QCOMPARE(item["MediaSources"][0].value("RunTimeTicks", 0LL), runtime);
+            QVERIFY(item["UserData"].value("PlaybackPositionTicks", 0LL) < runtime);
+            const QString id = QString::fromStdString(item.value("Id", ""));
+            QNetworkReply *reply = network.get(QNetworkRequest(
+                QUrl(server.baseUrl() + QStringLiteral("/Videos/") + id + QStringLiteral("/stream?static=true"))));
+            QSignalSpy finished(reply, &QNetworkReply::finished);
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            QCOMPARE(reply->readAll().size(), QFileInfo(QDir(data.path()).filePath(clip.fileName)).size());
+            reply->deleteLater();
+        }
+        QVERIFY(films > 0 && episodes > 0);
+
+        // A second start finds the clips and makes nothing.
+        const QDateTime made = QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified();
+        ready.reset();
+        DemoMedia again(server, data.path(), film, episode);
+        again.prepare([&](bool ok, const QString &) { ready = ok; });
+        QVERIFY(ready.value_or(false));
+        QCOMPARE(QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified(), made);
+    }
+};
+
+TARVO_TEST_MAIN(TestDemoMedia)
+#include "test_demo_media.moc"
