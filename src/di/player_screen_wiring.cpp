@@ -4,7 +4,9 @@
 #include "auth/services/media_server_client_factory.h"
 #include "data/artwork/artwork_pipeline.h"
 #include "data/repositories/item_mutation_repository.h"
+#include "data/services/user_data_sync.h"
 #include "playback/profile/playback_profile_diagnostics.h"
+#include "playback/services/playback_failure_lookup.h"
 #include "playback_core/queue_entry.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/theme_music_service.h"
@@ -18,6 +20,37 @@
 #include "util/window/system_ui.h"
 
 namespace tarvo {
+
+namespace {
+
+// The changes of one item on its own server, and what they publish through
+// (held while a change runs).
+struct ItemMutations {
+    std::shared_ptr<UserDataSync> userData;
+    std::shared_ptr<ItemMutationRepository> repository;
+};
+
+ItemMutations itemMutationsFor(ServiceRegistry &r, const QueueEntry &entry)
+{
+    const std::shared_ptr<MediaServerClient> active = r.maybeGet<MediaServerClient>();
+    std::shared_ptr<MediaServerClient> client;
+    if (!entry.serverId().isEmpty()) {
+        if (const std::shared_ptr<MediaServerClientFactory> factory = r.maybeGet<MediaServerClientFactory>())
+            client = factory->getClientIfExists(entry.serverId());
+    }
+    ItemMutations out;
+    if (!client || client == active) {
+        out.repository = r.maybeGet<ItemMutationRepository>();
+    } else if ((out.userData = r.maybeGet<UserDataSync>())) {
+        const std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
+        out.repository = std::make_shared<ItemMutationRepository>(client, *out.userData, preferences.get());
+    }
+    if (!out.repository)
+        throw std::runtime_error("no server to change the item on");
+    return out;
+}
+
+} // namespace
 
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
                                                          AppRouter &router, GlobalKeyFilter &keys,
@@ -71,15 +104,23 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
         };
     }
     c.diagnostics = registry.maybeGet<PlaybackProfileDiagnostics>();
+    // Why the server companion says a start failed, from the item's own server.
+    c.failureExplanation = [clientFor = c.clientFor](QueueEntry entry) -> QCoro::Task<std::optional<QString>> {
+        const std::shared_ptr<MediaServerClient> client = clientFor(entry);
+        if (!client)
+            co_return std::nullopt;
+        const std::optional<QString> explanation = co_await tarvoPlaybackFailure(client, entry.id());
+        co_return explanation;
+    };
+    // The item's own server takes its favourite and played marks, also when
+    // another server is the active one.
     c.setFavorite = [r](QueueEntry entry, bool favorite) -> QCoro::Task<void> {
-        const std::shared_ptr<ItemMutationRepository> mutations = r->maybeGet<ItemMutationRepository>();
-        if (mutations)
-            co_await mutations->setFavorite(entry.id(), favorite);
+        const ItemMutations mutations = itemMutationsFor(*r, entry);
+        co_await mutations.repository->setFavorite(entry.id(), favorite);
     };
     c.markPlayed = [r](QueueEntry entry) -> QCoro::Task<void> {
-        const std::shared_ptr<ItemMutationRepository> mutations = r->maybeGet<ItemMutationRepository>();
-        if (mutations)
-            co_await mutations->setPlayed(entry.id(), true);
+        const ItemMutations mutations = itemMutationsFor(*r, entry);
+        co_await mutations.repository->setPlayed(entry.id(), true);
     };
     services->router = &router;
     services->keys = &keys;

@@ -18,6 +18,7 @@
 // for screenshots of each state.
 
 #include "app/tarvo_application.h"
+#include <QAbstractItemModel>
 #include "application_start.h"
 #include "data/models/aggregated_item.h"
 #include "data/services/connectivity_service.h"
@@ -429,9 +430,15 @@ private slots:
         // Leaving the rows clears the selection (150 ms later, past the move's debounce).
         QTRY_VERIFY_WITH_TIMEOUT(m->selectedTitle().isEmpty(), 5000);
         shot(QStringLiteral("media-bar-focused"));
+        // Without slides the bar says why, in plain text, with a retry.
+        QQuickItem *message = findVisibleNamedItem(screen(), QStringLiteral("mediaBarErrorMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), QStringLiteral("No items with backdrop images found"));
+        QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(findVisibleNamedItem(screen(), QStringLiteral("mediaBarRetry")));
         // The bar's frame, and the focus ring on it, start below the toolbar over the bar.
         if (QQuickItem *toolbar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("TopToolbarScope"))) {
-            QQuickItem *frame = findNamedItem(screen(), QStringLiteral("homeMediaBarFrame"));
+            QQuickItem *frame = findNamedItem(screen(), QStringLiteral("mediaBarStatusFrame"));
             QVERIFY(frame);
             QVERIFY2(frame->mapToScene(QPointF()).y() >= toolbar->mapToScene(QPointF(0, toolbar->height())).y(),
                      qPrintable(QStringLiteral("frame top %1").arg(frame->mapToScene(QPointF()).y())));
@@ -634,6 +641,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(scrollOffset() - offset) < 1.5 && settled(), 5000);
         QTest::qWait(600); // past the refresh 300 ms after the return
         QVERIFY2(qAbs(scrollOffset() - offset) < 1.5, qPrintable(QStringLiteral("%1 %2").arg(scrollOffset()).arg(offset)));
+    }
+
+    // The context-menu key on a card opens the item's menu over home, named
+    // for the focused item; Back closes it and gives the card its focus again.
+    void contextMenuKeyOpensTheItemMenu()
+    {
+        HomeScreenModel *m = model();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        // The first row of media items, not libraries.
+        const auto onLibraries = [&] {
+            const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
+            const int index = std::max(0, focusedIndex());
+            return entry.kind != HomeRowKind::media || entry.cards.isEmpty()
+                   || entry.cards[std::min<qsizetype>(index, entry.cards.size() - 1)].itemType == u"CollectionFolder";
+        };
+        for (int i = 0; i < 6 && onLibraries(); ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() != from);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+        const QString itemId = focusedItemId();
+        const QString rowName = focusedName();
+        QQuickItem *layer = findNamedItem(m_window->contentItem(), QStringLiteral("homeContextMenu"));
+        QVERIFY(layer);
+        QVERIFY(!layer->isVisible());
+        key(Qt::Key_Menu);
+        QTRY_VERIFY(layer->isVisible());
+        QTRY_VERIFY(m_window->activeFocusItem() && layer->isAncestorOf(m_window->activeFocusItem()));
+        QCOMPARE(layer->parentItem()->property("contextItem").toMap().value(QStringLiteral("id")).toString(), itemId);
+        // The item's actions, the first of them focused.
+        QQuickItem *menu = layer->childItems().value(0);
+        QVERIFY(menu);
+        const auto *actions = qobject_cast<QAbstractItemModel *>(menu->property("actions").value<QObject *>());
+        QVERIFY(actions);
+        QTRY_VERIFY(actions->rowCount() > 0);
+        shot(QStringLiteral("context-menu"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!layer->isVisible());
+        QTRY_COMPARE(focusedName(), rowName);
+        QCOMPARE(focusedItemId(), itemId);
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+        (void)m;
     }
 
     // A library change on the server's socket reaches the progress rows

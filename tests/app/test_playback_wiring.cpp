@@ -13,6 +13,11 @@
 #include "di/chrome_wiring.h"
 #include "di/configure_dependencies.h"
 #include "di/modules/playback_module.h"
+#include "di/modules/server_module.h"
+#include "di/player_screen_wiring.h"
+#include "ui/navigation/app_router.h"
+#include "ui/screens/playback/video_player_screen_model.h"
+#include "util/focus/global_key_filter.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/playback_manager.h"
@@ -64,6 +69,49 @@ class TestPlaybackWiring : public QObject {
     }
 
 private slots:
+    // The player's favourite and played marks go to the server of the item
+    // played, not to the active one.
+    void playerMarksGoToTheItemsServer()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer active;
+        FakeMediaServer other;
+        QVERIFY(active.start());
+        QVERIFY(other.start());
+        // Both fakes serve one library: the second is known under an id of its own.
+        const QString otherId = QStringLiteral("other-server");
+        const auto signedIn = [&registry](FakeMediaServer &server, const QString &serverId) {
+            auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), serverId,
+                                                                              ServerType::jellyfin);
+            client->setAccessToken(server.issueToken(server.demoUserId()));
+            client->setUserId(server.demoUserId());
+            return client;
+        };
+        setActiveServerClient(registry, signedIn(active, active.serverId()), true);
+        signedIn(other, otherId);
+        AppRouter router;
+        GlobalKeyFilter keys;
+        const std::unique_ptr<VideoPlayerServices> services = videoPlayerServices(registry, nullptr, router, keys, nullptr);
+        const VideoPlayerCollaborators &c = services->collaborators;
+        const QString film = other.itemIds(QStringLiteral("Movie")).value(0);
+        const QueueEntry entry = QueueEntry::item(film, otherId, std::make_shared<const nlohmann::json>(
+                                                                      other.storedItem(film)));
+        active.http().clearRequests();
+        awaitTask(c.setFavorite(entry, true));
+        awaitTask(c.markPlayed(entry));
+        const auto marks = [&film](FakeMediaServer &server) {
+            QStringList out;
+            for (const FakeRequest &r : server.http().requests())
+                if (r.method == "POST" && r.path.endsWith(film))
+                    out << r.path.section(QLatin1Char('/'), -2, -2).remove(QStringLiteral("User"));
+            return out;
+        };
+        QCOMPARE(marks(other), (QStringList{QStringLiteral("FavoriteItems"), QStringLiteral("PlayedItems")}));
+        QCOMPARE(marks(active), QStringList());
+    }
+
     void remoteAndChromeReachTheManager()
     {
         QTemporaryDir dir;

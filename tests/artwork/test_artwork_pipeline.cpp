@@ -162,6 +162,21 @@ private slots:
         QVERIFY(missing.image.isNull());
         QVERIFY(!missing.error.isEmpty());
         QVERIFY(rig.imageRequests().isEmpty());
+
+        // Only the app's own files are read: a readable image elsewhere, or a
+        // source of another kind, is refused without being opened.
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("outside.png"));
+        QVERIFY(source.save(outside));
+        for (const QString &refused : {outside, QUrl::fromLocalFile(outside).toString(),
+                                       rig.dir.filePath(QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName()
+                                                        + QStringLiteral("/outside.png")),
+                                       QStringLiteral("ftp://127.0.0.1/x.png")}) {
+            const auto answer = rig.ask(artId(refused, 120));
+            QVERIFY2(answer.image.isNull(), qPrintable(refused));
+            QVERIFY2(answer.error.contains(QLatin1String("Refused")), qPrintable(answer.error));
+        }
+        QVERIFY(rig.imageRequests().isEmpty());
     }
 
     // Credentials go out only where the request asks for them.

@@ -204,12 +204,37 @@ private slots:
         QTest::newRow("empty is network") << "" << false;
         QTest::newRow("windows path") << "C:\\Users\\me\\poster.jpg" << true;
         QTest::newRow("unix path") << "/home/me/.local/share/poster.jpg" << true;
+        QTest::newRow("a word that begins with http") << "httpfoo/poster.jpg" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://host/x" << false;
     }
     void localPaths()
     {
         QFETCH(QString, source);
         QFETCH(bool, local);
         QCOMPARE(isLocalImagePath(source), local);
+    }
+
+    void localReads_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("resource") << ":/icons/logo.png" << true;
+        QTest::newRow("qrc") << "qrc:/icons/logo.png" << true;
+        QTest::newRow("own cache") << "/cache/app/libCachedImageData/a.jpg" << true;
+        QTest::newRow("own cache as file url") << "file:///cache/app/poster.png" << true;
+        QTest::newRow("elsewhere") << "/home/me/.ssh/id_rsa" << false;
+        QTest::newRow("leaving by dot dot") << "/cache/app/../../etc/passwd" << false;
+        QTest::newRow("the folder's twin") << "/cache/app-other/x.png" << false;
+        QTest::newRow("relative") << "poster.png" << false;
+        QTest::newRow("other scheme") << "ftp://host/x.png" << false;
+        QTest::newRow("data") << "data:image/png;base64,AAAA" << false;
+        QTest::newRow("remote file url") << "file://host/share/x.png" << false;
+    }
+    void localReads()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, readable);
+        QCOMPARE(mayReadLocalImage(source, {QStringLiteral("/cache/app")}), readable);
     }
 
     void fetchHeaders()

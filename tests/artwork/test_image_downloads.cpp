@@ -182,6 +182,32 @@ private slots:
         QCOMPARE(rig.scheduler.running(), 0);
     }
 
+    // A body over the cap fails however it arrives: in pieces, or with its
+    // last piece in the same read as the end of the answer.
+    void oversizedImageIsRefused_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::newRow("pieces") << false;
+        QTest::newRow("one write, then closed") << true;
+    }
+    void oversizedImageIsRefused()
+    {
+        QFETCH(bool, raw);
+        Rig rig(1, ImageFileService::Options{20'000, 20'000, 1000});
+        FakeResponse answer = FakeResponse::text(QByteArray(1001, 'x'), 200, "image/png");
+        if (raw) {
+            answer.raw = true;
+            answer.body = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n" + answer.body;
+        }
+        rig.server.http().addFault("GET", QStringLiteral("/Images/"), answer);
+        const QString url = rig.image(rig.itemId());
+        const HttpClientException error = loadError(rig.cache.file(url));
+        QCOMPARE(error.kind(), HttpClientException::Kind::badResponse);
+        QCOMPARE(error.message(), QStringLiteral("Image from %1 is too large").arg(maskSecretsInUrl(url)));
+        QCOMPARE(rig.cache.freshFile(url), std::nullopt);
+        QCOMPARE(rig.scheduler.running(), 0);
+    }
+
     // 404 frees the slot before the error reaches the caller, and the next
     // image proceeds.
     void errorFreesSlotFirst()

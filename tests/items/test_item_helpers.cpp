@@ -16,6 +16,7 @@
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <set>
 
 using namespace tarvo;
@@ -39,6 +40,9 @@ private slots:
     void eligibility();
     void orderFinaleScopeResume();
     void sheetForm();
+    void sheetSizesAreBounded_data();
+    void sheetSizesAreBounded();
+    void wholeItemPlanClampsFarPositions();
     void frameFormAndWideIntervals();
     void previewLayout();
     void actionsAndChapters();
@@ -239,6 +243,52 @@ void ItemHelpersTest::sheetForm()
     QVERIFY(parsed->isValid());
     QVERIFY(!(TrickplayInfo::fromItemData({{"Trickplay", json::object()}}, std::nullopt)));
     QVERIFY(!(TrickplayInfo::fromItemData({{"Trickplay", {{"src", json::object()}}}}, std::nullopt)));
+}
+
+void ItemHelpersTest::sheetSizesAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("sizes"); // Width, Height, TileWidth, TileHeight, Interval
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("typical") << QByteArray("[320,180,10,10,10000]") << true;
+    QTest::newRow("largest") << QByteArray("[16384,16384,256,256,2147483648]") << true;
+    QTest::newRow("tile count wrapping to zero") << QByteArray("[320,180,4294967296,4294967296,1000]") << false;
+    QTest::newRow("huge frames") << QByteArray("[9223372036854775807,9223372036854775807,3,3,1]") << false;
+    QTest::newRow("beyond 64 bits") << QByteArray("[18446744073709551615,180,10,10,1000]") << false;
+    QTest::newRow("negative tiles") << QByteArray("[320,180,-10,-10,1000]") << false;
+    QTest::newRow("interval past 2^31") << QByteArray("[320,180,10,10,4294967296]") << false;
+}
+
+void ItemHelpersTest::sheetSizesAreBounded()
+{
+    QFETCH(QByteArray, sizes);
+    QFETCH(bool, accepted);
+    const json s = json::parse(sizes.toStdString());
+    const json raw = {{"Trickplay", {{"src", {{"320", {{"Width", s[0]}, {"Height", s[1]}, {"TileWidth", s[2]},
+                                                     {"TileHeight", s[3]}, {"Interval", s[4]}}}}}}}};
+    const std::optional<TrickplayInfo> info = TrickplayInfo::fromItemData(raw, QStringLiteral("src"));
+    TARVO_COMPARE_EQ(bool(info && info->isValid()), accepted);
+    if (!info)
+        return;
+    // Far positions stay in range and never divide by zero.
+    const auto r = info->resolveTile(ms(std::numeric_limits<std::int64_t>::max() / 1000));
+    QVERIFY(r.imageIndex >= 0);
+    QVERIFY(r.sourceRect.right <= double(info->width) * double(info->tileWidth));
+}
+
+// A position past the end (or before the start) plans from the nearest sheet
+// at once, instead of walking out to the position's sheet.
+void ItemHelpersTest::wholeItemPlanClampsFarPositions()
+{
+    TrickplayInfo info;
+    info.width = 320;
+    info.height = 180;
+    info.tileWidth = info.tileHeight = 1;
+    info.interval = 1;
+    const auto duration = ms(10'000); // sheets 0 .. 9999
+    auto all = TrickplayPrefetchPlanner::planAllImageIndexes(info, 3, ms(1'000'000'000'000), duration);
+    TARVO_COMPARE_EQ(all, (std::vector<std::int64_t>{9999, 9998, 9997}));
+    all = TrickplayPrefetchPlanner::planAllImageIndexes(info, 2, ms(-1'000'000'000'000), duration);
+    TARVO_COMPARE_EQ(all, (std::vector<std::int64_t>{0, 1}));
 }
 
 void ItemHelpersTest::frameFormAndWideIntervals()

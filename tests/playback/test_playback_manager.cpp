@@ -3,6 +3,7 @@
 // bring-up phases, reports and their bodies, the startup-failure decisions,
 // the next-up hold, live recovery, stream formats and bad inputs.
 
+#include "app/adapters/playback_hooks.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "playback_core/playback_manager.h"
@@ -505,6 +506,50 @@ private slots:
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::idle);
     }
 
+    // A stream the engine does not open is told in the catalogue's words,
+    // never the engine's; one that never becomes ready fails at the start's
+    // limit and the engine lets it go.
+    void openFailureIsTold_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<bool>("engineAnswers");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            QTest::addRow("%s engine fails", qPrintable(flavourName(f))) << f << true;
+            QTest::addRow("%s engine never answers", qPrintable(flavourName(f))) << f << false;
+        }
+    }
+    void openFailureIsTold()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(bool, engineAnswers);
+        Rig rig(flavour);
+        const AppLocalizations l10n = english();
+        rig.manager->hooks().describeError = [&](std::exception_ptr e) { return describePlaybackFailure(e, l10n); };
+        PlayOptions o;
+        o.enableTranscoding = false; // no second try as a transcode
+        bool done = false;
+        if (engineAnswers) {
+            rig.backend->script(FakePlayerBackend::Outcome::fail,
+                                QStringLiteral("audio output initialization failed (vaapi: libva error)"));
+            awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
+            done = true;
+        } else {
+            rig.backend->script(FakePlayerBackend::Outcome::hold);
+            playThenMark(rig.manager.get(), {rig.item(kMovie)}, o, &done);
+            QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::waitingForReady; }));
+            rig.clock->advance(PlaybackManager::kOpenLimitMs - 1);
+            QVERIFY(!done);
+            rig.clock->advance(1);
+            QVERIFY(Rig::waitFor([&] { return done; }));
+            QVERIFY(!rig.backend->isPlaying());
+        }
+        const PlaybackBringupState &state = rig.manager->bringupState();
+        QCOMPARE(state.phase, PlaybackBringupPhase::failed);
+        QCOMPARE(state.message, engineAnswers ? l10n.playbackStartFailed() : l10n.playbackStartTimedOut());
+        QCOMPARE(rig.reports("start").size(), 0);
+        QVERIFY(!rig.manager->currentResolution());
+    }
+
     void badInputs_data()
     {
         QTest::addColumn<FakeFlavour>("flavour");
@@ -514,9 +559,10 @@ private slots:
         for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
             const QByteArray n = flavourName(f).toLatin1();
             QTest::addRow("%s unknown item", n.constData()) << f << "0000000000000000000000000000dead" << "none" << "Item not found";
-            QTest::addRow("%s no media sources", n.constData()) << f << "series" << "none" << "the server refused playback: NoCompatibleStream";
-            QTest::addRow("%s error code", n.constData()) << f << kMovie << "errorCode" << "the server refused playback: NotAllowed";
-            QTest::addRow("%s empty sources", n.constData()) << f << kMovie << "noSources" << "the server offered no media source";
+            QTest::addRow("%s no media sources", n.constData())
+                << f << "series" << "none" << english().playbackNoCompatibleStream();
+            QTest::addRow("%s error code", n.constData()) << f << kMovie << "errorCode" << english().playbackNotAllowed();
+            QTest::addRow("%s empty sources", n.constData()) << f << kMovie << "noSources" << english().playbackStartFailed();
             QTest::addRow("%s malformed answer", n.constData()) << f << kMovie << "malformed" << "*";
             QTest::addRow("%s server error", n.constData()) << f << kMovie << "status500" << "*";
         }
@@ -542,7 +588,9 @@ private slots:
             rig.server.http().addFault({"POST", info, FakeResponse::text("boom", 500), -1});
         const AppLocalizations l10n = english();
         QString described;
-        rig.manager->hooks().describeError = [&](std::exception_ptr e) { return described = describeError(e, l10n); };
+        rig.manager->hooks().describeError = [&](std::exception_ptr e) {
+            return described = describePlaybackFailure(e, l10n);
+        };
 
         const QueueEntry other = rig.item(rig.idOf("Movie", 1));
         awaitTask(rig.manager->playItems({other, rig.item(itemId)}, PlayOptions{1}));

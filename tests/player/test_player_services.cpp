@@ -79,11 +79,11 @@ public:
     explicit RecordingThemePlayer(QStringList *log) : m_log(log) {}
     void play(const QString &url, const QMap<QString, QString> &headers, int volume, bool loop) override
     {
+        // One arg() call: an encoded id ("%2F") is not a place marker.
         *m_log << QStringLiteral("play %1 %2 %3 %4")
-                      .arg(url.section(QLatin1Char('/'), -2, -2))
-                      .arg(headers.value(QStringLiteral("Authorization")).contains(QLatin1String("Token=")))
-                      .arg(volume)
-                      .arg(loop);
+                      .arg(url.section(QLatin1Char('/'), -2, -2),
+                           QString::number(headers.value(QStringLiteral("Authorization")).contains(QLatin1String("Token="))),
+                           QString::number(volume), QString::number(loop));
     }
     void setVolume(int volume) override { *m_log << QStringLiteral("volume %1").arg(volume); }
     void stop() override { *m_log << QStringLiteral("stop"); }
@@ -491,6 +491,46 @@ private slots:
         QCOMPARE(log.size(), 3);
         theme.stop();
         QCOMPARE(log.last(), QStringLiteral("stop"));
+        store.flushBlocking();
+    }
+
+    // The song id from the server is one path segment of the stream address.
+    void themeSongIdIsOnePathSegment_data()
+    {
+        QTest::addColumn<QByteArray>("songId");
+        QTest::addColumn<QString>("played"); // the stream path's item segment, empty: nothing plays
+        QTest::newRow("plain") << QByteArray(R"("song-1")") << QStringLiteral("song-1");
+        QTest::newRow("a path") << QByteArray(R"("../../Users/u1/Items?x=1")")
+                                << QStringLiteral("..%2F..%2FUsers%2Fu1%2FItems%3Fx%3D1");
+        QTest::newRow("dot dot") << QByteArray(R"("..")") << QString();
+        QTest::newRow("not text") << QByteArray("17") << QString();
+    }
+    void themeSongIdIsOnePathSegment()
+    {
+        QFETCH(QByteArray, songId);
+        QFETCH(QString, played);
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const nlohmann::json id = nlohmann::json::parse(songId.toStdString());
+        server.http().route("GET", QStringLiteral("/Items/{itemId}/ThemeMedia"), [id](const FakeRequest &) {
+            return FakeResponse::json({{"ThemeSongsResult", {{"Items", nlohmann::json::array({{{"Id", id}}})}}}});
+        });
+        auto client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
+                                                                  DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto preferences = std::make_shared<UserPreferences>(store);
+        awaitTask(preferences->set(UserPreferences::themeMusicEnabled, true));
+        auto clock = std::make_shared<FakePlaybackClock>();
+        QStringList log;
+        ThemeMusicService theme({client, preferences, std::make_shared<PlaybackManager>(clock),
+                                 std::make_shared<PlaybackArbiter>(), clock,
+                                 [&log] { return std::make_unique<RecordingThemePlayer>(&log); }});
+        awaitTask(theme.playForItem({{"Id", "m1"}, {"Type", "Movie"}}));
+        QCOMPARE(log, played.isEmpty() ? QStringList() : QStringList{QStringLiteral("play ") + played + QStringLiteral(" 1 50 1")});
+        theme.stop();
         store.flushBlocking();
     }
 

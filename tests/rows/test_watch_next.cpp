@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(payloads[0]["lastEngagementMs"], QDateTime::fromString("2026-01-02T03:04:05Z", Qt::ISODate).toMSecsSinceEpoch());
         const QString poster = QString::fromStdString(payloads[0]["posterUri"].get<std::string>());
         QVERIFY(poster.contains(QLatin1String("/Items/e1/Images/Primary")));
-        QVERIFY(poster.contains(QLatin1String("ApiKey=")));
+        QVERIFY(!poster.contains(QLatin1String("ApiKey="), Qt::CaseInsensitive));
+        QVERIFY(!poster.contains(QLatin1String("api_key="), Qt::CaseInsensitive));
         QCOMPARE(payloads[1]["id"], "m1");
         QCOMPARE(payloads[1]["title"], "m1");
         QVERIFY(QString::fromStdString(payloads[1]["posterUri"].get<std::string>()).contains(QLatin1String("/Images/Backdrop")));

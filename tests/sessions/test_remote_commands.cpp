@@ -355,6 +355,46 @@ private slots:
         QVERIFY(r.playback->played.isEmpty());
         QCOMPARE(r.ui->nav.size(), 1);
     }
+
+    // A request of more than 500 items plays the first 500, fetched in pages
+    // of 25 that never overlap.
+    void longPlayRequestsAreCutAndPaged()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        Remote r;
+        const Server server = r.env.signedIn(fake);
+        QVERIFY(awaitTask(r.sessions->switchCurrentSession(server.id, fake.demoUserId())));
+        const QStringList movies = fake.itemIds("Movie");
+        QVERIFY(movies.size() >= 2);
+        PlayMessage play;
+        for (int i = 0; i < 499; ++i)
+            play.itemIds << QStringLiteral("missing-%1").arg(i);
+        play.itemIds << movies[0] << movies[1]; // the 500th and the 501st
+        for (int i = 0; i < 200; ++i)
+            play.itemIds << movies[1];
+        // Each answer leaves on the next turn of the loop; an item of a later
+        // page must not be asked for before every answer of the pages before it.
+        const auto hold = fake.http().hold("GET", QStringLiteral("/Items/"));
+        QObject context;
+        int released = 0, early = 0;
+        connect(hold.get(), &FakeHold::requestHeld, &context, [&] {
+            const int n = hold->arrived() - 1;
+            const QString id = fake.http().requests().last().path.section(QLatin1Char('/'), -1);
+            const int index = id.startsWith(QLatin1String("missing-")) ? id.mid(8).toInt() : id == movies[0] ? 499 : 500;
+            if (released < index / 25 * 25)
+                ++early;
+            QMetaObject::invokeMethod(&context, [&, n] {
+                hold->release(n);
+                ++released;
+            }, Qt::QueuedConnection);
+        });
+        r.send(play);
+        QTRY_COMPARE_WITH_TIMEOUT(r.playback->played.size(), 1, 60000);
+        QCOMPARE(r.playback->played.at(0).id(), movies[0]);
+        QCOMPARE(early, 0);
+        QCOMPARE(hold->arrived(), 500);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(TestRemoteCommands)

@@ -77,15 +77,6 @@ private slots:
         QCOMPARE(serverEndpointIdentity("http://NAS:8096/"), serverEndpointIdentity("http://nas:8096"));
     }
 
-    void appendsTokenToUrls()
-    {
-        QCOMPARE(*tokenAuthedUrl(QString("t k"), ServerType::emby, QString("http://h/a?x=1")), QString("http://h/a?x=1&api_key=t%20k"));
-        QCOMPARE(*tokenAuthedUrl(QString("t"), ServerType::jellyfin, QString("http://h/a")), QString("http://h/a?ApiKey=t"));
-        QCOMPARE(*tokenAuthedUrl(QString("t"), ServerType::emby, QString("http://h/a?APIKEY=z")), QString("http://h/a?APIKEY=z"));
-        QCOMPARE(*tokenAuthedUrl(std::nullopt, ServerType::emby, QString("http://h/a")), QString("http://h/a"));
-        QVERIFY(!tokenAuthedUrl(QString("t"), ServerType::emby, std::nullopt));
-    }
-
     void pinLocksOutAfterFiveFailures()
     {
         QTemporaryDir dir;

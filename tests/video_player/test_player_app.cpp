@@ -30,6 +30,7 @@
 #include "quick_items.h"
 #include "test_clips.h"
 #include "test_registry.h"
+#include "l10n/app_localizations.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -428,6 +429,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 30000);
         QQuickItem *message = findNamedItem(m_window->contentItem(), QStringLiteral("playerMessage"));
         QTRY_VERIFY(message && message->isVisible());
+        // In the catalogue's words, not the engine's.
+        QQuickItem *text = message->childItems().value(0);
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), currentAppLocalizations().playbackStartFailed());
         QVERIFY(!state->bringupVisible());
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
         QCOMPARE(manager().queue().size(), 1);

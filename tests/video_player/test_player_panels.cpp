@@ -14,6 +14,8 @@
 #include "screen_rig.h"
 
 #include "test_registry.h"
+#include "l10n/app_localizations.h"
+#include "server_core/http_client_exception.h"
 
 #include <QTest>
 #include <QTimer>
@@ -65,7 +67,8 @@ struct PanelsRig {
         hooks.playbackError = [this](const QString &text) { errors << text; };
         hooks.setFavorite = [this](QueueEntry, bool) -> QCoro::Task<void> {
             if (favouriteFails)
-                throw std::runtime_error("refused");
+                throw HttpClientException(HttpClientException::Kind::badResponse,
+                                          QStringLiteral("POST /Users/u/FavoriteItems/f1 failed"), 404);
             co_return;
         };
         panels = std::make_unique<PlayerPanels>(*screen.manager, screen.prefs, std::move(hooks));
@@ -282,7 +285,9 @@ private slots:
         QTRY_VERIFY(favourite());
         rig.favouriteFails = true;
         rig.panels->toggleFavorite();
-        QTRY_COMPARE(rig.errors, QStringList{QStringLiteral("refused")});
+        // The toast says it in the catalogue's words, not the exception's.
+        QTRY_COMPARE(rig.errors, QStringList{currentAppLocalizations().adminServerReturnedHttp(404)});
+        QVERIFY(!rig.errors.first().contains(QLatin1String("HttpClientException")));
         QVERIFY(favourite());
     }
 };

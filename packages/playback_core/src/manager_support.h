@@ -11,6 +11,7 @@ class ReadyWaiter : public QObject {
 public:
     bool done = false;
     bool ok = false;
+    bool timedOut = false;
     QString message;
 
     void finish(bool success, const QString &text)
@@ -21,6 +22,13 @@ public:
         ok = success;
         message = text;
         emit finished();
+    }
+    void timeOut()
+    {
+        if (done)
+            return;
+        timedOut = true;
+        finish(false, QStringLiteral("the stream did not start in time"));
     }
 
 signals:

@@ -652,6 +652,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         m_state->setBuffering(true);
         m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
         m_state->setPosition(position);
+        // The start has a limit of its own: an engine that never answers fails it.
+        const std::shared_ptr<void> openLimit = m_clock->schedule(kOpenLimitMs, [waiter] { waiter->timeOut(); });
         backend->open(open);
         if (!waiter->done) {
             base.phase = PlaybackBringupPhase::waitingForReady;
@@ -667,6 +669,13 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         if (!waiter->ok) {
             const QString message = waiter->message.isEmpty() ? QStringLiteral("the player could not open the stream")
                                                               : waiter->message;
+            if (waiter->timedOut && m_backend)
+                m_backend->stop();
+            // The viewer is told in the catalogue's words; the engine's own text goes to the log.
+            diag(QStringLiteral("the stream did not open: %1").arg(message));
+            const QString told = describe(std::make_exception_ptr(PlaybackOpenError(
+                waiter->timedOut ? PlaybackOpenError::Reason::timedOut : PlaybackOpenError::Reason::engineFailed,
+                message.toStdString())));
             // A stream that was not a transcode may get one more chance as a transcode.
             if (!preroll && recoveryAllowed && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
                 && options.enableTranscoding) {
@@ -705,7 +714,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
             m_resolution.reset();
             m_playing.reset();
             emit resolutionChanged();
-            fail(message);
+            fail(told);
             if (preroll)
                 co_await advanceAfterCompletion();
             co_return false;

@@ -4,6 +4,8 @@
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/season_queue.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 #include "data/models/series_track_preference.h"
 #include "data/tracks/track_highlight.h"
 #include "preference/user_preferences.h"
@@ -99,6 +101,26 @@ std::optional<QString> nextSeasonId(const nlohmann::json &seasons, std::int64_t 
 }
 
 } // namespace
+
+QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations &l10n)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const PlaybackOpenError &e) {
+        return e.reason() == PlaybackOpenError::Reason::timedOut ? l10n.playbackStartTimedOut() : l10n.playbackStartFailed();
+    } catch (const StreamUnavailableError &e) {
+        if (e.code() == QLatin1String("NotAllowed"))
+            return l10n.playbackNotAllowed();
+        if (e.code() == QLatin1String("NoCompatibleStream"))
+            return l10n.playbackNoCompatibleStream();
+        if (e.code() == QLatin1String("RateLimitExceeded"))
+            return l10n.playbackTooManyStreams();
+        return l10n.playbackStartFailed();
+    } catch (...) {
+    }
+    return describeError(error, l10n);
+}
 
 void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<UserPreferences> preferences)
 {

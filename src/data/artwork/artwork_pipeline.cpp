@@ -182,6 +182,7 @@ ArtworkPipeline::ArtworkPipeline(Collaborators collaborators, QObject *parent)
     , m_disk(collaborators.disk)
     , m_promote(std::move(collaborators.promote))
     , m_authorization(std::move(collaborators.authorization))
+    , m_ownFolders(std::move(collaborators.ownFolders))
     , m_handle(std::make_shared<Handle>())
 {
     Q_ASSERT(m_memory);
@@ -229,8 +230,13 @@ ImageHeaders ArtworkPipeline::headersFor(const ArtworkRequest &request) const
 
 QCoro::Task<QString> ArtworkPipeline::file(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel)
 {
-    if (isLocalImagePath(request.source))
+    if (isLocalImagePath(request.source)) {
+        if (!mayReadLocalImage(request.source, m_ownFolders))
+            throw HttpClientException(HttpClientException::Kind::badResponse,
+                                      QStringLiteral("Refused to read %1 as an image: not one of the app's own files")
+                                          .arg(maskSecretsInUrl(request.source)));
         co_return request.source;
+    }
     if (request.source.isEmpty())
         throw HttpClientException(HttpClientException::Kind::badResponse, QStringLiteral("No image address"));
     if (!m_disk)

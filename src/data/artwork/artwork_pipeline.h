@@ -81,6 +81,9 @@ public:
         ArtworkPromotionHook promote;      // the scheduler's promote
         HeaderSource authorization;
         int decodeThreads = 2;
+        // Folders whose files may be read as local images (the app's cache);
+        // resources may always be, anything else local is refused.
+        QStringList ownFolders;
     };
 
     // Lets other threads post work to the pipeline while it exists.
@@ -129,6 +132,7 @@ private:
     ImageDiskCache *m_disk;
     ArtworkPromotionHook m_promote;
     HeaderSource m_authorization;
+    QStringList m_ownFolders;
     QThreadPool m_decoders;
     InFlightLoads<QImage> m_loading;
     std::shared_ptr<Handle> m_handle;

@@ -1,5 +1,7 @@
 #include "data/artwork/artwork_rules.h"
 
+#include <QDir>
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -107,7 +109,32 @@ std::optional<QString> imageContentTypeForFileName(const QString &fileName)
 
 bool isLocalImagePath(const QString &source)
 {
-    return !source.isEmpty() && !source.startsWith(QLatin1String("http"));
+    return !source.isEmpty() && !source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+bool mayReadLocalImage(const QString &source, const QStringList &ownFolders)
+{
+    if (source.startsWith(QLatin1String("qrc:/")) || source.startsWith(QLatin1String(":/")))
+        return !source.contains(QLatin1String("/../"));
+    QString path = source;
+    if (source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(source);
+        if (!url.isLocalFile())
+            return false;
+        path = url.toLocalFile();
+    }
+    if (!QDir::isAbsolutePath(path) || path.contains(QLatin1Char(':')))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    for (const QString &folder : ownFolders) {
+        if (folder.isEmpty())
+            continue;
+        const QString root = QDir::cleanPath(folder) + QLatin1Char('/');
+        if (clean.startsWith(root))
+            return true;
+    }
+    return false;
 }
 
 int artworkDecodeWidth(double displayWidth, double devicePixelRatio, const DecodeWidthOptions &options)

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -51,9 +52,16 @@ int artworkRequestWidth(ArtworkShape shape, double logicalWidth, double devicePi
 // MIME type of an image file chosen for upload, by its extension.
 std::optional<QString> imageContentTypeForFileName(const QString &fileName);
 
-// A non-empty source that does not begin with "http" is a local file path;
-// everything else (the empty string too) is fetched from the network.
+// A non-empty source that is not an http or https address is local (it is
+// never fetched); everything else (the empty string too) is fetched from the
+// network.
 bool isLocalImagePath(const QString &source);
+
+// Whether a local source may be read: a resource ("qrc:", ":/") or a file
+// inside one of the app's own folders (its cache). Any other local source
+// ("file:" elsewhere, other schemes, paths leaving the folder by "..") is
+// refused.
+bool mayReadLocalImage(const QString &source, const QStringList &ownFolders);
 
 struct DecodeWidthOptions {
     std::optional<double> layoutHeight;

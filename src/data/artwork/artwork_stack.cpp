@@ -61,6 +61,8 @@ ArtworkStack::ArtworkStack(Options options)
     };
     pipeline.authorization = std::move(options.authorization);
     pipeline.decodeThreads = options.decodeThreads;
+    if (m_folder)
+        pipeline.ownFolders = {QFileInfo(*m_folder).absolutePath()};
     m_pipeline = std::make_unique<ArtworkPipeline>(std::move(pipeline));
     m_sweeper = std::make_unique<ImageCacheSweeper>(m_clock);
     if (m_folder)

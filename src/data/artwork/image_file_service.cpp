@@ -288,8 +288,14 @@ ImageFileService::send(const QString &url, const ImageHeaders &headers, std::sha
                 }
                 stallTimer->start(options.stallTimeoutMs);
             });
-    connect(reply, &QNetworkReply::finished, reply, [reply, attempt, finishWith, masked]() mutable {
+    connect(reply, &QNetworkReply::finished, reply, [reply, attempt, finishWith, masked, options]() mutable {
         attempt->body += reply->readAll();
+        if (attempt->body.size() > options.maxBodyBytes) { // the last piece counts too
+            finishWith(HttpClientException(HttpClientException::Kind::badResponse,
+                                           QStringLiteral("Image from %1 is too large").arg(masked), attempt->status),
+                       false);
+            return;
+        }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             attempt->status = status.toInt();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace tarvo {
@@ -28,6 +29,14 @@ std::int64_t numberAsInt(const Json *v)
     if (!v || !v->is_number())
         return 0;
     return jsonread::toInt(v).value_or(0);
+}
+
+// Microseconds to whole milliseconds and ticks without overflow, however far
+// the position lies.
+std::int64_t ticksOf(microseconds position)
+{
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10;
+    return std::clamp<std::int64_t>(position.count(), -kLimit, kLimit) * 10;
 }
 
 std::int64_t lastSheetIndex(const TrickplayInfo &info, microseconds duration)
@@ -62,6 +71,9 @@ std::optional<TrickplayInfo> TrickplayInfo::fromItemData(const Json &raw, const 
     info.tileWidth = numberAsInt(jsonread::find(resolution, "TileWidth"));
     info.tileHeight = numberAsInt(jsonread::find(resolution, "TileHeight"));
     info.interval = numberAsInt(jsonread::find(resolution, "Interval"));
+    // Sizes past what any server makes are refused before they meet any arithmetic.
+    if (!info.withinBounds())
+        return std::nullopt;
     return info;
 }
 
@@ -95,9 +107,17 @@ TrickplayInfo TrickplayInfo::fromThumbnailSet(double aspectRatio, const std::vec
     return info;
 }
 
+bool TrickplayInfo::withinBounds() const
+{
+    const auto in = [](std::int64_t v, std::int64_t most) { return v >= 0 && v <= most; };
+    return in(width, kMaxFrameSide) && in(height, kMaxFrameSide) && in(tileWidth, kMaxTilesPerSide)
+        && in(tileHeight, kMaxTilesPerSide) && in(interval, kMaxInterval);
+}
+
 bool TrickplayInfo::isValid() const
 {
-    return width > 0 && height > 0 && (!frames.empty() || (tileWidth > 0 && tileHeight > 0 && interval > 0));
+    return withinBounds() && width > 0 && height > 0
+        && (!frames.empty() || (tileWidth > 0 && tileHeight > 0 && interval > 0));
 }
 
 TrickplayTileResolution TrickplayInfo::resolveTile(microseconds position) const
@@ -105,8 +125,10 @@ TrickplayTileResolution TrickplayInfo::resolveTile(microseconds position) const
     TrickplayTileResolution r;
     r.frameWidth = double(width);
     r.frameHeight = double(height);
+    if (!isValid()) // nothing to divide by, or sizes refused
+        return r;
     if (!frames.empty()) {
-        const std::int64_t ticks = position.count() * 10;
+        const std::int64_t ticks = ticksOf(position);
         auto it = std::upper_bound(frames.begin(), frames.end(), ticks,
                                    [](std::int64_t t, const TrickplayFrameInfo &f) { return t < f.positionTicks; });
         const std::size_t index = it == frames.begin() ? 0 : std::size_t(it - frames.begin()) - 1;
@@ -138,10 +160,11 @@ std::vector<std::int64_t> planImageIndexes(const TrickplayInfo &info, microsecon
 {
     if (!info.isValid())
         return {};
-    const std::int64_t next = info.resolveTile(position).imageIndex + 1;
-    if (next > lastSheetIndex(info, duration))
+    const std::int64_t current = info.resolveTile(position).imageIndex;
+    const std::int64_t last = lastSheetIndex(info, duration);
+    if (current < 0 || current >= last)
         return {};
-    return {next};
+    return {current + 1};
 }
 
 std::vector<std::int64_t> planSeekImageIndexes(const TrickplayInfo &info, microseconds seekPosition, microseconds duration,
@@ -150,9 +173,12 @@ std::vector<std::int64_t> planSeekImageIndexes(const TrickplayInfo &info, micros
     const std::int64_t d = wholeMs(duration);
     if (!info.isValid() || duration.count() <= 0 || d < 1)
         return {};
-    const std::int64_t forward = std::max<std::int64_t>(skipForwardMs, 1);
-    const std::int64_t back = std::max<std::int64_t>(skipBackMs, 1);
-    const std::int64_t seek = wholeMs(seekPosition);
+    // Bounded so that seven steps from any position stay within 64 bits.
+    constexpr std::int64_t kMaxStepMs = std::int64_t(1) << 40;
+    constexpr std::int64_t kMaxSeekMs = std::int64_t(1) << 60;
+    const std::int64_t forward = std::clamp<std::int64_t>(skipForwardMs, 1, kMaxStepMs);
+    const std::int64_t back = std::clamp<std::int64_t>(skipBackMs, 1, kMaxStepMs);
+    const std::int64_t seek = std::clamp<std::int64_t>(wholeMs(seekPosition), -kMaxSeekMs, kMaxSeekMs);
     std::vector<std::int64_t> positions{seek};
     const bool fwd = direction == SeekDirection::forward;
     for (int i = 1; i <= 6; ++i)
@@ -175,26 +201,25 @@ std::vector<std::int64_t> planAllImageIndexes(const TrickplayInfo &info, std::si
     if (!info.isValid())
         return {};
     const std::int64_t last = lastSheetIndex(info, duration);
-    const std::int64_t current = info.resolveTile(position).imageIndex;
     std::vector<std::int64_t> out;
-    if (last < 0)
+    if (last < 0 || limit == 0)
         return out;
+    // A position before the start or past the end counts from the nearest
+    // sheet; the walk never goes out to reach it.
+    const std::int64_t current = std::clamp<std::int64_t>(info.resolveTile(position).imageIndex, 0, last);
     // Walk outwards from the current index so large counts stay cheap when the limit is small.
-    out.reserve(std::min<std::size_t>(limit, std::size_t(last + 1)));
-    const std::int64_t centre = std::clamp<std::int64_t>(current, 0, last);
-    if (current >= 0 && current <= last)
-        out.push_back(current);
+    out.reserve(std::size_t(std::min<std::int64_t>(std::int64_t(std::min<std::size_t>(limit, 1 << 20)), last + 1)));
+    out.push_back(current);
     for (std::int64_t dist = 1; out.size() < limit; ++dist) {
         const std::int64_t lo = current - dist, hi = current + dist;
-        const bool loIn = lo >= 0 && lo <= last, hiIn = hi >= 0 && hi <= last;
-        if (!loIn && !hiIn && (lo < 0 && hi > last))
+        const bool loIn = lo >= 0, hiIn = hi <= last;
+        if (!loIn && !hiIn)
             break;
         if (loIn && out.size() < limit)
             out.push_back(lo);
         if (hiIn && out.size() < limit)
             out.push_back(hi);
     }
-    (void)centre;
     return out;
 }
 

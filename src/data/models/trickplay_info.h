@@ -36,8 +36,15 @@ struct TrickplayTileResolution {
 
 // An item's trickplay thumbnails: sheets of tiles (Jellyfin) or one image per
 // frame (Emby thumbnail sets). All arithmetic is 64-bit: intervals reach 2^31 ms.
+// Sizes are bounded (frames up to 16384 px a side, sheets up to 256 tiles a
+// side) before any arithmetic, so no product overflows; a description past
+// the bounds is not valid and resolves nothing.
 class TrickplayInfo {
 public:
+    static constexpr std::int64_t kMaxFrameSide = 16384;
+    static constexpr std::int64_t kMaxTilesPerSide = 256;
+    static constexpr std::int64_t kMaxInterval = std::int64_t(1) << 31;
+
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t tileWidth = 0;
@@ -50,6 +57,8 @@ public:
     static TrickplayInfo fromThumbnailSet(double aspectRatio, const std::vector<TrickplayFrameInfo> &thumbnails);
 
     bool isValid() const;
+    // Every size within its bound (zero counts as within).
+    bool withinBounds() const;
     bool usesIndividualFrames() const { return !frames.empty(); }
     TrickplayTileResolution resolveTile(std::chrono::microseconds position) const;
 };

@@ -349,10 +349,12 @@ void RemoteCommandHandler::handlePlay(const PlayMessage &message, const QString 
         qCDebug(lcRemote) << "Remote play ignored:" << (client ? "no items" : "no client for its server");
         return;
     }
-    auto batch = std::make_shared<RemoteItemBatch>(message.itemIds.size());
-    for (qsizetype i = 0; i < message.itemIds.size(); ++i)
-        fetchPlayItem(batch, i, client, serverId, message.itemIds.at(i));
-    guarded(playWhenFetched(message, batch));
+    QStringList ids = message.itemIds;
+    if (ids.size() > kMaxRemotePlayItems) {
+        qCWarning(lcRemote) << "Remote play takes the first" << kMaxRemotePlayItems << "of" << ids.size() << "items";
+        ids.resize(kMaxRemotePlayItems);
+    }
+    guarded(playWhenFetched(message, std::move(client), serverId, std::move(ids)));
 }
 
 QCoro::Task<void> RemoteCommandHandler::fetchPlayItem(std::shared_ptr<RemoteItemBatch> batch, qsizetype index,
@@ -370,13 +372,27 @@ QCoro::Task<void> RemoteCommandHandler::fetchPlayItem(std::shared_ptr<RemoteItem
     batch->settle(index, std::nullopt);
 }
 
-QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std::shared_ptr<RemoteItemBatch> batch)
+// The items are fetched a page at a time, each page's at the same time, so a
+// long request never floods the server; their order is the message's.
+QCoro::Task<void> RemoteCommandHandler::playWhenFetched(PlayMessage message, std::shared_ptr<MediaServerClient> client,
+                                                       QString serverId, QStringList ids)
 {
     const QPointer<RemoteCommandHandler> self(this);
-    if (!batch->done())
-        co_await qCoro(batch.get(), &RemoteItemBatch::finished);
+    QList<AggregatedItem> items;
+    for (qsizetype from = 0; from < ids.size(); from += kRemotePlayPage) {
+        const qsizetype count = std::min<qsizetype>(kRemotePlayPage, ids.size() - from);
+        auto batch = std::make_shared<RemoteItemBatch>(count);
+        for (qsizetype i = 0; i < count; ++i)
+            fetchPlayItem(batch, i, client, serverId, ids.at(from + i));
+        if (!batch->done())
+            co_await qCoro(batch.get(), &RemoteItemBatch::finished);
+        if (!self)
+            co_return;
+        items += batch->loaded();
+    }
+    client.reset();
     if (self)
-        self->playFetched(message, batch->loaded());
+        self->playFetched(message, items);
 }
 
 void RemoteCommandHandler::playFetched(const PlayMessage &message, QList<AggregatedItem> items)

@@ -16,6 +16,11 @@ namespace tarvo {
 class MediaServerClient;
 class MediaServerClientFactory;
 
+// A remote play request takes at most this many items (the rest are left
+// out), fetched this many at a time.
+inline constexpr qsizetype kMaxRemotePlayItems = 500;
+inline constexpr qsizetype kRemotePlayPage = 25;
+
 // Carries out the remote-control commands of the signed-in session: volume,
 // playback state, navigation keys, messages, going home, remote search and
 // text input, and play requests.
@@ -65,7 +70,8 @@ private:
     QCoro::Task<void> openRemoteSearchSteps(std::shared_ptr<RemoteSearchSession> session);
     void showSearchRoute(const std::shared_ptr<RemoteSearchSession> &session);
     void handlePlay(const PlayMessage &message, const QString &serverId);
-    QCoro::Task<void> playWhenFetched(PlayMessage message, std::shared_ptr<RemoteItemBatch> batch);
+    QCoro::Task<void> playWhenFetched(PlayMessage message, std::shared_ptr<MediaServerClient> client, QString serverId,
+                                      QStringList ids);
     static QCoro::Task<void> fetchPlayItem(std::shared_ptr<RemoteItemBatch> batch, qsizetype index,
                                            std::shared_ptr<MediaServerClient> client, QString serverId,
                                            QString itemId);

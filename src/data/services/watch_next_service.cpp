@@ -1,10 +1,10 @@
 #include "data/services/watch_next_service.h"
 
-#include "util/net/server_url.h"
 
 #include "server_core/api/image_api.h"
 #include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
+#include "server_core/secret_masking.h"
 
 #include <nlohmann/json.hpp>
 
@@ -124,10 +124,11 @@ std::vector<Payload> WatchNextService::buildPayloads(const AggregatedItemList &i
         }
         if (const auto overview = text(raw, "Overview"))
             payload["description"] = overview->toStdString();
-        const std::optional<QString> poster =
-            tokenAuthedUrl(client.accessToken(), client.serverType(), posterOf(item, kind, client.imageApi()));
+        // The launcher keeps and shows these addresses outside the app: they
+        // carry no token (a secret in one the builder added is stripped too).
+        const std::optional<QString> poster = posterOf(item, kind, client.imageApi());
         if (poster)
-            payload["posterUri"] = poster->toStdString();
+            payload["posterUri"] = stripSecretsFromUrl(*poster).toStdString();
         payload["resumePositionMs"] = item.playbackPositionTicks().value_or(0) / 10000;
         if (const auto runtime = item.runTimeTicks())
             payload["durationMs"] = *runtime / 10000;

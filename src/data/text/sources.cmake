@@ -1,6 +1,8 @@
 list(APPEND TARVO_APP_SOURCES
   data/text/time_labels.h
   data/text/time_labels.cpp
+  data/text/markdown_images.h
+  data/text/markdown_images.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core tarvotv_preference)
 # Helpers that word their results with the message catalogue.

@@ -128,7 +128,9 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         };
     }
     hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
-    hooks.describeError = [](std::exception_ptr error) { return describeError(error, currentAppLocalizations()); };
+    hooks.describeError = [](std::exception_ptr error) {
+        return describePlaybackFailure(error, currentAppLocalizations());
+    };
     // Items of another server than the active one are resolved and reported by their own server.
     ServiceRegistry *registry = &r;
     hooks.resolverConfigurator = [registry](QueueEntry item) -> QCoro::Task<void> {

@@ -8,6 +8,8 @@
 #include "preference/user_preferences.h"
 
 #include <server_core/api/items_api.h>
+#include <server_core/api_support.h>
+#include <server_core/json_readers.h>
 #include <server_core/authorization.h>
 #include <server_core/media_server_client.h>
 
@@ -135,8 +137,12 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
     if (!songs || !songs->is_array() || songs->empty())
         co_return;
     const nlohmann::json &song = (*songs)[QRandomGenerator::global()->bounded(int(songs->size()))];
-    const QString songId = QString::fromStdString(song.value("Id", std::string()));
-    if (songId.isEmpty())
+    const nlohmann::json *songIdValue = song.is_object() ? jsonread::find(song, "Id") : nullptr;
+    const QString songId = songIdValue && songIdValue->is_string()
+        ? QString::fromStdString(songIdValue->get<std::string>())
+        : QString();
+    // The id goes into the stream's path as one encoded segment.
+    if (songId.isEmpty() || songId == QLatin1String(".") || songId == QLatin1String(".."))
         co_return;
     if (arbiter) {
         co_await arbiter->acquire(AudioProducer::themeMusic);
@@ -154,7 +160,8 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
                                                   QString::fromLatin1(client->serverType() == ServerType::emby ? kEmbyAuthScheme
                                                                                                             : kJellyfinAuthScheme),
                                                   client->accessToken()));
-    const QString url = client->baseUrl() + QStringLiteral("/Audio/") + songId + QStringLiteral("/stream?static=true");
+    const QString url = client->baseUrl() + QStringLiteral("/Audio/") + api::segment(songId)
+        + QStringLiteral("/stream?static=true");
     m_startVolume = m_volume = std::clamp(int(m_c.preferences->get(UserPreferences::themeMusicVolume)), 0, 100);
     m_player->play(url, headers, m_volume, m_c.preferences->get(UserPreferences::themeMusicLoop));
     m_playing = true;

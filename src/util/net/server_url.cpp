@@ -136,20 +136,4 @@ QString serverEndpointIdentity(const QString &address)
     return normalizedHost(url) + QLatin1Char(':') + portText + normalizedPath(url);
 }
 
-std::optional<QString> tokenAuthedUrl(const std::optional<QString> &accessToken, ServerType serverType,
-                                      const std::optional<QString> &url)
-{
-    if (!url)
-        return std::nullopt;
-    if (!accessToken || accessToken->isEmpty())
-        return url;
-    const QString lower = url->toLower();
-    if (lower.contains(QLatin1String("api_key=")) || lower.contains(QLatin1String("apikey="))
-        || lower.contains(QLatin1String("x-emby-token=")))
-        return url;
-    const QString name = serverType == ServerType::emby ? QStringLiteral("api_key") : QStringLiteral("ApiKey");
-    return *url + (url->contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + name + QLatin1Char('=')
-        + QString::fromLatin1(QUrl::toPercentEncoding(*accessToken));
-}
-
 } // namespace tarvo

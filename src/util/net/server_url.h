@@ -24,9 +24,4 @@ QStringList serverAddressCandidates(const QString &normalizedAddress);
 // servers with the same identity are the same server.
 QString serverEndpointIdentity(const QString &address);
 
-// The URL with the access token appended as "api_key" (Emby) or "ApiKey"
-// (Jellyfin), unless it already carries one. Such URLs are never logged.
-std::optional<QString> tokenAuthedUrl(const std::optional<QString> &accessToken, ServerType serverType,
-                                      const std::optional<QString> &url);
-
 } // namespace tarvo

@@ -108,6 +108,22 @@ FakeResponse FakeResponse::file(const QString &path, qint64 offset, qint64 lengt
     return r;
 }
 
+FakeResponse FakeResponse::generated(qint64 length, bool chunked)
+{
+    FakeResponse r;
+    r.generatedLength = length;
+    r.chunked = chunked;
+    r.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/json"));
+    return r;
+}
+
+FakeResponse FakeResponse::trickle(int everyMs)
+{
+    FakeResponse r = generated(-1, true);
+    r.trickleMs = everyMs;
+    return r;
+}
+
 FakeResponse FakeResponse::drop()
 {
     FakeResponse r;
@@ -499,11 +515,17 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         hasType = hasType || h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
     }
     const bool noBody = request.method == "HEAD" || response.status == 204 || response.status == 304;
+    const bool close = asksToClose(request);
+    if (response.generatedLength != 0 || response.trickleMs > 0) {
+        out += response.chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                                : "Content-Length: " + QByteArray::number(response.generatedLength) + "\r\n";
+        out += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+        return sendGenerated(socket, response, out, close, std::move(done));
+    }
     const bool fromFile = !response.bodyFile.isEmpty();
     const qint64 length = fromFile ? response.fileLength : response.body.size();
     out += "Content-Length: " + QByteArray::number(noBody && !fromFile ? 0 : length) + "\r\n";
     // A client that asked to close gets the whole answer, then the end of the connection.
-    const bool close = asksToClose(request);
     out += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     if (!noBody && !fromFile)
         out += response.stallAfterBytes >= 0 ? response.body.left(response.stallAfterBytes) : response.body;
@@ -544,6 +566,57 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, file, pump);
+    pump();
+    return false;
+}
+
+// A generated body goes out as the client takes it (or one small chunk per
+// tick), so a test can offer a gigabyte or an endless answer without holding it.
+bool FakeHttpServer::sendGenerated(QTcpSocket *socket, const FakeResponse &response, QByteArray head, bool close,
+                                   std::function<void()> done)
+{
+    socket->write(head);
+    const bool chunked = response.chunked;
+    const bool endless = response.generatedLength < 0;
+    auto left = std::make_shared<qint64>(endless ? 0 : response.generatedLength);
+    auto finished = std::make_shared<bool>(false);
+    const std::shared_ptr<qint64> sent = m_generatedSent;
+    const QPointer<QTcpSocket> guard(socket);
+    auto writePiece = [socket, chunked, endless, left, sent](qint64 size) {
+        const qint64 n = endless ? size : std::min(size, *left);
+        const QByteArray piece(n, 'x');
+        socket->write(chunked ? QByteArray::number(n, 16) + "\r\n" + piece + "\r\n" : piece);
+        *sent += n;
+        if (!endless)
+            *left -= n;
+    };
+    auto finish = [socket, chunked, close, finished, done]() {
+        *finished = true;
+        if (chunked)
+            socket->write("0\r\n\r\n");
+        if (close)
+            socket->disconnectFromHost();
+        done();
+    };
+    if (response.trickleMs > 0) {
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [guard, writePiece]() {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                writePiece(4);
+        });
+        timer->start(response.trickleMs);
+        return false;
+    }
+    auto pump = [socket, left, endless, finished, writePiece, finish]() {
+        constexpr qint64 kPiece = 64 * 1024;
+        if (*finished || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        while ((endless || *left > 0) && socket->bytesToWrite() < 4 * kPiece)
+            writePiece(kPiece);
+        if (!endless && *left == 0)
+            finish();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, pump);
     pump();
     return false;
 }

@@ -259,6 +259,8 @@ public:
     bool streamsOutdatedFor(const QString &itemId) const { return !itemId.isEmpty() && m_outdatedStreams == itemId; }
 
     static constexpr qint64 kProgressIntervalMs = 5000;
+    // How long an opened stream may take to become ready.
+    static constexpr qint64 kOpenLimitMs = 30000;
     static constexpr qint64 kTickMs = 200;
     static constexpr qint64 kLiveCacheStallMs = 8000;
     static constexpr qint64 kLivePositionStallMs = 10000;

@@ -103,6 +103,18 @@ private:
     QString m_code;
 };
 
+// A resolved stream the engine did not open: it failed (its own text is the
+// detail, for the log), or it did not become ready within the start's limit.
+class PlaybackOpenError : public std::runtime_error {
+public:
+    enum class Reason { engineFailed, timedOut };
+    PlaybackOpenError(Reason reason, const std::string &detail) : std::runtime_error(detail), m_reason(reason) {}
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
 struct ProgressState {
     qint64 positionMs = 0;
     bool isPaused = false;

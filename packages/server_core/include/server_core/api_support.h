@@ -38,6 +38,8 @@ QString joined(const QStringList &list, QChar separator = QLatin1Char(','));
 QString isoUtc(const QDateTime &moment);
 
 RequestOptions request(const QByteArray &method, const QString &path, QueryParams query = {});
+// A request whose answer may be a long item list: it takes up to kItemListBodyLimit bytes.
+RequestOptions listRequest(const QByteArray &method, const QString &path, QueryParams query = {});
 
 void addIf(QueryParams &query, const QString &key, const std::optional<QString> &value);
 void addIf(QueryParams &query, const QString &key, const std::optional<int> &value);

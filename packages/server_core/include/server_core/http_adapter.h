@@ -54,6 +54,9 @@ public:
     virtual void close(bool force) = 0;
 };
 
+// The failure text of an answer whose body passed its request's limit (names the host only).
+QString answerTooLargeMessage(const QUrl &url, qint64 limitBytes);
+
 inline constexpr const char *kAdapterClosedMessage = "Can't establish connection after the adapter was closed.";
 
 } // namespace tarvo

@@ -78,12 +78,24 @@ enum class ResponseType { json, plain, bytes };
 
 using StatusValidator = std::function<bool(int status)>;
 
+// How much of an answer's body a request takes before it is aborted: a few
+// MB for ordinary answers, more for item lists and raw bytes (images, files).
+inline constexpr qint64 kDefaultBodyLimit = 8 * 1024 * 1024;
+inline constexpr qint64 kItemListBodyLimit = 64 * 1024 * 1024;
+inline constexpr qint64 kBytesBodyLimit = 64 * 1024 * 1024;
+// How long a whole answer may take, however steadily it trickles in.
+inline constexpr Milliseconds kDefaultTotalTimeout{180000};
+
 // Options of an HTTP client, used by every request unless a request overrides them.
 struct BaseOptions {
     QString baseUrl;
     Milliseconds connectTimeout{0}; // 0 means no limit
     Milliseconds receiveTimeout{0};
     Milliseconds sendTimeout{0};
+    // From sending the request to the answer's last byte; 0 means no limit.
+    Milliseconds totalTimeout = kDefaultTotalTimeout;
+    // Largest body taken (kBytesBodyLimit for bytes answers unless a request says otherwise).
+    qint64 maxBodyBytes = kDefaultBodyLimit;
     bool followRedirects = false;
     StatusValidator validateStatus; // empty: 200 to 299
     HeaderList headers;
@@ -104,6 +116,9 @@ struct RequestOptions {
     std::optional<Milliseconds> connectTimeout;
     std::optional<Milliseconds> receiveTimeout;
     std::optional<Milliseconds> sendTimeout;
+    std::optional<Milliseconds> totalTimeout;
+    // A body larger than this (declared or received) aborts the request.
+    std::optional<qint64> maxBodyBytes;
     StatusValidator validateStatus;
     std::shared_ptr<CancelToken> cancelToken;
     QVariantMap extra;
@@ -113,6 +128,8 @@ struct RequestOptions {
     Milliseconds effectiveConnectTimeout{0};
     Milliseconds effectiveReceiveTimeout{0};
     Milliseconds effectiveSendTimeout{0};
+    Milliseconds effectiveTotalTimeout{0};
+    qint64 effectiveMaxBodyBytes = kDefaultBodyLimit;
     bool followRedirects = false;
     QByteArray pinnedCertificateSha256;
 

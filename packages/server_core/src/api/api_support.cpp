@@ -50,6 +50,13 @@ RequestOptions request(const QByteArray &method, const QString &path, QueryParam
     return options;
 }
 
+RequestOptions listRequest(const QByteArray &method, const QString &path, QueryParams query)
+{
+    RequestOptions options = request(method, path, std::move(query));
+    options.maxBodyBytes = kItemListBodyLimit;
+    return options;
+}
+
 void addIf(QueryParams &query, const QString &key, const std::optional<QString> &value)
 {
     if (value)

@@ -9,6 +9,7 @@
 #include "server_core/models/query_filter_values.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <QUrlQuery>
 
 namespace tarvo {
@@ -211,7 +212,7 @@ QCoro::Task<json> BasicInstantMixApi::getInstantMix(QString itemId, int limit)
 {
     QueryParams q;
     q.add(QStringLiteral("Limit"), limit);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/InstantMix"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/InstantMix"), q));
 }
 
 // ---- sessions ----
@@ -502,6 +503,7 @@ QCoro::Task<qint64> BasicPlaybackApi::getBitrateTestBytes(qint64 size)
     q.add(m_type == ServerType::emby ? QStringLiteral("Size") : QStringLiteral("size"), size);
     RequestOptions options = api::request("GET", QStringLiteral("/Playback/BitrateTest"), q);
     options.responseType = ResponseType::bytes;
+    options.maxBodyBytes = std::max(size, kBytesBodyLimit);
     const std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(options));
     co_return qint64(response.rawBody.size());

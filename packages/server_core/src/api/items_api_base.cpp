@@ -161,7 +161,7 @@ QCoro::Task<json> ItemsApiBase::getItems(ItemsQuery query)
 {
     const QString path = query.serverWide ? QStringLiteral("/Items")
                                           : QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items");
-    RequestOptions options = api::request("GET", path, itemsQuery(query));
+    RequestOptions options = api::listRequest("GET", path, itemsQuery(query));
     adjustItemsRequest(options, query);
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
@@ -171,7 +171,7 @@ QCoro::Task<json> ItemsApiBase::getSeasons(QString seriesId, std::optional<QStri
     QueryParams q;
     api::addIf(q, QStringLiteral("Fields"), fieldsValue(fields));
     q.add(QStringLiteral("UserId"), m_userId());
-    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Shows/") + api::segment(seriesId) + QStringLiteral("/Seasons"), q));
+    co_return co_await api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Shows/") + api::segment(seriesId) + QStringLiteral("/Seasons"), q));
 }
 
 QCoro::Task<json> ItemsApiBase::getSimilarItems(QString itemId, int limit, std::optional<QString> bypass)
@@ -179,7 +179,7 @@ QCoro::Task<json> ItemsApiBase::getSimilarItems(QString itemId, int limit, std::
     QueryParams q;
     q.add(QStringLiteral("Limit"), limit);
     api::addIf(q, QStringLiteral("bypass"), bypass);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Similar"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Similar"), q));
 }
 
 QCoro::Task<json> ItemsApiBase::getPlaylists()
@@ -189,7 +189,7 @@ QCoro::Task<json> ItemsApiBase::getPlaylists()
     q.add(QStringLiteral("Recursive"), true);
     q.add(QStringLiteral("SortBy"), QStringLiteral("SortName"));
     q.add(QStringLiteral("SortOrder"), QStringLiteral("Ascending"));
-    RequestOptions options = api::request("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items"), q);
+    RequestOptions options = api::listRequest("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items"), q);
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
@@ -201,7 +201,7 @@ QCoro::Task<json> ItemsApiBase::getPlaylistItems(QString playlistId, std::option
     q.add(QStringLiteral("ImageTypeLimit"), 1);
     api::addIf(q, QStringLiteral("StartIndex"), startIndex);
     api::addIf(q, QStringLiteral("Limit"), limit);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Playlists/") + api::segment(playlistId) + QStringLiteral("/Items"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Playlists/") + api::segment(playlistId) + QStringLiteral("/Items"), q));
 }
 
 QCoro::Task<json> ItemsApiBase::getStudios(StudiosQuery query)
@@ -215,7 +215,7 @@ QCoro::Task<json> ItemsApiBase::getStudios(StudiosQuery query)
     q.add(QStringLiteral("Recursive"), true);
     api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
     api::addNonEmptyList(q, QStringLiteral("IncludeItemTypes"), query.includeItemTypes);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Studios"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Studios"), q));
 }
 
 QCoro::Task<json> ItemsApiBase::getArtists(ArtistsQuery query)
@@ -230,7 +230,7 @@ QCoro::Task<json> ItemsApiBase::getArtists(ArtistsQuery query)
     q.add(QStringLiteral("Recursive"), query.recursive);
     q.add(QStringLiteral("Fields"), QStringLiteral("PrimaryImageAspectRatio,SortName"));
     api::addIf(q, QStringLiteral("IsFavorite"), query.isFavorite);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Artists"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Artists"), q));
 }
 
 QCoro::Task<json> ItemsApiBase::getAlbumArtists(AlbumArtistsQuery query)
@@ -247,7 +247,7 @@ QCoro::Task<json> ItemsApiBase::getAlbumArtists(AlbumArtistsQuery query)
     api::addIf(q, QStringLiteral("NameStartsWith"), query.nameStartsWith);
     api::addIf(q, QStringLiteral("NameLessThan"), query.nameLessThan);
     api::addIf(q, QStringLiteral("IsFavorite"), query.isFavorite);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Artists/AlbumArtists"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Artists/AlbumArtists"), q));
 }
 
 namespace {
@@ -262,14 +262,14 @@ QCoro::Task<json> fetchItemList(std::shared_ptr<HttpClient> http, RequestOptions
 
 QCoro::Task<json> ItemsApiBase::getLocalTrailers(QString itemId)
 {
-    RequestOptions options = api::request("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items/")
+    RequestOptions options = api::listRequest("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items/")
                                                      + api::segment(itemId) + QStringLiteral("/LocalTrailers"));
     co_return co_await fetchItemList(m_http, std::move(options));
 }
 
 QCoro::Task<json> ItemsApiBase::getIntros(QString itemId)
 {
-    RequestOptions options = api::request("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items/")
+    RequestOptions options = api::listRequest("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items/")
                                                      + api::segment(itemId) + QStringLiteral("/Intros"));
     co_return co_await fetchItemList(m_http, std::move(options));
 }
@@ -393,7 +393,7 @@ QCoro::Task<void> ItemsApiBase::removeFromCollection(QString collectionId, QStri
 
 QCoro::Task<json> ItemsApiBase::searchRemoteSubtitles(QString itemId, QString language)
 {
-    return fetchSubtitleList(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId)
+    return fetchSubtitleList(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId)
                                                              + QStringLiteral("/RemoteSearch/Subtitles/") + api::segment(language)));
 }
 

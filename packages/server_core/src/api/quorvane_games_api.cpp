@@ -99,6 +99,9 @@ void writeDownload(const HttpResponse &response, const QString &path, const Game
 QCoro::Task<void> download(std::shared_ptr<HttpClient> http, RequestOptions options, QString path,
                            GamesApi::Progress progress)
 {
+    // Game files are large and may take long; the idle limit still holds.
+    options.maxBodyBytes = qint64(2) << 30;
+    options.totalTimeout = Milliseconds(0);
     HttpResponse response = co_await http->fetch(std::move(options));
     writeDownload(response, path, progress);
 }

@@ -133,6 +133,11 @@ void HttpClient::prepare(RequestOptions &options) const
     options.effectiveConnectTimeout = options.connectTimeout.value_or(m_options.connectTimeout);
     options.effectiveReceiveTimeout = options.receiveTimeout.value_or(m_options.receiveTimeout);
     options.effectiveSendTimeout = options.sendTimeout.value_or(m_options.sendTimeout);
+    options.effectiveTotalTimeout = options.totalTimeout.value_or(m_options.totalTimeout);
+    const qint64 baseLimit = options.responseType == ResponseType::bytes
+        ? std::max(m_options.maxBodyBytes, kBytesBodyLimit)
+        : m_options.maxBodyBytes;
+    options.effectiveMaxBodyBytes = options.maxBodyBytes.value_or(baseLimit);
     options.followRedirects = m_options.followRedirects;
     options.pinnedCertificateSha256 = m_options.pinnedCertificateSha256;
     if (!options.validateStatus && m_options.validateStatus)
@@ -147,6 +152,12 @@ void HttpClient::prepare(RequestOptions &options) const
 }
 
 namespace {
+
+TransportError bodyTooLarge(const RequestOptions &request)
+{
+    const QString message = answerTooLargeMessage(request.uri(), request.effectiveMaxBodyBytes);
+    return TransportError{Kind::badResponse, message, TransportCause::none, message};
+}
 
 HttpError transportFailure(const RequestOptions &request, const TransportError &error)
 {
@@ -215,9 +226,13 @@ QCoro::Task<HttpOutcome> HttpClient::dispatch(RequestOptions options)
         co_return HttpOutcome{std::nullopt, transportFailure(options, *error)};
 
     std::unique_ptr<AdapterResponse> head = std::move(std::get<std::unique_ptr<AdapterResponse>>(fetched));
+    if (head->contentLength && *head->contentLength > options.effectiveMaxBodyBytes)
+        co_return HttpOutcome{std::nullopt, transportFailure(options, bodyTooLarge(options))};
     auto body = co_await head->readAll();
     if (auto *error = std::get_if<TransportError>(&body))
         co_return HttpOutcome{std::nullopt, transportFailure(options, *error)};
+    if (std::get<QByteArray>(body).size() > options.effectiveMaxBodyBytes)
+        co_return HttpOutcome{std::nullopt, transportFailure(options, bodyTooLarge(options))};
 
     const qint64 length = head->contentLength.value_or(std::get<QByteArray>(body).size());
     HttpResponse response = makeResponse(options, *head, std::move(std::get<QByteArray>(body)));

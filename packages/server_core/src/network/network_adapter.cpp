@@ -14,6 +14,8 @@
 #include <QSslError>
 #include <QTimer>
 
+#include <limits>
+
 namespace tarvo {
 
 using Kind = HttpClientException::Kind;
@@ -23,6 +25,9 @@ struct NetworkAdapter::Pending {
     // Runs the connect limit until the request is out, then the receive limit,
     // restarted whenever the server sends something.
     QTimer timer;
+    // The whole exchange's limit, however steadily the body comes.
+    QTimer deadline;
+    qint64 maxBodyBytes = kDefaultBodyLimit;
     bool receivePhase = false;
     std::optional<TransportError> abortReason;
     bool sslRejected = false;
@@ -220,6 +225,12 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
     QNetworkReply *reply = options.body ? manager.sendCustomRequest(request, options.method, *options.body)
                                         : manager.sendCustomRequest(request, options.method);
     p->reply = reply;
+    // The platform stops reading from the socket once a little more than the
+    // limit waits unread (it fills its buffer in whole pieces, not always past
+    // an exact size): enough to see the limit passed, and no more in memory.
+    constexpr qint64 kReadMargin = 256 * 1024;
+    if (options.effectiveMaxBodyBytes < std::numeric_limits<qint64>::max() - kReadMargin)
+        reply->setReadBufferSize(options.effectiveMaxBodyBytes + kReadMargin);
     std::weak_ptr<NetworkAdapter::Pending> weak = p;
 
     const QByteArray pin = options.pinnedCertificateSha256;
@@ -253,11 +264,29 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
         else
             p->timer.stop();
     };
-    auto markHead = [weak, restartReceive]() {
+    // A body larger than the request takes is refused by its declared length
+    // and then on every piece that arrives: never held whole in memory.
+    auto bodyTooLarge = [weak, url]() {
+        auto p = weak.lock();
+        if (!p || !p->reply)
+            return false;
+        bool known = false;
+        const qint64 declared = p->reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if ((known && declared > p->maxBodyBytes) || p->reply->bytesAvailable() > p->maxBodyBytes) {
+            p->abortWith(Kind::badResponse, answerTooLargeMessage(url, p->maxBodyBytes));
+            return true;
+        }
+        return false;
+    };
+    auto markHead = [weak, restartReceive, bodyTooLarge]() {
         auto p = weak.lock();
         if (!p || p->headReady || !hasStatus(p->reply))
             return;
         p->headReady = true;
+        if (bodyTooLarge()) {
+            p->head.set();
+            return;
+        }
         restartReceive();
         p->head.set();
     };
@@ -268,7 +297,10 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
             restartReceive();
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, markHead);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, restartReceive);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [restartReceive, bodyTooLarge]() {
+        if (!bodyTooLarge())
+            restartReceive();
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [weak, markHead]() {
         auto p = weak.lock();
         if (!p)
@@ -276,6 +308,7 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
         markHead();
         p->finished = true;
         p->timer.stop();
+        p->deadline.stop();
         p->head.set();
         p->done.set();
     });
@@ -292,6 +325,17 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
     });
     if (options.effectiveConnectTimeout.count() > 0)
         p->timer.start(int(options.effectiveConnectTimeout.count()));
+    p->maxBodyBytes = options.effectiveMaxBodyBytes;
+    const Milliseconds total = options.effectiveTotalTimeout;
+    p->deadline.setSingleShot(true);
+    QObject::connect(&p->deadline, &QTimer::timeout, reply, [weak, url, total]() {
+        if (auto p = weak.lock())
+            p->abortWith(Kind::receiveTimeout, QStringLiteral("The answer from %1 took longer than %2 s")
+                                                   .arg(url.host())
+                                                   .arg(total.count() / 1000.0));
+    });
+    if (total.count() > 0)
+        p->deadline.start(int(std::min<qint64>(total.count(), std::numeric_limits<int>::max())));
 
     if (options.cancelToken) {
         p->cancelToken = options.cancelToken;
@@ -335,6 +379,13 @@ QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
     m_pending.push_back(pending);
     co_await pending->head.wait();
     co_return headResult(std::move(pending));
+}
+
+QString answerTooLargeMessage(const QUrl &url, qint64 limitBytes)
+{
+    return QStringLiteral("The answer from %1 is larger than the %2 MB a request may take")
+        .arg(url.host())
+        .arg(double(limitBytes) / (1024.0 * 1024.0), 0, 'g', 3);
 }
 
 bool pinnedCertificateTrusted(const QUrl &url, const QString &baseUrl, const QByteArray &pin,

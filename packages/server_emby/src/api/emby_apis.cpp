@@ -225,7 +225,7 @@ QCoro::Task<json> withExcludedViews(std::shared_ptr<HttpClient> http, QString us
     QueryParams q;
     q.add(QStringLiteral("Ids"), plan->missing.join(QLatin1Char(',')));
     HttpOutcome outcome = co_await http->fetchOutcome(
-        api::request("GET", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items"), q));
+        api::listRequest("GET", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items"), q));
     json fetched = namedViews(outcome);
     if (fetched.empty())
         co_return views;

@@ -66,7 +66,7 @@ QCoro::Task<json> EmbyItemsApi::getItem(QString itemId, std::optional<QString> f
     QueryParams q;
     api::addIf(q, QStringLiteral("mediaSourceId"), mediaSourceId);
     api::addIf(q, QStringLiteral("Fields"), fieldsValue(fields));
-    RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items/") + api::segment(itemId)), q);
+    RequestOptions options = api::listRequest("GET", userPath(m_userId(), QStringLiteral("/Items/") + api::segment(itemId)), q);
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
@@ -75,7 +75,7 @@ QCoro::Task<json> EmbyItemsApi::getEpisodes(QString seriesId, std::optional<QStr
     QueryParams q;
     api::addIf(q, QStringLiteral("SeasonId"), seasonId);
     api::addIf(q, QStringLiteral("Fields"), fieldsValue(fields));
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Shows/") + api::segment(seriesId) + QStringLiteral("/Episodes"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Shows/") + api::segment(seriesId) + QStringLiteral("/Episodes"), q));
 }
 
 QCoro::Task<json> EmbyItemsApi::getNextUp(NextUpQuery query)
@@ -83,33 +83,33 @@ QCoro::Task<json> EmbyItemsApi::getNextUp(NextUpQuery query)
     QueryParams q = nextUpQuery(query, m_userId(), false);
     if (!query.seriesId)
         q.add(QStringLiteral("LegacyNextUp"), true);
-    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Shows/NextUp"), std::move(q)));
+    co_return co_await api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Shows/NextUp"), std::move(q)));
 }
 
 QCoro::Task<json> EmbyItemsApi::getResumeItems(ResumeQuery query)
 {
     QueryParams q = resumeQuery(query);
-    RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items/Resume")), std::move(q));
+    RequestOptions options = api::listRequest("GET", userPath(m_userId(), QStringLiteral("/Items/Resume")), std::move(q));
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
 QCoro::Task<json> EmbyItemsApi::getLatestItems(LatestQuery query)
 {
     QueryParams q = latestQuery(query);
-    RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items/Latest")), std::move(q));
+    RequestOptions options = api::listRequest("GET", userPath(m_userId(), QStringLiteral("/Items/Latest")), std::move(q));
     co_return co_await fetchLatest(m_http, std::move(options));
 }
 
 QCoro::Task<json> EmbyItemsApi::getRecentlyReleasedItems(RecentlyReleasedQuery query)
 {
     QueryParams q = recentlyReleasedQuery(query);
-    RequestOptions options = api::request("GET", userPath(m_userId(), QStringLiteral("/Items")), std::move(q));
+    RequestOptions options = api::listRequest("GET", userPath(m_userId(), QStringLiteral("/Items")), std::move(q));
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
 QCoro::Task<json> EmbyItemsApi::getGenres(GenresQuery query)
 {
-    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Genres"), genresQuery(query)));
+    co_return co_await api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Genres"), genresQuery(query)));
 }
 
 QCoro::Task<json> EmbyItemsApi::getPersons(PersonsQuery query)
@@ -120,17 +120,17 @@ QCoro::Task<json> EmbyItemsApi::getPersons(PersonsQuery query)
     q.add(QStringLiteral("Limit"), query.limit);
     api::addIf(q, QStringLiteral("Fields"), fieldsValue(query.fields));
     api::addIf(q, QStringLiteral("EnableImageTypes"), query.enableImageTypes);
-    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Persons"), std::move(q)));
+    co_return co_await api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Persons"), std::move(q)));
 }
 
 QCoro::Task<json> EmbyItemsApi::getAncestors(QString itemId)
 {
-    return fetchObjectsLeniently(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Ancestors")));
+    return fetchObjectsLeniently(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Ancestors")));
 }
 
 QCoro::Task<json> EmbyItemsApi::getSpecialFeatures(QString itemId)
 {
-    return fetchObjectsLeniently(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/SpecialFeatures")));
+    return fetchObjectsLeniently(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/SpecialFeatures")));
 }
 
 QCoro::Task<json> EmbyItemsApi::getThemeMedia(QString itemId)
@@ -138,7 +138,7 @@ QCoro::Task<json> EmbyItemsApi::getThemeMedia(QString itemId)
     QueryParams q;
     q.add(QStringLiteral("UserId"), m_userId());
     q.add(QStringLiteral("InheritFromParent"), true);
-    co_return co_await api::fetchObject(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/ThemeMedia"), std::move(q)));
+    co_return co_await api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/ThemeMedia"), std::move(q)));
 }
 
 QCoro::Task<json> EmbyItemsApi::getLyrics(QString)

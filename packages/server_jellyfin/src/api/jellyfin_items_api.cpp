@@ -21,7 +21,7 @@ const char *const kProgressFields = "ProviderIds,ProductionYear,PrimaryImageAspe
 // The search request: the client's request with a 30 s connect timeout.
 RequestOptions searchRequest(const QString &path, QueryParams query, std::optional<Milliseconds> receiveTimeout = std::nullopt)
 {
-    RequestOptions options = api::request("GET", path, std::move(query));
+    RequestOptions options = api::listRequest("GET", path, std::move(query));
     options.connectTimeout = kSearchConnectTimeout;
     options.receiveTimeout = receiveTimeout;
     return options;
@@ -53,7 +53,7 @@ RequestOptions progressRequest(const QString &path, QueryParams query, const QSt
         query.set(QStringLiteral("EnableRewatching"), QStringLiteral("false"));
     query.remove(QStringLiteral("EnableImageTypes"));
     const QString target = resume ? QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items/Resume") : path;
-    RequestOptions options = api::request("GET", target, std::move(query));
+    RequestOptions options = api::listRequest("GET", target, std::move(query));
     options.connectTimeout = kProgressTimeout;
     options.receiveTimeout = kProgressTimeout;
     return options;
@@ -151,7 +151,7 @@ QCoro::Task<json> JellyfinItemsApi::getItem(QString itemId, std::optional<QStrin
     QueryParams q;
     q.add(QStringLiteral("Fields"), fields.value_or(QString::fromLatin1(kDefaultItemFields)));
     api::addIf(q, QStringLiteral("mediaSourceId"), mediaSourceId);
-    RequestOptions options = api::request("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items/") + api::segment(itemId), q);
+    RequestOptions options = api::listRequest("GET", QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items/") + api::segment(itemId), q);
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<json> JellyfinItemsApi::getEpisodes(QString seriesId, std::optional<
     q.add(QStringLiteral("UserId"), m_userId());
     api::addIf(q, QStringLiteral("SeasonId"), seasonId);
     api::addIf(q, QStringLiteral("Fields"), fields);
-    RequestOptions options = api::request("GET", QStringLiteral("/Shows/") + api::segment(seriesId) + QStringLiteral("/Episodes"), q);
+    RequestOptions options = api::listRequest("GET", QStringLiteral("/Shows/") + api::segment(seriesId) + QStringLiteral("/Episodes"), q);
     co_return co_await api::fetchObject(m_http, std::move(options));
 }
 
@@ -176,7 +176,7 @@ QCoro::Task<json> JellyfinItemsApi::getResumeItems(ResumeQuery query)
 {
     QueryParams q = resumeQuery(query);
     if (query.mediaTypes == QStringLiteral("Audio"))
-        co_return co_await api::fetchJson(m_http, api::request("GET", QStringLiteral("/UserItems/Resume"), std::move(q)));
+        co_return co_await api::fetchJson(m_http, api::listRequest("GET", QStringLiteral("/UserItems/Resume"), std::move(q)));
     const QString userId = m_userId();
     co_return co_await fetchProgress(m_http, progressRequest(QStringLiteral("/UserItems/Resume"), std::move(q), userId, true));
 }
@@ -187,14 +187,14 @@ QCoro::Task<json> JellyfinItemsApi::getLatestItems(LatestQuery query)
     QueryParams q = latestQuery(query);
     const QString path = userId.isEmpty() ? QStringLiteral("/Items/Latest")
                                           : QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items/Latest");
-    co_return co_await fetchListOrObject(m_http, api::request("GET", path, std::move(q)));
+    co_return co_await fetchListOrObject(m_http, api::listRequest("GET", path, std::move(q)));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getRecentlyReleasedItems(RecentlyReleasedQuery query)
 {
     const QString userId = m_userId();
     QueryParams q = recentlyReleasedQuery(query);
-    co_return co_await fetchListOrObject(m_http, api::request("GET", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items"), std::move(q)));
+    co_return co_await fetchListOrObject(m_http, api::listRequest("GET", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Items"), std::move(q)));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getGenres(GenresQuery query)
@@ -249,12 +249,12 @@ QCoro::Task<json> immediately(json value) { co_return value; }
 
 QCoro::Task<json> JellyfinItemsApi::getAncestors(QString itemId)
 {
-    return fetchObjects(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Ancestors")), false);
+    return fetchObjects(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/Ancestors")), false);
 }
 
 QCoro::Task<json> JellyfinItemsApi::getSpecialFeatures(QString itemId)
 {
-    return fetchObjects(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/SpecialFeatures")), true);
+    return fetchObjects(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/SpecialFeatures")), true);
 }
 
 QCoro::Task<json> JellyfinItemsApi::getThemeMedia(QString itemId)
@@ -263,17 +263,17 @@ QCoro::Task<json> JellyfinItemsApi::getThemeMedia(QString itemId)
         return immediately(emptyThemeMedia());
     QueryParams q;
     q.add(QStringLiteral("InheritFromParent"), true);
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/ThemeMedia"), q));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Items/") + api::segment(itemId) + QStringLiteral("/ThemeMedia"), q));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getLyrics(QString itemId)
 {
-    return api::fetchObject(m_http, api::request("GET", QStringLiteral("/Audio/") + api::segment(itemId) + QStringLiteral("/Lyrics")));
+    return api::fetchObject(m_http, api::listRequest("GET", QStringLiteral("/Audio/") + api::segment(itemId) + QStringLiteral("/Lyrics")));
 }
 
 QCoro::Task<json> JellyfinItemsApi::getMediaSegments(QString itemId)
 {
-    return fetchSegments(m_http, api::request("GET", QStringLiteral("/MediaSegments/") + api::segment(itemId)));
+    return fetchSegments(m_http, api::listRequest("GET", QStringLiteral("/MediaSegments/") + api::segment(itemId)));
 }
 
 } // namespace tarvo

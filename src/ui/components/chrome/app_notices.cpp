@@ -1,5 +1,6 @@
 #include "ui/components/chrome/app_notices.h"
 
+#include "data/text/markdown_images.h"
 #include "platform/external_url.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/global_shortcut_scope.h"
@@ -177,11 +178,7 @@ int ServerMessagesModel::unreadCount() const
     return m_services ? m_services->messages().unreadCount() : 0;
 }
 
-QString ServerMessagesModel::bodyWithoutImages(const QString &body)
-{
-    static const QRegularExpression images(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"));
-    return QString(body).remove(images);
-}
+QString ServerMessagesModel::bodyWithoutImages(const QString &body) { return markdownWithoutImages(body); }
 
 QVariant ServerMessagesModel::data(const QModelIndex &index, int role) const
 {

@@ -121,7 +121,7 @@ public:
     int unreadCount() const;
     Q_INVOKABLE void markAllRead();
     Q_INVOKABLE void markRead(const QString &id);
-    // The body for rendering: images left out.
+    // The body for rendering as Markdown: every image form left out (markdownWithoutImages).
     static QString bodyWithoutImages(const QString &body);
 
 signals:

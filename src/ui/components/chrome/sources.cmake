@@ -24,6 +24,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/chrome/qr_code_item.h ui/components/chrome/qr_code_item.cpp
 )
 list(APPEND TARVO_APP_QML
+  ui/components/chrome/PlainToolTip.qml
   ui/components/chrome/ChromeIcon.qml
   ui/components/chrome/UnreadBadge.qml
   ui/components/chrome/UnreadBadgeMark.qml

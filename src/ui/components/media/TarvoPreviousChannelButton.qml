@@ -25,6 +25,9 @@ FocusableWrapper {
         color: root.enabledAction ? "white" : Qt.rgba(1, 1, 1, 0.38)
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered
-    ToolTip.text: root.tooltip
+    PlainToolTip {
+        objectName: "previousChannelToolTip"
+        visible: hover.hovered
+        text: root.tooltip
+    }
 }

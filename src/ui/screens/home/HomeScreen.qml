@@ -38,17 +38,21 @@ FocusScope {
 
     // ---- backdrop and scrim ------------------------------------------------------------------
     Rectangle { anchors.fill: parent; color: Theme.colors.background }
+    // Blurred as the browsing blur setting asks (decoded smaller then).
     FullscreenBackdrop {
         objectName: "homeBackdrop"
         anchors.fill: parent
         source: screenModel.backdropEnabled ? screenModel.backdropUrl : ""
+        decodeWidth: screenModel.backdropDecodeWidth
+        blurSigma: screenModel.backdropBlur > 0 ? Theme.decorativeSigma(screenModel.backdropBlur) : 0
     }
     Rectangle {
+        objectName: "homeScrim"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.8) }
-            GradientStop { position: 0.3; color: Qt.rgba(0, 0, 0, 0.4) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.8) }
+            GradientStop { position: 0.0; color: Theme.withOpacity(Theme.colors.scrim, 0.8) }
+            GradientStop { position: 0.3; color: Theme.withOpacity(Theme.colors.scrim, 0.4) }
+            GradientStop { position: 1.0; color: Theme.withOpacity(Theme.colors.scrim, 0.8) }
         }
     }
 
@@ -72,7 +76,46 @@ FocusScope {
                 homeModel: screenModel
                 route: page.route
                 frame: frame
+                onContextRequested: (row, index) => page.openContextMenu(row, index)
             }
+        }
+    }
+
+    // The item context menu of a card; focus goes back to the card when it closes.
+    property var contextItem: ({})
+    property Item contextReturn: null
+    function openContextMenu(row, index) {
+        const item = screenModel.contextItem(row, index)
+        if (!item.id)
+            return
+        contextReturn = page.Window.activeFocusItem
+        contextItem = item
+        menuLayer.visible = true
+        menu.forceActiveFocus()
+    }
+    function closeContextMenu() {
+        menuLayer.visible = false
+        if (contextReturn)
+            contextReturn.forceActiveFocus()
+    }
+    Rectangle {
+        id: menuLayer
+        objectName: "homeContextMenu"
+        anchors.fill: parent
+        visible: false
+        color: Theme.withOpacity(Theme.colors.scrim, 0.6)
+        TapHandler { onTapped: page.closeContextMenu() }
+        ItemContextMenu {
+            id: menu
+            anchors.centerIn: parent
+            height: implicitHeight
+            item: page.contextItem
+            onCloseRequested: page.closeContextMenu()
+        }
+        BackInterceptor {
+            stage: BackInterceptor.Inline
+            enabled: menuLayer.visible
+            onBackRequested: event => { page.closeContextMenu(); event.accepted = true }
         }
     }
 }

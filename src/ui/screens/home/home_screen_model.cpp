@@ -11,10 +11,12 @@
 #include "l10n/app_localizations.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
+#include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "ui/components/mediabar/media_bar_controller.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_preview.h"
@@ -239,6 +241,18 @@ void HomeScreenModel::build()
     }
     readSettings();
 
+    if (m_prefs) {
+        MediaBarController::Collaborators bar;
+        bar.clock = s.clock ? s.clock : systemPlaybackClock();
+        bar.preferences = m_prefs;
+        bar.warmImage = s.precacheImage;
+        bar.phone = m_settings.phone();
+        m_mediaBar = new MediaBarController(std::move(bar), this);
+        m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
+        m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);
+        emit mediaBarChanged();
+    }
+
     if (m_viewModel) {
         // The live progress of the rows follows the server's messages while home is shown.
         if (s.socket) {
@@ -313,8 +327,11 @@ void HomeScreenModel::readSettings()
         };
         s.sections = HomeSectionConfig::fromJsonString(p->get(P::homeSectionsJson));
         m_backdropEnabled = p->get(P::backdropEnabled);
+        m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
     }
     m_settings = s;
+    if (m_mediaBar)
+        m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
     // Without a media bar the pinned row information shows from the start.
     if (!home::mediaBarEnabledByMode(m_settings))
         m_infoRevealed = true;
@@ -598,7 +615,11 @@ QVariantMap HomeScreenModel::initialFocusTarget() const
 {
     bool ready = false;
     if (home::mediaBarEnabledByMode(m_settings) && m_viewModel && m_viewModel->mediaBarViewModel()) {
-        const auto *state = std::get_if<MediaBarReady>(&m_viewModel->mediaBarViewModel()->state());
+        const MediaBarState &bar = m_viewModel->mediaBarViewModel()->state();
+        // Home opens on the bar when it has slides: wait until its load ends.
+        if (std::holds_alternative<MediaBarLoading>(bar) && m_settings.tv())
+            return targetMap(home::FocusTarget::none());
+        const auto *state = std::get_if<MediaBarReady>(&bar);
         ready = state && !state->items.empty();
     }
     return targetMap(home::HomeFocusGraph::initialFocus(m_settings.layout, ready, focusableRows()));
@@ -738,6 +759,40 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
     } else {
         m_preview->stopFor(*item, row);
     }
+}
+
+int HomeScreenModel::backdropDecodeWidth() const
+{
+    // A blurred backdrop shows no detail a smaller decode would lose.
+    const double width = m_viewportWidth * std::clamp(m_dpr, 1.0, 2.0) * (m_backdropBlur > 0 ? 0.6 : 1.0);
+    return int(std::clamp(std::round(width), 480.0, 1280.0));
+}
+
+QVariantMap HomeScreenModel::contextItem(int row, int index) const
+{
+    if (row < 0 || row >= m_rows->count() || m_rows->entries()[size_t(row)].kind == HomeRowKind::liveTv)
+        return {};
+    const AggregatedItem *item = itemAt(row, index);
+    if (!item || item->id().isEmpty())
+        return {};
+    QVariantMap map{{QStringLiteral("id"), item->id()},
+                    {QStringLiteral("serverId"), item->serverId()},
+                    {QStringLiteral("name"), item->name()},
+                    {QStringLiteral("type"), item->type().value_or(QString())},
+                    {QStringLiteral("seriesId"), item->seriesId().value_or(QString())},
+                    {QStringLiteral("seriesName"), jsonread::str(item->raw("SeriesName"))},
+                    {QStringLiteral("played"), item->isPlayed()},
+                    {QStringLiteral("favorite"), item->isFavorite()}};
+    try {
+        const qint64 position = jsonread::toInt(jsonread::path(item->rawData(), "UserData", "PlaybackPositionTicks")).value_or(0);
+        map.insert(QStringLiteral("inProgress"), position > 0);
+        map.insert(QStringLiteral("playbackPositionTicks"), position);
+        if (const std::optional<std::int64_t> year = jsonread::toInt(item->raw("ProductionYear")))
+            map.insert(QStringLiteral("productionYear"), int(*year));
+    } catch (const std::exception &) {
+        // Values of unexpected kinds are left out.
+    }
+    return map;
 }
 
 QString HomeScreenModel::activate(int row, int index)

@@ -32,7 +32,9 @@ class HomePreview;
 class HomeRowListModel;
 class HomeSelection;
 class HomeViewModel;
+class MediaBarController;
 class MediaServerClient;
+class PlaybackClock;
 class PlaybackArbiter;
 class PlaybackManager;
 class PreviewPlayer;
@@ -71,6 +73,7 @@ public:
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
     std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+    std::shared_ptr<PlaybackClock> clock;        // the media bar's; the system clock when absent
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {
@@ -100,6 +103,10 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool infoHeaderShown READ infoHeaderShown NOTIFY infoRevealedChanged)
     Q_PROPERTY(double skeletonCardHeight READ skeletonCardHeight NOTIFY layoutChanged)
     Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY layoutChanged)
+    // The browsing blur setting's amount (0: sharp) and the width the
+    // backdrop is decoded at for it.
+    Q_PROPERTY(int backdropBlur READ backdropBlur NOTIFY layoutChanged)
+    Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY stateChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY stateChanged)
@@ -113,6 +120,7 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewChanged)
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
+    Q_PROPERTY(tarvo::MediaBarController *mediaBar READ mediaBar NOTIFY mediaBarChanged)
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);
@@ -138,6 +146,7 @@ public:
     bool isTV() const { return m_settings.tv(); }
     bool modernStyle() const { return m_settings.modernStyle; }
     bool mediaBarIncluded() const;
+    MediaBarController *mediaBar() const { return m_mediaBar; }
     double mediaBarHeight() const;
     double topSpacerHeight() const;
     double listTopInset() const;
@@ -150,6 +159,8 @@ public:
     bool infoHeaderShown() const { return home::showInfoOverlay(m_settings) && m_infoRevealed; }
     double skeletonCardHeight() const;
     bool backdropEnabled() const { return m_backdropEnabled; }
+    int backdropBlur() const { return m_backdropBlur; }
+    int backdropDecodeWidth() const;
     bool loading() const;
     bool showSkeleton() const;
     bool showEmpty() const;
@@ -197,6 +208,8 @@ public:
     Q_INVOKABLE void cardHovered(int row, int index, bool entered);
     // The route a card opens; ends the preview.
     Q_INVOKABLE QString activate(int row, int index);
+    // What the item context menu of a card shows (empty for tiles without an item).
+    Q_INVOKABLE QVariantMap contextItem(int row, int index) const;
     Q_INVOKABLE void noteLeavingHome(bool mediaBarFocused);
 
 signals:
@@ -206,6 +219,8 @@ signals:
     void offlineChanged();
     void activeRowChanged();
     void mediaBarVisibleChanged();
+    // The media bar's controller was made, once the screen has its services.
+    void mediaBarChanged();
     void backdropUrlChanged();
     void selectedChanged();
     void recentSelectionChanged();
@@ -257,7 +272,9 @@ private:
     home::RowOffsets m_offsets;
     std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;
+    MediaBarController *m_mediaBar = nullptr;
     bool m_backdropEnabled = true;
+    int m_backdropBlur = 10;
     bool m_serverReachable = true;
     bool m_routeActive = true;
     bool m_infoRevealed = false;

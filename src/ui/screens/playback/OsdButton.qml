@@ -100,7 +100,9 @@ FocusScope {
         hoverEnabled: !root.tv
         onClicked: root.press()
     }
-    ToolTip.visible: root.showTooltip && mouse.containsMouse && root.label.length > 0
-    ToolTip.text: root.label
-    ToolTip.delay: 500
+    PlainToolTip {
+        visible: root.showTooltip && mouse.containsMouse && root.label.length > 0
+        text: root.label
+        delay: 500
+    }
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/playback/player_panels.h"
 
+#include "data/text/error_description.h"
 #include "data/tracks/remote_subtitles.h"
 #include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
@@ -384,9 +385,10 @@ QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
     const std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite = m_hooks.setFavorite;
     try {
         co_await setFavorite(entry, favorite);
-    } catch (const std::exception &error) {
+    } catch (...) {
+        // A sentence of the catalogue, never the failure's own text.
         if (!life.expired() && m_hooks.playbackError)
-            m_hooks.playbackError(QString::fromUtf8(error.what()));
+            m_hooks.playbackError(describeError(std::current_exception(), currentAppLocalizations()));
         co_return;
     }
     if (life.expired())

@@ -8,6 +8,8 @@
 
 #include <QLoggingCategory>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,8 @@ std::optional<QString> imageUrl(MediaServerClient &client, std::int64_t index, c
                                 const QString &itemId, const std::optional<QString> &mediaSourceId,
                                 const std::optional<TrickplayTileResolution> &resolution)
 {
+    if (!info.isValid() || index < 0 || index > std::numeric_limits<int>::max())
+        return std::nullopt;
     if (!info.usesIndividualFrames())
         return client.imageApi().getTrickplayTileImageUrl(itemId, int(index), mediaSourceId, int(info.width));
     if (index < 0 || std::size_t(index) >= info.frames.size())

@@ -59,7 +59,16 @@ struct FakeResponse {
     QString bodyFile;
     qint64 fileOffset = 0;
     qint64 fileLength = 0;
+    // A body made up while the client takes it, never held whole: bodyLength
+    // bytes of "x", declared by Content-Length or, with chunked, sent in
+    // chunks without it (-1 with chunked: without end); with trickleMs > 0,
+    // chunks of a few bytes every trickleMs, without end.
+    qint64 generatedLength = 0;
+    bool chunked = false;
+    int trickleMs = 0;
 
+    static FakeResponse generated(qint64 length, bool chunked);
+    static FakeResponse trickle(int everyMs);
     static FakeResponse json(const nlohmann::json &body, int status = 200);
     static FakeResponse text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain");
     static FakeResponse empty(int status = 204);
@@ -149,6 +158,8 @@ public:
     QList<FakeRequest> requestsTo(const QString &route) const;
     void clearRequests() { m_requests.clear(); }
     int connectionCount() const { return m_connections; }
+    // Bytes of generated bodies written to clients so far.
+    qint64 generatedBytesSent() const { return *m_generatedSent; }
 
 Q_SIGNALS:
     void requestReceived();
@@ -181,6 +192,9 @@ private:
     std::function<bool(QTcpSocket *, const FakeRequest &)> m_upgrade;
     QList<FakeRequest> m_requests;
     int m_connections = 0;
+    std::shared_ptr<qint64> m_generatedSent = std::make_shared<qint64>(0);
+    bool sendGenerated(QTcpSocket *socket, const FakeResponse &response, QByteArray head, bool close,
+                       std::function<void()> done);
 };
 
 // A self-signed certificate for 127.0.0.1 made at test time with the openssl
