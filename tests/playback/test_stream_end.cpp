@@ -20,6 +20,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_media.h"
+#include "../player/engine_reads.h"
 #include "test_clips.h"
 #include "test_registry.h"
 
@@ -93,7 +94,7 @@ struct EngineRig {
                 return i["UserData"].value("Played", false);
         return false;
     }
-    QVariant engine(const char *property) const { return backend->core()->property(QString::fromLatin1(property)); }
+    QVariant engine(const char *property) const { return engineProperty(backend->core(), QString::fromLatin1(property)); }
 
     FakeMediaServer server;
     std::shared_ptr<MediaServerClient> client;
