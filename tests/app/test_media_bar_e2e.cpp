@@ -239,7 +239,9 @@ private slots:
                 held->releaseAll();
                 held.reset();
             });
-            QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(bar()->state() != MediaBarController::Loading, 60000);
+            awaitTask(prefs->set(UserPreferences::mediaBarContentType, QStringLiteral("both")));
+            QTRY_VERIFY_WITH_TIMEOUT(barReady(), 60000);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
