@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QQuickWindow;
+class QWindow;
 
 namespace tarvo {
 
@@ -29,7 +30,10 @@ public:
 private:
     void onStateChanged();
 
-    QPointer<QQuickWindow> m_window;
+    // Held as the base class: the window's QWindow part still emits state
+    // changes while it is destroyed, after its QQuickWindow part is gone, and
+    // a QQuickWindow pointer to it then would be a cast to a dead type.
+    QPointer<QWindow> m_window;
     WindowGeometryKeeper *m_keeper = nullptr;
     bool m_fullscreen = false;
     bool m_background = false;

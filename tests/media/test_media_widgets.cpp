@@ -10,6 +10,9 @@
 #include "ui/components/media/marquee.h"
 #include "ui/components/media/media_services.h"
 #include "ui/components/settings/preferences_qml.h"
+#include "util/device/platform_detection.h"
+#include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
@@ -89,6 +92,70 @@ class MediaWidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { PlatformDetection::resetForTesting(); }
+
+    // The pointer over one card while another has the focus: one of them
+    // shows focus, the one of the input used last; on a TV the pointer draws
+    // nothing. Owner-focused cards (the home rows) and self-focused ones alike.
+    void oneCardShowsFocus_data()
+    {
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("pointerLast");
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<bool>("focusedRing");
+        QTest::addColumn<bool>("hoveredRing");
+        QTest::newRow("desktop, keys last") << false << false << false << true << false;
+        QTest::newRow("desktop, pointer last") << false << true << false << false << true;
+        QTest::newRow("desktop, owner's focus, keys last") << false << false << true << true << false;
+        QTest::newRow("desktop, owner's focus, pointer last") << false << true << true << false << true;
+        QTest::newRow("tv, pointer moved") << true << true << false << true << false;
+        QTest::newRow("tv, owner's focus, pointer moved") << true << true << true << true << false;
+    }
+    void oneCardShowsFocus()
+    {
+        QFETCH(bool, tv);
+        QFETCH(bool, pointerLast);
+        QFETCH(bool, owned);
+        QFETCH(bool, focusedRing);
+        QFETCH(bool, hoveredRing);
+        PlatformDetection::setInterfaceLayout(tv ? InterfaceLayout::tv : InterfaceLayout::desktop);
+        FocusSystem focus(nullptr);
+        WidgetScene scene;
+        focus.provideTo(scene.engine.get());
+        focus.inputMode().attach();
+        const QByteArray ownedFocus = owned ? "; isFocused: true" : "";
+        QVERIFY(scene.load(nullptr, "Row { spacing: 40; x: 20; y: 20\n"
+            "MediaCard { objectName: 'focused'; cardWidth: 150; title: 'Focused'" + ownedFocus + " }\n"
+            "MediaCard { objectName: 'hovered'; cardWidth: 150; title: 'Hovered' }\n}"));
+        QQuickItem *focused = scene.item(QStringLiteral("focused"));
+        QQuickItem *hovered = scene.item(QStringLiteral("hovered"));
+        if (!owned) {
+            focused->forceActiveFocus();
+            QTRY_VERIFY(focused->hasActiveFocus());
+        }
+        // From outside the card (the pointer may stand where an earlier
+        // window left it), then over it.
+        QTest::mouseMove(scene.window, QPoint(5, 600));
+        QTest::mouseMove(scene.window, hovered->mapToScene(QPointF(60, 60)).toPoint());
+        QTRY_VERIFY(hovered->property("hovered").toBool());
+        if (pointerLast)
+            focus.inputMode().pointerUsed();
+        else
+            focus.inputMode().keyUsed();
+        const auto ring = [](QQuickItem *card) { return shown(tarvo::test::findNamedItem(card, QStringLiteral("cardFocusRing"))); };
+        QTRY_COMPARE(ring(focused), focusedRing);
+        QTRY_COMPARE(ring(hovered), hoveredRing);
+        QCOMPARE(focused->property("focusLook").toBool(), focusedRing);
+        // The other input turns it over, off a TV.
+        if (pointerLast)
+            focus.inputMode().keyUsed();
+        else
+            focus.inputMode().pointerUsed();
+        QTRY_COMPARE(ring(focused), tv || !focusedRing);
+        QTRY_COMPARE(ring(hovered), !tv && !hoveredRing);
+        focus.inputMode().detach();
+    }
+
     void cardMarksAndArtwork()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));

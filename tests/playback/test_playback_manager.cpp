@@ -608,6 +608,50 @@ private slots:
         QVERIFY(rig.infoRequests().size() <= 3);
     }
 
+    // The authorization goes with the stream only to the signed-in server's
+    // own origin; a stream address the server names elsewhere gets none.
+    void streamCredentialsStayWithTheirOrigin_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<QString>("directStreamUrl"); // "{origin}" is the server's
+        QTest::addColumn<bool>("authorized");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            const QString name = flavourName(f);
+            QTest::addRow("%s relative", qPrintable(name)) << f << "/Videos/x/stream.mkv?Static=true" << true;
+            QTest::addRow("%s same origin", qPrintable(name)) << f << "{origin}/Videos/x/stream.mkv" << true;
+            QTest::addRow("%s another host", qPrintable(name)) << f << "http://media.example.net/Videos/x/stream.mkv" << false;
+            QTest::addRow("%s another port", qPrintable(name)) << f << "http://127.0.0.1:9/Videos/x/stream.mkv" << false;
+            QTest::addRow("%s https on the server's host", qPrintable(name)) << f << "https://127.0.0.1/stream.mkv" << false;
+        }
+    }
+
+    void streamCredentialsStayWithTheirOrigin()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(QString, directStreamUrl);
+        QFETCH(bool, authorized);
+        Rig rig(flavour);
+        json item = rig.server.storedItem(QString::fromLatin1(kMovie));
+        QVERIFY(item.contains("MediaSources") && !item["MediaSources"].empty());
+        json &source = item["MediaSources"][0];
+        source["SupportsDirectPlay"] = false;
+        source["SupportsDirectStream"] = true;
+        source["DirectStreamUrl"] = QString(directStreamUrl).replace(QStringLiteral("{origin}"), rig.server.baseUrl()).toStdString();
+        rig.server.putItems(json::array({item}));
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        bool done = false;
+        playThenMark(rig.manager.get(), {rig.item(kMovie)}, PlayOptions{}, &done);
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 1; }));
+        const MediaOpenRequest open = rig.backend->opens.first();
+        QVERIFY2(open.url.endsWith(QLatin1String("stream.mkv")) || open.url.contains(QLatin1String("Static=true")),
+                 qPrintable(open.url));
+        QCOMPARE(open.headers.contains(QStringLiteral("Authorization")), authorized);
+        for (const QString &value : open.headers)
+            QVERIFY(!value.contains(QLatin1String("Token=")) || authorized);
+        rig.backend->finishLoading();
+        QVERIFY(Rig::waitFor([&] { return done; }));
+    }
+
     void deliveredFormat_data()
     {
         QTest::addColumn<QString>("url");

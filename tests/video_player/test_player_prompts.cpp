@@ -8,7 +8,7 @@
 
 #include "test_registry.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -292,15 +292,17 @@ private slots:
     void nextUpWhileThePreviousStartFinishes()
     {
         PromptRig p;
+        // An active timer, so that the wait really waits; start(0) opens it.
         QTimer gate;
         gate.setSingleShot(true);
+        gate.start(std::chrono::hours(1));
         int asked = 0;
         int done = 0;
         p.rig.manager->hooks().transportInterceptor = [&](TransportAction action, std::optional<qint64>,
                                                           TransportOrigin) -> QCoro::Task<bool> {
             if (action == TransportAction::next) {
                 ++asked;
-                co_await qCoro(&gate, &QTimer::timeout);
+                co_await qCoro(gate).waitForTimeout();
                 ++done;
             }
             co_return true;

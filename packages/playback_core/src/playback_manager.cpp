@@ -186,6 +186,10 @@ void PlaybackManager::setBackend(std::shared_ptr<PlayerBackend> backend)
             if (m_itemUp)
                 m_state->setBuffering(buffering);
         });
+        connect(b, &PlayerBackend::bufferedPositionChanged, this, [this](qint64 ms) {
+            if (m_itemUp)
+                m_state->setBufferedPosition(ms);
+        });
         connect(b, &PlayerBackend::completed, this, &PlaybackManager::onCompleted);
         connect(b, &PlayerBackend::failed, this, &PlaybackManager::onFailedWhilePlaying);
         b->setVolume(m_volume);
@@ -823,7 +827,7 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     }
     if (life.expired())
         co_return;
-    ++m_startGeneration;
+    const int generation = ++m_startGeneration;
     if (m_recovering || m_liveStatus)
         diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
     m_recovering = false;
@@ -833,6 +837,17 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     co_await stopCurrentItem(true);
     if (life.expired())
         co_return;
+    // A start that began while the stop was being reported (the viewer left
+    // the player and chose the next item at once) is not ended by it: the
+    // old session ends without telling the new player.
+    if (generation != m_startGeneration)
+        co_return;
+    if (m_bringup.phase == PlaybackBringupPhase::preparing) {
+        m_queue->clear();
+        m_state->reset();
+        m_sessionActive = false;
+        co_return;
+    }
     endSession();
     if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
         publish(PlaybackBringupState{});
@@ -1014,10 +1029,36 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
     if (!m_backend)
         co_return;
     positionMs = std::max<qint64>(0, positionMs);
-    m_backend->seek(positionMs);
+    PlayerBackend *backend = m_backend.get();
+    if (!backend->confirmsSeeks()) {
+        backend->seek(positionMs);
+        m_state->setPosition(positionMs);
+        m_lastPosition = positionMs;
+        m_positionSince = m_clock->nowMs();
+        co_return;
+    }
+    // Done when the engine has reached the target; deleted later, as its own
+    // signal resumes this frame.
+    auto *waiter = new ReadyWaiter;
+    const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(waiter,
+                                                                           [](ReadyWaiter *w) { w->deleteLater(); });
+    connect(backend, &PlayerBackend::seekFinished, waiter,
+            [waiter](const QString &error) { waiter->finish(error.isEmpty(), error); });
+    connect(backend, &PlayerBackend::failed, waiter, [waiter](const QString &m) { waiter->finish(false, m); });
+    connect(backend, &QObject::destroyed, waiter, [waiter] { waiter->finish(false, QStringLiteral("the player went away")); });
+    const std::shared_ptr<void> deadline = m_clock->schedule(backend->maxSeekLatencyMs(), [waiter] {
+        waiter->finish(false, QStringLiteral("the engine did not reach the seek target in time"));
+    });
+    backend->seek(positionMs);
     m_state->setPosition(positionMs);
     m_lastPosition = positionMs;
     m_positionSince = m_clock->nowMs();
+    if (!waiter->done)
+        co_await qCoro(waiter, &ReadyWaiter::finished);
+    if (life.expired())
+        co_return;
+    if (!waiter->ok)
+        throw SeekFailed(waiter->message.toStdString());
 }
 
 QCoro::Task<void> PlaybackManager::next(TransportOrigin origin)

@@ -65,7 +65,7 @@ QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite
 {
     if (!m_item || !m_c.mutations)
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<ItemMutationRepository> mutations = m_c.mutations;
     const QString id = m_itemId;
     const bool newValue = favorite ? !m_item->isFavorite() : !m_item->isPlayed();
@@ -81,13 +81,13 @@ QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite
     } catch (...) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel]" << key << "change failed:"
                               << item_detail::failureText(std::current_exception());
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         if ((favorite ? m_favoriteChanges : m_playedChanges) == change)
             applyOptimisticUpdate(Json{{key, !newValue}});
         co_return;
     }
-    if (!stale(ticket))
+    if (ticket)
         co_await reload(ticket);
 }
 
@@ -99,23 +99,23 @@ QCoro::Task<void> ItemDetailViewModel::mutateRating(Json patch, std::function<QC
 {
     if (m_ratingMutationInFlight)
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::optional<Json> saved = copyUserData();
     m_ratingMutationInFlight = true;
     try {
         applyOptimisticUpdate(patch);
         co_await action();
-        if (!stale(ticket))
+        if (ticket)
             co_await reload(ticket);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             throw;
         restoreUserData(saved);
         m_ratingMutationInFlight = false;
         notifyListeners();
         throw;
     }
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     m_ratingMutationInFlight = false;
     notifyListeners();

@@ -74,7 +74,7 @@ QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::option
             }
             answer = co_await client->itemsApi().getItems(query);
         }
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_tracks = mapItems(answer);
         notifyListeners();
@@ -96,7 +96,7 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
     const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
     if (!entry)
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QList<AggregatedItem> saved = m_tracks;
     QList<AggregatedItem> moved = m_tracks;
@@ -106,13 +106,13 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
     try {
         co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_tracks = saved;
         notifyListeners();
         co_return;
     }
-    if (!stale(ticket))
+    if (ticket)
         co_await loadTracks(ticket, std::nullopt);
 }
 
@@ -121,7 +121,7 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
     const std::optional<QString> entry = playlistEntryId(track);
     if (itemType() != QLatin1String("Playlist") || !entry)
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QList<AggregatedItem> saved = m_tracks;
     QList<AggregatedItem> kept;
@@ -134,16 +134,16 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
         const QStringList entries(*entry);
         co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_tracks = saved;
         notifyListeners();
         co_return;
     }
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     co_await loadTracks(ticket, std::nullopt);
-    if (!stale(ticket))
+    if (ticket)
         co_await reload(ticket);
 }
 
@@ -155,7 +155,7 @@ QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
     const QString old = itemName();
     if (name.isEmpty() || name == old)
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const Json before = m_item->rawData();
     Json renamed = before;
@@ -165,7 +165,7 @@ QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
     try {
         co_await client->itemsApi().renamePlaylist(m_itemId, name);
     } catch (...) {
-        if (stale(ticket) || !m_item)
+        if (!ticket || !m_item)
             co_return;
         Json restored = before;
         restored["Name"] = old.toStdString();
@@ -173,7 +173,7 @@ QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
         notifyListeners();
         co_return;
     }
-    if (!stale(ticket))
+    if (ticket)
         co_await reload(ticket);
 }
 
@@ -188,7 +188,7 @@ QCoro::Task<void> ItemDetailViewModel::fetchCollectionPage(FlowTicket ticket)
     query.limit = kCollectionPageSize;
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,People");
     const Json answer = co_await client->itemsApi().getItems(query);
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     const QList<AggregatedItem> page = mapItems(answer);
     const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
@@ -220,7 +220,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel:
         co_await (this->*fetch)(ticket);
     } catch (...) {
     }
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     this->*loading = false;
     notifyListeners();
@@ -258,7 +258,7 @@ QCoro::Task<void> ItemDetailViewModel::refreshCollectionItems()
 {
     const FlowTicket ticket = m_loads.join(this);
     const auto fresh = co_await refreshedInPlace(m_collectionItems);
-    if (stale(ticket) || !fresh)
+    if (!ticket || !fresh)
         co_return;
     m_collectionItems = *fresh;
     notifyListeners();
@@ -276,7 +276,7 @@ QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
         if (plugin.available && plugin.available() && plugin.collectionOrder) {
             try {
                 const std::optional<QStringList> order = co_await plugin.collectionOrder(id);
-                if (stale(ticket))
+                if (!ticket)
                     co_return;
                 if (order && !order->isEmpty()) {
                     m_customOrderIds = *order;
@@ -284,20 +284,20 @@ QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
                     m_collectionSort = CollectionSortOption::custom;
                 }
             } catch (...) {
-                if (stale(ticket))
+                if (!ticket)
                     co_return;
             }
         }
         if (!m_flattenedIds) {
             co_await ensurePlaylistIndexEntries(ticket);
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             m_collectionSort = CollectionSortOption::releaseAscending;
             rebuildFlattenedIds();
         }
         resetPlaylistPaging();
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order failed:" << item_detail::failureText(std::current_exception());
     }
@@ -318,7 +318,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
     const std::optional<QString> boxSetRating = pageRating();
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         const auto total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
         if (total && *total > kPlaylistIndexLimit)
@@ -339,17 +339,18 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
             std::vector<QList<AggregatedItem>> episodes(std::size_t(batch.size()));
             std::vector<std::function<QCoro::Task<void>()>> fetches;
             for (qsizetype i = 0; i < batch.size(); ++i) {
-                fetches.push_back([this, client, seriesId = batch.at(i), slot = &episodes[std::size_t(i)],
+                fetches.push_back([this, ticket, client, seriesId = batch.at(i), slot = &episodes[std::size_t(i)],
                                    boxSetRating]() -> QCoro::Task<void> {
                     try {
                         const Json answer = co_await client->itemsApi().getEpisodes(seriesId);
-                        *slot = mapItems(answer, boxSetRating);
+                        if (ticket)
+                            *slot = mapItems(answer, boxSetRating);
                     } catch (...) {
                     }
                 });
             }
             co_await item_detail::runTogether(std::move(fetches));
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             for (const QList<AggregatedItem> &list : episodes)
                 leaves += list;
@@ -400,7 +401,7 @@ QCoro::Task<void> ItemDetailViewModel::fetchPlaylistPage(FlowTicket ticket)
     query.ids = page;
     query.fields = kPageFields;
     const Json answer = co_await client->itemsApi().getItems(query);
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     QList<AggregatedItem> items = mapItems(answer);
     std::stable_sort(items.begin(), items.end(), [&page](const AggregatedItem &a, const AggregatedItem &b) {
@@ -421,7 +422,7 @@ QCoro::Task<void> ItemDetailViewModel::refreshPlaylistItems()
 {
     const FlowTicket ticket = m_loads.join(this);
     const auto fresh = co_await refreshedInPlace(m_playlistItems);
-    if (stale(ticket) || !fresh)
+    if (!ticket || !fresh)
         co_return;
     m_playlistItems = *fresh;
     resolveNextUp();
@@ -431,14 +432,14 @@ QCoro::Task<void> ItemDetailViewModel::refreshPlaylistItems()
 QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailViewModel::refetchItemsById(QStringList ids)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     QHash<QString, AggregatedItem> out;
     for (qsizetype start = 0; start < ids.size(); start += kPlaylistPageSize) {
         ItemsQuery query;
         query.ids = ids.mid(start, kPlaylistPageSize);
         query.fields = kPageFields;
         const Json answer = co_await client->itemsApi().getItems(query);
-        if (stale(ticket))
+        if (!ticket)
             co_return out;
         for (const AggregatedItem &item : mapItems(answer))
             out.insert(item.id(), item);
@@ -470,7 +471,7 @@ QCoro::Task<void> ItemDetailViewModel::setCollectionSort(CollectionSortOption op
     m_collectionSort = option;
     if (option != CollectionSortOption::custom) {
         co_await ensurePlaylistIndexEntries(ticket);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     rebuildFlattenedIds();
@@ -514,7 +515,7 @@ QCoro::Task<void> ItemDetailViewModel::removeFromCollection(AggregatedItem child
 {
     if (itemType() != QLatin1String("BoxSet"))
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const DetailPluginAccess plugin = m_c.plugin;
     const QString collectionId = m_itemId;
@@ -554,10 +555,10 @@ QCoro::Task<void> ItemDetailViewModel::removeFromCollection(AggregatedItem child
     try {
         const QStringList ids(id);
         co_await client->itemsApi().removeFromCollection(collectionId, ids);
-        if (!stale(ticket) && plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds)
+        if (ticket && plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds)
             co_await plugin.saveCollectionOrder(collectionId, *m_customOrderIds);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             throw;
         m_collectionItems = savedCollection;
         m_playlistItems = savedPlaylist;
@@ -587,7 +588,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
     const QString serverId = effectiveServerId();
     try {
         const Json ancestors = co_await client->itemsApi().getAncestors(id);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         struct Candidate {
             QString id;
@@ -613,7 +614,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
                     contains = contains || jsonread::idText(jsonread::find(child, "Id")) == id;
             } catch (...) {
             }
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             if (!contains)
                 continue;
@@ -628,18 +629,19 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
         std::vector<QList<AggregatedItem>> children(kept.size());
         std::vector<std::function<QCoro::Task<void>()>> fetches;
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            fetches.push_back([this, client, collectionId = kept[i].id, slot = &children[i]]() -> QCoro::Task<void> {
+            fetches.push_back([this, ticket, client, collectionId = kept[i].id, slot = &children[i]]() -> QCoro::Task<void> {
                 ItemsQuery query;
                 query.parentId = collectionId;
                 query.sortBy = QStringLiteral("PremiereDate,SortName");
                 query.sortOrder = QStringLiteral("Ascending");
                 query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,ProviderIds");
                 const Json answer = co_await client->itemsApi().getItems(query);
-                *slot = sortCollectionByReleaseOrder(mapItems(answer));
+                if (ticket)
+                    *slot = sortCollectionByReleaseOrder(mapItems(answer));
             });
         }
         co_await item_detail::runTogether(std::move(fetches));
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         QList<ParentCollection> result;
         for (std::size_t i = 0; i < kept.size(); ++i)
@@ -720,19 +722,21 @@ QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTick
     const auto lookup = m_c.seerr;
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         co_await repository->ensureInitialized();
         for (const ParentCollection &parent : collections) {
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             const auto collectionId = co_await resolveSeerrCollectionId(repository, parent.item.tmdbId(), parent.items);
+            if (!ticket)
+                co_return;
             if (!collectionId)
                 continue;
             const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *collectionId, parent.items);
             if (missing.isEmpty())
                 continue;
-            if (stale(ticket) || m_parentCollectionGeneration != generation)
+            if (!ticket || m_parentCollectionGeneration != generation)
                 co_return;
             QList<ParentCollection> next = m_parentCollections;
             for (ParentCollection &entry : next)
@@ -757,21 +761,21 @@ QCoro::Task<void> ItemDetailViewModel::loadBoxSetSeerrItems(FlowTicket ticket)
     const std::optional<QString> ownTmdb = m_item->tmdbId();
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         co_await repository->ensureInitialized();
         ItemsQuery query;
         query.parentId = collectionId;
         query.fields = QStringLiteral("ProviderIds");
         const Json answer = co_await client->itemsApi().getItems(query);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         const QList<AggregatedItem> children = mapItems(answer);
         const auto resolved = co_await resolveSeerrCollectionId(repository, ownTmdb, children);
-        if (!resolved)
+        if (!ticket || !resolved)
             co_return;
         const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *resolved, children);
-        if (stale(ticket) || !m_item || m_item->id() != collectionId)
+        if (!ticket || !m_item || m_item->id() != collectionId)
             co_return;
         m_missingCollectionItems = missing;
         notifyListeners();

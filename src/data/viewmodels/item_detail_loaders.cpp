@@ -54,7 +54,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
                                             : pref::RecommendationSystemSource::local;
             if (source == pref::RecommendationSystemSource::server) {
                 const Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
-                if (stale(ticket))
+                if (!ticket)
                     co_return;
                 m_similarItems = mapItems(answer);
                 m_similarSource = SimilarSource::jellyfin;
@@ -65,7 +65,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
                     plugin.recommendationsSupported() && plugin.similarItems) {
                     try {
                         const std::optional<Json> answer = co_await plugin.similarItems(id, kSimilarLimit);
-                        if (stale(ticket))
+                        if (!ticket)
                             co_return;
                         const QList<AggregatedItem> found = answer ? mapItems(*answer) : QList<AggregatedItem>{};
                         if (!found.isEmpty()) {
@@ -82,7 +82,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
                 if (!done && rows) {
                     const AggregatedItemList found =
                         co_await rows->getRecommendations(*item, useLocal, kSimilarLimit, serverId, std::nullopt, true);
-                    if (stale(ticket))
+                    if (!ticket)
                         co_return;
                     if (!found.empty()) {
                         m_similarItems = QList<AggregatedItem>(found.begin(), found.end());
@@ -95,18 +95,18 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
             qCDebug(lcItemDetail) << "[ItemDetailViewModel] Custom recommendation system failed:"
                                   << item_detail::failureText(std::current_exception());
         }
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     if (!done) {
         try {
             const Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit);
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             m_similarItems = mapItems(answer);
             m_similarSource = SimilarSource::jellyfin;
         } catch (...) {
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
         }
     }
@@ -132,13 +132,13 @@ QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
             if (!seriesId || !season || !episode)
                 co_return;
             const Json series = co_await client->itemsApi().getItem(*seriesId);
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             const auto seriesTmdb = jsonread::idText(jsonread::find(jsonread::find(series, "ProviderIds"), "Tmdb"));
             if (!seriesTmdb || seriesTmdb->isEmpty())
                 co_return;
             const std::optional<double> rating = co_await tmdb->getEpisodeRating(*seriesTmdb, int(*season), int(*episode));
-            if (stale(ticket) || !rating || *rating <= 0)
+            if (!ticket || !rating || *rating <= 0)
                 co_return;
             m_ratings = RatingMap{{QStringLiteral("tmdb_episode"), *rating}};
             notifyListeners();
@@ -152,7 +152,7 @@ QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
             co_return;
         const QString type = item.rawType().empty() ? QStringLiteral("Movie") : QString::fromUtf8(item.rawType());
         const std::optional<RatingMap> answer = co_await mdbList->getRatings(type, *tmdbId);
-        if (stale(ticket) || !answer || answer->isEmpty())
+        if (!ticket || !answer || answer->isEmpty())
             co_return;
         m_ratings = *answer;
         notifyListeners();
@@ -168,13 +168,13 @@ QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
     QList<AggregatedItem> found;
     try {
         const Json answer = co_await client->itemsApi().getSpecialFeatures(id);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         for (const AggregatedItem &feature : mapItems(answer))
             if (feature.id() != id)
                 found.append(feature);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     m_features = found;
@@ -187,11 +187,11 @@ QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
     LyricsData lyrics;
     try {
         const Json answer = co_await client->itemsApi().getLyrics(m_itemId);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         lyrics = LyricsData::fromJson(answer);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     m_lyrics = lyrics;
@@ -210,7 +210,7 @@ QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_albums = mapItems(answer);
         notifyListeners();
@@ -225,11 +225,11 @@ QCoro::Task<void> ItemDetailViewModel::loadSeasons(FlowTicket ticket)
     try {
         const Json answer =
             co_await client->itemsApi().getSeasons(m_itemId, QStringLiteral("ChildCount,UserData,Overview,ProviderIds"));
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_seasons = mapItems(answer, rating);
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     m_seasonsLoaded = true;
@@ -250,14 +250,14 @@ QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
     const QString id = m_itemId;
     try {
         Json answer = co_await client->itemsApi().getEpisodes(seriesId, kEpisodeFields, wanted);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         QList<AggregatedItem> list = mapItems(answer, rating);
         std::optional<QString> season = wanted;
         if (ownSeason && wanted != ownSeason && !holdsId(list, id)) {
             // The season context does not hold this episode: show its own season.
             answer = co_await client->itemsApi().getEpisodes(seriesId, kEpisodeFields, ownSeason);
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             list = mapItems(answer, rating);
             season = ownSeason;
@@ -265,7 +265,7 @@ QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
         m_episodesSeasonId = season;
         m_episodes = list;
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     m_episodesLoaded = true;
@@ -283,7 +283,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
     std::optional<AggregatedItem> next;
     try {
         const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_c.nextUpTimeout);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         const std::vector<Json> items = jsonread::listOfMaps(jsonread::find(answer, "Items"));
         if (!items.empty()) {
@@ -293,7 +293,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
                 next = candidate;
         }
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
     }
     m_nextUp = next;
@@ -316,7 +316,7 @@ QCoro::Task<void> ItemDetailViewModel::loadUpcomingEpisode(FlowTicket ticket)
     try {
         const std::optional<UpcomingEpisodeInfo> answer =
             co_await service->resolveUpcomingEpisode(item.providerIds(), item.id());
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         if (answer && !answer->hasAired()) {
             m_upcomingEpisode = answer;
@@ -336,19 +336,19 @@ QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
         m_item->rawType() == "Series" ? std::optional(m_itemId) : jsonread::idText(m_item->raw("SeriesId"));
     if (!seriesId || seriesId->isEmpty())
         co_return;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const std::optional<QString> rating = pageRating();
     m_loadingAllSeriesEpisodes = true;
     try {
         const Json answer = co_await client->itemsApi().getEpisodes(*seriesId, kEpisodeFields);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_allSeriesEpisodes = mapItems(answer, rating);
         m_allSeriesEpisodesLoaded = true;
         notifyListeners();
     } catch (...) {
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         m_loadingAllSeriesEpisodes = false;
     }
@@ -382,7 +382,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         const auto total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
         if (total && *total > kFilmographyLimit)

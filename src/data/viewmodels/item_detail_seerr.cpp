@@ -36,7 +36,7 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
     const auto lookup = m_c.seerr;
     if (!lookup)
         co_return std::nullopt;
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = co_await lookup();
     if (!ticket || !repository)
         co_return std::nullopt;
@@ -130,7 +130,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
             title = jsonread::str(item.raw("Name"));
         } else if (const auto seriesId = jsonread::idText(item.raw("SeriesId")); seriesId && !seriesId->isEmpty()) {
             const Json series = co_await client->itemsApi().getItem(*seriesId);
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             externalId = externalIdOf(series);
             title = jsonread::str(jsonread::find(series, "Name"));
@@ -138,7 +138,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
         if (!externalId)
             co_return;
         const std::optional<SeerrTitleState> state = co_await loadSeerrTitle(*externalId, mediaType, title);
-        if (stale(ticket) || !state)
+        if (!ticket || !state)
             co_return;
         m_seerrState = state;
         notifyListeners();
@@ -158,7 +158,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
     if (!m_c.seerr)
         throw StateError("The request service is not available");
     const std::optional<SeerrTitleState> state = co_await loadSeerrTitle(ref.tmdbId, mediaType, m_seerrTitle);
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     if (!state)
         throw StateError("The request service is not available");

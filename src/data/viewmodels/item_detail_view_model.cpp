@@ -133,7 +133,8 @@ void ItemDetailViewModel::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    m_loads.cancel();
+    m_loads.close();
+    m_lifetime.close();
     QObject::disconnect(m_userDataConnection);
 }
 
@@ -295,11 +296,11 @@ QCoro::Task<void> ItemDetailViewModel::load(std::optional<QString> mediaSourceId
         else
             co_await loadServerItem(ticket, mediaSourceId);
     } catch (...) {
-        if (!stale(ticket))
+        if (ticket)
             failLoad(std::current_exception());
         co_return;
     }
-    if (stale(ticket) || m_state != ItemDetailState::loading)
+    if (!ticket || m_state != ItemDetailState::loading)
         co_return; // superseded, or blocked
     finishLoad(watch);
     loadSecondary(ticket);
@@ -312,7 +313,7 @@ QCoro::Task<std::optional<AggregatedItem>> ItemDetailViewModel::fetchCheckedItem
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const std::shared_ptr<BlockedContentGate> gate = m_c.gate;
     Json raw = co_await client->itemsApi().getItem(id, std::nullopt, mediaSourceId);
-    if (stale(ticket))
+    if (!ticket)
         co_return std::nullopt;
     jsonread::requireObject(raw, "item");
     const AggregatedItem item = wrap(id, std::move(raw));
@@ -337,7 +338,7 @@ void ItemDetailViewModel::showBlocked()
 QCoro::Task<void> ItemDetailViewModel::loadServerItem(FlowTicket ticket, std::optional<QString> mediaSourceId)
 {
     const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, m_itemId, mediaSourceId, true);
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     if (!item) {
         showBlocked();
@@ -357,13 +358,13 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const auto lookup = m_c.seerr;
     const std::shared_ptr<SeerrRepository> seerr = co_await lookup();
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     co_await seerr->ensureInitialized();
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     const Json person = co_await seerr->getPersonDetails(personId);
-    if (stale(ticket))
+    if (!ticket)
         co_return;
     auto field = [&person](std::string_view key) {
         const Json *v = jsonread::find(person, key);
@@ -386,7 +387,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
         query.limit = kPersonSearchLimit;
         query.searchTerm = jsonread::str(person, "name");
         const Json found = co_await client->itemsApi().getPersons(query);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         for (const Json &entry : jsonread::listOfMaps(jsonread::find(found, "Items"))) {
             const Json *ids = jsonread::find(entry, "ProviderIds");
@@ -399,12 +400,12 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] person search failed:"
                               << item_detail::failureText(std::current_exception());
     }
-    if (stale(ticket) || !m_personServerId)
+    if (!ticket || !m_personServerId)
         co_return;
     const QString serverPersonId = *m_personServerId;
     try {
         Json raw = co_await client->itemsApi().getItem(serverPersonId);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         jsonread::requireObject(raw, "person");
         const Json *overview = jsonread::find(raw, "Overview");
@@ -472,7 +473,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     } else if (type == QLatin1String("BoxSet")) {
         atOnce = {[this, ticket]() -> QCoro::Task<void> {
             co_await loadCollectionItems(ticket);
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             loadBoxSetSeerrItems(ticket);
             co_await buildPlaylistIndex(ticket);
@@ -493,11 +494,11 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
             loadUpcomingEpisode(ticket);
         for (auto &task : first)
             co_await task;
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         loadSeerrOverlay(ticket);
         for (std::size_t i = 0; i < deferred.size(); i += 2) {
-            if (stale(ticket))
+            if (!ticket)
                 co_return;
             std::vector<Loader> pair{deferred[i]};
             if (i + 1 < deferred.size())
@@ -518,7 +519,7 @@ QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
     try {
         // A rating blocked since the page opened blocks it as on the first load.
         const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, id, std::nullopt, false);
-        if (stale(ticket))
+        if (!ticket)
             co_return;
         if (!item) {
             showBlocked();
@@ -603,7 +604,7 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
         for (const AggregatedItem &item : parent.items)
             add(item.id());
 
-    const FlowTicket ticket = FlowGeneration::ownerOnly(this);
+    const FlowTicket ticket = m_lifetime.join(this);
     const QPointer<UserDataSync> cache = m_userData;
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     m_userDataSyncing = true;

@@ -305,7 +305,6 @@ private:
     // Runs one page fetch with its loading flag raised around it.
     QCoro::Task<void> loadFlaggedPage(bool ItemDetailViewModel::*loading,
                                       QCoro::Task<void> (ItemDetailViewModel::*fetch)(FlowTicket));
-    bool stale(const FlowTicket &ticket) const { return !ticket || m_disposed; }
     void resetForLoad();
     void failLoad(std::exception_ptr error);
     AggregatedItem wrap(const QString &id, Json raw) const;
@@ -379,6 +378,10 @@ private:
     std::optional<QString> m_seerrTitle;
     PropertyNotifier m_notifier;
     FlowGeneration m_loads;
+    // Tickets of the flows that may overlap (a favourite toggle, a row's
+    // page): stale once the view model is disposed or destroyed. A flow asks
+    // its ticket, never a member, after a resume: the view model may be gone.
+    FlowGeneration m_lifetime;
     bool m_disposed = false;
     int m_heldNotifications = 0; // open NotificationBatch scopes
     bool m_notificationPending = false;

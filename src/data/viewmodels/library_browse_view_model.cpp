@@ -848,12 +848,15 @@ QList<pref::LibrarySortBy> LibraryBrowseViewModel::sortOptions() const
 
 QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(QCoro::Task<void> persist)
 {
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     notify();
     try {
         co_await persist;
     } catch (const std::exception &error) {
         qCWarning(lcLibraryBrowse) << "a library setting was not stored:" << error.what();
     }
+    if (!alive)
+        co_return;
     co_await load();
 }
 

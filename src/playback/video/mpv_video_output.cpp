@@ -47,7 +47,7 @@ bool MpvVideoOutput::createContext()
 {
     if (m_context.load())
         return true;
-    if (!m_core || !m_core->isValid())
+    if (!m_core || !m_core->handle())
         return false;
     mpv_opengl_init_params glInit{&procAddress, nullptr};
     int advanced = 0;

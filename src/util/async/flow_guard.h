@@ -49,13 +49,24 @@ public:
     FlowTicket start(QObject *owner)
     {
         ++*m_current;
-        return FlowTicket(owner, m_current, *m_current);
+        return m_closed ? FlowTicket() : FlowTicket(owner, m_current, *m_current);
     }
     // A ticket of the flow under way, for a part of it that starts later on
     // its own (a timer's tick): stale once the flow is superseded or cancelled.
-    FlowTicket join(QObject *owner) const { return FlowTicket(owner, m_current, *m_current); }
+    FlowTicket join(QObject *owner) const
+    {
+        return m_closed ? FlowTicket() : FlowTicket(owner, m_current, *m_current);
+    }
     // Abandons the flow under way (its ticket turns stale) without starting one.
     void cancel() { ++*m_current; }
+    // Ends this kind of flow for good (the owner was disposed but still
+    // lives): the flow under way turns stale and every later ticket is stale
+    // from the start, so that the ticket alone says whether a flow may write.
+    void close()
+    {
+        ++*m_current;
+        m_closed = true;
+    }
 
     // A ticket that only watches the owner's lifetime, for flows that may
     // overlap (two removals of different rows).
@@ -63,6 +74,7 @@ public:
 
 private:
     std::shared_ptr<quint64> m_current = std::make_shared<quint64>(0);
+    bool m_closed = false;
 };
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_reports.h"
 #include "playback_core/queue_service.h"
@@ -72,6 +74,13 @@ struct PlaybackStartupFailureContext {
 class StartupRecoveryAborted : public std::exception {
 public:
     const char *what() const noexcept override { return "startupRecoveryAborted"; }
+};
+
+// Raised out of seekTo when the engine gave the seek up (refused it, the
+// item ended or stopped) or did not reach the target in time.
+class SeekFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // What a start decided once its stream was resolved, for diagnostics.

@@ -85,6 +85,8 @@ public:
     virtual qint64 typicalSeekLatencyMs() const { return 1500; }
     // None counts as able.
     virtual std::optional<bool> canChangeSpeed() const { return std::nullopt; }
+    // True when every seek() is answered by seekFinished.
+    virtual bool confirmsSeeks() const { return false; }
 
 signals:
     void loaded();
@@ -93,6 +95,13 @@ signals:
     void positionChanged(qint64 ms);
     void durationChanged(qint64 ms);
     void bufferingChanged(bool buffering);
+    // How far the media is read ahead of the start: the end of what is
+    // buffered, as a position.
+    void bufferedPositionChanged(qint64 ms);
+    // The engine reached the seek's target (error empty), or gave the seek
+    // up (refused, stopped, the item ended). Seeks sent while one runs are
+    // folded into it: one answer covers them all.
+    void seekFinished(const QString &error);
     void completed();
 };
 

@@ -8,6 +8,7 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
+#include "util/focus/input_mode_tracker.h"
 #include "util/focus/qml_key_event.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -149,12 +150,21 @@ void MediaCardItem::setHovered(bool hovered)
 void MediaCardItem::updateState()
 {
     State next;
-    const bool focused = hasActiveFocus();
-    next.focusLook = ownerFocus() ? (m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool) || m_hovered
-                                  : focused;
-    next.expanded = m_expandOnFocus && (ownerFocus() ? next.focusLook : (m_hovered || focused));
-    next.cardActive = m_hovered || next.focusLook;
-    next.ringShown = (next.focusLook || m_hovered) && !m_hideFocusBorder;
+    // One card shows focus at a time: the pointer's card while the pointer
+    // was used last, else the focused one. On a TV the pointer draws nothing;
+    // without a tracker that watches the input (a card outside the
+    // application) both are drawn.
+    const bool tv = PlatformDetection::isTV();
+    const bool watched = m_inputMode && m_inputMode->isAttached();
+    const bool pointerLast = watched && m_inputMode->pointerIsLive();
+    const bool hover = m_hovered && !tv && (!watched || pointerLast);
+    const bool focusDrawn = tv || !pointerLast;
+    const bool focused = hasActiveFocus() && focusDrawn;
+    const bool ownerFocused = m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool && focusDrawn;
+    next.focusLook = ownerFocus() ? ownerFocused || hover : focused;
+    next.expanded = m_expandOnFocus && (ownerFocus() ? next.focusLook : (hover || focused));
+    next.cardActive = hover || next.focusLook;
+    next.ringShown = (next.focusLook || hover) && !m_hideFocusBorder;
     const State was = m_state;
     m_state = next;
     if (next.focusLook != was.focusLook)
@@ -203,6 +213,13 @@ void MediaCardItem::animateScale(qreal to)
 void MediaCardItem::componentComplete()
 {
     QQuickItem::componentComplete();
+    if (!PlatformDetection::isTV() && qmlEngine(this)) {
+        m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
+        if (m_inputMode) {
+            connect(m_inputMode, &InputModeTracker::pointerIsLiveChanged, this, &MediaCardItem::updateState);
+            updateState();
+        }
+    }
     m_completed = true;
     if (!m_watchedIndicatorBehaviorSet) {
         if (const MediaServices *services = qmlEngine(this) ? qmlSingleton<MediaServices>(qmlEngine(this)) : nullptr) {

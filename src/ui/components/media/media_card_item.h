@@ -18,6 +18,7 @@ namespace tarvo {
 
 class CardLabelLine;
 class FocusableWrapperLogic;
+class InputModeTracker;
 
 // The root of MediaCard: the card's input and state, so that a grid creating
 // a row of cards builds one item where it built a focus scope, a hover and a
@@ -304,6 +305,8 @@ private:
     CardLabelLine *m_titleLabel = nullptr; // child items of the card
     CardLabelLine *m_subtitleLabel = nullptr;
     QPointer<QQuickItem> m_detailsItem;
+    // The last input's kind, off a TV: focus or hover is drawn, not both.
+    QPointer<InputModeTracker> m_inputMode;
     QQuickItem *m_parts[PartCount] = {};
     std::unique_ptr<FocusableWrapperLogic> m_keys;
     QVariantAnimation *m_scaleAnimation = nullptr;

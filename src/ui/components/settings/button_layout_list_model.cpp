@@ -3,6 +3,7 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/components/settings/preferences_qml.h"
+#include "util/async/flow_guard.h"
 
 namespace tarvo {
 
@@ -227,8 +228,10 @@ void ButtonLayoutListModel::move(int from, int to)
 
 QCoro::Task<void> ButtonLayoutListModel::writeThenReveal(QCoro::Task<void> write, QString id, bool towardsEnd)
 {
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
     co_await write;
-    emit keepInView(id, towardsEnd);
+    if (alive)
+        emit keepInView(id, towardsEnd);
 }
 
 } // namespace tarvo
