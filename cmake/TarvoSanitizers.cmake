@@ -5,10 +5,17 @@
 #   cmake -S . -B build-asan -G Ninja -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF
 #   ninja -C build-asan -j4 && ctest --test-dir build-asan --timeout 900 -j4
 #
+# or TARVO_SANITIZE=ON scripts/test.sh.
+#
 # Any finding ends the test program with an error. The run-time defaults are
 # compiled into each test program (tarvo_sanitizer_options.cpp) and set in the
 # tests' environment for the programs they start.
 option(TARVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# How many times longer a test may run than its own time limit says (the
+# TIMEOUT of tarvo_add_test and of the fuzz targets): instrumented code runs
+# slower, so the limits of this build are that much longer.
+set(TARVO_TEST_TIMEOUT_SCALE 1)
 
 if(TARVO_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -17,6 +24,13 @@ if(TARVO_SANITIZE)
   message(STATUS "Sanitizers: address, undefined")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Executables are linked at a fixed address (the code stays position
+  # independent, as Qt asks). The checks' static data holds millions of
+  # pointers, and a position-independent test program had each of them
+  # relocated at start: 8 million relocations, a third of its 650 MB file,
+  # half a second and half of its memory before the first test ran.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
+  set(TARVO_TEST_TIMEOUT_SCALE 3)
   set(TARVO_SANITIZER_OPTIONS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/tarvo_sanitizer_options.cpp)
   # The same defaults for the programs a test starts (the application, the demo server).
   set(TARVO_SANITIZER_TEST_ENV

@@ -251,7 +251,8 @@ function(tarvo_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   if(ARG_TIMEOUT)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    math(EXPR timeout "${ARG_TIMEOUT} * ${TARVO_TEST_TIMEOUT_SCALE}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
   endif()
   # ctest starts the costliest tests first, by the run times of earlier runs in
   # the folder; a fresh folder has none. A test with a timeout of its own or on

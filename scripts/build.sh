@@ -1,7 +1,9 @@
 #!/bin/bash
 # Configures and builds TarvoTV into $TARVO_BUILD_DIR (default: build).
 # TARVO_BUILD_TYPE (default Debug) and TARVO_DEBUG_INFO (full, lines or none;
-# default full) choose the configuration.
+# default full) choose the configuration; TARVO_SANITIZE=ON builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer and without the benchmark
+# programs (README "Sanitizer build").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVO_BUILD_DIR:-$root/build}
@@ -10,6 +12,11 @@ args=(-DCMAKE_BUILD_TYPE="${TARVO_BUILD_TYPE:-Debug}")
 if [ -n "${TARVO_DEBUG_INFO:-}" ]; then
   args+=(-DTARVO_DEBUG_INFO="$TARVO_DEBUG_INFO")
 fi
+case "${TARVO_SANITIZE:-OFF}" in
+  ON) args+=(-DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF) ;;
+  OFF) args+=(-DTARVO_SANITIZE=OFF) ;;
+  *) echo "build.sh: TARVO_SANITIZE must be ON or OFF, not '$TARVO_SANITIZE'" >&2; exit 2 ;;
+esac
 start=$(date +%s)
 cmake -S "$root" -B "$build_dir" -G Ninja "${args[@]}" >/dev/null
 echo "Configure wall time: $(( $(date +%s) - start )) s"
