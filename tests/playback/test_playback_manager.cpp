@@ -349,6 +349,16 @@ private slots:
             QCOMPARE(rig.backend->opens.size(), 1);
             QCOMPARE(ended.count(), 0);
             QVERIFY(!rig.manager->currentResolution());
+            // The last frame stays on the engine while next-up shows.
+            QVERIFY(rig.manager->heldAtEnd());
+            QCOMPARE(rig.backend->log.filter(QStringLiteral("stop")).size(), 0);
+            // Next-up dismissed after that end: the session ends, the engine stops.
+            rig.manager->releaseNextUpHold();
+            QCOMPARE(ended.count(), 1);
+            QVERIFY(!rig.manager->heldAtEnd());
+            QCOMPARE(rig.backend->log.last(), QStringLiteral("stop"));
+            QCOMPARE(rig.manager->queue().size(), 0);
+            QCOMPARE(rig.reports("stopped").size(), 1);
             return;
         }
         QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::ready
@@ -412,11 +422,20 @@ private slots:
             QCOMPARE(rig.manager->bringupState().itemId, second);
             return;
         }
+        // The film is opened again where it stopped, with no stop report between.
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 2
+                                       && rig.manager->bringupState().phase == PlaybackBringupPhase::ready; }));
+        QVERIFY(rig.backend->opens[1].startMs >= 6800);
+        QCOMPARE(rig.manager->queue().currentIndex(), 0);
+        QVERIFY(Rig::waitFor([&] { return !rig.manager->streamStalled(); }));
+        QVERIFY(rig.reports("stopped").isEmpty());
+        // Lost again before it played on: it fails there.
+        rig.backend->failLoading(QStringLiteral("stream lost"));
         QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::failed; }));
         const PlaybackBringupState state = rig.manager->bringupState();
         QCOMPARE(state.message, QStringLiteral("stream lost"));
         QCOMPARE(state.itemId, QString::fromLatin1(kMovie));
-        QCOMPARE(state.attempt, std::optional<int>(1));
+        QCOMPARE(state.attempt, std::optional<int>(2));
         QVERIFY(!state.playMethod.isEmpty());
         QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
         const json stopped = json::parse(rig.reports("stopped").first().body.toStdString());
@@ -424,7 +443,7 @@ private slots:
         QCOMPARE(rig.manager->queue().currentIndex(), 0);
         QCOMPARE(rig.manager->queue().size(), 2);
         QCOMPARE(ended.count(), 0);
-        QCOMPARE(rig.backend->opens.size(), 1);
+        QCOMPARE(rig.backend->opens.size(), 2);
         QVERIFY(!rig.manager->currentResolution());
         QVERIFY(!rig.manager->state().isPlaying());
         // Nothing more is reported for the failed item.

@@ -182,15 +182,83 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_backend->isPlaying(), 10000);
     }
 
+    // The end of the file is told where it was reached: at the duration for
+    // the whole clip, at the cut for a file served short (the manager tells
+    // the two apart); the last frame stays on the engine.
+    void endsAtTheEndOfTheFile_data()
+    {
+        QTest::addColumn<int>("movie");
+        QTest::addColumn<qint64>("startMs");
+        QTest::addColumn<qint64>("minEndMs");
+        QTest::addColumn<qint64>("maxEndMs");
+        QTest::newRow("whole clip") << 0 << qint64(4200) << qint64(4500) << qint64(5100);
+        QTest::newRow("cut at a third") << 1 << qint64(0) << qint64(500) << qint64(3000);
+    }
     void endsAtTheEndOfTheFile()
     {
+        QFETCH(int, movie);
+        QFETCH(qint64, startMs);
+        QFETCH(qint64, minEndMs);
+        QFETCH(qint64, maxEndMs);
         QSignalSpy completed(m_backend.get(), &PlayerBackend::completed);
         QSignalSpy ended(m_backend.get(), &MpvPlayerBackend::ended);
-        QVERIFY(openAndWait(request(0, 4200)));
+        QVERIFY(openAndWait(request(movie, startMs)));
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().at(0).value<PlaybackEndReason>(), PlaybackEndReason::endOfFile);
         QVERIFY(!m_backend->isPlaying());
+        QVERIFY2(m_backend->positionMs() >= minEndMs && m_backend->positionMs() <= maxEndMs,
+                 qPrintable(QString::number(m_backend->positionMs())));
+        QVERIFY(engine("eof-reached").toBool());
+        QCOMPARE(engine("idle-active").toBool(), false); // kept open
+        verifyReadyForNextOpen();
+    }
+
+    // The audio output follows what the device profile advertises (codecs
+    // passed through, the stereo downmix), and a stream's loudness gain is
+    // one filter of the engine, replaced per file.
+    void audioOutputFollowsTheProfile_data()
+    {
+        QTest::addColumn<bool>("downmix");
+        QTest::addColumn<QString>("spdif");
+        QTest::addColumn<QString>("channels");
+        QTest::addColumn<double>("gain");
+        QTest::newRow("pass-through") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << -6.5;
+        QTest::newRow("stereo downmix") << true << QString() << QStringLiteral("stereo") << 3.25;
+        QTest::newRow("no gain") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << qQNaN();
+    }
+    void audioOutputFollowsTheProfile()
+    {
+        QFETCH(bool, downmix);
+        QFETCH(QString, spdif);
+        QFETCH(QString, channels);
+        QFETCH(double, gain);
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto preferences = std::make_shared<UserPreferences>(store);
+        awaitTask(preferences->set(UserPreferences::audioPassthroughMode, pref::AudioPassthroughMode::manual));
+        awaitTask(preferences->set(UserPreferences::ac3PassthroughEnabled, true));
+        awaitTask(preferences->set(UserPreferences::eac3PassthroughEnabled, true));
+        awaitTask(preferences->set(UserPreferences::downmixToStereo, downmix));
+        m_backend = std::make_unique<MpvPlayerBackend>(preferences, headless());
+        for (int round = 0; round < 2; ++round) { // a second file replaces the filter, never adds one
+            MediaOpenRequest r = request(0);
+            if (!qIsNaN(gain))
+                r.normalizationGainDb = gain;
+            QVERIFY(openAndWait(r));
+            QCOMPARE(engine("audio-spdif").toString(), spdif);
+            QCOMPARE(engine("audio-channels").toString(), channels);
+            QStringList filters;
+            for (const QVariant &f : engine("af").toList())
+                filters << f.toMap().value(QStringLiteral("label")).toString() + QLatin1Char('=')
+                               + f.toMap().value(QStringLiteral("params")).toMap().value(QStringLiteral("graph")).toString();
+            if (qIsNaN(gain))
+                QVERIFY2(filters.isEmpty(), qPrintable(filters.join(QLatin1Char(';'))));
+            else
+                QCOMPARE(filters, QStringList{QStringLiteral("normgain=volume=%1dB").arg(gain, 0, 'f', 2)});
+        }
+        QVERIFY(m_backend->isPlaying());
     }
 
     void badInputsLeaveTheBackendReady_data()

@@ -140,7 +140,11 @@ MpvCore::Options MpvPlayerBackend::builtInOptions() const
         {"config", "no"},
         {"terminal", "no"},
         {"idle", "yes"},
-        {"keep-open", "no"},
+        // The last frame stays at the end (next-up shows over it); the end is
+        // told by "eof-reached".
+        {"keep-open", "yes"},
+        // ... without pausing the engine: the next file starts as asked.
+        {"keep-open-pause", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"osc", "no"},
@@ -204,7 +208,8 @@ void MpvPlayerBackend::ensureCore()
     core->setEventProperties(MpvEvent::hook, trackList);
     core->setEventProperties(MpvEvent::fileLoaded, trackList);
     core->setEventProperties(MpvEvent::playbackRestart,
-                             {QStringLiteral("time-pos"), QStringLiteral("duration"), QStringLiteral("pause")});
+                             {QStringLiteral("time-pos"), QStringLiteral("duration"), QStringLiteral("pause"),
+                              QStringLiteral("eof-reached")});
     if (m_options.choosesTracks)
         core->addHook(QStringLiteral("on_preloaded"));
     connect(core, &MpvCore::playbackRestart, this, &MpvPlayerBackend::onRestart);
@@ -223,7 +228,7 @@ void MpvPlayerBackend::ensureCore()
         if (m_loading && (level == QLatin1String("error") || level == QLatin1String("fatal")))
             m_lastEngineError = text;
     });
-    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "track-list", "sid",
+    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "eof-reached", "track-list", "sid",
                              "video-params/gamma", "demuxer-cache-time"})
         core->observe(QString::fromLatin1(name));
     if (m_options.videoOutput == "libmpv") {
@@ -295,6 +300,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_positionMs = request.startMs;
     m_durationMs = 0;
     m_lastEngineError.clear();
+    m_eofReached = false;
     m_subtitleEngineId.reset();
     m_tracksChosen = false;
     m_followsPlaylist = false;
@@ -423,14 +429,26 @@ void MpvPlayerBackend::load(bool withVideo)
         {QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no")},
         {QStringLiteral("demuxer-lavf-o"), protocols},
     };
+    // What the device profile told the server: the codecs passed through
+    // undecoded, and the stereo downmix.
+    const AudioOutputOptions audio = audioOutputOptions();
+    properties.append({QStringLiteral("audio-spdif"), audio.spdifCodecs.join(QLatin1Char(','))});
+    properties.append({QStringLiteral("audio-channels"), audio.channels});
+    // The loudness gain the server measured for the stream, as a filter of its own.
+    const QString gainFilter = request.normalizationGainDb && std::isfinite(*request.normalizationGainDb)
+                                   ? normalizationFilter(*request.normalizationGainDb)
+                                   : QString();
     const QString target = m_target;
     const quint64 generation = m_openGeneration;
-    m_core->call([properties, target](MpvCore::Engine &engine) -> QVariant {
+    m_core->call([properties, target, gainFilter](MpvCore::Engine &engine) -> QVariant {
         for (const auto &[name, value] : properties) {
             const QString refused = engine.setProperty(name, value);
             if (!refused.isEmpty())
                 qCWarning(lcMpvBackend).noquote() << "engine property" << name << "refused:" << refused;
         }
+        engine.command({QStringLiteral("af"), QStringLiteral("remove"), QString::fromLatin1(kGainFilterLabel)});
+        if (!gainFilter.isEmpty())
+            engine.command({QStringLiteral("af"), QStringLiteral("add"), gainFilter});
         QVariant answer;
         const QString error = engine.command({QStringLiteral("loadfile"), target, QStringLiteral("replace")}, &answer);
         if (!error.isEmpty())
@@ -448,6 +466,23 @@ void MpvPlayerBackend::load(bool withVideo)
         }
         m_entry = answer.value(QStringLiteral("playlist_entry_id")).toLongLong();
     });
+}
+
+MpvPlayerBackend::AudioOutputOptions MpvPlayerBackend::audioOutputOptions() const
+{
+    AudioOutputOptions out;
+    if (!m_preferences)
+        return out;
+    const bool stereo = m_preferences->get(UserPreferences::downmixToStereo);
+    out.spdifCodecs = passthroughCodecsFromSet(m_preferences->resolvedPassthroughCodecs(), stereo);
+    if (stereo)
+        out.channels = QStringLiteral("stereo");
+    return out;
+}
+
+QString MpvPlayerBackend::normalizationFilter(double gainDb)
+{
+    return QString::fromLatin1(kGainFilterLabel) + QStringLiteral(":lavfi=[volume=%1dB]").arg(gainDb, 0, 'f', 2);
 }
 
 void MpvPlayerBackend::onPreloaded(const QVariantMap &values)
@@ -493,14 +528,25 @@ void MpvPlayerBackend::onRestart(const QVariantMap &values)
     if (m_loading) {
         m_loading = false;
         m_ready = true;
+        // Lines of the start say nothing of what may go wrong later.
+        m_lastEngineError.clear();
         m_positionMs = qRound64(values.value(QStringLiteral("time-pos")).toDouble() * 1000.0);
         m_durationMs = qRound64(values.value(QStringLiteral("duration")).toDouble() * 1000.0);
         m_paused = values.value(QStringLiteral("pause")).toBool();
+        // This file's own flag from here on: the last file's end may still be
+        // the last value the engine told, and a flag that went off and on
+        // again at once (a file opened where it ends) would never be reported.
+        m_eofReached = values.value(QStringLiteral("eof-reached")).toBool();
+        m_core->reobserve(QStringLiteral("eof-reached"));
         emit durationChanged(m_durationMs);
         emit positionChanged(m_positionMs);
         emit loaded();
         if (!m_paused)
             emit playingChanged(true);
+        // A file that ran out while it started (opened where a cut stream
+        // ends) ends once it is up.
+        if (m_eofReached)
+            endOfFileSoon();
         if (m_pendingSeek)
             sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
         return;
@@ -541,8 +587,7 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     if (wasSeeking)
         emit seekFinished(QStringLiteral("the item ended while seeking"));
     if (reason == MpvEndReason::eof && !wasLoading) {
-        if (m_durationMs > 0)
-            m_positionMs = m_durationMs;
+        // Where it really ended: the manager tells a cut stream from the end.
         emit completed();
         emit ended(PlaybackEndReason::endOfFile, {});
         return;
@@ -551,6 +596,28 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     qCWarning(lcMpvBackend).noquote() << "playback failed:" << message;
     emit failed(message);
     emit ended(PlaybackEndReason::failed, message);
+}
+
+void MpvPlayerBackend::endOfFileSoon()
+{
+    // After what the item's start does on loaded(): a file may run out just
+    // as it came up.
+    QMetaObject::invokeMethod(this, [this, entry = m_entry] {
+        if (m_ready && m_entry == entry && m_eofReached)
+            endOfFile();
+    }, Qt::QueuedConnection);
+}
+
+void MpvPlayerBackend::endOfFile()
+{
+    const bool wasPlaying = isPlaying();
+    m_ready = false;
+    m_seeking = false;
+    m_pendingSeek.reset();
+    if (wasPlaying)
+        emit playingChanged(false);
+    emit completed();
+    emit ended(PlaybackEndReason::endOfFile, {});
 }
 
 QString MpvPlayerBackend::loadFailure(const QString &engineError) const
@@ -584,6 +651,12 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         m_paused = value.toBool();
         if (wasPlaying != isPlaying())
             emit playingChanged(isPlaying());
+    } else if (name == QLatin1String("eof-reached")) {
+        // The file ran out (kept open on its last frame): at the position it
+        // reached, which the manager compares with the item's runtime.
+        m_eofReached = value.toBool();
+        if (m_eofReached && m_ready && !m_loading && m_entry != 0)
+            endOfFileSoon();
     } else if (name == QLatin1String("paused-for-cache")) {
         if (m_ready)
             emit bufferingChanged(value.toBool());

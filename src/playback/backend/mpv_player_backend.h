@@ -117,6 +117,16 @@ public:
     void setEmbeddedCaptionTrack(int number);
     // The audio codecs handed to the output undecoded.
     static QStringList passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs, bool downmixToStereo);
+    // The audio output the device profile advertises: "audio-spdif" codecs and
+    // "audio-channels" ("stereo" for the downmix, else the engine's default).
+    struct AudioOutputOptions {
+        QStringList spdifCodecs;
+        QString channels = QStringLiteral("auto-safe");
+    };
+    AudioOutputOptions audioOutputOptions() const;
+    // The engine's audio filter that applies a stream's loudness gain.
+    static constexpr const char *kGainFilterLabel = "@normgain";
+    static QString normalizationFilter(double gainDb);
 
     HdrOutputStatus hdrOutputStatus() const { return m_hdr->status(); }
     // None unless the output is HDR, which it never is here.
@@ -185,6 +195,8 @@ private:
     void onFileLoaded(const QVariantMap &values);
     void onRestart(const QVariantMap &values);
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
+    void endOfFile();
+    void endOfFileSoon();
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
     // Sets an engine property when the engine exists (values given before
@@ -232,6 +244,7 @@ private:
     qint64 m_durationMs = 0;
     qint64 m_bufferedMs = 0;
     bool m_seeking = false;
+    bool m_eofReached = false;
     std::optional<qint64> m_pendingSeek;
     int m_seekCommands = 0;
     quint64 m_seekCommand = 0; // the engine command of the running seek

@@ -375,6 +375,21 @@ void MpvCore::observe(const QString &name)
     });
 }
 
+void MpvCore::reobserve(const QString &name)
+{
+    post([worker = m_worker, key = name.toUtf8()] {
+        if (!worker->handle)
+            return;
+        const qsizetype slot = worker->observed.indexOf(key);
+        if (slot < 0)
+            return;
+        checkEngineThread("mpv_unobserve_property");
+        const quint64 id = kObserveBase + quint64(slot);
+        worker->api->unobserveProperty(worker->handle, id);
+        worker->api->observeProperty(worker->handle, id, key.constData(), MPV_FORMAT_NODE);
+    });
+}
+
 void MpvCore::addHook(const QString &name)
 {
     post([worker = m_worker, key = name.toUtf8()] {

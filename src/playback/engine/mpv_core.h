@@ -107,6 +107,10 @@ public:
     quint64 commandAsync(const QVariantList &args);
     // propertyChanged(name, value) from now on, once with the current value.
     void observe(const QString &name);
+    // Observes an observed property afresh: its current value is reported
+    // again, and any later change (the engine reports only values that differ
+    // from the last one it told, and may skip a short-lived one).
+    void reobserve(const QString &name);
     // The engine stops at the named hook of every file ("on_preloaded": the
     // tracks are known, none is chosen and no decoder runs yet) and
     // hookReached(name, values) is sent; the engine goes on after the

@@ -31,6 +31,8 @@ struct MediaOpenRequest {
     QList<ExternalSubtitle> externalSubtitles;
     std::optional<int> audioStreamIndex;
     std::optional<int> subtitleStreamIndex;
+    // The loudness gain the server measured for the stream, in dB.
+    std::optional<double> normalizationGainDb;
 };
 
 // The engine-facing half of a player: the playback manager drives one through
@@ -40,7 +42,9 @@ struct MediaOpenRequest {
 // Life of one item: open() → loaded() once the media is ready to play (at the
 // start position, playing when autoPlay) or failed(message) when it cannot be
 // opened → playingChanged/positionChanged/bufferingChanged while it runs →
-// completed() when it reached its end. stop() ends the item without completed().
+// completed() when the file ran out, at the position it reached (which may lie
+// before the item's end when the stream was cut). stop() ends the item without
+// completed().
 class PlayerBackend : public QObject {
     Q_OBJECT
 public:
