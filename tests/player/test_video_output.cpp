@@ -203,8 +203,12 @@ private slots:
             QTest::failOnWarning(QRegularExpression(QStringLiteral("No render context")));
         backend.open(request);
         QTRY_VERIFY_WITH_TIMEOUT(core->isStarted(), 20000);
-        if (!itemShown)
+        if (!itemShown) {
+            // Handed over at once (the engine then fails its video output
+            // or plays on: nothing was held back either way).
             QTRY_COMPARE_WITH_TIMEOUT(engineProperty(core, QStringLiteral("playlist-count")).toInt(), 1, 20000);
+            return;
+        }
         if (windowShown == QLatin1String("later"))
             window.show();
         if (afterTheWait) {

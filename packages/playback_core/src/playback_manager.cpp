@@ -1033,10 +1033,9 @@ void PlaybackManager::onFailedWhilePlaying(const QString &message)
     detached(recoverStream(reached, message), "stream recovery");
 }
 
-// The engine gave up on the item after it was up: the item is stopped and
-// reported at its last position and its start state turns failed. The queue
-// stays where it is (a failing pre-roll moves on), so the viewer may retry or
-// go on; the session goes on too.
+// The engine gave up on a pre-roll after it was up: it is stopped and
+// reported at its last position and the queue moves on (other items are
+// opened again first, recoverStream).
 QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
 {
     const std::weak_ptr<int> life = m_life;
@@ -1621,8 +1620,7 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
 QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop,
                                                    qint64 positionMs, QString reason)
 {
-    const std::weak_ptr<int> life = m_life;
-    const int generation = ++m_startGeneration;
+    ++m_startGeneration; // a recovery or start still running turns stale
     m_reopenedAt.reset();
     diag(QStringLiteral("playback failed at %1 ms: %2").arg(positionMs).arg(reason));
     PlaybackBringupState failed = m_bringup;
@@ -1651,7 +1649,6 @@ QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::option
     publish(std::move(failed));
     if (toStop)
         co_await postStop(toStop->entry, toStop->result, toStop->session, toStop->reporter, positionMs, true);
-    Q_UNUSED(life) Q_UNUSED(generation)
 }
 
 QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
