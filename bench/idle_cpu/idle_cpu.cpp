@@ -29,6 +29,7 @@
 #include "test_clips.h"
 
 #include "../support/bench_figures.h"
+#include "../support/process_cpu.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,40 +57,13 @@ using namespace tarvo::test;
 
 namespace {
 
+using bench::ownSeconds;
+using bench::statSeconds;
+
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kSettleQuietMs = 1000;
 constexpr int kSettleLimitMs = 15000;
-
-// utime + stime of a /proc stat line, in seconds.
-std::optional<double> statSeconds(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray line = file.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    if (fields.size() < 13)
-        return std::nullopt;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-// This process's CPU time without the threads that serve the fake server.
-double ownSeconds()
-{
-    double total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "fake-server")
-            continue;
-        total += statSeconds(tasks.filePath(tid + QStringLiteral("/stat"))).value_or(0);
-    }
-    return total;
-}
 
 struct Rest {
     double seconds = 0;

@@ -13,6 +13,7 @@
 
 #include "../support/clip_server.h"
 #include "../support/player_screen_rig.h"
+#include "../support/process_cpu.h"
 
 
 #include <QDir>
@@ -40,6 +41,9 @@ using namespace tarvo::test;
 
 namespace {
 
+using bench::ownSeconds;
+using bench::statSeconds;
+
 constexpr int kRuns = 3;
 constexpr int kMeasureMs = 10000;
 
@@ -47,37 +51,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// utime + stime of a /proc stat line, in seconds.
-std::optional<double> statSeconds(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray line = file.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    if (fields.size() < 13)
-        return std::nullopt;
-    // Fields 14 and 15 of the line: the 12th and 13th after the name.
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-// This process's CPU time without the thread that serves the stream.
-double ownSeconds()
-{
-    double total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "fake-server")
-            continue;
-        total += statSeconds(tasks.filePath(tid + QStringLiteral("/stat"))).value_or(0);
-    }
-    return total;
 }
 
 struct AppFigures {
