@@ -533,11 +533,14 @@ private slots:
                                                    {"DateCreated", "2024-05-01T06:12:00.0000000Z"}}}));
         router().push(QStringLiteral("/item/") + photo);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
-        QQuickItem *facts = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((facts = findNamedItem(currentPage(), QStringLiteral("detailPhotoFacts"))), 20000);
-        const QStringList texts = plainTexts(facts);
-        QVERIFY2(texts.contains(u"4000×3000") && texts.contains(u"Acme <i>Optics</i>") && texts.contains(u"2024-05-01"),
-                 qPrintable(texts.join(u',')));
+        // The facts are built after the page shows: wait for the lines themselves.
+        const auto facts = [this] {
+            QQuickItem *item = findNamedItem(currentPage(), QStringLiteral("detailPhotoFacts"));
+            return item ? plainTexts(item) : QStringList();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(facts().contains(u"4000×3000") && facts().contains(u"Acme <i>Optics</i>")
+                                      && facts().contains(u"2024-05-01"),
+                                  qPrintable(facts().join(u',')), 20000);
         QVERIFY(sectionIdsOfPage().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
         const QString focused = focusedItemPath();

@@ -430,9 +430,15 @@ private slots:
         // Leaving the rows clears the selection (150 ms later, past the move's debounce).
         QTRY_VERIFY_WITH_TIMEOUT(m->selectedTitle().isEmpty(), 5000);
         shot(QStringLiteral("media-bar-focused"));
+        // Without slides the bar says why, in plain text, with a retry.
+        QQuickItem *message = findVisibleNamedItem(screen(), QStringLiteral("mediaBarErrorMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), QStringLiteral("No items with backdrop images found"));
+        QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(findVisibleNamedItem(screen(), QStringLiteral("mediaBarRetry")));
         // The bar's frame, and the focus ring on it, start below the toolbar over the bar.
         if (QQuickItem *toolbar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("TopToolbarScope"))) {
-            QQuickItem *frame = findNamedItem(screen(), QStringLiteral("homeMediaBarFrame"));
+            QQuickItem *frame = findNamedItem(screen(), QStringLiteral("mediaBarStatusFrame"));
             QVERIFY(frame);
             QVERIFY2(frame->mapToScene(QPointF()).y() >= toolbar->mapToScene(QPointF(0, toolbar->height())).y(),
                      qPrintable(QStringLiteral("frame top %1").arg(frame->mapToScene(QPointF()).y())));

@@ -2,7 +2,9 @@
 // rest: once a screen has settled, nothing on it moves and the window draws
 // no frame (one at most, for the clock's minute), on the user picker, on home
 // after the guest signed in by keys, on a film's page and on the film
-// library's grid. TARVO_E2E_LAYOUT picks the layout (tv by default).
+// library's grid. Back home, the pointer over one card while another has the
+// focus: one card shows focus. TARVO_E2E_LAYOUT picks the layout (tv by
+// default); TARVO_E2E_SHOTS a folder for screenshots of home.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -53,6 +55,32 @@ class IdleEndToEndTest : public QObject {
     // Waits until the window drew nothing for a second (transitions, images
     // arriving and focus moves are over), then counts the frames of the next
     // two seconds.
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            m_window->grabWindow().save(folder + QLatin1Char('/') + m_layout + QLatin1Char('-') + name + QStringLiteral(".png"));
+    }
+    // The home cards on screen, and those of them drawing a focus frame.
+    QList<QQuickItem *> homeCards(bool ringed = false)
+    {
+        QList<QQuickItem *> out;
+        QList<QQuickItem *> todo{m_window->contentItem()};
+        const QRectF window(QPointF(), m_window->size());
+        while (!todo.isEmpty()) {
+            QQuickItem *item = todo.takeLast();
+            if (!item->isVisible())
+                continue;
+            if (item->inherits("tarvo::MediaCardItem")) {
+                const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                if (window.contains(box) && (!ringed || item->property("ringShown").toBool()))
+                    out << item;
+                continue;
+            }
+            todo << item->childItems();
+        }
+        return out;
+    }
     int framesAtRest()
     {
         QElapsedTimer spent;
@@ -121,6 +149,7 @@ private slots:
         QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         QVERIFY2(framesAtRest() <= 1, "home keeps drawing");
+        shot(QStringLiteral("home-first-view"));
 
         router().push(Destinations::item(m_film));
         QTRY_VERIFY_WITH_TIMEOUT(focusedOnPage(QStringLiteral("detailPlayButton")), 20000);
@@ -129,6 +158,44 @@ private slots:
         router().push(Destinations::library(m_movies));
         QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(router().currentPage()->item(), QStringLiteral("libraryCard_0")), 20000);
         QVERIFY2(framesAtRest() <= 1, "the library grid keeps drawing");
+    }
+
+    void pointerOverACardWhileAnotherHasFocus()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        // Keys bring the focus to a card (on the TV layout it is there already).
+        for (int i = 0; i < 6 && homeCards(true).isEmpty(); ++i) {
+            QTest::keyClick(m_window, Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return !homeCards(true).isEmpty(); }, 2000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(homeCards(true).size(), 1, 10000);
+        (void)framesAtRest(); // the list has scrolled to the focused row
+        QQuickItem *focused = homeCards(true).first();
+        QQuickItem *other = nullptr;
+        for (QQuickItem *card : homeCards()) {
+            if (card != focused && (!other || qAbs(card->mapToScene(QPointF()).y() - focused->mapToScene(QPointF()).y()) < 1))
+                other = card;
+        }
+        QVERIFY(other);
+        const QPoint over = other->mapToScene(QPointF(other->width() / 2, other->width() / 2)).toPoint();
+        QTest::mouseMove(m_window, over + QPoint(3, 3));
+        QTest::mouseMove(m_window, over);
+        QTRY_VERIFY_WITH_TIMEOUT(other->property("hovered").toBool(), 10000);
+        (void)framesAtRest();
+        shot(QStringLiteral("home-pointer-over-a-card"));
+        // One frame: the focused card's on a TV, where the pointer draws none;
+        // elsewhere the card under the pointer, which was used last.
+        const QList<QQuickItem *> ringed = homeCards(true);
+        const auto title = [](QQuickItem *card) { return card->property("title").toString(); };
+        QVERIFY2(ringed.size() == 1, qPrintable(QStringLiteral("%1 frames; under the pointer: hovered %2, look %3, ring %4")
+                                                    .arg(ringed.size())
+                                                    .arg(other->property("hovered").toBool())
+                                                    .arg(other->property("focusLook").toBool())
+                                                    .arg(other->property("ringShown").toBool())));
+        QQuickItem *expected = m_layout == QLatin1String("tv") ? focused : other;
+        QVERIFY2(ringed.first() == expected, qPrintable(title(ringed.first()) + QStringLiteral(" instead of ") + title(expected)
+                                                        + QStringLiteral(", focused ") + title(focused)));
     }
 };
 

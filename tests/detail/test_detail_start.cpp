@@ -294,6 +294,61 @@ private slots:
         QCOMPARE(detail_start::resolveQueueResumeStart({}), (std::pair<int, qint64>{0, 0}));
     }
 
+    // A collection's queue comes a page at a time, never in one unbounded
+    // answer; Play starts it at its beginning, as its label says, and only
+    // Resume finds where it was left. Shuffle pages the same way.
+    void collectionQueuesArePaged_data()
+    {
+        QTest::addColumn<int>("children");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("startIndex");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("a few, play") << 3 << "play" << 0 << 1;
+        QTest::newRow("a few, resume") << 3 << "resume" << 1 << 1;
+        QTest::newRow("exactly a page") << int(detail_start::kFolderPageSize) << "play" << 0 << 1;
+        QTest::newRow("two pages and a bit, resume") << int(detail_start::kFolderPageSize) * 2 + 7 << "resume" << 1 << 3;
+        QTest::newRow("over the limit") << int(detail_start::kFolderQueueLimit) + 50 << "play" << 0
+                                        << int(detail_start::kFolderQueueLimit / detail_start::kFolderPageSize);
+        QTest::newRow("shuffled") << int(detail_start::kFolderPageSize) + 1 << "shuffle" << 0 << 2;
+    }
+    void collectionQueuesArePaged()
+    {
+        QFETCH(int, children);
+        QFETCH(QString, mode);
+        QFETCH(int, startIndex);
+        QFETCH(int, pages);
+        DetailRig rig;
+        json items = json::array({{{"Id", "box"}, {"Name", "Box"}, {"Type", "BoxSet"}, {"IsFolder", true}}});
+        for (int i = 0; i < children; ++i) {
+            // The second film was left half way.
+            const json data = i == 0 ? userData(true) : (i == 1 ? userData(false, 4 * kTicksPerMinute) : userData(false));
+            items.push_back({{"Id", QStringLiteral("m%1").arg(i, 5, 10, QLatin1Char('0')).toStdString()},
+                             {"Name", QStringLiteral("Film %1").arg(i, 5, 10, QLatin1Char('0')).toStdString()},
+                             {"Type", "Movie"}, {"MediaType", "Video"}, {"ParentId", "box"}, {"UserData", data}});
+        }
+        rig.server.putItems(items);
+        rig.server.http().clearRequests();
+        DetailPlayRequest request;
+        request.mode = *detailPlayModeFromName(mode);
+        const DetailStartPlan plan = build(rig, detailItem({{"Type", "BoxSet"}}, "box"), request);
+        QCOMPARE(plan.queue.size(), std::min<qsizetype>(children, detail_start::kFolderQueueLimit));
+        QCOMPARE(plan.startIndex, startIndex);
+        if (mode != u"shuffle") {
+            QCOMPARE(plan.queue.first().id(), QStringLiteral("m00000"));
+            QCOMPARE(plan.startPositionMs, startIndex == 1 ? 240'000 : 0);
+        }
+        QStringList asked;
+        for (const FakeRequest &r : rig.server.http().requests()) {
+            if (r.path.endsWith(QLatin1String("/Items")) && r.queryValue(QStringLiteral("ParentId")) == QStringLiteral("box"))
+                asked << r.queryValue(QStringLiteral("StartIndex")).value_or(QStringLiteral("-")) + u'+'
+                             + r.queryValue(QStringLiteral("Limit")).value_or(QStringLiteral("none"));
+        }
+        QCOMPARE(asked.size(), pages);
+        for (int i = 0; i < asked.size(); ++i)
+            QVERIFY2(asked[i] == QStringLiteral("%1+%2").arg(i * detail_start::kFolderPageSize).arg(detail_start::kFolderPageSize),
+                     qPrintable(asked.join(u',')));
+    }
+
     void prerolls()
     {
         // [e1, i1, i2, e2, e3] from index 1.
@@ -341,13 +396,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
                                  build(rig, detailItem({{"Type", "BoxSet"}}, "box"), {}, &told));
         QCOMPARE(told, (QStringList{"No items found", "No episodes loaded"}));
-        // A season without an eligible episode ends quietly.
+        // A season whose list holds no eligible episode, or none at all (it
+        // failed or is empty), says so.
         told.clear();
         DetailPlayRequest season;
         season.episodes = {detailItem(episodeRaw("v", 1, 1, "s1", userData(false), true), "v")};
         QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
                                  build(rig, detailItem({{"Type", "Season"}}, "s1"), season, &told));
-        QVERIFY(told.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
+                                 build(rig, detailItem({{"Type", "Season"}}, "s1"), DetailPlayRequest{}, &told));
+        QCOMPARE(told, (QStringList{"No episodes loaded", "No episodes loaded"}));
         // An episode whose refetched list lacks it plays alone.
         DetailPlayRequest episode;
         episode.episodes = {detailItem(episodeRaw("a", 1, 1, "s9"), "a"), detailItem(episodeRaw("b", 1, 2, "s9"), "b")};

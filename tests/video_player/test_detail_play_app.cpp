@@ -336,6 +336,40 @@ private slots:
         QCOMPARE(router().path(), QStringLiteral("/item/") + m_film);
     }
 
+    // A play link handed to the running instance starts the film every time:
+    // from another page, from the film's own page already open (the link only
+    // updates that page), and while the film plays (the player is replaced).
+    void playLinkStartsEveryTime()
+    {
+        const QString link = QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_film, m_server->serverId());
+        PlayerState &player = manager().state();
+        const auto playsTheFilm = [&] {
+            return QTest::qWaitFor([&] { return router().path() == u"/player/video"; }, 20000)
+                && QTest::qWaitFor([&] {
+                       return player.isPlaying() && player.positionMs() > 500 && manager().currentItem()
+                           && manager().currentItem()->id() == m_film;
+                   }, 30000);
+        };
+        router().pop();
+        openPage(m_series);
+        m_app->openLink(link);
+        QVERIFY(playsTheFilm());
+        leavePlayer(m_film);
+
+        m_app->openLink(link);
+        QVERIFY(playsTheFilm());
+
+        // Once more while it plays: the start that follows is not stopped by
+        // the player it replaced.
+        const int starts = int(m_server->playbackReports().size());
+        m_app->openLink(link);
+        QTRY_VERIFY_WITH_TIMEOUT(int(m_server->playbackReports().size()) > starts + 1, 20000);
+        QVERIFY(playsTheFilm());
+        QVERIFY(QTest::qWaitFor([&] { return player.positionMs() > 1500; }, 30000));
+        QVERIFY(player.isPlaying());
+        leavePlayer(m_film);
+    }
+
     // Play on the Dolby Vision film: its direct play fails and the player
     // asks above itself; Enter on the focused Retry plays a transcode in the
     // open player.

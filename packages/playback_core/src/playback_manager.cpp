@@ -823,7 +823,7 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     }
     if (life.expired())
         co_return;
-    ++m_startGeneration;
+    const int generation = ++m_startGeneration;
     if (m_recovering || m_liveStatus)
         diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
     m_recovering = false;
@@ -833,6 +833,17 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     co_await stopCurrentItem(true);
     if (life.expired())
         co_return;
+    // A start that began while the stop was being reported (the viewer left
+    // the player and chose the next item at once) is not ended by it: the
+    // old session ends without telling the new player.
+    if (generation != m_startGeneration)
+        co_return;
+    if (m_bringup.phase == PlaybackBringupPhase::preparing) {
+        m_queue->clear();
+        m_state->reset();
+        m_sessionActive = false;
+        co_return;
+    }
     endSession();
     if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
         publish(PlaybackBringupState{});

@@ -271,7 +271,9 @@ RoutePage *AppRouter::relocate(const QString &location, const QVariant &extra)
     if (top && resolution.error.isEmpty()) {
         auto all = pageData(resolution, extra);
         RoutePage::Data data = std::move(all.back());
-        if (top->identity().startsWith(data.identity + QLatin1Char('#'))) {
+        // A pushed page's identity carries its number; one that go() made
+        // (a link's) has none.
+        if (top->identity() == data.identity || top->identity().startsWith(data.identity + QLatin1Char('#'))) {
             top->update(std::move(data));
             qCDebug(lcNavigation) << "relocate ->" << this->location();
             finishChange();

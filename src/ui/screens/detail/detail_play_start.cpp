@@ -203,23 +203,40 @@ QCoro::Task<QList<AggregatedItem>> seasonQueueContaining(std::shared_ptr<MediaSe
     co_return {};
 }
 
-// The playable items under a folder or collection, by name; none on a failure.
+// The playable items under a folder or collection, by name, asked for a page
+// at a time and at most kFolderQueueLimit of them; none on a failure.
 QCoro::Task<QList<AggregatedItem>> folderPlayable(std::shared_ptr<MediaServerClient> client, QString parentId,
                                                   QString serverId)
 {
+    QList<AggregatedItem> out;
     try {
-        ItemsQuery query;
-        query.parentId = parentId;
-        query.recursive = true;
-        query.includeItemTypes = QStringList{QStringLiteral("Episode"), QStringLiteral("Movie"), QStringLiteral("Video"),
-                                             QStringLiteral("Audio")};
-        query.sortBy = QStringLiteral("SortName");
-        query.fields = QStringLiteral("Overview,RunTimeTicks,UserData");
-        co_return co_await fetchItems(client, std::move(query), serverId);
+        while (out.size() < detail_start::kFolderQueueLimit) {
+            const int start = int(out.size());
+            ItemsQuery query;
+            query.parentId = parentId;
+            query.recursive = true;
+            query.includeItemTypes = QStringList{QStringLiteral("Episode"), QStringLiteral("Movie"),
+                                                 QStringLiteral("Video"), QStringLiteral("Audio")};
+            query.sortBy = QStringLiteral("SortName");
+            query.fields = QStringLiteral("Overview,RunTimeTicks,UserData");
+            query.startIndex = start;
+            query.limit = int(std::min<qsizetype>(detail_start::kFolderPageSize, detail_start::kFolderQueueLimit - start));
+            query.enableTotalRecordCount = true;
+            const Json answer = co_await client->itemsApi().getItems(std::move(query));
+            const QList<AggregatedItem> page = mapItems(answer, serverId);
+            const Json *items = answer.is_object() ? jsonread::find(answer, "Items") : nullptr;
+            const qsizetype answered = items && items->is_array() ? qsizetype(items->size()) : 0;
+            out.append(page);
+            const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
+            const qsizetype asked = std::min<qsizetype>(detail_start::kFolderPageSize, detail_start::kFolderQueueLimit - start);
+            if (answered < asked || (total && start + answered >= *total))
+                break;
+        }
     } catch (const std::exception &error) {
         qCDebug(lcDetailPlayback) << "the folder's items failed:" << error.what();
+        out.clear();
     }
-    co_return {};
+    co_return out;
 }
 
 QCoro::Task<QList<AggregatedItem>> artistTracks(std::shared_ptr<MediaServerClient> client, QString artistId,
@@ -575,8 +592,9 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
 
     if (type == u"Season") {
         QList<AggregatedItem> episodes = eligibleOf(request.episodes);
+        // Nothing loaded, or the list failed: the press says so.
         if (episodes.isEmpty())
-            throw PlaybackStartupRecoveryAbortedException();
+            nothingToPlay(inputs, l10n.noEpisodesLoaded());
         int index = -1;
         for (int i = 0; i < episodes.size() && index < 0; ++i) {
             if (resume ? startedByPercentage(episodes[i]) : !isPlayed(episodes[i]))
@@ -642,7 +660,9 @@ QCoro::Task<DetailStartPlan> buildPlan(AggregatedItem item, DetailPlayRequest re
         QList<AggregatedItem> items = co_await folderPlayable(client, item.id(), serverId);
         if (items.isEmpty())
             nothingToPlay(inputs, l10n.noEpisodesLoaded());
-        const std::pair<int, qint64> at = restart ? std::pair<int, qint64>{0, 0} : resolveQueueResumeStart(items);
+        // Play starts at the beginning, as its label says; only Resume
+        // looks for where the collection was left.
+        const std::pair<int, qint64> at = resume ? resolveQueueResumeStart(items) : std::pair<int, qint64>{0, 0};
         plan.startIndex = at.first;
         plan.startPositionMs = at.second;
         ensureLaunchStillWanted(session);

@@ -62,6 +62,11 @@ struct DetailStartInputs {
 
 namespace detail_start {
 
+// A folder's or collection's queue (Play on a collection, Shuffle) is asked
+// for in pages of this many items, up to the limit.
+inline constexpr qsizetype kFolderPageSize = 200;
+inline constexpr qsizetype kFolderQueueLimit = 2000;
+
 // "Audio", "MusicAlbum", "AudioBook", "MusicArtist", "AlbumArtist", or a
 // media type "Audio": these start first and open "/player/audio" after.
 bool isAudioStart(const AggregatedItem &item);

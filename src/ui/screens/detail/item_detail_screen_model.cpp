@@ -184,22 +184,31 @@ void ItemDetailScreenModel::maybeTriggerAutoPlay()
         || !m_viewModel->item() || m_viewModel->isSeerrOnly())
         return;
     m_autoPlayTriggered = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_route || !NavigationX::isMounted(m_route.data()) || !m_viewModel || !m_viewModel->item())
-            return;
-        const AggregatedItem item = *m_viewModel->item();
-        // The same page without the flag: coming back to it plays nothing.
-        if (m_services && m_services->relocate) {
-            Destinations::ItemOptions options;
-            options.serverId = item.serverId();
-            options.seasonContext = m_viewModel->seasonContext().value_or(QString());
-            m_services->relocate(m_route.data(), Destinations::item(item.id(), options));
-        }
-        DetailPlayRequest request;
-        const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
-        request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
-        startPlayback(item, std::move(request));
-    });
+    QTimer::singleShot(0, this, [this] { startAutoPlay(); });
+}
+
+void ItemDetailScreenModel::startAutoPlay()
+{
+    if (!m_route || !NavigationX::isMounted(m_route.data()) || !m_viewModel || !m_viewModel->item())
+        return;
+    // The start of an earlier link may still be ending (its player was just
+    // replaced): this one follows it instead of being dropped.
+    if (m_playInFlight) {
+        m_autoPlayAfterRunning = true;
+        return;
+    }
+    const AggregatedItem item = *m_viewModel->item();
+    // The same page without the flag: coming back to it plays nothing.
+    if (m_services && m_services->relocate) {
+        Destinations::ItemOptions options;
+        options.serverId = item.serverId();
+        options.seasonContext = m_viewModel->seasonContext().value_or(QString());
+        m_services->relocate(m_route.data(), Destinations::item(item.id(), options));
+    }
+    DetailPlayRequest request;
+    const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
+    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
+    startPlayback(item, std::move(request));
 }
 
 void ItemDetailScreenModel::onRouteActiveChanged()
@@ -406,8 +415,11 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
     const QPointer<ItemDetailScreenModel> self(this);
     co_await runDetachedStart(m_services->play(m_route, std::move(item), std::move(request)), m_route.data(),
                               m_services->showMessage);
-    if (self)
-        self->m_playInFlight = false;
+    if (!self)
+        co_return;
+    self->m_playInFlight = false;
+    if (std::exchange(self->m_autoPlayAfterRunning, false))
+        self->startAutoPlay();
 }
 
 QString ItemDetailScreenModel::takeRedirect()

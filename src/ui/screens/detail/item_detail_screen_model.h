@@ -179,6 +179,7 @@ private:
     // A page opened with "autoPlay=true" starts once, as soon as its item
     // is loaded.
     void maybeTriggerAutoPlay();
+    void startAutoPlay();
     QCoro::Task<void> runPlayback(AggregatedItem item, DetailPlayRequest request);
     qint64 nowMs() const;
 
@@ -196,6 +197,7 @@ private:
     bool m_wasActive = false;
     bool m_playInFlight = false;
     bool m_autoPlayTriggered = false;
+    bool m_autoPlayAfterRunning = false;
     QString m_mediaSourceId;
     DetailBackGuard m_backGuard;
 };

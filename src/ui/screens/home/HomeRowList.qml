@@ -415,10 +415,12 @@ FocusScope {
             readonly property alias bar: mediaBar
             width: rows.width
             onHeightChanged: Qt.callLater(list.headerResized)
-            // The media bar's place; its own bar lands with the media bar.
+            // The media bar: its keys go to its controller, which says where
+            // focus leaves to and which page opens.
             FocusScope {
                 id: mediaBar
                 objectName: "homeMediaBar"
+                readonly property MediaBarController controller: homeModel.mediaBar
                 width: parent.width
                 height: homeModel.mediaBarHeight
                 visible: homeModel.mediaBarIncluded
@@ -426,31 +428,81 @@ FocusScope {
                 activeFocusOnTab: false
                 opacity: homeModel.mediaBarVisible ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutCubic } }
-                onActiveFocusChanged: if (activeFocus) homeModel.mediaBarFocused()
-                // Clear of the toolbar over the bar, focus ring included.
-                Rectangle {
-                    objectName: "homeMediaBarFrame"
+                Accessible.role: Accessible.Button
+                Accessible.name: controller && controller.count > 0 ? (controller.current.name || "") : (controller ? controller.errorTitle : "")
+                onActiveFocusChanged: {
+                    if (controller)
+                        controller.focusChanged(activeFocus)
+                    if (activeFocus)
+                        homeModel.mediaBarFocused()
+                }
+                Binding {
+                    target: mediaBar.controller
+                    when: mediaBar.controller !== null
+                    property: "shown"
+                    value: mediaBar.visible && homeModel.mediaBarVisible && list.visible
+                }
+                Binding {
+                    target: mediaBar.controller
+                    when: mediaBar.controller !== null
+                    property: "paused"
+                    value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling
+                }
+                Binding {
+                    target: mediaBar.controller
+                    when: mediaBar.controller !== null
+                    property: "routeCurrent"
+                    value: !list.route || list.route.active
+                }
+                Binding {
+                    target: mediaBar.controller
+                    when: mediaBar.controller !== null
+                    property: "routerPath"
+                    value: AppRouter.path
+                }
+                Binding {
+                    target: mediaBar.controller
+                    when: mediaBar.controller !== null
+                    property: "applicationActive"
+                    value: Qt.application.state === Qt.ApplicationActive
+                }
+                Binding {
+                    target: mediaBar.controller
+                    when: mediaBar.controller !== null
+                    property: "rightToLeft"
+                    value: Qt.application.layoutDirection === Qt.RightToLeft
+                }
+                Connections {
+                    target: mediaBar.controller
+                    function onOpenRequested(path) { AppRouter.push(path) }
+                    function onNavigateDown() { list.focusTarget(homeModel.verticalMove(-1, false)) }
+                    function onNavigateUp() { list.focusNavbar() }
+                    function onNavigateLeft() {
+                        const target = homeModel.leftEdgeTarget()
+                        if (target.kind === "navbar")
+                            list.focusNavbar(true)
+                    }
+                    function onStateChanged() { list.placeInitialFocus() }
+                }
+                Keys.onPressed: event => {
+                    if (controller && controller.handleKey(event.key, true, event.isAutoRepeat))
+                        event.accepted = true
+                }
+                Keys.onReleased: event => {
+                    if (controller && controller.handleKey(event.key, false, event.isAutoRepeat))
+                        event.accepted = true
+                }
+                Loader {
                     anchors.fill: parent
-                    anchors.margins: 24
-                    anchors.topMargin: Math.max(24, homeModel.mediaBarContentTop + 8)
-                    radius: 12
-                    color: Qt.rgba(1, 1, 1, 0.06)
-                    border.width: mediaBar.activeFocus ? 2 : 0
-                    border.color: Theme.colors.accent
-                    SkeletonBox {
-                        anchors.left: parent.left
-                        anchors.bottom: parent.bottom
-                        anchors.margins: 48
-                        boxWidth: Math.min(420, parent.width / 2)
-                        boxHeight: 28
-                        borderRadius: 6
+                    active: mediaBar.controller !== null
+                    sourceComponent: MediaBar {
+                        controller: mediaBar.controller
+                        focused: mediaBar.activeFocus
+                        contentTop: homeModel.mediaBarContentTop
+                        phone: homeModel.layout === 2
+                        tv: homeModel.isTV
                     }
                 }
-                Keys.onDownPressed: event => {
-                    list.focusTarget(homeModel.verticalMove(-1, false))
-                    event.accepted = true
-                }
-                Keys.onUpPressed: event => { list.focusNavbar(); event.accepted = true }
             }
             Item { width: 1; height: homeModel.topSpacerHeight }
         }

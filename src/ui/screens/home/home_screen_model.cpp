@@ -11,10 +11,12 @@
 #include "l10n/app_localizations.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
+#include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "ui/components/mediabar/media_bar_controller.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_preview.h"
@@ -239,6 +241,18 @@ void HomeScreenModel::build()
     }
     readSettings();
 
+    if (m_prefs) {
+        MediaBarController::Collaborators bar;
+        bar.clock = s.clock ? s.clock : systemPlaybackClock();
+        bar.preferences = m_prefs;
+        bar.warmImage = s.precacheImage;
+        bar.phone = m_settings.phone();
+        m_mediaBar = new MediaBarController(std::move(bar), this);
+        m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
+        m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);
+        emit mediaBarChanged();
+    }
+
     if (m_viewModel) {
         // The live progress of the rows follows the server's messages while home is shown.
         if (s.socket) {
@@ -316,6 +330,8 @@ void HomeScreenModel::readSettings()
         m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
     }
     m_settings = s;
+    if (m_mediaBar)
+        m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
     // Without a media bar the pinned row information shows from the start.
     if (!home::mediaBarEnabledByMode(m_settings))
         m_infoRevealed = true;
@@ -599,7 +615,11 @@ QVariantMap HomeScreenModel::initialFocusTarget() const
 {
     bool ready = false;
     if (home::mediaBarEnabledByMode(m_settings) && m_viewModel && m_viewModel->mediaBarViewModel()) {
-        const auto *state = std::get_if<MediaBarReady>(&m_viewModel->mediaBarViewModel()->state());
+        const MediaBarState &bar = m_viewModel->mediaBarViewModel()->state();
+        // Home opens on the bar when it has slides: wait until its load ends.
+        if (std::holds_alternative<MediaBarLoading>(bar) && m_settings.tv())
+            return targetMap(home::FocusTarget::none());
+        const auto *state = std::get_if<MediaBarReady>(&bar);
         ready = state && !state->items.empty();
     }
     return targetMap(home::HomeFocusGraph::initialFocus(m_settings.layout, ready, focusableRows()));

@@ -32,7 +32,9 @@ class HomePreview;
 class HomeRowListModel;
 class HomeSelection;
 class HomeViewModel;
+class MediaBarController;
 class MediaServerClient;
+class PlaybackClock;
 class PlaybackArbiter;
 class PlaybackManager;
 class PreviewPlayer;
@@ -71,6 +73,7 @@ public:
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
     std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+    std::shared_ptr<PlaybackClock> clock;        // the media bar's; the system clock when absent
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {
@@ -117,6 +120,7 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewChanged)
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
+    Q_PROPERTY(tarvo::MediaBarController *mediaBar READ mediaBar NOTIFY mediaBarChanged)
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);
@@ -142,6 +146,7 @@ public:
     bool isTV() const { return m_settings.tv(); }
     bool modernStyle() const { return m_settings.modernStyle; }
     bool mediaBarIncluded() const;
+    MediaBarController *mediaBar() const { return m_mediaBar; }
     double mediaBarHeight() const;
     double topSpacerHeight() const;
     double listTopInset() const;
@@ -214,6 +219,8 @@ signals:
     void offlineChanged();
     void activeRowChanged();
     void mediaBarVisibleChanged();
+    // The media bar's controller was made, once the screen has its services.
+    void mediaBarChanged();
     void backdropUrlChanged();
     void selectedChanged();
     void recentSelectionChanged();
@@ -265,6 +272,7 @@ private:
     home::RowOffsets m_offsets;
     std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;
+    MediaBarController *m_mediaBar = nullptr;
     bool m_backdropEnabled = true;
     int m_backdropBlur = 10;
     bool m_serverReachable = true;

@@ -207,8 +207,11 @@ VideoPlayerState::~VideoPlayerState()
     if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop && m_c.window)
         m_c.window->setAlwaysOnTop(false);
     // A screen removed by other navigation still stops playback, unless a
-    // start waits for later.
-    if (!m_exitRequested && !m_manager->externalStartDeferred())
+    // start waits for later, or a newer start (a play link while this one
+    // played) is being prepared for the player that replaced this one: that
+    // start stops what plays itself.
+    const bool newerStart = m_manager->bringupState().phase == PlaybackBringupPhase::preparing;
+    if (!m_exitRequested && !m_manager->externalStartDeferred() && !newerStart)
         runLogged(m_manager->stop(false), lcPlayerScreen, "stop at teardown");
     SystemUi::release(this);
 }

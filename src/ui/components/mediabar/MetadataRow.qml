@@ -1,0 +1,66 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// Year, age rating (as a badge), run time and genres of a slide, separated
+// by dots; parts the slide lacks are left out, and with none the row takes
+// no space.
+Flow {
+    id: root
+    property var slide: ({})
+    spacing: 2
+    readonly property var parts: {
+        const p = []
+        if (slide.year) p.push({ text: slide.year, badge: false })
+        if (slide.officialRating) p.push({ text: slide.officialRating, badge: true })
+        if (slide.runtime) p.push({ text: slide.runtime, badge: false })
+        if (slide.genres) p.push({ text: slide.genres, badge: false })
+        return p
+    }
+    readonly property color ink: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.9)
+    Repeater {
+        model: root.parts
+        Row {
+            required property var modelData
+            required property int index
+            spacing: 2
+            Text {
+                visible: index > 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: " \u2022 "
+                textFormat: Text.PlainText
+                color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.5)
+                font.pixelSize: Theme.text.bodySmall.size || 12
+            }
+            Rectangle {
+                visible: modelData.badge
+                anchors.verticalCenter: parent.verticalCenter
+                width: badgeText.implicitWidth + 10
+                height: badgeText.implicitHeight + 2
+                radius: Theme.radius(3)
+                color: "transparent"
+                border.color: Theme.borders.chipBorder.color
+                border.width: Math.max(1, Theme.borders.chipBorder.width)
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: modelData.text
+                    textFormat: Text.PlainText
+                    color: root.ink
+                    font.pixelSize: Theme.text.labelSmall.size || 11
+                }
+            }
+            Text {
+                visible: !modelData.badge
+                anchors.verticalCenter: parent.verticalCenter
+                text: modelData.text
+                textFormat: Text.PlainText
+                color: root.ink
+                font.pixelSize: Theme.text.bodySmall.size || 12
+                font.weight: Font.DemiBold
+                style: Text.Raised
+                styleColor: Qt.rgba(0, 0, 0, 0.54)
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// The text of a classic slide: facts, ratings and a fixed-height overview in
+// a panel of the overlay colour (on a phone, the logo above it).
+Item {
+    id: root
+    property var slide: ({})
+    required property MediaBarController controller
+    property bool phone: false
+    property bool tablet: false
+    property real sideInset: 24
+    readonly property int lines: phone ? 2 : 3
+    readonly property real fontSize: phone ? (Theme.text.bodySmall.size || 12) : (Theme.text.bodyMedium.size || 14)
+    readonly property var ratings: slide.id ? controller.ratingsFor(slide.id) : ({})
+    readonly property bool hasRatings: Object.keys(ratings).length > 0 || slide.communityRating >= 0 || slide.criticRating >= 0
+    implicitHeight: column.implicitHeight + (phone ? 24 : 36)
+    width: parent ? parent.width : 0
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: root.sideInset
+        anchors.rightMargin: root.sideInset
+        anchors.bottomMargin: root.phone ? 24 : 36
+        spacing: 0
+
+        SlideLogo {
+            visible: root.phone && !root.tablet
+            width: 180
+            height: visible ? 70 : 0
+            logoUrl: root.slide.logoUrl || ""
+            title: root.slide.name || ""
+            phone: true
+        }
+        Item { width: 1; height: root.phone && !root.tablet ? 8 : 0 }
+
+        Rectangle {
+            objectName: "mediaBarSlideText"
+            width: parent.width
+            height: inner.implicitHeight + 24
+            radius: Theme.radius(16)
+            color: Theme.isGlass ? "transparent"
+                 : Qt.rgba(root.controller.overlayColor.r, root.controller.overlayColor.g, root.controller.overlayColor.b,
+                           Math.min(1, Math.max(0, root.controller.overlayOpacity * 0.75)))
+            border.color: Theme.borders.cardBorder.color
+            border.width: Theme.borders.cardBorder.width
+            Column {
+                id: inner
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                anchors.topMargin: 12
+                MetadataRow {
+                    width: parent.width
+                    slide: root.slide
+                }
+                Item { width: 1; height: root.hasRatings ? 6 : 0 }
+                RatingsRow {
+                    visible: root.hasRatings
+                    ratings: root.ratings
+                    communityRating: root.slide.communityRating >= 0 ? root.slide.communityRating : undefined
+                    criticRating: root.slide.criticRating >= 0 ? root.slide.criticRating : undefined
+                }
+                Item { width: 1; height: 8 }
+                Text {
+                    objectName: "mediaBarOverview"
+                    width: parent.width
+                    height: root.fontSize * 1.4 * root.lines
+                    text: root.slide.overview || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: root.lines
+                    elide: Text.ElideRight
+                    color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.9)
+                    font.pixelSize: root.fontSize
+                }
+            }
+        }
+    }
+}

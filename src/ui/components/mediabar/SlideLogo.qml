@@ -1,0 +1,43 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+
+// A slide's logo, or its title where it has no
+// logo or the logo fails to load.
+Item {
+    id: root
+    property string logoUrl
+    property string title
+    property bool phone: false
+    property int horizontalAlignment: Image.AlignLeft
+    readonly property bool logoShown: logoUrl.length > 0 && logo.status !== Image.Error
+
+    Text {
+        objectName: "mediaBarTitle"
+        anchors.fill: parent
+        visible: !root.logoShown
+        text: root.title
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: root.horizontalAlignment === Image.AlignHCenter ? Text.AlignHCenter : Text.AlignLeft
+        color: Theme.colors.onSurface
+        font.pixelSize: root.phone ? (Theme.text.titleLarge.size || 22) : (Theme.text.headlineMedium.size || 28)
+        font.weight: Font.ExtraBold
+        lineHeight: 1.05
+        style: Text.Outline
+        styleColor: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.3)
+    }
+    ArtworkImage {
+        id: logo
+        objectName: "mediaBarLogo"
+        anchors.fill: parent
+        visible: root.logoShown
+        source: root.logoUrl
+        fillMode: Image.PreserveAspectFit
+        horizontalAlignment: root.horizontalAlignment
+        priority: ArtworkSource.High
+    }
+}

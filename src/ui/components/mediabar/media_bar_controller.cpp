@@ -1,0 +1,637 @@
+#include "ui/components/mediabar/media_bar_controller.h"
+
+#include "data/catalogue/overview_text.h"
+#include "data/text/error_description.h"
+#include "data/viewmodels/media_bar_view_model.h"
+#include "design/app_color_scheme.h"
+#include "l10n/app_localizations.h"
+#include "playback_core/playback_clock.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/destinations.h"
+
+#include <QFontMetricsF>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcMediaBarUi, "tarvotv.mediabar.ui")
+
+namespace {
+
+using P = PreferenceDeclarations;
+
+const std::vector<MediaBarSlideItem> &emptySlides()
+{
+    static const std::vector<MediaBarSlideItem> none;
+    return none;
+}
+
+MediaBarSlideRow rowOf(const MediaBarSlideItem &slide, int index)
+{
+    MediaBarSlideRow row;
+    row.id = slide.id;
+    row.serverId = slide.serverId;
+    row.name = slide.name;
+    row.overview = cleanOverview(slide.overview);
+    row.backdropUrl = slide.backdropUrl.value_or(QString());
+    row.logoUrl = slide.logoUrl.value_or(QString());
+    row.posterUrl = slide.posterUrl.value_or(QString());
+    row.officialRating = slide.officialRating.value_or(QString());
+    row.year = slide.productionYear ? QString::number(*slide.productionYear) : QString();
+    row.runtime = slide.type == QLatin1String("Series") ? QString() : mediabar::formatRuntime(slide.runtime);
+    row.genres = slide.genres.join(QStringLiteral(" \u2022 "));
+    row.type = slide.type;
+    row.number = QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+    row.glowColor = mediabar::glowColorForGenres(slide.genres);
+    row.communityRating = slide.communityRating.value_or(-1);
+    row.criticRating = slide.criticRating ? double(*slide.criticRating) : -1;
+    return row;
+}
+
+QList<RecordListModel<MediaBarSlideRow>::Role> slideRoles()
+{
+    using M = RecordListModel<MediaBarSlideRow>;
+    return {M::field("id", &MediaBarSlideRow::id),
+            M::field("serverId", &MediaBarSlideRow::serverId),
+            M::field("name", &MediaBarSlideRow::name),
+            M::field("overview", &MediaBarSlideRow::overview),
+            M::field("backdropUrl", &MediaBarSlideRow::backdropUrl),
+            M::field("logoUrl", &MediaBarSlideRow::logoUrl),
+            M::field("posterUrl", &MediaBarSlideRow::posterUrl),
+            M::field("officialRating", &MediaBarSlideRow::officialRating),
+            M::field("year", &MediaBarSlideRow::year),
+            M::field("runtime", &MediaBarSlideRow::runtime),
+            M::field("genres", &MediaBarSlideRow::genres),
+            M::field("type", &MediaBarSlideRow::type),
+            M::field("number", &MediaBarSlideRow::number),
+            M::field("glowColor", &MediaBarSlideRow::glowColor),
+            M::field("communityRating", &MediaBarSlideRow::communityRating),
+            M::field("criticRating", &MediaBarSlideRow::criticRating)};
+}
+
+bool isSelectKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select; }
+
+} // namespace
+
+MediaBarController::MediaBarController(Collaborators collaborators, QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_slides(new RecordListModel<MediaBarSlideRow>(slideRoles(), this))
+{
+    if (!m_c.preferences)
+        throw std::invalid_argument("MediaBarController needs the preferences");
+    if (!m_c.clock)
+        m_c.clock = systemPlaybackClock();
+    m_watch = m_c.preferences->watch(this, [this] { publish(); }, P::mediaBarMode(), P::mediaBarOverlayColor,
+                                     P::mediaBarOverlayOpacity, P::mediaBarIntervalMs, P::navbarPosition);
+    m_notifier.start();
+}
+
+MediaBarController::~MediaBarController() = default;
+
+void MediaBarController::setViewModel(std::shared_ptr<MediaBarViewModel> viewModel)
+{
+    if (viewModel == m_viewModel)
+        return;
+    if (m_viewModel)
+        m_viewModel->disconnect(this);
+    m_viewModel = std::move(viewModel);
+    if (m_viewModel) {
+        connect(m_viewModel.get(), &MediaBarViewModel::stateChanged, this, &MediaBarController::onStateChanged);
+        connect(m_viewModel.get(), &MediaBarViewModel::cachesChanged, this, [this] { publish(); });
+    }
+    onStateChanged();
+}
+
+void MediaBarController::setScreen(double screenWidth, double barHeight, double devicePixelRatio)
+{
+    m_screenWidth = screenWidth;
+    m_barHeight = barHeight;
+    m_dpr = devicePixelRatio;
+}
+
+const std::vector<MediaBarSlideItem> &MediaBarController::items() const
+{
+    return m_viewModel ? m_viewModel->slides() : emptySlides();
+}
+
+bool MediaBarController::ready() const { return state() == Ready; }
+
+MediaBarController::State MediaBarController::state() const
+{
+    if (!m_viewModel)
+        return Disabled;
+    const MediaBarState &s = m_viewModel->state();
+    if (std::holds_alternative<MediaBarLoading>(s))
+        return Loading;
+    if (std::holds_alternative<MediaBarError>(s))
+        return Error;
+    if (std::holds_alternative<MediaBarDisabled>(s))
+        return Disabled;
+    return std::get<MediaBarReady>(s).items.empty() ? Empty : Ready;
+}
+
+MediaBarController::Style MediaBarController::style() const
+{
+    const QString mode = UserPreferences::normalizeMediaBarMode(m_c.preferences->get(P::mediaBarMode()));
+    if (mode == QLatin1String("tovrin"))
+        return Tovrin;
+    if (mode == QLatin1String("gallery"))
+        return Gallery;
+    if (mode == QLatin1String("quastel"))
+        return Quastel;
+    if (mode == QLatin1String("banner"))
+        return Banner;
+    if (mode == QLatin1String("bookshelf"))
+        return Bookshelf;
+    if (mode == QLatin1String("off"))
+        return Off;
+    return Classic;
+}
+
+QVariantMap MediaBarController::current() const { return m_slides->get(m_index); }
+
+QString MediaBarController::errorTitle() const { return currentAppLocalizations().mediaBarError(); }
+
+QString MediaBarController::errorText() const
+{
+    if (!m_viewModel)
+        return {};
+    const auto *error = std::get_if<MediaBarError>(&m_viewModel->state());
+    return error ? describeError(error->error, currentAppLocalizations()) : QString();
+}
+
+QString MediaBarController::retryLabel() const { return currentAppLocalizations().retry(); }
+
+QColor MediaBarController::overlayColor() const
+{
+    return OverlayColorPalette::resolveColor(m_c.preferences->get(P::mediaBarOverlayColor));
+}
+
+double MediaBarController::overlayOpacity() const
+{
+    return std::clamp<qint64>(m_c.preferences->get(P::mediaBarOverlayOpacity), 0, 100) / 100.0;
+}
+
+int MediaBarController::intervalMs() const
+{
+    return int(std::clamp<qint64>(m_c.preferences->get(P::mediaBarIntervalMs), 1000, 3600000));
+}
+
+bool MediaBarController::leftSidebar() const
+{
+    return !m_c.phone && m_c.preferences->get(P::navbarPosition) == pref::NavbarPosition::left;
+}
+
+bool MediaBarController::animationsRunning() const { return m_shown && m_appActive && homeRouteActive() && ready(); }
+
+QString MediaBarController::director() const
+{
+    const QVariantMap slide = current();
+    if (!m_viewModel || slide.isEmpty())
+        return {};
+    const auto detail = m_viewModel->galleryDetailFor(slide.value(QStringLiteral("id")).toString());
+    return detail && detail->director ? *detail->director : QString();
+}
+
+QString MediaBarController::cast() const
+{
+    const QVariantMap slide = current();
+    if (!m_viewModel || slide.isEmpty())
+        return {};
+    const auto detail = m_viewModel->galleryDetailFor(slide.value(QStringLiteral("id")).toString());
+    return detail ? detail->cast.join(QStringLiteral(", ")) : QString();
+}
+
+bool MediaBarController::detailLoaded() const
+{
+    const QVariantMap slide = current();
+    return m_viewModel && !slide.isEmpty()
+        && m_viewModel->galleryDetailFor(slide.value(QStringLiteral("id")).toString()).has_value();
+}
+
+QVariantMap MediaBarController::ratingsFor(const QString &itemId) const
+{
+    QVariantMap out;
+    if (!m_viewModel)
+        return out;
+    const auto ratings = m_viewModel->ratingsFor(itemId);
+    for (auto it = ratings.begin(); it != ratings.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QVariantMap MediaBarController::dotWindow(int limit) const
+{
+    const mediabar::DotWindow w = mediabar::dotWindow(count(), m_index, limit);
+    return {{QStringLiteral("first"), w.first}, {QStringLiteral("shown"), w.shown}};
+}
+
+QVariantMap MediaBarController::galleryGroup() const
+{
+    const mediabar::GalleryGroup g = mediabar::galleryGroup(count(), m_index);
+    return {{QStringLiteral("first"), g.first}, {QStringLiteral("size"), g.size}, {QStringLiteral("active"), g.active}};
+}
+
+QString MediaBarController::spineTitle(const QString &title, double maxWidth, const QFont &font) const
+{
+    const QFontMetricsF metrics(font);
+    return mediabar::truncateTitleToLastWord(title.toUpper(), maxWidth,
+                                             [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+}
+
+// ---- inputs ----------------------------------------------------------------------------------
+
+bool MediaBarController::isHomePath(const QString &path)
+{
+    return path == QLatin1String("/home") || path.startsWith(QLatin1String("/home/"));
+}
+
+bool MediaBarController::homeRouteActive() const { return m_routeCurrent && isHomePath(m_routerPath); }
+
+void MediaBarController::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    publish();
+}
+
+void MediaBarController::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (paused)
+        stopAutoAdvance();
+    else
+        startAutoAdvance();
+    publish();
+}
+
+void MediaBarController::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    if (hovered)
+        stopAutoAdvance();
+    else
+        startAutoAdvance();
+    publish();
+}
+
+void MediaBarController::setRouteCurrent(bool current)
+{
+    if (current == m_routeCurrent)
+        return;
+    m_routeCurrent = current;
+    syncHomeRoute();
+    publish();
+}
+
+void MediaBarController::setRouterPath(const QString &path)
+{
+    if (path == m_routerPath)
+        return;
+    m_routerPath = path;
+    syncHomeRoute();
+    publish();
+}
+
+void MediaBarController::setApplicationActive(bool active)
+{
+    if (active == m_appActive)
+        return;
+    m_appActive = active;
+    if (active)
+        startAutoAdvance();
+    else
+        stopAutoAdvance();
+    publish();
+}
+
+void MediaBarController::syncHomeRoute()
+{
+    const bool active = homeRouteActive();
+    if (active == m_homeActive)
+        return;
+    m_homeActive = active;
+    if (active)
+        startAutoAdvance();
+    else
+        stopAutoAdvance();
+}
+
+void MediaBarController::onStateChanged()
+{
+    const std::vector<MediaBarSlideItem> &slides = items();
+    QList<MediaBarSlideRow> rows;
+    rows.reserve(qsizetype(slides.size()));
+    for (size_t i = 0; i < slides.size(); ++i)
+        rows.append(rowOf(slides[i], int(i)));
+    m_slides->setRows(rows);
+    if (state() == Loading)
+        m_firstPrefetchDone = false;
+    // The index is kept across lists; a shorter list clamps it.
+    if (m_index >= count())
+        m_index = std::max(0, count() - 1);
+    if (ready() && !m_firstPrefetchDone) {
+        m_firstPrefetchDone = true;
+        prefetchAround();
+        prefetchBackground();
+        if (style() == Gallery)
+            prefetchGallery();
+    }
+    if (ready() && homeRouteActive()) {
+        startAutoAdvance();
+        requestDetails();
+    } else if (!ready()) {
+        stopAutoAdvance();
+    }
+    publish();
+}
+
+// ---- rotation --------------------------------------------------------------------------------
+
+void MediaBarController::stopAutoAdvance()
+{
+    if (!m_tick)
+        return;
+    m_tick.reset();
+    publish();
+}
+
+void MediaBarController::startAutoAdvance()
+{
+    m_tick.reset();
+    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || m_paused || m_hovered || !m_appActive || !homeRouteActive()
+        || !ready()) {
+        publish();
+        return;
+    }
+    scheduleTick();
+    publish();
+}
+
+void MediaBarController::scheduleTick()
+{
+    m_tick = m_c.clock->schedule(intervalMs(), [this] { tick(); });
+}
+
+void MediaBarController::tick()
+{
+    // The interval stays as it was read when the rotation started.
+    const qint64 interval = intervalMs();
+    m_tick = m_c.clock->schedule(interval, [this] { tick(); });
+    if (m_hovered || m_paused || !homeRouteActive() || !m_appActive)
+        return;
+    const int n = count();
+    if (n == 0)
+        return;
+    if (style() == Bookshelf && m_index >= n - 1) {
+        m_tick.reset(); // the shelf does not wrap
+        publish();
+        return;
+    }
+    goToPage((m_index + 1) % n);
+}
+
+void MediaBarController::goToPage(int index)
+{
+    if (index == m_index || index < 0 || index >= count())
+        return;
+    pageChanged(index);
+}
+
+void MediaBarController::pageChanged(int index)
+{
+    m_index = index;
+    startAutoAdvance(); // every change restarts the full interval
+    prefetchAround();
+    if (style() == Gallery)
+        prefetchGallery();
+    requestDetails();
+    publish();
+}
+
+void MediaBarController::next()
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    if (style() == Bookshelf) {
+        if (m_index < n - 1)
+            goToPage(m_index + 1);
+        return;
+    }
+    goToPage((m_index + 1) % n);
+}
+
+void MediaBarController::previous()
+{
+    if (m_index > 0)
+        goToPage(m_index - 1);
+}
+
+void MediaBarController::select(int index)
+{
+    if (index < 0 || index >= count() || index == m_index)
+        return;
+    m_index = index;
+    startAutoAdvance();
+    if (style() == Gallery)
+        prefetchGallery();
+    requestDetails();
+    publish();
+}
+
+void MediaBarController::requestDetails()
+{
+    if (!m_viewModel || m_index >= count())
+        return;
+    const QString id = m_slides->rows().at(m_index).id;
+    const Style s = style();
+    if (s == Bookshelf)
+        m_viewModel->ensureBookshelfDetail(id);
+    if (s == Gallery && !m_c.phone)
+        m_viewModel->ensureGalleryDetail(id);
+    m_viewModel->ensureRatings(id);
+}
+
+// ---- keys and opening ------------------------------------------------------------------------
+
+void MediaBarController::focusChanged(bool focused)
+{
+    if (focused)
+        m_focusGained = m_c.clock->nowMs();
+}
+
+bool MediaBarController::handleKey(int key, bool pressed, bool autoRepeat)
+{
+    const qint64 now = m_c.clock->nowMs();
+    if (!ready()) {
+        // The loading and error boxes: leave up, down and left; select retries
+        // a failed load; right stays.
+        if (!pressed || autoRepeat)
+            return false;
+        switch (key) {
+        case Qt::Key_Up:
+            emit navigateUp();
+            return true;
+        case Qt::Key_Down:
+            emit navigateDown();
+            return true;
+        case Qt::Key_Left:
+            emit navigateLeft();
+            return true;
+        case Qt::Key_Right:
+            return true;
+        default:
+            if (isSelectKey(key) && state() == Error) {
+                retry();
+                return true;
+            }
+            return false;
+        }
+    }
+    if (isSelectKey(key)) {
+        if (pressed) {
+            if (!m_pressStart)
+                m_pressStart = now;
+            return true;
+        }
+        if (autoRepeat)
+            return true;
+        const std::optional<qint64> start = m_pressStart;
+        m_pressStart.reset();
+        if (!start) {
+            if (m_focusGained && now - *m_focusGained < kFocusGuardMs)
+                return true; // the press began elsewhere and moved focus here
+            open();
+            return true;
+        }
+        if (now - *start < kLongPressMs) {
+            open();
+        } else if (style() == Bookshelf || style() == Gallery) {
+            launch();
+        } else {
+            play();
+        }
+        return true;
+    }
+    if (!pressed || autoRepeat)
+        return false;
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const int before = m_index;
+        const bool forward = (key == Qt::Key_Right) != m_rtl;
+        if (forward)
+            next();
+        else
+            previous();
+        if (key == Qt::Key_Left && m_index == before)
+            emit navigateLeft();
+        return true;
+    }
+    case Qt::Key_Down:
+        emit navigateDown();
+        return true;
+    case Qt::Key_Up:
+        emit navigateUp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MediaBarController::openCurrent(bool autoPlay)
+{
+    if (m_index < 0 || m_index >= count())
+        return;
+    const MediaBarSlideRow &slide = m_slides->rows().at(m_index);
+    DestinationItemOptions options;
+    if (!slide.serverId.isEmpty())
+        options.serverId = slide.serverId;
+    options.autoPlay = autoPlay;
+    emit openRequested(Destinations::item(slide.id, options));
+}
+
+void MediaBarController::open() { openCurrent(false); }
+void MediaBarController::play() { openCurrent(true); }
+
+void MediaBarController::launch()
+{
+    m_launching = true;
+    publish();
+    openCurrent(true);
+    m_launchEnd = m_c.clock->schedule(kLaunchOverlayMs, [this] {
+        m_launching = false;
+        publish();
+    });
+}
+
+void MediaBarController::retry()
+{
+    if (m_viewModel)
+        m_viewModel->load(true);
+}
+
+// ---- prefetch --------------------------------------------------------------------------------
+
+void MediaBarController::warm(const mediabar::PrefetchImage &image, std::function<void(bool)> done)
+{
+    if (m_c.warmImage)
+        m_c.warmImage(image.url, image.width, done ? std::move(done) : [](bool) {});
+    else if (done)
+        done(false);
+}
+
+void MediaBarController::prefetchAround()
+{
+    const auto widths = mediabar::prefetchWidths(m_screenWidth, m_barHeight, m_dpr, m_c.phone);
+    for (const auto &image : mediabar::prefetchAround(items(), m_index, style() == Bookshelf, widths))
+        warm(image);
+}
+
+void MediaBarController::prefetchGallery()
+{
+    const auto widths = mediabar::prefetchWidths(m_screenWidth, m_barHeight, m_dpr, m_c.phone);
+    for (const auto &image : mediabar::prefetchGalleryWindow(items(), m_index, widths))
+        warm(image);
+}
+
+void MediaBarController::prefetchBackground()
+{
+    const auto widths = mediabar::prefetchWidths(m_screenWidth, m_barHeight, m_dpr, m_c.phone);
+    auto work = std::make_shared<std::vector<std::vector<mediabar::PrefetchImage>>>(
+        mediabar::prefetchBackground(items(), m_index, style() == Bookshelf, widths));
+    if (work->empty())
+        return;
+    const quint64 pass = ++m_backgroundPass;
+    m_background = m_c.clock->schedule(kBackgroundStartMs,
+                                       [this, pass, work] { backgroundStep(pass, work, 0); });
+}
+
+// One slide every 200 ms at most, each image awaited before the next.
+void MediaBarController::backgroundStep(quint64 pass, std::shared_ptr<std::vector<std::vector<mediabar::PrefetchImage>>> work,
+                                        size_t next)
+{
+    if (next >= work->size())
+        return;
+    m_background = m_c.clock->schedule(kBackgroundStepMs, [this, pass, work, next] {
+        auto images = std::make_shared<std::vector<mediabar::PrefetchImage>>(work->at(next));
+        auto remaining = std::make_shared<size_t>(images->size());
+        QPointer<MediaBarController> self(this);
+        for (const auto &image : *images) {
+            warm(image, [self, pass, work, next, remaining](bool) {
+                if (--*remaining == 0 && self)
+                    self->backgroundStep(pass, work, next + 1);
+            });
+        }
+    });
+}
+
+} // namespace tarvo

@@ -1,0 +1,211 @@
+// The home media bar as main composes it, against the loopback fake server
+// whose films have backdrops and logos: on the TV layout home opens with the
+// focus on the ready bar; down reaches the rows and up from the first row
+// comes back; select opens the slide's page, and a select held past the long
+// press opens it playing. Each style then draws its slides (screenshots of
+// them and of the loading state go to TARVO_E2E_SHOTS when set).
+// TARVO_E2E_LAYOUT picks the layout (tv by default).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/media_bar_view_model.h"
+#include "preference/user_preferences.h"
+#include "ui/components/mediabar/media_bar_controller.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/home/home_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_media_server.h"
+#include "fakes/threaded_fake_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <typed_preference_store/preference_store.h>
+
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class MediaBarEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QString m_layout;
+    std::unique_ptr<ThreadedFakeServer> m_server;
+    GuestAtHome m_home;
+    QStringList m_locations;
+
+    QQuickWindow *window() { return m_home.window; }
+    AppRouter &router() { return m_home.app->navigation().router(); }
+    QString focusedName() { return focusedItemName(window()); }
+    bool tv() const { return m_layout == QLatin1String("tv"); }
+    QQuickItem *screen() { return findNamedItem(window()->contentItem(), QStringLiteral("homeScreen")); }
+    HomeScreenModel *model()
+    {
+        QQuickItem *page = screen();
+        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+    }
+    MediaBarController *bar()
+    {
+        HomeScreenModel *m = model();
+        return m ? m->mediaBar() : nullptr;
+    }
+    bool barReady()
+    {
+        MediaBarController *b = bar();
+        return b && b->state() == MediaBarController::Ready;
+    }
+    bool rowFocused() { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(900); // lets fetched artwork and the cross-fade reach the screen
+        window()->grabWindow().save(folder + QStringLiteral("/bar-") + m_layout + QLatin1Char('-') + name
+                                    + QStringLiteral(".png"));
+    }
+    bool backToHomeOnTheBar()
+    {
+        while (router().path() != QLatin1String("/home") && router().canPop())
+            router().pop();
+        return QTest::qWaitFor([this] { return router().path() == QLatin1String("/home") && model(); }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
+        m_server = std::make_unique<ThreadedFakeServer>();
+        QVERIFY(m_server->start());
+        {
+            PreferenceStore store(m_home.dir.filePath(QStringLiteral("preferences.json")));
+            store.initBlocking();
+            awaitTask(store.setString(QStringLiteral("pref_interface_layout"), m_layout));
+            store.flushBlocking();
+        }
+        QString origin;
+        m_server->run([&] { origin = m_server->server().origin(); });
+        QVERIFY(m_home.start(origin));
+        window()->resize(m_layout == QLatin1String("phone") ? QSize(420, 860)
+                         : tv()                             ? QSize(1920, 1080)
+                                                            : QSize(1280, 800));
+        connect(&router(), &AppRouter::changed, this, [this] { m_locations << router().location(); });
+        QTest::mouseMove(window(), QPoint(1, 1));
+    }
+
+    void cleanupTestCase()
+    {
+        m_home.stop();
+        m_server.reset();
+    }
+
+    // The demo films have backdrops: the bar shows them, and on the TV
+    // layout home opens on it.
+    void homeOpensOnTheReadyBar()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+        QVERIFY(bar()->count() >= 1);
+        const QString mode = m_home.registry().get<UserPreferences>()->get(UserPreferences::mediaBarMode());
+        QCOMPARE(mode, m_layout == QLatin1String("phone") ? QStringLiteral("gallery") : QStringLiteral("velkora"));
+        if (!tv())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 20000);
+        QQuickItem *focused = window()->activeFocusItem();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), bar()->current().value(QStringLiteral("name")).toString());
+        QQuickItem *overview = findVisibleNamedItem(screen(), QStringLiteral("mediaBarOverview"));
+        QVERIFY(overview);
+        QCOMPARE(overview->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("classic-focused"));
+    }
+
+    // Down reaches the rows; up from the first row comes back to the bar.
+    void upFromTheFirstRowReachesTheBar()
+    {
+        if (!tv())
+            QSKIP("the TV layout's keys");
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(rowFocused() && model()->activeRow() == 0, 10000);
+        QTest::qWait(200); // a second vertical move within 140 ms is swallowed
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+    }
+
+    // Select opens the slide's page; held past the long press it plays.
+    void selectOpensAndHeldSelectPlays()
+    {
+        if (!tv())
+            QSKIP("the TV layout's keys");
+        const QString id = bar()->current().value(QStringLiteral("id")).toString();
+        const QString serverId = bar()->current().value(QStringLiteral("serverId")).toString();
+        QVERIFY(!id.isEmpty());
+        m_locations.clear();
+        QTest::keyClick(window(), Qt::Key_Return);
+        const QString opened = QStringLiteral("/item/%1?serverId=%2").arg(id, serverId);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_locations.contains(opened), qPrintable(m_locations.join(u' ')), 10000);
+
+        QVERIFY(backToHomeOnTheBar());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+        const QString again = bar()->current().value(QStringLiteral("id")).toString();
+        m_locations.clear();
+        QTest::keyPress(window(), Qt::Key_Return);
+        QElapsedTimer held;
+        held.start();
+        QTRY_VERIFY(held.elapsed() >= 600);
+        QTest::keyRelease(window(), Qt::Key_Return);
+        const QString playing = QStringLiteral("/item/%1?serverId=%2&autoPlay=true").arg(again, serverId);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_locations.contains(playing), qPrintable(m_locations.join(u' ')), 10000);
+        QVERIFY(backToHomeOnTheBar());
+    }
+
+    // Every style draws the ready slides; "off" leaves no bar and no height.
+    void eachStyleDraws_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("style");
+        QTest::newRow("classic") << "velkora" << int(MediaBarController::Classic);
+        QTest::newRow("gallery") << "gallery" << int(MediaBarController::Gallery);
+        QTest::newRow("tovrin") << "tovrin" << int(MediaBarController::Tovrin);
+        QTest::newRow("quastel") << "quastel" << int(MediaBarController::Quastel);
+        QTest::newRow("banner") << "banner" << int(MediaBarController::Banner);
+        QTest::newRow("bookshelf") << "bookshelf" << int(MediaBarController::Bookshelf);
+        QTest::newRow("off") << "off" << int(MediaBarController::Off);
+    }
+    void eachStyleDraws()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, style);
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), mode));
+        QTRY_COMPARE(int(bar()->style()), style);
+        if (mode == QLatin1String("off")) {
+            QTRY_COMPARE_WITH_TIMEOUT(int(bar()->state()), int(MediaBarController::Disabled), 30000);
+            QTRY_VERIFY(!model()->mediaBarIncluded());
+            QCOMPARE(model()->mediaBarHeight(), 0.0);
+            shot(QStringLiteral("hidden"));
+            awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+            QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+        QTRY_VERIFY(model()->mediaBarHeight() > 0);
+        if (tv()) {
+            QQuickItem *home = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
+            QVERIFY(home);
+            home->forceActiveFocus();
+        }
+        shot(mode);
+    }
+};
+
+TARVO_TEST_MAIN(MediaBarEndToEndTest)
+#include "test_media_bar_e2e.moc"
