@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("release 200 ms after focus does nothing") << "velkora" << false << 200 << QString() << false;
         QTest::newRow("release 349 ms after focus does nothing") << "velkora" << false << 349 << QString() << false;
         QTest::newRow("release 400 ms after focus opens") << "velkora" << false << 400 << item << false;
+        QTest::newRow("banner opens on any release") << "banner" << false << 100 << item << false;
+        QTest::newRow("banner held 600 ms plays") << "banner" << true << 600 << item + "&autoPlay=true" << false;
         QTest::newRow("gallery long press launches") << "gallery" << true << 700 << item + "&autoPlay=true" << true;
         QTest::newRow("bookshelf long press launches") << "bookshelf" << true << 700 << item + "&autoPlay=true" << true;
     }
@@ -249,6 +251,19 @@ private slots:
     }
 
     // A path below "/home/" keeps the rotation.
+    // The banner keeps its own rotation: the pointer does not hold it.
+    void bannerRotatesUnderThePointer()
+    {
+        ControllerFixture f(3, QStringLiteral("banner"));
+        f.controller->setHovered(true);
+        QVERIFY(f.controller->rotating());
+        f.clock->advance(10000);
+        QCOMPARE(f.index(), 1);
+        f.controller->setPaused(true);
+        f.clock->advance(30000);
+        QCOMPARE(f.index(), 1);
+    }
+
     void pathsBelowHomeKeepTheRotation()
     {
         ControllerFixture f(3);

@@ -54,19 +54,19 @@ Item {
     }
     Component {
         id: tovrin
-        ClassicSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; tv: root.tv; contentTop: root.contentTop }
+        TovrinSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; tv: root.tv; contentTop: root.contentTop }
     }
     Component {
         id: quastel
-        ClassicSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; tv: root.tv; contentTop: root.contentTop }
+        QuastelSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; tv: root.tv; contentTop: root.contentTop }
     }
     Component {
         id: banner
-        ClassicSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; tv: root.tv; contentTop: root.contentTop }
+        BannerSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; contentTop: root.contentTop }
     }
     Component {
         id: bookshelf
-        ClassicSlideshow { controller: root.controller; focused: root.focused; phone: root.phone; tv: root.tv; contentTop: root.contentTop }
+        BookshelfSlideshow { controller: root.controller; focused: root.focused; contentTop: root.contentTop }
     }
 
     // Hovering holds the rotation.

@@ -84,7 +84,7 @@ MediaBarController::MediaBarController(Collaborators collaborators, QObject *par
     if (!m_c.clock)
         m_c.clock = systemPlaybackClock();
     m_watch = m_c.preferences->watch(this, [this] { publish(); }, P::mediaBarMode(), P::mediaBarOverlayColor,
-                                     P::mediaBarOverlayOpacity, P::mediaBarIntervalMs, P::navbarPosition);
+                                     P::mediaBarOverlayOpacity, P::mediaBarIntervalMs, P::navbarPosition, P::cardFocusExpansion);
     m_notifier.start();
 }
 
@@ -184,6 +184,8 @@ bool MediaBarController::leftSidebar() const
     return !m_c.phone && m_c.preferences->get(P::navbarPosition) == pref::NavbarPosition::left;
 }
 
+bool MediaBarController::cardFocusExpansion() const { return m_c.preferences->get(P::cardFocusExpansion); }
+
 bool MediaBarController::animationsRunning() const { return m_shown && m_appActive && homeRouteActive() && ready(); }
 
 QString MediaBarController::director() const
@@ -275,10 +277,12 @@ void MediaBarController::setHovered(bool hovered)
     if (hovered == m_hovered)
         return;
     m_hovered = hovered;
-    if (hovered)
-        stopAutoAdvance();
-    else
-        startAutoAdvance();
+    if (style() != Banner) { // the banner keeps rotating under the pointer
+        if (hovered)
+            stopAutoAdvance();
+        else
+            startAutoAdvance();
+    }
     publish();
 }
 
@@ -366,7 +370,8 @@ void MediaBarController::stopAutoAdvance()
 void MediaBarController::startAutoAdvance()
 {
     m_tick.reset();
-    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || m_paused || m_hovered || !m_appActive || !homeRouteActive()
+    const bool hoverHolds = m_hovered && style() != Banner;
+    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || m_paused || hoverHolds || !m_appActive || !homeRouteActive()
         || !ready()) {
         publish();
         return;
@@ -385,10 +390,11 @@ void MediaBarController::tick()
     // The interval stays as it was read when the rotation started.
     const qint64 interval = intervalMs();
     m_tick = m_c.clock->schedule(interval, [this] { tick(); });
-    if (m_hovered || m_paused || !homeRouteActive() || !m_appActive)
+    const bool banner = style() == Banner;
+    if ((m_hovered && !banner) || m_paused || !homeRouteActive() || !m_appActive)
         return;
     const int n = count();
-    if (n == 0)
+    if (n == 0 || (banner && n < 2))
         return;
     if (style() == Bookshelf && m_index >= n - 1) {
         m_tick.reset(); // the shelf does not wrap
@@ -507,7 +513,9 @@ bool MediaBarController::handleKey(int key, bool pressed, bool autoRepeat)
         const std::optional<qint64> start = m_pressStart;
         m_pressStart.reset();
         if (!start) {
-            if (m_focusGained && now - *m_focusGained < kFocusGuardMs)
+            // The banner opens on any release; the other styles guard a
+            // press that began elsewhere and moved focus here.
+            if (style() != Banner && m_focusGained && now - *m_focusGained < kFocusGuardMs)
                 return true; // the press began elsewhere and moved focus here
             open();
             return true;

@@ -71,6 +71,7 @@ private:
     Q_PROPERTY(double overlayOpacity READ overlayOpacity NOTIFY overlayOpacityChanged)
     Q_PROPERTY(int intervalMs READ intervalMs NOTIFY intervalMsChanged)
     Q_PROPERTY(bool leftSidebar READ leftSidebar NOTIFY leftSidebarChanged)
+    Q_PROPERTY(bool cardFocusExpansion READ cardFocusExpansion NOTIFY cardFocusExpansionChanged)
     Q_PROPERTY(bool launching READ launching NOTIFY launchingChanged)
     Q_PROPERTY(bool rotating READ rotating NOTIFY rotatingChanged)
     Q_PROPERTY(bool animationsRunning READ animationsRunning NOTIFY animationsRunningChanged)
@@ -122,6 +123,7 @@ public:
     double overlayOpacity() const;
     int intervalMs() const;
     bool leftSidebar() const;
+    bool cardFocusExpansion() const;
     bool launching() const { return m_launching; }
     bool rotating() const { return bool(m_tick); }
     bool animationsRunning() const;
@@ -174,6 +176,7 @@ signals:
     void overlayOpacityChanged();
     void intervalMsChanged();
     void leftSidebarChanged();
+    void cardFocusExpansionChanged();
     void launchingChanged();
     void rotatingChanged();
     void animationsRunningChanged();

@@ -20,4 +20,9 @@ list(APPEND TARVO_APP_QML
   ui/components/mediabar/GallerySlideshow.qml
   ui/components/mediabar/GalleryPanel.qml
   ui/components/mediabar/GalleryDots.qml
+  ui/components/mediabar/TovrinSlideshow.qml
+  ui/components/mediabar/QuastelSlideshow.qml
+  ui/components/mediabar/BannerSlideshow.qml
+  ui/components/mediabar/BookshelfSlideshow.qml
+  ui/components/mediabar/Spine.qml
 )
