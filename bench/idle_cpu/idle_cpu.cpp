@@ -1,7 +1,8 @@
 // What the application costs while nothing on its screen moves. The whole
 // application as main composes it, against the loopback fake server (on a
 // thread of its own, whose time is left out), rests 20 s on each of five
-// screens: the user picker, home after the guest signed in by keys, a film's
+// screens: the user picker, home after the guest signed in by keys (its
+// media bar's slideshow, which moves by design, held by its setting), a film's
 // detail page, the film library's grid and the player paused on a 720p clip
 // streamed by the server. Each rest begins once the screen has settled (no
 // frame for a second, or at most 15 s after it opened). Reference: a bare Qt
@@ -15,6 +16,7 @@
 #include "app/tarvo_application.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -22,6 +24,7 @@
 #include "util/services/service_registry.h"
 
 #include "application_start.h"
+#include "fakes/await_task.h"
 #include "fakes/threaded_fake_server.h"
 #include "test_clips.h"
 
@@ -280,6 +283,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the guest could not sign in\n");
         return 1;
     }
+    // The slideshow holds still from the next time home shows.
+    awaitTask(app.registry().get<UserPreferences>()->set(UserPreferences::mediaBarAutoAdvance, false));
+    router.push(Destinations::item(film));
+    if (!QTest::qWaitFor([&] { return focusedOn(app, window, QLatin1String("detailPlayButton")); }, 20000))
+        return 1;
+    router.pop();
+    if (!QTest::qWaitFor([&] { return router.path() == u"/home"; }, 20000))
+        return 1;
     restOn("home");
 
     router.push(Destinations::item(film));

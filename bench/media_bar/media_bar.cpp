@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
     window.show();
 
     std::vector<double> ours, bare;
-    for (const QString mode : {QStringLiteral("velkora"), QStringLiteral("gallery")}) {
+    for (const QString &mode : {QStringLiteral("velkora"), QStringLiteral("gallery")}) {
         QCoro::waitFor(preferences->set(UserPreferences::mediaBarMode(), mode));
         QCoro::waitFor(preferences->set(UserPreferences::mediaBarAutoAdvance, false));
         MediaBarController::Collaborators c;

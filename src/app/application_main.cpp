@@ -72,7 +72,8 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
         if (SingleInstance::isApplicationLink(link))
             application.openLink(link);
     }
-    QObject::connect(&application, &TarvoApplication::startupFailed, &app, [] { QCoreApplication::exit(1); });
+    // A failed start-up ends once the user closed the window that says why.
+    QObject::connect(&application, &TarvoApplication::startupFailureDismissed, &app, [] { QCoreApplication::exit(1); });
 
     // SIGTERM and SIGINT leave the way the exit dialog does.
     TerminationSignals termination;

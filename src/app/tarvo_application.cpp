@@ -16,6 +16,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
+#include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
 #include "di/auth_screen_wiring.h"
@@ -74,6 +75,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -106,8 +108,75 @@ QCoro::Task<> TarvoApplication::start()
         co_await m_startup.run();
     } catch (const std::exception &e) {
         qCCritical(lcStartup) << "Start-up failed:" << e.what();
-        emit startupFailed(QString::fromUtf8(e.what()));
+        const QString reason = QString::fromUtf8(e.what());
+        showStartupFailure(reason);
+        emit startupFailed(reason);
     }
+}
+
+// A window of its own, apart from the main one (which may not exist): the
+// reason as plain text and a button that ends the application.
+void TarvoApplication::showStartupFailure(const QString &reason)
+{
+    static const char kWindow[] = R"(import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    id: window
+    signal dismissed()
+    property string message
+    property string buttonLabel
+    visible: true
+    width: 640
+    height: 260
+    title: "TarvoTV"
+    onClosing: window.dismissed()
+    Column {
+        anchors.fill: parent
+        anchors.margins: 28
+        spacing: 24
+        Text {
+            objectName: "startupFailureMessage"
+            width: parent.width
+            text: window.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 18
+        }
+        Button {
+            objectName: "startupFailureQuit"
+            text: window.buttonLabel
+            focus: true
+            Accessible.name: window.buttonLabel
+            onClicked: window.dismissed()
+            Keys.onReturnPressed: window.dismissed()
+        }
+    }
+}
+)";
+    m_failureEngine = std::make_unique<QQmlApplicationEngine>();
+    QQmlComponent component(m_failureEngine.get());
+    component.setData(QByteArray(kWindow), QUrl(QStringLiteral("qrc:/startup-failure.qml")));
+    const AppLocalizations &texts = currentAppLocalizations();
+    QObject *window = component.createWithInitialProperties(
+        {{QStringLiteral("message"), QStringLiteral("TarvoTV could not start: %1").arg(reason)},
+         {QStringLiteral("buttonLabel"), texts.ok()}});
+    if (!window) {
+        qCCritical(lcStartup) << "The start-up failure window did not load:" << component.errorString();
+        QTimer::singleShot(0, this, &TarvoApplication::startupFailureDismissed);
+        return;
+    }
+    window->setParent(m_failureEngine.get());
+    connect(window, SIGNAL(dismissed()), this, SIGNAL(startupFailureDismissed()));
+}
+
+QQuickWindow *TarvoApplication::startupFailureWindow() const
+{
+    if (!m_failureEngine)
+        return nullptr;
+    for (QObject *child : m_failureEngine->children())
+        if (auto *window = qobject_cast<QQuickWindow *>(child))
+            return window;
+    return nullptr;
 }
 
 void TarvoApplication::configureHttpOverrides()
@@ -540,6 +609,21 @@ void TarvoApplication::firstContentFrameShown()
     TarvoLoadMetrics::record(QStringLiteral("startup-first-frame"), m_startup.stopwatch());
     RootWindowState::instance()->setFirstFrameShown(true);
     m_startup.firstFrameShown();
+    tellAboutTheSettingsFile();
+}
+
+// A settings file that could not be read (kept, nothing saved this run) or
+// that was damaged (set aside, settings reset) is told to the user once the
+// window shows, with the file and the reason.
+void TarvoApplication::tellAboutTheSettingsFile()
+{
+    const auto store = m_registry.maybeGet<PreferenceStore>();
+    const auto chrome = m_registry.maybeGet<ChromeSystem>();
+    if (!store || !chrome || store->loadProblem().isEmpty())
+        return;
+    const AppLocalizations &texts = currentAppLocalizations();
+    chrome->dialogs().alert(store->savesDisabled() ? texts.settingsNotSavedTitle() : texts.settingsResetTitle(),
+                            store->loadProblem(), texts.ok());
 }
 
 void TarvoApplication::openLink(const QString &link)

@@ -76,9 +76,16 @@ public:
     // the application object goes away.
     void shutdown();
 
+    // The window that says why start-up failed (the folder it could not
+    // write, say); null while start-up has not failed.
+    QQuickWindow *startupFailureWindow() const;
+
 signals:
     void firstFrameRecorded(qint64 elapsedMs);
+    // Start-up failed: the failure window shows the reason until the user
+    // closes it, then startupFailureDismissed follows.
     void startupFailed(const QString &reason);
+    void startupFailureDismissed();
 
 protected:
     void configureHttpOverrides() override;
@@ -113,6 +120,7 @@ private:
     bool routedPageContentPresent() const;
     void sweepImageCache(bool throttle);
     void firstContentFrameShown();
+    void tellAboutTheSettingsFile();
 
     ApplicationOptions m_options;
     AppStartup m_startup;
@@ -134,6 +142,8 @@ private:
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
+    void showStartupFailure(const QString &reason);
     QQuickWindow *m_window = nullptr;
     std::unique_ptr<CrashCapture> m_crashCapture;
     std::unique_ptr<LifecycleObservers> m_lifecycle;

@@ -170,21 +170,21 @@ void checkRequiredServices(const ServiceRegistry &r)
 InterfaceLayout startupInterfaceLayout(const DependencyOptions &options)
 {
     auto store = openStore(options);
-    store->initBlocking();
+    store->peekBlocking();
     return store->get(PreferenceDeclarations::interfaceLayout);
 }
 
 DevicePerformanceMode startupPerformanceMode(const DependencyOptions &options)
 {
     auto store = openStore(options);
-    store->initBlocking();
+    store->peekBlocking();
     return store->get(PreferenceDeclarations::performanceMode);
 }
 
 std::optional<QVariantMap> startupCachedAudioCapabilities(const DependencyOptions &options)
 {
     std::shared_ptr<PreferenceStore> store = openStore(options);
-    store->initBlocking();
+    store->peekBlocking();
     return DeviceCapabilityCache(store).readMap(QString::fromLatin1(DeviceCapabilityCache::kAudioKey));
 }
 

@@ -1,13 +1,15 @@
 // The application as main composes it, against the loopback fake server, at
 // rest: once a screen has settled, nothing on it moves and the window draws
 // no frame (one at most, for the clock's minute), on the user picker, on home
-// after the guest signed in by keys, on a film's page and on the film
+// after the guest signed in by keys (its media bar's slideshow, which moves
+// by design, held by its setting), on a film's page and on the film
 // library's grid. Back home, the pointer over one card while another has the
 // focus: one card shows focus. TARVO_E2E_LAYOUT picks the layout (tv by
 // default); TARVO_E2E_SHOTS a folder for screenshots of home.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -147,6 +149,12 @@ private slots:
         QVERIFY2(framesAtRest() <= 1, "the user picker keeps drawing");
 
         QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        // The slideshow holds still from the next time home shows.
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::mediaBarAutoAdvance, false));
+        router().push(Destinations::item(m_film));
+        QTRY_VERIFY_WITH_TIMEOUT(focusedOnPage(QStringLiteral("detailPlayButton")), 20000);
+        router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         QVERIFY2(framesAtRest() <= 1, "home keeps drawing");
         shot(QStringLiteral("home-first-view"));

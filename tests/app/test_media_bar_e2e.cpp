@@ -226,6 +226,22 @@ private slots:
             shot(QStringLiteral("hidden"));
             awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
             QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
+            // Other slides (films only, never loaded before) load from nothing:
+            // the spinner shows while the server holds its answer.
+            std::shared_ptr<FakeHold> held;
+            m_server->run([&] { held = m_server->server().http().hold("GET", QStringLiteral("/UserViews"), 1); });
+            awaitTask(prefs->set(UserPreferences::mediaBarContentType, QStringLiteral("movies")));
+            QTRY_COMPARE_WITH_TIMEOUT(int(bar()->state()), int(MediaBarController::Loading), 10000);
+            QTRY_VERIFY(findVisibleNamedItem(screen(), QStringLiteral("mediaBarSpinner")));
+            QVERIFY(model()->mediaBarHeight() > 0);
+            shot(QStringLiteral("loading"));
+            m_server->run([&] {
+                held->releaseAll();
+                held.reset();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(bar()->state() != MediaBarController::Loading, 60000);
+            awaitTask(prefs->set(UserPreferences::mediaBarContentType, QStringLiteral("both")));
+            QTRY_VERIFY_WITH_TIMEOUT(barReady(), 60000);
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);

@@ -75,6 +75,12 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{\"v\":1,") << QStringList{} << qint64(1);
         QTest::newRow("too deep") << QByteArray("{\"v\":1,\"e\":[[1,\"u\",null,\"a\",null,5,6,[[[[1]]]]]]}")
                                   << QStringList{} << qint64(1);
+        QTest::newRow("two rows of one id spoil the file")
+            << QByteArray("{\"v\":1,\"next\":3,\"e\":[[1,\"a\",null,\"a.jpg\",null,5,6,null],[1,\"b\",null,\"b.jpg\",null,5,6,null]]}")
+            << QStringList{} << qint64(1);
+        QTest::newRow("next not above every id spoils the file")
+            << QByteArray("{\"v\":1,\"next\":2,\"e\":[[1,\"a\",null,\"a.jpg\",null,5,6,null],[2,\"b\",null,\"b.jpg\",null,5,6,null]]}")
+            << QStringList{} << qint64(1);
         QTest::newRow("paths that leave the folder are skipped")
             << QByteArray("{\"v\":1,\"e\":[[1,\"u\",null,\"../../x\",null,5,6,null],[2,\"v\",null,\".velkora-image-index.json\","
                           "null,5,6,null],[3,\"w\",null,\"w.jpg\",null,5,6,null]]}")
@@ -237,6 +243,31 @@ private slots:
         awaitTask(std::move(second));
         QCOMPARE(index.writesStarted(), 2);
         QCOMPARE(parseImageCacheIndex(readAll(index.filePath())).idByKey.size(), 2);
+    }
+
+    // An index whose rows share an id, or whose next id is taken, is not
+    // trusted: no key leads to a row that is gone, no new entry takes a used id.
+    void rowsOfOneIdOrATakenNextId_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("one id, two keys") << QByteArray("{\"v\":1,\"next\":5,\"e\":[[1,\"a\",null,\"a.jpg\",null,5,6,null],"
+                                                        "[1,\"b\",null,\"b.jpg\",null,5,6,null]]}");
+        QTest::newRow("next taken") << QByteArray("{\"v\":1,\"next\":1,\"e\":[[1,\"a\",null,\"a.jpg\",null,5,6,null]]}");
+    }
+    void rowsOfOneIdOrATakenNextId()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        writeAll(dir.filePath(QStringLiteral(".velkora-image-index.json")), text);
+        writeAll(dir.filePath(QStringLiteral("a.jpg")), "img");
+        ImageCacheIndex index(dir.path(), clock(), nullptr);
+        QVERIFY(awaitTask(index.open()));
+        index.remove(1);
+        QCOMPARE(index.get(QStringLiteral("a")), std::nullopt);
+        QCOMPARE(index.get(QStringLiteral("b")), std::nullopt); // once out_of_range past the caller
+        const ImageCacheEntry fresh = index.insert(entry(QStringLiteral("c"), QStringLiteral("c.jpg")));
+        QCOMPARE(index.get(QStringLiteral("c"))->id, fresh.id);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.jpg")))); // left for the sweep, not claimed by a new row
     }
 
     // A damaged index starts empty and leaves the cached files alone.

@@ -378,10 +378,15 @@ private slots:
             return found;
         };
         // Laid out: seven entries side by side, home grown to its label or
-        // staying an icon without it.
+        // staying an icon without it, and nothing moved since the last look
+        // (home's growth moves the entries after it while it runs).
+        QList<std::pair<QRectF, QString>> lastLook;
+        int stillLooks = 0;
         const auto settled = [&] {
             const auto found = boxes();
-            if (found.size() != 7)
+            stillLooks = found == lastLook ? stillLooks + 1 : 0;
+            lastLook = found;
+            if (found.size() != 7 || stillLooks < 3)
                 return false;
             for (qsizetype i = 1; i < found.size(); ++i)
                 if (found.at(i).first.left() < found.at(i - 1).first.right())

@@ -260,6 +260,42 @@ private slots:
         QCOMPARE(seerrItemRoute(item), route);
     }
 
+    // Genre tiles: the genres row's cards of wide or unknown shape, and the
+    // request service's genre filters; other cards stay posters.
+    void genreTiles()
+    {
+        const auto row = [](HomeRowType type, const QString &id, AggregatedItemList items) {
+            HomeRow r;
+            r.id = id;
+            r.rowType = type;
+            r.items = std::move(items);
+            return r;
+        };
+        EntryContext c;
+        c.settings = settingsFor(Layout::desktop, false);
+        const HomeRowEntry genres = buildRowEntry(
+            row(HomeRowType::genres, QStringLiteral("genres"),
+                {homeItem(QStringLiteral("g1"), "Genre"), homeItem(QStringLiteral("g2"), "Genre", {{"PrimaryImageAspectRatio", 1.78}}),
+                 homeItem(QStringLiteral("g3"), "Genre", {{"PrimaryImageAspectRatio", 0.67}})}),
+            0, c);
+        QList<bool> tiles;
+        for (const HomeCard &card : genres.cards)
+            tiles << card.genreTile;
+        QCOMPARE(tiles, (QList<bool>{true, true, false}));
+        const HomeRowEntry filters = buildRowEntry(
+            row(HomeRowType::pluginDynamic, QStringLiteral("seerr_movie_genres"),
+                {AggregatedItem(QStringLiteral("18"), QStringLiteral("seerr"), {{"Name", "Drama"}, {"Type", "Genre"}}),
+                 AggregatedItem(QStringLiteral("949"), QStringLiteral("seerr"), {{"Name", "Heat"}, {"Type", "Movie"}})}),
+            0, c);
+        QCOMPARE(filters.cards.size(), 2);
+        QVERIFY(filters.cards[0].genreTile);
+        QVERIFY(!filters.cards[1].genreTile);
+        const HomeRowEntry latest = buildRowEntry(row(HomeRowType::latestMedia, QStringLiteral("latestMedia"),
+                                                      {homeItem(QStringLiteral("m1"), "Movie")}),
+                                                  0, c);
+        QVERIFY(!latest.cards.value(0).genreTile);
+    }
+
     void mediaBarHeights_data()
     {
         QTest::addColumn<int>("layout");

@@ -82,6 +82,51 @@ private slots:
         QCOMPARE(rig.pageRequests().size(), 2);
     }
 
+    // With the letter bar's setting on, the whole library is fetched only
+    // where the bar shows: an order by name (music always); otherwise the
+    // grid pages as the user scrolls.
+    void wholeLibraryOnlyForTheLetterBar_data()
+    {
+        QTest::addColumn<QString>("collectionType");
+        QTest::addColumn<QString>("itemType");
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<bool>("letters");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("films by name") << "movies" << "Movie" << false << true << true;
+        QTest::newRow("films by date added") << "movies" << "Movie" << true << true << false;
+        QTest::newRow("films by name, letters off") << "movies" << "Movie" << false << false << false;
+    }
+    void wholeLibraryOnlyForTheLetterBar()
+    {
+        QFETCH(QString, collectionType);
+        QFETCH(QString, itemType);
+        QFETCH(bool, byDate);
+        QFETCH(bool, letters);
+        QFETCH(bool, whole);
+        LibraryRig rig;
+        awaitTask(rig.preferences->set(PreferenceDeclarations::showAlphabeticalFilters, letters));
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), collectionType, itemType, 300));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        if (byDate) {
+            QTRY_VERIFY_WITH_TIMEOUT(!grid->isLoadingMore(), 20000);
+            awaitTask(grid->setSortBy(pref::LibrarySortBy::dateAdded));
+            rig.forget();
+            awaitTask(grid->load());
+        }
+        QCOMPARE(grid->state(), LibraryBrowseState::ready);
+        if (whole) {
+            QTRY_COMPARE_WITH_TIMEOUT(grid->loadedCount(), 300, 20000);
+            QTRY_VERIFY(!grid->isLoadingMore());
+            return;
+        }
+        // A full load would have asked for its next page at once.
+        QVERIFY(!grid->isLoadingMore());
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.pageRequests().size(), 1);
+        QVERIFY(grid->loadedCount() < 300);
+    }
+
     void blockedPagesAreCountedAndSkipped_data()
     {
         QTest::addColumn<int>("blockedPages");

@@ -349,6 +349,16 @@ private slots:
             QCOMPARE(rig.backend->opens.size(), 1);
             QCOMPARE(ended.count(), 0);
             QVERIFY(!rig.manager->currentResolution());
+            // The last frame stays on the engine while next-up shows.
+            QVERIFY(rig.manager->heldAtEnd());
+            QCOMPARE(rig.backend->log.filter(QStringLiteral("stop")).size(), 0);
+            // Next-up dismissed after that end: the session ends, the engine stops.
+            rig.manager->releaseNextUpHold();
+            QCOMPARE(ended.count(), 1);
+            QVERIFY(!rig.manager->heldAtEnd());
+            QCOMPARE(rig.backend->log.last(), QStringLiteral("stop"));
+            QCOMPARE(rig.manager->queue().size(), 0);
+            QCOMPARE(rig.reports("stopped").size(), 1);
             return;
         }
         QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::ready
@@ -412,11 +422,20 @@ private slots:
             QCOMPARE(rig.manager->bringupState().itemId, second);
             return;
         }
+        // The film is opened again where it stopped, with no stop report between.
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 2
+                                       && rig.manager->bringupState().phase == PlaybackBringupPhase::ready; }));
+        QVERIFY(rig.backend->opens[1].startMs >= 6800);
+        QCOMPARE(rig.manager->queue().currentIndex(), 0);
+        QVERIFY(Rig::waitFor([&] { return !rig.manager->streamStalled(); }));
+        QVERIFY(rig.reports("stopped").isEmpty());
+        // Lost again before it played on: it fails there.
+        rig.backend->failLoading(QStringLiteral("stream lost"));
         QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::failed; }));
         const PlaybackBringupState state = rig.manager->bringupState();
         QCOMPARE(state.message, QStringLiteral("stream lost"));
         QCOMPARE(state.itemId, QString::fromLatin1(kMovie));
-        QCOMPARE(state.attempt, std::optional<int>(1));
+        QCOMPARE(state.attempt, std::optional<int>(2));
         QVERIFY(!state.playMethod.isEmpty());
         QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
         const json stopped = json::parse(rig.reports("stopped").first().body.toStdString());
@@ -424,7 +443,7 @@ private slots:
         QCOMPARE(rig.manager->queue().currentIndex(), 0);
         QCOMPARE(rig.manager->queue().size(), 2);
         QCOMPARE(ended.count(), 0);
-        QCOMPARE(rig.backend->opens.size(), 1);
+        QCOMPARE(rig.backend->opens.size(), 2);
         QVERIFY(!rig.manager->currentResolution());
         QVERIFY(!rig.manager->state().isPlaying());
         // Nothing more is reported for the failed item.
@@ -606,6 +625,50 @@ private slots:
         QVERIFY(rig.server.playbackReports().isEmpty());
         QVERIFY(!rig.manager->currentResolution());
         QVERIFY(rig.infoRequests().size() <= 3);
+    }
+
+    // The authorization goes with the stream only to the signed-in server's
+    // own origin; a stream address the server names elsewhere gets none.
+    void streamCredentialsStayWithTheirOrigin_data()
+    {
+        QTest::addColumn<FakeFlavour>("flavour");
+        QTest::addColumn<QString>("directStreamUrl"); // "{origin}" is the server's
+        QTest::addColumn<bool>("authorized");
+        for (FakeFlavour f : {FakeFlavour::jellyfin, FakeFlavour::emby}) {
+            const QString name = flavourName(f);
+            QTest::addRow("%s relative", qPrintable(name)) << f << "/Videos/x/stream.mkv?Static=true" << true;
+            QTest::addRow("%s same origin", qPrintable(name)) << f << "{origin}/Videos/x/stream.mkv" << true;
+            QTest::addRow("%s another host", qPrintable(name)) << f << "http://media.example.net/Videos/x/stream.mkv" << false;
+            QTest::addRow("%s another port", qPrintable(name)) << f << "http://127.0.0.1:9/Videos/x/stream.mkv" << false;
+            QTest::addRow("%s https on the server's host", qPrintable(name)) << f << "https://127.0.0.1/stream.mkv" << false;
+        }
+    }
+
+    void streamCredentialsStayWithTheirOrigin()
+    {
+        QFETCH(FakeFlavour, flavour);
+        QFETCH(QString, directStreamUrl);
+        QFETCH(bool, authorized);
+        Rig rig(flavour);
+        json item = rig.server.storedItem(QString::fromLatin1(kMovie));
+        QVERIFY(item.contains("MediaSources") && !item["MediaSources"].empty());
+        json &source = item["MediaSources"][0];
+        source["SupportsDirectPlay"] = false;
+        source["SupportsDirectStream"] = true;
+        source["DirectStreamUrl"] = QString(directStreamUrl).replace(QStringLiteral("{origin}"), rig.server.baseUrl()).toStdString();
+        rig.server.putItems(json::array({item}));
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        bool done = false;
+        playThenMark(rig.manager.get(), {rig.item(kMovie)}, PlayOptions{}, &done);
+        QVERIFY(Rig::waitFor([&] { return rig.backend->opens.size() == 1; }));
+        const MediaOpenRequest open = rig.backend->opens.first();
+        QVERIFY2(open.url.endsWith(QLatin1String("stream.mkv")) || open.url.contains(QLatin1String("Static=true")),
+                 qPrintable(open.url));
+        QCOMPARE(open.headers.contains(QStringLiteral("Authorization")), authorized);
+        for (const QString &value : open.headers)
+            QVERIFY(!value.contains(QLatin1String("Token=")) || authorized);
+        rig.backend->finishLoading();
+        QVERIFY(Rig::waitFor([&] { return done; }));
     }
 
     void deliveredFormat_data()

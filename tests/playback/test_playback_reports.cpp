@@ -224,6 +224,31 @@ private slots:
             hold->releaseAll();
     }
 
+    // The viewer leaves the player and starts the next item while the stop
+    // report is still on its way: the late end of the stop leaves the new
+    // start alone (no session end for its player, its preparation kept).
+    void stopAnsweredAfterTheNextStartBegan()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        QSignalSpy ended(rig.manager.get(), &PlaybackManager::sessionEnded);
+        const std::shared_ptr<FakeHold> hold = rig.server.http().hold("POST", QStringLiteral("/Sessions/Playing/Stopped$"), 1);
+        bool stopped = false;
+        markWhenDone(rig.manager->stop(false), &stopped);
+        QVERIFY(Rig::waitFor([&] { return hold->arrived() == 1; }));
+        rig.manager->beginPlaybackPreparation();
+        hold->releaseAll();
+        QVERIFY(Rig::waitFor([&] { return stopped; }));
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::preparing);
+        QCOMPARE(rig.manager->queue().size(), 0);
+        QCOMPARE(rig.reports("stopped").size(), 1);
+        // The start that follows plays.
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+    }
+
     // Which failures are worth another try.
     void retryableFailures_data()
     {

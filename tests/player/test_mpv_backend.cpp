@@ -6,14 +6,19 @@
 // ready for the next open.
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "typed_preference_store/preference_store.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "engine_reads.h"
 #include "test_clips.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -25,11 +30,13 @@ namespace {
 
 const QString kAuthorization = QStringLiteral("MediaBrowser Client=\"TarvoTV\", Device=\"Test PC\", Token=\"tok-123\"");
 
-MpvPlayerBackend::Options headless()
+MpvPlayerBackend::Options headless(const QString &downloads = {})
 {
     MpvPlayerBackend::Options options;
     options.videoOutput = "null";
     options.audioOutput = "null";
+    if (!downloads.isEmpty())
+        options.localMediaFolders = {downloads};
     return options;
 }
 
@@ -56,7 +63,7 @@ class TestMpvBackend : public QObject {
         r.startMs = startMs;
         return r;
     }
-    QVariant engine(const char *property) const { return m_backend->core()->property(QString::fromLatin1(property)); }
+    QVariant engine(const char *property) const { return engineProperty(m_backend->core(), QString::fromLatin1(property)); }
     // The engine's track id of a track, by type and ff-index, or by external file.
     int trackId(const QString &type, int ffIndex, const QString &externalFile = {}) const
     {
@@ -109,9 +116,21 @@ private slots:
         const QByteArray subtitles = subtitleText("external line", 5);
         m_server->http().route("GET", QStringLiteral("/subs/{name}"),
                                [subtitles](const FakeRequest &) { return FakeResponse::text(subtitles, 200, "text/plain"); });
+        // A download, a link out of the download folder, and playlists that
+        // name a local file and another protocol.
+        QVERIFY(QDir().mkpath(downloads()));
+        QVERIFY(QFile::copy(clip, downloads() + QStringLiteral("/film.mkv")));
+        QVERIFY(QFile::link(clip, downloads() + QStringLiteral("/link.mkv")));
+        const QByteArray playlist = "#EXTM3U\n" + QUrl::fromLocalFile(clip).toEncoded() + "\nftp://127.0.0.1:9/film.mkv\n";
+        m_server->http().route("GET", QStringLiteral("/lists/{name}"), [playlist](const FakeRequest &) {
+            return FakeResponse::text(playlist, 200, "audio/x-mpegurl");
+        });
     }
 
-    void init() { m_backend = std::make_unique<MpvPlayerBackend>(nullptr, headless()); }
+    QString downloads() const { return m_dir.filePath(QStringLiteral("downloads")); }
+    QString clipPath() const { return m_dir.filePath(QStringLiteral("media/")) + m_movies[0] + QStringLiteral(".mkv"); }
+
+    void init() { m_backend = std::make_unique<MpvPlayerBackend>(nullptr, headless(downloads())); }
     void cleanup() { m_backend.reset(); }
 
     void opensWithHeadersAtTheStartPosition()
@@ -163,15 +182,83 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_backend->isPlaying(), 10000);
     }
 
+    // The end of the file is told where it was reached: at the duration for
+    // the whole clip, at the cut for a file served short (the manager tells
+    // the two apart); the last frame stays on the engine.
+    void endsAtTheEndOfTheFile_data()
+    {
+        QTest::addColumn<int>("movie");
+        QTest::addColumn<qint64>("startMs");
+        QTest::addColumn<qint64>("minEndMs");
+        QTest::addColumn<qint64>("maxEndMs");
+        QTest::newRow("whole clip") << 0 << qint64(4200) << qint64(4500) << qint64(5100);
+        QTest::newRow("cut at a third") << 1 << qint64(0) << qint64(500) << qint64(3000);
+    }
     void endsAtTheEndOfTheFile()
     {
+        QFETCH(int, movie);
+        QFETCH(qint64, startMs);
+        QFETCH(qint64, minEndMs);
+        QFETCH(qint64, maxEndMs);
         QSignalSpy completed(m_backend.get(), &PlayerBackend::completed);
         QSignalSpy ended(m_backend.get(), &MpvPlayerBackend::ended);
-        QVERIFY(openAndWait(request(0, 4200)));
+        QVERIFY(openAndWait(request(movie, startMs)));
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().at(0).value<PlaybackEndReason>(), PlaybackEndReason::endOfFile);
         QVERIFY(!m_backend->isPlaying());
+        QVERIFY2(m_backend->positionMs() >= minEndMs && m_backend->positionMs() <= maxEndMs,
+                 qPrintable(QString::number(m_backend->positionMs())));
+        QVERIFY(engine("eof-reached").toBool());
+        QCOMPARE(engine("idle-active").toBool(), false); // kept open
+        verifyReadyForNextOpen();
+    }
+
+    // The audio output follows what the device profile advertises (codecs
+    // passed through, the stereo downmix), and a stream's loudness gain is
+    // one filter of the engine, replaced per file.
+    void audioOutputFollowsTheProfile_data()
+    {
+        QTest::addColumn<bool>("downmix");
+        QTest::addColumn<QString>("spdif");
+        QTest::addColumn<QString>("channels");
+        QTest::addColumn<double>("gain");
+        QTest::newRow("pass-through") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << -6.5;
+        QTest::newRow("stereo downmix") << true << QString() << QStringLiteral("stereo") << 3.25;
+        QTest::newRow("no gain") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << qQNaN();
+    }
+    void audioOutputFollowsTheProfile()
+    {
+        QFETCH(bool, downmix);
+        QFETCH(QString, spdif);
+        QFETCH(QString, channels);
+        QFETCH(double, gain);
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto preferences = std::make_shared<UserPreferences>(store);
+        awaitTask(preferences->set(UserPreferences::audioPassthroughMode, pref::AudioPassthroughMode::manual));
+        awaitTask(preferences->set(UserPreferences::ac3PassthroughEnabled, true));
+        awaitTask(preferences->set(UserPreferences::eac3PassthroughEnabled, true));
+        awaitTask(preferences->set(UserPreferences::downmixToStereo, downmix));
+        m_backend = std::make_unique<MpvPlayerBackend>(preferences, headless());
+        for (int round = 0; round < 2; ++round) { // a second file replaces the filter, never adds one
+            MediaOpenRequest r = request(0);
+            if (!qIsNaN(gain))
+                r.normalizationGainDb = gain;
+            QVERIFY(openAndWait(r));
+            QCOMPARE(engine("audio-spdif").toString(), spdif);
+            QCOMPARE(engine("audio-channels").toString(), channels);
+            QStringList filters;
+            for (const QVariant &f : engine("af").toList())
+                filters << f.toMap().value(QStringLiteral("label")).toString() + QLatin1Char('=')
+                               + f.toMap().value(QStringLiteral("params")).toMap().value(QStringLiteral("graph")).toString();
+            if (qIsNaN(gain))
+                QVERIFY2(filters.isEmpty(), qPrintable(filters.join(QLatin1Char(';'))));
+            else
+                QCOMPARE(filters, QStringList{QStringLiteral("normgain=volume=%1dB").arg(gain, 0, 'f', 2)});
+        }
+        QVERIFY(m_backend->isPlaying());
     }
 
     void badInputsLeaveTheBackendReady_data()
@@ -344,6 +431,165 @@ private slots:
         QCOMPARE(mpvColor(0x00FF0001), QStringLiteral("#00FF0001"));
     }
 
+    // The engine runs on a thread of its own: opening, seeking and switching
+    // tracks make libmpv calls there and none on this (the UI) thread, where
+    // the check would abort the process.
+    void engineCallsStayOffTheUiThread()
+    {
+        MediaOpenRequest r = request(0);
+        r.externalSubtitles = {ExternalSubtitle{.url = subtitleUrl(), .index = 4}};
+        const quint64 before = MpvCore::engineCallCount();
+        QVERIFY(openAndWait(r));
+        QVERIFY(m_backend->core()->engineThread() != QThread::currentThread());
+        QVERIFY(m_backend->core()->engineThread()->isRunning());
+        QSignalSpy seeks(m_backend.get(), &PlayerBackend::seekFinished);
+        m_backend->seek(3000);
+        QTRY_COMPARE_WITH_TIMEOUT(seeks.size(), 1, 20000);
+        QCOMPARE(seeks.first().at(0).toString(), QString());
+        m_backend->setAudioTrack(2);
+        m_backend->setSubtitleTrack(4);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(4), 20000);
+        QVERIFY(MpvCore::engineCallCount() > before + 10);
+    }
+
+    // The check itself: a libmpv call from the UI thread ends the process
+    // with the call named (run in a child process of this program).
+    void uiThreadCallAborts()
+    {
+        if (qEnvironmentVariableIsSet("TARVO_ENGINE_THREAD_PROBE")) {
+            MpvCore::checkEngineThread("mpv_get_property");
+            QFAIL("the check let a call on the UI thread through");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TARVO_ENGINE_THREAD_PROBE"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("TestMpvBackend"), QStringLiteral("uiThreadCallAborts")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+        const QByteArray output = child.readAllStandardError() + child.readAllStandardOutput();
+        QVERIFY2(output.contains("mpv_get_property made on the UI thread"), output.constData());
+    }
+
+    // How far the engine has read ahead reaches the player state's buffered
+    // position; a seek is answered once the engine is there.
+    void buffersAheadAndAnswersSeeks()
+    {
+        QSignalSpy buffered(m_backend.get(), &PlayerBackend::bufferedPositionChanged);
+        QVERIFY(openAndWait(request(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!buffered.isEmpty() && buffered.last().at(0).toLongLong() > m_backend->positionMs(), 20000);
+        QVERIFY(buffered.last().at(0).toLongLong() <= m_backend->durationMs() + 100);
+
+        QSignalSpy seeks(m_backend.get(), &PlayerBackend::seekFinished);
+        m_backend->seek(1000);
+        m_backend->seek(4000); // folded into the first: one answer
+        QTRY_COMPARE_WITH_TIMEOUT(seeks.size(), 1, 20000);
+        QCOMPARE(seeks.first().at(0).toString(), QString());
+        QVERIFY(qAbs(m_backend->positionMs() - 4000) < 600);
+        QCOMPARE(m_backend->seekCommandsSent(), 2);
+
+        // A seek given up: stopped while it runs, and nothing open.
+        m_backend->seek(2000);
+        m_backend->stop();
+        QCOMPARE(seeks.size(), 2);
+        QVERIFY(!seeks.last().at(0).toString().isEmpty());
+        m_backend->seek(1000);
+        QCOMPARE(seeks.size(), 3);
+        QVERIFY(!seeks.last().at(0).toString().isEmpty());
+    }
+
+    // Only http and https addresses and the app's own downloads are opened:
+    // anything else fails with the catalogue's sentence, without the engine
+    // being asked, and the backend stays ready.
+    void opensOnlyTheWebAndDownloads_data()
+    {
+        QTest::addColumn<QString>("address"); // "{clip}" the served clip outside the downloads
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a download by path") << "{downloads}/film.mkv" << true;
+        QTest::newRow("a download by file URL") << "file://{downloads}/film.mkv" << true;
+        QTest::newRow("a file outside the downloads") << "{clip}" << false;
+        QTest::newRow("dots out of the downloads") << "{downloads}/../media/{movie}.mkv" << false;
+        QTest::newRow("a link out of the downloads") << "{downloads}/link.mkv" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1:9/film.mkv" << false;
+        QTest::newRow("an engine protocol") << "av://lavfi:testsrc" << false;
+        QTest::newRow("memory") << "memory://#EXTM3U" << false;
+        QTest::newRow("edl") << "edl://{clip},0,1" << false;
+        QTest::newRow("a relative path") << "film.mkv" << false;
+        QTest::newRow("http without a host") << "http:///film.mkv" << false;
+    }
+
+    void opensOnlyTheWebAndDownloads()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        address.replace(QStringLiteral("{downloads}"), downloads())
+            .replace(QStringLiteral("{clip}"), clipPath())
+            .replace(QStringLiteral("{movie}"), m_movies[0]);
+        MediaOpenRequest r;
+        r.url = address;
+        if (opens) {
+            QVERIFY(openAndWait(r));
+            QVERIFY(m_backend->isPlaying());
+            return;
+        }
+        QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        m_backend->open(r);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), currentAppLocalizations().mediaSourceRefused());
+        QCOMPARE(engine("playlist-count").toInt(), 0);
+        QCOMPARE(loaded.size(), 0);
+        verifyReadyForNextOpen();
+    }
+
+    // The stream's headers go to every address of the item: a subtitle file
+    // on another origin is left out while the request carries credentials,
+    // and one that is not http, https or a download is never opened.
+    void subtitlesStayWithTheStreamsOrigin()
+    {
+        const QString foreign = QString(subtitleUrl()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+        MediaOpenRequest r = request(0);
+        r.headers.insert(QStringLiteral("Authorization"), kAuthorization);
+        r.externalSubtitles = {ExternalSubtitle{.url = foreign, .index = 4},
+                               ExternalSubtitle{.url = QUrl::fromLocalFile(clipPath()).toString(), .index = 5},
+                               ExternalSubtitle{.url = subtitleUrl(), .index = 6}};
+        m_server->http().clearRequests();
+        QVERIFY(openAndWait(r));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_backend->embeddedCaptionTracks().isEmpty(), 10000);
+        int subtitleRequests = 0;
+        for (const FakeRequest &request : m_server->http().requests()) {
+            if (request.path.startsWith(QLatin1String("/subs/"))) {
+                ++subtitleRequests;
+                QCOMPARE(request.header("Authorization"), kAuthorization.toUtf8());
+            }
+        }
+        QCOMPARE(subtitleRequests, 1); // the same-origin one only
+        m_backend->setSubtitleTrack(6);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(6), 10000);
+
+        // Without credentials the other origin gets its request.
+        r.headers.clear();
+        r.externalSubtitles = {ExternalSubtitle{.url = foreign, .index = 4}};
+        QVERIFY(openAndWait(r));
+        m_backend->setSubtitleTrack(4);
+        QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeSubtitleServerIndex(), std::optional<int>(4), 10000);
+    }
+
+    // A playlist from the server names a local file and another protocol:
+    // the engine opens neither, and the open fails instead of playing them.
+    void serverPlaylistCannotNameOtherProtocols()
+    {
+        MediaOpenRequest r;
+        r.url = m_server->baseUrl() + QStringLiteral("/lists/film.m3u");
+        QSignalSpy failed(m_backend.get(), &PlayerBackend::failed);
+        QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);
+        m_backend->open(r);
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 20000);
+        QCOMPARE(loaded.size(), 0);
+        verifyReadyForNextOpen();
+    }
+
     // The first open loads libmpv and reads the viewer's mpv.conf on a
     // worker and goes on once the engine exists, with the file's allowed
     // lines applied.
@@ -359,7 +605,7 @@ private slots:
         auto preferences = std::make_shared<UserPreferences>(store);
         awaitTask(preferences->set(UserPreferences::customMpvConfEnabled, true));
         awaitTask(preferences->set(UserPreferences::customMpvConfPath, conf.fileName()));
-        m_backend = std::make_unique<MpvPlayerBackend>(preferences, headless());
+        m_backend = std::make_unique<MpvPlayerBackend>(preferences, headless(downloads()));
 
         // Stopped at once (before the engine was made, or just after): nothing loads.
         QSignalSpy loaded(m_backend.get(), &PlayerBackend::loaded);

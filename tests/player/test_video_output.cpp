@@ -6,6 +6,8 @@
 // above it) unless it is clipped, translucent or inside a layer.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
 #include "playback/backend/mpv_player_backend.h"
+
+#include "engine_reads.h"
 #include "playback/engine/mpv_core.h"
 #include "playback/video/mpv_video_item.h"
 #include "playback/video/mpv_video_output.h"
@@ -20,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -100,11 +103,13 @@ private slots:
     void softwareFrame()
     {
         MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
         options.softwareVideo = true;
         options.engine = {{"hwdec", "no"}};
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
+        QTRY_VERIFY_WITH_TIMEOUT(backend.core()->isStarted(), 20000);
         MpvVideoOutput *output = backend.videoOutput();
         QVERIFY(output);
         const QImage before = output->renderSoftware(QSize(160, 90));
@@ -163,6 +168,7 @@ private slots:
             QVERIFY(QFile::copy(m_clip, served));
 
         MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
         auto clock = std::make_shared<FakePlaybackClock>();
@@ -188,16 +194,28 @@ private slots:
             window.show();
         MediaOpenRequest request;
         request.url = server.baseUrl() + QStringLiteral("/Videos/") + movie + QStringLiteral("/stream?static=true");
+        // Nothing is handed to the engine before the picture can be drawn:
+        // an item shown in time has its render context when the file is up.
+        bool drawableWhenLoaded = false;
+        connect(&backend, &PlayerBackend::loaded, this,
+                [&] { drawableWhenLoaded = backend.videoOutput()->isReady(); });
+        if (itemShown && !afterTheWait)
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("No render context")));
         backend.open(request);
-        // Nothing is handed to the engine before the picture can be drawn.
-        QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), itemShown ? 0 : 1);
+        QTRY_VERIFY_WITH_TIMEOUT(core->isStarted(), 20000);
+        if (!itemShown) {
+            // Handed over at once (the engine then fails its video output
+            // or plays on: nothing was held back either way).
+            QTRY_COMPARE_WITH_TIMEOUT(engineProperty(core, QStringLiteral("playlist-count")).toInt(), 1, 20000);
+            return;
+        }
         if (windowShown == QLatin1String("later"))
             window.show();
         if (afterTheWait) {
             clock->advance(MpvPlayerBackend::kVideoWaitMs - 1);
-            QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), 0);
+            QCOMPARE(engineProperty(core, QStringLiteral("playlist-count")).toInt(), 0);
             clock->advance(1);
-            QCOMPARE(core->property(QStringLiteral("playlist-count")).toInt(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(engineProperty(core, QStringLiteral("playlist-count")).toInt(), 1, 20000);
         }
 
         QTRY_VERIFY_WITH_TIMEOUT(loaded.size() + failed.size() > 0, 20000);
@@ -205,12 +223,13 @@ private slots:
         QCOMPARE(loaded.size(), 1);
         if (!itemShown)
             return;
+        QCOMPARE(drawableWhenLoaded, !afterTheWait);
         if (afterTheWait) {
             QVERIFY(!backend.videoOutput()->isReady());
             window.show();
         }
         QTRY_VERIFY_WITH_TIMEOUT(backend.videoOutput()->isReady(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(core->property(QStringLiteral("vid")).toString(), QStringLiteral("1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engineProperty(core, QStringLiteral("vid")).toString(), QStringLiteral("1"), 20000);
         QImage shot;
         QTRY_VERIFY_WITH_TIMEOUT((shot = window.grabWindow(), colourCount(shot, QRect(10, 10, 320, 180)) > 8), 20000);
     }
@@ -220,6 +239,7 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("the OpenGL video item draws only on a (virtual) display");
         MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
         MpvPlayerBackend backend(nullptr, options);
@@ -280,6 +300,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(bool, direct);
         MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
         MpvPlayerBackend backend(nullptr, options);

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -169,6 +170,64 @@ private slots:
         QFile aside(path() + QStringLiteral(".corrupt"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray("{not json"));
+    }
+
+    // A file that is there but cannot be read (permissions, an I/O error, a
+    // folder in its place) is never replaced: the store works from memory,
+    // saves nothing this run and says why; the file holds every setting after.
+    void aFileThatCannotBeReadIsNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read error") << "read error";
+        QTest::newRow("a folder in its place") << "folder";
+    }
+    void aFileThatCannotBeReadIsNeverReplaced()
+    {
+        QFETCH(QString, how);
+        const QByteArray stored("{\"device_id\":\"d-1\",\"signed_in\":true}");
+        PreferenceStore::FileReader reader;
+        if (how == QLatin1String("folder")) {
+            QDir().mkpath(path()); // a folder where the file should be
+        } else {
+            writeRaw(stored);
+            reader = [](const QString &, QString *error) -> std::optional<QByteArray> {
+                *error = QStringLiteral("Input/output error");
+                return std::nullopt;
+            };
+        }
+        {
+            PreferenceStore store(path(), reader);
+            store.initBlocking();
+            QVERIFY(store.savesDisabled());
+            QVERIFY2(store.loadProblem().contains(path()), qPrintable(store.loadProblem()));
+            QCOMPARE(store.getString(QStringLiteral("device_id")), std::nullopt);
+            // The app keeps running: writes land in memory and succeed.
+            auto write = store.setString(QStringLiteral("device_id"), QStringLiteral("new"));
+            QCoro::waitFor(store.flushPendingWrites());
+            QCoro::waitFor(std::move(write));
+            QCOMPARE(store.getString(QStringLiteral("device_id")), std::optional<QString>(QStringLiteral("new")));
+            store.flushBlocking();
+        } // nor on exit
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(path()).isDir());
+            QDir(path()).removeRecursively();
+            return;
+        }
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+    }
+
+    // A damaged file is set aside and the store says that settings were reset.
+    void aDamagedFileIsReported()
+    {
+        writeRaw("{not json");
+        PreferenceStore store(path());
+        store.initBlocking();
+        QVERIFY(store.settingsReset());
+        QVERIFY(!store.savesDisabled());
+        QVERIFY(store.loadProblem().contains(QLatin1String("settings were reset")));
+        QVERIFY(store.loadProblem().contains(path() + QStringLiteral(".corrupt")));
     }
 
     void entriesOfUnknownKindsAreSkipped()

@@ -345,20 +345,22 @@ private slots:
         QVERIFY(!h.home->isLoading());
     }
 
-    // The progress row from the feed: next-up cards before resume cards, the
-    // snapshot stored after a complete refresh and dropped by a favourite.
-    void progressSnapshotFollowsTheFeed()
+    // The progress row from the feed: next-up cards before resume cards; no
+    // snapshot of it is stored (nothing would read it back), and a snapshot
+    // an earlier version left is dropped by a favourite.
+    void progressRowFollowsTheFeed()
     {
         HomeHarness h(FakeFlavour::jellyfin);
         h.configure({section(T::resume, 0), section(T::latestMedia, 1)});
         answerHomeProgress(h);
         QVERIFY(h.home->liveProgressEnabled());
+        const auto stored = [&h] { return h.store->getString(ProgressCacheStore::storageKey()); };
         h.load();
         QCOMPARE(ids(h.row(QStringLiteral("resume"))->items), (QStringList{"C", "B", "A"}));
         QCOMPARE(h.row(QStringLiteral("resume"))->title, currentAppLocalizations().continueWatching());
-        const auto stored = [&h] { return h.store->getString(ProgressCacheStore::storageKey()); };
-        QTRY_VERIFY_WITH_TIMEOUT(stored().has_value(), 15000);
-        QVERIFY(stored()->contains(QLatin1String("local-first-v1")));
+        QVERIFY(!stored().has_value());
+        h.await(h.progressCache->write(h.home->progressCacheKey(), ProgressSnapshot{h.row(QStringLiteral("resume"))->items, false}));
+        QVERIFY(stored().has_value());
 
         MemberListChanges::saved(*h.client, QStringLiteral("B"), MemberListKind::favorite, true);
         const AggregatedItem &b = h.row(QStringLiteral("resume"))->items[1];

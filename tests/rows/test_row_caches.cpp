@@ -137,6 +137,10 @@ private slots:
         QTest::newRow("just now") << QByteArray::number(kNow) << true;
         QTest::newRow("no savedAt") << QByteArray() << true;
         QTest::newRow("savedAt as text") << QByteArray("\"yesterday\"") << true;
+        QTest::newRow("far before zero") << QByteArray("-9223372036854775808") << false;
+        QTest::newRow("past 63 bits") << QByteArray("9223372036854775808") << false;
+        QTest::newRow("past 64 bits") << QByteArray("18446744073709551615") << false;
+        QTest::newRow("before zero") << QByteArray("-1") << false;
     }
     void homeRowsAge()
     {

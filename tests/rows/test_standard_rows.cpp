@@ -284,6 +284,9 @@ private slots:
         QCOMPARE(row.title, QStringLiteral("Favorite Channels"));
         QCOMPARE(query(h.requests(QStringLiteral("/LiveTv/Channels$")).first(), QStringLiteral("Fields")),
                  QStringLiteral("ImageTags,UserData"));
+        // The server is asked for the favourites, not for every channel.
+        QCOMPARE(query(h.requests(QStringLiteral("/LiveTv/Channels$")).first(), QStringLiteral("IsFavorite")),
+                 QStringLiteral("true"));
     }
 
     void libraryTilesAndKidsMode_data()

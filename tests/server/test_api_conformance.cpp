@@ -217,7 +217,7 @@ private slots:
             {"playback health", [](MediaServerClient &c) { return drop(c.playbackApi().getMyPlaybackHealth()); }},
             {"channels", [](MediaServerClient &c) {
                  ChannelsQuery q; q.startIndex = 0; q.limit = 5; q.sortBy = "SortName"; q.sortOrder = "Ascending";
-                 q.fields = "Overview"; q.enableTotalRecordCount = false; q.userId = "u1";
+                 q.fields = "Overview"; q.enableTotalRecordCount = false; q.userId = "u1"; q.isFavorite = true;
                  return drop(c.liveTvApi().getChannels(q));
              }},
             {"guide get", [now](MediaServerClient &c) {

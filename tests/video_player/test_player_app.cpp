@@ -32,6 +32,7 @@
 #include "test_registry.h"
 #include "l10n/app_localizations.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -57,6 +58,8 @@ class TestPlayerApp : public QObject {
     QQuickWindow *m_window = nullptr;
     QString m_movie;
     QString m_missing;
+    QString m_lost;  // its stream goes silent at 40 % until the test lets it go on
+    QString m_short; // its file is served cut at 40 %
     QString m_layout;
 
     AppRouter &router() { return m_app->navigation().router(); }
@@ -304,6 +307,15 @@ private slots:
         m_movie = movies[0];
         m_missing = movies[1]; // no file: its stream answers 404
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_movie + QStringLiteral(".mp4"), 640, 360, 20));
+        QVERIFY(movies.size() >= 4);
+        m_lost = movies[2];
+        m_short = movies[3];
+        QFile clip(media + QLatin1Char('/') + m_movie + QStringLiteral(".mp4"));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        const QByteArray bytes = clip.readAll();
+        QVERIFY(writeFile(media + QLatin1Char('/') + m_lost + QStringLiteral(".mp4"), bytes));
+        QVERIFY(writeFile(media + QLatin1Char('/') + m_short + QStringLiteral(".mp4"), bytes.left(bytes.size() * 2 / 5)));
+        m_server->playerMedia().silentFromByte.insert(m_lost, bytes.size() * 2 / 5);
 
         // The stored layout; short skips (below) keep seeks inside the clip.
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
@@ -416,6 +428,61 @@ private slots:
             drivesTheTvRow(*state, player);
         else
             drivesByPointer(*state, player);
+    }
+
+    // A stream that goes silent part-way: the player says so and shows the
+    // stall on its play/pause button instead of a pause; once the server
+    // answers again the film plays on from where it stopped.
+    void lostStreamShowsTheStallAndPlaysOn()
+    {
+        play(m_lost);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        VideoPlayerState *state = playerState();
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->streamStalled(), 40000);
+        QQuickItem *stalled = nullptr;
+        QTRY_VERIFY((stalled = visible(QStringLiteral("stalledMessage"))));
+        QCOMPARE(state->stalledText(), currentAppLocalizations().playbackConnectionLost());
+        QVERIFY(!state->displayPlaying());
+        QVERIFY(!state->bringupVisible());
+        state->showControls();
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = visible(QStringLiteral("playPauseButton"))));
+        QCOMPARE(button->property("icon").toString(), QStringLiteral("cloud_off"));
+        shot(QStringLiteral("stream-stalled"));
+        const qint64 stalledAt = player.positionMs();
+
+        m_server->playerMedia().silentFromByte.remove(m_lost);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > stalledAt + 1500, 20000);
+        QVERIFY(!visible(QStringLiteral("stalledMessage")));
+        QCOMPARE(manager().currentItem()->id(), m_lost);
+        state->showControls();
+        shot(QStringLiteral("stream-recovered"));
+        key(Qt::Key_MediaStop);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+    }
+
+    // A film served short: where it ends is a failure, said in the
+    // catalogue's words; the screen and its queue stay.
+    void shortStreamFailsWhereItStopped()
+    {
+        play(m_short);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY(playerState());
+        QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::ready, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 60000);
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY((message = visible(QStringLiteral("playerMessage"))));
+        QCOMPARE(manager().bringupState().message, currentAppLocalizations().playbackStreamLost());
+        QVERIFY(std::abs(manager().state().positionMs() - 8000) < 2500);
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        QCOMPARE(manager().queue().size(), 1);
+        shot(QStringLiteral("stream-cut-failed"));
+        key(Qt::Key_MediaStop);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
     }
 
     // A start whose stream is missing: the overlay turns into the failure

@@ -35,6 +35,7 @@
 #include "test_registry.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -362,6 +363,34 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(manager().currentItem()->id(), QStringLiteral("pe4"), 30000);
         QCOMPARE(state->prompts()->itemsSinceInteraction(), 1);
+    }
+
+    // The episode ends while next-up shows: its last frame stays behind the
+    // card, and Back dismisses the card, which ends the session and leaves
+    // the player (no stopped black screen left behind).
+    void nextUpDismissedAfterTheEnd()
+    {
+        key(Qt::Key_MediaStop);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        play({QStringLiteral("pe2"), QStringLiteral("pe3")});
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().currentItem()->id(), QStringLiteral("pe2"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 30000);
+        VideoPlayerState *state = playerState();
+        QVERIFY(state);
+        QSignalSpy ended(&manager(), &PlaybackManager::sessionEnded);
+        nearEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(state->prompts()->nextUpVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().heldAtEnd(), 20000);
+        QVERIFY(state->prompts()->nextUpVisible());
+        QCOMPARE(manager().queue().currentIndex(), 0);
+        shot(QStringLiteral("next-up-held-end"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        QVERIFY(!manager().heldAtEnd());
+        QCOMPARE(manager().queue().size(), 0);
+        QVERIFY(!manager().currentItem());
     }
 
     void placeholderScreens()

@@ -26,6 +26,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -46,6 +47,14 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
+
+// The wall clock both processes read: the child stamps its quit with it, so
+// that the order of the quit and the stop does not depend on which of the
+// two channels (its output, the server's socket) the test reads first.
+qint64 wallMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 void say(const QByteArray &line)
 {
@@ -102,11 +111,11 @@ void childScenario(TarvoApplication &application, const QByteArray &mode, const 
     if (mode == "term") {
         say("ready");
     } else if (mode == "close") {
-        say("quitting");
+        say("quitting " + QByteArray::number(wallMs()));
         // The platform window's close, the way the window manager's close button goes.
         window->close();
     } else {
-        say("quitting");
+        say("quitting " + QByteArray::number(wallMs()));
         exitByDialog(application);
     }
 }
@@ -175,13 +184,11 @@ private slots:
         if (!answered)
             hold = server.http().hold("POST", QStringLiteral("/Sessions/Playing/Stopped$"));
 
-        QElapsedTimer clock;
-        clock.start();
         qint64 stopArrivedAt = -1;
         connect(&server.http(), &FakeHttpServer::requestReceived, this, [&] {
             const QList<FakeRequest> &requests = server.http().requests();
             if (stopArrivedAt < 0 && !requests.isEmpty() && requests.last().path.endsWith(QLatin1String("/Sessions/Playing/Stopped")))
-                stopArrivedAt = clock.elapsed();
+                stopArrivedAt = wallMs();
         });
 
         QTemporaryDir home;
@@ -199,13 +206,16 @@ private slots:
         while (child.state() != QProcess::NotRunning && limit.elapsed() < 150000) {
             (void)QTest::qWaitFor([&] { return child.bytesAvailable() > 0 || child.state() == QProcess::NotRunning; }, 500);
             output += child.readAllStandardOutput();
-            for (const QByteArray &line : output.split('\n')) {
+            // Whole lines only: the last piece may still be arriving.
+            QList<QByteArray> lines = output.split('\n');
+            lines.removeLast();
+            for (const QByteArray &line : std::as_const(lines)) {
                 if (line.startsWith("playing ") && playedMs < 0)
                     playedMs = line.mid(8).toLongLong();
-                if (line == "quitting" && quitAt < 0)
-                    quitAt = clock.elapsed();
+                if (line.startsWith("quitting ") && quitAt < 0)
+                    quitAt = line.mid(9).toLongLong();
                 if (line == "ready" && quitAt < 0) {
-                    quitAt = clock.elapsed();
+                    quitAt = wallMs();
                     ::kill(pid_t(child.processId()), SIGTERM);
                 }
                 if (line.startsWith("failed ")) {
@@ -221,7 +231,7 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("the child did not end; output:\n%1\n%2")
                                  .arg(QString::fromLocal8Bit(output), QString::fromLocal8Bit(child.readAllStandardError().right(3000)))));
         }
-        const qint64 endedAt = clock.elapsed();
+        const qint64 endedAt = wallMs();
         const QByteArray errors = child.readAllStandardError();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(QStringLiteral("exit %1; stderr:\n%2").arg(child.exitCode()).arg(QString::fromLocal8Bit(errors.right(3000)))));

@@ -5,6 +5,8 @@
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 
+#include <server_core/http_client_exception.h>
+
 #include <QCoroSignal>
 #include <signal_wait/await_signal_once.h>
 #include <QLoggingCategory>
@@ -12,6 +14,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -109,6 +112,11 @@ struct PlaybackManager::Start {
     qint64 positionMs = 0;
     PlayOptions options;
     int generation = 0;
+    // Another stream of the item already playing (a re-resolve, a recovery):
+    // its delays stay.
+    bool sameItem = false;
+    // Opening a lost stream again: no second chance as a transcode.
+    bool recovery = false;
 };
 
 PlaybackManager::PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *parent)
@@ -186,9 +194,15 @@ void PlaybackManager::setBackend(std::shared_ptr<PlayerBackend> backend)
             if (m_itemUp)
                 m_state->setBuffering(buffering);
         });
+        connect(b, &PlayerBackend::bufferedPositionChanged, this, [this](qint64 ms) {
+            if (m_itemUp)
+                m_state->setBufferedPosition(ms);
+        });
         connect(b, &PlayerBackend::completed, this, &PlaybackManager::onCompleted);
         connect(b, &PlayerBackend::failed, this, &PlaybackManager::onFailedWhilePlaying);
         b->setVolume(m_volume);
+        b->setAudioDelay(m_audioDelay);
+        b->setSubtitleDelay(m_subtitleDelay);
     }
     emit backendChanged(m_backend.get());
 }
@@ -289,6 +303,64 @@ void PlaybackManager::reportVolumeState(bool muted, int volume, bool reportImmed
         reportProgress();
 }
 
+void PlaybackManager::setAudioDelay(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    m_audioDelay = seconds;
+    if (m_backend)
+        m_backend->setAudioDelay(seconds);
+    emit delaysChanged();
+}
+
+void PlaybackManager::setSubtitleDelay(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    m_subtitleDelay = seconds;
+    if (m_backend)
+        m_backend->setSubtitleDelay(seconds);
+    emit delaysChanged();
+}
+
+void PlaybackManager::resetDelays()
+{
+    // The engine keeps its delays from one file to the next: each item starts at 0.
+    const bool changed = m_audioDelay != 0 || m_subtitleDelay != 0;
+    m_audioDelay = 0;
+    m_subtitleDelay = 0;
+    if (m_backend) {
+        m_backend->setAudioDelay(0);
+        m_backend->setSubtitleDelay(0);
+    }
+    if (changed)
+        emit delaysChanged();
+}
+
+void PlaybackManager::releaseNextUpHold()
+{
+    m_nextUpHold = false;
+    if (!m_heldEnd)
+        return;
+    // The item is over and reported; nothing follows it.
+    diag(QStringLiteral("next-up dismissed after the end: the session ends"));
+    ++m_startGeneration;
+    m_heldEnd = false;
+    if (m_backend)
+        m_backend->stop();
+    endSession();
+    if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
+        publish(PlaybackBringupState{});
+}
+
+void PlaybackManager::setStalled(bool stalled)
+{
+    if (stalled == m_stalled)
+        return;
+    m_stalled = stalled;
+    emit streamStalledChanged(stalled);
+}
+
 std::optional<int> PlaybackManager::subtitleStreamIndex() const
 {
     if (m_remembered.subtitlesOff)
@@ -329,8 +401,6 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     m_remembered = {};
     m_audioIndex.reset();
     m_subtitleIndex.reset();
-    m_audioDelay = 0;
-    m_subtitleDelay = 0;
     m_externalDeferred = false;
     m_startupHookArmed = true;
     setLiveStatus(std::nullopt);
@@ -463,6 +533,12 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     const bool preroll = entry.isPreroll();
     const int attempt = ++m_attempts;
     m_itemUp = false;
+    m_heldEnd = false;
+    m_lastStartFailure = StartFailure::none;
+    if (!start.sameItem) {
+        resetDelays();
+        m_unstopped.reset();
+    }
     // From here on the state tells of this entry: until it is up, what reads
     // the position (the prompts near the end) must not see the last one's.
     m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
@@ -525,7 +601,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
 
     bool directPlay = options.enableDirectPlay;
     bool directStream = options.enableDirectStream;
-    bool recoveryAllowed = true;
+    bool recoveryAllowed = !start.recovery;
     for (;;) {
         publish(base);
         const std::shared_ptr<MediaStreamResolver> resolver = m_resolver;
@@ -566,6 +642,18 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         if (stale())
             co_return false;
         if (resolveError) {
+            m_lastStartFailure = StartFailure::other;
+            try {
+                std::rethrow_exception(resolveError);
+            } catch (const HttpClientException &error) {
+                using Kind = HttpClientException::Kind;
+                // Not there, or there but not answering yet (a restart).
+                if (error.kind() == Kind::connectionError || error.kind() == Kind::connectionTimeout
+                    || error.kind() == Kind::sendTimeout || error.kind() == Kind::receiveTimeout
+                    || (error.statusCode() && *error.statusCode() >= 500))
+                    m_lastStartFailure = StartFailure::unreachable;
+            } catch (...) {
+            }
             const QString message = describe(resolveError);
             diag(QStringLiteral("stream resolution failed: %1").arg(message));
             fail(message);
@@ -637,6 +725,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         open.externalSubtitles = result.externalSubtitles;
         open.audioStreamIndex = audioIndex;
         open.subtitleStreamIndex = subtitleIndex;
+        open.normalizationGainDb = result.normalizationGainDb;
         // Deleted later: its own signal resumes this frame, which may end here.
         auto *waiter = new ReadyWaiter;
         const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(
@@ -710,6 +799,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
             m_resolution.reset();
             m_playing.reset();
             emit resolutionChanged();
+            m_lastStartFailure = StartFailure::other;
             fail(told);
             if (preroll)
                 co_await advanceAfterCompletion();
@@ -736,6 +826,12 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     m_bufferingSince = -1;
     m_lastProgressAt = m_clock->nowMs();
     scheduleTick();
+    if (start.recovery) {
+        // Up again: from here on a new cut is a cut of this stream.
+        m_streamRecovering = false;
+        m_reopenedAt = position;
+        setStalled(false);
+    }
     base.phase = PlaybackBringupPhase::ready;
     publish(base);
 
@@ -744,6 +840,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     if (m_reporter && m_resolution) {
         m_reportSession = ++m_lastReportSession;
         m_sessionReporter = m_reporter;
+        // This stream's session takes over from a lost one's.
+        m_unstopped.reset();
         PlaybackReport report;
         report.kind = PlaybackReport::Kind::start;
         report.session = m_reportSession;
@@ -761,24 +859,31 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
 
 // ---- stopping and advancing ----
 
-QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream)
+QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture)
 {
     const std::weak_ptr<int> life = m_life;
     if (m_waiter)
         m_waiter->finish(false, QStringLiteral("superseded"));
     m_tick.reset();
+    const bool held = std::exchange(m_heldEnd, false);
     const std::optional<QueueEntry> entry = std::exchange(m_playing, std::nullopt);
     const std::optional<StreamResolutionResult> result = std::exchange(m_resolution, std::nullopt);
     const quint64 session = std::exchange(m_reportSession, 0);
     const std::shared_ptr<PlayerService> sessionReporter = std::exchange(m_sessionReporter, nullptr);
     const bool wasUp = std::exchange(m_itemUp, false);
     const qint64 position = m_state->positionMs();
-    if (m_backend && (entry || wasUp))
+    if (m_backend && (entry || wasUp || held) && !keepPicture)
         m_backend->stop();
     m_state->setPlaying(false);
     m_state->setBuffering(false);
     if (result)
         emit resolutionChanged();
+    // Stopped while a lost stream was being opened again: its session ends.
+    if (const std::optional<Unstopped> unstopped = std::exchange(m_unstopped, std::nullopt); unstopped && !session) {
+        co_await postStop(unstopped->entry, unstopped->result, unstopped->session, unstopped->reporter, position,
+                          releaseLiveStream);
+        co_return;
+    }
     if (!entry || !result)
         co_return;
     if (session && sessionReporter) {
@@ -830,6 +935,9 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     setLiveStatus(std::nullopt);
     m_liveAttempts = 0;
     m_externalDeferred = false;
+    m_streamRecovering = false;
+    m_reopenedAt.reset();
+    setStalled(false);
     co_await stopCurrentItem(true);
     if (life.expired())
         co_return;
@@ -871,7 +979,18 @@ void PlaybackManager::onCompleted()
     if (!m_itemUp || !m_playing)
         return;
     const QueueEntry entry = *m_playing;
-    const qint64 duration = m_state->durationMs();
+    // Where the engine really stopped; the runtime the server knows wins over
+    // what the engine read from a file that may be cut short.
+    const qint64 reached = std::max<qint64>(0, m_backend ? m_backend->positionMs() : m_state->positionMs());
+    const qint64 runtime = entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs;
+    const qint64 duration = std::max(runtime, m_state->durationMs());
+    if (!entry.isPreroll() && !entry.isLive() && duration > 0
+        && reached * 100 < duration * kPlayedThresholdPercent) {
+        diag(QStringLiteral("the stream ended at %1 ms of %2 ms: cut short").arg(reached).arg(duration));
+        detached(recoverStream(reached, QStringLiteral("the stream ended early")), "stream recovery");
+        return;
+    }
+    m_reopenedAt.reset();
     if (duration > 0)
         m_state->setPosition(duration);
     if (m_hooks.trackCompleted && (duration <= 0 || duration - m_state->positionMs() <= 5000)) {
@@ -883,9 +1002,11 @@ void PlaybackManager::onCompleted()
     }
     if (m_nextUpHold && !entry.isPreroll()) {
         diag(QStringLiteral("advance after completion suppressed: next-up prompt holds the queue"));
-        // The item is over: report it, keep the index and the session.
+        // The item is over: report it, keep the index, the session and the
+        // last frame until next-up decides.
         ++m_startGeneration;
-        detached(stopCurrentItem(true), "stop after completion");
+        detached(stopCurrentItem(true, true), "stop after completion");
+        m_heldEnd = true;
         return;
     }
     detached(advanceAfterCompletion(), "advance after completion");
@@ -903,13 +1024,18 @@ void PlaybackManager::onFailedWhilePlaying(const QString &message)
         }
         return;
     }
-    detached(endFailedItem(message), "failed item");
+    if (m_playing->isPreroll()) {
+        detached(endFailedItem(message), "failed item");
+        return;
+    }
+    // The engine's own words stay in the log; the item is opened again where it stopped.
+    const qint64 reached = std::max<qint64>(0, m_backend ? m_backend->positionMs() : m_state->positionMs());
+    detached(recoverStream(reached, message), "stream recovery");
 }
 
-// The engine gave up on the item after it was up: the item is stopped and
-// reported at its last position and its start state turns failed. The queue
-// stays where it is (a failing pre-roll moves on), so the viewer may retry or
-// go on; the session goes on too.
+// The engine gave up on a pre-roll after it was up: it is stopped and
+// reported at its last position and the queue moves on (other items are
+// opened again first, recoverStream).
 QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
 {
     const std::weak_ptr<int> life = m_life;
@@ -1025,10 +1151,36 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
     if (!m_backend)
         co_return;
     positionMs = std::max<qint64>(0, positionMs);
-    m_backend->seek(positionMs);
+    PlayerBackend *backend = m_backend.get();
+    if (!backend->confirmsSeeks()) {
+        backend->seek(positionMs);
+        m_state->setPosition(positionMs);
+        m_lastPosition = positionMs;
+        m_positionSince = m_clock->nowMs();
+        co_return;
+    }
+    // Done when the engine has reached the target; deleted later, as its own
+    // signal resumes this frame.
+    auto *waiter = new ReadyWaiter;
+    const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(waiter,
+                                                                           [](ReadyWaiter *w) { w->deleteLater(); });
+    connect(backend, &PlayerBackend::seekFinished, waiter,
+            [waiter](const QString &error) { waiter->finish(error.isEmpty(), error); });
+    connect(backend, &PlayerBackend::failed, waiter, [waiter](const QString &m) { waiter->finish(false, m); });
+    connect(backend, &QObject::destroyed, waiter, [waiter] { waiter->finish(false, QStringLiteral("the player went away")); });
+    const std::shared_ptr<void> deadline = m_clock->schedule(backend->maxSeekLatencyMs(), [waiter] {
+        waiter->finish(false, QStringLiteral("the engine did not reach the seek target in time"));
+    });
+    backend->seek(positionMs);
     m_state->setPosition(positionMs);
     m_lastPosition = positionMs;
     m_positionSince = m_clock->nowMs();
+    if (!waiter->done)
+        co_await qCoro(waiter, &ReadyWaiter::finished);
+    if (life.expired())
+        co_return;
+    if (!waiter->ok)
+        throw SeekFailed(waiter->message.toStdString());
 }
 
 QCoro::Task<void> PlaybackManager::next(TransportOrigin origin)
@@ -1284,6 +1436,7 @@ QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTransc
         start.options.enableDirectStream = false;
     }
     start.generation = generation;
+    start.sameItem = true;
     co_await startEntry(std::move(start));
 }
 
@@ -1349,10 +1502,169 @@ void PlaybackManager::onTick()
         }
         if (m_liveAttempts > 0 && m_healthySince >= 0 && now - m_healthySince >= 30000)
             m_liveAttempts = 0;
+    } else if (m_playing && !m_playing->isLive() && !m_playing->isPreroll() && !m_streamRecovering) {
+        // The engine waits for data while the viewer wants the picture: after
+        // a while it is said, and a while later the stream is opened again
+        // (a connection that hangs never ends by itself in time).
+        const bool starving = m_state->isBuffering() && !m_viewerPaused;
+        if (!starving)
+            m_bufferingSince = -1;
+        else if (m_bufferingSince < 0)
+            m_bufferingSince = now;
+        if (m_reopenedAt && position >= *m_reopenedAt + kRecoveredProgressMs)
+            m_reopenedAt.reset();
+        const qint64 starved = m_bufferingSince < 0 ? 0 : now - m_bufferingSince;
+        setStalled(starved >= kStreamStallMs);
+        if (starved >= kStreamReopenMs) {
+            diag(QStringLiteral("no data for %1 ms at %2 ms: the stream is opened again").arg(starved).arg(position));
+            detached(recoverStream(m_state->positionMs(), QStringLiteral("the stream stalled")), "stream recovery");
+            return;
+        }
     }
 
     if (now - m_lastProgressAt >= kProgressIntervalMs)
         reportProgress();
+}
+
+namespace {
+
+// Waits on the manager's clock.
+QCoro::Task<void> sleepOn(std::shared_ptr<PlaybackClock> clock, qint64 ms)
+{
+    ReadyWaiter waiter;
+    const std::shared_ptr<void> timer = clock->schedule(ms, [&waiter] { waiter.finish(true, {}); });
+    if (!waiter.done)
+        co_await qCoro(&waiter, &ReadyWaiter::finished);
+}
+
+} // namespace
+
+QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reason)
+{
+    if (m_streamRecovering || !m_playing)
+        co_return;
+    const std::weak_ptr<int> life = m_life;
+    const QueueEntry entry = *m_playing;
+    const std::optional<StreamResolutionResult> lost = m_resolution;
+    // The report session of the stream that was lost, when its start was reported.
+    std::optional<Unstopped> lostSession;
+    if (lost && m_reportSession && m_sessionReporter)
+        lostSession = Unstopped{entry, *lost, m_reportSession, m_sessionReporter};
+    // Ended again right where the last recovery opened it: nothing more comes.
+    const bool endsHere = m_reopenedAt && positionMs < *m_reopenedAt + kRecoveredProgressMs;
+    const int generation = ++m_startGeneration; // a stop or another start wins
+    auto stale = [&]() { return life.expired() || generation != m_startGeneration; };
+    m_streamRecovering = true;
+    m_tick.reset();
+    m_itemUp = false;
+    m_bufferingSince = -1;
+    m_state->setPlaying(false);
+    m_state->setPosition(positionMs);
+    diag(QStringLiteral("stream lost at %1 ms (%2)").arg(positionMs).arg(reason));
+    if (endsHere) {
+        m_streamRecovering = false;
+        co_await failInterrupted(entry, lostSession, positionMs, reason);
+        co_return;
+    }
+    // Reopened, the stream gets a session of its own; until then the lost
+    // one's stop is owed.
+    if (lostSession)
+        m_unstopped = lostSession;
+    setStalled(true);
+    m_state->setBuffering(true);
+    const std::shared_ptr<PlaybackClock> clock = m_clock;
+    const qint64 deadline = clock->nowMs() + kStreamRecoveryWindowMs;
+    qint64 wait = kStreamRetryFirstMs;
+    for (;;) {
+        Start start;
+        start.entry = entry;
+        start.positionMs = positionMs;
+        start.options.audioStreamIndex = m_audioIndex;
+        start.options.subtitleStreamIndex = m_subtitleIndex;
+        start.options.mediaSourceId = lost ? std::optional<QString>(lost->mediaSourceId) : std::nullopt;
+        if (lost && lost->playMethod == StreamPlayMethod::transcode) {
+            start.options.enableDirectPlay = false;
+            start.options.enableDirectStream = false;
+        }
+        start.generation = generation;
+        start.sameItem = true;
+        start.recovery = true;
+        const bool up = co_await startEntry(std::move(start));
+        if (stale()) {
+            if (!life.expired() && generation != m_startGeneration)
+                m_streamRecovering = false;
+            co_return;
+        }
+        if (up) {
+            diag(QStringLiteral("stream opened again at %1 ms").arg(positionMs));
+            co_return;
+        }
+        // The server answered and the stream still does not play: it is over.
+        if (m_lastStartFailure != StartFailure::unreachable || clock->nowMs() + wait > deadline)
+            break;
+        co_await sleepOn(clock, wait);
+        if (stale()) {
+            if (!life.expired())
+                m_streamRecovering = false;
+            co_return;
+        }
+        wait = std::min(wait * 2, kStreamRetryCapMs);
+    }
+    m_streamRecovering = false;
+    co_await failInterrupted(entry, std::exchange(m_unstopped, std::nullopt), positionMs, reason);
+}
+
+// The item fails where its stream stopped: reported there (so it is not
+// counted watched), the queue left where it is, the failure said in the
+// catalogue's words.
+QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop,
+                                                   qint64 positionMs, QString reason)
+{
+    ++m_startGeneration; // a recovery or start still running turns stale
+    m_reopenedAt.reset();
+    diag(QStringLiteral("playback failed at %1 ms: %2").arg(positionMs).arg(reason));
+    PlaybackBringupState failed = m_bringup;
+    failed.itemId = entry.id();
+    failed.phase = PlaybackBringupPhase::failed;
+    failed.message = describe(std::make_exception_ptr(StreamInterrupted(reason.toStdString())));
+    // One stop report, for the stream that was playing when it was lost.
+    if (m_waiter)
+        m_waiter->finish(false, QStringLiteral("superseded"));
+    m_tick.reset();
+    m_itemUp = false;
+    m_heldEnd = false;
+    m_playing.reset();
+    m_reportSession = 0;
+    m_sessionReporter.reset();
+    m_unstopped.reset();
+    if (std::exchange(m_resolution, std::nullopt))
+        emit resolutionChanged();
+    if (m_backend)
+        m_backend->stop();
+    m_state->setPlaying(false);
+    m_state->setPosition(positionMs);
+    m_state->setBuffering(false);
+    setStalled(false);
+    // Said before the report goes: the outbox keeps trying it.
+    publish(std::move(failed));
+    if (toStop)
+        co_await postStop(toStop->entry, toStop->result, toStop->session, toStop->reporter, positionMs, true);
+}
+
+QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
+                                            std::shared_ptr<PlayerService> reporter, qint64 positionMs,
+                                            bool releaseLiveStream)
+{
+    PlaybackReport report;
+    report.kind = PlaybackReport::Kind::stop;
+    report.session = session;
+    report.item = std::move(entry);
+    report.result = std::move(result);
+    report.positionMs = positionMs;
+    report.releaseLiveStream = releaseLiveStream;
+    const quint64 id = m_outbox->post(std::move(report), std::move(reporter));
+    const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+    co_await outbox->firstAttempt(id);
 }
 
 void PlaybackManager::setLiveStatus(std::optional<LiveRecoveryStatus> status)
@@ -1399,6 +1711,7 @@ QCoro::Task<void> PlaybackManager::recoverLive(QString code)
         Start start;
         start.entry = *entry;
         start.generation = ++m_startGeneration;
+        start.sameItem = true;
         const int generation = start.generation;
         const bool up = co_await startEntry(std::move(start));
         if (life.expired() || generation != m_startGeneration) {

@@ -8,6 +8,7 @@
 #include "server_core/secret_masking.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 
 namespace tarvo {
 
@@ -45,6 +46,16 @@ QString serverAddress(const QString &base, const QString &relative)
     while (b.endsWith(QLatin1Char('/')))
         b.chop(1);
     return stripSecretsFromUrl(b + (relative.startsWith(QLatin1Char('/')) ? relative : QLatin1Char('/') + relative));
+}
+
+int defaultPort(const QUrl &url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80; }
+
+// Same scheme, host and port (the default port of the scheme when none is given).
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.isValid() && b.isValid() && !a.host().isEmpty()
+           && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
 QString jsonText(const nlohmann::json &object, const char *key)
@@ -128,8 +139,13 @@ QCoro::Task<StreamResolutionResult> ServerStreamResolver::resolve(QueueEntry ite
     } else {
         throw StreamUnavailableError("no allowed way to play the media source", QStringLiteral("NoCompatibleStream"));
     }
-    r.headers.insert(QStringLiteral("Authorization"),
-                     buildServerAuthorizationHeader(client->deviceInfo(), m_kind.authScheme, client->accessToken()));
+    // The credentials go only to the signed-in server's own origin: a stream
+    // address the server names on another host gets none.
+    if (sameOrigin(QUrl(r.streamUrl), QUrl(base)))
+        r.headers.insert(QStringLiteral("Authorization"),
+                         buildServerAuthorizationHeader(client->deviceInfo(), m_kind.authScheme, client->accessToken()));
+    else
+        qCWarning(lcStreams) << "the stream is on another origin than the server: it is requested without credentials";
     r.container = source->container;
     r.mediaStreams = source->mediaStreams;
     r.transcodingReasons = source->transcodingReasons;

@@ -300,25 +300,53 @@ LoadedPreferences decodePreferenceValuesWithEventParser(const QByteArray &bytes)
     return loaded;
 }
 
-LoadedPreferences loadPreferenceFile(const QString &path)
+std::optional<QByteArray> readPreferenceFileBytes(const QString &path, QString *error)
 {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (!info.isFile()) {
+        *error = QStringLiteral("it is not a file");
+        return std::nullopt;
+    }
     QFile file(path);
-    if (!file.exists())
-        return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        LoadedPreferences loaded;
-        loaded.warning = QStringLiteral("Could not read preferences from %1: %2").arg(path, file.errorString());
-        return loaded;
+        *error = file.errorString();
+        return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    file.close();
-    LoadedPreferences loaded = decodePreferenceValues(bytes);
-    if (loaded.warning == QLatin1String("not a JSON object")) {
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+LoadedPreferences loadPreferenceFile(const QString &path, const PreferenceStore::FileReader &reader, bool setAside)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = reader ? reader(path, &error) : readPreferenceFileBytes(path, &error);
+    if (!error.isEmpty()) {
+        LoadedPreferences loaded;
+        loaded.unreadable = true;
+        loaded.warning = QStringLiteral("Could not read the settings file %1 (%2). Settings are not saved this run, "
+                                        "so that the file is kept.")
+                             .arg(path, error);
+        return loaded;
+    }
+    if (!bytes)
+        return {};
+    LoadedPreferences loaded = decodePreferenceValues(*bytes);
+    if (loaded.warning == QLatin1String("not a JSON object") && !setAside) {
+        loaded.warning.clear(); // read as empty; the store that keeps the settings deals with it
+    } else if (loaded.warning == QLatin1String("not a JSON object")) {
         // Keep the unreadable file for inspection instead of overwriting it.
         const QString aside = path + QStringLiteral(".corrupt");
         QFile::remove(aside);
         QFile::rename(path, aside);
-        loaded.warning = QStringLiteral("Preferences file %1 is unreadable; moved it to %2 and started empty")
+        loaded.reset = true;
+        loaded.warning = QStringLiteral("The settings file %1 was damaged, so settings were reset; the damaged file "
+                                        "was kept as %2.")
                              .arg(path, aside);
     } else if (!loaded.warning.isEmpty()) {
         loaded.warning = QStringLiteral("Preferences file %1: %2").arg(path, loaded.warning);
@@ -344,16 +372,20 @@ QString writePreferenceFile(const QString &path, const QByteArray &bytes)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("cannot create folder %1").arg(info.absolutePath());
+    // Each failure names the folder: the user can tell what to mend.
+    const auto failed = [&info](const QString &why) {
+        return QStringLiteral("cannot write the settings in folder %1: %2").arg(info.absolutePath(), why);
+    };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return failed(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return error;
+        return failed(error);
     }
     if (!file.commit())
-        return file.errorString();
+        return failed(file.errorString());
     return {};
 }
 

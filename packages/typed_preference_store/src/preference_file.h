@@ -9,11 +9,18 @@ namespace tarvo {
 struct LoadedPreferences {
     QHash<QString, PreferenceValue> values;
     QString warning;
+    bool unreadable = false; // there, but not read: never to be replaced
+    bool reset = false;      // not the store's JSON: set aside, started empty
 };
 
+// The file's bytes; nullopt when there is none; an error text when it is
+// there but cannot be read (not a file, permissions, an I/O error).
+std::optional<QByteArray> readPreferenceFileBytes(const QString &path, QString *error);
 // Reads the store's file; a missing file is an empty store. Safe to run on a
 // worker thread.
-LoadedPreferences loadPreferenceFile(const QString &path);
+// A damaged file is set aside (".corrupt") unless setAside is false.
+LoadedPreferences loadPreferenceFile(const QString &path, const PreferenceStore::FileReader &reader,
+                                     bool setAside = true);
 // The file's bytes: one JSON object, each value in its own kind
 // (integers without and real numbers with a fraction or exponent).
 QByteArray encodePreferenceValues(const QHash<QString, PreferenceValue> &values);

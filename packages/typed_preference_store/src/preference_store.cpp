@@ -226,6 +226,10 @@ struct PreferenceStore::Private {
     bool saveScheduled = false;
     bool dirty = false;
     quint64 revision = 0;
+    PreferenceStore::FileReader reader;
+    QString loadProblem;
+    bool savesDisabled = false; // the file could not be read: it is never replaced
+    bool settingsReset = false;
 };
 
 PreferenceStore::PreferenceStore(QObject *parent) : PreferenceStore(defaultFilePath(), parent) {}
@@ -235,9 +239,15 @@ PreferenceStore::PreferenceStore(const QString &filePath, QObject *parent) : QOb
     d->path = filePath;
 }
 
+PreferenceStore::PreferenceStore(const QString &filePath, FileReader reader, QObject *parent)
+    : PreferenceStore(filePath, parent)
+{
+    d->reader = std::move(reader);
+}
+
 PreferenceStore::~PreferenceStore()
 {
-    if (!d->initialized)
+    if (!d->initialized || d->savesDisabled)
         return;
     if (d->inFlightBatch && d->handledSequence != d->saveSequence) {
         const auto outcome = d->writer.waitFinished(d->saveSequence, kInFlightWriteLimit);
@@ -268,14 +278,27 @@ QCoro::Task<void> PreferenceStore::init()
 {
     if (d->initialized)
         co_return;
-    applyLoaded(co_await QtConcurrent::run(&loadPreferenceFile, d->path));
+    // Started before the co_await: gcc 12 destroys the captures of a lambda
+    // made inside a co_await expression twice.
+    QFuture<LoadedPreferences> loading =
+        QtConcurrent::run([path = d->path, reader = d->reader] { return loadPreferenceFile(path, reader); });
+    applyLoaded(co_await loading);
 }
 
 void PreferenceStore::initBlocking()
 {
     if (d->initialized)
         return;
-    applyLoaded(loadPreferenceFile(d->path));
+    applyLoaded(loadPreferenceFile(d->path, d->reader));
+}
+
+void PreferenceStore::peekBlocking()
+{
+    if (d->initialized)
+        return;
+    applyLoaded(loadPreferenceFile(d->path, d->reader, false));
+    d->savesDisabled = true;
+    d->loadProblem.clear();
 }
 
 void PreferenceStore::applyLoaded(LoadedPreferences loaded)
@@ -284,6 +307,10 @@ void PreferenceStore::applyLoaded(LoadedPreferences loaded)
         return;
     if (!loaded.warning.isEmpty())
         qCWarning(lcPreferenceStore).noquote() << loaded.warning;
+    d->savesDisabled = loaded.unreadable;
+    d->settingsReset = loaded.reset;
+    if (loaded.unreadable || loaded.reset)
+        d->loadProblem = loaded.warning;
     d->values = std::move(loaded.values);
     d->initialized = true;
     ++d->revision;
@@ -293,6 +320,10 @@ bool PreferenceStore::isInitialized() const
 {
     return d->initialized;
 }
+
+QString PreferenceStore::loadProblem() const { return d->loadProblem; }
+bool PreferenceStore::savesDisabled() const { return d->savesDisabled; }
+bool PreferenceStore::settingsReset() const { return d->settingsReset; }
 
 void PreferenceStore::ensureInitialized() const
 {
@@ -589,6 +620,13 @@ void PreferenceStore::startSave()
 {
     if (d->inFlightBatch || !d->nextBatch)
         return; // the running save starts the next one when it finishes
+    if (d->savesDisabled) { // kept in memory; the unread file stays as it is
+        auto batch = std::move(d->nextBatch);
+        d->nextBatch.reset();
+        d->dirty = false;
+        batch->complete(nullptr);
+        return;
+    }
     d->inFlightBatch = std::move(d->nextBatch);
     d->nextBatch.reset();
     d->dirty = false;
@@ -635,6 +673,13 @@ QCoro::Task<void> PreferenceStore::flushPendingWrites()
 
 void PreferenceStore::flushBlocking(std::chrono::milliseconds inFlightLimit)
 {
+    if (d->savesDisabled) {
+        if (auto batch = std::move(d->nextBatch))
+            batch->complete(nullptr);
+        d->nextBatch.reset();
+        d->dirty = false;
+        return;
+    }
     if (d->inFlightBatch) {
         const quint64 sequence = d->saveSequence;
         // The running write is waited for a bounded time only; past it the

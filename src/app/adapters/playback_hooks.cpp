@@ -107,6 +107,8 @@ QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const StreamInterrupted &) {
+        return l10n.playbackStreamLost();
     } catch (const PlaybackOpenError &e) {
         return e.reason() == PlaybackOpenError::Reason::timedOut ? l10n.playbackStartTimedOut() : l10n.playbackStartFailed();
     } catch (const StreamUnavailableError &e) {

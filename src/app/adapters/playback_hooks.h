@@ -16,8 +16,8 @@ class MediaServerClientFactory;
 class UserPreferences;
 
 // The sentence a failed start shows: a stream the server refused or the
-// engine could not open in the playback sentences of the catalogue, any
-// other failure as describeError tells it.
+// engine could not open, or one lost for good while playing, in the playback
+// sentences of the catalogue; any other failure as describeError tells it.
 QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations &l10n);
 
 // The viewer's track picks are remembered for the item and, for an episode,

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <limits>
+
 
 #include <nlohmann/json.hpp>
 
@@ -87,12 +89,19 @@ ImageCacheIndexContent parseImageCacheIndex(const QByteArray &text)
             // A path that would leave the folder is never followed.
             if (!isCacheFileName(entry.relativePath))
                 continue;
+            // Two rows of one id: which one owns the file cannot be told, and a
+            // key left to a removed row would point at nothing.
+            if (content.byId.count(*entry.id))
+                return {};
             content.byId[*entry.id] = entry;
             content.idByKey.insert(entry.key, *entry.id);
             largest = std::max(largest, *entry.id);
         }
         content.nextId = root.contains("next") && root["next"].is_number_integer() ? root["next"].get<std::int64_t>()
                                                                                     : largest + 1;
+        // A next id not above every id would hand out an id in use, orphaning its file.
+        if (content.nextId <= largest || largest == std::numeric_limits<std::int64_t>::max())
+            return {};
     } catch (...) {
         return {};
     }
@@ -254,9 +263,14 @@ std::optional<ImageCacheEntry> ImageCacheIndex::get(const QString &key)
     const auto id = m_idByKey.constFind(key);
     if (id == m_idByKey.constEnd())
         return std::nullopt;
+    const auto entry = m_byId.find(*id);
+    if (entry == m_byId.end()) { // never left so, but a miss is the safe answer
+        m_idByKey.remove(key);
+        return std::nullopt;
+    }
     if (m_timings)
         m_timings->indexHit();
-    return m_byId.at(*id);
+    return entry->second;
 }
 
 void ImageCacheIndex::put(const ImageCacheEntry &entry)

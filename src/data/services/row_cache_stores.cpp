@@ -225,8 +225,13 @@ std::optional<std::vector<HomeRow>> decodeHomeRows(const QByteArray &text, const
             return std::nullopt;
         const Json *savedAt = jsonread::find(document, "savedAt");
         if (savedAt && savedAt->is_number_integer()) {
+            // Within [0, now] before any arithmetic: a value past 64 bits or far
+            // before zero would wrap the age.
+            if (savedAt->is_number_unsigned() ? savedAt->get<std::uint64_t>() > std::uint64_t(std::max<qint64>(nowMs, 0))
+                                              : savedAt->get<qint64>() < 0 || savedAt->get<qint64>() > nowMs)
+                return std::nullopt;
             const qint64 age = nowMs - savedAt->get<qint64>();
-            if (age < 0 || age > HomeRowCacheStore::kMaxAgeMs)
+            if (age > HomeRowCacheStore::kMaxAgeMs)
                 return std::nullopt;
         }
         auto rowsIt = document.find("rows");

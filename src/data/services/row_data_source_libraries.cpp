@@ -323,6 +323,9 @@ QCoro::Task<HomeRow> RowDataSource::loadFavoritesChannels(QString serverId)
     ChannelsQuery query;
     query.fields = QStringLiteral("ImageTags,UserData");
     query.userId = m_client->userId();
+    // The server picks the favourites; the check below keeps a server that
+    // ignores the filter from filling the row with every channel.
+    query.isFavorite = true;
     const Json answer = co_await m_client->liveTvApi().getChannels(query);
     AggregatedItemList favourites;
     for (AggregatedItem &item : parseItems(answer, serverId)) {

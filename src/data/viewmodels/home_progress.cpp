@@ -449,14 +449,9 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
     sortByProgressFeed(sorted);
     qDebug().noquote() << "[TarvoProgress] Refresh " + QString::fromLatin1(result->complete ? "complete" : "partial") + ": "
             + QString::number(sorted.size()) + " cards in " + QString::number(stopwatch.elapsed()) + " ms";
+    // No snapshot of the row is kept: nothing reads one back at start, and
+    // the feed's own answers are what the row shows.
     applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (result->hasMore ? 1 : 0));
-    if (result->complete && current() && m_c.progressCache) {
-        const std::shared_ptr<ProgressCacheStore> cache = m_c.progressCache;
-        ProgressSnapshot snapshot;
-        snapshot.items = sorted;
-        snapshot.hasMore = result->hasMore;
-        co_await cache->write(key, std::move(snapshot));
-    }
 }
 
 void HomeViewModel::invalidateProgressCache(bool refreshIdentities)

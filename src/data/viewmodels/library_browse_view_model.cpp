@@ -432,7 +432,10 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         m_state = LibraryBrowseState::error;
     }
     notify();
-    const bool letters = m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
+    // The whole library only for what needs it: the groups, or the letter
+    // bar where it shows (its setting on, and an order by name).
+    const bool letters = libraryShowsLetterBar(
+        m_kind, m_sortBy, m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
     if (m_state == LibraryBrowseState::ready && (isGrouping() || letters))
         ensureAllItemsLoaded();
 }

@@ -2,16 +2,16 @@
 
 #include "playback/engine/mpv_api.h"
 #include "playback/engine/mpv_conf.h"
+#include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "util/async/logged_task.h"
 #include "playback_core/playback_clock.h"
 
-#include <QCoroFuture>
-#include <QFuture>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -50,6 +50,31 @@ bool safeHeader(const QString &name, const QString &value)
 {
     auto breaks = [](const QString &s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); };
     return !name.trimmed().isEmpty() && !name.contains(QLatin1Char(':')) && !breaks(name) && !breaks(value);
+}
+
+// The network protocols the engine's demuxers and streams may use: http and
+// https (with what https runs over, and the decryption of encrypted segments).
+const QLatin1String kNetworkProtocols("http,https,tcp,tls,crypto");
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// Where a seek after a track switch goes, in ms: the engine's position, or
+// -1 when it has none (the backend's own is used then).
+QVariant landingPosition(MpvCore::Engine &engine)
+{
+    const QVariant at = engine.property(QStringLiteral("time-pos"));
+    return at.isValid() ? at.toDouble() * 1000.0 : -1.0;
 }
 
 } // namespace
@@ -95,7 +120,7 @@ MpvPlayerBackend::~MpvPlayerBackend() = default;
 MpvCore *MpvPlayerBackend::core()
 {
     ensureCore();
-    return m_core && m_core->isValid() ? m_core.get() : nullptr;
+    return m_core->isValid() ? m_core.get() : nullptr;
 }
 
 std::optional<MpvPlayerBackend::ConfChoice> MpvPlayerBackend::confChoice() const
@@ -109,51 +134,27 @@ std::optional<MpvPlayerBackend::ConfChoice> MpvPlayerBackend::confChoice() const
     return ConfChoice{path, m_preferences->get(UserPreferences::customMpvConfUnsafeAdvanced)};
 }
 
-MpvPlayerBackend::EngineInputs MpvPlayerBackend::readEngineInputs(const std::optional<ConfChoice> &conf)
-{
-    EngineInputs inputs;
-    inputs.library = MpvApi::load();
-    if (conf)
-        inputs.conf = MpvConfFile::read(conf->path, conf->advanced);
-    return inputs;
-}
-
-bool MpvPlayerBackend::ensureCore()
-{
-    if (!m_core)
-        makeCore(readEngineInputs(confChoice()));
-    return m_core->isValid();
-}
-
-QCoro::Task<void> MpvPlayerBackend::startEngine()
-{
-    const QPointer<MpvPlayerBackend> self(this);
-    const std::optional<ConfChoice> conf = confChoice();
-    auto read = [conf] { return readEngineInputs(conf); };
-    QFuture<EngineInputs> prepared = QtConcurrent::run(read);
-    const EngineInputs inputs = co_await prepared;
-    if (!self)
-        co_return;
-    m_engineStarting = false;
-    if (!m_core)
-        makeCore(inputs);
-    // The open that asked for the engine goes on, unless stopped meanwhile.
-    if (m_loading)
-        continueOpen();
-}
-
-void MpvPlayerBackend::makeCore(const EngineInputs &inputs)
+MpvCore::Options MpvPlayerBackend::builtInOptions() const
 {
     MpvCore::Options options{
         {"config", "no"},
         {"terminal", "no"},
         {"idle", "yes"},
-        {"keep-open", "no"},
+        // The last frame stays at the end (next-up shows over it); the end is
+        // told by "eof-reached".
+        {"keep-open", "yes"},
+        // ... without pausing the engine: the next file starts as asked.
+        {"keep-open-pause", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"osc", "no"},
         {"ytdl", "no"},
         {"load-scripts", "no"},
+        // A playlist from a server names only what any other address may
+        // name: no special protocols, no devices, no local files.
+        {"load-unsafe-playlists", "no"},
+        {"stream-lavf-o", QByteArray("protocol_whitelist=[") + QByteArray(kNetworkProtocols.data()) + "]"},
+        {"demuxer-lavf-o", QByteArray("protocol_whitelist=[") + QByteArray(kNetworkProtocols.data()) + "]"},
         {"sub-create-cc-track", "yes"},
         {"audio-pitch-correction", "yes"},
         {"hwdec", m_options.videoOutput == "null" ? "no" : "auto-safe"},
@@ -162,44 +163,73 @@ void MpvPlayerBackend::makeCore(const EngineInputs &inputs)
         options.append({"vo", m_options.videoOutput});
     if (!m_options.audioOutput.isEmpty())
         options.append({"ao", m_options.audioOutput});
-    if (inputs.conf) {
-        for (const QString &line : inputs.conf->skipped)
-            qCWarning(lcMpvBackend).noquote() << "mpv.conf" << line;
-        options.append(inputs.conf->options);
-    }
-    options.append(m_options.engine);
-    m_core = std::make_unique<MpvCore>(inputs.library, options);
-    if (!m_core->isValid()) {
-        qCWarning(lcMpvBackend).noquote() << m_core->errorString();
+    return options;
+}
+
+void MpvPlayerBackend::ensureCore()
+{
+    if (m_core)
         return;
-    }
+    // libmpv is loaded and mpv.conf read on the engine's thread, which
+    // then makes the engine; calls made meanwhile wait there behind it.
+    MpvCore::Options builtIn = builtInOptions();
+    MpvCore::Options extra = m_options.engine;
+    const std::optional<ConfChoice> conf = confChoice();
+    auto prepare = [builtIn, extra, conf] {
+        MpvCore::Setup setup;
+        setup.library = MpvApi::load();
+        setup.options = builtIn;
+        if (conf) {
+            const MpvConfFile file = MpvConfFile::read(conf->path, conf->advanced);
+            for (const QString &line : file.skipped)
+                qCWarning(lcMpvBackend).noquote() << "mpv.conf" << line;
+            setup.options.append(file.options);
+        }
+        setup.options.append(extra);
+        return setup;
+    };
+    m_core = std::make_unique<MpvCore>(std::move(prepare));
     MpvCore *core = m_core.get();
-    m_defaultUserAgent = core->property(QStringLiteral("user-agent")).toString();
+    connect(core, &MpvCore::started, this, &MpvPlayerBackend::onEngineStarted);
     connect(core, &MpvCore::propertyChanged, this, &MpvPlayerBackend::onPropertyChanged);
-    connect(core, &MpvCore::startFile, this, [this](qint64 entry) { m_engineEntry = entry; });
-    connect(core, &MpvCore::fileLoaded, this, &MpvPlayerBackend::onFileLoaded);
-    connect(core, &MpvCore::hookReached, this, [this](const QString &name) {
-        if (name == QLatin1String("on_preloaded"))
-            onPreloaded();
+    connect(core, &MpvCore::startFile, this, [this](qint64 entry) {
+        m_engineEntry = entry;
+        // The open item was a playlist: its first entry the engine starts
+        // takes its place.
+        if (std::exchange(m_followsPlaylist, false) && m_loading)
+            m_entry = entry;
     });
+    connect(core, &MpvCore::fileLoaded, this, &MpvPlayerBackend::onFileLoaded);
+    connect(core, &MpvCore::hookReached, this, [this](const QString &name, const QVariantMap &values) {
+        if (name == QLatin1String("on_preloaded"))
+            onPreloaded(values);
+    });
+    const QStringList trackList{QStringLiteral("track-list")};
+    core->setEventProperties(MpvEvent::hook, trackList);
+    core->setEventProperties(MpvEvent::fileLoaded, trackList);
+    core->setEventProperties(MpvEvent::playbackRestart,
+                             {QStringLiteral("time-pos"), QStringLiteral("duration"), QStringLiteral("pause"),
+                              QStringLiteral("eof-reached")});
     if (m_options.choosesTracks)
         core->addHook(QStringLiteral("on_preloaded"));
     connect(core, &MpvCore::playbackRestart, this, &MpvPlayerBackend::onRestart);
     connect(core, &MpvCore::endFile, this, &MpvPlayerBackend::onEndFile);
-    connect(core, &MpvCore::commandFinished, this, [this](quint64, const QString &error) {
-        // A seek the engine refused ends like one that finished.
-        if (!error.isEmpty() && m_seeking) {
+    connect(core, &MpvCore::commandFinished, this, [this](quint64 id, const QString &error) {
+        // A seek the engine refused ends like one that finished, with its error.
+        if (!error.isEmpty() && m_seeking && id == m_seekCommand) {
             m_seeking = false;
             if (m_pendingSeek)
                 sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
+            else
+                emit seekFinished(QStringLiteral("the engine refused the seek: ") + error);
         }
     });
     connect(core, &MpvCore::logLine, this, [this](const QString &level, const QString &text) {
         if (m_loading && (level == QLatin1String("error") || level == QLatin1String("fatal")))
             m_lastEngineError = text;
     });
-    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "track-list", "sid",
-                             "video-params/gamma"})
+    for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "eof-reached", "track-list", "sid",
+                             "video-params/gamma", "demuxer-cache-time"})
         core->observe(QString::fromLatin1(name));
     if (m_options.videoOutput == "libmpv") {
         m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
@@ -224,8 +254,43 @@ void MpvPlayerBackend::makeCore(const EngineInputs &inputs)
     applyZoomMode();
 }
 
+void MpvPlayerBackend::onEngineStarted(bool ok)
+{
+    if (!ok)
+        qCWarning(lcMpvBackend).noquote() << m_core->errorString();
+    // The open that waited for the engine goes on, unless stopped meanwhile.
+    if (m_loading)
+        continueOpen();
+}
+
+std::optional<QString> MpvPlayerBackend::openableTarget(const QString &address) const
+{
+    const QUrl url(address);
+    if (isWebAddress(url))
+        return address;
+    // A local file: by file URL or absolute path, inside a download folder
+    // once links and dots are resolved.
+    QString path;
+    if (url.isLocalFile())
+        path = url.toLocalFile();
+    else if (QDir::isAbsolutePath(address) && url.scheme().isEmpty())
+        path = address;
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return std::nullopt;
+    for (const QString &folder : m_options.localMediaFolders) {
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        if (!root.isEmpty() && canonical.startsWith(root + QLatin1Char('/')))
+            return canonical;
+    }
+    return std::nullopt;
+}
+
 void MpvPlayerBackend::open(const MediaOpenRequest &request)
 {
+    const bool wasSeeking = m_seeking || m_pendingSeek;
     m_request = request;
     m_entry = 0;
     m_loading = true;
@@ -235,16 +300,48 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_positionMs = request.startMs;
     m_durationMs = 0;
     m_lastEngineError.clear();
+    m_eofReached = false;
     m_subtitleEngineId.reset();
     m_tracksChosen = false;
-    if (m_core) {
-        continueOpen();
+    m_followsPlaylist = false;
+    ++m_openGeneration;
+    if (wasSeeking)
+        emit seekFinished(QStringLiteral("another item was opened"));
+    const std::optional<QString> target = openableTarget(request.url);
+    if (!target) {
+        qCWarning(lcMpvBackend).noquote() << "refused to open a source that is neither http, https nor a download:"
+                                          << QUrl(request.url).scheme();
+        m_loading = false;
+        if (m_core && m_core->isValid())
+            m_core->command({QStringLiteral("stop")});
+        emit failed(currentAppLocalizations().mediaSourceRefused());
         return;
     }
-    // The first open: libmpv is loaded and mpv.conf read on a worker, and the
-    // open goes on when the engine is made.
-    if (!std::exchange(m_engineStarting, true))
-        runLogged(startEngine(), lcMpvBackend, "starting the engine");
+    m_target = *target;
+    const bool localStream = !isWebAddress(QUrl(request.url));
+    if (localStream)
+        m_request.headers.clear(); // nothing to send them to
+    // Subtitle files the engine may open, and only those on the stream's
+    // origin when the request carries credentials: the engine sends the
+    // stream's headers with every address of the item.
+    m_request.externalSubtitles.clear();
+    m_subtitleTargets.clear();
+    for (const ExternalSubtitle &subtitle : request.externalSubtitles) {
+        const std::optional<QString> file = openableTarget(subtitle.url);
+        const bool foreign = file && !localStream && isWebAddress(QUrl(subtitle.url))
+                             && !sameOrigin(QUrl(subtitle.url), QUrl(request.url)) && !m_request.headers.isEmpty();
+        if (!file || foreign) {
+            qCWarning(lcMpvBackend).noquote() << "subtitle file left out:"
+                                              << (file ? "on another origin than the stream" : "not http, https nor a download");
+            continue;
+        }
+        m_request.externalSubtitles.append(subtitle);
+        m_subtitleTargets.append(*file);
+    }
+    ensureCore();
+    // The first open waits for the engine to start on its thread.
+    if (m_core->isStarted() || !m_core->isValid())
+        continueOpen();
 }
 
 void MpvPlayerBackend::continueOpen()
@@ -285,17 +382,21 @@ void MpvPlayerBackend::onVideoReady()
         return;
     }
     // A file that started without a render context gets its video back.
-    if (m_entry != 0 && trackOff(m_core->property(QStringLiteral("vid"))))
-        switchTrack(QStringLiteral("vid"), QStringLiteral("auto"));
+    if (m_entry == 0)
+        return;
+    m_core->call([](MpvCore::Engine &engine) -> QVariant {
+        if (!trackOff(engine.property(QStringLiteral("vid"))))
+            return {};
+        return switchEngineTrack(engine, QStringLiteral("vid"), QStringLiteral("auto"));
+    }, this, [this](const QVariant &landing) { afterTrackSwitch(landing); });
 }
 
 void MpvPlayerBackend::load(bool withVideo)
 {
     const MediaOpenRequest &request = m_request;
-    MpvCore &core = *m_core;
 
     QStringList fields;
-    QString userAgent = m_defaultUserAgent;
+    QString userAgent = m_core->defaultUserAgent();
     for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
         if (!safeHeader(it.key(), it.value())) {
             qCWarning(lcMpvBackend) << "header left out of the stream request:" << it.key();
@@ -306,49 +407,98 @@ void MpvPlayerBackend::load(bool withVideo)
         else
             fields << it.key().trimmed() + QStringLiteral(": ") + it.value().trimmed();
     }
-    QStringList subtitleFiles;
-    for (const ExternalSubtitle &subtitle : request.externalSubtitles)
-        subtitleFiles << subtitle.url;
-    core.setProperty(QStringLiteral("http-header-fields"), fields);
-    core.setProperty(QStringLiteral("user-agent"), userAgent);
-    core.setProperty(QStringLiteral("start"), request.startMs > 0
-                                                  ? QStringLiteral("+%1").arg(double(request.startMs) / 1000.0, 0, 'f', 3)
-                                                  : QStringLiteral("none"));
-    core.setProperty(QStringLiteral("sub-files"), subtitleFiles);
-    core.setProperty(QStringLiteral("vid"), withVideo ? QStringLiteral("auto") : QStringLiteral("no"));
-    core.setProperty(QStringLiteral("aid"), QStringLiteral("auto"));
-    core.setProperty(QStringLiteral("sid"), QStringLiteral("no"));
-    core.setProperty(QStringLiteral("pause"), !request.autoPlay);
-    core.setProperty(QStringLiteral("network-timeout"),
-                     request.isLive ? kLiveNetworkTimeoutSeconds : kNetworkTimeoutSeconds);
-    core.setProperty(QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no"));
-
-    const QUrl url(request.url);
-    const QString target = url.isLocalFile() ? url.toLocalFile() : request.url;
-    QVariant answer;
-    const QString error = core.command({QStringLiteral("loadfile"), target, QStringLiteral("replace")}, &answer);
-    if (!error.isEmpty()) {
-        m_loading = false;
-        emit failed(QStringLiteral("the player could not open the stream: ") + error);
-        return;
-    }
-    m_entry = answer.toMap().value(QStringLiteral("playlist_entry_id")).toLongLong();
+    const QStringList subtitleFiles = m_subtitleTargets;
+    // File access for the demuxers only while a download plays.
+    const bool localStream = !isWebAddress(QUrl(request.url));
+    const QString protocols = QStringLiteral("protocol_whitelist=[%1%2]")
+                                  .arg(kNetworkProtocols, localStream ? QStringLiteral(",file") : QString());
+    // The per-file options and the load go to the engine's thread as one
+    // job: nothing else runs between them there.
+    QList<std::pair<QString, QVariant>> properties{
+        {QStringLiteral("http-header-fields"), fields},
+        {QStringLiteral("user-agent"), userAgent},
+        {QStringLiteral("start"), request.startMs > 0
+                                      ? QStringLiteral("+%1").arg(double(request.startMs) / 1000.0, 0, 'f', 3)
+                                      : QStringLiteral("none")},
+        {QStringLiteral("sub-files"), subtitleFiles},
+        {QStringLiteral("vid"), withVideo ? QStringLiteral("auto") : QStringLiteral("no")},
+        {QStringLiteral("aid"), QStringLiteral("auto")},
+        {QStringLiteral("sid"), QStringLiteral("no")},
+        {QStringLiteral("pause"), !request.autoPlay},
+        {QStringLiteral("network-timeout"), request.isLive ? kLiveNetworkTimeoutSeconds : kNetworkTimeoutSeconds},
+        {QStringLiteral("loop-file"), m_repeatOne ? QStringLiteral("inf") : QStringLiteral("no")},
+        {QStringLiteral("demuxer-lavf-o"), protocols},
+    };
+    // What the device profile told the server: the codecs passed through
+    // undecoded, and the stereo downmix.
+    const AudioOutputOptions audio = audioOutputOptions();
+    properties.append({QStringLiteral("audio-spdif"), audio.spdifCodecs.join(QLatin1Char(','))});
+    properties.append({QStringLiteral("audio-channels"), audio.channels});
+    // The loudness gain the server measured for the stream, as a filter of its own.
+    const QString gainFilter = request.normalizationGainDb && std::isfinite(*request.normalizationGainDb)
+                                   ? normalizationFilter(*request.normalizationGainDb)
+                                   : QString();
+    const QString target = m_target;
+    const quint64 generation = m_openGeneration;
+    m_core->call([properties, target, gainFilter](MpvCore::Engine &engine) -> QVariant {
+        for (const auto &[name, value] : properties) {
+            const QString refused = engine.setProperty(name, value);
+            if (!refused.isEmpty())
+                qCWarning(lcMpvBackend).noquote() << "engine property" << name << "refused:" << refused;
+        }
+        engine.command({QStringLiteral("af"), QStringLiteral("remove"), QString::fromLatin1(kGainFilterLabel)});
+        if (!gainFilter.isEmpty())
+            engine.command({QStringLiteral("af"), QStringLiteral("add"), gainFilter});
+        QVariant answer;
+        const QString error = engine.command({QStringLiteral("loadfile"), target, QStringLiteral("replace")}, &answer);
+        if (!error.isEmpty())
+            return QVariantMap{{QStringLiteral("error"), error}};
+        return answer;
+    }, this, [this, generation](const QVariant &result) {
+        if (generation != m_openGeneration || !m_loading)
+            return; // stopped, or another item opened meanwhile
+        const QVariantMap answer = result.toMap();
+        if (answer.contains(QStringLiteral("error"))) {
+            m_loading = false;
+            emit failed(QStringLiteral("the player could not open the stream: ")
+                        + answer.value(QStringLiteral("error")).toString());
+            return;
+        }
+        m_entry = answer.value(QStringLiteral("playlist_entry_id")).toLongLong();
+    });
 }
 
-void MpvPlayerBackend::onPreloaded()
+MpvPlayerBackend::AudioOutputOptions MpvPlayerBackend::audioOutputOptions() const
+{
+    AudioOutputOptions out;
+    if (!m_preferences)
+        return out;
+    const bool stereo = m_preferences->get(UserPreferences::downmixToStereo);
+    out.spdifCodecs = passthroughCodecsFromSet(m_preferences->resolvedPassthroughCodecs(), stereo);
+    if (stereo)
+        out.channels = QStringLiteral("stereo");
+    return out;
+}
+
+QString MpvPlayerBackend::normalizationFilter(double gainDb)
+{
+    return QString::fromLatin1(kGainFilterLabel) + QStringLiteral(":lavfi=[volume=%1dB]").arg(gainDb, 0, 'f', 2);
+}
+
+void MpvPlayerBackend::onPreloaded(const QVariantMap &values)
 {
     if (!m_loading || m_engineEntry != m_entry || m_entry == 0)
         return;
-    chooseRequestedTracks();
+    chooseRequestedTracks(values.value(QStringLiteral("track-list")));
 }
 
-void MpvPlayerBackend::chooseRequestedTracks()
+void MpvPlayerBackend::chooseRequestedTracks(const QVariant &trackList)
 {
     // Chosen before the engine picks its own and starts the decoders: a
     // switch once the file runs would restart the demuxer with a refresh
     // seek, which the engine can get stuck in while the file starts.
     m_tracksChosen = true;
-    onPropertyChanged(QStringLiteral("track-list"), m_core->property(QStringLiteral("track-list")));
+    onPropertyChanged(QStringLiteral("track-list"), trackList);
     if (m_request.audioStreamIndex && !m_request.transcoded) {
         if (const auto id = engineTrackFor(QStringLiteral("audio"), *m_request.audioStreamIndex))
             m_core->setProperty(QStringLiteral("aid"), *id);
@@ -359,32 +509,44 @@ void MpvPlayerBackend::chooseRequestedTracks()
     }
 }
 
-void MpvPlayerBackend::onFileLoaded()
+void MpvPlayerBackend::onFileLoaded(const QVariantMap &values)
 {
     if (!m_loading || m_engineEntry != m_entry)
         return;
+    const QVariant trackList = values.value(QStringLiteral("track-list"));
     if (!m_tracksChosen) { // the hook did not come for this file: switch now
-        chooseRequestedTracks();
+        chooseRequestedTracks(trackList);
         return;
     }
-    onPropertyChanged(QStringLiteral("track-list"), m_core->property(QStringLiteral("track-list")));
+    onPropertyChanged(QStringLiteral("track-list"), trackList);
 }
 
-void MpvPlayerBackend::onRestart()
+void MpvPlayerBackend::onRestart(const QVariantMap &values)
 {
     if (m_engineEntry != m_entry || m_entry == 0)
         return;
     if (m_loading) {
         m_loading = false;
         m_ready = true;
-        m_positionMs = qRound64(m_core->property(QStringLiteral("time-pos")).toDouble() * 1000.0);
-        m_durationMs = qRound64(m_core->property(QStringLiteral("duration")).toDouble() * 1000.0);
-        m_paused = m_core->property(QStringLiteral("pause")).toBool();
+        // Lines of the start say nothing of what may go wrong later.
+        m_lastEngineError.clear();
+        m_positionMs = qRound64(values.value(QStringLiteral("time-pos")).toDouble() * 1000.0);
+        m_durationMs = qRound64(values.value(QStringLiteral("duration")).toDouble() * 1000.0);
+        m_paused = values.value(QStringLiteral("pause")).toBool();
+        // This file's own flag from here on: the last file's end may still be
+        // the last value the engine told, and a flag that went off and on
+        // again at once (a file opened where it ends) would never be reported.
+        m_eofReached = values.value(QStringLiteral("eof-reached")).toBool();
+        m_core->reobserve(QStringLiteral("eof-reached"));
         emit durationChanged(m_durationMs);
         emit positionChanged(m_positionMs);
         emit loaded();
         if (!m_paused)
             emit playingChanged(true);
+        // A file that ran out while it started (opened where a cut stream
+        // ends) ends once it is up.
+        if (m_eofReached)
+            endOfFileSoon();
         if (m_pendingSeek)
             sendSeek(*std::exchange(m_pendingSeek, std::nullopt));
         return;
@@ -396,9 +558,10 @@ void MpvPlayerBackend::onRestart()
             return;
         }
         // Landed: where the engine really is (near the target, on a keyframe or clamped).
-        const QVariant at = m_core->property(QStringLiteral("time-pos"));
+        const QVariant at = values.value(QStringLiteral("time-pos"));
         if (at.isValid())
             onPropertyChanged(QStringLiteral("time-pos"), at);
+        emit seekFinished({});
     }
 }
 
@@ -406,19 +569,25 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
 {
     if (entry != m_entry || m_entry == 0)
         return;
+    if (reason == MpvEndReason::redirect && m_loading) {
+        m_followsPlaylist = true;
+        return;
+    }
     if (reason == MpvEndReason::stop || reason == MpvEndReason::quit || reason == MpvEndReason::redirect)
         return;
     const bool wasLoading = std::exchange(m_loading, false);
     const bool wasPlaying = isPlaying();
+    const bool wasSeeking = m_seeking || m_pendingSeek;
     m_ready = false;
     m_seeking = false;
     m_pendingSeek.reset();
     m_entry = 0;
     if (wasPlaying)
         emit playingChanged(false);
+    if (wasSeeking)
+        emit seekFinished(QStringLiteral("the item ended while seeking"));
     if (reason == MpvEndReason::eof && !wasLoading) {
-        if (m_durationMs > 0)
-            m_positionMs = m_durationMs;
+        // Where it really ended: the manager tells a cut stream from the end.
         emit completed();
         emit ended(PlaybackEndReason::endOfFile, {});
         return;
@@ -427,6 +596,28 @@ void MpvPlayerBackend::onEndFile(MpvEndReason reason, const QString &error, qint
     qCWarning(lcMpvBackend).noquote() << "playback failed:" << message;
     emit failed(message);
     emit ended(PlaybackEndReason::failed, message);
+}
+
+void MpvPlayerBackend::endOfFileSoon()
+{
+    // After what the item's start does on loaded(): a file may run out just
+    // as it came up.
+    QMetaObject::invokeMethod(this, [this, entry = m_entry] {
+        if (m_ready && m_entry == entry && m_eofReached)
+            endOfFile();
+    }, Qt::QueuedConnection);
+}
+
+void MpvPlayerBackend::endOfFile()
+{
+    const bool wasPlaying = isPlaying();
+    m_ready = false;
+    m_seeking = false;
+    m_pendingSeek.reset();
+    if (wasPlaying)
+        emit playingChanged(false);
+    emit completed();
+    emit ended(PlaybackEndReason::endOfFile, {});
 }
 
 QString MpvPlayerBackend::loadFailure(const QString &engineError) const
@@ -460,6 +651,12 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         m_paused = value.toBool();
         if (wasPlaying != isPlaying())
             emit playingChanged(isPlaying());
+    } else if (name == QLatin1String("eof-reached")) {
+        // The file ran out (kept open on its last frame): at the position it
+        // reached, which the manager compares with the item's runtime.
+        m_eofReached = value.toBool();
+        if (m_eofReached && m_ready && !m_loading && m_entry != 0)
+            endOfFileSoon();
     } else if (name == QLatin1String("paused-for-cache")) {
         if (m_ready)
             emit bufferingChanged(value.toBool());
@@ -487,6 +684,13 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
             emit tracksChanged();
     } else if (name == QLatin1String("sid")) {
         m_subtitleEngineId = intValue(value);
+    } else if (name == QLatin1String("demuxer-cache-time")) {
+        const double seconds = value.toDouble();
+        const qint64 ms = value.isValid() && std::isfinite(seconds) && seconds > 0 ? qRound64(seconds * 1000.0) : 0;
+        if (ms != m_bufferedMs) {
+            m_bufferedMs = ms;
+            emit bufferedPositionChanged(ms);
+        }
     } else if (name == QLatin1String("video-params/gamma")) {
         m_hdr->setContentTransfer(value.toString());
     }
@@ -506,8 +710,10 @@ void MpvPlayerBackend::pause()
 
 void MpvPlayerBackend::seek(qint64 ms)
 {
-    if (!m_core || (!m_ready && !m_loading))
+    if (!m_core || (!m_ready && !m_loading)) {
+        emit seekFinished(QStringLiteral("nothing is open to seek in"));
         return;
+    }
     ms = std::max<qint64>(0, ms);
     // Only the latest target counts while a seek runs (or before the item is up).
     if (m_seeking || m_loading) {
@@ -523,21 +729,25 @@ void MpvPlayerBackend::sendSeek(qint64 ms)
     ++m_seekCommands;
     m_positionMs = ms;
     emit positionChanged(ms);
-    m_core->commandAsync({QStringLiteral("seek"), double(ms) / 1000.0, QStringLiteral("absolute")});
+    m_seekCommand = m_core->commandAsync({QStringLiteral("seek"), double(ms) / 1000.0, QStringLiteral("absolute")});
 }
 
 void MpvPlayerBackend::stop()
 {
     const bool wasPlaying = isPlaying();
+    const bool wasSeeking = m_seeking || m_pendingSeek;
     m_waitingForVideo = false;
     m_videoWait.reset();
     m_entry = 0;
+    m_followsPlaylist = false;
     m_loading = false;
     m_ready = false;
     m_seeking = false;
     m_pendingSeek.reset();
     if (m_core && m_core->isValid())
         m_core->command({QStringLiteral("stop")});
+    if (wasSeeking)
+        emit seekFinished(QStringLiteral("playback stopped"));
     if (wasPlaying)
         emit playingChanged(false);
 }
@@ -631,35 +841,44 @@ bool MpvPlayerBackend::selectTrack(const QString &type, int serverIndex)
         emit errorOccurred(message);
         return false;
     }
-    switchTrack(property, *id);
-    if (type == QLatin1String("sub"))
-        m_core->setProperty(QStringLiteral("sub-visibility"), true);
+    switchTrack(property, *id, type == QLatin1String("sub"));
     return true;
 }
 
-void MpvPlayerBackend::switchTrack(const QString &property, const QVariant &track)
+QVariant MpvPlayerBackend::switchEngineTrack(MpvCore::Engine &engine, const QString &property, const QVariant &track)
 {
-    const QVariant before = m_core->property(property);
-    m_core->setProperty(property, track);
-    if (m_core->property(property) != before)
-        reseekAfterTrackSwitch();
+    const QVariant before = engine.property(property);
+    engine.setProperty(property, track);
+    if (engine.property(property) == before)
+        return {};
+    return landingPosition(engine);
 }
 
-void MpvPlayerBackend::reseekAfterTrackSwitch()
+void MpvPlayerBackend::switchTrack(const QString &property, const QVariant &track, bool showSubtitles)
+{
+    m_core->call([property, track, showSubtitles](MpvCore::Engine &engine) {
+        const QVariant landing = switchEngineTrack(engine, property, track);
+        if (showSubtitles)
+            engine.setProperty(QStringLiteral("sub-visibility"), true);
+        return landing;
+    }, this, [this](const QVariant &landing) { afterTrackSwitch(landing); });
+}
+
+void MpvPlayerBackend::afterTrackSwitch(const QVariant &landing)
 {
     // A track turned on while the file runs makes the engine re-read the
     // stream from a little before the position (a refresh seek), and now and
     // then it stays there, its demuxer idle with nothing queued. A plain seek
     // to the position, sent right after, takes the re-read's place.
-    if (!m_ready)
+    if (!landing.isValid() || !m_ready)
         return;
     if (m_seeking) {
         if (!m_pendingSeek)
             m_pendingSeek = m_positionMs;
         return;
     }
-    const QVariant at = m_core->property(QStringLiteral("time-pos"));
-    sendSeek(at.isValid() ? qRound64(at.toDouble() * 1000.0) : m_positionMs);
+    const double at = landing.toDouble();
+    sendSeek(std::isfinite(at) && at >= 0 ? qRound64(at) : m_positionMs);
 }
 
 void MpvPlayerBackend::setAudioTrack(int serverIndex) { selectTrack(QStringLiteral("audio"), serverIndex); }
@@ -708,8 +927,7 @@ void MpvPlayerBackend::setEmbeddedCaptionTrack(int number)
     for (const Track &t : m_tracks) {
         if (t.type != QLatin1String("sub") || ++seen != number)
             continue;
-        switchTrack(QStringLiteral("sid"), t.id);
-        m_core->setProperty(QStringLiteral("sub-visibility"), true);
+        switchTrack(QStringLiteral("sid"), t.id, true);
         return;
     }
 }
@@ -794,12 +1012,14 @@ void MpvPlayerBackend::restartVideoOutput()
 {
     if (!m_core || !m_core->isValid() || m_entry == 0)
         return;
-    const QVariant track = m_core->property(QStringLiteral("vid"));
-    if (trackOff(track))
-        return;
-    m_core->setProperty(QStringLiteral("vid"), QStringLiteral("no"));
-    m_core->setProperty(QStringLiteral("vid"), track);
-    reseekAfterTrackSwitch();
+    m_core->call([](MpvCore::Engine &engine) -> QVariant {
+        const QVariant track = engine.property(QStringLiteral("vid"));
+        if (trackOff(track))
+            return {};
+        engine.setProperty(QStringLiteral("vid"), QStringLiteral("no"));
+        engine.setProperty(QStringLiteral("vid"), track);
+        return landingPosition(engine);
+    }, this, [this](const QVariant &landing) { afterTrackSwitch(landing); });
 }
 
 std::optional<bool> MpvPlayerBackend::isCurrentOutputHdr() const
@@ -811,12 +1031,17 @@ std::optional<bool> MpvPlayerBackend::isCurrentOutputHdr() const
 
 void MpvPlayerBackend::toggleMpvStats()
 {
-    if (!ensureCore())
+    ensureCore();
+    if (!m_core->isValid())
         return;
-    if (!m_core->command({QStringLiteral("script-binding"), QStringLiteral("stats/display-stats-toggle")}).isEmpty())
-        return;
-    m_statsVisible = !m_statsVisible;
-    emit mpvStatsVisibleChanged();
+    m_core->call([](MpvCore::Engine &engine) {
+        return engine.command({QStringLiteral("script-binding"), QStringLiteral("stats/display-stats-toggle")}).isEmpty();
+    }, this, [this](const QVariant &toggled) {
+        if (!toggled.toBool())
+            return;
+        m_statsVisible = !m_statsVisible;
+        emit mpvStatsVisibleChanged();
+    });
 }
 
 } // namespace tarvo

@@ -46,17 +46,24 @@ struct MpvBackendOptions {
     // Further engine options, applied after the built-in ones.
     MpvCore::Options engine;
     // Each file stops before its decoders start, so that the tracks the
-    // request names are chosen first. The stop is answered on the UI thread,
-    // and a busy one holds the file back meanwhile: an engine whose requests
+    // request names are chosen first. The stop is answered from the UI
+    // thread, and a busy one holds the file back meanwhile: an engine whose requests
     // never name tracks goes without it.
     bool choosesTracks = true;
+    // The folders of the media the app downloaded itself: the only local
+    // files the engine opens (none when empty). Anything else must be an
+    // http or https address.
+    QStringList localMediaFolders;
     // The HDR renegotiation's delay runs on it (the system clock when empty).
     std::shared_ptr<PlaybackClock> clock;
 };
 
 // The libmpv engine behind the playback manager. One MpvCore, made on first
 // use (libmpv is loaded then, not at start-up); each open resets the per-file
-// options (headers, user agent, start, external subtitles). The server's
+// options (headers, user agent, start, external subtitles). The engine opens
+// only http and https addresses and the app's own downloads (the stream, its
+// subtitle files and whatever a playlist names); a request for anything else
+// fails with the catalogue's text, and headers go only to the stream's origin. The server's
 // stream "Index" maps to the engine's "ff-index" for tracks inside the file,
 // and to the added subtitle file for external subtitles.
 class MpvPlayerBackend final : public PlayerBackend {
@@ -97,6 +104,7 @@ public:
     qint64 durationMs() const override { return m_durationMs; }
     std::optional<int> activeSubtitleServerIndex() const override;
     std::optional<bool> canChangeSpeed() const override { return true; }
+    bool confirmsSeeks() const override { return true; }
     // The profile of DeviceProfileBuilder with the viewer's bitrate,
     // resolution and pass-through settings.
     std::optional<nlohmann::json> deviceProfile() const override;
@@ -109,6 +117,16 @@ public:
     void setEmbeddedCaptionTrack(int number);
     // The audio codecs handed to the output undecoded.
     static QStringList passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs, bool downmixToStereo);
+    // The audio output the device profile advertises: "audio-spdif" codecs and
+    // "audio-channels" ("stereo" for the downmix, else the engine's default).
+    struct AudioOutputOptions {
+        QStringList spdifCodecs;
+        QString channels = QStringLiteral("auto-safe");
+    };
+    AudioOutputOptions audioOutputOptions() const;
+    // The engine's audio filter that applies a stream's loudness gain.
+    static constexpr const char *kGainFilterLabel = "@normgain";
+    static QString normalizationFilter(double gainDb);
 
     HdrOutputStatus hdrOutputStatus() const { return m_hdr->status(); }
     // None unless the output is HDR, which it never is here.
@@ -127,8 +145,9 @@ public:
     void toggleMpvStats();
     bool mpvStatsVisible() const { return m_statsVisible; }
 
-    // The engine, made now when it does not exist yet (blocking); null when
-    // libmpv is missing. open() makes it without blocking.
+    // The engine, started now when it does not exist yet (it starts on its
+    // own thread: MpvCore::started tells when); null once libmpv is known
+    // to be missing.
     MpvCore *core();
     bool hasEngine() const { return m_core != nullptr; }
     // The picture for the video items; none until the engine exists (or
@@ -158,32 +177,26 @@ private:
         QString language;
     };
 
-    // The engine's inputs that cost disk work: the loaded library and the
-    // user's mpv.conf (when its switch is on). Blocking.
     struct ConfChoice {
         QString path;
         bool advanced = false;
     };
-    struct EngineInputs {
-        MpvLibrary library;
-        std::optional<MpvConfFile> conf;
-    };
     std::optional<ConfChoice> confChoice() const;
-    static EngineInputs readEngineInputs(const std::optional<ConfChoice> &conf);
-    void makeCore(const EngineInputs &inputs);
-    // Makes the engine now, on this thread (for callers that need it at once).
-    bool ensureCore();
-    // Makes the engine with its inputs read on a worker; a pending open goes on.
-    QCoro::Task<void> startEngine();
+    MpvCore::Options builtInOptions() const;
+    // Starts the engine on its thread when it does not exist yet.
+    void ensureCore();
+    void onEngineStarted(bool ok);
     void continueOpen();
     void load(bool withVideo = true);
     void onVideoReady();
     void onPropertyChanged(const QString &name, const QVariant &value);
-    void onPreloaded();
-    void chooseRequestedTracks();
-    void onFileLoaded();
-    void onRestart();
+    void onPreloaded(const QVariantMap &values);
+    void chooseRequestedTracks(const QVariant &trackList);
+    void onFileLoaded(const QVariantMap &values);
+    void onRestart(const QVariantMap &values);
     void onEndFile(MpvEndReason reason, const QString &error, qint64 entry);
+    void endOfFile();
+    void endOfFileSoon();
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
     // Sets an engine property when the engine exists (values given before
@@ -194,11 +207,17 @@ private:
     void restartVideoOutput();
     std::optional<int> engineTrackFor(const QString &type, int serverIndex) const;
     bool selectTrack(const QString &type, int serverIndex);
-    // Sets a track property of the running file; a change is followed by a
-    // seek to the position (see reseekAfterTrackSwitch).
-    void switchTrack(const QString &property, const QVariant &track);
-    void reseekAfterTrackSwitch();
+    // Sets a track property of the running file (on the engine's thread); a
+    // change is followed by a seek to the position (see afterTrackSwitch).
+    void switchTrack(const QString &property, const QVariant &track, bool showSubtitles = false);
+    // On the engine's thread: sets the track; answers where the re-seek goes
+    // (ms, -1 for the backend's position) when the track changed, else none.
+    static QVariant switchEngineTrack(MpvCore::Engine &engine, const QString &property, const QVariant &track);
+    void afterTrackSwitch(const QVariant &landing);
     QString loadFailure(const QString &engineError) const;
+    // An address the engine may open: http or https, or a file inside the
+    // download folders (as a local path for the engine); none otherwise.
+    std::optional<QString> openableTarget(const QString &address) const;
 
     std::shared_ptr<UserPreferences> m_preferences;
     Options m_options;
@@ -207,23 +226,28 @@ private:
     std::unique_ptr<MpvVideoOutput> m_video;
     bool m_waitingForVideo = false;
     std::shared_ptr<void> m_videoWait; // the end of the wait for the first frame
-    bool m_engineStarting = false;
-    QString m_defaultUserAgent;
+    quint64 m_openGeneration = 0; // an open's answers from the engine count while it is the latest
 
     std::shared_ptr<PlaybackClock> m_clock;
 
-    MediaOpenRequest m_request;
+    MediaOpenRequest m_request;  // as opened: the subtitle files the engine may open
+    QString m_target;            // what the engine is given to open
+    QStringList m_subtitleTargets;
     qint64 m_entry = 0;         // the engine's playlist entry of the open item
     qint64 m_engineEntry = 0;   // the entry the engine last started
     bool m_loading = false;
+    bool m_followsPlaylist = false; // the open item was a playlist: its next started entry is the item
     bool m_tracksChosen = false; // the open's audio and subtitle tracks were set
     bool m_ready = false;
     bool m_paused = true;
     qint64 m_positionMs = 0;
     qint64 m_durationMs = 0;
+    qint64 m_bufferedMs = 0;
     bool m_seeking = false;
+    bool m_eofReached = false;
     std::optional<qint64> m_pendingSeek;
     int m_seekCommands = 0;
+    quint64 m_seekCommand = 0; // the engine command of the running seek
     QList<Track> m_tracks;
     std::optional<int> m_subtitleEngineId;
     QString m_lastEngineError;

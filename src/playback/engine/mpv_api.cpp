@@ -46,6 +46,7 @@ Loaded loadLibrary()
     resolve(*library, "mpv_command_node", a.commandNode, e);
     resolve(*library, "mpv_command_node_async", a.commandNodeAsync, e);
     resolve(*library, "mpv_observe_property", a.observeProperty, e);
+    resolve(*library, "mpv_unobserve_property", a.unobserveProperty, e);
     resolve(*library, "mpv_hook_add", a.hookAdd, e);
     resolve(*library, "mpv_hook_continue", a.hookContinue, e);
     resolve(*library, "mpv_wait_event", a.waitEvent, e);

@@ -29,6 +29,7 @@ struct MpvApi {
     decltype(&::mpv_command_node) commandNode = nullptr;
     decltype(&::mpv_command_node_async) commandNodeAsync = nullptr;
     decltype(&::mpv_observe_property) observeProperty = nullptr;
+    decltype(&::mpv_unobserve_property) unobserveProperty = nullptr;
     decltype(&::mpv_hook_add) hookAdd = nullptr;
     decltype(&::mpv_hook_continue) hookContinue = nullptr;
     decltype(&::mpv_wait_event) waitEvent = nullptr;

@@ -3,9 +3,12 @@
 #include "auth/services/log_service.h"
 #include "playback/engine/mpv_api.h"
 
+#include <QHash>
 #include <QLoggingCategory>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 
 #include <clocale>
 #include <cstring>
@@ -144,61 +147,66 @@ MpvEndReason endReason(int reason)
     }
 }
 
+thread_local bool t_onEngineThread = false;
+std::atomic<quint64> s_engineCalls{0};
+
 } // namespace
 
-MpvCore::MpvCore(const MpvLibrary &library, const Options &options, QObject *parent) : QObject(parent)
+// The engine's side: what only its thread touches.
+struct MpvCore::Worker {
+    MpvCore *core = nullptr;
+    QObject *context = nullptr; // on the engine's thread
+    const MpvApi *api = nullptr;
+    mpv_handle *handle = nullptr;
+    QList<QByteArray> observed;
+    QHash<int, QStringList> eventProperties;
+    std::atomic_bool drainQueued{false};
+
+    static void wakeup(void *self)
+    {
+        auto *worker = static_cast<Worker *>(self);
+        if (worker->drainQueued.exchange(true))
+            return;
+        QMetaObject::invokeMethod(worker->context, [worker] { worker->drain(); }, Qt::QueuedConnection);
+    }
+
+    QVariantMap read(MpvEvent event)
+    {
+        QVariantMap values;
+        Engine engine(api, handle);
+        for (const QString &name : eventProperties.value(int(event)))
+            values.insert(name, engine.property(name));
+        return values;
+    }
+
+    void drain();
+};
+
+void MpvCore::checkEngineThread(const char *call)
 {
-    qRegisterMetaType<MpvEndReason>();
-    m_api = library.api;
-    if (!m_api) {
-        m_error = library.error.isEmpty() ? QStringLiteral("libmpv is unavailable") : library.error;
+    ++s_engineCalls;
+    if (t_onEngineThread)
         return;
-    }
-    // libmpv refuses to start unless numbers are read the C way.
-    std::setlocale(LC_NUMERIC, "C");
-    mpv_handle *handle = m_api->create();
-    if (!handle) {
-        m_error = QStringLiteral("libmpv could not create an engine");
-        return;
-    }
-    for (const auto &[name, value] : options) {
-        const int status = m_api->setOptionString(handle, name.constData(), value.constData());
-        if (status < 0)
-            qCWarning(lcMpv).noquote() << "engine option" << name << "refused:" << m_api->errorString(status);
-    }
-    const int status = m_api->initialize(handle);
-    if (status < 0) {
-        m_error = QStringLiteral("libmpv did not start: ") + QString::fromUtf8(m_api->errorString(status));
-        m_api->terminateDestroy(handle);
-        return;
-    }
-    m_handle = handle;
-    m_api->requestLogMessages(m_handle, "warn");
-    m_api->setWakeupCallback(m_handle, &MpvCore::wakeup, this);
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool mainThread = app && QThread::currentThread() == app->thread();
+    qFatal("libmpv call %s made on %s: libmpv is only called on the engine's thread", call,
+           mainThread ? "the UI thread" : "a thread other than the engine's");
 }
 
-MpvCore::~MpvCore()
-{
-    if (!m_handle)
-        return;
-    m_api->setWakeupCallback(m_handle, nullptr, nullptr);
-    m_api->terminateDestroy(m_handle);
-}
+quint64 MpvCore::engineCallCount() { return s_engineCalls.load(); }
 
-QString MpvCore::setProperty(const QString &name, const QVariant &value)
+QString MpvCore::Engine::setProperty(const QString &name, const QVariant &value)
 {
-    if (!m_handle)
-        return m_error;
+    checkEngineThread("mpv_set_property");
     NodeBuilder builder;
     mpv_node node = builder.build(value);
     const int status = m_api->setProperty(m_handle, name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
     return status < 0 ? QString::fromUtf8(m_api->errorString(status)) : QString();
 }
 
-QVariant MpvCore::property(const QString &name) const
+QVariant MpvCore::Engine::property(const QString &name) const
 {
-    if (!m_handle)
-        return {};
+    checkEngineThread("mpv_get_property");
     mpv_node node;
     if (m_api->getProperty(m_handle, name.toUtf8().constData(), MPV_FORMAT_NODE, &node) < 0)
         return {};
@@ -207,10 +215,9 @@ QVariant MpvCore::property(const QString &name) const
     return value;
 }
 
-QString MpvCore::command(const QVariantList &args, QVariant *result)
+QString MpvCore::Engine::command(const QVariantList &args, QVariant *result)
 {
-    if (!m_handle)
-        return m_error;
+    checkEngineThread("mpv_command_node");
     NodeBuilder builder;
     mpv_node node = builder.build(args);
     mpv_node answer;
@@ -224,101 +231,266 @@ QString MpvCore::command(const QVariantList &args, QVariant *result)
     return {};
 }
 
+MpvCore::MpvCore(Prepare prepare, QObject *parent) : QObject(parent), m_thread(std::make_unique<QThread>())
+{
+    qRegisterMetaType<MpvEndReason>();
+    m_thread->setObjectName(QStringLiteral("mpv engine"));
+    m_threadContext = new QObject;
+    m_threadContext->moveToThread(m_thread.get());
+    m_worker = std::make_shared<Worker>();
+    m_worker->core = this;
+    m_worker->context = m_threadContext;
+    m_thread->start();
+    post([this, worker = m_worker, prepare = std::move(prepare)] {
+        t_onEngineThread = true;
+        const Setup setup = prepare ? prepare() : Setup{};
+        QString error;
+        mpv_handle *handle = nullptr;
+        const MpvApi *api = setup.library.api;
+        if (!api) {
+            error = setup.library.error.isEmpty() ? QStringLiteral("libmpv is unavailable") : setup.library.error;
+        } else {
+            // libmpv refuses to start unless numbers are read the C way.
+            std::setlocale(LC_NUMERIC, "C");
+            checkEngineThread("mpv_create");
+            handle = api->create();
+            if (!handle)
+                error = QStringLiteral("libmpv could not create an engine");
+        }
+        if (handle) {
+            for (const auto &[name, value] : setup.options) {
+                const int status = api->setOptionString(handle, name.constData(), value.constData());
+                if (status < 0)
+                    qCWarning(lcMpv).noquote() << "engine option" << name << "refused:" << api->errorString(status);
+            }
+            const int status = api->initialize(handle);
+            if (status < 0) {
+                error = QStringLiteral("libmpv did not start: ") + QString::fromUtf8(api->errorString(status));
+                api->terminateDestroy(handle);
+                handle = nullptr;
+            }
+        }
+        QString userAgent;
+        if (handle) {
+            worker->api = api;
+            worker->handle = handle;
+            m_api = api;
+            m_handle = handle;
+            userAgent = Engine(api, handle).property(QStringLiteral("user-agent")).toString();
+            api->requestLogMessages(handle, "warn");
+            api->setWakeupCallback(handle, &Worker::wakeup, worker.get());
+        }
+        deliver([this, ok = handle != nullptr, error, userAgent] { onStarted(ok, error, userAgent); });
+    });
+}
+
+MpvCore::~MpvCore()
+{
+    post([worker = m_worker] {
+        if (!worker->handle)
+            return;
+        checkEngineThread("mpv_set_wakeup_callback");
+        worker->api->setWakeupCallback(worker->handle, nullptr, nullptr);
+        worker->api->terminateDestroy(std::exchange(worker->handle, nullptr));
+    });
+    // The last job: everything queued before it ran.
+    post([] { QThread::currentThread()->quit(); });
+    m_thread->wait();
+    // The thread has ended: nothing runs on its context any more.
+    delete m_threadContext;
+}
+
+void MpvCore::post(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(m_threadContext, std::move(fn), Qt::QueuedConnection);
+}
+
+void MpvCore::deliver(std::function<void()> fn)
+{
+    // This object outlives its thread (the destructor waits for it), and
+    // what is still queued for it when it goes is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void MpvCore::onStarted(bool ok, const QString &error, const QString &userAgent)
+{
+    m_state = ok ? State::running : State::failed;
+    m_error = error;
+    m_defaultUserAgent = userAgent;
+    if (!ok)
+        qCWarning(lcMpv).noquote() << error;
+    emit started(ok);
+}
+
+void MpvCore::setProperty(const QString &name, const QVariant &value)
+{
+    post([worker = m_worker, name, value] {
+        if (!worker->handle)
+            return;
+        const QString error = Engine(worker->api, worker->handle).setProperty(name, value);
+        if (!error.isEmpty())
+            qCWarning(lcMpv).noquote() << "engine property" << name << "refused:" << error;
+    });
+}
+
+void MpvCore::command(const QVariantList &args)
+{
+    post([worker = m_worker, args] {
+        if (!worker->handle)
+            return;
+        const QString error = Engine(worker->api, worker->handle).command(args);
+        if (!error.isEmpty())
+            qCWarning(lcMpv).noquote() << "engine command" << args.value(0).toString() << "failed:" << error;
+    });
+}
+
 quint64 MpvCore::commandAsync(const QVariantList &args)
 {
     const quint64 id = m_nextCommand++;
-    if (!m_handle)
-        return id;
-    NodeBuilder builder;
-    mpv_node node = builder.build(args);
-    const int status = m_api->commandNodeAsync(m_handle, id, &node);
-    if (status < 0) {
-        const QString error = QString::fromUtf8(m_api->errorString(status));
-        QMetaObject::invokeMethod(this, [this, id, error] { emit commandFinished(id, error); }, Qt::QueuedConnection);
-    }
+    post([this, worker = m_worker, id, args] {
+        QString error = QStringLiteral("the engine did not start");
+        if (worker->handle) {
+            checkEngineThread("mpv_command_node_async");
+            NodeBuilder builder;
+            mpv_node node = builder.build(args);
+            const int status = worker->api->commandNodeAsync(worker->handle, id, &node);
+            if (status >= 0)
+                return;
+            error = QString::fromUtf8(worker->api->errorString(status));
+        }
+        deliver([this, id, error] { emit commandFinished(id, error); });
+    });
     return id;
 }
 
 void MpvCore::observe(const QString &name)
 {
-    if (!m_handle)
-        return;
-    const QByteArray key = name.toUtf8();
-    if (m_observed.contains(key))
-        return;
-    m_observed.append(key);
-    m_api->observeProperty(m_handle, kObserveBase + quint64(m_observed.size() - 1), key.constData(), MPV_FORMAT_NODE);
+    post([worker = m_worker, key = name.toUtf8()] {
+        if (!worker->handle || worker->observed.contains(key))
+            return;
+        checkEngineThread("mpv_observe_property");
+        worker->observed.append(key);
+        worker->api->observeProperty(worker->handle, kObserveBase + quint64(worker->observed.size() - 1),
+                                     key.constData(), MPV_FORMAT_NODE);
+    });
+}
+
+void MpvCore::reobserve(const QString &name)
+{
+    post([worker = m_worker, key = name.toUtf8()] {
+        if (!worker->handle)
+            return;
+        const qsizetype slot = worker->observed.indexOf(key);
+        if (slot < 0)
+            return;
+        checkEngineThread("mpv_unobserve_property");
+        const quint64 id = kObserveBase + quint64(slot);
+        worker->api->unobserveProperty(worker->handle, id);
+        worker->api->observeProperty(worker->handle, id, key.constData(), MPV_FORMAT_NODE);
+    });
 }
 
 void MpvCore::addHook(const QString &name)
 {
-    if (m_handle)
-        m_api->hookAdd(m_handle, 0, name.toUtf8().constData(), 0);
+    post([worker = m_worker, key = name.toUtf8()] {
+        if (!worker->handle)
+            return;
+        checkEngineThread("mpv_hook_add");
+        worker->api->hookAdd(worker->handle, 0, key.constData(), 0);
+    });
 }
 
-void MpvCore::wakeup(void *context)
+void MpvCore::setEventProperties(MpvEvent event, const QStringList &names)
 {
-    auto *core = static_cast<MpvCore *>(context);
-    if (core->m_drainQueued.exchange(true))
-        return;
-    QMetaObject::invokeMethod(core, &MpvCore::drain, Qt::QueuedConnection);
+    post([worker = m_worker, event, names] { worker->eventProperties.insert(int(event), names); });
 }
 
-void MpvCore::drain()
+void MpvCore::call(Job job, QObject *context, std::function<void(const QVariant &)> done)
 {
-    m_drainQueued = false;
-    // A receiver may delete this core from inside a signal.
-    const QPointer<MpvCore> self(this);
-    while (self && m_handle) {
-        mpv_event *event = m_api->waitEvent(m_handle, 0);
+    QPointer<QObject> receiver(context);
+    post([this, worker = m_worker, job = std::move(job), receiver, done = std::move(done)] {
+        if (!worker->handle)
+            return;
+        Engine engine(worker->api, worker->handle);
+        QVariant result = job(engine);
+        if (!done)
+            return;
+        deliver([receiver, done, result = std::move(result)] {
+            if (receiver)
+                done(result);
+        });
+    });
+}
+
+void MpvCore::Worker::drain()
+{
+    drainQueued = false;
+    while (handle) {
+        checkEngineThread("mpv_wait_event");
+        mpv_event *event = api->waitEvent(handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
+        MpvCore *c = core;
         switch (event->event_id) {
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto *change = static_cast<mpv_event_property *>(event->data);
             const quint64 slot = event->reply_userdata - kObserveBase;
-            if (event->reply_userdata < kObserveBase || slot >= quint64(m_observed.size()))
+            if (event->reply_userdata < kObserveBase || slot >= quint64(observed.size()))
                 break;
             QVariant value;
             if (change->format == MPV_FORMAT_NODE)
                 value = fromNode(*static_cast<mpv_node *>(change->data));
-            emit propertyChanged(QString::fromUtf8(m_observed[qsizetype(slot)]), value);
+            const QString name = QString::fromUtf8(observed[qsizetype(slot)]);
+            c->deliver([c, name, value] { emit c->propertyChanged(name, value); });
             break;
         }
-        case MPV_EVENT_START_FILE:
-            emit startFile(static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id);
+        case MPV_EVENT_START_FILE: {
+            const qint64 entry = static_cast<mpv_event_start_file *>(event->data)->playlist_entry_id;
+            c->deliver([c, entry] { emit c->startFile(entry); });
             break;
+        }
         case MPV_EVENT_FILE_LOADED:
-            emit fileLoaded();
+            c->deliver([c, values = read(MpvEvent::fileLoaded)] { emit c->fileLoaded(values); });
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            emit playbackRestart();
+            c->deliver([c, values = read(MpvEvent::playbackRestart)] { emit c->playbackRestart(values); });
             break;
         case MPV_EVENT_HOOK: {
             const auto *hook = static_cast<mpv_event_hook *>(event->data);
             const quint64 id = hook->id;
-            emit hookReached(QString::fromUtf8(hook->name));
-            // Always answered: the engine waits for it, and a receiver may
-            // have deleted this core meanwhile (the engine then ends anyway).
-            if (self && m_handle)
-                m_api->hookContinue(m_handle, id);
+            const QString name = QString::fromUtf8(hook->name);
+            // The engine waits for the answer: it goes back once the
+            // receivers returned, behind the calls they queued.
+            c->deliver([c, name, id, values = read(MpvEvent::hook)] {
+                emit c->hookReached(name, values);
+                c->post([worker = c->m_worker, id] {
+                    if (!worker->handle)
+                        return;
+                    checkEngineThread("mpv_hook_continue");
+                    worker->api->hookContinue(worker->handle, id);
+                });
+            });
             break;
         }
         case MPV_EVENT_SEEK:
-            emit seekStarted();
+            c->deliver([c] { emit c->seekStarted(); });
             break;
         case MPV_EVENT_END_FILE: {
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
             QString error;
             if (end->reason == MPV_END_FILE_REASON_ERROR)
-                error = QString::fromUtf8(m_api->errorString(end->error));
-            emit endFile(endReason(end->reason), error, end->playlist_entry_id);
+                error = QString::fromUtf8(api->errorString(end->error));
+            const MpvEndReason reason = endReason(end->reason);
+            const qint64 entry = end->playlist_entry_id;
+            c->deliver([c, reason, error, entry] { emit c->endFile(reason, error, entry); });
             break;
         }
-        case MPV_EVENT_COMMAND_REPLY:
-            emit commandFinished(event->reply_userdata,
-                                 event->error < 0 ? QString::fromUtf8(m_api->errorString(event->error)) : QString());
+        case MPV_EVENT_COMMAND_REPLY: {
+            const quint64 id = event->reply_userdata;
+            const QString error = event->error < 0 ? QString::fromUtf8(api->errorString(event->error)) : QString();
+            c->deliver([c, id, error] { emit c->commandFinished(id, error); });
             break;
+        }
         case MPV_EVENT_LOG_MESSAGE: {
             const auto *message = static_cast<mpv_event_log_message *>(event->data);
             // Server-made addresses may carry a token: redact before anything sees the line.
@@ -329,7 +501,7 @@ void MpvCore::drain()
                 qCWarning(lcMpv).noquote() << text;
             else
                 qCInfo(lcMpv).noquote() << text;
-            emit logLine(level, text);
+            c->deliver([c, level, text] { emit c->logLine(level, text); });
             break;
         }
         default:

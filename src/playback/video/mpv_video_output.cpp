@@ -47,7 +47,7 @@ bool MpvVideoOutput::createContext()
 {
     if (m_context.load())
         return true;
-    if (!m_core || !m_core->isValid())
+    if (!m_core || !m_core->handle())
         return false;
     mpv_opengl_init_params glInit{&procAddress, nullptr};
     int advanced = 0;
@@ -119,9 +119,13 @@ bool MpvVideoOutput::renderOpenGl(unsigned int framebuffer, QSize size, bool fli
         return false;
     mpv_opengl_fbo fbo{int(framebuffer), size.width(), size.height(), 0};
     int flip = flipY ? 1 : 0;
+    // The frame is drawn at once, never held back until it is due: the render
+    // thread waiting there would hold the UI thread at its next sync.
+    int blockForTargetTime = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context *context = m_context.load();

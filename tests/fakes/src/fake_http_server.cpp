@@ -1,5 +1,6 @@
 #include "fakes/fake_http_server.h"
 
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -544,16 +545,20 @@ bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const 
         return true;
     }
     auto left = std::make_shared<qint64>(length);
-    auto pump = [socket, file, left, close, done]() {
+    // A stalling answer sends this much of the file and then nothing more.
+    auto quota = std::make_shared<qint64>(response.stallAfterBytes >= 0 ? std::min<qint64>(response.stallAfterBytes, length)
+                                                                        : length);
+    auto pump = [socket, file, left, quota, close, done]() {
         constexpr qint64 kPiece = 64 * 1024;
-        while (*left > 0 && socket->bytesToWrite() < 4 * kPiece) {
-            const QByteArray piece = file->read(std::min(kPiece, *left));
+        while (*left > 0 && *quota > 0 && socket->bytesToWrite() < 4 * kPiece) {
+            const QByteArray piece = file->read(std::min({kPiece, *left, *quota}));
             if (piece.isEmpty()) {
                 *left = 0;
                 socket->close();
                 break;
             }
             *left -= piece.size();
+            *quota -= piece.size();
             socket->write(piece);
         }
         if (*left == 0 && file->isOpen()) {

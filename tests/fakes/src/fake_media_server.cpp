@@ -1166,6 +1166,10 @@ void FakeMediaServer::installRoutes()
                 "Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + sizeText));
         }
         response.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+        if (const auto silent = playerMedia->silentFromByte.constFind(id); silent != playerMedia->silentFromByte.constEnd()) {
+            const qint64 first = response.fileOffset;
+            response.stallAfterBytes = int(std::max<qint64>(0, *silent - first));
+        }
         return response;
     };
     open("GET", both(QStringLiteral("/Videos/{itemId}/stream"), QStringLiteral("/Videos/{Id}/stream")), stream);

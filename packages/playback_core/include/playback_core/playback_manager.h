@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_reports.h"
 #include "playback_core/queue_service.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace tarvo {
 
@@ -68,10 +71,25 @@ struct PlaybackStartupFailureContext {
     QString message;
 };
 
+// The stream of the item playing ended before the item did (the server went
+// away, the file is cut short) and could not be opened again; described to the
+// viewer through the describeError hook.
+class StreamInterrupted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Raised out of playItems when the startup-failure hook chose to abort.
 class StartupRecoveryAborted : public std::exception {
 public:
     const char *what() const noexcept override { return "startupRecoveryAborted"; }
+};
+
+// Raised out of seekTo when the engine gave the seek up (refused it, the
+// item ended or stopped) or did not reach the target in time.
+class SeekFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // What a start decided once its stream was resolved, for diagnostics.
@@ -245,6 +263,23 @@ public:
     // While set, the end of an item waits for the next-up prompt.
     void setNextUpHold(bool hold) { m_nextUpHold = hold; }
     bool nextUpHold() const { return m_nextUpHold; }
+    // The item ended while next-up held the queue: it is reported, its last
+    // frame stays on the engine and the session goes on until next-up decides.
+    bool heldAtEnd() const { return m_heldEnd; }
+    // Next-up went away without playing on: an end already held closes the
+    // session (sessionEnded); before the end the item ends as usual.
+    void releaseNextUpHold();
+
+    // Seconds; the engine's delays of the item playing. Each new item starts
+    // at 0 (a new stream of the same item keeps them).
+    void setAudioDelay(double seconds);
+    void setSubtitleDelay(double seconds);
+    double audioDelay() const { return m_audioDelay; }
+    double subtitleDelay() const { return m_subtitleDelay; }
+
+    // The stream of the item playing stalled or was lost and is being opened
+    // again at its position.
+    bool streamStalled() const { return m_stalled; }
 
     void markStreamsOutdated(const QString &itemId) { m_outdatedStreams = itemId; }
     bool streamsOutdatedFor(const QString &itemId) const { return !itemId.isEmpty() && m_outdatedStreams == itemId; }
@@ -256,6 +291,21 @@ public:
     static constexpr qint64 kLiveCacheStallMs = 8000;
     static constexpr qint64 kLivePositionStallMs = 10000;
     static constexpr int kLiveRecoveryBudget = 3;
+    // An end before this share of the runtime is a cut stream, not the end of
+    // the item (the servers count an item watched from 90 %).
+    static constexpr int kPlayedThresholdPercent = 90;
+    // Buffering this long while playing shows the stall; this long opens the
+    // stream again at the position.
+    static constexpr qint64 kStreamStallMs = 4000;
+    static constexpr qint64 kStreamReopenMs = 12000;
+    // A lost stream is opened again while the server cannot be reached, for
+    // at most this long, the waits between tries doubling up to the cap.
+    static constexpr qint64 kStreamRecoveryWindowMs = 90000;
+    static constexpr qint64 kStreamRetryFirstMs = 1000;
+    static constexpr qint64 kStreamRetryCapMs = 5000;
+    // A reopened stream that ends again before it played this much past where
+    // it was reopened has nothing more to give.
+    static constexpr qint64 kRecoveredProgressMs = 2000;
 
 signals:
     void bringupStateChanged(const tarvo::PlaybackBringupState &state);
@@ -265,6 +315,8 @@ signals:
     void volumeChanged(int volume);
     void resolutionChanged();
     void liveRecoveryStatusChanged(std::optional<tarvo::LiveRecoveryStatus> status);
+    void delaysChanged();
+    void streamStalledChanged(bool stalled);
 
 private:
     struct Start;
@@ -272,12 +324,23 @@ private:
     class SwitchHold;
 
     QCoro::Task<bool> startEntry(Start start);
-    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream);
+    // keepPicture: the engine keeps the item's last frame (an end held by next-up).
+    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
     QCoro::Task<void> endFailedItem(QString message);
     QCoro::Task<void> reResolve(qint64 positionMs, bool forceTranscode);
     QCoro::Task<void> recoverLive(QString code);
+    // The stream of the item playing was cut at the position: opened again
+    // there, else the item fails there.
+    QCoro::Task<void> recoverStream(qint64 positionMs, QString reason);
+    struct Unstopped;
+    QCoro::Task<void> failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop, qint64 positionMs,
+                                      QString reason);
+    QCoro::Task<void> postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
+                               std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream);
+    void setStalled(bool stalled);
+    void resetDelays();
     QCoro::Task<void> lockSwitch();
     void unlockSwitch();
     void reportProgress();
@@ -349,6 +412,24 @@ private:
     qint64 m_deferredStartMs = 0;
     bool m_advanceOnCompletion = true;
     bool m_nextUpHold = false;
+    bool m_heldEnd = false;
+
+    // Lost streams of items that are not live.
+    enum class StartFailure { none, unreachable, other };
+    StartFailure m_lastStartFailure = StartFailure::none;
+    bool m_stalled = false;
+    bool m_streamRecovering = false;
+    // Where the last recovery opened the stream again.
+    std::optional<qint64> m_reopenedAt;
+    // A lost stream whose start was reported while its reopening was not
+    // (yet): the stop goes out for it.
+    struct Unstopped {
+        QueueEntry entry;
+        StreamResolutionResult result;
+        quint64 session = 0;
+        std::shared_ptr<PlayerService> reporter;
+    };
+    std::optional<Unstopped> m_unstopped;
 
     std::shared_ptr<void> m_tick;
     qint64 m_lastProgressAt = 0;

@@ -31,6 +31,8 @@ struct MediaOpenRequest {
     QList<ExternalSubtitle> externalSubtitles;
     std::optional<int> audioStreamIndex;
     std::optional<int> subtitleStreamIndex;
+    // The loudness gain the server measured for the stream, in dB.
+    std::optional<double> normalizationGainDb;
 };
 
 // The engine-facing half of a player: the playback manager drives one through
@@ -40,7 +42,9 @@ struct MediaOpenRequest {
 // Life of one item: open() → loaded() once the media is ready to play (at the
 // start position, playing when autoPlay) or failed(message) when it cannot be
 // opened → playingChanged/positionChanged/bufferingChanged while it runs →
-// completed() when it reached its end. stop() ends the item without completed().
+// completed() when the file ran out, at the position it reached (which may lie
+// before the item's end when the stream was cut). stop() ends the item without
+// completed().
 class PlayerBackend : public QObject {
     Q_OBJECT
 public:
@@ -85,6 +89,8 @@ public:
     virtual qint64 typicalSeekLatencyMs() const { return 1500; }
     // None counts as able.
     virtual std::optional<bool> canChangeSpeed() const { return std::nullopt; }
+    // True when every seek() is answered by seekFinished.
+    virtual bool confirmsSeeks() const { return false; }
 
 signals:
     void loaded();
@@ -93,6 +99,13 @@ signals:
     void positionChanged(qint64 ms);
     void durationChanged(qint64 ms);
     void bufferingChanged(bool buffering);
+    // How far the media is read ahead of the start: the end of what is
+    // buffered, as a position.
+    void bufferedPositionChanged(qint64 ms);
+    // The engine reached the seek's target (error empty), or gave the seek
+    // up (refused, stopped, the item ended). Seeks sent while one runs are
+    // folded into it: one answer covers them all.
+    void seekFinished(const QString &error);
     void completed();
 };
 

@@ -29,6 +29,7 @@ QCoro::Task<json> BasicLiveTvApi::getChannels(ChannelsQuery query)
     api::addIf(q, QStringLiteral("Fields"), query.fields);
     api::addIf(q, QStringLiteral("EnableTotalRecordCount"), query.enableTotalRecordCount);
     api::addIf(q, QStringLiteral("UserId"), query.userId);
+    api::addIf(q, QStringLiteral("IsFavorite"), query.isFavorite);
     return api::fetchObject(m_http, api::request("GET", QStringLiteral("/LiveTv/Channels"), q));
 }
 

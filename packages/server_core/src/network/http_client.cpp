@@ -226,16 +226,27 @@ QCoro::Task<HttpOutcome> HttpClient::dispatch(RequestOptions options)
         co_return HttpOutcome{std::nullopt, transportFailure(options, *error)};
 
     std::unique_ptr<AdapterResponse> head = std::move(std::get<std::unique_ptr<AdapterResponse>>(fetched));
-    if (head->contentLength && *head->contentLength > options.effectiveMaxBodyBytes)
-        co_return HttpOutcome{std::nullopt, transportFailure(options, bodyTooLarge(options))};
-    auto body = co_await head->readAll();
-    if (auto *error = std::get_if<TransportError>(&body))
-        co_return HttpOutcome{std::nullopt, transportFailure(options, *error)};
-    if (std::get<QByteArray>(body).size() > options.effectiveMaxBodyBytes)
-        co_return HttpOutcome{std::nullopt, transportFailure(options, bodyTooLarge(options))};
+    // The body is taken out of the adapter's variant at once, and no co_return
+    // comes between: g++ 12 mishandles a variant local that an early
+    // co_return leaves unconstructed (UBSan: unreachable in its destructor).
+    QByteArray bytes;
+    std::optional<TransportError> bodyError;
+    if (head->contentLength && *head->contentLength > options.effectiveMaxBodyBytes) {
+        bodyError = bodyTooLarge(options);
+    } else {
+        std::variant<QByteArray, TransportError> read = co_await head->readAll();
+        if (TransportError *error = std::get_if<TransportError>(&read))
+            bodyError = std::move(*error);
+        else
+            bytes = std::move(std::get<QByteArray>(read));
+    }
+    if (!bodyError && bytes.size() > options.effectiveMaxBodyBytes)
+        bodyError = bodyTooLarge(options);
+    if (bodyError)
+        co_return HttpOutcome{std::nullopt, transportFailure(options, *bodyError)};
 
-    const qint64 length = head->contentLength.value_or(std::get<QByteArray>(body).size());
-    HttpResponse response = makeResponse(options, *head, std::move(std::get<QByteArray>(body)));
+    const qint64 length = head->contentLength.value_or(bytes.size());
+    HttpResponse response = makeResponse(options, *head, std::move(bytes));
     if (!options.statusIsValid(response.statusCode))
         co_return HttpOutcome{std::nullopt, statusFailure(std::move(response))};
     if (options.responseType != ResponseType::json)

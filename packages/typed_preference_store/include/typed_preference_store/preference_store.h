@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "typed_preference_store/preference.h"
 
 #include <QObject>
@@ -62,6 +64,10 @@ public:
     // The file "preferences.json" in the application data directory.
     explicit PreferenceStore(QObject *parent = nullptr);
     explicit PreferenceStore(const QString &filePath, QObject *parent = nullptr);
+    // How the file is read: its bytes, nullopt when there is no file, or an
+    // error text when it is there but cannot be read. Runs on a worker.
+    using FileReader = std::function<std::optional<QByteArray>(const QString &path, QString *error)>;
+    PreferenceStore(const QString &filePath, FileReader reader, QObject *parent = nullptr);
     // Writes what is still unwritten, synchronously.
     ~PreferenceStore() override;
 
@@ -74,7 +80,20 @@ public:
     QCoro::Task<void> init();
     // The same, blocking; for the short-lived stores of the start-up sequence.
     void initBlocking();
+    // Reads the file only, for a glance before the store that keeps the
+    // settings opens it: a damaged file is read as empty and left in place,
+    // and nothing is ever written.
+    void peekBlocking();
     bool isInitialized() const;
+
+    // What went wrong reading the file, for the user; empty when nothing did.
+    // A file that is there but cannot be read (permissions, I/O error) is
+    // never replaced: the store then works from memory and saves nothing
+    // this run (savesDisabled). A file that is not the store's JSON was set
+    // aside and the store started empty (settingsReset).
+    QString loadProblem() const;
+    bool savesDisabled() const;
+    bool settingsReset() const;
 
     // Typed reads never fail: anything missing or unreadable yields the default.
     bool get(const Preference<bool> &preference) const;

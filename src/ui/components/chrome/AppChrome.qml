@@ -36,6 +36,7 @@ Item {
     StartupFallbackDialog { }
     FocusRestoringDialog {
         id: alertDialog
+        objectName: "alertDialog"
         property string title
         property string message
         property string okLabel

@@ -11,6 +11,7 @@
 #include <qml_singletons/qml_singletons.h>
 
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -176,6 +177,28 @@ int ServerMessagesModel::count() const
 int ServerMessagesModel::unreadCount() const
 {
     return m_services ? m_services->messages().unreadCount() : 0;
+}
+
+void AppDialogs::alert(const QString &title, const QString &message, const QString &okLabel)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&AppDialogs::alertRequested))) {
+        m_pendingAlert = PendingAlert{title, message, okLabel};
+        return;
+    }
+    emit alertRequested(title, message, okLabel);
+}
+
+void AppDialogs::connectNotify(const QMetaMethod &signal)
+{
+    if (signal != QMetaMethod::fromSignal(&AppDialogs::alertRequested) || !m_pendingAlert)
+        return;
+    // Sent once the connection is complete (connectNotify runs within it).
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_pendingAlert)
+            return;
+        const PendingAlert pending = *std::exchange(m_pendingAlert, std::nullopt);
+        emit alertRequested(pending.title, pending.message, pending.okLabel);
+    }, Qt::QueuedConnection);
 }
 
 QString ServerMessagesModel::bodyWithoutImages(const QString &body) { return markdownWithoutImages(body); }

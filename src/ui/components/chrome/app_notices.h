@@ -75,6 +75,9 @@ public:
     // listener's notices.
     void attach(GlobalShortcutScope &scope);
     void attach(ConnectivityListener &listener);
+    // Opens the alert dialog with a title, a message and its button's label;
+    // an alert asked for before the dialog listens waits until it does.
+    void alert(const QString &title, const QString &message, const QString &okLabel);
 
 signals:
     void guardsChanged();
@@ -96,6 +99,13 @@ private:
     bool m_messagesOpen = false;
     GlobalShortcutScope *m_scope = nullptr;
     std::function<void(const QString &)> m_launcher;
+    struct PendingAlert {
+        QString title, message, okLabel;
+    };
+    std::optional<PendingAlert> m_pendingAlert;
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
 };
 
 // The server messages for the inbox, in the service's order, following it.

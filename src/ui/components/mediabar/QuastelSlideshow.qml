@@ -27,7 +27,7 @@ Item {
     Item {
         id: card
         x: root.sideInset
-        y: root.contentTop + (root.phone ? 12 : 22)
+        y: (root.phone ? Math.max(root.contentTop, 60) + 12 : root.contentTop + 22)
         width: root.width - 2 * root.sideInset
         height: root.height - y - (root.phone ? 16 : 32)
         scale: root.active && root.controller.cardFocusExpansion ? 1.006 : 1.0

@@ -584,6 +584,7 @@ FocusScope {
                         unplayedCount: cardSlot.d && cardSlot.d.unplayedCount > 0 ? cardSlot.d.unplayedCount : undefined
                         seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
                         seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
+                        genreTile: cardSlot.d ? cardSlot.d.genreTile : false
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
                         longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)

@@ -207,6 +207,12 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
             card.unplayedCount = int(item.unplayedItemCount().value_or(0));
             card.seerrMediaType = item.seerrMediaType().value_or(QString());
             card.seerrStatus = int(item.seerrStatus().value_or(-1));
+            // In the genres row, a card of wide or unknown shape is a genre
+            // tile; the request service's genre filters are too.
+            const Json *ratio = item.raw("PrimaryImageAspectRatio");
+            const bool wide = !ratio || !ratio->is_number() || ratio->get<double>() >= 1;
+            card.genreTile = (row.rowType == HomeRowType::genres && wide)
+                             || (item.serverId() == u"seerr" && item.rawType() == "Genre");
         } catch (const std::exception &) {
             card.title = item.id();
         }

@@ -20,6 +20,7 @@ HomeCardListModel *makeCardModel(QObject *parent)
                   M::field("playedPercentage", &HomeCard::playedPercentage),
                   M::field("unplayedCount", &HomeCard::unplayedCount),
                   M::field("seerrMediaType", &HomeCard::seerrMediaType), M::field("seerrStatus", &HomeCard::seerrStatus),
+                  M::field("genreTile", &HomeCard::genreTile),
                   M::field("hasPreview", &HomeCard::hasPreview),
                   M::field("icon", &HomeCard::icon), M::field("route", &HomeCard::route)},
                  parent);

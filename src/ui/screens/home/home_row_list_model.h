@@ -36,6 +36,8 @@ struct HomeCard {
     // A request-service title: "movie" or "tv", and its request status (-1: none).
     QString seerrMediaType;
     int seerrStatus = -1;
+    // Drawn as a genre tile: darkened artwork with the name over it.
+    bool genreTile = false;
     bool hasPreview = false;
     QString icon;  // tiles: the icon name
     QString route; // tiles of the live TV row

@@ -121,6 +121,8 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
     Q_PROPERTY(tarvo::MediaBarController *mediaBar READ mediaBar NOTIFY mediaBarChanged)
+    // The meta-object needs the complete type; the header stays lean.
+    Q_MOC_INCLUDE("ui/components/mediabar/media_bar_controller.h")
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);

@@ -72,7 +72,8 @@ Item {
         x: root.tv ? leftHalf.width + 8 : (root.width - width) / 2
         y: root.tv ? 8 : 0
         buttonSize: root.playSize; iconSize: root.playIcon
-        icon: root.playing ? "pause" : "play_arrow"
+        // A lost stream shows its stall, not a pause the viewer did not ask for.
+        icon: root.st && root.st.streamStalled ? "cloud_off" : root.playing ? "pause" : "play_arrow"
         label: root.controls ? root.controls.playPauseTooltip : ""
         focusTarget: "primaryPlay"
         onActivated: root.controls.press("playPause")

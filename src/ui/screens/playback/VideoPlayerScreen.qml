@@ -627,6 +627,40 @@ FocusScope {
         }
     }
 
+    // A lost stream, said for as long as it is being opened again.
+    Rectangle {
+        objectName: "stalledMessage"
+        visible: page.ready && page.st.streamStalled
+        anchors { top: parent.top; topMargin: 96; horizontalCenter: parent.horizontalCenter }
+        width: Math.min(parent.width - 32, stalledRow.implicitWidth + 40)
+        height: stalledRow.implicitHeight + 24
+        radius: 8
+        color: "#E6323232"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: stalledText.text
+        Row {
+            id: stalledRow
+            anchors.centerIn: parent
+            spacing: 12
+            SfSymbol {
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "cloud_off"
+                size: 22
+                color: "white"
+            }
+            Text {
+                id: stalledText
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, page.width - 120)
+                wrapMode: Text.Wrap
+                text: page.ready ? page.st.stalledText : ""
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 15
+            }
+        }
+    }
+
     // A short message at the bottom (a failed start, for one).
     Rectangle {
         objectName: "playerMessage"

@@ -108,10 +108,14 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
 {
     if (m_hooks.mpvBackend)
         connect(m_hooks.mpvBackend.get(), &MpvPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
+    connect(&m_manager, &PlaybackManager::delaysChanged, this, [this] { publish(); });
     m_notifier.start();
 }
 
 PlayerPanels::~PlayerPanels() = default;
+
+double PlayerPanels::audioDelay() const { return m_manager.audioDelay(); }
+double PlayerPanels::subtitleDelay() const { return m_manager.subtitleDelay(); }
 
 bool PlayerPanels::delayFooter() const
 {
@@ -313,14 +317,11 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
 
 void PlayerPanels::applyDelay(bool audio, double seconds)
 {
-    (audio ? m_audioDelay : m_subtitleDelay) = seconds;
-    if (PlayerBackend *backend = m_manager.backend()) {
-        if (audio)
-            backend->setAudioDelay(seconds);
-        else
-            backend->setSubtitleDelay(seconds);
-    }
-    publish();
+    // The manager keeps the item's delays on the engine (and starts each item at 0).
+    if (audio)
+        m_manager.setAudioDelay(seconds);
+    else
+        m_manager.setSubtitleDelay(seconds);
 }
 
 QString PlayerPanels::formatDelay(double seconds) const

@@ -103,8 +103,8 @@ public:
                  QObject *parent = nullptr);
     ~PlayerPanels() override;
 
-    double audioDelay() const { return m_audioDelay; }
-    double subtitleDelay() const { return m_subtitleDelay; }
+    double audioDelay() const;
+    double subtitleDelay() const;
     bool delayFooter() const;
     RecordListModelBase *streamInfo() const { return m_streamInfo; }
     bool statsShown() const;
@@ -181,8 +181,6 @@ private:
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
     PlayerPanelHooks m_hooks;
-    double m_audioDelay = 0;
-    double m_subtitleDelay = 0;
     std::optional<StreamPicker> m_picker;
     Json m_chapters = Json::array();
     QVariant m_remoteChoice;

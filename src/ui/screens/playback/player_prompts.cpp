@@ -405,9 +405,10 @@ void PlayerPrompts::nextUpCancel()
 void PlayerPrompts::nextUpDismiss()
 {
     suppressBack(kBackAfterPromptMs);
-    m_manager.setNextUpHold(false);
     m_nextUpDismissed = true;
     hideNextUp();
+    // After an end it held, nothing else ends the session.
+    m_manager.releaseNextUpHold();
 }
 
 void PlayerPrompts::nextUpCountdownComplete()
@@ -548,8 +549,8 @@ void PlayerPrompts::suppressSeekPrompts(bool dismissVisible, qint64 durationMs)
     if (m_nextUpVisible) {
         m_nextUpVisible = false;
         m_nextUpItem.reset();
-        m_manager.setNextUpHold(false);
         publish();
+        m_manager.releaseNextUpHold();
     }
 }
 

@@ -8,7 +8,6 @@ namespace tarvo::PlayerTexts {
 inline QString loadingStream() { return QStringLiteral("Loading Stream..."); }
 inline QString stoppingPrevious() { return QStringLiteral("Stopping previous playback..."); }
 inline QString restoringPosition() { return QStringLiteral("Restoring position..."); }
-inline QString streamLost() { return QStringLiteral("Playback stopped and could not be recovered."); }
 inline QString zoomModeTitle() { return QStringLiteral("Player Zoom Mode"); }
 
 } // namespace tarvo::PlayerTexts

@@ -1,5 +1,7 @@
 #include "ui/screens/playback/video_player_state.h"
 
+#include "l10n/app_localizations.h"
+
 #include "data/tracks/auto_hdr_switcher.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
@@ -130,6 +132,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::publish);
     connect(&state, &PlayerState::durationChanged, this, &VideoPlayerState::publish);
     connect(&state, &PlayerState::speedChanged, this, &VideoPlayerState::publish);
+    connect(m_manager, &PlaybackManager::streamStalledChanged, this, &VideoPlayerState::publish);
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
         syncFullscreenState();
@@ -268,7 +271,12 @@ QString VideoPlayerState::bringupText() const
 
 bool VideoPlayerState::bufferingVisible() const
 {
-    return m_manager->state().isBuffering() && !isInProgress(m_bringup.phase);
+    return m_manager->state().isBuffering() && !isInProgress(m_bringup.phase) && !streamStalled();
+}
+
+QString VideoPlayerState::stalledText() const
+{
+    return streamStalled() ? currentAppLocalizations().playbackConnectionLost() : QString();
 }
 
 QString VideoPlayerState::loadingPosition() const
@@ -502,12 +510,15 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
 {
     if (state.phase != PlaybackBringupPhase::failed)
         return;
+    // The tries to open a lost stream again fail quietly; only giving up is said.
+    if (streamStalled())
+        return;
     const QString message = state.message.trimmed();
     // A start the viewer gave up on ends without a message.
     if (message.isEmpty() || message == QLatin1String("startupRecoveryAborted"))
         return;
     if (message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved")) {
-        showThrottledPlaybackError(PlayerTexts::streamLost());
+        showThrottledPlaybackError(currentAppLocalizations().playbackStreamLost());
         return;
     }
     const std::optional<QueueEntry> current = m_manager->queue().current();
@@ -1172,7 +1183,7 @@ void VideoPlayerState::setPlaybackSpeed(double speed)
 
 void VideoPlayerState::playPausePressed()
 {
-    if (m_displayPlaying)
+    if (displayPlaying())
         runLogged(m_manager->pause(), lcPlayerScreen, "pause");
     else
         runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");

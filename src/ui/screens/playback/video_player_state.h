@@ -114,6 +114,10 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(bool loadingTextShown READ loadingTextShown NOTIFY loadingTextShownChanged)
     Q_PROPERTY(QString loadingSpeed READ loadingSpeed NOTIFY loadingSpeedChanged)
     Q_PROPERTY(bool displayPlaying READ displayPlaying NOTIFY displayPlayingChanged)
+    // The stream stopped delivering and is being opened again: said in words,
+    // and the play/pause control shows the stall instead of a pause.
+    Q_PROPERTY(bool streamStalled READ streamStalled NOTIFY streamStalledChanged)
+    Q_PROPERTY(QString stalledText READ stalledText NOTIFY stalledTextChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
     Q_PROPERTY(QString zoomMode READ zoomModeName NOTIFY zoomModeChanged)
@@ -195,13 +199,16 @@ public:
     // Phone lock mode: only the unlock pill is drawn.
     bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
     bool lockButtonShown() const;
-    bool bringupVisible() const { return isInProgress(m_bringup.phase); }
+    // A lost stream being opened again shows its stall, not a start.
+    bool bringupVisible() const { return isInProgress(m_bringup.phase) && !streamStalled(); }
     QString bringupText() const;
     bool bufferingVisible() const;
     QString loadingPosition() const;
     bool loadingTextShown() const;
     QString loadingSpeed() const;
-    bool displayPlaying() const { return m_displayPlaying; }
+    bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
+    bool streamStalled() const { return m_manager->streamStalled(); }
+    QString stalledText() const;
     double volume() const { return m_volume; }
     bool volumeIndicatorVisible() const { return m_volumeIndicatorVisible; }
     pref::ZoomMode zoomMode() const { return m_zoomMode; }
@@ -324,6 +331,8 @@ signals:
     void loadingTextShownChanged();
     void loadingSpeedChanged();
     void displayPlayingChanged();
+    void streamStalledChanged();
+    void stalledTextChanged();
     void volumeChanged();
     void volumeIndicatorVisibleChanged();
     void zoomModeChanged();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace tarvo::test {
@@ -50,9 +51,11 @@ public:
         m_pendingOpen = false;
         emit failed(message);
     }
-    void complete()
+    // The end of the file: at its duration, or where it was cut (an engine
+    // that knows no duration plays to an end past any runtime).
+    void complete(std::optional<qint64> atMs = std::nullopt)
     {
-        m_basePosition = m_duration;
+        m_basePosition = atMs ? *atMs : m_duration > 0 ? m_duration : std::numeric_limits<qint64>::max() / 4;
         setPlayingFlag(false);
         emit completed();
     }

@@ -38,6 +38,10 @@ struct FakePlayerMedia {
     // Items whose direct play ("Static=true") answers bytes no player can
     // decode, as a stream the device cannot show; a transcode plays.
     QSet<QString> undecodableDirectPlay;
+    // Items whose stream goes silent (connections stay open, nothing more is
+    // sent) once this byte of the file is reached; removing the entry makes
+    // later requests answer in full again.
+    QMap<QString, qint64> silentFromByte;
 };
 
 } // namespace tarvo::test

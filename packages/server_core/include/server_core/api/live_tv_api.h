@@ -19,6 +19,8 @@ struct ChannelsQuery {
     std::optional<QString> fields;
     std::optional<bool> enableTotalRecordCount;
     std::optional<QString> userId;
+    // Only the user's favourite channels.
+    std::optional<bool> isFavorite;
 };
 
 struct GuideQuery {
