@@ -985,7 +985,7 @@ void PlaybackManager::onCompleted()
     const qint64 runtime = entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs;
     const qint64 duration = std::max(runtime, m_state->durationMs());
     if (!entry.isPreroll() && !entry.isLive() && duration > 0
-        && reached * 100 < duration * kPlayedThresholdPercent) {
+        && double(reached) * 100 < double(duration) * kPlayedThresholdPercent) { // a server's runtime may be huge
         diag(QStringLiteral("the stream ended at %1 ms of %2 ms: cut short").arg(reached).arg(duration));
         detached(recoverStream(reached, QStringLiteral("the stream ended early")), "stream recovery");
         return;
