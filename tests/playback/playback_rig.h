@@ -43,6 +43,20 @@ private:
     std::shared_ptr<MediaStreamResolver> m_inner;
 };
 
+// A client of the fake server's kind, signed in as its demo user.
+inline std::shared_ptr<MediaServerClient> signedInClient(FakeMediaServer &server, FakeFlavour flavour)
+{
+    const DeviceInfo device{"dev-1", "Test PC", "TarvoTV", "0.1.0"};
+    std::shared_ptr<MediaServerClient> client;
+    if (flavour == FakeFlavour::emby)
+        client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
+    else
+        client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
+    client->setAccessToken(server.issueToken(server.demoUserId()));
+    client->setUserId(server.demoUserId());
+    return client;
+}
+
 // One fake server of a kind, a signed-in client, and a manager over the
 // kind's resolver and reporter with a scripted engine and a fake clock.
 struct Rig {
@@ -50,13 +64,7 @@ struct Rig {
     {
         if (!server.start())
             qFatal("fake server did not start");
-        const DeviceInfo device{"dev-1", "Test PC", "TarvoTV", "0.1.0"};
-        if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
-        else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
+        client = signedInClient(server, flavour);
         backend = std::make_shared<FakePlayerBackend>(clock.get());
         manager = std::make_unique<PlaybackManager>(clock);
         manager->setBackend(backend);

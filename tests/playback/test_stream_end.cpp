@@ -47,13 +47,7 @@ struct EngineRig {
     {
         if (!server.start())
             qFatal("fake server did not start");
-        const DeviceInfo device{"dev-1", "Test PC", "TarvoTV", "0.1.0"};
-        if (flavour == FakeFlavour::emby)
-            client = std::make_shared<EmbyMediaServerClient>(server.baseUrl(), device);
-        else
-            client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(), device);
-        client->setAccessToken(server.issueToken(server.demoUserId()));
-        client->setUserId(server.demoUserId());
+        client = signedInClient(server, flavour);
         MpvPlayerBackend::Options options;
         options.videoOutput = "null";
         options.audioOutput = "null";
