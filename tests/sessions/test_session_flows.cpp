@@ -10,11 +10,13 @@
 #include "auth/store/credential_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"
+#include "auth/services/token_rejections.h"
 #include "data/services/sync_service.h"
 #include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
 
 #include "server_core/api/auth_api.h"
+#include "server_core/api/system_api.h"
 #include "server_core/media_server_client.h"
 
 #include "await_task.h"
@@ -188,6 +190,79 @@ private slots:
         QVERIFY(env.store->getUsers(server->id).isEmpty());
         QVERIFY(hooks->calls.contains("navigate /login?serverId=" + server->id + "&username=demo"));
         QVERIFY(!hooks->calls.contains("setActiveServerClient"));
+    }
+
+    // A 401 on a request or on the socket's reconnect makes the session ask
+    // the server for its user once: a token the server still takes keeps the
+    // session (one route refusing says nothing of the token); a refused one
+    // ends it, once, for sign-in to that server and user with the reason kept
+    // for the sign-in screen, and takes the socket with it.
+    void refusedTokenIsCheckedBeforeTheSessionEnds_data()
+    {
+        QTest::addColumn<bool>("bySocket");
+        QTest::addColumn<bool>("tokenAlive");
+        QTest::newRow("a request refused, the token holds") << false << true;
+        QTest::newRow("every request refused") << false << false;
+        QTest::newRow("the socket refused, the token holds") << true << true;
+        QTest::newRow("the socket and every request refused") << true << false;
+    }
+    void refusedTokenIsCheckedBeforeTheSessionEnds()
+    {
+        QFETCH(bool, bySocket);
+        QFETCH(bool, tokenAlive);
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        FakeSocketEndpoint endpoint(fake.http());
+        Env env;
+        const Server server = env.signedIn(fake);
+        auto hooks = std::make_shared<RecordingHooks>();
+        SocketHandler socket;
+        UserDataSync userData;
+        auto c = env.sessionCollaborators();
+        c.socket = &socket;
+        c.userData = &userData;
+        c.hooks = hooks;
+        SessionRepository sessions(c);
+        QVERIFY(awaitTask(sessions.restoreSession()));
+        QTRY_COMPARE(endpoint.openCount(), 1);
+        QTRY_VERIFY(!sessions.postLoginRunning());
+        const int checksBefore = fake.http().requestsTo("/Users/Me").size();
+        hooks->calls.clear();
+
+        if (!tokenAlive)
+            fake.revokeTokens();
+        if (bySocket) {
+            endpoint.setAcceptedTokens({QStringLiteral("not-the-session's")});
+            endpoint.closeAll();
+        } else {
+            if (tokenAlive)
+                fake.http().addFault("GET", "^/System/Info$", FakeResponse::text("No.", 401));
+            auto client = env.factory.getClientIfExists(server.id);
+            QVERIFY(client);
+            QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(client->systemApi().getSystemInfo()));
+        }
+        // The check was made and has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.http().requestsTo("/Users/Me").size() > checksBefore, 10000);
+        QTRY_VERIFY(!sessions.checkingRejectedToken());
+        const QString login = "navigate /login?serverId=" + server.id + "&username=demo";
+        if (tokenAlive) {
+            QVERIFY(sessions.hasSession());
+            QVERIFY(!hooks->calls.contains(login));
+            QVERIFY(!sessions.takeEndReason(server.id));
+            QVERIFY(socket.currentClient());
+            return;
+        }
+        QTRY_VERIFY(hooks->calls.contains(login));
+        QCOMPARE(hooks->calls.count(login), 1);
+        QVERIFY(!sessions.hasSession());
+        QVERIFY(env.store->getUsers(server.id).isEmpty());
+        QVERIFY(!socket.currentClient());
+        // The reason, once, for that server only.
+        QVERIFY(!sessions.takeEndReason(QStringLiteral("another-server")));
+        const std::exception_ptr reason = sessions.takeEndReason(server.id);
+        QVERIFY(reason);
+        QVERIFY_THROWS_EXCEPTION(SessionRejectedError, std::rethrow_exception(reason));
+        QVERIFY(!sessions.takeEndReason(server.id));
     }
 
     void socketReconnectsOnTheBackoffSchedule()

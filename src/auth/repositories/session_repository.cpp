@@ -9,6 +9,7 @@
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"
 #include "auth/services/socket_timer.h"
+#include "auth/services/token_rejections.h"
 
 #include "server_core/api/auth_api.h"
 #include "server_core/api/items_api.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSession, "tarvotv.auth.session")
 
@@ -43,6 +45,15 @@ SessionRepository::SessionRepository(Collaborators collaborators, QObject *paren
     if (!c.userData)
         throw std::invalid_argument("SessionRepository needs the user-data cache");
     m_idle = c.timers->create();
+    // Refusals of the token, by the server's answers and by its socket.
+    if (c.factory)
+        connect(c.factory->rejections().get(), &TokenRejections::rejected, this,
+                [this](const QString &serverId) { checkRejectedToken(serverId); });
+    if (c.socket)
+        connect(c.socket, &SocketHandler::tokenRejected, this, [this] {
+            if (m_currentServerId)
+                checkRejectedToken(*m_currentServerId);
+        });
 }
 
 SessionRepository::~SessionRepository() { unbindSocket(); }
@@ -284,9 +295,58 @@ QCoro::Task<void> SessionRepository::applyServerUser(PrivateUser user, std::shar
     co_await c.store->putUser(updated);
 }
 
+std::exception_ptr SessionRepository::takeEndReason(const QString &serverId)
+{
+    if (!m_endReason || m_endedServerId != serverId)
+        return nullptr;
+    m_endedServerId.reset();
+    return std::exchange(m_endReason, nullptr);
+}
+
+QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
+{
+    // One check at a time, and only of the session that is open and settled.
+    if (m_checkingRejection || m_endingRejected || m_state != SessionState::ready || !hasSession()
+        || *m_currentServerId != serverId)
+        co_return;
+    const std::shared_ptr<MediaServerClient> client = c.factory->getClientIfExists(serverId);
+    if (!client)
+        co_return;
+    const QPointer<SessionRepository> self(this);
+    const int generation = m_generation;
+    m_checkingRejection = true;
+    const std::shared_ptr<json> fetched = co_await fetchCurrentUser(client);
+    if (!self)
+        co_return;
+    // A sign-out or switch meanwhile decided the session's fate already.
+    if (generation != m_generation || !fetched || !fetched->contains("__rejected")) {
+        m_checkingRejection = false;
+        co_return;
+    }
+    // A local, not a temporary inside the awaited call: g++ 12 frees such a
+    // temporary of a coroutine's call twice.
+    const QString userName = c.users->currentUser() ? c.users->currentUser()->name : QString();
+    qCWarning(lcSession) << "The server no longer accepts the session's token; signing out";
+    // Refusals still arriving for the dead token wait for the sign-out.
+    co_await signOutToLogin(serverId, userName);
+    if (self)
+        m_checkingRejection = false;
+}
+
 QCoro::Task<void> SessionRepository::signOutToLogin(QString serverId, QString userName)
 {
+    // Several checks may find the same dead token (the post-login sync and
+    // the refusals of other requests): the session ends once.
+    if (m_endingRejected)
+        co_return;
+    m_endingRejected = true;
+    const QPointer<SessionRepository> self(this);
     co_await destroyCurrentSession(true);
+    if (!self)
+        co_return;
+    m_endingRejected = false;
+    m_endedServerId = serverId;
+    m_endReason = std::make_exception_ptr(SessionRejectedError(serverId));
     c.hooks->navigate(QStringLiteral("/login?serverId=") + serverId + QStringLiteral("&username=") +
                       QString::fromLatin1(QUrl::toPercentEncoding(userName)));
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,15 @@ public:
     void onAppResumed();
     void onNetworkRegained();
 
+    // Why the repository itself last ended the session of `serverId` (its
+    // server refused the token: SessionRejectedError), once; null otherwise.
+    std::exception_ptr takeEndReason(const QString &serverId);
+    // The server refused the token (a request or the socket was answered
+    // 401): asks the server for the signed-in user once, and when that too is
+    // refused, signs out and opens sign-in for that server and user.
+    QCoro::Task<void> checkRejectedToken(QString serverId);
+    bool checkingRejectedToken() const { return m_checkingRejection; }
+
     // The capability report sent at sign-in and on every socket (re)connection.
     static nlohmann::ordered_json remoteCapabilities();
     // The post-login work of the last switch, for tests.
@@ -129,6 +139,10 @@ private:
     std::unique_ptr<ServiceTimer> m_idle;
     bool m_socketSuspended = false;
     bool m_postLoginRunning = false;
+    bool m_checkingRejection = false;
+    bool m_endingRejected = false;
+    std::optional<QString> m_endedServerId;
+    std::exception_ptr m_endReason;
 };
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "auth/services/media_server_client_factory.h"
 
+#include "auth/services/token_rejections.h"
 #include "util/net/server_url.h"
 
 #include "server_core/errors.h"
@@ -8,7 +9,9 @@
 namespace tarvo {
 
 MediaServerClientFactory::MediaServerClientFactory(DeviceInfo device, Creator creator)
-    : m_device(std::move(device)), m_creator(creator ? std::move(creator) : defaultCreator())
+    : m_device(std::move(device))
+    , m_creator(creator ? std::move(creator) : defaultCreator())
+    , m_rejections(std::make_shared<TokenRejections>())
 {
 }
 
@@ -21,6 +24,7 @@ std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClient(const QSt
             return entry.second;
     std::shared_ptr<MediaServerClient> client =
         m_creator(type, normalizeServerBaseUrl(address), m_device, pinnedCertificateSha256);
+    TokenRejections::watch(*client, serverId, m_rejections);
     if (m_wrapper)
         client = m_wrapper(client);
     m_clients.append({serverId, client});

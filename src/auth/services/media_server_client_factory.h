@@ -14,6 +14,7 @@
 namespace tarvo {
 
 class MediaServerClient;
+class TokenRejections;
 
 // One media-server client per stored server, made of the server's kind.
 class MediaServerClientFactory {
@@ -36,6 +37,8 @@ public:
     void setApplicationClient(ApplicationClient provider) { m_applicationClient = std::move(provider); }
 
     const DeviceInfo &deviceInfo() const { return m_device; }
+    // Every client made here tells its server's refusals of its token there.
+    const std::shared_ptr<TokenRejections> &rejections() const { return m_rejections; }
 
     // The client of the server, created for the normalised address when none
     // exists; an existing client is returned as it is.
@@ -63,6 +66,7 @@ private:
     Wrapper m_wrapper;
     Unwrapper m_unwrapper;
     ApplicationClient m_applicationClient;
+    std::shared_ptr<TokenRejections> m_rejections;
     QList<std::pair<QString, std::shared_ptr<MediaServerClient>>> m_clients;
 };
 

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslError>
 #include <QTimer>
@@ -173,6 +174,10 @@ void ServerWebSocketClient::failConnect(const QString &reason)
     m_connecting = false;
     logFailure(label() + QStringLiteral(" WebSocket connection failed, retrying"), reason);
     dropAndReconnect();
+    // The handshake's answer reaches us only as the socket's error text.
+    static const QRegularExpression refused(QStringLiteral("status code: 401\\b"));
+    if (refused.match(reason).hasMatch())
+        emit handshakeRejected();
 }
 
 void ServerWebSocketClient::onError()
@@ -333,6 +338,7 @@ void SocketHandler::connectTo(std::shared_ptr<MediaServerClient> client, QByteAr
     connect(m_client.get(), &ServerWebSocketClient::messageReceived, this, &SocketHandler::events);
     connect(m_client.get(), &ServerWebSocketClient::connected, this, &SocketHandler::connections);
     connect(m_client.get(), &ServerWebSocketClient::connectionLost, this, &SocketHandler::connectionLost);
+    connect(m_client.get(), &ServerWebSocketClient::handshakeRejected, this, &SocketHandler::tokenRejected);
     m_client->connectToServer();
 }
 

@@ -84,6 +84,9 @@ signals:
     void connected();
     // An open connection ended (closed or failed); a reconnect follows.
     void connectionLost();
+    // The server answered a connection attempt 401: it refused the token
+    // (a reconnect still follows).
+    void handshakeRejected();
 
 private:
     void onOpened();
@@ -143,6 +146,8 @@ signals:
     void connections();
     // An established connection was lost (not a deliberate disconnect).
     void connectionLost();
+    // The server refused the token of a connection attempt.
+    void tokenRejected();
 
 private:
     ClientFactory m_factory;

@@ -1,5 +1,6 @@
 #include "data/text/error_description.h"
 
+#include "auth/services/token_rejections.h"
 #include "l10n/app_localizations.h"
 
 #include <server_core/http_client_exception.h>
@@ -77,6 +78,8 @@ QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
         return describeHttpFailure(e, l10n);
     } catch (const OperationTimeout &) {
         return l10n.unableToConnectToServer();
+    } catch (const SessionRejectedError &) {
+        return l10n.sessionRejected();
     } catch (const std::exception &e) {
         return describeGenericFailure(QString::fromUtf8(e.what()));
     } catch (...) {

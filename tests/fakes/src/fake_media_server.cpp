@@ -332,6 +332,8 @@ QString FakeMediaServer::demoUserId() const
     return u ? q(*u, "Id") : QString();
 }
 
+void FakeMediaServer::revokeTokens() { m_state->tokens.clear(); }
+
 QString FakeMediaServer::issueToken(const QString &userId)
 {
     const QString token = randomHex(16);

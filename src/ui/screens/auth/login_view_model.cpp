@@ -109,6 +109,9 @@ void LoginViewModel::init(const QString &serverId, const QVariant &username, boo
     m_signInFlow.cancel();
     m_certificateFlow.cancel();
     setBusy(false);
+    // Sent here because the server refused the session: the screen says so.
+    const std::exception_ptr ended = m_services.sessions ? m_services.sessions->takeEndReason(serverId) : nullptr;
+    setError(ended ? describeError(ended, currentAppLocalizations()) : QString());
     cancelQuickConnect();
     openServer();
 }

@@ -65,6 +65,9 @@ public:
     QString demoUserId() const;
     // A valid access token for a user, as if the user had signed in.
     QString issueToken(const QString &userId);
+    // The server came back without its sessions: every token issued so far
+    // is refused from now on (a new sign-in gets a new one).
+    void revokeTokens();
     // Approves a pending Quick Connect request as if from another device.
     bool approveQuickConnect(const QString &code, const QString &userId = {});
 
