@@ -857,6 +857,72 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_app->registry().get<HomeViewModel>()->isLoading(), 30000);
         QVERIFY(m->rows()->count() > 0);
     }
+
+    // The modern style (chosen on the phone, the default elsewhere): the
+    // focused card of a row grows to its landscape width while its
+    // neighbours stay posters. The classic style with the row-information
+    // header: the selected item's information area (its title, facts line
+    // and overview) is pinned above the rows; never on the phone layout.
+    void expandedCardsAndTheInformationArea()
+    {
+        HomeScreenModel *m = model();
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
+        QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
+        QVERIFY2(focusRows(), qPrintable(focusedName()));
+        const auto slot = [this](int index) -> QQuickItem * {
+            QQuickItem *row = m_window->activeFocusItem();
+            QObject *strip = row ? row->property("listView").value<QObject *>() : nullptr;
+            QQuickItem *item = nullptr;
+            if (strip)
+                QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+            return item;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(m->activeRow() >= 0 && m->rows()->entries()[size_t(m->activeRow())].modern, 10000);
+        const HomeRowEntry entry = m->rows()->entries()[size_t(m->activeRow())];
+        QVERIFY(entry.cards.size() > 1);
+        const int focused = focusedIndex();
+        const HomeCard card = entry.cards[focused];
+        QVERIFY(card.expandedWidth > card.width);
+        QTRY_VERIFY2(slot(focused) && qFuzzyCompare(slot(focused)->width(), card.expandedWidth),
+                     qPrintable(QStringLiteral("card %1 of row %2: %3 wide, expanded %4; expanded cards %5")
+                                    .arg(focused)
+                                    .arg(m->activeRow())
+                                    .arg(slot(focused) ? slot(focused)->width() : -1)
+                                    .arg(card.expandedWidth)
+                                    .arg(m->expandedCardKeys().join(u' '))));
+        const int neighbour = focused + 1 < entry.cards.size() ? focused + 1 : focused - 1;
+        QTRY_VERIFY(slot(neighbour) && qFuzzyCompare(slot(neighbour)->width(), entry.cards[neighbour].width));
+        shot(QStringLiteral("expanded-card"));
+
+        awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v1));
+        awaitTask(preferences->set(UserPreferences::homeRowInfoOverlay(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!m->modernStyle(), 10000);
+        QVERIFY2(focusRows(), qPrintable(focusedName()));
+        key(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
+        QTRY_COMPARE(m->selectedItem().value(QStringLiteral("Id")).toString(), focusedItemId());
+        if (phone()) {
+            QVERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeInfoHeader")));
+        } else {
+            QQuickItem *header = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (header = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeInfoHeader"))), 10000);
+            QQuickItem *title = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((title = findVisibleNamedItem(header, QStringLiteral("infoTitle")))
+                                         && title->property("text").toString().contains(m->selectedTitle()),
+                                     10000);
+            QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+            QQuickItem *facts = findVisibleNamedItem(header, QStringLiteral("infoFacts"));
+            QVERIFY(facts);
+            QTRY_VERIFY(facts->property("count").toInt() > 0);
+            shot(QStringLiteral("information-area"));
+        }
+        // Back in the modern style the header goes.
+        awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
+        QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
+        QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeInfoHeader")));
+    }
 };
 
 TARVO_TEST_MAIN(HomeEndToEndTest)

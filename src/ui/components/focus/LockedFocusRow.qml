@@ -5,7 +5,7 @@ import TarvoTV
 // and Right move through the row and never leave it, Up and Down go to
 // `verticalNavigation(up)` (true when the screen moved focus), the index is
 // remembered under `hubKey`. The delegate gets `modelData`, `index` and
-// `focused` set on it. Items given as a list model may change in place; with
+// `focused` set on it, and may set its own width by a `slotWidth`. Items given as a list model may change in place; with
 // `keyRole` naming the role that tells them apart, the focused item is
 // announced again only when another one comes to sit at the focused index.
 FocusScope {
@@ -43,6 +43,14 @@ FocusScope {
     Component.onCompleted: if (autofocus) forceActiveFocus()
     onActiveFocusChanged: controller.setRowFocus(activeFocus)
     onItemsChanged: controller.itemsReplaced(root._itemCount(), true)
+
+    // A list model's items changed in place: each delegate reads its item
+    // again (get() is a call, which bindings cannot follow by themselves).
+    property int _revision: 0
+    Connections {
+        target: root.items && typeof root.items === "object" && typeof root.items.rowCount === "function" ? root.items : null
+        function onDataChanged() { root._revision++ }
+    }
 
     function _itemCount() {
         if (!items)
@@ -100,8 +108,10 @@ FocusScope {
         delegate: Loader {
             id: slot
             required property int index
-            readonly property var itemData: root._itemAt(index)
-            width: root.itemExtent
+            readonly property var itemData: root._revision >= 0 ? root._itemAt(index) : null
+            // A delegate that changes its width (an expanding card) says so
+            // by `slotWidth`; the others take the row's item extent.
+            width: item && item.slotWidth !== undefined && item.slotWidth > 0 ? item.slotWidth : root.itemExtent
             height: list.height
             sourceComponent: root.itemDelegate
             onLoaded: {

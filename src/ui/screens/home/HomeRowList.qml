@@ -569,14 +569,22 @@ FocusScope {
                     // A slot whose index has just left a shrinking row reads an empty map.
                     readonly property var d: modelData && modelData.key !== undefined ? modelData : null
                     readonly property bool previewShown: homeModel.previewReady && d !== null && homeModel.previewKey === d.key
+                    // A modern card grows to its landscape artwork while
+                    // expanded, at its height, from its left edge.
+                    readonly property bool expanded: d !== null && homeModel.expandedCardKeys.indexOf(d.key) >= 0
+                    property real slotWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
+                    Behavior on slotWidth {
+                        enabled: homeModel.cardTransitionMs > 0
+                        NumberAnimation { duration: homeModel.cardTransitionMs; easing.type: Easing.InOutCubic }
+                    }
                     MediaCard {
                         id: card
                         y: 5
-                        cardWidth: cardSlot.d ? cardSlot.d.cardWidth : 100
-                        aspectRatio: cardSlot.d ? cardSlot.d.aspectRatio : 2 / 3
+                        cardWidth: cardSlot.slotWidth
+                        aspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.slotWidth / cardSlot.d.cardHeight : 2 / 3
                         title: cardSlot.d ? cardSlot.d.title : ""
-                        subtitle: cardSlot.d ? cardSlot.d.subtitle : ""
-                        imageUrl: cardSlot.d ? cardSlot.d.imageUrl : ""
+                        subtitle: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedSubtitle : cardSlot.d.subtitle) : ""
+                        imageUrl: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedImageUrl : cardSlot.d.imageUrl) : ""
                         itemType: cardSlot.d ? cardSlot.d.itemType : ""
                         isFavorite: cardSlot.d ? cardSlot.d.favorite : false
                         isPlayed: cardSlot.d ? cardSlot.d.played : false
@@ -763,32 +771,18 @@ FocusScope {
         }
     }
 
-    // The pinned row information: the selected item over the rows.
-    Column {
+    // The pinned row information: the selected item's information area over
+    // the rows, inset by 16 at the right and 8 at the bottom.
+    Loader {
         objectName: "homeInfoHeader"
-        visible: homeModel.infoHeaderShown
+        active: homeModel.infoHeaderShown
+        visible: active
         x: homeModel.rowLeftInset + 16
         y: homeModel.headerTop
         width: list.width - x - 16
-        spacing: 8
-        Text {
-            width: parent.width
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            text: homeModel.selectedTitle
-            color: Theme.colors.onSurface
-            font.pixelSize: 34
-            font.weight: Font.DemiBold
-        }
-        Text {
-            width: Math.min(parent.width, 900)
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            maximumLineCount: 3
-            elide: Text.ElideRight
-            text: homeModel.selectedOverview
-            color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.8)
-            font.pixelSize: 16
+        sourceComponent: InfoArea {
+            readonly property var selected: homeModel.selectedItem
+            item: selected && selected.Id ? selected : null
         }
     }
 }

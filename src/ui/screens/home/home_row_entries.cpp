@@ -190,6 +190,10 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
     e.headroom = focusHeadroom(s, e.cardHeight);
     const double textRoom = e.modern ? modernTextAllowance(row, s) * F : 50 * F;
     e.focusRowHeight = e.cardHeight + textRoom + e.headroom + 10 * F;
+    // Modern cards expand to their landscape artwork while focused; a static
+    // library-tile row shows every card at that width already.
+    const bool expands = e.modern && !isModernMyMediaStatic(row, s);
+    const ModernCardSizes modernSizes = expands ? modernCardSizes(row, s) : ModernCardSizes{};
     for (const AggregatedItem &item : row.items) {
         HomeCard card;
         card.key = previewKeyFor(item, rowIndex);
@@ -224,6 +228,21 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
         card.width = image.width;
         card.height = image.height;
         card.aspectRatio = image.aspectRatio;
+        card.expandedWidth = card.width;
+        card.expandedAspectRatio = card.aspectRatio;
+        card.expandedImageUrl = card.imageUrl;
+        card.expandedSubtitle = card.subtitle;
+        if (expands && modernSizes.height > 0) {
+            card.expandedWidth = modernSizes.expandedWidth;
+            card.expandedAspectRatio = modernSizes.expandedWidth / modernSizes.height;
+            card.expandedImageUrl =
+                resolveModernFocusedImageUrl(item, artwork, c.seriesThumbnails, modernSizes.height).value_or(card.imageUrl);
+            try {
+                card.expandedSubtitle = cardTexts(item, row, true, true).subtitle;
+            } catch (const std::exception &) {
+                // Keeps the subtitle at rest.
+            }
+        }
         e.cards.append(card);
     }
     return e;

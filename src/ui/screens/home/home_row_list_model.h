@@ -29,6 +29,13 @@ struct HomeCard {
     double width = 0;
     double height = 0;
     double aspectRatio = 1;
+    // A card of a modern row while expanded (focused or under the pointer):
+    // as wide as its landscape artwork, with its metadata line. The same as
+    // at rest for every other card.
+    double expandedWidth = 0;
+    double expandedAspectRatio = 1;
+    QString expandedImageUrl;
+    QString expandedSubtitle;
     bool favorite = false;
     bool played = false;
     double playedPercentage = 0;

@@ -14,6 +14,7 @@
 #include "playback_core/playback_clock.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/components/mediabar/media_bar_controller.h"
@@ -30,6 +31,10 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <nlohmann/json.hpp>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
@@ -134,6 +139,7 @@ void HomeScreenModel::build()
     m_playback = s.playback ? s.playback() : nullptr;
     m_prefetchTimer = m_timers->create();
     m_returnTimer = m_timers->create();
+    m_expansionTimer = m_timers->create();
 
     HomeSelection::Collaborators selection;
     selection.timers = m_timers;
@@ -299,6 +305,7 @@ void HomeScreenModel::build()
 
 void HomeScreenModel::readSettings()
 {
+    const bool headerShown = infoHeaderShown();
     home::Settings s;
     s.layout = currentLayout();
     s.screenWidth = m_viewportWidth;
@@ -326,6 +333,8 @@ void HomeScreenModel::readSettings()
             return prefs ? prefs->get(UserPreferences::homeRowImageType(type)) : pref::ImageType::poster;
         };
         s.sections = HomeSectionConfig::fromJsonString(p->get(P::homeSectionsJson));
+        m_delayExpansion = p->get(P::delayCardExpansionOnRapidScroll);
+        m_cardTransitionMs = pref::durationMs(p->get(P::modernCardTransitionSpeed));
         m_backdropEnabled = p->get(P::backdropEnabled);
         m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
     }
@@ -337,6 +346,9 @@ void HomeScreenModel::readSettings()
         m_infoRevealed = true;
     m_imageCache.clear();
     emit layoutChanged();
+    // The header follows the style and the header setting as well.
+    if (infoHeaderShown() != headerShown)
+        emit infoRevealedChanged();
 }
 
 void HomeScreenModel::onPreferencesChanged()
@@ -481,6 +493,18 @@ QString HomeScreenModel::selectedOverview() const
     } catch (const std::exception &) {
         return {};
     }
+}
+
+QVariantMap HomeScreenModel::selectedItem() const
+{
+    if (!m_selection || !m_selection->selected())
+        return {};
+    const AggregatedItem &item = *m_selection->selected();
+    const std::string raw = item.rawData().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    QVariantMap map = QJsonDocument::fromJson(QByteArray::fromStdString(raw)).object().toVariantMap();
+    map.insert(QStringLiteral("Id"), item.id());
+    map.insert(QStringLiteral("ServerId"), item.serverId());
+    return map;
 }
 
 bool HomeScreenModel::recentSelection() const { return m_selection && m_selection->recentSelection(); }
@@ -694,6 +718,7 @@ void HomeScreenModel::rowFocusChanged(int row, bool focused)
     if (m_activeRow == row) {
         if (m_preview)
             m_preview->finish();
+        setFocusedCard({});
     }
 }
 
@@ -734,6 +759,7 @@ void HomeScreenModel::cardFocused(int row, int index)
     const AggregatedItem *item = entry.kind == HomeRowKind::liveTv ? nullptr : itemAt(row, index);
     if (m_selection)
         m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
+    setFocusedCard(entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString());
     if (home::showInfoOverlay(m_settings))
         setInfoRevealed(true);
     if (m_preview) {
@@ -746,8 +772,56 @@ void HomeScreenModel::cardFocused(int row, int index)
         runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
+void HomeScreenModel::setFocusedCard(const QString &key)
+{
+    if (key == m_focusedCardKey)
+        return;
+    m_focusedCardKey = key;
+    if (m_expansionTimer)
+        m_expansionTimer->stop();
+    // With the delay, a card expands only once the focus rested on it 70 ms
+    // (a run of presses along the row expands none of the cards it passes).
+    if (!key.isEmpty() && m_delayExpansion && !m_settings.phone() && m_expansionTimer) {
+        const QPointer<HomeScreenModel> self(this);
+        m_expansionTimer->start(std::chrono::milliseconds(70), false, [self, key] {
+            if (!self || self->m_focusedCardKey != key)
+                return;
+            self->m_expansion.focused = key;
+            self->updateExpandedCards();
+        });
+    } else {
+        m_expansion.focused = key;
+    }
+    updateExpandedCards();
+}
+
+void HomeScreenModel::updateExpandedCards()
+{
+    QStringList keys;
+    for (const QString &key : {m_expansion.hovered, m_focusedCardKey}) {
+        if (key.isEmpty() || keys.contains(key))
+            continue;
+        if (home::effectiveModernExpanded(m_settings, m_delayExpansion, key == m_focusedCardKey, true, false, key,
+                                          m_expansion))
+            keys << key;
+    }
+    if (keys == m_expandedKeys)
+        return;
+    m_expandedKeys = keys;
+    emit expandedCardsChanged();
+}
+
 void HomeScreenModel::cardHovered(int row, int index, bool entered)
 {
+    if (row >= 0 && row < m_rows->count()) {
+        const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
+        const QString key = entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString();
+        if (entered && !key.isEmpty())
+            m_expansion.hovered = key;
+        else if (!entered && key == m_expansion.hovered)
+            m_expansion.hovered.clear();
+        updateExpandedCards();
+    }
     const AggregatedItem *item = itemAt(row, index);
     if (!item || !m_preview)
         return;

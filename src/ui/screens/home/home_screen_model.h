@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -116,7 +117,15 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectedChanged)
     Q_PROPERTY(QString selectedOverview READ selectedOverview NOTIFY selectedChanged)
+    // The selected item's fields with "Id" and "ServerId" (what the
+    // information area describes); empty with no selection.
+    Q_PROPERTY(QVariantMap selectedItem READ selectedItem NOTIFY selectedChanged)
     Q_PROPERTY(bool recentSelection READ recentSelection NOTIFY recentSelectionChanged)
+    // The cards of modern rows drawn expanded (under the pointer, or focused
+    // once the expansion delay passed), by card key.
+    Q_PROPERTY(QStringList expandedCardKeys READ expandedCardKeys NOTIFY expandedCardsChanged)
+    // How long a modern card takes to expand or collapse.
+    Q_PROPERTY(int cardTransitionMs READ cardTransitionMs NOTIFY layoutChanged)
     Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewChanged)
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
@@ -172,6 +181,9 @@ public:
     QString backdropUrl() const { return m_backdropUrl; }
     QString selectedTitle() const;
     QString selectedOverview() const;
+    QVariantMap selectedItem() const;
+    QStringList expandedCardKeys() const { return m_expandedKeys; }
+    int cardTransitionMs() const { return m_cardTransitionMs; }
     bool recentSelection() const;
     QString previewKey() const;
     bool previewReady() const;
@@ -230,6 +242,7 @@ signals:
     // The progress rows were refreshed after a return: focus may need repair.
     void returnRefreshDone();
     void infoRevealedChanged();
+    void expandedCardsChanged();
     // The rows' offsets moved (rows arrived, grew or moved).
     void offsetsChanged();
 
@@ -241,6 +254,9 @@ private:
     void setActiveRow(std::optional<int> row);
     void setMediaBarVisible(bool visible);
     void setInfoRevealed(bool revealed);
+    // The focused card of a modern row (empty: none) and the expanded keys.
+    void setFocusedCard(const QString &key);
+    void updateExpandedCards();
     void onRouteActiveChanged();
     void onPreferencesChanged();
     void scheduleRowPrefetch();
@@ -267,11 +283,17 @@ private:
     std::unique_ptr<home::RowImagePrefetcher> m_prefetcher;
     std::unique_ptr<ServiceTimer> m_prefetchTimer;
     std::unique_ptr<ServiceTimer> m_returnTimer;
+    std::unique_ptr<ServiceTimer> m_expansionTimer;
     HomeRowListModel *m_rows = nullptr;
     home::Settings m_settings;
     home::RowImageUrlCache m_imageCache;
     home::HomeFocusGraph m_focus;
     home::RowOffsets m_offsets;
+    home::ExpansionKeys m_expansion;
+    QString m_focusedCardKey;
+    QStringList m_expandedKeys;
+    bool m_delayExpansion = false;
+    int m_cardTransitionMs = 250;
     std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;
     MediaBarController *m_mediaBar = nullptr;
