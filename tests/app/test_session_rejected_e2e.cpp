@@ -25,6 +25,7 @@
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -55,6 +56,12 @@ private slots:
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         ApplicationOptions options;
         options.dependencies.preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
+        // Another form factor for screenshots: TARVO_E2E_LAYOUT=tv|desktop|phone.
+        if (const QString layout = qEnvironmentVariable("TARVO_E2E_LAYOUT"); !layout.isEmpty()) {
+            QFile file(options.dependencies.preferenceFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(layout).toUtf8());
+        }
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
@@ -119,8 +126,12 @@ private slots:
         QVERIFY(!socket->currentClient());
         QVERIFY(!sessions->hasSession());
         if (const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS"); !folder.isEmpty()) {
-            (void)QTest::qWaitFor([this] { return m_window->activeFocusItem() != nullptr; }, 3000);
-            m_window->grabWindow().save(folder + QStringLiteral("/session-rejected.png"));
+            // The page has slid in and drawn its text.
+            (void)QTest::qWaitFor([page] { return qFuzzyIsNull(page->item()->mapToScene(QPointF()).x()); }, 5000);
+            QTest::qWait(500);
+            m_window->grabWindow().save(folder + QStringLiteral("/session-rejected-")
+                                        + qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("default"))
+                                        + QStringLiteral(".png"));
         }
     }
 };
