@@ -65,7 +65,7 @@ const nlohmann::json *streamWithIndex(const nlohmann::json &streams, int index)
         return nullptr;
     for (const nlohmann::json &s : streams) {
         const auto it = s.is_object() ? s.find("Index") : s.end();
-        if (it != s.end() && it->is_number_integer() && it->get<int>() == index)
+        if (it != s.end() && it->is_number_integer() && it->get<std::int64_t>() == index)
             return &s;
     }
     return nullptr;
