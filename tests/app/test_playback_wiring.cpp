@@ -152,7 +152,7 @@ private slots:
         c.playback = remote;
         RemoteCommandHandler handler(std::move(c));
         const auto pause = parseServerWebSocketFrame(
-            QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"), ServerType::jellyfin);
+            QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"));
         QVERIFY(pause);
         handler.handleRemoteCommand(*pause, server.serverId());
         QTRY_VERIFY_WITH_TIMEOUT(backend->log.contains(QStringLiteral("pause")), 10000);

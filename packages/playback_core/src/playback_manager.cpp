@@ -65,7 +65,7 @@ const nlohmann::json *streamWithIndex(const nlohmann::json &streams, int index)
         return nullptr;
     for (const nlohmann::json &s : streams) {
         const auto it = s.is_object() ? s.find("Index") : s.end();
-        if (it != s.end() && it->is_number_integer() && it->get<int>() == index)
+        if (it != s.end() && it->is_number_integer() && it->get<std::int64_t>() == index)
             return &s;
     }
     return nullptr;
@@ -635,6 +635,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                     || (error.statusCode() && *error.statusCode() >= 500))
                     m_lastStartFailure = StartFailure::unreachable;
             } catch (...) {
+                // Described and logged below; only a server out of reach is told apart.
+                m_lastStartFailure = StartFailure::other;
             }
             const QString message = describe(resolveError);
             diag(QStringLiteral("stream resolution failed: %1").arg(message));
