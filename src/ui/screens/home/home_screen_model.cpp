@@ -252,6 +252,7 @@ void HomeScreenModel::build()
         bar.clock = s.clock ? s.clock : systemPlaybackClock();
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
+        bar.background = m_background;
         bar.phone = m_settings.phone();
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
@@ -863,8 +864,8 @@ QVariantMap HomeScreenModel::contextItem(int row, int index) const
         map.insert(QStringLiteral("playbackPositionTicks"), position);
         if (const std::optional<std::int64_t> year = jsonread::toInt(item->raw("ProductionYear")))
             map.insert(QStringLiteral("productionYear"), int(*year));
-    } catch (const std::exception &) {
-        // Values of unexpected kinds are left out.
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeScreen) << "values of unexpected kinds left out of a card:" << error.what();
     }
     return map;
 }
