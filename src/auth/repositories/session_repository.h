@@ -82,10 +82,7 @@ public:
     // Why the repository itself last ended the session of `serverId` (its
     // server refused the token: SessionRejectedError), once; null otherwise.
     std::exception_ptr takeEndReason(const QString &serverId);
-    // The server refused the token (a request or the socket was answered
-    // 401): asks the server for the signed-in user once, and when that too is
-    // refused, signs out and opens sign-in for that server and user.
-    QCoro::Task<void> checkRejectedToken(QString serverId);
+    // A refusal of the token is being checked (see checkRejectedToken).
     bool checkingRejectedToken() const { return m_checkingRejection; }
 
     // The capability report sent at sign-in and on every socket (re)connection.
@@ -122,6 +119,10 @@ private:
     QCoro::Task<void> refreshStoredUser(std::shared_ptr<MediaServerClient> client, PrivateUser user,
                                         std::shared_ptr<nlohmann::json> currentUser);
     QCoro::Task<void> signOutToLogin(QString serverId, QString userName);
+    // The server refused the token (a request or the socket was answered
+    // 401): asks the server for the signed-in user once, and when that too is
+    // refused, signs out and opens sign-in for that server and user.
+    QCoro::Task<void> checkRejectedToken(QString serverId);
     QCoro::Task<void> finishSignOut(std::optional<QString> serverId, std::optional<QString> userId);
     QCoro::Task<void> reportCapabilities(std::shared_ptr<MediaServerClient> client);
     void bindSocket(std::shared_ptr<MediaServerClient> client, const QString &userId);
