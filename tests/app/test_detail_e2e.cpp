@@ -11,6 +11,7 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
+#include "server_core/media_server_client.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
