@@ -23,7 +23,7 @@
 namespace tarvo {
 
 class MediaBarViewModel;
-class PlaybackClock;
+class Clock;
 class UserPreferences;
 
 // One slide as the layouts show it.
@@ -89,7 +89,7 @@ private:
 
 public:
     struct Collaborators {
-        std::shared_ptr<PlaybackClock> clock;       // the system clock when absent
+        std::shared_ptr<Clock> clock;       // the system clock when absent
         std::shared_ptr<UserPreferences> preferences; // required
         // Loads one image ahead at low priority; calls done(ok).
         std::function<void(const QString &url, int width, std::function<void(bool)> done)> warmImage;

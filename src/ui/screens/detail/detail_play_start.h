@@ -12,6 +12,7 @@
 #include "ui/navigation/playback_launch.h"
 #include "ui/screens/detail/detail_play_request.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -154,8 +155,8 @@ private:
     void catchUp(RoutePage *page, const AggregatedItem &item, const DetailPlayRequest &request);
 
     Collaborators m_c;
-    // Counts the starts that installed the start-up failure hook.
-    std::shared_ptr<int> m_hookOwner = std::make_shared<int>(0);
+    // The starts that installed the start-up failure hook; the newest owns it.
+    FlowGeneration m_hookOwners;
 };
 
 } // namespace tarvo

@@ -1,6 +1,6 @@
 #include "ui/screens/playback/player_gestures.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_state.h"
 
@@ -8,7 +8,7 @@
 
 namespace tarvo {
 
-PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<PlaybackClock> clock,
+PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
                                PlayerGestureHooks hooks, QObject *parent)
     : QObject(parent), m_preferences(std::move(preferences)), m_clock(std::move(clock)), m_hooks(std::move(hooks))
 {
@@ -54,7 +54,7 @@ void PlayerGestures::skip(bool forward)
     side.accumulatedMs += amount;
     side.visible = true;
     publish();
-    side.timer = m_clock->schedule(kDoubleTapIndicatorMs, [this, forward] {
+    side.timer = m_clock->singleShot(std::chrono::milliseconds(kDoubleTapIndicatorMs), [this, forward] {
         Side &s = forward ? m_forward : m_back;
         s.timer.reset();
         s.visible = false;
@@ -96,7 +96,7 @@ void PlayerGestures::dragMoved(double y)
         m_hooks.setBrightness(value);
     m_brightnessIndicatorVisible = true;
     publish();
-    m_brightnessTimer = m_clock->schedule(kBrightnessIndicatorMs, [this] {
+    m_brightnessTimer = m_clock->singleShot(std::chrono::milliseconds(kBrightnessIndicatorMs), [this] {
         m_brightnessTimer.reset();
         m_brightnessIndicatorVisible = false;
         publish();

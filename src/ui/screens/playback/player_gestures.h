@@ -12,7 +12,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class UserPreferences;
 enum class PlayerLayout;
 
@@ -53,7 +53,7 @@ public:
     static constexpr double kEdgeBand = 48;
     static constexpr double kDragSpan = 0.7;
 
-    PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<PlaybackClock> clock,
+    PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
                    PlayerGestureHooks hooks, QObject *parent = nullptr);
     ~PlayerGestures() override;
 
@@ -89,7 +89,7 @@ private:
     void publish() { m_notifier.publish(); }
 
     std::shared_ptr<UserPreferences> m_preferences;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     PlayerGestureHooks m_hooks;
     std::optional<QPointF> m_doubleTapPosition;
     Side m_forward;
