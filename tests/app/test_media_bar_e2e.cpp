@@ -251,6 +251,13 @@ private slots:
             QVERIFY(home);
             home->forceActiveFocus();
         }
+        if (mode == QLatin1String("velkora")) {
+            // The logo stands on its soft shadow; the slide text lies on the
+            // blurred backdrop where the glass tier blurs (not on the TV's).
+            QTRY_VERIFY(findVisibleNamedItem(screen(), QStringLiteral("mediaBarLogoShadow")));
+            QQuickItem *blur = findVisibleNamedItem(screen(), QStringLiteral("mediaBarSlideBlur"));
+            QCOMPARE(blur && blur->property("drawn").toBool(), !tv());
+        }
         // The Tovrin style, and the focused Quastel card, show the slide's
         // picture as the screen background.
         if (mode == QLatin1String("tovrin") || (mode == QLatin1String("quastel") && tv())) {

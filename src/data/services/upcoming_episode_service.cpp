@@ -1,6 +1,7 @@
 #include "data/services/upcoming_episode_service.h"
 
 #include "auth/services/log_service.h"
+#include "data/repositories/repository_support.h"
 #include "data/repositories/seerr_repository.h"
 #include "preference/user_preferences.h"
 
@@ -13,6 +14,9 @@
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUpcomingEpisodes, "tarvotv.data.upcoming")
 
 namespace tarvo {
 
@@ -243,7 +247,7 @@ QCoro::Task<UpcomingEpisodeService::Answer> UpcomingEpisodeService::nextFromMovi
     RequestOptions request;
     request.path = client->baseUrl() + QStringLiteral("/Velkora/Tmdb/NextEpisode");
     request.query.add(QStringLiteral("tmdbId"), movieDatabaseId);
-    request.setHeader("Authorization", QByteArrayLiteral("MediaBrowser Token=\"") + token->toUtf8() + '"');
+    request.setHeader("Authorization", pluginAuthorizationHeader(*token));
     request.responseType = ResponseType::json;
     try {
         const HttpResponse response = co_await http->fetch(std::move(request));
@@ -254,7 +258,8 @@ QCoro::Task<UpcomingEpisodeService::Answer> UpcomingEpisodeService::nextFromMovi
         if (!airs.isValid())
             co_return std::nullopt;
         co_return UpcomingEpisodeInfo{numberOr1(body, "seasonNumber"), numberOr1(body, "episodeNumber"), airs};
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcUpcomingEpisodes) << "plugin air date unavailable:" << error.what();
         // The plugin route is optional: no answer, no line.
         co_return std::nullopt;
     }
