@@ -247,7 +247,7 @@ std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
     auto manager = r.maybeGet<PlaybackManager>();
     if (!manager)
         return nullptr;
-    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.get<PlayStartService>(),
+    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.required<PlayStartService>("Remote control"),
                                                           r.maybeGet<UserPreferences>().get());
 }
 

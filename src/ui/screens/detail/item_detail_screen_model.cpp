@@ -55,8 +55,8 @@ ItemDetailScreenModel::~ItemDetailScreenModel()
     if (m_backdropTimer)
         m_backdropTimer->stop();
     if (m_services) {
-        if (m_services->themeMusic)
-            m_services->themeMusic->unregisterDetailScreen(this);
+        if (m_themeMusic)
+            m_themeMusic->unregisterDetailScreen(this);
         if (m_services->background && !m_backdropUrl.isEmpty()
             && m_services->background->currentBackground() == m_backdropUrl)
             m_services->background->clearBackgrounds();
@@ -116,8 +116,9 @@ void ItemDetailScreenModel::build()
     const std::shared_ptr<ServiceTimerFactory> timers =
         m_services->timers ? m_services->timers : ServiceTimerFactory::system();
     m_backdropTimer = timers->create();
-    if (m_services->themeMusic)
-        m_services->themeMusic->registerDetailScreen(this);
+    m_themeMusic = m_services->themeMusic ? m_services->themeMusic() : nullptr;
+    if (m_themeMusic)
+        m_themeMusic->registerDetailScreen(this);
     if (const std::shared_ptr<BackgroundService> &background = m_services->background) {
         m_backdropUrl = background->currentBackground();
         connect(background.get(), &BackgroundService::backgroundPublished, this, [this](const QString &url) {
@@ -159,9 +160,9 @@ void ItemDetailScreenModel::onViewModelChanged()
             setBackdropUrl(m_services->background->currentBackground());
         }
     }
-    if (!m_themeMusicStarted && m_services && m_services->themeMusic && !vm->isSeerrOnly()) {
+    if (!m_themeMusicStarted && m_themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_services->themeMusic->playForItem(item.rawData()), lcDetailScreen, "theme music");
+        runDetached(m_themeMusic->playForItem(item.rawData()), lcDetailScreen, "theme music");
     }
     maybeTriggerAutoPlay();
 }
@@ -210,8 +211,8 @@ void ItemDetailScreenModel::onRouteActiveChanged()
         // Another page went over this one.
         if (m_backdropTimer)
             m_backdropTimer->stop();
-        if (m_services->themeMusic)
-            m_services->themeMusic->fadeOutAndStop();
+        if (m_themeMusic)
+            m_themeMusic->fadeOutAndStop();
         return;
     }
     if (!returned)
@@ -224,9 +225,9 @@ void ItemDetailScreenModel::onRouteActiveChanged()
         if (!url.isEmpty())
             setBackdropUrl(url);
     }
-    if (m_services->themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
+    if (m_themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_services->themeMusic->playForItem(m_viewModel->item()->rawData()), lcDetailScreen, "theme music");
+        runDetached(m_themeMusic->playForItem(m_viewModel->item()->rawData()), lcDetailScreen, "theme music");
     }
 }
 

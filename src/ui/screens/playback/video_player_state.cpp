@@ -1,8 +1,11 @@
 #include "ui/screens/playback/video_player_state.h"
 
+#include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_volume.h"
+#include "ui/screens/playback/player_window_state.h"
+
 #include "l10n/app_localizations.h"
 
-#include "data/tracks/auto_hdr_switcher.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
@@ -55,29 +58,6 @@ QString videoRangeOf(const nlohmann::json &streams)
     return {};
 }
 
-// Keeps the object alive until the step finished: the screen may be gone.
-QCoro::Task<void> restoreDisplayHdr(std::shared_ptr<AutoHdrSwitcher> switcher)
-{
-    co_await switcher->restore();
-}
-
-QCoro::Task<void> hideHdrOverlay(std::shared_ptr<HdrOverlayChannel> overlay)
-{
-    co_await overlay->hide();
-}
-
-nlohmann::json streamMaps(const nlohmann::json &streams)
-{
-    nlohmann::json out = nlohmann::json::array();
-    if (!streams.is_array())
-        return out;
-    for (const nlohmann::json &s : streams) {
-        if (s.is_object())
-            out.push_back(s);
-    }
-    return out;
-}
-
 } // namespace
 
 const QList<double> &VideoPlayerState::speedSteps()
@@ -97,18 +77,22 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
-    m_hdrSwitcher = std::make_shared<AutoHdrSwitcher>(m_c.hdrDisplay);
-    m_hdrOverlay = std::make_shared<HdrOverlayChannel>(m_c.hdrOverlay);
-    m_hdrOutput = hdrOutput();
-    if (m_hdrOutput) {
-        // The content test reads the picture the engine decodes as well.
-        connect(m_hdrOutput, &HdrOutput::statusChanged, this, [this] {
-            publish();
-            syncAutoHdrSwitching();
-        });
-        connect(m_hdrOutput, &HdrOutput::renegotiatingChanged, this, &VideoPlayerState::publish);
-        m_hdrOutput->ensureForPresenter(this);
-    }
+    PlayerHdrSwitching::Parts hdr;
+    hdr.manager = m_manager;
+    hdr.preferences = m_c.preferences;
+    hdr.output = hdrOutput();
+    hdr.display = m_c.hdrDisplay;
+    hdr.overlay = m_c.hdrOverlay;
+    hdr.presenter = this;
+    m_hdr = std::make_unique<PlayerHdrSwitching>(std::move(hdr));
+    connect(m_hdr.get(), &PlayerHdrSwitching::outputChanged, this, &VideoPlayerState::publish);
+    m_window = new PlayerWindowState(layout() == PlayerLayout::desktop ? m_c.window.data() : nullptr, this);
+    m_hdr->setFullscreen(m_window->isFullscreen());
+    connect(m_window, &PlayerWindowState::fullscreenChanged, this, [this] {
+        publish();
+        m_hdr->setFullscreen(m_window->isFullscreen());
+    });
+    connect(m_window, &PlayerWindowState::alwaysOnTopChanged, this, &VideoPlayerState::publish);
     m_bringup = m_manager->bringupState();
     connect(m_manager, &PlaybackManager::bringupStateChanged, this, &VideoPlayerState::onBringup);
     // The subtitle look reads a dozen keys and is only sent when it moved, so
@@ -135,26 +119,15 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_manager, &PlaybackManager::streamStalledChanged, this, &VideoPlayerState::publish);
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
-        syncFullscreenState();
-        syncAlwaysOnTopState();
-        connect(m_c.window, &PlayerWindow::fullscreenChanged, this, &VideoPlayerState::syncFullscreenState);
         connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
             if (m_focused.isEmpty())
                 requestFocus(kRootFocus);
         });
     }
 
-    m_volume = std::clamp(m_c.preferences->get(PreferenceDeclarations::playerVolume), 0.0, 100.0);
-    if (PlayerBackend *backend = m_manager->backend())
-        backend->setVolume(int(std::lround(m_volume)));
-    reportVolumeToManager();
-    connect(m_manager, &PlaybackManager::volumeChanged, this, [this](int volume) {
-        if (std::abs(volume - m_volume) < 0.5)
-            return;
-        m_volume = std::clamp<double>(volume, 0, 100);
-        publish();
-        persistVolume();
-    });
+    m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
+    connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
+    connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
 
     SeekBarHooks seekHooks;
     seekHooks.layout = [this] { return layout(); };
@@ -171,12 +144,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
     gestureHooks.prerollPlaying = [this] { return isCurrentPreroll(); };
     gestureHooks.seekQuietly = [this](qint64 deltaMs) { seekRelative(deltaMs, false); };
-    gestureHooks.volume = [this] { return m_volume; };
-    gestureHooks.setVolumeWithIndicator = [this](double volume) {
-        setLocalVolume(volume);
-        showVolumeIndicator();
-    };
-    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), this);
+    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), m_volume, this);
     makePromptsAndPanels();
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
@@ -186,7 +154,8 @@ VideoPlayerState::~VideoPlayerState()
 {
     if (m_cancelDeferredPop)
         m_cancelDeferredPop();
-    releaseHdr();
+    // The overlay is hidden and only what the screen switched on goes off.
+    m_hdr->finish();
     if (m_c.playbackActive)
         m_c.playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
@@ -194,21 +163,16 @@ VideoPlayerState::~VideoPlayerState()
     m_hideTimer.reset();
     m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
-    m_volumeIndicatorTimer.reset();
     m_zoomToastTimer.reset();
     m_tvBackgroundExitTimer.reset();
-    if (m_volumePersistTimer) {
-        m_volumePersistTimer.reset();
-        writeVolumeNow();
-    }
-    // Only what this screen switched on is switched off.
-    runDetached(restoreDisplayHdr(m_hdrSwitcher), lcPlayerScreen, "display HDR restore");
+    // A volume change still waiting is written now.
+    m_volume->flush();
     if (m_c.externalAudioActive)
         m_c.externalAudioActive(false);
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
-    if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop && m_c.window)
-        m_c.window->setAlwaysOnTop(false);
+    // Always on top goes back off where the screen turned it on.
+    m_window->giveBack();
     // A screen removed by other navigation still stops playback, unless a
     // start waits for later, or a newer start (a play link while this one
     // played) is being prepared for the player that replaced this one: that
@@ -405,8 +369,7 @@ void VideoPlayerState::onQueueChanged()
 
 void VideoPlayerState::onBackendChanged()
 {
-    if (PlayerBackend *backend = m_manager->backend())
-        backend->setVolume(int(std::lround(m_volume)));
+    m_volume->applyToEngine();
     m_lastSubtitleStyle.reset();
     applySubtitleStyle(true);
     publish();
@@ -712,17 +675,6 @@ void VideoPlayerState::revealControlsAfterTransport()
     } else {
         showControls(true);
     }
-}
-
-void VideoPlayerState::showVolumeIndicator()
-{
-    m_volumeIndicatorVisible = true;
-    publish();
-    m_volumeIndicatorTimer = m_c.clock->singleShot(std::chrono::milliseconds(kVolumeIndicatorMs), [this] {
-        m_volumeIndicatorTimer.reset();
-        m_volumeIndicatorVisible = false;
-        publish();
-    });
 }
 
 void VideoPlayerState::showZoomToast()
@@ -1194,7 +1146,7 @@ void VideoPlayerState::next() { runDetached(m_manager->next(), lcPlayerScreen, "
 
 void VideoPlayerState::setOsdVolume(double value)
 {
-    setLocalVolume(std::clamp(value, 0.0, 1.0) * 100);
+    m_volume->set(std::clamp(value, 0.0, 1.0) * 100);
     showControls();
 }
 
@@ -1296,48 +1248,13 @@ void VideoPlayerState::changeVolumeBy(double delta)
     PlayerBackend *backend = m_manager->backend();
     if (!backend)
         return;
-    setLocalVolume(m_volume + delta * 100);
-    showVolumeIndicator();
+    m_volume->setWithIndicator(m_volume->volume() + delta * 100);
 }
 
-void VideoPlayerState::toggleMute()
-{
-    if (m_volume > 0) {
-        m_volumeBeforeMute = m_volume / 100;
-        setLocalVolume(0);
-    } else {
-        setLocalVolume(m_volumeBeforeMute > 0 ? m_volumeBeforeMute * 100 : 100);
-    }
-}
+void VideoPlayerState::toggleMute() { m_volume->toggleMute(); }
 
-void VideoPlayerState::setLocalVolume(double volume)
-{
-    m_volume = std::clamp(volume, 0.0, 100.0);
-    if (PlayerBackend *backend = m_manager->backend())
-        backend->setVolume(int(std::lround(m_volume)));
-    persistVolume();
-    reportVolumeToManager();
-    publish();
-}
-
-void VideoPlayerState::reportVolumeToManager()
-{
-    const double volume = std::clamp(m_volume, 0.0, 100.0);
-    m_manager->reportVolumeState(volume <= 0, int(std::lround(volume)));
-}
-
-void VideoPlayerState::persistVolume()
-{
-    m_volumePersistTimer = m_c.clock->singleShot(std::chrono::milliseconds(kVolumePersistMs), [this] {
-        m_volumePersistTimer.reset();
-        writeVolumeNow();
-    });
-}
-
-void VideoPlayerState::writeVolumeNow()
-{
-    runDetached(m_c.preferences->set(PreferenceDeclarations::playerVolume, m_volume), lcPlayerScreen, "volume write");
-}
+double VideoPlayerState::volume() const { return m_volume->volume(); }
+bool VideoPlayerState::volumeIndicatorVisible() const { return m_volume->indicatorVisible(); }
 
 void VideoPlayerState::cyclePlayerZoom()
 {
@@ -1362,164 +1279,24 @@ HdrOutput *VideoPlayerState::hdrOutput() const
     return m_c.mpvBackend ? &m_c.mpvBackend->hdrOutput() : nullptr;
 }
 
-bool VideoPlayerState::nativeHdrEngaged() const
-{
-    return m_hdrOutput && m_hdrOutput->status() == HdrOutputStatus::active;
-}
-
-bool VideoPlayerState::videoShowsThrough() const
-{
-    return nativeHdrEngaged() && !m_hdrOutput->isRenegotiating();
-}
-
-nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const
-{
-    const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
-    if (resolution) {
-        nlohmann::json streams = streamMaps(resolution->mediaStreams);
-        if (!streams.empty())
-            return streams;
-    }
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (!current)
-        return nlohmann::json::array();
-    if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<nlohmann::json> meta = m_manager->currentOfflineMetadata();
-        if (meta && meta->is_object())
-            return streamMaps(meta->value("MediaStreams", nlohmann::json()));
-        return nlohmann::json::array();
-    }
-    const nlohmann::json &raw = current->raw();
-    return raw.is_object() ? streamMaps(raw.value("MediaStreams", nlohmann::json())) : nlohmann::json::array();
-}
-
-bool VideoPlayerState::isHdrPlaybackContent() const
-{
-    if (isCurrentPreroll())
-        return false;
-    for (const nlohmann::json &stream : currentPlaybackMediaStreams()) {
-        if (HdrStreamCapability::isHdrVideoStream(stream))
-            return true;
-    }
-    // Streams the server did not describe: the engine's reading of the picture.
-    if (m_hdrOutput && m_manager->queue().current()) {
-        const HdrOutputStatus status = m_hdrOutput->status();
-        return status == HdrOutputStatus::active || status == HdrOutputStatus::displayNotInHdrMode;
-    }
-    return false;
-}
-
-void VideoPlayerState::syncAutoHdrSwitching()
-{
-    // One switching at a time: a request meanwhile runs once more afterwards
-    // with the inputs of that moment.
-    if (m_hdrSyncRunning) {
-        m_hdrSyncAgain = true;
-        return;
-    }
-    m_hdrSyncRunning = true;
-    runDetached(runAutoHdrSwitching(), lcPlayerScreen, "display HDR switching");
-}
-
-QCoro::Task<void> VideoPlayerState::runAutoHdrSwitching()
-{
-    const FlowTicket life = m_lifetime.join();
-    const std::shared_ptr<AutoHdrSwitcher> switcher = m_hdrSwitcher;
-    do {
-        m_hdrSyncAgain = false;
-        const pref::AutoHdrSwitchingBehavior behavior
-            = m_c.preferences->get(PreferenceDeclarations::autoHdrSwitchingBehavior);
-        const bool changed = co_await switcher->sync(behavior, m_isFullscreen, isHdrPlaybackContent());
-        if (!life) {
-            // The screen closed while the display was being switched on.
-            co_await switcher->restore();
-            co_return;
-        }
-        if (changed && m_hdrOutput)
-            m_hdrOutput->refreshForDisplayState();
-    } while (m_hdrSyncAgain);
-    m_hdrSyncRunning = false;
-}
-
-void VideoPlayerState::releaseHdr()
-{
-    if (m_hdrOutput) {
-        disconnect(m_hdrOutput, nullptr, this, nullptr);
-        m_hdrOutput->releasePresenter(this);
-    }
-    runDetached(hideHdrOverlay(m_hdrOverlay), lcPlayerScreen, "HDR overlay hide");
-}
+bool VideoPlayerState::nativeHdrEngaged() const { return m_hdr->nativeEngaged(); }
+bool VideoPlayerState::videoShowsThrough() const { return m_hdr->videoShowsThrough(); }
+nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const { return m_hdr->currentMediaStreams(); }
+bool VideoPlayerState::isHdrPlaybackContent() const { return m_hdr->isHdrContent(); }
+bool VideoPlayerState::hdrSwitchingIdle() const { return m_hdr->idle(); }
+void VideoPlayerState::syncAutoHdrSwitching() { m_hdr->sync(); }
 
 // ---- window ----------------------------------------------------------------------------
 
-void VideoPlayerState::syncFullscreenState()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    const bool on = m_c.window->isFullscreen();
-    if (!m_fullscreenAtEntry)
-        m_fullscreenAtEntry = on;
-    m_isFullscreen = on;
-    publish();
-    syncAutoHdrSwitching();
-}
-
-void VideoPlayerState::syncAlwaysOnTopState()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    const bool on = m_c.window->isAlwaysOnTop();
-    if (!m_alwaysOnTopAtEntry)
-        m_alwaysOnTopAtEntry = on;
-    m_isAlwaysOnTop = on;
-    publish();
-}
-
-void VideoPlayerState::setDesktopFullscreen(bool on)
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    m_c.window->setFullscreen(on);
-    m_isFullscreen = on;
-    publish();
-    syncAutoHdrSwitching();
-}
-
-void VideoPlayerState::setAlwaysOnTop(bool on)
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    m_c.window->setAlwaysOnTop(on);
-    m_isAlwaysOnTop = on;
-    publish();
-}
-
-void VideoPlayerState::toggleDesktopFullscreen()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    const bool on = m_c.window->isFullscreen();
-    if (!m_fullscreenAtEntry)
-        m_fullscreenAtEntry = on;
-    setDesktopFullscreen(!on);
-}
-
-void VideoPlayerState::toggleAlwaysOnTop()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    if (!m_alwaysOnTopAtEntry)
-        syncAlwaysOnTopState();
-    if (!m_alwaysOnTopAtEntry)
-        m_alwaysOnTopAtEntry = m_isAlwaysOnTop;
-    setAlwaysOnTop(!m_isAlwaysOnTop);
-}
+bool VideoPlayerState::isFullscreen() const { return m_window->isFullscreen(); }
+bool VideoPlayerState::isAlwaysOnTop() const { return m_window->isAlwaysOnTop(); }
+void VideoPlayerState::toggleDesktopFullscreen() { m_window->toggleFullscreen(); }
+void VideoPlayerState::toggleAlwaysOnTop() { m_window->toggleAlwaysOnTop(); }
 
 QCoro::Task<void> VideoPlayerState::leaveFullscreenOrPlayback()
 {
-    const bool fullscreen = m_c.window ? m_c.window->isFullscreen() : m_isFullscreen;
-    if (fullscreen)
-        setDesktopFullscreen(false);
+    if (m_window->windowIsFullscreen())
+        m_window->setFullscreen(false);
     else
         exitPlayback();
     co_return;
@@ -1536,10 +1313,7 @@ void VideoPlayerState::exitPlayback()
     cancelSpeedHold();
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
-    if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop)
-        setAlwaysOnTop(false);
-    if (layout() == PlayerLayout::desktop && m_fullscreenAtEntry == false && m_c.window && m_c.window->isFullscreen())
-        setDesktopFullscreen(false);
+    m_window->restoreForExit();
     SystemUi::release(this);
     if (m_hooks.dismissTopOverlay)
         m_hooks.dismissTopOverlay();
