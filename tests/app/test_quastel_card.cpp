@@ -8,7 +8,7 @@
 #include "data/artwork/image_cache_index.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "design/theme_system.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/mediabar/media_bar_controller.h"
@@ -142,7 +142,7 @@ private slots:
         awaitTask(m_bar->loadNow());
         MediaBarController::Collaborators c;
         c.preferences = m_prefs;
-        c.clock = systemPlaybackClock();
+        c.clock = Clock::system();
         m_controller = std::make_unique<MediaBarController>(std::move(c));
         m_controller->setViewModel(m_bar);
 
