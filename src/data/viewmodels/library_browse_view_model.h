@@ -13,7 +13,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
 
 #include <QCoroTask>
