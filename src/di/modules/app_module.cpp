@@ -14,13 +14,13 @@
 #include "di/pending_services.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "auth/repositories/session_repository.h"
 #include "auth/store/authentication_store.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <server_core/media_server_client.h>
 
@@ -53,7 +53,7 @@ void registerPluginSyncService(ServiceRegistry &r)
         const SessionService<SeerrPreferences> seerr = r.whenRegistered<SeerrPreferences>();
         c.setUserSeerrEnabled = [seerr](bool enabled) {
             if (const std::shared_ptr<SeerrPreferences> preferences = seerr.current())
-                runLogged(preferences->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
+                runDetached(preferences->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
         };
         const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
         const SessionService<AuthenticationStore> store = r.whenRegistered<AuthenticationStore>();
@@ -161,7 +161,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
             c.preferences = r.maybeGet<UserPreferences>();
             c.manager = r.maybeGet<PlaybackManager>();
             c.arbiter = r.maybeGet<PlaybackArbiter>();
-            c.clock = systemPlaybackClock();
+            c.clock = Clock::system();
             c.makePlayer = &makeSecondaryThemeSongPlayer;
             return std::make_shared<ThemeMusicService>(std::move(c));
         },

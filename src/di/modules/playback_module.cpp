@@ -19,7 +19,7 @@
 #include "app/adapters/remote_playback_adapter.h"
 #include "app/adapters/stream_plugins.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
@@ -118,7 +118,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(backend);
     r.registerSingleton<PlayerBackend>(backend);
 
-    auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
+    auto manager = std::make_shared<PlaybackManager>(Clock::system());
     manager->setBackend(backend);
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
@@ -170,7 +170,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     // The measured bandwidth caps the stream unless the viewer set a cap.
     auto bitrate = std::make_shared<AutoBitrateService>(
         [clients]() -> std::shared_ptr<MediaServerClient> { return clients->activeClientOrNull(); },
-        systemPlaybackClock());
+        Clock::system());
     hooks.measuredBandwidth = [bitrate]() -> std::optional<qint64> { return bitrate->measuredBpsForActiveServer(); };
     auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
     r.registerSingleton(diagnostics);
@@ -209,7 +209,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         [&r] { return std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>()); });
     registerLazyDefault<MediaBrowseService>(r);
     r.registerLazySingleton<SleepTimerController>(
-        [manager] { return std::make_shared<SleepTimerController>(manager, systemPlaybackClock()); },
+        [manager] { return std::make_shared<SleepTimerController>(manager, Clock::system()); },
         [](SleepTimerController &timer) { timer.dispose(); });
 }
 
