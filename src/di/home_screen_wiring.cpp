@@ -14,7 +14,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/screens/home/home_preview_player.h"
 #include "ui/screens/home/home_screen_model.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
 
 #include <QLoggingCategory>
@@ -51,7 +51,7 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     const char *const screen = "The home screen";
     // The home view model belongs to a signed-in session: without a server
     // client the screen shows no rows rather than building one.
-    const SessionService<MediaServerClient> activeClient = registry.whileSignedIn<MediaServerClient>();
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
     services->viewModel = [activeClient, home]() -> std::shared_ptr<HomeViewModel> {
         if (!activeClient.current())
@@ -86,7 +86,7 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     if (artwork) {
         QPointer<ArtworkPipeline> pipeline(artwork);
         services->precacheImage = [pipeline](const QString &url, int decodeWidth, std::function<void(bool)> done) {
-            runLogged(precacheOne(pipeline, url, decodeWidth, std::move(done)), lcHomeWiring, "row image prefetch");
+            runDetached(precacheOne(pipeline, url, decodeWidth, std::move(done)), lcHomeWiring, "row image prefetch");
         };
     }
     const std::shared_ptr<LogService> logs = registry.required<LogService>(screen);

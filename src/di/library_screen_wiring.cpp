@@ -17,7 +17,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "playback/services/play_start_service.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
 
 #include <QLoggingCategory>
@@ -46,7 +46,7 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         std::shared_ptr<AuthenticationStore> store;
     };
     GridSources g;
-    g.activeClient = registry.whileSignedIn<MediaServerClient>();
+    g.activeClient = registry.whenRegistered<MediaServerClient>();
     g.clients = registry.required<MediaServerClientFactory>(screen);
     g.preferences = preferences;
     g.userData = registry.required<UserDataSync>(screen);
@@ -102,7 +102,7 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         PlayRequest request;
         request.queue = std::move(items);
         request.startIndex = startIndex;
-        runLogged(playStart->play(std::move(request)), lcLibraryWiring, "library play");
+        runDetached(playStart->play(std::move(request)), lcLibraryWiring, "library play");
         if (routes)
             routes->push(QStringLiteral("/player/audio"));
     };

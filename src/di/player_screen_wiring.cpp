@@ -10,7 +10,7 @@
 #include "playback_core/queue_entry.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/theme_music_service.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_window.h"
@@ -69,7 +69,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     VideoPlayerCollaborators &c = services->collaborators;
     c.manager = registry.required<PlaybackManager>(screen);
     c.preferences = registry.required<UserPreferences>(screen);
-    c.clock = systemPlaybackClock();
+    c.clock = Clock::system();
     c.mpvBackend = registry.required<MpvPlayerBackend>(screen);
     c.pip = registry.required<PipService>(screen);
     c.window = window;
@@ -121,7 +121,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     // The item's own server takes its favourite and played marks, also when
     // another server is the active one.
     MutationSources mutationSources;
-    mutationSources.activeClient = registry.whileSignedIn<MediaServerClient>();
+    mutationSources.activeClient = registry.whenRegistered<MediaServerClient>();
     mutationSources.clients = clients;
     mutationSources.activeMutations = registry.perSession<ItemMutationRepository>(screen);
     mutationSources.userData = registry.required<UserDataSync>(screen);

@@ -108,13 +108,13 @@ QCoro::Task<std::optional<RatingMap>> MdbListRepository::getRatings(QString item
             co_return std::nullopt;
         outcome = std::make_shared<RatingsOutcome>();
         m_inFlight.insert(key, outcome);
-        runRatings(this, m_alive, m_http, m_client->baseUrl(), *token, *kind, tmdbId, key, outcome);
+        runRatings(this, m_lifetime.join(), m_http, m_client->baseUrl(), *token, *kind, tmdbId, key, outcome);
     }
     std::optional<RatingMap> ratings = co_await RatingsOutcome::wait(outcome);
     co_return ratings;
 }
 
-QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, FlowTicket alive,
                                                 std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
                                                 QString kind, QString tmdbId, QString key,
                                                 std::shared_ptr<RatingsOutcome> outcome)
@@ -127,11 +127,11 @@ QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, std::we
     query.append({QStringLiteral("profile"), deviceProfileName()});
     try {
         reply = co_await http->get(baseUrl, QStringLiteral("/Velkora/MdbList/Ratings"), std::move(query), token);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     std::optional<RatingMap> ratings;
-    if (!alive.expired()) {
+    if (alive) {
         if (reply)
             ratings = self->keepRatings(key, *reply);
         else
@@ -237,7 +237,7 @@ QCoro::Task<std::optional<QString>> MdbListRepository::resolveTmdbId(QString ite
         const Json *tmdb = jsonread::path(item, "ProviderIds", "Tmdb");
         if (tmdb && tmdb->is_string())
             tmdbId = QString::fromStdString(tmdb->get<std::string>());
-    } catch (...) {
+    } catch (const std::exception &) {
         // Cached as missing until evicted or the session changes.
         qCDebug(lcRepositories).noquote() << "[MdbList] movie database id not fetched:" << failureReason();
     }

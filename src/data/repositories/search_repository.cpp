@@ -45,7 +45,7 @@ QCoro::Task<T> retryTransient(std::function<QCoro::Task<T>()> request, SearchRep
     try {
         T value = co_await request();
         co_return value;
-    } catch (...) {
+    } catch (const std::exception &) {
         first = std::current_exception();
     }
     if (!isTransient(first) || !isCurrent())
@@ -273,7 +273,7 @@ QCoro::Task<void> SearchRepository::libraryWorker(SearchRepository *self, std::s
         try {
             found = co_await search_detail::retryTransient<AggregatedItemList>(std::move(request), state->isCurrent,
                                                                                self->m_retryDelay);
-        } catch (...) {
+        } catch (const std::exception &) {
             failed = true;
         }
         if (failed) {
@@ -339,21 +339,21 @@ QCoro::Task<Json> SearchRepository::userLibraries()
     if (!outcome) {
         outcome = std::make_shared<SharedOutcome<Json>>();
         m_libraries = outcome;
-        runLibraries(this, m_alive, m_client, outcome);
+        runLibraries(this, m_lifetime.join(), m_client, outcome);
     }
     Json answer = co_await SharedOutcome<Json>::wait(outcome);
     co_return answer;
 }
 
-QCoro::Task<void> SearchRepository::runLibraries(SearchRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> SearchRepository::runLibraries(SearchRepository *self, FlowTicket alive,
                                                  std::shared_ptr<MediaServerClient> client,
                                                  std::shared_ptr<SharedOutcome<Json>> outcome)
 {
     try {
         Json answer = co_await client->userViewsApi().getUserViews(false);
         outcome->setValue(std::move(answer));
-    } catch (...) {
-        if (!alive.expired())
+    } catch (const std::exception &) {
+        if (alive)
             self->finishLibraries(outcome, true);
         outcome->setError(std::current_exception());
     }

@@ -16,6 +16,7 @@
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 
+#include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/api/image_api.h>
 #include <server_core/json_readers.h>
@@ -32,19 +33,6 @@ Q_LOGGING_CATEGORY(lcDetailScreen, "tarvotv.detail.screen")
 Q_LOGGING_CATEGORY(lcDetailPlayback, "tarvotv.playback")
 
 namespace tarvo {
-
-namespace {
-
-QCoro::Task<void> runDetached(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        qCDebug(lcDetailScreen) << what << "failed:" << error.what();
-    }
-}
-
-} // namespace
 
 ItemDetailServices::ItemDetailServices(QObject *parent) : QObject(parent) {}
 
@@ -155,7 +143,7 @@ void ItemDetailScreenModel::build()
     emit viewModelChanged();
     emit preferencesChanged();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
-    runDetached(m_viewModel->load(), "detail load");
+    runDetached(m_viewModel->load(), lcDetailScreen, "detail load");
 }
 
 void ItemDetailScreenModel::onViewModelChanged()
@@ -174,7 +162,7 @@ void ItemDetailScreenModel::onViewModelChanged()
     }
     if (!m_themeMusicStarted && m_themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_themeMusic->playForItem(item.rawData()), "theme music");
+        runDetached(m_themeMusic->playForItem(item.rawData()), lcDetailScreen, "theme music");
     }
     maybeTriggerAutoPlay();
 }
@@ -229,7 +217,7 @@ void ItemDetailScreenModel::onRouteActiveChanged()
     }
     if (!returned)
         return;
-    runDetached(m_viewModel->syncUserDataIfStale(), "user data refresh");
+    runDetached(m_viewModel->syncUserDataIfStale(), lcDetailScreen, "user data refresh");
     m_backdropItemId.reset();
     if (m_viewModel->item() && m_services->background) {
         m_services->background->setBackground(*m_viewModel->item(), BackgroundService::BlurContext::details);
@@ -239,7 +227,7 @@ void ItemDetailScreenModel::onRouteActiveChanged()
     }
     if (m_themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_themeMusic->playForItem(m_viewModel->item()->rawData()), "theme music");
+        runDetached(m_themeMusic->playForItem(m_viewModel->item()->rawData()), lcDetailScreen, "theme music");
     }
 }
 
@@ -439,7 +427,7 @@ void ItemDetailScreenModel::retry()
     if (!m_viewModel)
         return;
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
-    runDetached(m_viewModel->load(), "detail reload");
+    runDetached(m_viewModel->load(), lcDetailScreen, "detail reload");
 }
 
 QString ItemDetailScreenModel::detailStyle() const

@@ -11,7 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/preference_enums.h"
@@ -26,7 +26,7 @@
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_row_shift.h"
 #include "ui/screens/home/home_selection.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/device/platform_detection.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -92,7 +92,6 @@ HomeScreenModel::HomeScreenModel(HomeScreenServices *services, QObject *parent)
 
 HomeScreenModel::~HomeScreenModel()
 {
-    *m_alive = false;
     if (m_progress)
         m_progress->dispose();
     if (m_selection)
@@ -157,7 +156,7 @@ void HomeScreenModel::build()
             return;
         const bool wanted = p && p->get(UserPreferences::themeMusicEnabled) && p->get(UserPreferences::themeMusicOnHomeRows);
         if (item && wanted && m_routeActive)
-            runLogged(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
+            runDetached(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
         else
             music->fadeOutAndStop();
     };
@@ -213,7 +212,7 @@ void HomeScreenModel::build()
         }
     }
     preview.stopEncoding = [](std::shared_ptr<MediaServerClient> client, QString playId) {
-        runLogged(stopPreviewEncoding(std::move(client), std::move(playId)), lcHomeScreen, "stopping a preview transcode");
+        runDetached(stopPreviewEncoding(std::move(client), std::move(playId)), lcHomeScreen, "stopping a preview transcode");
     };
     preview.log = s.log;
     m_preview = std::make_unique<HomePreview>(std::move(preview));
@@ -237,7 +236,7 @@ void HomeScreenModel::build()
             m_serverReachable = reachable;
             emit offlineChanged();
             if (cameBack && m_viewModel)
-                runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+                runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
         });
     }
 
@@ -249,7 +248,7 @@ void HomeScreenModel::build()
 
     if (m_prefs) {
         MediaBarController::Collaborators bar;
-        bar.clock = s.clock ? s.clock : systemPlaybackClock();
+        bar.clock = s.clock ? s.clock : Clock::system();
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
@@ -299,7 +298,7 @@ void HomeScreenModel::build()
         }
         rebuildRows();
         const bool keep = !m_viewModel->rows().empty();
-        runLogged(m_viewModel->load(false, keep), lcHomeScreen, "home load");
+        runDetached(m_viewModel->load(false, keep), lcHomeScreen, "home load");
     }
     emit stateChanged();
 }
@@ -364,7 +363,7 @@ void HomeScreenModel::onPreferencesChanged()
     if (snapshot != m_snapshot) {
         m_snapshot = snapshot;
         if (m_viewModel)
-            runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+            runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
     }
 }
 
@@ -589,13 +588,13 @@ void HomeScreenModel::maybeLoadMore(int row, double distanceToEnd)
     const HomeRowPtr &source = m_viewModel->rows()[size_t(row)];
     if (!source || !source->hasMore() || distanceToEnd > 600)
         return;
-    runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
+    runDetached(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
 void HomeScreenModel::retry()
 {
     if (m_viewModel)
-        runLogged(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
+        runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
 }
 
 void HomeScreenModel::refreshRequested()
@@ -603,7 +602,7 @@ void HomeScreenModel::refreshRequested()
     if (!m_viewModel)
         return;
     m_viewModel->invalidateProgressCache();
-    runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+    runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
 }
 
 std::vector<bool> HomeScreenModel::focusableRows() const
@@ -770,7 +769,7 @@ void HomeScreenModel::cardFocused(int row, int index)
             m_preview->finish();
     }
     if (entry.kind != HomeRowKind::liveTv && m_viewModel && index >= int(entry.cards.size()) - 8)
-        runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
+        runDetached(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
 void HomeScreenModel::setFocusedCard(const QString &key)
@@ -932,7 +931,7 @@ void HomeScreenModel::onRouteActiveChanged()
     // Back on home: the progress rows are refreshed a moment later.
     m_returnTimer->stop();
     m_returnTimer->start(std::chrono::milliseconds(300), false,
-                         [this] { runLogged(refreshAfterReturn(), lcHomeScreen, "refresh after return"); });
+                         [this] { runDetached(refreshAfterReturn(), lcHomeScreen, "refresh after return"); });
 }
 
 QCoro::Task<void> HomeScreenModel::refreshAfterReturn()

@@ -2,7 +2,7 @@
 
 #include "ui/screens/playback/player_volume.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_state.h"
 
@@ -10,7 +10,7 @@
 
 namespace tarvo {
 
-PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<PlaybackClock> clock,
+PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
                                PlayerGestureHooks hooks, PlayerVolume *volume, QObject *parent)
     : QObject(parent)
     , m_preferences(std::move(preferences))
@@ -60,7 +60,7 @@ void PlayerGestures::skip(bool forward)
     side.accumulatedMs += amount;
     side.visible = true;
     publish();
-    side.timer = m_clock->schedule(kDoubleTapIndicatorMs, [this, forward] {
+    side.timer = m_clock->singleShot(std::chrono::milliseconds(kDoubleTapIndicatorMs), [this, forward] {
         Side &s = forward ? m_forward : m_back;
         s.timer.reset();
         s.visible = false;
@@ -102,7 +102,7 @@ void PlayerGestures::dragMoved(double y)
         m_hooks.setBrightness(value);
     m_brightnessIndicatorVisible = true;
     publish();
-    m_brightnessTimer = m_clock->schedule(kBrightnessIndicatorMs, [this] {
+    m_brightnessTimer = m_clock->singleShot(std::chrono::milliseconds(kBrightnessIndicatorMs), [this] {
         m_brightnessTimer.reset();
         m_brightnessIndicatorVisible = false;
         publish();

@@ -15,7 +15,7 @@ namespace tarvo {
 
 class PlayerVolume;
 
-class PlaybackClock;
+class Clock;
 class UserPreferences;
 enum class PlayerLayout;
 
@@ -55,7 +55,7 @@ public:
 
     // volume: the screen's volume, which a drag on the right half sets (none:
     // the drag does nothing).
-    PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<PlaybackClock> clock,
+    PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
                    PlayerGestureHooks hooks, PlayerVolume *volume, QObject *parent = nullptr);
     ~PlayerGestures() override;
 
@@ -91,7 +91,7 @@ private:
     void publish() { m_notifier.publish(); }
 
     std::shared_ptr<UserPreferences> m_preferences;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     PlayerGestureHooks m_hooks;
     QPointer<PlayerVolume> m_volume;
     std::optional<QPointF> m_doubleTapPosition;

@@ -6,7 +6,7 @@
 #include "playback/profile/hdr_support.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <QLoggingCategory>
 
@@ -67,9 +67,9 @@ void PlayerHdrSwitching::finish()
         disconnect(m_output, nullptr, this, nullptr);
         m_output->releasePresenter(presenter());
     }
-    runLogged(player_hdr_detail::hideOverlay(m_overlay), lcPlayerHdr, "HDR overlay hide");
+    runDetached(player_hdr_detail::hideOverlay(m_overlay), lcPlayerHdr, "HDR overlay hide");
     // Only what this object switched on is switched off.
-    runLogged(player_hdr_detail::restoreDisplay(m_switcher), lcPlayerHdr, "display HDR restore");
+    runDetached(player_hdr_detail::restoreDisplay(m_switcher), lcPlayerHdr, "display HDR restore");
 }
 
 const QObject *PlayerHdrSwitching::presenter() const { return m_parts.presenter ? m_parts.presenter : this; }
@@ -89,7 +89,7 @@ void PlayerHdrSwitching::sync()
         return;
     }
     m_running = true;
-    runLogged(run(), lcPlayerHdr, "display HDR switching");
+    runDetached(run(), lcPlayerHdr, "display HDR switching");
 }
 
 QCoro::Task<void> PlayerHdrSwitching::run()

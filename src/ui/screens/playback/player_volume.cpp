@@ -1,10 +1,10 @@
 #include "ui/screens/playback/player_volume.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <QLoggingCategory>
 
@@ -16,7 +16,7 @@ namespace tarvo {
 Q_LOGGING_CATEGORY(lcPlayerVolume, "tarvotv.player")
 
 PlayerVolume::PlayerVolume(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                           std::shared_ptr<PlaybackClock> clock, QObject *parent)
+                           std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_clock(std::move(clock))
 {
     m_volume = std::clamp(m_preferences->get(PreferenceDeclarations::playerVolume), 0.0, 100.0);
@@ -85,7 +85,7 @@ void PlayerVolume::showIndicator()
         m_indicatorVisible = true;
         emit indicatorVisibleChanged();
     }
-    m_indicatorTimer = m_clock->schedule(kIndicatorMs, [this] {
+    m_indicatorTimer = m_clock->singleShot(std::chrono::milliseconds(kIndicatorMs), [this] {
         m_indicatorTimer.reset();
         m_indicatorVisible = false;
         emit indicatorVisibleChanged();
@@ -96,7 +96,7 @@ void PlayerVolume::report() { m_manager.reportVolumeState(m_volume <= 0, int(std
 
 void PlayerVolume::persistLater()
 {
-    m_persistTimer = m_clock->schedule(kPersistMs, [this] {
+    m_persistTimer = m_clock->singleShot(std::chrono::milliseconds(kPersistMs), [this] {
         m_persistTimer.reset();
         writeNow();
     });
@@ -104,7 +104,7 @@ void PlayerVolume::persistLater()
 
 void PlayerVolume::writeNow()
 {
-    runLogged(m_preferences->set(PreferenceDeclarations::playerVolume, m_volume), lcPlayerVolume, "volume write");
+    runDetached(m_preferences->set(PreferenceDeclarations::playerVolume, m_volume), lcPlayerVolume, "volume write");
 }
 
 } // namespace tarvo

@@ -6,7 +6,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class PlaybackManager;
 class UserPreferences;
 
@@ -22,7 +22,7 @@ public:
     static constexpr qint64 kPersistMs = 400;
 
     PlayerVolume(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                 std::shared_ptr<PlaybackClock> clock, QObject *parent = nullptr);
+                 std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     // Writes a change still waiting to be written.
     ~PlayerVolume() override;
 
@@ -52,7 +52,7 @@ private:
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     double m_volume = 100;
     double m_beforeMute = 1.0;
     bool m_indicatorVisible = false;

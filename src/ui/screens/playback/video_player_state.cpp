@@ -10,7 +10,7 @@
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 #include "platform/scroll_sensitivity.h"
@@ -18,7 +18,7 @@
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/qml_key_input.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
 #include <QLoggingCategory>
@@ -136,7 +136,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     seekHooks.cancelHide = [this] { m_hideTimer.reset(); };
     seekHooks.togglePlayPause = [this] { togglePlayPause(); };
     seekHooks.requestFocus = [this](const QString &target) { requestFocus(target); };
-    seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->nowMs(); };
+    seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->elapsedMs(); };
     m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, std::move(seekHooks), this);
     m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
     PlayerGestureHooks gestureHooks;
@@ -179,7 +179,7 @@ VideoPlayerState::~VideoPlayerState()
     // start stops what plays itself.
     const bool newerStart = m_manager->bringupState().phase == PlaybackBringupPhase::preparing;
     if (!m_exitRequested && !m_manager->externalStartDeferred() && !newerStart)
-        runLogged(m_manager->stop(false), lcPlayerScreen, "stop at teardown");
+        runDetached(m_manager->stop(false), lcPlayerScreen, "stop at teardown");
     SystemUi::release(this);
 }
 
@@ -209,9 +209,9 @@ qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(Prefer
 
 void VideoPlayerState::afterFrame(std::function<void()> fn)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     auto guarded = [life, fn = std::move(fn)] {
-        if (!life.expired())
+        if (life)
             fn();
     };
     if (m_hooks.afterFrame)
@@ -408,14 +408,14 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     }
     cancelSpeedHold();
     if (layout() == PlayerLayout::tv) {
-        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->nowMs() < *m_tvLifecycleSuppressedUntil;
+        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
         if (!suppressed && !m_tvBackgroundExitArmed) {
             m_tvBackgroundExitArmed = true;
             if (isPlaying()) {
-                m_tvBackgroundExitTimer = m_c.clock->schedule(kTvBackgroundExitMs, [this] {
+                m_tvBackgroundExitTimer = m_c.clock->singleShot(std::chrono::milliseconds(kTvBackgroundExitMs), [this] {
                     m_tvBackgroundExitTimer.reset();
                     const bool stillSuppressed
-                        = m_tvLifecycleSuppressedUntil && m_c.clock->nowMs() < *m_tvLifecycleSuppressedUntil;
+                        = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
                     if (m_inBackground && !m_exitRequested && !stillSuppressed)
                         exitPlayback();
                 });
@@ -425,7 +425,7 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     // The picture pauses when the window is minimised or hidden, and stays
     // paused on return.
     if (isPlaying())
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause in the background");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause in the background");
 }
 
 void VideoPlayerState::syncMediaQueuing()
@@ -460,7 +460,7 @@ void VideoPlayerState::updateDisplayPlaying(bool playing)
         return;
     }
     const qint64 delay = m_manager->state().isBuffering() ? kDisplayPlayingBufferingMs : kDisplayPlayingMs;
-    m_displayPlayingTimer = m_c.clock->schedule(delay, [this] {
+    m_displayPlayingTimer = m_c.clock->singleShot(std::chrono::milliseconds(delay), [this] {
         m_displayPlayingTimer.reset();
         if (!isPlaying()) {
             m_displayPlaying = false;
@@ -497,14 +497,14 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
 
 QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString message)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     std::optional<QString> answer;
     try {
         answer = co_await m_c.failureExplanation(item);
     } catch (const std::exception &error) {
         qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
     }
-    if (life.expired())
+    if (!life)
         co_return;
     m_failureLookupRunning = false;
     const std::optional<QueueEntry> current = m_manager->queue().current();
@@ -518,7 +518,7 @@ void VideoPlayerState::showThrottledPlaybackError(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    const qint64 now = m_c.clock->nowMs();
+    const qint64 now = m_c.clock->elapsedMs();
     if (trimmed == m_lastError && m_lastErrorAt && now - *m_lastErrorAt < kErrorThrottleMs)
         return;
     m_lastError = trimmed;
@@ -549,7 +549,7 @@ void VideoPlayerState::showControls(bool focusSeekbar)
 
 void VideoPlayerState::scheduleHide()
 {
-    m_hideTimer = m_c.clock->schedule(kHideMs, [this] { onHideTimer(); });
+    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(kHideMs), [this] { onHideTimer(); });
 }
 
 void VideoPlayerState::onHideTimer()
@@ -650,7 +650,7 @@ void VideoPlayerState::focusWithRetry(const QString &target, std::function<bool(
         requestFocus(target);
         if (m_focused == target || attempt >= kFocusRetries)
             return;
-        m_focusRetryTimer = m_c.clock->schedule(kFocusRetryMs, [this, target, stillWanted, attempt] {
+        m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs), [this, target, stillWanted, attempt] {
             m_focusRetryTimer.reset();
             focusWithRetry(target, stillWanted, attempt + 1);
         });
@@ -681,7 +681,7 @@ void VideoPlayerState::showZoomToast()
 {
     m_zoomToast = PlayerTexts::zoomModeTitle() + QStringLiteral(": ") + zoomModeLabel(m_zoomMode);
     publish();
-    m_zoomToastTimer = m_c.clock->schedule(kZoomToastMs, [this] {
+    m_zoomToastTimer = m_c.clock->singleShot(std::chrono::milliseconds(kZoomToastMs), [this] {
         m_zoomToastTimer.reset();
         m_zoomToast.clear();
         publish();
@@ -724,19 +724,19 @@ KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
         if (!backSuppressed())
             exitPlayback();
     } else if (key == Qt::Key_MediaPlay) {
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
     } else if (key == Qt::Key_MediaPause) {
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
     } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
         togglePlayPause();
     } else if (key == Qt::Key_AudioForward) {
         // Skips the pre-roll.
-        runLogged(m_manager->next(), lcPlayerScreen, "next");
+        runDetached(m_manager->next(), lcPlayerScreen, "next");
     } else if (key == Qt::Key_AudioRewind) {
         // Starts the pre-roll over.
-        runLogged(m_manager->seekTo(0), lcPlayerScreen, "seek");
-        m_lastSeekAt = m_c.clock->nowMs();
-        runLogged(m_manager->resume(), lcPlayerScreen, "resume");
+        runDetached(m_manager->seekTo(0), lcPlayerScreen, "seek");
+        m_lastSeekAt = m_c.clock->elapsedMs();
+        runDetached(m_manager->resume(), lcPlayerScreen, "resume");
     }
     return KeyResult::Handled;
 }
@@ -785,19 +785,19 @@ KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
         showControls();
         break;
     case PlayerAction::play:
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
         showControls();
         break;
     case PlayerAction::pause:
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         showControls();
         break;
     case PlayerAction::stop:
         if (down)
             exitPlayback();
         break;
-    case PlayerAction::next: runLogged(m_manager->next(), lcPlayerScreen, "next"); break;
-    case PlayerAction::previous: runLogged(m_manager->previous(), lcPlayerScreen, "previous"); break;
+    case PlayerAction::next: runDetached(m_manager->next(), lcPlayerScreen, "next"); break;
+    case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); break;
     case PlayerAction::seekBack: seekRelative(-accelerateSeekStep(skipBackMs(), input)); break;
     case PlayerAction::seekForward: seekRelative(accelerateSeekStep(skipForwardMs(), input)); break;
     case PlayerAction::skipBack: skipBy(-skipBackMs()); break;
@@ -838,7 +838,7 @@ KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
         if (phone)
             exitPlayback();
         else
-            runLogged(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
+            runDetached(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
         break;
     case PlayerAction::showControlsOrPlayPause:
         if (m_controlsVisible)
@@ -911,11 +911,11 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
     }
     switch (key) {
     case Qt::Key_MediaPlay:
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
         revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaPause:
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaTogglePlayPause:
@@ -924,8 +924,8 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
         revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaStop: exitPlayback(); return KeyResult::Handled;
-    case Qt::Key_MediaNext: runLogged(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
-    case Qt::Key_MediaPrevious: runLogged(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
+    case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
+    case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
     case Qt::Key_AudioForward: skipBy(skipForwardMs()); return KeyResult::Handled;
     case Qt::Key_AudioRewind: skipBy(-skipBackMs()); return KeyResult::Handled;
     default: return KeyResult::Ignored;
@@ -961,9 +961,9 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
     m_speedHoldKey = Qt::Key_MediaPause;
     m_speedHoldActive = false;
     m_speedBeforeHold.reset();
-    m_speedHoldTimer = m_c.clock->schedule(kSpeedHoldMs, [this] {
+    m_speedHoldTimer = m_c.clock->singleShot(std::chrono::milliseconds(kSpeedHoldMs), [this] {
         m_speedHoldTimer.reset();
-        runLogged(activateSpeedHold(), lcPlayerScreen, "speed hold");
+        runDetached(activateSpeedHold(), lcPlayerScreen, "speed hold");
     });
     return KeyResult::Handled;
 }
@@ -1001,7 +1001,7 @@ KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
         cancelSpeedHold();
     } else {
         // Released within the hold time: a plain pause.
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         showControls();
         focusTvPrimaryButton();
     }
@@ -1017,7 +1017,7 @@ void VideoPlayerState::cancelSpeedHold()
     m_speedHoldActive = false;
     m_speedBeforeHold.reset();
     if (wasActive && before)
-        runLogged(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
+        runDetached(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
 }
 
 qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
@@ -1037,10 +1037,10 @@ void VideoPlayerState::resetSeekAcceleration()
 
 bool VideoPlayerState::backSuppressed() const
 {
-    return m_backSuppressedUntil && m_c.clock->nowMs() < *m_backSuppressedUntil;
+    return m_backSuppressedUntil && m_c.clock->elapsedMs() < *m_backSuppressedUntil;
 }
 
-void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->nowMs() + ms; }
+void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->elapsedMs() + ms; }
 
 void VideoPlayerState::requestBack()
 {
@@ -1083,9 +1083,9 @@ void VideoPlayerState::togglePlayPause()
 {
     m_prompts->noteInteraction();
     if (isPlaying())
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
     else
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
 }
 
 QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
@@ -1121,8 +1121,8 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
     m_prompts->suppressSeekPrompts();
     m_prompts->noteInteraction();
     m_trickplay->directionalPrefetch(target, deltaMs >= 0);
-    runLogged(m_manager->seekTo(target), lcPlayerScreen, "seek");
-    m_lastSeekAt = m_c.clock->nowMs();
+    runDetached(m_manager->seekTo(target), lcPlayerScreen, "seek");
+    m_lastSeekAt = m_c.clock->elapsedMs();
     if (reveal)
         showControls();
 }
@@ -1136,13 +1136,13 @@ void VideoPlayerState::setPlaybackSpeed(double speed)
 void VideoPlayerState::playPausePressed()
 {
     if (displayPlaying())
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
     else
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
 }
 
-void VideoPlayerState::previous() { runLogged(m_manager->previous(), lcPlayerScreen, "previous"); }
-void VideoPlayerState::next() { runLogged(m_manager->next(), lcPlayerScreen, "next"); }
+void VideoPlayerState::previous() { runDetached(m_manager->previous(), lcPlayerScreen, "previous"); }
+void VideoPlayerState::next() { runDetached(m_manager->next(), lcPlayerScreen, "next"); }
 
 void VideoPlayerState::setOsdVolume(double value)
 {
@@ -1184,9 +1184,9 @@ void VideoPlayerState::stepPlaybackSpeed(int direction)
 
 QCoro::Task<void> VideoPlayerState::setSpeed(double speed)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     co_await m_manager->setPlaybackSpeed(speed);
-    if (!life.expired())
+    if (life)
         publish();
 }
 
@@ -1197,7 +1197,7 @@ bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()
     m_mutationRunning = true;
     suppressBack(suppressBackMs);
     if (layout() == PlayerLayout::tv) {
-        m_tvLifecycleSuppressedUntil = m_c.clock->nowMs() + kTvLifecycleSuppressMs;
+        m_tvLifecycleSuppressedUntil = m_c.clock->elapsedMs() + kTvLifecycleSuppressMs;
         m_tvBackgroundExitTimer.reset();
     }
     runMutation(std::move(action));
@@ -1206,17 +1206,17 @@ bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()
 
 QCoro::Task<void> VideoPlayerState::runMutation(std::function<QCoro::Task<void>()> action)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     try {
         co_await action();
     } catch (const std::exception &error) {
         qCWarning(lcPlayerScreen) << "player change failed:" << error.what();
     }
-    if (!life.expired())
+    if (life)
         m_mutationRunning = false;
 }
 
-void VideoPlayerState::toggleSubtitlesQuick() { runLogged(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
+void VideoPlayerState::toggleSubtitlesQuick() { runDetached(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
 
 QCoro::Task<void> VideoPlayerState::toggleSubtitles()
 {
@@ -1233,11 +1233,11 @@ QCoro::Task<void> VideoPlayerState::toggleSubtitles()
         m_subtitleBeforeToggle = index;
         change = [manager = m_manager] { return manager->disableSubtitles(); };
     }
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     if (!runSinglePlayerMutation(change))
         co_return;
     // The change runs on its own; the display shows once it was started.
-    if (!life.expired())
+    if (life)
         showControls();
 }
 
@@ -1266,7 +1266,7 @@ void VideoPlayerState::cyclePlayerZoom()
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
     publish();
-    runLogged(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
+    runDetached(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
     showZoomToast();
 }
 
@@ -1326,7 +1326,7 @@ void VideoPlayerState::exitPlayback()
         else
             popPlayerRoute();
     });
-    runLogged(m_manager->stop(false), lcPlayerScreen, "stop");
+    runDetached(m_manager->stop(false), lcPlayerScreen, "stop");
 }
 
 void VideoPlayerState::popPlayerRoute()

@@ -10,6 +10,7 @@
 #include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
 
+#include <async_support/flow_guard.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -36,7 +37,7 @@ class PlayerPanels;
 class PlayerPrompts;
 class TrickplayLoader;
 class PipService;
-class PlaybackClock;
+class Clock;
 class PlayerWindow;
 class UserPreferences;
 
@@ -48,7 +49,7 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<PlaybackManager> manager;
     std::shared_ptr<UserPreferences> preferences;
     // Every timer of the screen runs on it.
-    std::shared_ptr<PlaybackClock> clock;
+    std::shared_ptr<Clock> clock;
     // The libmpv engine (statistics page, zoom, the picture).
     std::shared_ptr<MpvPlayerBackend> mpvBackend;
     // The engine's HDR output (the libmpv engine's when empty).
@@ -496,7 +497,7 @@ private:
 
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo
