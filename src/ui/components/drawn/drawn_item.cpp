@@ -5,7 +5,9 @@
 #include "util/focus/qml_key_event.h"
 
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QMetaType>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -34,6 +36,11 @@ struct AttachedType {
             metaObject = type.isValid() ? type.metaObject() : nullptr;
         }
         return metaObject ? qmlAttachedPropertiesFunction(object, metaObject) : nullptr;
+    }
+    // A property of the attached type, looked up once.
+    QMetaProperty property(const char *name) const
+    {
+        return metaObject ? metaObject->property(metaObject->indexOfProperty(name)) : QMetaProperty();
     }
 };
 
@@ -103,14 +110,31 @@ QRectF DrawnItem::mirrored(const QRectF &rect) const
     return QRectF(width() - rect.right(), rect.y(), rect.width(), rect.height());
 }
 
+void DrawnItem::redrawTree(QQuickItem *item)
+{
+    if (auto *drawn = qobject_cast<DrawnItem *>(item); drawn && drawn->m_autoRedraw && (drawn->flags() & ItemHasContents))
+        drawn->requestRedraw();
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        redrawTree(child);
+}
+
+// The application's direction follows the language; the window's mirroring
+// follows it, and what is drawn follows the mirroring: one watch for every
+// drawn item of every window.
 void DrawnItem::watchDirection()
 {
-    if (m_directionWatched)
-        return;
-    m_directionWatched = true;
-    // The application's direction follows the language; the root's
-    // mirroring follows it, and what is drawn follows the mirroring.
-    connect(qGuiApp, &QGuiApplication::layoutDirectionChanged, this, &DrawnItem::requestRedraw);
+    static const bool watching = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::layoutDirectionChanged, qGuiApp, [] {
+            const QWindowList windows = QGuiApplication::allWindows();
+            for (QWindow *window : windows) {
+                if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                    redrawTree(quick->contentItem());
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(watching);
 }
 
 // ---- drawing ----
@@ -199,18 +223,35 @@ QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 void DrawnItem::setAccessibility(const Accessibility &accessibility)
 {
-    if (accessibility == m_accessibility && accessibleAttached(this, false))
+    if (m_accessibilityTold && accessibility == m_accessibility)
         return;
     QObject *attached = accessibleAttached(this, true);
     if (!attached)
         return; // no engine registered QtQuick yet: told once one did
+    struct Properties {
+        QMetaProperty role, name, description, checkable, checked, focused;
+    };
+    static const Properties properties{g_accessible.property("role"),      g_accessible.property("name"),
+                                       g_accessible.property("description"), g_accessible.property("checkable"),
+                                       g_accessible.property("checked"),   g_accessible.property("focused")};
+    const Accessibility was = m_accessibility;
+    const bool fresh = !m_accessibilityTold;
     m_accessibility = accessibility;
-    attached->setProperty("role", int(accessibility.role));
-    attached->setProperty("name", accessibility.name);
-    attached->setProperty("description", accessibility.description);
-    attached->setProperty("checkable", accessibility.checkable);
-    attached->setProperty("checked", accessibility.checked);
-    attached->setProperty("focused", accessibility.focused);
+    m_accessibilityTold = true;
+    // Only what moved is written: a card is told again as its texts or its
+    // row's focus move.
+    if (fresh || accessibility.role != was.role)
+        properties.role.write(attached, QVariant::fromValue(accessibility.role));
+    if (fresh || accessibility.name != was.name)
+        properties.name.write(attached, accessibility.name);
+    if (fresh || accessibility.description != was.description)
+        properties.description.write(attached, accessibility.description);
+    if (fresh || accessibility.checkable != was.checkable)
+        properties.checkable.write(attached, accessibility.checkable);
+    if (fresh || accessibility.checked != was.checked)
+        properties.checked.write(attached, accessibility.checked);
+    if (fresh || accessibility.focused != was.focused)
+        properties.focused.write(attached, accessibility.focused);
 }
 
 // ---- input ----

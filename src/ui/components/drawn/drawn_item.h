@@ -159,7 +159,8 @@ protected:
 
 private:
     void setHoveredState(bool hovered);
-    void watchDirection();
+    static void watchDirection();
+    static void redrawTree(QQuickItem *item);
 
     QList<DrawnImage> m_images;
     Accessibility m_accessibility;
@@ -172,8 +173,7 @@ private:
     bool m_imagesChanged = false;
     bool m_redrawOnResize = true;
     bool m_autoRedraw = true;
-    bool m_directionWatched = false;
-    bool m_drawnMirrored = false;
+    bool m_accessibilityTold = false;
 };
 
 } // namespace tarvo
