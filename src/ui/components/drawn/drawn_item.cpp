@@ -28,14 +28,20 @@ namespace {
 struct AttachedType {
     const char *typeName;
     const QMetaObject *metaObject = nullptr;
+    QQmlAttachedPropertiesFunc found = nullptr;
 
+    // The type's function, the same for every object: looked up once (the
+    // lookup takes the type registry's lock), UI thread only.
     QQmlAttachedPropertiesFunc function(QObject *object)
     {
+        if (found)
+            return found;
         if (!metaObject) {
             const QMetaType type = QMetaType::fromName(typeName);
             metaObject = type.isValid() ? type.metaObject() : nullptr;
         }
-        return metaObject ? qmlAttachedPropertiesFunction(object, metaObject) : nullptr;
+        found = metaObject ? qmlAttachedPropertiesFunction(object, metaObject) : nullptr;
+        return found;
     }
     // A property of the attached type, looked up once.
     QMetaProperty property(const char *name) const
