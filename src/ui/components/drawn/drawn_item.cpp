@@ -5,6 +5,7 @@
 #include "util/focus/qml_key_event.h"
 
 #include <QGuiApplication>
+#include <QAccessible>
 #include <QMetaProperty>
 #include <QMetaType>
 #include <QWindow>
@@ -51,6 +52,10 @@ struct AttachedType {
 };
 
 AttachedType g_accessible{"QQuickAccessibleAttached*"};
+
+// Set once a screen reader became active: the platform (or a test) told
+// QAccessible's activation observers.
+bool g_accessibilityWanted = false;
 AttachedType g_mirroring{"QQuickLayoutMirroringAttached*"};
 
 QObject *attachedOf(AttachedType &type, QQuickItem *item, bool create)
@@ -227,9 +232,61 @@ QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 // ---- accessibility ----
 
+namespace {
+
+// Told when a screen reader becomes active; installed as the library loads,
+// before any platform or test can say so, and never removed.
+struct ActivationWatch : QAccessible::ActivationObserver {
+    ActivationWatch() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || g_accessibilityWanted)
+            return;
+        g_accessibilityWanted = true;
+        DrawnItem::tellAllWindows();
+    }
+};
+ActivationWatch *const g_activationWatch = new ActivationWatch;
+
+} // namespace
+
+bool DrawnItem::accessibilityWanted()
+{
+    return g_accessibilityWanted || QAccessible::isActive();
+}
+
+void DrawnItem::tellAllWindows()
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow *window : windows) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            tellTree(quick->contentItem());
+    }
+}
+
+void DrawnItem::tellTree(QQuickItem *item)
+{
+    if (auto *drawn = qobject_cast<DrawnItem *>(item)) {
+        drawn->updateAccessibility();
+        drawn->writeAccessibility();
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        tellTree(child);
+}
+
 void DrawnItem::setAccessibility(const Accessibility &accessibility)
 {
-    if (m_accessibilityTold && accessibility == m_accessibility)
+    if (accessibility == m_accessibility && (m_accessibilityTold || !m_accessibilityKept))
+        return;
+    m_accessibility = accessibility;
+    m_accessibilityKept = true;
+    writeAccessibility();
+}
+
+void DrawnItem::writeAccessibility()
+{
+    if (!m_accessibilityKept || !accessibilityWanted())
         return;
     QObject *attached = accessibleAttached(this, true);
     if (!attached)
@@ -240,24 +297,25 @@ void DrawnItem::setAccessibility(const Accessibility &accessibility)
     static const Properties properties{g_accessible.property("role"),      g_accessible.property("name"),
                                        g_accessible.property("description"), g_accessible.property("checkable"),
                                        g_accessible.property("checked"),   g_accessible.property("focused")};
-    const Accessibility was = m_accessibility;
+    const Accessibility &now = m_accessibility;
+    const Accessibility &was = m_accessibilityWritten;
     const bool fresh = !m_accessibilityTold;
-    m_accessibility = accessibility;
-    m_accessibilityTold = true;
     // Only what moved is written: a card is told again as its texts or its
     // row's focus move.
-    if (fresh || accessibility.role != was.role)
-        properties.role.write(attached, QVariant::fromValue(accessibility.role));
-    if (fresh || accessibility.name != was.name)
-        properties.name.write(attached, accessibility.name);
-    if (fresh || accessibility.description != was.description)
-        properties.description.write(attached, accessibility.description);
-    if (fresh || accessibility.checkable != was.checkable)
-        properties.checkable.write(attached, accessibility.checkable);
-    if (fresh || accessibility.checked != was.checked)
-        properties.checked.write(attached, accessibility.checked);
-    if (fresh || accessibility.focused != was.focused)
-        properties.focused.write(attached, accessibility.focused);
+    if (fresh || now.role != was.role)
+        properties.role.write(attached, QVariant::fromValue(now.role));
+    if (fresh || now.name != was.name)
+        properties.name.write(attached, now.name);
+    if (fresh || now.description != was.description)
+        properties.description.write(attached, now.description);
+    if (fresh || now.checkable != was.checkable)
+        properties.checkable.write(attached, now.checkable);
+    if (fresh || now.checked != was.checked)
+        properties.checked.write(attached, now.checked);
+    if (fresh || now.focused != was.focused)
+        properties.focused.write(attached, now.focused);
+    m_accessibilityWritten = now;
+    m_accessibilityTold = true;
 }
 
 // ---- input ----

@@ -583,7 +583,7 @@ void MediaCardItem::updateAccessibility()
 {
     // A row that keeps the keyboard focus itself tells which card it shows
     // focused: that card reports the focus.
-    if (m_completed)
+    if (m_completed && accessibilityWanted())
         setAccessibility({QAccessible::Button, accessibleName(), QString(), false, false,
                           ownerFocus() && m_isFocused.toBool()});
 }

@@ -276,7 +276,7 @@ private:
     void updateArtwork();
     void updateDetails();
     void animateScale(qreal to);
-    void updateAccessibility();
+    void updateAccessibility() override;
     // Makes or drops each part to match when it shows.
     void refreshParts();
     void showPart(std::size_t which, bool shown);
