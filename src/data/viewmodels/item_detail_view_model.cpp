@@ -35,7 +35,7 @@ QCoro::Task<void> runTogether(std::vector<std::function<QCoro::Task<void>()>> lo
     for (auto &task : running) {
         try {
             co_await task;
-        } catch (...) {
+        } catch (const std::exception &) {
             if (!first)
                 first = std::current_exception();
         }
@@ -286,7 +286,7 @@ QCoro::Task<void> ItemDetailViewModel::load(std::optional<QString> mediaSourceId
             co_await loadPerson(ticket, ref->tmdbId);
         else
             co_await loadServerItem(ticket, mediaSourceId);
-    } catch (...) {
+    } catch (const std::exception &) {
         if (ticket)
             failLoad(std::current_exception());
         co_return;
@@ -387,7 +387,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
                 break;
             }
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] person search failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -404,7 +404,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
             raw["Overview"] = field("biography");
         raw["ProfilePath"] = profile;
         m_item = wrap(serverPersonId, std::move(raw));
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] server person failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -496,7 +496,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
                 pair.push_back(deferred[i + 1]);
             co_await item_detail::runTogether(std::move(pair));
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] secondary loads ended:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -518,7 +518,7 @@ QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
         }
         m_item = item;
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] reload failed:" << item_detail::failureText(std::current_exception());
     }
 }
@@ -602,7 +602,7 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     std::exception_ptr failure;
     try {
         co_await cache->refreshFromServer(client, ids);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!ticket)

@@ -139,7 +139,7 @@ QCoro::Task<json> sendItemsQuery(std::shared_ptr<MediaServerClient> client, Item
     std::exception_ptr failure;
     try {
         co_return co_await client->itemsApi().getItems(query);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!isServerFailure(failure))
@@ -424,7 +424,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         if (!ticket || !applied)
             co_return;
         m_state = LibraryBrowseState::ready;
-    } catch (...) {
+    } catch (const std::exception &) {
         if (!ticket)
             co_return;
         m_error = std::current_exception();
@@ -732,7 +732,7 @@ QCoro::Task<void> LibraryBrowseViewModel::loadFocusedRatings(AggregatedItem item
     std::optional<RatingMap> ratings;
     try {
         ratings = co_await repository->getRatingsForItem(item, m_preferences->canFetchEpisodeRatings(), m_client);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse) << "no external ratings for the focused item";
     }
     if (!alive || m_disposed || !ratings || ratings->isEmpty())
@@ -753,6 +753,24 @@ bool LibraryBrowseViewModel::isNavigableFolder(const AggregatedItem &item)
     return item.isFolder() || type == "Folder" || type == "CollectionFolder" || type == "UserView";
 }
 
+namespace {
+
+LibraryBrowseViewModel::LibraryChoice libraryChoiceOf(const json &view)
+{
+    LibraryBrowseViewModel::LibraryChoice choice;
+    if (!view.is_object())
+        return choice;
+    if (const auto id = view.find("Id"); id != view.end() && id->is_string())
+        choice.id = QString::fromStdString(id->get<std::string>());
+    else if (id != view.end() && id->is_number_integer())
+        choice.id = QString::number(id->get<qint64>());
+    if (const auto name = view.find("Name"); name != view.end() && name->is_string())
+        choice.name = QString::fromStdString(name->get<std::string>());
+    return choice;
+}
+
+} // namespace
+
 QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
@@ -760,17 +778,17 @@ QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
     json reply;
     try {
         reply = co_await client->userViewsApi().getUserViews();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse).noquote() << "libraries unavailable:" << failureReason();
         co_return;
     }
     if (!alive || m_disposed)
         co_return;
-    QList<json> libraries;
+    QList<LibraryChoice> libraries;
     for (json &view : takeReply(reply).items) {
         const std::optional<QString> type = lowerText(view, "CollectionType");
         if (!type || *type == QLatin1String("movies") || *type == QLatin1String("tvshows"))
-            libraries.append(std::move(view));
+            libraries.append(libraryChoiceOf(view));
     }
     m_libraries = libraries;
     notify();
@@ -790,7 +808,7 @@ QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString
         std::optional<json> library;
         try {
             library = co_await client->itemsApi().getItem(*libraryId, QString());
-        } catch (...) {
+        } catch (const std::exception &) {
             qCDebug(lcLibraryBrowse) << "the chosen library could not be read";
         }
         if (!alive || m_disposed)
@@ -813,7 +831,7 @@ QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
     std::optional<DisplayPreferences> stored;
     try {
         stored = co_await client->displayPreferencesApi().getDisplayPreferences(m_imagePrefKey);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse).noquote() << "stored image type unavailable:" << failureReason();
         co_return;
     }
@@ -841,7 +859,7 @@ void LibraryBrowseViewModel::storeImageTypeOnServer(pref::ImageType type)
             DisplayPreferences stored = co_await client->displayPreferencesApi().getDisplayPreferences(id);
             stored.customPrefs.insert(QStringLiteral("imageType"), name);
             co_await client->displayPreferencesApi().saveDisplayPreferences(id, stored);
-        } catch (...) {
+        } catch (const std::exception &) {
             qCDebug(lcLibraryBrowse) << "the image type was not stored on the server";
         }
     }(client, id, enumName(type));
@@ -1089,7 +1107,7 @@ QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()
     std::optional<QueryFilterValues> values;
     try {
         values = co_await client->itemsApi().getQueryFilters(m_kind.includeItemTypes, parent);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse).noquote() << "filter values unavailable:" << failureReason();
         co_return;
     }
@@ -1253,7 +1271,7 @@ QCoro::Task<void> LibraryBrowseViewModel::syncUserDataIfStale()
     std::exception_ptr failure;
     try {
         co_await m_userData->refreshFromServer(m_client, ids);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (alive) {
@@ -1275,6 +1293,28 @@ void LibraryBrowseViewModel::dispose()
         m_preferences->disconnect(this);
     if (m_userData)
         m_userData->disconnect(this);
+}
+
+QCoro::Task<QList<AggregatedItem>> LibraryBrowseViewModel::randomAudio(std::shared_ptr<MediaServerClient> client,
+                                                                       std::optional<QString> parentId)
+{
+    ItemsQuery query;
+    query.parentId = std::move(parentId);
+    query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+    query.recursive = true;
+    query.sortBy = QStringLiteral("Random");
+    query.limit = 300;
+    query.fields = QStringLiteral("Type,UserData,RunTimeTicks,ImageTags,Album,AlbumId,AlbumPrimaryImageTag,AlbumArtist,Artists");
+    const json reply = co_await client->itemsApi().getItems(query);
+    QList<AggregatedItem> items;
+    const auto list = reply.is_object() ? reply.find("Items") : reply.end();
+    if (reply.is_object() && list != reply.end() && list->is_array()) {
+        for (const json &item : *list) {
+            if (item.is_object())
+                items.append(AggregatedItem::fromServer(client->baseUrl(), item));
+        }
+    }
+    co_return items;
 }
 
 } // namespace tarvo
