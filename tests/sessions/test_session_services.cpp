@@ -394,7 +394,7 @@ private slots:
 
         bool done = false;
         bool reachableWhenDone = false;
-        connectivity.probe().then([&] {
+        QCoro::connect(connectivity.probe(), &connectivity, [&] {
             done = true;
             reachableWhenDone = connectivity.isServerReachable();
         });
