@@ -16,6 +16,8 @@
 #include "playback_core/playback_arbiter.h"
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_store.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
@@ -47,11 +49,19 @@ void registerPluginSyncService(ServiceRegistry &r)
     r.registerLazySingleton<PluginSyncService>([&r] {
         PluginSyncService::Collaborators c;
         c.preferences = r.maybeGet<UserPreferences>();
-        c.setUserSeerrEnabled = [&r](bool enabled) {
-            if (auto seerr = r.maybeGet<SeerrPreferences>())
-                runDetached(seerr->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
+        // Made when first asked (the plugin may come up before them).
+        const SessionService<SeerrPreferences> seerr = r.whenRegistered<SeerrPreferences>();
+        c.setUserSeerrEnabled = [seerr](bool enabled) {
+            if (const std::shared_ptr<SeerrPreferences> preferences = seerr.current())
+                runDetached(preferences->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
         };
-        c.certificatePin = [&r] { return registration_detail::sessionCertificatePin(r); };
+        const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
+        const SessionService<AuthenticationStore> store = r.whenRegistered<AuthenticationStore>();
+        c.certificatePin = [sessions, store] {
+            const std::shared_ptr<SessionRepository> repository = sessions.current();
+            const std::shared_ptr<AuthenticationStore> servers = store.current();
+            return repository && servers ? registration_detail::sessionCertificatePin(*repository, *servers) : QByteArray();
+        };
         return std::make_shared<PluginSyncService>(std::move(c));
     });
 }
@@ -117,7 +127,8 @@ void registerUserScopedSingletons(ServiceRegistry &r)
             UpcomingEpisodeService::Collaborators c;
             c.client = r.maybeGet<MediaServerClient>();
             c.preferences = r.maybeGet<UserPreferences>();
-            c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+            const SessionService<SeerrRepository> seerr = r.perSession<SeerrRepository>("Upcoming episodes");
+            c.seerr = [seerr] { return seerr.currentAsync(); };
             if (auto plugin = r.maybeGet<PluginSyncService>()) {
                 std::weak_ptr<PluginSyncService> weak = plugin;
                 c.seerrAvailable = [weak] {

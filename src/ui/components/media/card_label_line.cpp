@@ -79,11 +79,12 @@ void boxColumns(uchar *plane, int width, int height, int radius, std::vector<uch
 // Lays the text out on one unbounded line; its natural width.
 qreal layOutLine(QTextLayout &layout)
 {
-    // Started at the left whatever the text's direction, in the paragraph
-    // direction a painter draws a string in.
+    // Started at the left whatever the text's direction, in the text's own
+    // paragraph direction (not the application's: a Latin title in a
+    // right-to-left layout keeps its ellipsis and its marks at its end).
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(QGuiApplication::layoutDirection());
+    option.setTextDirection(layout.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -352,9 +353,13 @@ void CardLabelLine::prepareDraw()
 
 void CardLabelLine::drawImages(QList<DrawnImage> &images)
 {
-    // While running, the card's marquee stands in the line's place.
-    if (!m_running && !m_raster.image.isNull())
-        images.append({m_raster.image, m_raster.rect});
+    // While running, the card's marquee stands in the line's place. The line
+    // starts where its text's direction starts; under a mirrored layout at
+    // the right whatever its direction.
+    if (m_running || m_raster.image.isNull())
+        return;
+    const bool atRight = layoutMirrored() && !m_raster.shown.isRightToLeft();
+    images.append({m_raster.image, atRight ? mirrored(m_raster.rect) : m_raster.rect});
 }
 
 } // namespace tarvo
