@@ -280,10 +280,7 @@ void TarvoApplication::configureImageDiskCache()
             || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
                    != server.port(server.scheme() == QLatin1String("https") ? 443 : 80))
             return headers;
-        const QString scheme = QString::fromLatin1(client->serverType() == ServerType::emby ? kEmbyAuthScheme
-                                                                                            : kJellyfinAuthScheme);
-        headers.insert(QStringLiteral("Authorization"),
-                       buildServerAuthorizationHeader(client->deviceInfo(), scheme, client->accessToken()));
+        headers.insert(QStringLiteral("Authorization"), authorizationHeaderOf(*client));
         return headers;
     };
     // Images of a server whose self-signed certificate the user confirmed are

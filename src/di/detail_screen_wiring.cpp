@@ -18,6 +18,7 @@
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"
+#include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
@@ -57,9 +58,6 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     QPointer<AppRouter> appRouter(&router);
     if (snackBars)
         services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
-    // Made at the first press, once the session's playback manager is there;
-    // one starter keeps track of the start-up hook it installed.
-    const auto starter = std::make_shared<std::shared_ptr<DetailPlaybackStarter>>();
     const std::function<void(const QString &)> showMessage = services->showMessage;
     services->startupPrompt = new StartupFallbackPrompt(services.get());
     const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;
@@ -67,33 +65,27 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         if (appRouter && appRouter->currentPage() == page)
             appRouter->relocate(location);
     };
-    services->play = [r, appRouter, starter, showMessage, fallbackPrompt](RoutePage *page, AggregatedItem item,
-                                                          DetailPlayRequest request) -> QCoro::Task<void> {
-        const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
-        const std::shared_ptr<PlaybackLaunchTarget> target = r->maybeGet<PlaybackLaunchTarget>();
-        if (!manager || !target || !appRouter)
-            co_return;
-        if (!*starter) {
-            DetailPlaybackStarter::Collaborators start;
-            start.manager = manager;
-            start.launchTarget = target;
-            start.router = appRouter;
-            start.preferences = r->maybeGet<UserPreferences>();
-            start.clientFor = [r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-                if (!serverId.isEmpty()) {
-                    if (auto factory = r->maybeGet<MediaServerClientFactory>()) {
-                        if (auto client = factory->getClientIfExists(serverId))
-                            return client;
-                    }
-                }
-                return r->maybeGet<MediaServerClient>();
-            };
-            start.showMessage = showMessage;
-            const QPointer<StartupFallbackPrompt> prompt = fallbackPrompt;
-            start.askDolbyVisionRetry = [prompt]() { return askTranscodeRetry(prompt); };
-            *starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
+    // One starter for every page: it keeps track of the start-up hook it installed.
+    DetailPlaybackStarter::Collaborators start;
+    start.manager = r->get<PlaybackManager>();
+    start.playStart = r->get<PlayStartService>();
+    start.launchTarget = r->get<PlaybackLaunchTarget>();
+    start.router = appRouter;
+    start.preferences = r->maybeGet<UserPreferences>();
+    start.clientFor = [r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+        if (!serverId.isEmpty()) {
+            if (auto factory = r->maybeGet<MediaServerClientFactory>()) {
+                if (auto client = factory->getClientIfExists(serverId))
+                    return client;
+            }
         }
-        const std::shared_ptr<DetailPlaybackStarter> running = *starter;
+        return r->maybeGet<MediaServerClient>();
+    };
+    start.showMessage = showMessage;
+    start.askDolbyVisionRetry = [fallbackPrompt]() { return askTranscodeRetry(fallbackPrompt); };
+    const auto starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
+    services->play = [starter](RoutePage *page, AggregatedItem item, DetailPlayRequest request) -> QCoro::Task<void> {
+        const std::shared_ptr<DetailPlaybackStarter> running = starter;
         co_await running->play(page, std::move(item), std::move(request));
     };
     services->playingStreams = [r](const QString &itemId) -> std::optional<nlohmann::json> {

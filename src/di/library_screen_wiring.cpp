@@ -14,12 +14,16 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
-#include "data/remote/remote_control.h"
+#include "playback/services/play_start_service.h"
+#include "util/async/logged_task.h"
 #include "util/services/service_registry.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcLibraryWiring, "tarvotv.playback")
 
 std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router)
 {
@@ -73,11 +77,14 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
             background->setBackground(item, BackgroundService::BlurContext::browsing);
     };
     QPointer<AppRouter> routes(&router);
-    services->playItems = [r, routes](QList<AggregatedItem> items, int startIndex) {
-        const std::shared_ptr<RemotePlaybackControl> playback = remotePlaybackControl(*r);
-        if (!playback || items.isEmpty())
+    const std::shared_ptr<PlayStartService> playStart = r->get<PlayStartService>();
+    services->playItems = [playStart, routes](QList<AggregatedItem> items, int startIndex) {
+        if (items.isEmpty())
             return;
-        playback->playItems(std::move(items), startIndex, 0, std::nullopt, std::nullopt, std::nullopt, false, false, false);
+        PlayRequest request;
+        request.queue = std::move(items);
+        request.startIndex = startIndex;
+        runLogged(playStart->play(std::move(request)), lcLibraryWiring, "library play");
         if (routes)
             routes->push(QStringLiteral("/player/audio"));
     };

@@ -19,6 +19,8 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/sleep_timer_controller.h playback/services/sleep_timer_controller.cpp
   playback/services/external_player_service.h playback/services/external_player_service.cpp
   playback/services/media_browse_service.h
+  playback/services/detail_play_request.h playback/services/play_start_errors.h
+  playback/services/play_start_service.h playback/services/play_start_service.cpp
   playback/services/secondary_player.h playback/services/secondary_player.cpp
   playback/services/sponsor_block_skip_session.h playback/services/sponsor_block_skip_session.cpp
   playback/services/theme_music_service.h playback/services/theme_music_service.cpp

@@ -251,6 +251,34 @@ private slots:
             QVERIFY(home);
             home->forceActiveFocus();
         }
+        if (mode == QLatin1String("velkora")) {
+            // The logo stands on its soft shadow; the slide text lies on the
+            // blurred backdrop where the glass tier blurs (not on the TV's).
+            QTRY_VERIFY(findVisibleNamedItem(screen(), QStringLiteral("mediaBarLogoShadow")));
+            QQuickItem *blur = findVisibleNamedItem(screen(), QStringLiteral("mediaBarSlideBlur"));
+            QCOMPARE(blur && blur->property("drawn").toBool(), !tv());
+        }
+        // The Tovrin style, and the focused Quastel card, show the slide's
+        // picture as the screen background.
+        if (mode == QLatin1String("tovrin") || (mode == QLatin1String("quastel") && tv())) {
+            bar()->setHovered(true); // holds the rotation
+            if (mode == QLatin1String("quastel")) {
+                // The card hands its backdrop over as it gains focus: from the rows, up.
+                for (int i = 0; i < 5 && !rowFocused(); ++i) {
+                    QTest::keyClick(window(), Qt::Key_Down);
+                    (void)QTest::qWaitFor([this] { return rowFocused(); }, 1000);
+                }
+                for (int i = 0; i < 8 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
+                    QTest::keyClick(window(), Qt::Key_Up);
+                    (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("homeMediaBar"); }, 1000);
+                }
+                QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+            }
+            const QString backdrop = bar()->current().value(QStringLiteral("backdropUrl")).toString();
+            QVERIFY(!backdrop.isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(model()->backdropUrl(), backdrop, 10000);
+            bar()->setHovered(false);
+        }
         shot(mode);
     }
 };

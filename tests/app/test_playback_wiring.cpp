@@ -14,7 +14,9 @@
 #include "di/configure_dependencies.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/server_module.h"
+#include "di/library_screen_wiring.h"
 #include "di/player_screen_wiring.h"
+#include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/focus/global_key_filter.h"
@@ -138,7 +140,9 @@ private slots:
             nlohmann::json raw = {{"Id", movies[i].toStdString()}, {"Type", "Movie"}};
             items << AggregatedItem(movies[i], server.serverId(), raw);
         }
-        remote->playItems(items, 0, 0, std::nullopt, std::nullopt, std::nullopt, true, true, true);
+        PlayRequest request;
+        request.queue = items;
+        remote->play(request);
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(server.playbackReports().size(), 1, 10000);
         QVERIFY(hooks.keepSocketAlive()); // playing keeps the session's socket open
@@ -148,7 +152,7 @@ private slots:
         c.playback = remote;
         RemoteCommandHandler handler(std::move(c));
         const auto pause = parseServerWebSocketFrame(
-            QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"), ServerType::jellyfin);
+            QStringLiteral(R"({"MessageType":"Playstate","Data":{"Command":"Pause"}})"));
         QVERIFY(pause);
         handler.handleRemoteCommand(*pause, server.serverId());
         QTRY_VERIFY_WITH_TIMEOUT(backend->log.contains(QStringLiteral("pause")), 10000);
@@ -186,6 +190,38 @@ private slots:
 
         awaitTask(manager->stop());
         QVERIFY(!chrome.currentItem());
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // A play from the library grid starts its queue at the pressed item
+    // through the play-start service, with every stream method allowed, and
+    // opens the audio player.
+    void libraryPlayReachesTheManager()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
+        auto manager = registry.get<PlaybackManager>();
+        AppRouter router;
+        router.go(QStringLiteral("/home"));
+        const std::unique_ptr<LibraryBrowseServices> services = libraryBrowseServices(registry, router);
+        QList<AggregatedItem> items;
+        for (const QString &id : server.itemIds(QStringLiteral("Movie")).mid(0, 2))
+            items << AggregatedItem(id, server.serverId(), server.storedItem(id));
+        services->playItems(items, 1);
+        QCOMPARE(router.path(), QStringLiteral("/player/audio"));
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
+        QCOMPARE(manager->currentItem()->id(), items[1].id());
+        nlohmann::json info;
+        for (const FakeRequest &r : server.http().requests())
+            if (r.path.endsWith(QLatin1String("/PlaybackInfo")))
+                info = r.json();
+        QCOMPARE(info.value("EnableDirectPlay", false), true);
+        QCOMPARE(info.value("EnableTranscoding", false), true);
+        awaitTask(manager->stop());
         registry.get<PreferenceStore>()->flushBlocking();
     }
 
@@ -261,8 +297,9 @@ private slots:
         std::shared_ptr<RemotePlaybackControl> remote = remotePlaybackControl(registry);
         QVERIFY(remote);
         nlohmann::json raw = {{"Id", movie.toStdString()}, {"Type", "Movie"}};
-        remote->playItems({AggregatedItem(movie, server.serverId(), raw)}, 0, 0, std::nullopt, std::nullopt,
-                          std::nullopt, true, true, true);
+        PlayRequest request;
+        request.queue = {AggregatedItem(movie, server.serverId(), raw)};
+        remote->play(request);
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 20000);
         QVERIFY(engine->isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(manager->state().positionMs() > 300, 20000);

@@ -4,14 +4,18 @@
 // row's pickers and presses over a page's view model against the loopback
 // fake server.
 
+#include "data/repositories/seerr_repository.h"
 #include "detail_fixture.h"
+#include "fakes/fake_request_service.h"
 
 #include "l10n/app_localizations.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/action_row_scroll.h"
 #include "ui/screens/detail/detail_action_row.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 
+#include "compare_eq.h"
 #include "test_registry.h"
 
 #include <QSignalSpy>
@@ -271,6 +275,52 @@ private slots:
         // No trailer anywhere: the page says so.
         row.press(QStringLiteral("trailer"));
         QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
+    }
+
+    // A request-only title the server already holds sends the page to the
+    // library copy, on the server the request came through: the route's
+    // server id, or the signed-in client's when the route names none.
+    void redirectToTheLibraryCopyKeepsItsServer_data()
+    {
+        QTest::addColumn<QString>("serverId");
+        QTest::newRow("server of the route") << QStringLiteral("http://other.example:8096");
+        QTest::newRow("no server in the route") << QString();
+    }
+    void redirectToTheLibraryCopyKeepsItsServer()
+    {
+        QFETCH(QString, serverId);
+        DetailRig rig;
+        FakeRequestService service;
+        service.authenticated = true;
+        json held = {{"id", 949}, {"title", "Heat"}, {"releaseDate", "1995-12-15"}};
+        held["mediaInfo"] = {{"status", 5}, {"jellyfinMediaId", "abc123"}};
+        service.answers[QStringLiteral("GET movie/949")] = held;
+        auto seerrClient = std::make_shared<JellyfinMediaServerClient>(
+            service.baseUrl(), DeviceInfo{QStringLiteral("dev-1"), QStringLiteral("Test PC"), QStringLiteral("TarvoTV"),
+                                          QStringLiteral("0.1.0")});
+        seerrClient->setAccessToken(service.token);
+        seerrClient->setUserId(QStringLiteral("u1"));
+        const auto repository = std::make_shared<SeerrRepository>(
+            *rig.store, [] { return std::optional<QString>(QStringLiteral("u1")); }, seerrClient);
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig, repository](const ItemDetailRoute &route) {
+            ItemDetailCollaborators c = rig.collaborators();
+            c.seerr = [repository]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return repository; };
+            return std::make_unique<ItemDetailViewModel>(c, route);
+        };
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), QStringLiteral("tmdb:movie:949")}};
+        if (!serverId.isEmpty())
+            data.args.insert(QStringLiteral("serverId"), serverId);
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel() && !screen.viewModel()->redirectItemIdText().isEmpty(), 10000);
+        Destinations::ItemOptions expected;
+        expected.serverId = serverId.isEmpty() ? rig.client->baseUrl() : serverId;
+        TARVO_COMPARE_EQ(screen.takeRedirect(), Destinations::item(QStringLiteral("abc123"), expected));
+        // Taken once: the page moves on only one time.
+        QVERIFY(screen.takeRedirect().isEmpty());
     }
 
     // A track chosen on the page (or taken over from the player) is the

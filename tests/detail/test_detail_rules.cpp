@@ -354,7 +354,7 @@ private slots:
         QFETCH(QList<int>, actions);
         QList<int> got;
         for (DetailAdminAction a :
-             detailAdminActions({canDelete, admin, tv, type, emby ? ServerType::emby : ServerType::jellyfin}))
+             detailAdminActions({canDelete, admin, tv, type, !emby}))
             got << int(a);
         QCOMPARE(got, actions);
     }

@@ -56,7 +56,7 @@ QStringList labelsOf(const QList<DetailRowEntry> &entries)
     return out;
 }
 
-QStringList idsOfQueue(const DetailStartPlan &plan)
+QStringList idsOfQueue(const PlayRequest &plan)
 {
     QStringList out;
     for (const AggregatedItem &item : plan.queue)
@@ -94,7 +94,7 @@ class DetailStartTest : public QObject {
         rig.server.putItems(items);
     }
 
-    static DetailStartPlan build(DetailRig &rig, const AggregatedItem &item, DetailPlayRequest request,
+    static PlayRequest build(DetailRig &rig, const AggregatedItem &item, DetailPlayRequest request,
                                  QStringList *told = nullptr)
     {
         DetailStartInputs inputs;
@@ -252,7 +252,7 @@ private slots:
         request.mode = *detailPlayModeFromName(mode);
         if (!nextUp.isEmpty())
             request.nextUp = AggregatedItem::fromServer(QStringLiteral("s"), rig.server.storedItem(nextUp));
-        const DetailStartPlan plan = build(rig, series, request);
+        const PlayRequest plan = build(rig, series, request);
         QCOMPARE(idsOfQueue(plan), queue);
         QCOMPARE(plan.startIndex, startIndex);
         QCOMPARE(plan.startPositionMs, startMs);
@@ -274,7 +274,7 @@ private slots:
         for (const QString &mode : {QStringLiteral("play"), QStringLiteral("resume")}) {
             DetailPlayRequest request;
             request.mode = *detailPlayModeFromName(mode);
-            const DetailStartPlan plan = build(rig, playlist, request);
+            const PlayRequest plan = build(rig, playlist, request);
             QCOMPARE(idsOfQueue(plan), (QStringList{"v1", "v2", "v3", "v4"}));
             QCOMPARE(plan.startIndex, 2);
             QCOMPARE(plan.startPositionMs, 180'000);
@@ -282,7 +282,7 @@ private slots:
         // Restart starts at the first entry from its beginning.
         DetailPlayRequest restart;
         restart.mode = DetailPlayMode::restart;
-        const DetailStartPlan fromStart = build(rig, playlist, restart);
+        const PlayRequest fromStart = build(rig, playlist, restart);
         QCOMPARE(fromStart.startIndex, 0);
         QCOMPARE(fromStart.startPositionMs, 0);
 
@@ -330,7 +330,7 @@ private slots:
         rig.server.http().clearRequests();
         DetailPlayRequest request;
         request.mode = *detailPlayModeFromName(mode);
-        const DetailStartPlan plan = build(rig, detailItem({{"Type", "BoxSet"}}, "box"), request);
+        const PlayRequest plan = build(rig, detailItem({{"Type", "BoxSet"}}, "box"), request);
         QCOMPARE(plan.queue.size(), std::min<qsizetype>(children, detail_start::kFolderQueueLimit));
         QCOMPARE(plan.startIndex, startIndex);
         if (mode != u"shuffle") {
@@ -366,7 +366,7 @@ private slots:
         const AggregatedItem item = detailItem(film, QStringLiteral("film"));
         DetailPlayRequest play;
         play.subtitleStreamIndex = 3;
-        const DetailStartPlan fresh = build(rig, item, play);
+        const PlayRequest fresh = build(rig, item, play);
         QCOMPARE(idsOf(fresh.prerolls), (QStringList{"i1", "i2"}));
         QVERIFY(jsonread::isTrue(fresh.prerolls.first().raw("__velkoraIsPreroll")));
         // The page's choice waits for the film and is flagged as the viewer's.
@@ -375,7 +375,7 @@ private slots:
         // A start at a saved position, or with cinema mode off, plays no intros.
         DetailPlayRequest resume;
         resume.mode = DetailPlayMode::resume;
-        const DetailStartPlan resumed = build(rig, item, resume);
+        const PlayRequest resumed = build(rig, item, resume);
         QVERIFY(resumed.prerolls.isEmpty());
         QCOMPARE(resumed.startPositionMs, 600'000);
         awaitTask(rig.preferences->set(UserPreferences::cinemaModeEnabled, false));
@@ -409,13 +409,13 @@ private slots:
         // An episode whose refetched list lacks it plays alone.
         DetailPlayRequest episode;
         episode.episodes = {detailItem(episodeRaw("a", 1, 1, "s9"), "a"), detailItem(episodeRaw("b", 1, 2, "s9"), "b")};
-        const DetailStartPlan single =
+        const PlayRequest single =
             build(rig, detailItem(episodeRaw("gone", 1, 3, "s9"), "gone"), episode);
         QCOMPARE(idsOfQueue(single), QStringList{"gone"});
         // A launch no longer wanted stops the build at its next check.
         DetailStartInputs stale;
         stale.client = rig.client;
-        stale.session = std::make_shared<PlaybackLaunchSession>(std::weak_ptr<const PlaybackLaunchSlot>());
+        stale.stillWanted = [] { return false; };
         QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
                                  awaitTask(detail_start::buildPlan(detailItem({{"Type", "Movie"}}, "film"), {}, stale)));
     }

@@ -58,7 +58,7 @@ private slots:
         DetailStartInputs inputs;
         inputs.client = rig.client;
         inputs.preferences = rig.preferences;
-        const DetailStartPlan plan = awaitTask(detail_start::buildPlan(episode, request, inputs));
+        const PlayRequest plan = awaitTask(detail_start::buildPlan(episode, request, inputs));
         QCOMPARE(plan.subtitleStreamIndex.value_or(-2), subtitles);
         QCOMPARE(plan.subtitleSelectionExplicit, page != -2);
     }

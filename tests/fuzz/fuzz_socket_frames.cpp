@@ -13,10 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString frame = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (const tarvo::ServerType kind : {tarvo::ServerType::jellyfin, tarvo::ServerType::emby}) {
-        QString reason;
-        (void)tarvo::parseServerWebSocketFrame(frame, kind, &reason);
-    }
+    QString reason;
+    (void)tarvo::parseServerWebSocketFrame(frame, &reason);
     QString tooDeep;
     const auto decoded = tarvo::parseWebSocketFrameJson(frame, &tooDeep);
     if (decoded && !tooDeep.isEmpty())

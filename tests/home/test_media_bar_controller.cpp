@@ -3,6 +3,7 @@
 // the bookshelf's last slide, auto-advance switched off, the launch overlay,
 // route tracking, and the artwork it loads ahead. Plus the bar's pure rules:
 // genre colours, dot windows, gallery groups, spine titles and run times.
+#include "data/services/background_service.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
 #include "ui/components/mediabar/media_bar_controller.h"
@@ -53,8 +54,10 @@ struct ControllerFixture {
     std::shared_ptr<ReadySource> source = std::make_shared<ReadySource>();
     std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
     std::shared_ptr<MediaBarViewModel> bar;
+    std::shared_ptr<BackgroundService> background = std::make_shared<BackgroundService>(BackgroundService::Collaborators{});
     std::unique_ptr<MediaBarController> controller;
     QStringList warmed;
+    QStringList backgrounds; // each address the screen background was given
     QStringList opened;
 
     explicit ControllerFixture(int slides, const QString &mode = QStringLiteral("velkora"))
@@ -68,6 +71,9 @@ struct ControllerFixture {
         MediaBarController::Collaborators c;
         c.clock = clock;
         c.preferences = prefs;
+        c.background = background;
+        QObject::connect(background.get(), &BackgroundService::backgroundPublished, background.get(),
+                         [this](const QString &url) { backgrounds << url.section(u'/', -1); });
         c.warmImage = [this](const QString &url, int, std::function<void(bool)> done) {
             warmed << url.section(u'/', -1);
             done(true);
@@ -292,21 +298,131 @@ private slots:
         QCOMPARE(f.index(), 0);
     }
 
-    // Switched off while rotating, exactly one more advance happens.
-    void autoAdvanceOffGivesOneMoreStep()
+    // Switched off while rotating: a hosted style makes exactly one more
+    // advance and its timer ends; the banner's next tick ends its timer
+    // without a step; a tick that can move nothing ends the timer too.
+    void autoAdvanceSwitchedOff_data()
     {
-        ControllerFixture f(5);
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("slides");
+        QTest::addColumn<int>("indexAfter");
+        QTest::newRow("classic: one more step") << "velkora" << 5 << 2;
+        QTest::newRow("gallery: one more step") << "gallery" << 5 << 2;
+        QTest::newRow("one slide: the timer ends") << "velkora" << 1 << 0;
+        QTest::newRow("banner: no further step") << "banner" << 5 << 1;
+    }
+    void autoAdvanceSwitchedOff()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, slides);
+        QFETCH(int, indexAfter);
+        ControllerFixture f(slides, mode);
         f.clock->advance(10000);
-        QCOMPARE(f.index(), 1);
+        QCOMPARE(f.index(), slides > 1 ? 1 : 0);
         awaitTask(f.prefs->set(PreferenceDeclarations::mediaBarAutoAdvance, false));
+        QVERIFY(f.controller->rotating()); // the preference alone restarts nothing
         f.clock->advance(10000);
-        QCOMPARE(f.index(), 2);
+        QCOMPARE(f.index(), indexAfter);
         QVERIFY(!f.controller->rotating());
         f.clock->advance(100000);
-        QCOMPARE(f.index(), 2);
-        // Manual changes still work.
+        QCOMPARE(f.index(), indexAfter);
+        // Manual changes still work and start nothing.
         f.controller->next();
-        QCOMPARE(f.index(), 3);
+        QCOMPARE(f.index(), slides > 1 ? indexAfter + 1 : 0);
+        QVERIFY(!f.controller->rotating());
+        // Switched on again, the next restart rotates.
+        awaitTask(f.prefs->set(PreferenceDeclarations::mediaBarAutoAdvance, true));
+        f.controller->setPaused(true);
+        f.controller->setPaused(false);
+        QVERIFY(f.controller->rotating());
+    }
+
+    // The banner's timer keeps its period: its ticks do not start it again,
+    // so a new interval waits for the next restart (a manual change); the
+    // other styles start the interval again at every change.
+    void bannerKeepsItsPeriod_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<int>>("indexAt"); // the index at 10 s, 20 s, 30 s, 40 s
+        QTest::newRow("banner") << "banner" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("classic") << "velkora" << QList<int>{1, 1, 2, 2};
+    }
+    void bannerKeepsItsPeriod()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QList<int>, indexAt);
+        ControllerFixture f(6, mode);
+        f.clock->advance(5000);
+        awaitTask(f.prefs->set(PreferenceDeclarations::mediaBarIntervalMs, qint64(20000)));
+        for (int i = 0; i < indexAt.size(); ++i) {
+            f.clock->advance(i == 0 ? 5000 : 10000);
+            QCOMPARE(f.index(), indexAt[i]);
+        }
+    }
+
+    void bannerManualChangeRestartsItsTimer()
+    {
+        ControllerFixture f(4, QStringLiteral("banner"));
+        f.clock->advance(8000);
+        f.controller->next();
+        QCOMPARE(f.index(), 1);
+        awaitTask(f.prefs->set(PreferenceDeclarations::mediaBarIntervalMs, qint64(4000)));
+        f.clock->advance(9999);
+        QCOMPARE(f.index(), 1); // started at 8 s with the old interval
+        f.clock->advance(1);
+        QCOMPARE(f.index(), 2);
+        f.controller->previous(); // the new interval from here
+        QCOMPARE(f.index(), 1);
+        f.clock->advance(4000);
+        QCOMPARE(f.index(), 2);
+        // One slide: the timer runs but never changes the slide.
+        ControllerFixture one(1, QStringLiteral("banner"));
+        one.clock->advance(30000);
+        QCOMPARE(one.index(), 0);
+        QVERIFY(one.controller->rotating());
+    }
+
+    // In the Tovrin style the screen background follows the slide in front,
+    // once per address; leaving home and coming back sets it again. Other
+    // hosted styles leave the background alone.
+    void tovrinSetsTheScreenBackground()
+    {
+        ControllerFixture f(3, QStringLiteral("tovrin"));
+        QCOMPARE(f.backgrounds, QStringList{"b0"});
+        f.controller->next();
+        f.clock->advance(10000);
+        QCOMPARE(f.backgrounds, (QStringList{"b0", "b1", "b2"}));
+        // Back from a page that showed its own background: the slide's again.
+        f.controller->setRouterPath(QStringLiteral("/item/x"));
+        f.background->setBackgroundUrl(QStringLiteral("http://127.0.0.1:1/other"));
+        f.controller->setRouterPath(QStringLiteral("/home"));
+        QCOMPARE(f.backgrounds, (QStringList{"b0", "b1", "b2", "other", "b2"}));
+        // A page pushed over home that left it as it was: nothing to set.
+        f.controller->setRouteCurrent(false);
+        f.controller->setRouteCurrent(true);
+        QCOMPARE(f.backgrounds.size(), 5);
+
+        ControllerFixture classic(3);
+        classic.controller->next();
+        classic.controller->focusChanged(true);
+        classic.controller->ambientArtwork(QStringLiteral("http://127.0.0.1:1/b1"));
+        QVERIFY(classic.backgrounds.isEmpty());
+    }
+
+    // The Quastel card hands over its picture; gaining focus hands over the
+    // slide's backdrop; an empty address changes nothing.
+    void quastelHandsOverItsPicture()
+    {
+        ControllerFixture f(3, QStringLiteral("quastel"));
+        QVERIFY(f.backgrounds.isEmpty());
+        f.controller->ambientArtwork(QStringLiteral("http://127.0.0.1:1/p0"));
+        f.controller->ambientArtwork(QString());
+        QCOMPARE(f.backgrounds, QStringList{"p0"});
+        f.controller->next();
+        f.controller->focusChanged(true);
+        QCOMPARE(f.backgrounds, (QStringList{"p0", "b1"}));
+        f.controller->focusChanged(false);
+        QCOMPARE(f.backgrounds.size(), 2);
     }
 
     // A manual change restarts the full interval; a new interval applies at

@@ -138,7 +138,7 @@ private slots:
         s.fill(0, 0);
         LibraryBrowseScreenModel &page = s.open({{"libraryId", "lib"}});
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
-        QCOMPARE(page.jellyfinServer(), FakeFlavour(flavour) == FakeFlavour::jellyfin);
+        QCOMPARE(page.ultraHdFilter(), FakeFlavour(flavour) == FakeFlavour::jellyfin);
         page.showFilterValues(QStringLiteral("quality"), QString());
         QCOMPARE(s.labels(), qualities);
     }

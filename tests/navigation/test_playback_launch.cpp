@@ -13,7 +13,6 @@ namespace launch_test {
 class FakeManager : public PlaybackLaunchTarget {
 public:
     bool preparing = false;
-    bool skipMark = false;
     bool externalPending = false;
     int stops = 0;
     int cancels = 0;
@@ -21,8 +20,6 @@ public:
 
     void beginPlaybackPreparation() override { ++begins; preparing = true; }
     void cancelPlaybackPreparation() override { ++cancels; preparing = false; }
-    void skipExternalRoutingOnce() override { skipMark = true; }
-    bool consumeSkipExternalRoutingOnce() override { return std::exchange(skipMark, false); }
     bool isPreparing() const override { return preparing; }
     bool isExternalPlaybackPending() const override { return externalPending; }
     void stop(bool userInitiated) override
@@ -63,9 +60,7 @@ struct LaunchFixture {
 
     LaunchFixture()
     {
-        NavigationEnvironment env;
-        env.consumeSkipExternalRoutingOnce = [this] { manager.consumeSkipExternalRoutingOnce(); };
-        router.setEnvironment(env);
+        router.setEnvironment(NavigationEnvironment{});
         router.go("/item/1");
         detail = router.currentPage();
     }
@@ -112,7 +107,6 @@ private slots:
         watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
         QCOMPARE(f.router.path(), QStringLiteral("/player/video")); // the page opens at once
         QVERIFY(f.manager.preparing);
-        QVERIFY(!f.manager.skipMark); // consumed by the redirect of the video route
         QTRY_COMPARE(f.starts, 1);
         f.gate.open(true);
         QTRY_VERIFY(currentLaunch()->isStarted());

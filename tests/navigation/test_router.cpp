@@ -16,7 +16,6 @@ struct FakeSession {
     bool reachable = true;
     bool setupDue = false;
     bool setupThrows = false;
-    int consumed = 0;
 
     NavigationEnvironment environment()
     {
@@ -31,7 +30,6 @@ struct FakeSession {
                 throw std::runtime_error("no active client");
             return setupDue;
         };
-        env.consumeSkipExternalRoutingOnce = [this] { ++consumed; };
         return env;
     }
 };
@@ -124,21 +122,6 @@ private slots:
         QVERIFY(!redirect("/home")); // offline: dropped, home stays
         s.network = true;
         QVERIFY(!redirect("/home"));
-    }
-
-    void videoConsumesRoutingMark()
-    {
-        FakeSession s;
-        AppRouter router;
-        router.setEnvironment(s.environment());
-        router.start();
-        router.push("/player/video");
-        QCOMPARE(s.consumed, 1);
-        router.pop();
-        router.push("/player/video");
-        QCOMPARE(s.consumed, 2);
-        router.push("/player/audio");
-        QCOMPARE(s.consumed, 2);
     }
 
     void startAndGo()

@@ -54,6 +54,7 @@ private slots:
         QStringList told;
         DetailPlaybackStarter::Collaborators c;
         c.manager = manager;
+        c.playStart = std::make_shared<PlayStartService>(manager);
         c.launchTarget = std::make_shared<ManagerLaunchTarget>(manager);
         c.router = &router;
         c.clientFor = [&rig](const QString &) { return rig.client; };

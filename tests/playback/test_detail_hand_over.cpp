@@ -1,8 +1,8 @@
 // A detail page's start handed to the playback manager over a scripted engine
 // and the fake server: with an intro in front, the film's track choice waits
-// as a pending override and reaches the film, never the intro; the queue
+// until the film starts and reaches the film, never the intro; the queue
 // played is the intro, then the film.
-#include "ui/screens/detail/detail_play_start.h"
+#include "playback/services/play_start_service.h"
 
 #include "await_task.h"
 #include "playback_rig.h"
@@ -27,13 +27,14 @@ private slots:
         json intro = rig.item(introId).raw();
         intro["__velkoraIsPreroll"] = true;
 
-        DetailStartPlan plan;
+        PlayRequest plan;
         plan.queue = {AggregatedItem(film.id(), film.serverId(), film.raw())};
         plan.prerolls = {AggregatedItem(introId, film.serverId(), intro)};
         plan.subtitleStreamIndex = 3;
         plan.subtitleSelectionExplicit = true;
         const std::shared_ptr<PlaybackManager> manager(rig.manager.get(), [](PlaybackManager *) {});
-        awaitTask(detail_start::handOver(manager, plan, nullptr));
+        PlayStartService playStart(manager);
+        awaitTask(playStart.play(plan));
 
         QStringList queued;
         for (const QueueEntry &e : manager->queue().items())

@@ -77,6 +77,7 @@ private slots:
         int questions = 0;
         DetailPlaybackStarter::Collaborators c;
         c.manager = manager;
+        c.playStart = std::make_shared<PlayStartService>(manager);
         c.launchTarget = std::make_shared<ManagerLaunchTarget>(manager);
         c.router = &router;
         c.preferences = preferences;

@@ -40,6 +40,57 @@ class TestPlaybackManager : public QObject {
     }
 
 private slots:
+    // An external subtitle whose flags or index the server sends with another
+    // type still lets the stream play; the odd field keeps its default.
+    void oddSubtitleFieldsKeepTheStream_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<int>("index");
+        QTest::newRow("flag as text") << QByteArray("IsDefault") << QByteArray(R"("yes")") << false << 3;
+        QTest::newRow("forced as a number") << QByteArray("IsForced") << QByteArray("1") << true << 3;
+        QTest::newRow("index past int") << QByteArray("Index") << QByteArray("4294967299") << true << -1;
+        QTest::newRow("index far past int, as a real") << QByteArray("Index") << QByteArray("1e300") << true << -1;
+        QTest::newRow("index as text") << QByteArray("Index") << QByteArray(R"("3")") << true << 3;
+    }
+    void oddSubtitleFieldsKeepTheStream()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, isDefault);
+        QFETCH(int, index);
+        Rig rig(FakeFlavour::jellyfin);
+        json source = transcodingSource();
+        json subtitle = {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "srt"}, {"DeliveryMethod", "External"},
+                         {"DeliveryUrl", "/Videos/x/src-1/Subtitles/3/Stream.srt"}, {"IsDefault", true}};
+        subtitle[field.toStdString()] = json::parse(value.toStdString());
+        source["MediaStreams"].push_back(subtitle);
+        rig.answerInfoWith(source);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}, PlayOptions{}));
+        QVERIFY(rig.manager->currentResolution());
+        const QList<ExternalSubtitle> subtitles = rig.manager->currentResolution()->externalSubtitles;
+        QCOMPARE(subtitles.size(), 1);
+        QCOMPARE(subtitles[0].isDefault, isDefault);
+        QVERIFY(!subtitles[0].isForced);
+        QCOMPARE(subtitles[0].index, index);
+    }
+
+    // A default stream index past int is no index: the resolution has none,
+    // rather than the index it wraps round to.
+    void defaultStreamIndexPastIntIsNone()
+    {
+        Rig rig(FakeFlavour::emby);
+        json source = transcodingSource();
+        source["DefaultAudioStreamIndex"] = 4294967297LL; // 1 once wrapped
+        source["DefaultSubtitleStreamIndex"] = 2;
+        rig.answerInfoWith(source);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}, PlayOptions{}));
+        QVERIFY(rig.manager->currentResolution());
+        QCOMPARE(rig.manager->currentResolution()->defaultAudioStreamIndex, std::nullopt);
+        QCOMPARE(rig.manager->currentResolution()->defaultSubtitleStreamIndex, std::optional<int>(2));
+    }
+
     void bringupPhases_data()
     {
         QTest::addColumn<FakeFlavour>("flavour");

@@ -394,13 +394,25 @@ private slots:
         QVERIFY(awaitTask(repo.createCollection(QStringLiteral("Set"))) == (json{{"Id", "new-set"}, {"Extra", 1}}));
         awaitTask(repo.refreshMetadata(QStringLiteral("m1")));
         const FakeRequest refresh = one.matching(QStringLiteral("^/Items/m1/Refresh$")).back();
-        QCOMPARE(refresh.queryValue(QStringLiteral("metadataRefreshMode")), std::optional<QString>(QStringLiteral("Default")));
-        QCOMPARE(refresh.queryValue(QStringLiteral("imageRefreshMode")), std::optional<QString>(QStringLiteral("Default")));
-        QVERIFY(!refresh.queryValue(QStringLiteral("replaceAllMetadata")));
+        QCOMPARE(refresh.method, QByteArray("POST"));
+        QCOMPARE(refresh.queryValue(QStringLiteral("MetadataRefreshMode")), std::optional<QString>(QStringLiteral("Default")));
+        QCOMPARE(refresh.queryValue(QStringLiteral("ImageRefreshMode")), std::optional<QString>(QStringLiteral("Default")));
+        QVERIFY(!refresh.queryValue(QStringLiteral("ReplaceAllMetadata")));
+        QVERIFY(!refresh.queryValue(QStringLiteral("Recursive")));
+        QVERIFY(one.client->capabilities().metadataRefresh);
 
+        // Emby has no administration interface: refused before any request.
         OneServer emby(FakeFlavour::emby);
+        QVERIFY(!emby.client->capabilities().metadataRefresh);
         ItemMutationRepository onEmby(emby.client, userData);
-        QVERIFY_THROWS_EXCEPTION(UnsupportedOperationError, awaitTask(onEmby.refreshMetadata(QStringLiteral("m1"))));
+        bool refused = false;
+        try {
+            awaitTask(onEmby.refreshMetadata(QStringLiteral("m1")));
+        } catch (const UnsupportedOperationError &error) {
+            refused = QString::fromUtf8(error.what()) == QLatin1String("Admin not supported on Emby yet");
+        }
+        QVERIFY(refused);
+        QVERIFY(emby.matching(QStringLiteral("/Refresh")).isEmpty());
     }
 };
 

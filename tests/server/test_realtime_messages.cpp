@@ -35,12 +35,11 @@ using tarvo::test::j;
 // Frames in tests are written with single quotes for readability.
 QString q(const char *text) { return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')); }
 
-std::optional<ServerWebSocketMessage> parse(const QString &text, FakeFlavour flavour = FakeFlavour::jellyfin)
+// Both kinds send the same frame shape: the rows of each kind read them alike.
+std::optional<ServerWebSocketMessage> parse(const QString &text, FakeFlavour = FakeFlavour::jellyfin)
 {
     QString reason;
-    auto m = parseServerWebSocketFrame(text, flavour == FakeFlavour::emby ? ServerType::emby : ServerType::jellyfin,
-                                       &reason);
-    return m;
+    return parseServerWebSocketFrame(text, &reason);
 }
 
 template <typename T>
@@ -276,11 +275,9 @@ private slots:
     {
         QFETCH(QString, frame);
         QFETCH(bool, typeFault);
-        for (ServerType kind : {ServerType::jellyfin, ServerType::emby}) {
-            QString reason;
-            QVERIFY(!parseServerWebSocketFrame(frame, kind, &reason));
-            QCOMPARE(!reason.isEmpty(), typeFault);
-        }
+        QString reason;
+        QVERIFY(!parseServerWebSocketFrame(frame, &reason));
+        QCOMPARE(!reason.isEmpty(), typeFault);
         // The decoded form raises where a kind is wrong, for callers that log it.
         const auto decoded = nlohmann::ordered_json::parse(frame.toStdString(), nullptr, false);
         if (typeFault)
@@ -311,12 +308,10 @@ private slots:
     {
         QFETCH(QString, frame);
         QFETCH(bool, refused);
-        for (ServerType kind : {ServerType::jellyfin, ServerType::emby}) {
-            QString reason;
-            QCOMPARE(!parseServerWebSocketFrame(frame, kind, &reason), refused);
-            QCOMPARE(reason.contains(QLatin1String("nested too deeply")), refused);
-        }
         QString reason;
+        QCOMPARE(!parseServerWebSocketFrame(frame, &reason), refused);
+        QCOMPARE(reason.contains(QLatin1String("nested too deeply")), refused);
+        reason.clear();
         QCOMPARE(!parseWebSocketFrameJson(frame, &reason), refused);
         QCOMPARE(!reason.isEmpty(), refused);
     }

@@ -99,14 +99,12 @@ public:
         if (stopGate)
             co_await stopGate->wait();
     }
-    void playItems(QList<AggregatedItem> items, int startIndex, qint64 startMs, std::optional<int>,
-                   std::optional<int>, std::optional<QString>, bool directPlay, bool directStream,
-                   bool transcoding) override
+    void play(PlayRequest request) override
     {
-        played = items;
-        playedStart = startIndex;
-        playedStartMs = startMs;
-        flags = {directPlay, directStream, transcoding};
+        played = request.queue;
+        playedStart = request.startIndex;
+        playedStartMs = request.startPositionMs;
+        flags = {request.methods.directPlay, request.methods.directStream, request.methods.transcoding};
     }
     void insertNext(const AggregatedItem &item) override { inserted << item.id(); }
     void addItems(QList<AggregatedItem> items) override

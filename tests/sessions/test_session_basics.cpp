@@ -179,7 +179,7 @@ private slots:
     void parsesSocketMessages()
     {
         const auto parse = [](const QString &text, QString *reason = nullptr) {
-            return parseServerWebSocketFrame(text, ServerType::jellyfin, reason);
+            return parseServerWebSocketFrame(text, reason);
         };
         auto play = parse(R"({"MessageType":"Play","Data":{"ItemIds":["a",7],"StartIndex":"2"}})");
         QVERIFY(play && std::holds_alternative<PlayMessage>(*play));

@@ -16,6 +16,8 @@
 
 #include "server_core/api/auth_api.h"
 #include "server_core/media_server_client.h"
+#include "server_emby/emby_media_server_client.h"
+#include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include "await_task.h"
 #include "session_fakes/session_fakes.h"
@@ -197,13 +199,17 @@ private slots:
         FakeSocketEndpoint endpoint(fake.http());
         auto timers = std::make_shared<ManualTimers>();
         const QString token = fake.issueToken(fake.demoUserId());
-        SocketEndpoint target{fake.origin(), ServerType::jellyfin, token, DeviceInfo{"d 1", "n", "c", "v"}, {}};
+        const DeviceInfo device{"d 1", "n", "c", "v"};
+        const JellyfinMediaServerClient jellyfin(fake.origin(), device);
+        const EmbyMediaServerClient embyClient(fake.origin(), device);
+        SocketEndpoint target{fake.origin(), jellyfin.capabilities(), token, device, {}};
         ServerWebSocketClient client([target] { return target; }, timers, [](int max) { return max; });
         QCOMPARE(ServerWebSocketClient::buildUri(target)->toString(),
                  QString("ws://127.0.0.1:%1/socket?ApiKey=%2").arg(fake.http().port()).arg(token));
         SocketEndpoint emby = target;
-        emby.serverType = ServerType::emby;
-        QVERIFY(ServerWebSocketClient::buildUri(emby)->toString(QUrl::FullyEncoded).endsWith("&deviceId=d%201"));
+        emby.server = embyClient.capabilities();
+        QCOMPARE(ServerWebSocketClient::buildUri(emby)->toString(QUrl::FullyEncoded),
+                 QString("ws://127.0.0.1:%1/embywebsocket?api_key=%2&deviceId=d%201").arg(fake.http().port()).arg(token));
         emby.accessToken.reset();
         QVERIFY(!ServerWebSocketClient::buildUri(emby));
 

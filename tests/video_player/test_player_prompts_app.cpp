@@ -365,13 +365,14 @@ private slots:
         QCOMPARE(state->prompts()->itemsSinceInteraction(), 1);
     }
 
-    // The episode ends while next-up shows: its last frame stays behind the
-    // card, and Back dismisses the card, which ends the session and leaves
-    // the player (no stopped black screen left behind).
+    // A remote Play while the player shows replaces what plays in place.
+    // The episode then ends while next-up shows: its last frame stays behind
+    // the card, and Back dismisses the card, which ends the session and
+    // leaves the player (no stopped black screen left behind).
     void nextUpDismissedAfterTheEnd()
     {
-        key(Qt::Key_MediaStop);
-        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        QCOMPARE(manager().currentItem()->id(), QStringLiteral("pe4"));
         play({QStringLiteral("pe2"), QStringLiteral("pe3")});
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(manager().currentItem()->id(), QStringLiteral("pe2"), 30000);

@@ -69,20 +69,29 @@ void giveUp(const QByteArray &why)
     QCoreApplication::exit(3);
 }
 
-// Opens the exit dialog and presses its Exit.
+// Opens the exit dialog over the player and presses its Exit by keys: the
+// dialog takes the focus from the player (Cancel first, Exit to its right).
+// A dialog that never takes it ends the run.
 void exitByDialog(TarvoApplication &application)
 {
     QQuickWindow *window = application.rootWindow();
     application.registry().get<ChromeSystem>()->dialogs().showExitConfirmation();
     auto *press = new QTimer(&application);
     press->setInterval(20);
-    QObject::connect(press, &QTimer::timeout, &application, [window, press] {
-        QQuickItem *exit = findVisibleNamedItem(window->contentItem(), QStringLiteral("ExitDialogExit"));
-        if (!exit || !exit->isEnabled() || exit->width() <= 0)
-            return;
-        press->stop();
-        const QPointF centre = exit->mapToScene(QPointF(exit->width() / 2, exit->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    auto *waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(press, &QTimer::destroyed, [waited] { delete waited; });
+    QObject::connect(press, &QTimer::timeout, &application, [window, press, waited] {
+        const QString name = focusedItemName(window);
+        if (name == QLatin1String("ExitDialogCancel")) {
+            QTest::keyClick(window, Qt::Key_Right);
+        } else if (name == QLatin1String("ExitDialogExit")) {
+            press->stop();
+            QTest::keyClick(window, Qt::Key_Return);
+        } else if (waited->elapsed() > 20000) {
+            press->stop();
+            giveUp("the exit dialog never took the focus; focused: " + name.toUtf8());
+        }
     });
     press->start();
 }

@@ -150,6 +150,45 @@ Window {
                 }
             }
 
+            // A busy picture with a blurred panel over it, and a shape on its soft shadow.
+            Item {
+                width: 640; height: 200
+                Grid {
+                    id: busyPicture
+                    anchors.fill: parent
+                    columns: 16
+                    Repeater {
+                        model: 80
+                        Rectangle {
+                            width: 40; height: 40
+                            color: Qt.hsla((index * 0.137) % 1, 0.7, index % 2 ? 0.55 : 0.3, 1)
+                            Text { anchors.centerIn: parent; text: index; color: "white"; font.pixelSize: 16 }
+                        }
+                    }
+                }
+                BackdropBlur {
+                    x: 320; y: 100; width: 300; height: 84
+                    backdrop: busyPicture
+                    sigma: 18
+                    radius: Theme.radius(16)
+                }
+                SoftShadow {
+                    x: shaped.x; y: shaped.y; width: shaped.width; height: shaped.height
+                    source: shaped
+                    color: "#CC000000"
+                    sigma: 3
+                    offsetY: 2
+                }
+                Text {
+                    id: shaped
+                    x: 24; y: 24
+                    text: "LOGO"
+                    color: "white"
+                    font.pixelSize: 56
+                    font.weight: Font.Black
+                }
+            }
+
             SkeletonHomeRow { width: parent.width; cardWidth: 150; imageHeight: 200; spacing: 16; leftPadding: 0; count: 12 }
 
             Row {

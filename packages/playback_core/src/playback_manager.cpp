@@ -65,7 +65,7 @@ const nlohmann::json *streamWithIndex(const nlohmann::json &streams, int index)
         return nullptr;
     for (const nlohmann::json &s : streams) {
         const auto it = s.is_object() ? s.find("Index") : s.end();
-        if (it != s.end() && it->is_number_integer() && it->get<int>() == index)
+        if (it != s.end() && it->is_number_integer() && it->get<std::int64_t>() == index)
             return &s;
     }
     return nullptr;
@@ -265,30 +265,6 @@ void PlaybackManager::cancelPlaybackPreparation()
         publish(PlaybackBringupState{});
 }
 
-bool PlaybackManager::consumeSkipExternalRoutingOnce()
-{
-    return std::exchange(m_skipExternalOnce, false);
-}
-
-qint64 PlaybackManager::consumeDeferredStartPosition()
-{
-    return std::exchange(m_deferredStartMs, 0);
-}
-
-void PlaybackManager::setPendingItemOverrides(bool audioExplicit, std::optional<int> audioIndex, const QString &itemId,
-                                              std::optional<QString> mediaSourceId, bool subtitleExplicit,
-                                              std::optional<int> subtitleIndex)
-{
-    if (itemId.trimmed().isEmpty()) {
-        m_pending.reset();
-        return;
-    }
-    if (mediaSourceId && mediaSourceId->isEmpty())
-        mediaSourceId.reset();
-    m_pending = PendingOverrides{itemId.trimmed(), audioExplicit, audioIndex, std::move(mediaSourceId),
-                                 subtitleExplicit, subtitleIndex};
-}
-
 void PlaybackManager::reportVolumeState(bool muted, int volume, bool reportImmediately)
 {
     m_muted = muted;
@@ -398,6 +374,12 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
 {
     // Before the first suspension: a new list forgets the old one's choices.
     m_pending.reset();
+    if (options.laterEntryChoices && !options.laterEntryChoices->itemId.trimmed().isEmpty()) {
+        m_pending = options.laterEntryChoices;
+        m_pending->itemId = m_pending->itemId.trimmed();
+        if (m_pending->mediaSourceId && m_pending->mediaSourceId->isEmpty())
+            m_pending->mediaSourceId.reset();
+    }
     m_remembered = {};
     m_audioIndex.reset();
     m_subtitleIndex.reset();
@@ -458,7 +440,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
             co_return;
     }
 
-    if (std::exchange(m_forceExternalOnce, false) && !consumeSkipExternalRoutingOnce()) {
+    if (options.toExternalPlayer) {
         m_queue->setQueue(items, startIndex);
         m_externalDeferred = true;
         m_deferredStartMs = options.startPositionMs;
@@ -579,10 +561,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     // Item overrides set for this item win over the call's choices.
     PlayOptions options = start.options;
     if (m_pending && m_pending->itemId == entry.id()) {
-        if (m_pending->audioIndex)
-            options.audioStreamIndex = m_pending->audioIndex;
-        if (m_pending->subtitleIndex)
-            options.subtitleStreamIndex = m_pending->subtitleIndex;
+        if (m_pending->audioStreamIndex)
+            options.audioStreamIndex = m_pending->audioStreamIndex;
+        if (m_pending->subtitleStreamIndex)
+            options.subtitleStreamIndex = m_pending->subtitleStreamIndex;
         if (m_pending->mediaSourceId)
             options.mediaSourceId = m_pending->mediaSourceId;
         m_pending.reset();

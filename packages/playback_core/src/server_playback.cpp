@@ -3,12 +3,15 @@
 #include "server_core/api/playback_api.h"
 #include "server_core/authorization.h"
 #include "server_core/device_info.h"
+#include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 #include "server_core/models/playback_info.h"
 #include "server_core/secret_masking.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
+
+#include <limits>
 
 namespace tarvo {
 
@@ -81,9 +84,12 @@ QList<ExternalSubtitle> externalSubtitles(const nlohmann::json &streams, const Q
         sub.title = jsonText(s, "DisplayTitle");
         sub.language = jsonText(s, "Language");
         sub.codec = jsonText(s, "Codec");
-        sub.isDefault = s.value("IsDefault", false);
-        sub.isForced = s.value("IsForced", false);
-        sub.index = s.value("Index", -1);
+        // Read leniently, as the texts above: a flag or index of another type
+        // (or an index past int) leaves its default instead of failing the stream.
+        sub.isDefault = jsonread::flagOr(jsonread::find(s, "IsDefault"), false);
+        sub.isForced = jsonread::flagOr(jsonread::find(s, "IsForced"), false);
+        const std::optional<std::int64_t> index = jsonread::toInt(jsonread::find(s, "Index"));
+        sub.index = index && *index >= 0 && *index <= std::numeric_limits<int>::max() ? int(*index) : -1;
         out.append(sub);
     }
     return out;

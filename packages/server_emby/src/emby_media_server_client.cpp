@@ -2,6 +2,7 @@
 
 #include "api/emby_apis.h"
 
+#include "server_core/authorization.h"
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 
@@ -83,6 +84,27 @@ UsersApi &EmbyMediaServerClient::usersApi()
         };
         return std::make_unique<EmbyUsersApi>(m_core.httpShared(), m_core.userIdSupplier(), changed);
     });
+}
+
+const ServerCapabilities &EmbyMediaServerClient::capabilities() const
+{
+    static const ServerCapabilities emby{
+        .productName = QStringLiteral("Emby"),
+        .authorizationScheme = QString::fromLatin1(kEmbyAuthScheme),
+        .tokenQueryKey = QStringLiteral("api_key"),
+        .quickConnect = false,
+        .administration = false,
+        .metadataRefresh = false,
+        .ultraHdFilter = false,
+        .clientLogNeedsPlugin = true,
+        .socket = {.path = QStringLiteral("/embywebsocket"),
+                   .tokenQueryKey = QStringLiteral("api_key"),
+                   .needsToken = true,
+                   .sendsDeviceId = true,
+                   .keepAliveOnOpen = std::nullopt,
+                   .keepAliveAnnounced = true},
+    };
+    return emby;
 }
 
 namespace {

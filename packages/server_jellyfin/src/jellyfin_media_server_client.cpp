@@ -4,7 +4,30 @@
 #include "api/jellyfin_apis.h"
 #include "api/jellyfin_syncplay_api.h"
 
+#include "server_core/authorization.h"
+
 namespace tarvo {
+
+const ServerCapabilities &JellyfinMediaServerClient::capabilities() const
+{
+    static const ServerCapabilities jellyfin{
+        .productName = QStringLiteral("Jellyfin"),
+        .authorizationScheme = QString::fromLatin1(kJellyfinAuthScheme),
+        .tokenQueryKey = QStringLiteral("ApiKey"),
+        .quickConnect = true,
+        .administration = true,
+        .metadataRefresh = true,
+        .ultraHdFilter = true,
+        .clientLogNeedsPlugin = false,
+        .socket = {.path = QStringLiteral("/socket"),
+                   .tokenQueryKey = QStringLiteral("ApiKey"),
+                   .needsToken = false,
+                   .sendsDeviceId = false,
+                   .keepAliveOnOpen = std::chrono::seconds(30),
+                   .keepAliveAnnounced = false},
+    };
+    return jellyfin;
+}
 
 // One slot per sub-interface, filled on first use.
 struct JellyfinMediaServerClient::Slots {

@@ -16,8 +16,6 @@ public:
 
     void beginPlaybackPreparation() override { m_manager->beginPlaybackPreparation(); }
     void cancelPlaybackPreparation() override { m_manager->cancelPlaybackPreparation(); }
-    void skipExternalRoutingOnce() override { m_manager->skipExternalRoutingOnce(); }
-    bool consumeSkipExternalRoutingOnce() override { return m_manager->consumeSkipExternalRoutingOnce(); }
     bool isPreparing() const override
     {
         return m_manager->bringupState().phase == PlaybackBringupPhase::preparing;

@@ -4,20 +4,6 @@
 
 namespace tarvo {
 
-QueueEntry queueEntryOf(const AggregatedItem &item)
-{
-    return QueueEntry::item(item.id(), item.serverId(), item.sharedRawData());
-}
-
-QList<QueueEntry> queueEntriesOf(const QList<AggregatedItem> &items)
-{
-    QList<QueueEntry> out;
-    out.reserve(items.size());
-    for (const AggregatedItem &item : items)
-        out.append(queueEntryOf(item));
-    return out;
-}
-
 std::optional<AggregatedItem> aggregatedItemOf(const QueueEntry &entry)
 {
     if (entry.kind() == QueueEntry::Kind::offlineId || entry.id().isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/aggregated_item.h"
+#include "playback/services/play_start_service.h"
 #include "playback_core/queue_entry.h"
 #include "playback_core/stream_resolution.h"
 
@@ -10,9 +11,6 @@
 
 namespace tarvo {
 
-// The queue entry of a media item (its raw record is shared, not copied).
-QueueEntry queueEntryOf(const AggregatedItem &item);
-QList<QueueEntry> queueEntriesOf(const QList<AggregatedItem> &items);
 // The media item of an entry; none for an offline id.
 std::optional<AggregatedItem> aggregatedItemOf(const QueueEntry &entry);
 

@@ -2,6 +2,7 @@
 
 #include "util/async/logged_task.h"
 #include "app/adapters/playback_entries.h"
+#include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
@@ -15,8 +16,9 @@ Q_LOGGING_CATEGORY(lcRemotePlayback, "tarvotv.playback.remote")
 
 
 ManagerRemotePlaybackControl::ManagerRemotePlaybackControl(std::shared_ptr<PlaybackManager> manager,
+                                                           std::shared_ptr<PlayStartService> playStart,
                                                            const UserPreferences *preferences)
-    : m_manager(std::move(manager)), m_preferences(preferences)
+    : m_manager(std::move(manager)), m_playStart(std::move(playStart)), m_preferences(preferences)
 {
 }
 
@@ -73,22 +75,9 @@ bool ManagerRemotePlaybackControl::shuffled() const { return m_manager->queue().
 void ManagerRemotePlaybackControl::toggleRepeat() { m_manager->toggleRepeat(); }
 int ManagerRemotePlaybackControl::repeatMode() const { return int(m_manager->queue().repeatMode()); }
 
-void ManagerRemotePlaybackControl::playItems(QList<AggregatedItem> items, int startIndex, qint64 startMs,
-                                             std::optional<int> audioStreamIndex,
-                                             std::optional<int> subtitleStreamIndex,
-                                             std::optional<QString> mediaSourceId, bool directPlay,
-                                             bool directStream, bool transcoding)
+void ManagerRemotePlaybackControl::play(PlayRequest request)
 {
-    PlayOptions o;
-    o.startIndex = startIndex;
-    o.startPositionMs = startMs;
-    o.audioStreamIndex = audioStreamIndex;
-    o.subtitleStreamIndex = subtitleStreamIndex;
-    o.mediaSourceId = std::move(mediaSourceId);
-    o.enableDirectPlay = directPlay;
-    o.enableDirectStream = directStream;
-    o.enableTranscoding = transcoding;
-    runLogged(m_manager->playItems(queueEntriesOf(items), o), lcRemotePlayback, "remote play");
+    runLogged(m_playStart->play(std::move(request)), lcRemotePlayback, "remote play");
 }
 
 void ManagerRemotePlaybackControl::insertNext(const AggregatedItem &item) { m_manager->queue().insertNext(queueEntryOf(item)); }

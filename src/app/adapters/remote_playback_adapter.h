@@ -8,13 +8,15 @@
 namespace tarvo {
 
 class PlaybackManager;
+class PlayStartService;
 class UserPreferences;
 
 // Remote-control commands reaching the playback manager; their transport
 // actions carry the remote origin.
 class ManagerRemotePlaybackControl final : public RemotePlaybackControl {
 public:
-    ManagerRemotePlaybackControl(std::shared_ptr<PlaybackManager> manager, const UserPreferences *preferences);
+    ManagerRemotePlaybackControl(std::shared_ptr<PlaybackManager> manager, std::shared_ptr<PlayStartService> playStart,
+                                 const UserPreferences *preferences);
 
     bool hasEngine() const override;
     bool isPlaying() const override;
@@ -35,9 +37,7 @@ public:
     bool shuffled() const override;
     void toggleRepeat() override;
     int repeatMode() const override;
-    void playItems(QList<AggregatedItem> items, int startIndex, qint64 startMs, std::optional<int> audioStreamIndex,
-                   std::optional<int> subtitleStreamIndex, std::optional<QString> mediaSourceId, bool directPlay,
-                   bool directStream, bool transcoding) override;
+    void play(PlayRequest request) override;
     void insertNext(const AggregatedItem &item) override;
     void addItems(QList<AggregatedItem> items) override;
     qint64 skipForwardMs() const override;
@@ -46,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<PlaybackManager> m_manager;
+    std::shared_ptr<PlayStartService> m_playStart;
     const UserPreferences *m_preferences;
 };
 

@@ -256,7 +256,7 @@ QString LogService::exportText(std::optional<int> maxEntries) const
 
 bool LogService::acceptsReports(const MediaServerClient &client) const
 {
-    if (client.serverType() != ServerType::emby)
+    if (!client.capabilities().clientLogNeedsPlugin)
         return true;
     if (!m_hooks.pluginClientLogSupport)
         return true;
@@ -275,7 +275,7 @@ QString LogService::uploadUnavailableReason() const
     auto client = m_factory ? m_factory->activeClientOrNull() : nullptr;
     if (!client)
         return QStringLiteral("Sign in to a server to send reports.");
-    if (client->serverType() == ServerType::emby)
+    if (client->capabilities().clientLogNeedsPlugin)
         return QStringLiteral("This Emby server needs the Velkora plugin, with client log upload turned on.");
     return QStringLiteral("The active server does not support report uploads.");
 }

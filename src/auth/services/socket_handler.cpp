@@ -68,7 +68,7 @@ std::unique_ptr<ServerWebSocketClient> ServerWebSocketClient::forServer(std::sha
             SocketEndpoint e;
             if (auto c = weak.lock()) {
                 e.baseUrl = c->baseUrl();
-                e.serverType = c->serverType();
+                e.server = c->capabilities();
                 e.accessToken = c->accessToken();
                 e.deviceInfo = c->deviceInfo();
             }
@@ -80,17 +80,17 @@ std::unique_ptr<ServerWebSocketClient> ServerWebSocketClient::forServer(std::sha
 
 std::optional<QUrl> ServerWebSocketClient::buildUri(const SocketEndpoint &endpoint)
 {
-    const QString base = replaceFirstHttp(endpoint.baseUrl);
-    if (endpoint.serverType == ServerType::emby) {
-        if (!endpoint.accessToken || endpoint.accessToken->isEmpty())
-            return std::nullopt;
-        return QUrl(base + QStringLiteral("/embywebsocket?api_key=") + *endpoint.accessToken +
-                        QStringLiteral("&deviceId=") +
-                        QString::fromLatin1(QUrl::toPercentEncoding(endpoint.deviceInfo.deviceId)),
-                    QUrl::TolerantMode);
-    }
-    return QUrl(base + QStringLiteral("/socket?ApiKey=") + endpoint.accessToken.value_or(QString()),
-                QUrl::TolerantMode);
+    const SocketCapabilities &socket = endpoint.server.socket;
+    if (socket.path.isEmpty())
+        return std::nullopt;
+    const bool hasToken = endpoint.accessToken && !endpoint.accessToken->isEmpty();
+    if (socket.needsToken && !hasToken)
+        return std::nullopt;
+    QString address = replaceFirstHttp(endpoint.baseUrl) + socket.path + QLatin1Char('?') + socket.tokenQueryKey
+        + QLatin1Char('=') + endpoint.accessToken.value_or(QString());
+    if (socket.sendsDeviceId)
+        address += QStringLiteral("&deviceId=") + QString::fromLatin1(QUrl::toPercentEncoding(endpoint.deviceInfo.deviceId));
+    return QUrl(address, QUrl::TolerantMode);
 }
 
 std::chrono::milliseconds ServerWebSocketClient::backoffStep(int attempt)
@@ -101,7 +101,7 @@ std::chrono::milliseconds ServerWebSocketClient::backoffStep(int attempt)
 
 QString ServerWebSocketClient::label() const
 {
-    return m_current.serverType == ServerType::emby ? QStringLiteral("Emby") : QStringLiteral("Jellyfin");
+    return m_current.server.productName;
 }
 
 void ServerWebSocketClient::logLifecycle(const QString &line)
@@ -161,8 +161,8 @@ void ServerWebSocketClient::onOpened()
     m_open = true;
     m_connecting = false;
     m_attempt = 0;
-    if (m_current.serverType == ServerType::jellyfin)
-        startKeepAlive(kJellyfinKeepAlive);
+    if (const auto period = m_current.server.socket.keepAliveOnOpen)
+        startKeepAlive(*period);
     logLifecycle(label() + QStringLiteral(" WebSocket connected"));
     emit connected();
 }
@@ -203,12 +203,12 @@ void ServerWebSocketClient::onClosed()
 void ServerWebSocketClient::onText(const QString &text)
 {
     try {
-        if (m_current.serverType == ServerType::emby) {
-            handleEmby(text);
+        if (m_current.server.socket.keepAliveAnnounced) {
+            handleAnnouncingKeepAlive(text);
             return;
         }
         QString dropReason;
-        if (auto message = parseServerWebSocketFrame(text, ServerType::jellyfin, &dropReason))
+        if (auto message = parseServerWebSocketFrame(text, &dropReason))
             emit messageReceived(*message);
         else if (!dropReason.isEmpty())
             qCWarning(lcSocket).noquote() << "Dropped a malformed socket message:" << dropReason;
@@ -217,7 +217,7 @@ void ServerWebSocketClient::onText(const QString &text)
     }
 }
 
-void ServerWebSocketClient::handleEmby(const QString &text)
+void ServerWebSocketClient::handleAnnouncingKeepAlive(const QString &text)
 {
     QString tooDeep;
     const std::optional<nlohmann::ordered_json> decoded = parseWebSocketFrameJson(text, &tooDeep);

@@ -3,7 +3,7 @@
 #include "server_core/models/server_websocket_message.h"
 #include "auth/services/socket_timer.h"
 #include "server_core/device_info.h"
-#include "server_core/server_type.h"
+#include "server_core/server_capabilities.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -25,7 +25,7 @@ enum class LogLevel;
 // What a socket client reads of its server at each connect.
 struct SocketEndpoint {
     QString baseUrl;
-    ServerType serverType = ServerType::jellyfin;
+    ServerCapabilities server; // the socket's path, token key and keep-alive; none when the client is gone
     std::optional<QString> accessToken;
     DeviceInfo deviceInfo;
     QByteArray pinnedCertificateSha256;
@@ -41,7 +41,6 @@ public:
     using NetworkLog = std::function<void(const QString &line, LogLevel level, std::optional<QString> error)>;
 
     static constexpr std::chrono::milliseconds kConnectTimeout{15000};
-    static constexpr std::chrono::milliseconds kJellyfinKeepAlive{30000};
     // Larger messages close the socket (and it reconnects): servers send
     // events of a few kilobytes, a library scan's change lists more.
     static constexpr qint64 kMaxIncomingMessageSize = 4 * 1024 * 1024;
@@ -90,7 +89,8 @@ private:
     void onClosed();
     void onError();
     void onText(const QString &text);
-    void handleEmby(const QString &text);
+    // A server that announces its keep-alive period ("ForceKeepAlive").
+    void handleAnnouncingKeepAlive(const QString &text);
     void startKeepAlive(std::chrono::milliseconds interval);
     void failConnect(const QString &reason);
     void dropAndReconnect();

@@ -429,8 +429,15 @@ void RemoteCommandHandler::playFetched(const PlayMessage &message, QList<Aggrega
     const auto index = [](const std::optional<qint64> &value) {
         return value ? std::optional<int>(int(*value)) : std::nullopt;
     };
-    c.playback->playItems(items, start, startMs, index(message.audioStreamIndex), index(message.subtitleStreamIndex),
-                          message.mediaSourceId, directPlay, directPlay, !(liveTv && directPlay));
+    PlayRequest request;
+    request.queue = items;
+    request.startIndex = start;
+    request.startPositionMs = startMs;
+    request.audioStreamIndex = index(message.audioStreamIndex);
+    request.subtitleStreamIndex = index(message.subtitleStreamIndex);
+    request.mediaSourceId = message.mediaSourceId;
+    request.methods = StreamMethods{directPlay, directPlay, !(liveTv && directPlay)};
+    c.playback->play(std::move(request));
 }
 
 } // namespace tarvo

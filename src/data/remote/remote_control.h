@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/play_request.h"
+
 #include "data/models/aggregated_item.h"
 
 #include <QCoroTask>
@@ -105,10 +107,8 @@ public:
     virtual bool shuffled() const { return false; }
     virtual void toggleRepeat() {}
     virtual int repeatMode() const { return 0; } // 0 none, 1 all, 2 one
-    virtual void playItems(QList<AggregatedItem> /*items*/, int /*startIndex*/, qint64 /*startMs*/,
-                           std::optional<int> /*audioStreamIndex*/, std::optional<int> /*subtitleStreamIndex*/,
-                           std::optional<QString> /*mediaSourceId*/, bool /*directPlay*/, bool /*directStream*/,
-                           bool /*transcoding*/) {}
+    // Starts a new queue through the play-start service.
+    virtual void play(PlayRequest /*request*/) {}
     // Right after the current queue item.
     virtual void insertNext(const AggregatedItem &) {}
     virtual void addItems(QList<AggregatedItem>) {}

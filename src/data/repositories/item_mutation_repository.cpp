@@ -3,25 +3,20 @@
 #include "data/services/user_data_sync.h"
 #include "preference/user_preferences.h"
 
+#include "server_core/api/admin_items_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/user_library_api.h"
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/media_server_client.h"
 
-#if __has_include("server_jellyfin/jellyfin_media_server_client.h")
-#include "server_jellyfin/jellyfin_media_server_client.h"
-#define TARVO_MUTATIONS_HAVE_JELLYFIN 1
-#endif
-
 #include <nlohmann/json.hpp>
 
 namespace tarvo {
 
 ItemMutationRepository::ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserDataSync &userData,
-                                               UserPreferences *preferences, Refresher refresher)
-    : m_client(std::move(client)), m_userData(userData), m_preferences(preferences),
-      m_refresher(refresher ? std::move(refresher) : Refresher(&ItemMutationRepository::defaultRefresh))
+                                               UserPreferences *preferences)
+    : m_client(std::move(client)), m_userData(userData), m_preferences(preferences)
 {
 }
 
@@ -96,28 +91,8 @@ QCoro::Task<nlohmann::json> ItemMutationRepository::createCollection(QString nam
 QCoro::Task<void> ItemMutationRepository::refreshMetadata(QString itemId)
 {
     ensureLive();
-    co_await m_refresher(m_client, itemId);
-}
-
-QCoro::Task<void> ItemMutationRepository::defaultRefresh(std::shared_ptr<MediaServerClient> client, QString itemId)
-{
-    if (client->serverType() == ServerType::emby)
-        throw UnsupportedOperationError("Admin not supported on Emby yet");
-#ifdef TARVO_MUTATIONS_HAVE_JELLYFIN
-    if (auto *jellyfin = dynamic_cast<JellyfinMediaServerClient *>(client.get())) {
-        QueryParams query;
-        query.add(QStringLiteral("metadataRefreshMode"), "Default");
-        query.add(QStringLiteral("imageRefreshMode"), "Default");
-        RequestOptions request;
-        request.method = "POST";
-        request.path = QStringLiteral("/Items/%1/Refresh").arg(QString::fromUtf8(QUrl::toPercentEncoding(itemId)));
-        request.query = std::move(query);
-        request.responseType = ResponseType::plain;
-        co_await jellyfin->http().fetch(std::move(request));
-        co_return;
-    }
-#endif
-    throw UnsupportedOperationError("Metadata refresh is not available for this client");
+    // A server without administration interfaces refuses before any request.
+    co_await m_client->adminItemsApi().refreshItem(itemId);
 }
 
 void ItemMutationRepository::ensureLive() const

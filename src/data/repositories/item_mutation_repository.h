@@ -21,13 +21,10 @@ class UserPreferences;
 // before anything is published.
 class ItemMutationRepository {
 public:
-    // The metadata refresh of an item (administration interface).
-    using Refresher = std::function<QCoro::Task<void>(std::shared_ptr<MediaServerClient>, QString itemId)>;
-
     // userData: where every change is published for the lists showing the item.
     // preferences: where remembered track choices live (none kept when null).
     ItemMutationRepository(std::shared_ptr<MediaServerClient> client, UserDataSync &userData,
-                           UserPreferences *preferences = nullptr, Refresher refresher = {});
+                           UserPreferences *preferences = nullptr);
 
     QCoro::Task<void> setFavorite(QString itemId, bool favorite);
     QCoro::Task<void> setPlayed(QString itemId, bool played);
@@ -36,17 +33,15 @@ public:
     QCoro::Task<void> clearRating(QString itemId);
     QCoro::Task<void> addToCollection(QString collectionId, QStringList itemIds);
     QCoro::Task<nlohmann::json> createCollection(QString name);
-    // Default metadata and image refresh; UnsupportedOperationError
-    // "Admin not supported on Emby yet" on Emby.
+    // Default metadata and image refresh through the server's administration
+    // interface; where it has none (Emby) UnsupportedOperationError
+    // "Admin not supported on Emby yet" before any request.
     QCoro::Task<void> refreshMetadata(QString itemId);
 
     const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
     // After a session switch: every further change fails with StateError
     // before anything is sent, so nothing is written with the old session.
     void dispose() { m_disposed = true; }
-
-    // The refresh through the Jellyfin client's own transport.
-    static QCoro::Task<void> defaultRefresh(std::shared_ptr<MediaServerClient> client, QString itemId);
 
 private:
     UserPreferences *preferences() const;
@@ -55,7 +50,6 @@ private:
     std::shared_ptr<MediaServerClient> m_client;
     UserDataSync &m_userData;
     UserPreferences *m_preferences;
-    Refresher m_refresher;
     bool m_disposed = false;
 };
 

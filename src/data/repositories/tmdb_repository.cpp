@@ -172,8 +172,7 @@ std::optional<QList<CompanyEntry>> TmdbRepository::keepCompanies(const QString &
         return std::nullopt;
     const std::optional<QString> token = m_client->accessToken();
     const bool hasToken = token && !token->isEmpty();
-    const QString tokenParameter = m_client->serverType() == ServerType::emby ? QStringLiteral("api_key")
-                                                                             : QStringLiteral("ApiKey");
+    const QString tokenParameter = m_client->capabilities().tokenQueryKey;
     QList<CompanyEntry> companies;
     auto list = answer->find("companies");
     if (list != answer->end() && list->is_array()) {

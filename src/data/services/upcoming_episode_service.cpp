@@ -1,6 +1,7 @@
 #include "data/services/upcoming_episode_service.h"
 
 #include "auth/services/log_service.h"
+#include "data/repositories/repository_support.h"
 #include "data/repositories/seerr_repository.h"
 #include "preference/user_preferences.h"
 
@@ -243,7 +244,7 @@ QCoro::Task<UpcomingEpisodeService::Answer> UpcomingEpisodeService::nextFromMovi
     RequestOptions request;
     request.path = client->baseUrl() + QStringLiteral("/Velkora/Tmdb/NextEpisode");
     request.query.add(QStringLiteral("tmdbId"), movieDatabaseId);
-    request.setHeader("Authorization", QByteArrayLiteral("MediaBrowser Token=\"") + token->toUtf8() + '"');
+    request.setHeader("Authorization", pluginAuthorizationHeader(*token));
     request.responseType = ResponseType::json;
     try {
         const HttpResponse response = co_await http->fetch(std::move(request));

@@ -24,6 +24,7 @@
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 #include "preference/preference_enums.h"
+#include "playback/services/play_start_service.h"
 #include "preference/user_preferences.h"
 #include "util/device/platform_detection.h"
 #include "util/window/system_ui.h"
@@ -187,6 +188,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         std::make_shared<DirectPlayFailureResolver>(&resolveDirectPlayFailureDetails));
     r.registerSingleton<DeviceProfileSource>(std::make_shared<ManagerDeviceProfileSource>(manager));
     r.registerSingleton<PlaybackLaunchTarget>(std::make_shared<ManagerLaunchTarget>(manager));
+    r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
     registerLazyDefault<OfflineStreamResolver>(r);
     registerLazyDefault<OfflinePlaybackTracker>(r);
@@ -245,7 +247,8 @@ std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
     auto manager = r.maybeGet<PlaybackManager>();
     if (!manager)
         return nullptr;
-    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.maybeGet<UserPreferences>().get());
+    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.get<PlayStartService>(),
+                                                          r.maybeGet<UserPreferences>().get());
 }
 
 bool isPlaybackPlaying(ServiceRegistry &r)

@@ -2,7 +2,6 @@
 
 #include <server_core/api/admin_system_api.h>
 #include <server_core/media_server_client.h>
-#include <server_core/server_type.h>
 
 #include <QLoggingCategory>
 
@@ -15,7 +14,7 @@ QCoro::Task<void> ServerTranscodeCapabilities::refresh(std::shared_ptr<MediaServ
     const std::weak_ptr<int> life = m_life;
     const int refresh = ++m_refreshes;
     m_hevc = false;
-    if (!client || client->serverType() != ServerType::jellyfin)
+    if (!client || !client->capabilities().administration)
         co_return;
     bool hevc = false;
     try {

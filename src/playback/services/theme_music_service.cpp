@@ -155,11 +155,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
     if (!m_player)
         co_return;
     QMap<QString, QString> headers;
-    headers.insert(QStringLiteral("Authorization"),
-                   buildServerAuthorizationHeader(client->deviceInfo(),
-                                                  QString::fromLatin1(client->serverType() == ServerType::emby ? kEmbyAuthScheme
-                                                                                                            : kJellyfinAuthScheme),
-                                                  client->accessToken()));
+    headers.insert(QStringLiteral("Authorization"), authorizationHeaderOf(*client));
     const QString url = client->baseUrl() + QStringLiteral("/Audio/") + api::segment(songId)
         + QStringLiteral("/stream?static=true");
     m_startVolume = m_volume = std::clamp(int(m_c.preferences->get(UserPreferences::themeMusicVolume)), 0, 100);

@@ -73,9 +73,6 @@ std::optional<QString> GlobalRedirect::operator()(const QString &location) const
             return *remembered;
     }
 
-    if (path == QLatin1String("/player/video"))
-        env.consumeSkipExternalRouting();
-
     return std::nullopt;
 }
 

@@ -39,12 +39,6 @@ bool NavigationEnvironment::setupWizardDue() const
     }
 }
 
-void NavigationEnvironment::consumeSkipExternalRouting() const
-{
-    if (consumeSkipExternalRoutingOnce)
-        consumeSkipExternalRoutingOnce();
-}
-
 bool NavigationEnvironment::isDetailStyleClassic() const
 {
     return detailStyleIsClassic ? detailStyleIsClassic() : false;

@@ -25,8 +25,6 @@ struct NavigationEnvironment {
     std::function<bool()> activeServerReachable;
     // Setup-wizard gate for the active client; a throw counts as false. Default: false.
     std::function<bool()> shouldRunSetupWizard;
-    // Clears the playback manager's one-shot keep-in-the-built-in-player mark. Default: nothing.
-    std::function<void()> consumeSkipExternalRoutingOnce;
     // "pref_detail_screen_style" is the classic layout. Default: false.
     std::function<bool()> detailStyleIsClassic;
     // Whether a core runs in the native game player. Default: false.
@@ -39,7 +37,6 @@ struct NavigationEnvironment {
     bool isNetworkUp() const;
     bool isActiveServerReachable() const;
     bool setupWizardDue() const;
-    void consumeSkipExternalRouting() const;
     bool isDetailStyleClassic() const;
     bool nativeGameBackendFor(const QString &core) const;
 };

@@ -90,11 +90,9 @@ public:
         current = session;
         try {
             manager.beginPlaybackPreparation();
-            manager.skipExternalRoutingOnce();
             playerPage = router.push(playback_launch_detail::kVideoPlayer);
         } catch (...) {
             emptySlotIfHeld();
-            manager.consumeSkipExternalRoutingOnce();
             manager.cancelPlaybackPreparation();
             throw;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/services/play_start_errors.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -18,30 +20,11 @@ public:
     virtual ~PlaybackLaunchTarget() = default;
     virtual void beginPlaybackPreparation() = 0;
     virtual void cancelPlaybackPreparation() = 0;
-    virtual void skipExternalRoutingOnce() = 0;
-    virtual bool consumeSkipExternalRoutingOnce() = 0;
     // The bring-up phase is still "preparing".
     virtual bool isPreparing() const = 0;
     // The start was handed to the external-player page.
     virtual bool isExternalPlaybackPending() const = 0;
     virtual void stop(bool userInitiated) = 0;
-};
-
-// Thrown into a start whose launch is no longer wanted (runIfActive); the
-// launch ends quietly with false.
-class PlaybackLaunchCanceledException : public std::exception {
-public:
-    const char *what() const noexcept override { return "playback launch canceled"; }
-};
-
-// Thrown by ensureLaunchStillWanted between the steps of a long start; play
-// actions treat it as a cancelled start.
-class PlaybackStartupRecoveryAbortedException : public std::exception {
-public:
-    const char *what() const noexcept override
-    {
-        return "PlaybackStartupRecoveryAbortedException: startup fallback canceled by user";
-    }
 };
 
 class PlaybackLaunchSlot;

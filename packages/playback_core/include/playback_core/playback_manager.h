@@ -103,6 +103,16 @@ struct PlaybackDecisionContext {
     std::optional<int> subtitleStreamIndex;
 };
 
+// The viewer's choices for one entry of a queue, applied when that entry
+// starts (a film after its pre-rolls).
+struct EntryChoices {
+    QString itemId;
+    std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
+    std::optional<QString> mediaSourceId;
+    bool operator==(const EntryChoices &) const = default;
+};
+
 struct PlayOptions {
     int startIndex = 0;
     qint64 startPositionMs = 0;
@@ -115,6 +125,12 @@ struct PlayOptions {
     bool enableDirectStream = true;
     bool enableTranscoding = true;
     bool autoPlay = true;
+    // The choices of a later entry of the queue (none: the start entry's
+    // choices are the ones above).
+    std::optional<EntryChoices> laterEntryChoices;
+    // The queue is set for the external player, whose page starts it
+    // (startQueuedPlayback); nothing plays here.
+    bool toExternalPlayer = false;
 };
 
 // The viewer's explicit track choices while the current list of items plays.
@@ -246,17 +262,12 @@ public:
     int volume() const { return m_volume; }
     bool muted() const { return m_muted; }
 
-    void setPendingItemOverrides(bool audioExplicit, std::optional<int> audioIndex, const QString &itemId,
-                                 std::optional<QString> mediaSourceId, bool subtitleExplicit,
-                                 std::optional<int> subtitleIndex);
-
     void beginPlaybackPreparation();
     void cancelPlaybackPreparation();
-    void skipExternalRoutingOnce() { m_skipExternalOnce = true; }
-    bool consumeSkipExternalRoutingOnce();
-    void forceExternalPlayerOnce() { m_forceExternalOnce = true; }
+    // A queue waits for the external player (PlayOptions::toExternalPlayer),
+    // to start at this position.
     bool externalStartDeferred() const { return m_externalDeferred; }
-    qint64 consumeDeferredStartPosition();
+    qint64 deferredStartPositionMs() const { return m_deferredStartMs; }
 
     void setAdvanceOnCompletion(bool advance) { m_advanceOnCompletion = advance; }
     bool advanceOnCompletion() const { return m_advanceOnCompletion; }
@@ -388,15 +399,7 @@ private:
     std::optional<int> m_audioIndex;
     std::optional<int> m_subtitleIndex;
     RememberedTracks m_remembered;
-    struct PendingOverrides {
-        QString itemId;
-        bool audioExplicit = false;
-        std::optional<int> audioIndex;
-        std::optional<QString> mediaSourceId;
-        bool subtitleExplicit = false;
-        std::optional<int> subtitleIndex;
-    };
-    std::optional<PendingOverrides> m_pending;
+    std::optional<EntryChoices> m_pending;
     std::optional<double> m_bitrateMbps;
     QList<qint64> m_chapters;
     QString m_outdatedStreams;
@@ -406,8 +409,6 @@ private:
     double m_audioDelay = 0;
     double m_subtitleDelay = 0;
 
-    bool m_skipExternalOnce = false;
-    bool m_forceExternalOnce = false;
     bool m_externalDeferred = false;
     qint64 m_deferredStartMs = 0;
     bool m_advanceOnCompletion = true;

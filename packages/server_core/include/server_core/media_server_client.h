@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_core/server_capabilities.h"
 #include "server_core/server_type.h"
 
 #include <QString>
@@ -50,6 +51,8 @@ public:
 
     virtual QString baseUrl() const = 0;
     virtual ServerType serverType() const = 0;
+    // What this server can do; ask this rather than the kind.
+    virtual const ServerCapabilities &capabilities() const = 0;
     virtual const DeviceInfo &deviceInfo() const = 0;
     virtual std::optional<QString> accessToken() const = 0;
     virtual void setAccessToken(std::optional<QString> token) = 0;
@@ -93,5 +96,9 @@ public:
     // Closes the transport: requests in flight end, new ones fail.
     virtual void dispose() = 0;
 };
+
+// The "Authorization" header value of this client's requests, with its
+// token when it has one: never log it.
+QString authorizationHeaderOf(const MediaServerClient &client);
 
 } // namespace tarvo

@@ -5,6 +5,8 @@
 
 #include "server_core/errors.h"
 
+#include <limits>
+
 namespace tarvo {
 
 QString playMethodWireText(PlayMethod method)
@@ -96,8 +98,11 @@ namespace {
 
 std::optional<int> optionalInt(const nlohmann::json &json, const char *key)
 {
+    // An index past int is no index of a stream: absent, not wrapped round.
     auto v = jsonread::integer(json, key);
-    return v ? std::optional<int>(int(*v)) : std::nullopt;
+    return v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max()
+               ? std::optional<int>(int(*v))
+               : std::nullopt;
 }
 
 QStringList readTranscodingReasons(const nlohmann::json &json)

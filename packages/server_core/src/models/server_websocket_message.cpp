@@ -319,12 +319,8 @@ std::chrono::seconds embyKeepAlivePeriod(const nlohmann::ordered_json &frame)
     return std::chrono::seconds(std::max<qint64>(1, qint64(seconds) / 2));
 }
 
-std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &frameText, ServerType serverType,
-                                                                QString *dropReason)
+std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &frameText, QString *dropReason)
 {
-    // Both kinds share the frame shape; the kind is taken so that callers
-    // need not know that.
-    Q_UNUSED(serverType);
     if (dropReason)
         dropReason->clear();
     const std::optional<ojson> frame = parseWebSocketFrameJson(frameText, dropReason);

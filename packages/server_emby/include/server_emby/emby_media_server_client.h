@@ -17,6 +17,7 @@ public:
     EmbyMediaServerClient(QString baseUrl, DeviceInfo deviceInfo, QByteArray pinnedCertificateSha256 = {});
     ~EmbyMediaServerClient() override;
 
+    const ServerCapabilities &capabilities() const override;
     AuthApi &authApi() override;
     ItemsApi &itemsApi() override;
     ImageApi &imageApi() override;

@@ -17,6 +17,7 @@ public:
     JellyfinMediaServerClient(QString baseUrl, DeviceInfo deviceInfo, QByteArray pinnedCertificateSha256 = {});
     ~JellyfinMediaServerClient() override;
 
+    const ServerCapabilities &capabilities() const override;
     AuthApi &authApi() override;
     ItemsApi &itemsApi() override;
     ImageApi &imageApi() override;

@@ -100,15 +100,19 @@ PillRaster rasterPill(const PillContent &content, qreal devicePixelRatio)
                          std::max(size, labelShown ? labelHeight : 0));
     const qreal glyphTop = (out.rowSize.height() - size) / 2;
     const qreal labelTop = (out.rowSize.height() - labelHeight) / 2;
-    const QRectF glyphBox(0, glyphTop, size, size);
+    // Mirrored, the row reads from the right: the label, then the glyph.
+    const qreal glyphLeft = content.mirrored && labelShown ? labelWidth + kLabelGap : 0;
+    const qreal labelLeft = content.mirrored ? 0 : size + kLabelGap;
+    const QRectF glyphBox(glyphLeft, glyphTop, size, size);
     QRectF bounds = glyphBox;
     QRectF badge;
     if (!content.badge.isEmpty()) {
         badge = badgeBox(content.badge, size, glyphTop);
+        badge.moveLeft(content.mirrored ? glyphLeft + size - badge.right() : glyphLeft + badge.left());
         bounds |= badge;
     }
     if (labelShown)
-        bounds |= QRectF(size + kLabelGap, labelTop, labelWidth, labelHeight);
+        bounds |= QRectF(labelLeft, labelTop, labelWidth, labelHeight);
     // A pixel more for glyphs that reach past their box.
     bounds.adjust(-2, -2, 2, 2);
     out.rect = QRectF(QPointF(std::floor(bounds.left() * dpr) / dpr, std::floor(bounds.top() * dpr) / dpr),
@@ -127,7 +131,7 @@ PillRaster rasterPill(const PillContent &content, qreal devicePixelRatio)
         // Centred in its box both ways, as a Text centres its line.
         const qreal advance = iconMetrics.horizontalAdvance(content.glyph);
         const qreal lineHeight = iconMetrics.ascent() + iconMetrics.descent();
-        drawLine(painter, iconFont, content.glyph, (size - advance) / 2, glyphTop + (size - lineHeight) / 2);
+        drawLine(painter, iconFont, content.glyph, glyphLeft + (size - advance) / 2, glyphTop + (size - lineHeight) / 2);
     }
     if (!badge.isNull()) {
         painter.setPen(Qt::NoPen);
@@ -142,7 +146,7 @@ PillRaster rasterPill(const PillContent &content, qreal devicePixelRatio)
         painter.setPen(content.color);
     }
     if (labelShown)
-        drawLine(painter, content.labelFont, shownLabel, size + kLabelGap, labelTop);
+        drawLine(painter, content.labelFont, shownLabel, labelLeft, labelTop);
     painter.end();
     out.image = std::move(image);
     return out;
@@ -160,18 +164,19 @@ struct PillKey {
     QString badge;
     QRgb color = 0;
     qreal dpr = 1;
+    bool mirrored = false;
     bool operator==(const PillKey &o) const
     {
         return glyph == o.glyph && iconFamily == o.iconFamily && iconSize == o.iconSize && label == o.label
                && labelFont == o.labelFont && labelWidth == o.labelWidth && badge == o.badge && color == o.color
-               && dpr == o.dpr;
+               && dpr == o.dpr && mirrored == o.mirrored;
     }
 };
 
 size_t qHash(const PillKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.glyph, key.iconFamily, key.iconSize, key.label, key.labelFont, key.labelWidth,
-                      key.badge, key.color, key.dpr);
+                      key.badge, key.color, key.dpr, key.mirrored);
 }
 
 // The contents drawn last: every toolbar a page opens shows the same
@@ -182,7 +187,8 @@ PillRaster recentPill(const PillContent &content, qreal dpr)
     static QCache<PillKey, PillRaster> recent(2 * 1024); // kilobytes of images
     return cards::recentOrDrawn(recent,
                                 PillKey{content.glyph, content.iconFamily, content.iconSize, content.label,
-                                        content.labelFont, content.labelWidth, content.badge, content.color.rgba(), dpr},
+                                        content.labelFont, content.labelWidth, content.badge, content.color.rgba(), dpr,
+                                        content.mirrored},
                                 [&] { return rasterPill(content, dpr); },
                                 [](const PillRaster &raster) -> const QImage & { return raster.image; });
 }
@@ -208,9 +214,10 @@ constexpr int kPressMs = 100;
 } // namespace
 
 ExpandableIconButton::ExpandableIconButton(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemHasContents);
+    setRedrawOnResize(false); // the row stays centred without a new image
     setAcceptedMouseButtons(Qt::LeftButton);
     setActiveFocusOnTab(true);
 }
@@ -219,7 +226,7 @@ ExpandableIconButton::~ExpandableIconButton() = default;
 
 void ExpandableIconButton::classBegin()
 {
-    QQuickItem::classBegin();
+    DrawnItem::classBegin();
     QQmlEngine *engine = qmlEngine(this);
     if (!engine)
         return;
@@ -239,8 +246,9 @@ void ExpandableIconButton::classBegin()
 
 void ExpandableIconButton::componentComplete()
 {
-    QQuickItem::componentComplete();
+    DrawnItem::componentComplete();
     m_completed = true;
+    setAccessibility({QAccessible::Button, m_label});
     refresh();
 }
 
@@ -262,6 +270,8 @@ void ExpandableIconButton::setLabel(const QString &label)
     m_label = label;
     m_labelAdvance = -1;
     refresh();
+    if (m_completed)
+        setAccessibility({QAccessible::Button, m_label});
     emit labelChanged();
 }
 
@@ -316,7 +326,7 @@ qreal ExpandableIconButton::baseSize() const { return (isPhone() ? 40 : isTV() ?
 qreal ExpandableIconButton::iconSize() const { return (isPhone() ? 22 : isTV() ? 24 : 30) * m_uiScale; }
 
 bool ExpandableIconButton::focusVisuals() const { return hasActiveFocus() && m_input && m_input->keyboardMode(); }
-bool ExpandableIconButton::hovered() const { return m_hovered && !isTV(); }
+bool ExpandableIconButton::hovered() const { return DrawnItem::hovered() && !isTV(); }
 bool ExpandableIconButton::strongFocus() const { return focusVisuals() && !isPhone(); }
 bool ExpandableIconButton::expanded() const { return m_alwaysExpanded || focusVisuals() || hovered(); }
 qreal ExpandableIconButton::hpad() const { return expanded() ? (isPhone() ? 18 : 24) : 0; }
@@ -382,7 +392,7 @@ void ExpandableIconButton::refresh()
 
     setImplicitHeight(base);
     m_contentDirty = true;
-    polish();
+    requestRedraw();
     animateFill(fillTarget());
     updateWidth();
     if (metricsMoved)
@@ -497,9 +507,9 @@ void ExpandableIconButton::applyFill(const QColor &color)
     }
 }
 
-void ExpandableIconButton::updatePolish()
+void ExpandableIconButton::prepareDraw()
 {
-    if (!m_contentDirty || !window())
+    if (!m_contentDirty)
         return;
     m_contentDirty = false;
     chrome::PillContent content;
@@ -514,9 +524,9 @@ void ExpandableIconButton::updatePolish()
     if (m_badgeCount >= 1)
         content.badge = ChromeFormat::badgeText(m_badgeCount);
     content.color = contentColor();
-    m_raster = chrome::recentPill(content, window()->effectiveDevicePixelRatio());
+    content.mirrored = layoutMirrored();
+    m_raster = chrome::recentPill(content, devicePixelRatio());
     m_imageChanged = true;
-    update();
 }
 
 QSGNode *ExpandableIconButton::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -536,22 +546,20 @@ QSGNode *ExpandableIconButton::updatePaintNode(QSGNode *old, UpdatePaintNodeData
 
 void ExpandableIconButton::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged || change == ItemParentHasChanged)
+        m_contentDirty = true;
+    DrawnItem::itemChange(change, value);
     if (change == ItemActiveFocusHasChanged) {
         refresh();
         // Centred in an enclosing horizontal scroller once its width followed the focus.
         if (hasActiveFocus())
             m_centreTimer.start(0, this);
-    } else if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
-        m_contentDirty = true;
-        if (window())
-            polish();
     }
 }
 
 void ExpandableIconButton::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         if (m_fill)
             m_fill->setSize(newGeometry.size());
@@ -562,7 +570,7 @@ void ExpandableIconButton::geometryChange(const QRectF &newGeometry, const QRect
 void ExpandableIconButton::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != m_centreTimer.timerId()) {
-        QQuickItem::timerEvent(event);
+        DrawnItem::timerEvent(event);
         return;
     }
     m_centreTimer.stop();
@@ -577,26 +585,6 @@ void ExpandableIconButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->ignore();
-}
-
-void ExpandableIconButton::setHovered(bool hovered)
-{
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    refresh();
-}
-
-void ExpandableIconButton::hoverEnterEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverEnterEvent(event);
-    setHovered(true);
-}
-
-void ExpandableIconButton::hoverLeaveEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverLeaveEvent(event);
-    setHovered(false);
 }
 
 // Pressed, the button shrinks a little.
@@ -614,22 +602,5 @@ void ExpandableIconButton::setPressed(bool pressed)
     m_scaleAnimation->setEndValue(pressed ? 0.96 : 1.0);
     m_scaleAnimation->start();
 }
-
-void ExpandableIconButton::mousePressEvent(QMouseEvent *event)
-{
-    setPressed(true);
-    event->accept();
-}
-
-void ExpandableIconButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool inside = contains(event->position());
-    setPressed(false);
-    event->accept();
-    if (inside)
-        activate();
-}
-
-void ExpandableIconButton::mouseUngrabEvent() { setPressed(false); }
 
 } // namespace tarvo

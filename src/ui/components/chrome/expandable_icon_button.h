@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QJSValue>
 #include <QPointer>
-#include <QQuickItem>
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -35,6 +36,9 @@ struct PillContent {
     qreal labelWidth = 0;  // the room the label has (elided beyond it)
     QString badge;         // empty: no badge
     QColor color;
+    // Laid out from the right: the label before the glyph, the badge over
+    // the glyph's other corner.
+    bool mirrored = false;
 };
 // The content drawn into one image (premultiplied, at the pixel ratio) and
 // the rectangle it covers, in the coordinates of the content row, whose size
@@ -57,8 +61,9 @@ qreal pillLabelAdvance(const QString &label, const QFont &font);
 // One item: the glyph, the badge and the label are drawn into one image that
 // the buttons of a toolbar share through the texture atlas, hover, clicks,
 // the select key and the press scale are its own, and the rounded fill
-// behind the content is made the first time the button is lit.
-class ExpandableIconButton : public QQuickItem {
+// behind the content is made the first time the button is lit. A screen
+// reader finds a button named by its label.
+class ExpandableIconButton : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY iconChanged)
@@ -128,14 +133,14 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void hoverEnterEvent(QHoverEvent *event) override;
-    void hoverLeaveEvent(QHoverEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseUngrabEvent() override;
     void timerEvent(QTimerEvent *event) override;
-    void updatePolish() override;
+    void prepareDraw() override;
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    // A click presses it; pressed, it shrinks a little.
+    PressRules pressRules() const override { return {Qt::LeftButton, false, false, false}; }
+    void pointerTap() override { activate(); }
+    void pressChanged() override { setPressed(pressed()); }
+    void hoverChanged() override { refresh(); }
 
 private:
     bool isTV() const;
@@ -146,7 +151,6 @@ private:
     qreal hpad() const;
     // Follows a change of anything the look reads.
     void refresh();
-    void setHovered(bool hovered);
     void setPressed(bool pressed);
     void animateFill(const QColor &to);
     void applyFill(const QColor &color);
@@ -167,7 +171,6 @@ private:
 
     bool m_completed = false;
     bool m_widthLaidOut = false;
-    bool m_hovered = false;
     bool m_pressed = false;
     // The look last published: lookChanged is emitted when it moved.
     struct Look {

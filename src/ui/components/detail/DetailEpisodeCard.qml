@@ -8,8 +8,6 @@ import TarvoTV.Design
 // border) are DetailEpisodeCardItem's; this lays out what always shows.
 DetailEpisodeCardItem {
     id: root
-    property string title
-    property string runtime
     property string overview
     property string imageUrl
 

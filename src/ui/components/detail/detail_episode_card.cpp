@@ -2,9 +2,7 @@
 
 #include "auth/services/socket_timer.h"
 #include "ui/components/media/atlas_image.h"
-#include "ui/components/media/part_components.h"
 #include "ui/screens/detail/long_press_select.h"
-#include "util/focus/qml_key_event.h"
 
 #include <design/app_color_scheme.h>
 
@@ -31,7 +29,7 @@ constexpr qreal kActiveScale = 1.02;
 } // namespace
 
 DetailEpisodeCardItem::DetailEpisodeCardItem(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemIsFocusScope);
     setAcceptHoverEvents(true);
@@ -50,6 +48,37 @@ void DetailEpisodeCardItem::setRoute(const QString &route)
         return;
     m_route = route;
     emit routeChanged();
+}
+
+void DetailEpisodeCardItem::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit titleChanged();
+    updateAccessibility();
+}
+
+void DetailEpisodeCardItem::setRuntime(const QString &runtime)
+{
+    if (runtime == m_runtime)
+        return;
+    m_runtime = runtime;
+    emit runtimeChanged();
+    updateAccessibility();
+}
+
+// Read as a button named by its title and running time.
+void DetailEpisodeCardItem::updateAccessibility()
+{
+    if (!m_completed)
+        return;
+    QStringList texts;
+    for (const QString &text : {m_title, m_runtime}) {
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    setAccessibility({QAccessible::Button, texts.join(QStringLiteral(", "))});
 }
 
 void DetailEpisodeCardItem::setPlayedPercentage(double percentage)
@@ -185,27 +214,20 @@ bool DetailEpisodeCardItem::open()
 
 void DetailEpisodeCardItem::componentComplete()
 {
-    QQuickItem::componentComplete();
+    DrawnItem::componentComplete();
     m_completed = true;
     updateParts();
+    updateAccessibility();
 }
 
 void DetailEpisodeCardItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
+    DrawnItem::itemChange(change, value);
     if (change == ItemActiveFocusHasChanged)
         updateActive();
 }
 
 // ---- state and parts ----
-
-void DetailEpisodeCardItem::setHovered(bool hovered)
-{
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    updateActive();
-}
 
 void DetailEpisodeCardItem::updateActive()
 {
@@ -254,7 +276,7 @@ void DetailEpisodeCardItem::showPart(Part which, bool shown)
     }
     QQuickItem *item = m_parts[which];
     m_parts[which] = nullptr;
-    cards::dropPart(item);
+    dropPart(item);
 }
 
 QQuickItem *DetailEpisodeCardItem::createPart(Part which)
@@ -267,16 +289,9 @@ QQuickItem *DetailEpisodeCardItem::createPart(Part which)
     } else {
         // The marks made from QML (they draw icons): the played mark, the play mark.
         static const char *const files[] = {"DetailEpisodePlayedMark.qml", "DetailEpisodePlayMark.qml"};
-        QQmlEngine *engine = qmlEngine(this);
         QQuickItem *parent = which == PlayedPart ? m_thumbnail.data() : this;
-        QQmlComponent *component =
-            engine && parent ? cards::PartComponents::of(engine, QStringLiteral("tarvo.episodeCardMarks"),
-                                                         "qrc:/TarvoTV/ui/components/detail/", files)
-                                   ->component(which == PlayMarkPart ? 1 : 0)
-                             : nullptr;
-        if (!component)
-            return nullptr;
-        item = cards::createPart(component, this, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}});
+        item = makePart({"tarvo.episodeCardMarks", "qrc:/TarvoTV/ui/components/detail/", files},
+                        which == PlayMarkPart ? 1 : 0, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}});
         if (!item)
             return nullptr;
     }
@@ -297,17 +312,12 @@ LongPressSelectKeyHandler &DetailEpisodeCardItem::pressKeys()
 
 bool DetailEpisodeCardItem::callLongPress()
 {
-    if (!m_longPressAction.isCallable())
-        return false;
-    const QJSValue result = m_longPressAction.call();
-    if (result.isError())
-        qmlWarning(this) << result.toString();
-    return true;
+    return callAction(m_longPressAction);
 }
 
 bool DetailEpisodeCardItem::callKeyHandler(QKeyEvent *event, bool released)
 {
-    return callQmlKeyHandler(this, m_keyHandler, *event, true, {QJSValue(released)});
+    return handKeyToQml(m_keyHandler, event, true, {QJSValue(released)});
 }
 
 void DetailEpisodeCardItem::keyPressEvent(QKeyEvent *event)
@@ -342,54 +352,10 @@ void DetailEpisodeCardItem::keyReleaseEvent(QKeyEvent *event)
     event->setAccepted(result == KeyResult::Handled);
 }
 
-void DetailEpisodeCardItem::hoverEnterEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverEnterEvent(event);
-    setHovered(true);
-}
-
-void DetailEpisodeCardItem::hoverLeaveEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverLeaveEvent(event);
-    setHovered(false);
-}
-
-// A tap opens the episode; the secondary click is the long press, except
-// on the next-up card.
-void DetailEpisodeCardItem::mousePressEvent(QMouseEvent *event)
-{
-    const bool wanted = event->button() == Qt::LeftButton || (event->button() == Qt::RightButton && !m_nextUp);
-    if (!wanted || m_pressButton != Qt::NoButton) {
-        event->ignore();
-        return;
-    }
-    m_pressButton = event->button();
-    event->accept();
-}
-
-void DetailEpisodeCardItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != m_pressButton || m_pressButton == Qt::NoButton)
-        return;
-    const Qt::MouseButton button = m_pressButton;
-    m_pressButton = Qt::NoButton;
-    if (!contains(event->position()))
-        return;
-    if (button == Qt::RightButton)
-        callLongPress();
-    else
-        open();
-}
-
-void DetailEpisodeCardItem::mouseUngrabEvent()
-{
-    m_pressButton = Qt::NoButton;
-}
-
 // ---- progress bar ----
 
 DetailEpisodeProgress::DetailEpisodeProgress(DetailEpisodeCardItem *card, QQuickItem *parent)
-    : QQuickItem(parent), m_card(card)
+    : DrawnItem(parent), m_card(card)
 {
     setObjectName(QStringLiteral("episodeProgress"));
     setFlag(ItemHasContents);
@@ -418,7 +384,7 @@ QSGNode *DetailEpisodeProgress::updatePaintNode(QSGNode *old, UpdatePaintNodeDat
     auto *bar = static_cast<QSGRectangleNode *>(node->firstChild());
     track->setRect(QRectF(0, 0, width(), height()));
     track->setColor(withOpacity(Qt::black, 0.38));
-    bar->setRect(QRectF(0, 0, width() * std::clamp(m_card->playedPercentage() / 100, 0.0, 1.0), height()));
+    bar->setRect(mirrored(QRectF(0, 0, width() * std::clamp(m_card->playedPercentage() / 100, 0.0, 1.0), height())));
     bar->setColor(m_card->accentColor());
     return node;
 }
@@ -426,7 +392,7 @@ QSGNode *DetailEpisodeProgress::updatePaintNode(QSGNode *old, UpdatePaintNodeDat
 // ---- border ----
 
 DetailEpisodeBorder::DetailEpisodeBorder(DetailEpisodeCardItem *card)
-    : QQuickItem(card), m_card(card)
+    : DrawnItem(card), m_card(card)
 {
     setObjectName(QStringLiteral("episodeBorder"));
     setFlag(ItemHasContents);
@@ -434,61 +400,33 @@ DetailEpisodeBorder::DetailEpisodeBorder(DetailEpisodeCardItem *card)
     connect(card, &QQuickItem::widthChanged, this, fill);
     connect(card, &QQuickItem::heightChanged, this, fill);
     fill();
-    polish();
+    requestRedraw();
 }
 
 void DetailEpisodeBorder::refresh()
 {
-    polish();
+    requestRedraw();
 }
 
-void DetailEpisodeBorder::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void DetailEpisodeBorder::drawImages(QList<DrawnImage> &images)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        polish();
-}
-
-void DetailEpisodeBorder::updatePolish()
-{
-    if (!window())
-        return;
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const qreal dpr = devicePixelRatio();
     const bool neon = m_card->neon();
     const QColor color = m_card->active() ? (neon ? m_card->accentColor() : m_card->focusBorderColor())
                                           : (neon ? QColor(0x00, 0xFF, 0xFF) : withOpacity(m_card->accentColor(), 0.7));
-    m_image = QImage(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
-                     QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(dpr);
-    m_image.fill(Qt::transparent);
+    QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return;
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
     if (width() > 3 && height() > 3) {
-        QPainter painter(&m_image);
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(color, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(0.75, 0.75, width() - 1.5, height() - 1.5), 7.25, 7.25);
     }
-    m_imageChanged = true;
-    update();
-}
-
-QSGNode *DetailEpisodeBorder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (m_image.isNull() || m_image.size().isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = cards::newAtlasImageNode(window(), true);
-        m_imageChanged = true;
-    }
-    if (m_imageChanged) {
-        m_imageChanged = false;
-        node->setTexture(cards::atlasTexture(window(), m_image));
-    }
-    node->setRect(QRectF(QPointF(0, 0), size()));
-    return node;
+    images.append({image, QRectF(QPointF(0, 0), size())});
 }
 
 } // namespace tarvo

@@ -8,7 +8,8 @@
 // and makes the parts that show only sometimes while they show: the
 // progress bar and the played mark over the thumbnail, the play mark of the
 // next-up card and the focus or current border. The view lays out the
-// thumbnail and the texts.
+// thumbnail and the texts; the title and the running time it shows name the
+// card's button to a screen reader.
 
 #include "util/focus/dpad_keys.h"
 
@@ -16,7 +17,8 @@
 #include <QImage>
 #include <QJSValue>
 #include <QPointer>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,10 +30,13 @@ namespace tarvo {
 
 class LongPressSelectKeyHandler;
 
-class DetailEpisodeCardItem : public QQuickItem {
+class DetailEpisodeCardItem : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString route READ route WRITE setRoute NOTIFY routeChanged FINAL)
+    // The texts the view shows first: they name the card.
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged FINAL)
+    Q_PROPERTY(QString runtime READ runtime WRITE setRuntime NOTIFY runtimeChanged FINAL)
     Q_PROPERTY(double playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged FINAL)
     Q_PROPERTY(bool played READ played WRITE setPlayed NOTIFY playedChanged FINAL)
     Q_PROPERTY(bool current READ current WRITE setCurrent NOTIFY currentChanged FINAL)
@@ -63,6 +68,10 @@ public:
 
     QString route() const { return m_route; }
     void setRoute(const QString &route);
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString runtime() const { return m_runtime; }
+    void setRuntime(const QString &runtime);
     double playedPercentage() const { return m_playedPercentage; }
     void setPlayedPercentage(double percentage);
     bool played() const { return m_played; }
@@ -89,7 +98,7 @@ public:
     void setAccentColor(const QColor &color);
     QColor focusBorderColor() const { return m_focusBorder; }
     void setFocusBorderColor(const QColor &color);
-    bool active() const { return m_hovered || hasActiveFocus(); }
+    bool active() const { return hovered() || hasActiveFocus(); }
     double gap() const { return 16 * metricScale(); }
     double playMarkSize() const { return 40 * metricScale(); }
 
@@ -100,6 +109,8 @@ public:
 
 signals:
     void routeChanged();
+    void titleChanged();
+    void runtimeChanged();
     void playedPercentageChanged();
     void playedChanged();
     void currentChanged();
@@ -118,15 +129,19 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void hoverEnterEvent(QHoverEvent *event) override;
-    void hoverLeaveEvent(QHoverEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseUngrabEvent() override;
+    // A tap opens the episode; the secondary click is the long press, except
+    // on the next-up card.
+    PressRules pressRules() const override
+    {
+        return {m_nextUp ? Qt::MouseButtons(Qt::LeftButton) : (Qt::LeftButton | Qt::RightButton), true, false, false};
+    }
+    void pointerTap() override { open(); }
+    void pointerLongPress() override { callLongPress(); }
+    void hoverChanged() override { updateActive(); }
 
 private:
     double metricScale() const { return m_compact ? 1 : m_uiScale; }
-    void setHovered(bool hovered);
+    void updateAccessibility();
     void updateActive();
     void updateParts();
     void showPart(Part which, bool shown);
@@ -136,6 +151,8 @@ private:
     LongPressSelectKeyHandler &pressKeys();
 
     QString m_route;
+    QString m_title;
+    QString m_runtime;
     QJSValue m_keyHandler;
     QJSValue m_longPressAction;
     QPointer<QQuickItem> m_thumbnail;
@@ -146,21 +163,20 @@ private:
     QColor m_focusBorder = Qt::white;
     double m_playedPercentage = 0;
     double m_uiScale = 1;
-    Qt::MouseButton m_pressButton = Qt::NoButton;
     bool m_played = false;
     bool m_current = false;
     bool m_nextUp = false;
     bool m_compact = false;
     bool m_growOnFocus = false;
     bool m_neon = false;
-    bool m_hovered = false;
     bool m_wasActive = false;
     bool m_completed = false;
 };
 
 // The thin bar along the bottom of the thumbnail: the watched share in the
-// accent colour over a dark track.
-class DetailEpisodeProgress : public QQuickItem {
+// accent colour over a dark track, filled from the start of the layout's
+// direction.
+class DetailEpisodeProgress : public DrawnItem {
     Q_OBJECT
 
 public:
@@ -176,7 +192,7 @@ private:
 
 // The card's border while it is active, or marks the page's own episode: a
 // rounded ring drawn into an image.
-class DetailEpisodeBorder : public QQuickItem {
+class DetailEpisodeBorder : public DrawnItem {
     Q_OBJECT
 
 public:
@@ -184,14 +200,10 @@ public:
     void refresh();
 
 protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void drawImages(QList<DrawnImage> &images) override;
 
 private:
     DetailEpisodeCardItem *m_card;
-    QImage m_image;
-    bool m_imageChanged = false;
 };
 
 } // namespace tarvo

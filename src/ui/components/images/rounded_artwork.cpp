@@ -1,5 +1,6 @@
 #include "ui/components/images/rounded_artwork.h"
 
+#include <QPointer>
 #include <QSGGeometryNode>
 #include <QSGOpaqueTextureMaterial>
 #include <QSGTexture>
@@ -28,10 +29,17 @@ void addRect(QSGGeometry::TexturedPoint2D *&out, const QRectF &box, const QRectF
     at(1, 1);
 }
 
+// The node reads its texture from the source's provider, not from the item:
+// the source may swap or free its texture in a sync in which this item is not
+// updated (its update() on textureChanged is queued to the GUI thread), so
+// before each frame is drawn (preprocess) the node takes the provider's
+// current texture, and with none it blocks its subtree, keeping no pointer to
+// a texture that may be gone.
 class Node : public QSGNode {
 public:
     Node()
     {
+        setFlag(QSGNode::UsePreprocess);
         m_cross.setGeometry(&m_crossGeometry);
         m_cross.setMaterial(&m_crossBlended);
         m_cross.setOpaqueMaterial(&m_crossOpaque);
@@ -50,8 +58,44 @@ public:
         removeAllChildNodes();
     }
 
-    void update(QSGTexture *texture, const QSizeF &size, const QRectF &sourceRect, double radius)
+    // On the render thread during the sync.
+    void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &sourceRect, double radius)
     {
+        m_provider = provider;
+        m_size = size;
+        m_sourceRect = sourceRect;
+        m_radius = radius;
+        refresh(true);
+    }
+
+    void preprocess() override { refresh(false); }
+    bool isSubtreeBlocked() const override { return !m_texture; }
+
+private:
+    void refresh(bool layoutChanged)
+    {
+        QSGTexture *texture = m_provider ? m_provider->texture() : nullptr;
+        if (texture == m_texture && !layoutChanged)
+            return;
+        const bool wasBlocked = !m_texture;
+        m_texture = texture;
+        if (!texture) {
+            for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
+                material->setTexture(nullptr);
+            m_crossOpaque.setTexture(nullptr);
+            if (!wasBlocked)
+                markDirty(QSGNode::DirtySubtreeBlocked);
+            return;
+        }
+        layOut(texture);
+        if (wasBlocked)
+            markDirty(QSGNode::DirtySubtreeBlocked);
+    }
+
+    void layOut(QSGTexture *texture)
+    {
+        const QSizeF size = m_size;
+        const QRectF sourceRect = m_sourceRect;
         for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial}) {
             material->setTexture(texture);
             material->setFiltering(QSGTexture::Linear);
@@ -72,7 +116,7 @@ public:
         };
         const double w = size.width();
         const double h = size.height();
-        const double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
+        const double r = std::clamp(m_radius, 0.0, std::min(w, h) / 2);
 
         const std::array<QRectF, 3> cross{QRectF(r, 0, w - 2 * r, h), QRectF(0, r, r, h - 2 * r),
                                           QRectF(w - r, r, r, h - 2 * r)};
@@ -97,7 +141,11 @@ public:
         m_corners.markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     }
 
-private:
+    QPointer<QSGTextureProvider> m_provider; // lives on the render thread, as this node
+    QSGTexture *m_texture = nullptr; // the provider's as of the last refresh
+    QSizeF m_size;
+    QRectF m_sourceRect;
+    double m_radius = 0;
     QSGGeometryNode m_cross;
     QSGGeometry m_crossGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
     QSGOpaqueTextureMaterial m_crossOpaque;
@@ -161,7 +209,7 @@ QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<Node *>(old);
     if (!node)
         node = new Node;
-    node->update(texture, size(), m_sourceRect, m_radius);
+    node->update(provider, size(), m_sourceRect, m_radius);
     return node;
 }
 

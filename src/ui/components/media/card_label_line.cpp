@@ -268,7 +268,7 @@ cards::LabelRaster recentLabel(const QString &text, const QFont &font, const QCo
 } // namespace
 
 CardLabelLine::CardLabelLine(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemHasContents);
 }
@@ -323,51 +323,38 @@ void CardLabelLine::setRunning(bool running)
     if (running == m_running)
         return;
     m_running = running;
-    update();
+    requestRedraw();
     emit runningChanged();
-}
-
-void CardLabelLine::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        invalidate();
-}
-
-void CardLabelLine::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    QQuickItem::itemChange(change, value);
-    // A new window (its nodes are gone) or pixel ratio draws the image anew.
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        invalidate();
 }
 
 void CardLabelLine::invalidate()
 {
-    m_dirty = true;
-    if (window())
-        polish();
+    m_rasterDirty = true;
+    requestRedraw();
 }
 
-void CardLabelLine::updatePolish()
+// The image follows the texts, the box and the pixel ratio: drawn anew
+// only when one of them moved.
+void CardLabelLine::prepareDraw()
 {
-    if (!m_dirty || !window())
+    const qreal dpr = devicePixelRatio();
+    if (!m_rasterDirty && m_rasterBox == size() && m_rasterDpr == dpr)
         return;
-    m_dirty = false;
-    m_raster = recentLabel(m_text, m_font, m_color, size(), m_topPadding, m_shadowAbove,
-                           window()->effectiveDevicePixelRatio());
-    m_imageChanged = true;
-    update();
+    m_rasterDirty = false;
+    m_rasterBox = size();
+    m_rasterDpr = dpr;
+    m_raster = recentLabel(m_text, m_font, m_color, size(), m_topPadding, m_shadowAbove, dpr);
     if (m_raster.truncated != m_truncated) {
         m_truncated = m_raster.truncated;
         emit truncatedChanged();
     }
 }
 
-QSGNode *CardLabelLine::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+void CardLabelLine::drawImages(QList<DrawnImage> &images)
 {
     // While running, the card's marquee stands in the line's place.
-    return cards::oneImageNode(old, window(), m_running ? QImage() : m_raster.image, m_raster.rect, m_imageChanged);
+    if (!m_running && !m_raster.image.isNull())
+        images.append({m_raster.image, m_raster.rect});
 }
 
 } // namespace tarvo

@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -34,8 +35,9 @@ void blurAlpha(uchar *plane, int width, int height, qreal sigma);
 // once into an image, kept in the scene graph's texture atlas: the label
 // lines of a whole grid share that texture and draw in one batch, where
 // text with an outline drew two glyph runs per line that never merged with
-// the other cards' runs.
-class CardLabelLine : public QQuickItem {
+// the other cards' runs. The card it belongs to reads its text to a screen
+// reader; the line itself stays out of the accessible tree.
+class CardLabelLine : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -78,10 +80,8 @@ signals:
     void truncatedChanged();
 
 protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void updatePolish() override;
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void prepareDraw() override;
+    void drawImages(QList<DrawnImage> &images) override;
 
 private:
     void invalidate();
@@ -93,8 +93,9 @@ private:
     bool m_shadowAbove = true;
     bool m_running = false;
     bool m_truncated = false;
-    bool m_dirty = true;
-    bool m_imageChanged = false;
+    bool m_rasterDirty = true;
+    QSizeF m_rasterBox;
+    qreal m_rasterDpr = 0;
     cards::LabelRaster m_raster;
 };
 

@@ -198,7 +198,7 @@ public:
 } // namespace
 
 CardPlaceholder::CardPlaceholder(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemHasContents);
 }
@@ -259,14 +259,14 @@ void CardPlaceholder::setTitleColor(const QColor &color)
 
 void CardPlaceholder::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         invalidateTitle();
 }
 
 void CardPlaceholder::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
+    DrawnItem::itemChange(change, value);
     // A new window (its nodes are gone) or pixel ratio draws the image anew.
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         invalidateTitle();
@@ -275,8 +275,7 @@ void CardPlaceholder::itemChange(ItemChange change, const ItemChangeData &value)
 void CardPlaceholder::invalidateTitle()
 {
     m_titleDirty = true;
-    if (window())
-        polish();
+    requestRedraw();
 }
 
 void CardPlaceholder::gradientChanged()
@@ -284,12 +283,12 @@ void CardPlaceholder::gradientChanged()
     update();
 }
 
-void CardPlaceholder::updatePolish()
+void CardPlaceholder::prepareDraw()
 {
-    if (!m_titleDirty || !window())
+    if (!m_titleDirty)
         return;
     m_titleDirty = false;
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const qreal dpr = devicePixelRatio();
     const QSizeF box(width() - 2 * kTitleMargin, height() - 2 * kTitleMargin);
     cards::TitleRaster title =
         cards::rasterPlaceholderTitle(m_title, titleFont(), kTitleMinimumPixelSize, m_titleColor, box, dpr);
@@ -297,7 +296,6 @@ void CardPlaceholder::updatePolish()
     m_image = std::move(title.image);
     m_imageRect = title.rect;
     m_imageChanged = true;
-    update();
     if (title.pixelSize != m_titlePixelSize) {
         m_titlePixelSize = title.pixelSize;
         emit titlePixelSizeChanged();

@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -31,8 +32,9 @@ TitleRaster rasterPlaceholderTitle(const QString &title, QFont font, int minimum
 // texture atlas (the gradient shared by every placeholder of its size and
 // look, the title its own) where it was a tree of items, text and a shader
 // effect: a grid creates one for every card it makes while scrolling. The
-// same nodes draw under the software renderer.
-class CardPlaceholder : public QQuickItem {
+// same nodes draw under the software renderer. It stands for missing
+// artwork: the card it lies in reads the title to a screen reader.
+class CardPlaceholder : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
@@ -74,7 +76,7 @@ signals:
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void updatePolish() override;
+    void prepareDraw() override;
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:

@@ -4,12 +4,10 @@
 #include "ui/components/media/card_label_line.h"
 #include "ui/components/media/card_rules.h"
 #include "ui/components/media/media_services.h"
-#include "ui/components/media/part_components.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
 #include "util/focus/input_mode_tracker.h"
-#include "util/focus/qml_key_event.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -30,8 +28,29 @@
 
 namespace tarvo {
 
+// The card's parts, by the order they were added in; a part's file lies in
+// this folder and gets the card as its `card` property. Marks are parts of
+// their own: a played card makes its check mark and nothing of the others.
+const MediaCardItem::PartEntry MediaCardItem::kParts[] = {
+    {"MediaCardFocus.qml", PartPlace::UnderArtwork, [](const MediaCardItem &c) { return c.ringShown(); }},
+    {"MediaCardImage.qml", PartPlace::ArtworkBottom, [](const MediaCardItem &c) { return !c.m_imageUrl.isEmpty(); }},
+    {"MediaCardPersonIcon.qml", PartPlace::UnderMarks,
+     [](const MediaCardItem &c) { return c.isPerson() && c.imageMissing(); }},
+    {"MediaCardGenreVeil.qml", PartPlace::UnderMarks, [](const MediaCardItem &c) { return c.m_genreTile; }},
+    {"MediaCardBadges.qml", PartPlace::Mark, [](const MediaCardItem &c) { return c.badgesShown(); }},
+    {"MediaCardStatusDot.qml", PartPlace::Mark,
+     [](const MediaCardItem &c) { return c.cornerMark() == int(cards::CornerMark::StatusDot); }},
+    {"MediaCardWatchedMark.qml", PartPlace::Mark,
+     [](const MediaCardItem &c) { return c.cornerMark() == int(cards::CornerMark::Watched); }},
+    {"MediaCardUnplayedMark.qml", PartPlace::Mark,
+     [](const MediaCardItem &c) { return c.cornerMark() == int(cards::CornerMark::Unplayed); }},
+    {"MediaCardProgress.qml", PartPlace::Mark, [](const MediaCardItem &c) { return c.progressFraction() > 0; }},
+    {"MediaCardMarquee.qml", PartPlace::OverLabels, [](const MediaCardItem &c) { return c.marqueeRunning(); }},
+};
+const std::size_t MediaCardItem::kPartCount = std::size(MediaCardItem::kParts);
+
 MediaCardItem::MediaCardItem(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent), m_parts(kPartCount, nullptr)
 {
     setFlag(ItemIsFocusScope);
     setAcceptHoverEvents(true);
@@ -127,24 +146,11 @@ bool MediaCardItem::activate()
     return callAction(m_tapAction);
 }
 
-bool MediaCardItem::callAction(QJSValue action)
+void MediaCardItem::hoverChanged()
 {
-    if (!action.isCallable())
-        return false;
-    const QJSValue result = action.call();
-    if (result.isError())
-        qmlWarning(this) << result.toString();
-    return true;
-}
-
-void MediaCardItem::setHovered(bool hovered)
-{
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
     emit hoveredChanged();
     updateState();
-    callAction(hovered ? m_hoverStartAction : m_hoverEndAction);
+    callAction(hovered() ? m_hoverStartAction : m_hoverEndAction);
 }
 
 void MediaCardItem::updateState()
@@ -157,7 +163,7 @@ void MediaCardItem::updateState()
     const bool tv = PlatformDetection::isTV();
     const bool watched = m_inputMode && m_inputMode->isAttached();
     const bool pointerLast = watched && m_inputMode->pointerIsLive();
-    const bool hover = m_hovered && !tv && (!watched || pointerLast);
+    const bool hover = hovered() && !tv && (!watched || pointerLast);
     const bool focusDrawn = tv || !pointerLast;
     const bool focused = hasActiveFocus() && focusDrawn;
     const bool ownerFocused = m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool && focusDrawn;
@@ -179,7 +185,7 @@ void MediaCardItem::updateState()
     }
     if (next.ringShown != was.ringShown) {
         emit ringShownChanged();
-        showPart(FocusPart, next.ringShown);
+        refreshParts();
     }
 }
 
@@ -212,7 +218,7 @@ void MediaCardItem::animateScale(qreal to)
 
 void MediaCardItem::componentComplete()
 {
-    QQuickItem::componentComplete();
+    DrawnItem::componentComplete();
     if (!PlatformDetection::isTV() && qmlEngine(this)) {
         m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
         if (m_inputMode) {
@@ -238,22 +244,22 @@ void MediaCardItem::componentComplete()
     updateArtwork();
     updateDetails();
     updateLabels();
-    if (m_state.ringShown)
-        showPart(FocusPart, true);
+    refreshParts();
+    updateAccessibility();
     if (m_autofocus && !ownerFocus())
         forceActiveFocus();
 }
 
 void MediaCardItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
     if (m_detailsItem && newGeometry.width() != oldGeometry.width())
         m_detailsItem->setWidth(newGeometry.width());
 }
 
 void MediaCardItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
+    DrawnItem::itemChange(change, value);
     if (change != ItemActiveFocusHasChanged)
         return;
     if (!value.boolValue) {
@@ -283,7 +289,7 @@ FocusableWrapperLogic &MediaCardItem::keyLogic()
 
 bool MediaCardItem::callKeyHandler(QKeyEvent *event, bool released)
 {
-    return callQmlKeyHandler(this, m_keyHandler, *event, true, {QJSValue(released)});
+    return handKeyToQml(m_keyHandler, event, true, {QJSValue(released)});
 }
 
 void MediaCardItem::keyPressEvent(QKeyEvent *event)
@@ -325,85 +331,24 @@ void MediaCardItem::keyReleaseEvent(QKeyEvent *event)
 
 // ---- pointer ----
 
-void MediaCardItem::hoverEnterEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverEnterEvent(event);
-    setHovered(true);
-}
-
-void MediaCardItem::hoverLeaveEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverLeaveEvent(event);
-    setHovered(false);
-}
-
 // A press is taken only by a card that does something with it, so that an
 // owner's own pointer handling under the card still sees it; the secondary
 // button only when there is a long press. Held past the press-and-hold time
 // it is the long press and no tap; moved past the drag distance (a list
 // being flicked) it is nothing.
-void MediaCardItem::mousePressEvent(QMouseEvent *event)
+DrawnItem::PressRules MediaCardItem::pressRules() const
 {
     const bool hasTap = m_tapAction.isCallable();
     const bool hasLongPress = m_longPressAction.isCallable();
-    const bool wanted = event->button() == Qt::LeftButton ? hasTap || hasLongPress
-                        : event->button() == Qt::RightButton && hasLongPress;
-    if (!wanted || m_pressButton != Qt::NoButton) {
-        event->ignore();
-        return;
-    }
-    m_pressButton = event->button();
-    m_pressPoint = event->position();
-    m_pressHeld = false;
-    m_pressHold.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
-    event->accept();
-}
-
-void MediaCardItem::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressButton == Qt::NoButton)
-        return;
-    const QPointF moved = event->position() - m_pressPoint;
-    if (std::max(std::abs(moved.x()), std::abs(moved.y())) > QGuiApplication::styleHints()->startDragDistance())
-        cancelPress();
-}
-
-void MediaCardItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != m_pressButton || m_pressButton == Qt::NoButton)
-        return;
-    const bool held = m_pressHeld;
-    const Qt::MouseButton button = m_pressButton;
-    cancelPress();
-    if (held || !contains(event->position()))
-        return;
-    if (button == Qt::RightButton)
-        callAction(m_longPressAction);
-    else
-        activate();
-}
-
-void MediaCardItem::mouseUngrabEvent()
-{
-    cancelPress();
-}
-
-void MediaCardItem::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_pressHold.timerId()) {
-        QQuickItem::timerEvent(event);
-        return;
-    }
-    m_pressHold.stop();
-    m_pressHeld = true;
-    callAction(m_longPressAction);
-}
-
-void MediaCardItem::cancelPress()
-{
-    m_pressHold.stop();
-    m_pressButton = Qt::NoButton;
-    m_pressHeld = false;
+    PressRules rules;
+    if (hasTap || hasLongPress)
+        rules.buttons |= Qt::LeftButton;
+    if (hasLongPress)
+        rules.buttons |= Qt::RightButton;
+    rules.secondaryIsLongPress = true;
+    rules.holdIsLongPress = true;
+    rules.dragCancels = true;
+    return rules;
 }
 
 // ---- marks ----
@@ -525,12 +470,7 @@ void MediaCardItem::updateMarks()
     m_marks = next;
     if (changed)
         emit marksChanged();
-    showPart(GenrePart, m_genreTile);
-    showPart(BadgesPart, m_marks.badges);
-    showPart(StatusPart, m_marks.cornerMark == int(cards::CornerMark::StatusDot));
-    showPart(WatchedPart, m_marks.cornerMark == int(cards::CornerMark::Watched));
-    showPart(UnplayedPart, m_marks.cornerMark == int(cards::CornerMark::Unplayed));
-    showPart(ProgressPart, m_marks.progress > 0);
+    refreshParts();
 }
 
 // ---- artwork ----
@@ -554,13 +494,12 @@ void MediaCardItem::updateArtwork()
 {
     if (!m_completed)
         return;
-    showPart(ImagePart, !m_imageUrl.isEmpty());
-    showPart(PersonPart, isPerson() && imageMissing());
+    refreshParts();
 }
 
 void MediaCardItem::imageStatusChanged()
 {
-    QQuickItem *image = m_parts[ImagePart];
+    QQuickItem *image = m_parts[partAt(PartPlace::ArtworkBottom)];
     const int status = image ? image->property("status").toInt() : 0;
     if (status == m_imageStatus)
         return;
@@ -569,7 +508,7 @@ void MediaCardItem::imageStatusChanged()
     m_imageStatus = status;
     if (wasMissing != imageMissing() || wasReady != artworkReady())
         emit artworkStateChanged();
-    showPart(PersonPart, isPerson() && imageMissing());
+    refreshParts();
 }
 
 // ---- label lines ----
@@ -595,9 +534,12 @@ void MediaCardItem::setLabel(CardLabelLine *&slot, CardLabelLine *line)
     if (line) {
         connect(line, &CardLabelLine::truncatedChanged, this, &MediaCardItem::updateLabels);
         connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateLabels);
+        connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateAccessibility);
+        connect(line, &CardLabelLine::textChanged, this, &MediaCardItem::updateAccessibility);
     }
     emit partsChanged();
     updateLabels();
+    updateAccessibility();
 }
 
 // While the card is active a line that does not fit scrolls as a marquee in
@@ -606,14 +548,37 @@ void MediaCardItem::updateLabels()
 {
     if (!m_completed)
         return;
-    bool marquee = false;
     for (CardLabelLine *line : {m_titleLabel, m_subtitleLabel}) {
-        if (!line)
-            continue;
-        line->setRunning(m_state.cardActive && line->truncated());
-        marquee = marquee || (line->isVisible() && line->running());
+        if (line)
+            line->setRunning(m_state.cardActive && line->truncated());
     }
-    showPart(MarqueePart, marquee);
+    refreshParts();
+}
+
+bool MediaCardItem::marqueeRunning() const
+{
+    for (const CardLabelLine *line : {m_titleLabel, m_subtitleLabel}) {
+        if (line && line->isVisible() && line->running())
+            return true;
+    }
+    return false;
+}
+
+QString MediaCardItem::accessibleName() const
+{
+    QStringList texts;
+    for (const CardLabelLine *line : {m_titleLabel, m_subtitleLabel}) {
+        if (line && line->isVisible() && !line->text().isEmpty())
+            texts.append(line->text());
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+// Read as a button named by what its label lines show.
+void MediaCardItem::updateAccessibility()
+{
+    if (m_completed)
+        setAccessibility({QAccessible::Button, accessibleName()});
 }
 
 // ---- details ----
@@ -673,13 +638,40 @@ void MediaCardItem::updateDetails()
 
 // ---- parts ----
 
-void MediaCardItem::showPart(Part which, bool shown)
+std::size_t MediaCardItem::partAt(PartPlace place) const
+{
+    for (std::size_t i = 0; i < kPartCount; ++i) {
+        if (kParts[i].place == place)
+            return i;
+    }
+    return kPartCount;
+}
+
+QQuickItem *MediaCardItem::part(const char *file) const
+{
+    for (std::size_t i = 0; i < kPartCount; ++i) {
+        if (qstrcmp(kParts[i].file, file) == 0)
+            return m_parts[i];
+    }
+    return nullptr;
+}
+
+void MediaCardItem::refreshParts()
+{
+    if (!m_completed)
+        return;
+    for (std::size_t i = 0; i < kPartCount; ++i)
+        showPart(i, kParts[i].shown(*this));
+}
+
+void MediaCardItem::showPart(std::size_t which, bool shown)
 {
     if (!m_completed || shown == (m_parts[which] != nullptr))
         return;
+    const bool image = kParts[which].place == PartPlace::ArtworkBottom;
     if (shown) {
         m_parts[which] = createPart(which);
-        if (which == ImagePart && m_parts[which]) {
+        if (image && m_parts[which]) {
             QQmlProperty(m_parts[which], QStringLiteral("status")).connectNotifySignal(this, SLOT(imageStatusChanged()));
             imageStatusChanged();
         }
@@ -687,53 +679,51 @@ void MediaCardItem::showPart(Part which, bool shown)
     }
     QQuickItem *item = m_parts[which];
     m_parts[which] = nullptr;
-    if (which == ImagePart && m_imageStatus != 0) {
+    if (image && m_imageStatus != 0) {
         const bool wasReady = artworkReady();
         const bool wasMissing = imageMissing();
         m_imageStatus = 0;
         if (wasReady != artworkReady() || wasMissing != imageMissing())
             emit artworkStateChanged();
     }
-    cards::dropPart(item);
+    dropPart(item);
 }
 
-QQuickItem *MediaCardItem::createPart(Part which)
+QQuickItem *MediaCardItem::createPart(std::size_t which)
 {
-    // The parts' files, by part.
-    static const char *const files[PartCount] = {
-        "MediaCardFocus.qml",     "MediaCardGenreVeil.qml",   "MediaCardBadges.qml",    "MediaCardStatusDot.qml",
-        "MediaCardWatchedMark.qml", "MediaCardUnplayedMark.qml", "MediaCardProgress.qml", "MediaCardMarquee.qml",
-        "MediaCardImage.qml",     "MediaCardPersonIcon.qml"};
-    QQmlEngine *engine = qmlEngine(this);
-    QQuickItem *parent = which == FocusPart ? m_artworkBox : which == MarqueePart ? this : m_artworkArea;
-    if (!engine || !parent)
-        return nullptr;
-    QQmlComponent *component =
-        cards::PartComponents::of(engine, QStringLiteral("tarvo.mediaCardParts"), "qrc:/TarvoTV/ui/components/media/", files)
-            ->component(which);
-    if (!component)
-        return nullptr;
-    return cards::createPart(component, this, parent, {{QStringLiteral("card"), QVariant::fromValue(this)}},
-                             [this, which](QQuickItem *item) { placePart(which, item); });
+    static const std::vector<const char *> files = [] {
+        std::vector<const char *> out;
+        for (const PartEntry &entry : kParts)
+            out.push_back(entry.file);
+        return out;
+    }();
+    const PartPlace place = kParts[which].place;
+    QQuickItem *parent = place == PartPlace::UnderArtwork ? m_artworkBox
+                         : place == PartPlace::OverLabels ? this
+                                                          : m_artworkArea;
+    return makePart({"tarvo.mediaCardParts", "qrc:/TarvoTV/ui/components/media/", files}, which, parent,
+                    {{QStringLiteral("card"), QVariant::fromValue(this)}},
+                    [this, which](QQuickItem *item) { placePart(which, item); });
 }
 
 // The focus look lies under the artwork; in the rounded area the image at the
 // bottom, then the placeholder (the area's first item of MediaCard's own),
-// the person's icon, the genre veil and the other marks, all under the
-// owner's overlays; the marquee over the label lines.
-void MediaCardItem::placePart(Part which, QQuickItem *item)
+// the parts under the marks and the marks, all under the owner's overlays;
+// the marquee over the label lines.
+void MediaCardItem::placePart(std::size_t which, QQuickItem *item)
 {
+    const PartPlace place = kParts[which].place;
     const QList<QQuickItem *> siblings = item->parentItem()->childItems();
     QQuickItem *bottom = siblings.isEmpty() || siblings.first() == item ? nullptr : siblings.first();
-    if (which == FocusPart || which == ImagePart) {
+    if (place == PartPlace::UnderArtwork || place == PartPlace::ArtworkBottom) {
         if (bottom)
             item->stackBefore(bottom);
         return;
     }
-    if (which == MarqueePart)
+    if (place == PartPlace::OverLabels)
         return;
-    const auto isPart = [this](QQuickItem *sibling) {
-        return std::find(std::begin(m_parts), std::end(m_parts), sibling) != std::end(m_parts);
+    const auto partIndex = [this](QQuickItem *sibling) {
+        return std::size_t(std::find(m_parts.begin(), m_parts.end(), sibling) - m_parts.begin());
     };
     // The card's own items come first: [image] placeholder [parts...].
     QQuickItem *after = nullptr;
@@ -741,11 +731,12 @@ void MediaCardItem::placePart(Part which, QQuickItem *item)
     for (QQuickItem *sibling : siblings) {
         if (sibling == item)
             continue;
-        if (isPart(sibling)) {
-            if (sibling == m_parts[ImagePart])
+        const std::size_t index = partIndex(sibling);
+        if (index < kPartCount) {
+            if (kParts[index].place == PartPlace::ArtworkBottom)
                 continue;
-            // The icon and the veil lie under the other marks.
-            if ((which == PersonPart || which == GenrePart) && sibling != m_parts[PersonPart])
+            // Those under the marks lie under every part but the ones before them.
+            if (place == PartPlace::UnderMarks && !(kParts[index].place == PartPlace::UnderMarks && index < which))
                 break;
             after = sibling;
             continue;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QBasicTimer>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QJSValue>
-#include <QPointF>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
 class QVariantAnimation;
 class QQmlComponent;
@@ -30,8 +30,10 @@ class InputModeTracker;
 // parts that show only sometimes (the focus ring and glow, the marks, the
 // marquee, the artwork image, a person's icon and the owner's details) are
 // made from their components when they are first shown and dropped when they
-// hide; the components are compiled once per engine.
-class MediaCardItem : public QQuickItem {
+// hide; the components are compiled once per engine: the parts are one
+// table in media_card_item.cpp (its file, where it lies, when it shows). A
+// screen reader finds a button named by the card's label lines.
+class MediaCardItem : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     // Actions (functions); a long press is also the secondary click, the
@@ -104,20 +106,16 @@ class MediaCardItem : public QQuickItem {
     Q_PROPERTY(QQuickItem *detailsItem READ detailsItem NOTIFY detailsItemChanged)
 
 public:
-    // The marks are parts of their own: a played card makes its check mark
-    // and nothing of the other marks.
-    enum Part {
-        FocusPart,
-        GenrePart,
-        BadgesPart,
-        StatusPart,
-        WatchedPart,
-        UnplayedPart,
-        ProgressPart,
-        MarqueePart,
-        ImagePart,
-        PersonPart,
-        PartCount
+    // Where a part lies: under the artwork (the focus look), at the bottom
+    // of the rounded area (the image), over the placeholder under the marks
+    // (in their table order), among the marks (over what was there), or
+    // over the label lines (the marquee).
+    enum class PartPlace { UnderArtwork, ArtworkBottom, UnderMarks, Mark, OverLabels };
+    // A part: its QML file in this folder, its place, and when it shows.
+    struct PartEntry {
+        const char *file;
+        PartPlace place;
+        bool (*shown)(const MediaCardItem &card);
     };
 
     explicit MediaCardItem(QQuickItem *parent = nullptr);
@@ -174,7 +172,6 @@ public:
     qreal detailsTop() const { return m_detailsTop; }
     void setDetailsTop(qreal top);
 
-    bool hovered() const { return m_hovered; }
     bool ownerFocus() const { return m_isFocused.isValid() && !m_isFocused.isNull(); }
     bool focusLook() const { return m_state.focusLook; }
     bool expanded() const { return m_state.expanded; }
@@ -193,8 +190,11 @@ public:
 
     // Runs the tap action; false when there is none.
     Q_INVOKABLE bool activate();
-    // The part made for this card, or null while it is not shown (for tests).
-    QQuickItem *part(Part which) const { return m_parts[which]; }
+    // The part of that file made for this card, or null while it is not
+    // shown (for tests).
+    QQuickItem *part(const char *file) const;
+    // The titles' line texts, as the card is read out ("title, subtitle").
+    QString accessibleName() const;
 
 signals:
     void tapActionChanged();
@@ -242,13 +242,10 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void hoverEnterEvent(QHoverEvent *event) override;
-    void hoverLeaveEvent(QHoverEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseUngrabEvent() override;
-    void timerEvent(QTimerEvent *event) override;
+    PressRules pressRules() const override;
+    void pointerTap() override { activate(); }
+    void pointerLongPress() override { callAction(m_longPressAction); }
+    void hoverChanged() override;
 
 private slots:
     void imageStatusChanged();
@@ -267,8 +264,10 @@ private:
         QString requestType;
     };
 
+    static const PartEntry kParts[];
+    static const std::size_t kPartCount;
     bool imageMissing() const { return m_imageUrl.isEmpty() || m_imageStatus == 3; }
-    void setHovered(bool hovered);
+    bool marqueeRunning() const;
     void updateState();
     void updateMarks();
     void updateLabels();
@@ -276,14 +275,15 @@ private:
     void updateArtwork();
     void updateDetails();
     void animateScale(qreal to);
-    // Makes or drops a part to match `shown`.
-    void showPart(Part which, bool shown);
-    QQuickItem *createPart(Part which);
-    void placePart(Part which, QQuickItem *item);
-    bool callAction(QJSValue action);
+    void updateAccessibility();
+    // Makes or drops each part to match when it shows.
+    void refreshParts();
+    void showPart(std::size_t which, bool shown);
+    QQuickItem *createPart(std::size_t which);
+    void placePart(std::size_t which, QQuickItem *item);
+    std::size_t partAt(PartPlace place) const;
     bool callKeyHandler(QKeyEvent *event, bool released);
     FocusableWrapperLogic &keyLogic();
-    void cancelPress();
 
     QJSValue m_tapAction;
     QJSValue m_longPressAction;
@@ -307,12 +307,9 @@ private:
     QPointer<QQuickItem> m_detailsItem;
     // The last input's kind, off a TV: focus or hover is drawn, not both.
     QPointer<InputModeTracker> m_inputMode;
-    QQuickItem *m_parts[PartCount] = {};
+    std::vector<QQuickItem *> m_parts; // by the table's rows
     std::unique_ptr<FocusableWrapperLogic> m_keys;
     QVariantAnimation *m_scaleAnimation = nullptr;
-    QBasicTimer m_pressHold;
-    QPointF m_pressPoint;
-    Qt::MouseButton m_pressButton = Qt::NoButton;
     State m_state;
     Marks m_marks;
     qreal m_detailsTop = 0;
@@ -326,8 +323,6 @@ private:
     bool m_isFavorite = false;
     bool m_isPlayed = false;
     bool m_genreTile = false;
-    bool m_hovered = false;
-    bool m_pressHeld = false; // the pointer was held past the long-press time
     bool m_completed = false;
 };
 

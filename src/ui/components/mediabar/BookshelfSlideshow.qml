@@ -108,26 +108,34 @@ Item {
                 width: book.width - x
                 height: book.height
                 clip: true
-                Rectangle { anchors.fill: parent; color: "#212121" }
-                Text {
-                    anchors.centerIn: parent
-                    visible: coverImage.status !== Image.Ready
-                    text: "\u{1F39E}"
-                    textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.24)
-                    font.pixelSize: 32
-                }
-                // The warm matrix over the cover; flat where shaders are not drawn.
+                // The cover (or its placeholder) through the warm matrix, with
+                // the paper tint multiplied in: a multiply of c at 18 % scales
+                // each channel by 1 - 0.18 (1 - c), folded into the matrix rows.
+                // Where shaders are not drawn, the tint lies over it flat.
+                readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
+                readonly property vector3d paper: Qt.vector3d(1 - 0.18 * (1 - 0xC4 / 255), 1 - 0.18 * (1 - 0xB2 / 255),
+                                                              1 - 0.18 * (1 - 0x93 / 255))
                 Item {
+                    objectName: "mediaBarCover"
                     anchors.fill: parent
-                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                    layer.enabled: cover.shaded
                     layer.effect: ShaderEffect {
-                        property matrix4x4 colorMatrix: Qt.matrix4x4(0.80315, 0.1788, 0.01805, 0,
-                                                                     0.05315, 0.9288, 0.01805, 0,
-                                                                     0.05315, 0.1788, 0.76805, 0,
+                        readonly property vector3d p: cover.paper
+                        property matrix4x4 colorMatrix: Qt.matrix4x4(0.80315 * p.x, 0.1788 * p.x, 0.01805 * p.x, 0,
+                                                                     0.05315 * p.y, 0.9288 * p.y, 0.01805 * p.y, 0,
+                                                                     0.05315 * p.z, 0.1788 * p.z, 0.76805 * p.z, 0,
                                                                      0, 0, 0, 1)
                         property vector4d colorOffset: Qt.vector4d(0, 0, 0, 0)
                         fragmentShader: "qrc:/TarvoTV/Design/shaders/color_matrix.frag.qsb"
+                    }
+                    Rectangle { anchors.fill: parent; color: "#212121" }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: coverImage.status !== Image.Ready
+                        text: "\u{1F39E}"
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.24)
+                        font.pixelSize: 32
                     }
                     ArtworkImage {
                         id: coverImage
@@ -136,7 +144,7 @@ Item {
                         decodeWidth: Math.max(150, Math.min(400, Math.round(book.width * 0.88 * Screen.devicePixelRatio)))
                     }
                 }
-                Rectangle { anchors.fill: parent; color: "#C4B293"; opacity: 0.18 }
+                Rectangle { anchors.fill: parent; visible: !cover.shaded; color: "#C4B293"; opacity: 0.18 }
             }
             // Binding shading.
             Rectangle {

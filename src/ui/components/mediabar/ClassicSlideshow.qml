@@ -26,6 +26,7 @@ Item {
     clip: true
 
     FullscreenBackdrop {
+        id: slideBackdrop
         objectName: "mediaBarBackdrop"
         anchors.fill: parent
         source: root.slide.backdropUrl || ""
@@ -69,6 +70,7 @@ Item {
             logoUrl: slide.logoUrl || ""
             title: slide.name || ""
             phone: root.phone
+            shadow: true
         }
     }
 
@@ -87,6 +89,7 @@ Item {
             phone: root.phone
             tablet: root.tablet
             sideInset: root.sideInset
+            backdrop: slideBackdrop
         }
         // Measures the panel for the current slide.
         SlideInfo {
@@ -97,6 +100,7 @@ Item {
             phone: root.phone
             tablet: root.tablet
             sideInset: root.sideInset
+            backdrop: slideBackdrop
         }
     }
 

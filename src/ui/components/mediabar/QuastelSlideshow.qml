@@ -4,8 +4,9 @@ import TarvoTV.Design
 
 // The Quastel style: one framed card with the slide's picture full-bleed and
 // its logo or title at the top left. A new slide fades in (420 ms) once its
-// picture is loaded; while the card is focused or hovered it shows its ring
-// and glow, grows a little and gives the picture a slow depth zoom.
+// picture is decoded; while the card is focused or hovered it shows its ring
+// and glow, grows a little and gives the picture a slow depth zoom, and it
+// hands its picture to the screen background.
 Item {
     id: root
     required property MediaBarController controller
@@ -19,10 +20,33 @@ Item {
     property bool hovered: false
     readonly property bool active: focused || hovered
     readonly property bool portraitPhone: phone && width < height
-    readonly property string artwork: portraitPhone && (slide.posterUrl || "").length > 0 ? slide.posterUrl : (slide.backdropUrl || "")
+    readonly property bool showContent: !(portraitPhone && (slide.posterUrl || "").length > 0)
+    readonly property string artwork: showContent ? (slide.backdropUrl || "") : slide.posterUrl
     readonly property real sideInset: phone ? 16 : tv ? 80 : 32
 
-    HoverHandler { onHoveredChanged: root.hovered = hovered }
+    HoverHandler {
+        onHoveredChanged: {
+            root.hovered = hovered
+            if (hovered)
+                root.announce()
+        }
+    }
+    // The picture goes to the screen background when the pointer enters,
+    // and after a slide change or a turn of the screen while the card is
+    // active (focus hands it over through the controller).
+    function announce() {
+        if (root.active && root.count > 0)
+            root.controller.ambientArtwork(root.artwork)
+    }
+    function announceLater() {
+        if (root.active)
+            Qt.callLater(root.announce)
+    }
+    Connections {
+        target: root.controller
+        function onCurrentIndexChanged() { root.announceLater() }
+    }
+    onPortraitPhoneChanged: root.announceLater()
 
     Item {
         id: card
@@ -55,14 +79,19 @@ Item {
                 model: 2
                 Item {
                     id: layer
+                    objectName: "mediaBarQuastelLayer"
                     required property int index
                     anchors.fill: parent
                     property string url: ""
                     property var shown: ({})
-                    readonly property bool front: layers.front === index
-                    z: front ? 1 : 0
-                    opacity: front ? layers.fade : 1
-                    scale: front ? 1.006 - 0.006 * layers.fade : 1
+                    property bool content: true
+                    readonly property bool incoming: layers.incoming === index
+                    readonly property bool base: layers.base === index
+                    readonly property int status: art.status
+                    // The incoming layer decodes its picture unseen, then fades in.
+                    z: incoming ? 1 : 0
+                    opacity: base ? 1 : incoming ? layers.fade : 0
+                    scale: incoming ? 1.006 - 0.006 * layers.fade : 1
                     ArtworkImage {
                         id: art
                         anchors.fill: parent
@@ -70,9 +99,10 @@ Item {
                         priority: ArtworkSource.High
                         decodeWidth: 1280
                         scale: 1 + 0.012 * layers.depth
+                        onLoaded: root.pictureReady(layer.index)
                     }
                     SlideLogo {
-                        visible: !root.portraitPhone
+                        visible: layer.content
                         x: 44
                         y: 40
                         width: 340
@@ -117,15 +147,69 @@ Item {
         }
     }
 
-    // The slide host: the next picture fades in once it has loaded.
+    // The slide host: `base` is shown; a slide other than the base is
+    // prepared in the other layer and fades in once its picture is decoded
+    // (or failed). Requests during a fade wait for its end, and only the
+    // latest one is shown then.
     QtObject {
         id: layers
-        property int front: 0
+        property int base: 0
+        property int incoming: -1   // fading in
+        property int preparing: -1  // decoding, unseen
         property real fade: 1
         property real depth: 0
-        property string wanted: ""
+        property var desired: null  // {id, url, content, slide}
+        property var baseVisual: null
     }
     function layerAt(i) { return layerRepeater.itemAt(i) }
+    function sameSlide(a, b) {
+        return a !== null && b !== null && a.id === b.id && a.url === b.url && a.content === b.content
+    }
+    function requestSlide() {
+        const visual = { id: root.slide.id || "", url: root.artwork, content: root.showContent, slide: root.slide }
+        if (root.sameSlide(visual, layers.desired))
+            return
+        layers.desired = visual
+        if (layers.incoming < 0 && !root.sameSlide(visual, layers.baseVisual))
+            root.prepare(visual)
+        else if (layers.incoming < 0)
+            layers.preparing = -1 // back to the slide shown: drop a preparation
+    }
+    function prepare(visual) {
+        const target = layerAt(1 - layers.base)
+        if (!target)
+            return
+        layers.preparing = target.index
+        const unchanged = target.url === visual.url
+        target.url = visual.url
+        target.shown = visual.slide
+        target.content = visual.content
+        // Nothing to decode, or decoded already: at once.
+        if (visual.url.length === 0 || (unchanged && (target.status === Image.Ready || target.status === Image.Error)))
+            Qt.callLater(root.pictureReady, target.index)
+    }
+    function pictureReady(index) {
+        const target = layerAt(index)
+        if (!target || layers.preparing !== index || layers.incoming >= 0 || layers.desired === null
+                || target.url !== layers.desired.url)
+            return
+        // A late word of a picture asked for before this one.
+        if (target.url.length > 0 && target.status !== Image.Ready && target.status !== Image.Error)
+            return
+        layers.preparing = -1
+        layers.incoming = index
+        fadeIn.restart()
+    }
+    function fadeDone() {
+        if (layers.incoming < 0)
+            return
+        const shown = layerAt(layers.incoming)
+        layers.base = layers.incoming
+        layers.incoming = -1
+        layers.baseVisual = { id: shown.shown.id || "", url: shown.url, content: shown.content, slide: shown.shown }
+        if (layers.desired !== null && !root.sameSlide(layers.desired, layers.baseVisual))
+            root.prepare(layers.desired)
+    }
     NumberAnimation {
         id: fadeIn
         target: layers
@@ -134,6 +218,7 @@ Item {
         to: 1
         duration: root.running ? 420 : 0
         easing.type: Easing.OutCubic
+        onFinished: root.fadeDone()
     }
     SequentialAnimation {
         id: depthCycle
@@ -149,18 +234,21 @@ Item {
         }
     }
     onRunningChanged: if (!running) { depthCycle.stop(); layers.depth = 0 }
-    function show() {
-        const next = 1 - layers.front
-        const target = layerAt(next)
-        if (!target)
+    onArtworkChanged: Qt.callLater(root.requestSlide)
+    onShowContentChanged: Qt.callLater(root.requestSlide)
+    readonly property string slideId: slide.id || ""
+    onSlideIdChanged: Qt.callLater(root.requestSlide)
+    // The first slide shows at once, without a fade.
+    Component.onCompleted: {
+        const first = layerAt(0)
+        if (!first)
             return
-        target.url = root.artwork
-        target.shown = root.slide
-        layers.front = next
-        fadeIn.restart()
+        first.url = root.artwork
+        first.shown = root.slide
+        first.content = root.showContent
+        layers.baseVisual = { id: root.slide.id || "", url: root.artwork, content: root.showContent, slide: root.slide }
+        layers.desired = layers.baseVisual
     }
-    onArtworkChanged: Qt.callLater(root.show)
-    Component.onCompleted: Qt.callLater(root.show)
 
     TapHandler {
         onTapped: root.controller.open()

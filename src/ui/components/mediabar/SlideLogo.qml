@@ -2,14 +2,15 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// A slide's logo, or its title where it has no
-// logo or the logo fails to load.
+// A slide's logo, or its title where it has no logo or the logo fails to
+// load. With `shadow`, the logo stands on a soft shadow of its own shape.
 Item {
     id: root
     property string logoUrl
     property string title
     property bool phone: false
     property int horizontalAlignment: Image.AlignLeft
+    property bool shadow: false
     readonly property bool logoShown: logoUrl.length > 0 && logo.status !== Image.Error
 
     Text {
@@ -29,6 +30,15 @@ Item {
         lineHeight: 1.05
         style: Text.Outline
         styleColor: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.3)
+    }
+    SoftShadow {
+        objectName: "mediaBarLogoShadow"
+        anchors.fill: parent
+        visible: root.shadow && root.logoShown && logo.status === Image.Ready
+        source: visible ? logo : null
+        color: Theme.withOpacity(Theme.colors.scrim, 0.4)
+        sigma: 3
+        offsetY: 2
     }
     ArtworkImage {
         id: logo

@@ -97,6 +97,7 @@ Item {
             logoUrl: slide.logoUrl || ""
             title: slide.name || ""
             phone: root.phone
+            shadow: true
             horizontalAlignment: root.phone ? Image.AlignHCenter : Image.AlignLeft
         }
     }

@@ -1,12 +1,14 @@
 #include "ui/components/mediabar/media_bar_controller.h"
 
 #include "data/catalogue/overview_text.h"
+#include "data/services/background_service.h"
 #include "data/text/error_description.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "design/app_color_scheme.h"
 #include "l10n/app_localizations.h"
 #include "playback_core/playback_clock.h"
 #include "preference/user_preferences.h"
+#include "ui/components/mediabar/banner_rotation.h"
 #include "ui/navigation/destinations.h"
 
 #include <QFontMetricsF>
@@ -83,6 +85,9 @@ MediaBarController::MediaBarController(Collaborators collaborators, QObject *par
         throw std::invalid_argument("MediaBarController needs the preferences");
     if (!m_c.clock)
         m_c.clock = systemPlaybackClock();
+    m_banner = new BannerRotation(m_c.clock, m_c.preferences, this);
+    connect(m_banner, &BannerRotation::due, this, &MediaBarController::bannerDue);
+    connect(m_banner, &BannerRotation::runningChanged, this, [this] { publish(); });
     m_watch = m_c.preferences->watch(this, [this] { publish(); }, P::mediaBarMode(), P::mediaBarOverlayColor,
                                      P::mediaBarOverlayOpacity, P::mediaBarIntervalMs, P::navbarPosition, P::cardFocusExpansion);
     m_notifier.start();
@@ -176,13 +181,15 @@ double MediaBarController::overlayOpacity() const
 
 int MediaBarController::intervalMs() const
 {
-    return int(std::clamp<qint64>(m_c.preferences->get(P::mediaBarIntervalMs), 1000, 3600000));
+    return int(mediabar::rotationIntervalMs(m_c.preferences->get(P::mediaBarIntervalMs)));
 }
 
 bool MediaBarController::leftSidebar() const
 {
     return !m_c.phone && m_c.preferences->get(P::navbarPosition) == pref::NavbarPosition::left;
 }
+
+bool MediaBarController::rotating() const { return bool(m_tick) || m_banner->running(); }
 
 bool MediaBarController::cardFocusExpansion() const { return m_c.preferences->get(P::cardFocusExpansion); }
 
@@ -322,10 +329,13 @@ void MediaBarController::syncHomeRoute()
     if (active == m_homeActive)
         return;
     m_homeActive = active;
-    if (active)
+    if (active) {
         startAutoAdvance();
-    else
+        syncTovrinBackdrop();
+    } else {
         stopAutoAdvance();
+        m_lastTovrinBackdrop.clear(); // coming back sets it again
+    }
 }
 
 void MediaBarController::onStateChanged()
@@ -351,6 +361,7 @@ void MediaBarController::onStateChanged()
     if (ready() && homeRouteActive()) {
         startAutoAdvance();
         requestDetails();
+        syncTovrinBackdrop();
     } else if (!ready()) {
         stopAutoAdvance();
     }
@@ -361,6 +372,7 @@ void MediaBarController::onStateChanged()
 
 void MediaBarController::stopAutoAdvance()
 {
+    m_banner->stop();
     if (!m_tick)
         return;
     m_tick.reset();
@@ -370,9 +382,15 @@ void MediaBarController::stopAutoAdvance()
 void MediaBarController::startAutoAdvance()
 {
     m_tick.reset();
-    const bool hoverHolds = m_hovered && style() != Banner;
-    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || m_paused || hoverHolds || !m_appActive || !homeRouteActive()
-        || !ready()) {
+    const bool held = m_paused || !m_appActive || !homeRouteActive() || !ready();
+    if (style() == Banner) {
+        // The pointer does not hold the banner.
+        m_banner->restart(held);
+        publish();
+        return;
+    }
+    m_banner->stop();
+    if (!m_c.preferences->get(P::mediaBarAutoAdvance) || held || m_hovered) {
         publish();
         return;
     }
@@ -387,21 +405,33 @@ void MediaBarController::scheduleTick()
 
 void MediaBarController::tick()
 {
-    // The interval stays as it was read when the rotation started.
-    const qint64 interval = intervalMs();
-    m_tick = m_c.clock->schedule(interval, [this] { tick(); });
-    const bool banner = style() == Banner;
-    if ((m_hovered && !banner) || m_paused || !homeRouteActive() || !m_appActive)
-        return;
+    m_tick = m_c.clock->schedule(intervalMs(), [this] { tick(); });
     const int n = count();
-    if (n == 0 || (banner && n < 2))
-        return;
-    if (style() == Bookshelf && m_index >= n - 1) {
-        m_tick.reset(); // the shelf does not wrap
-        publish();
-        return;
+    const bool held = m_hovered || m_paused || !homeRouteActive() || !m_appActive;
+    if (!held && n > 0) {
+        if (style() == Bookshelf && m_index >= n - 1) {
+            m_tick.reset(); // the shelf does not wrap
+            publish();
+            return;
+        }
+        goToPage((m_index + 1) % n); // a change starts the interval again, as read now
     }
-    goToPage((m_index + 1) % n);
+    // Switched off while rotating: the step above was the last one. A tick
+    // that moved nothing (one slide, or held) ends the timer too.
+    if (!m_c.preferences->get(P::mediaBarAutoAdvance))
+        stopAutoAdvance();
+}
+
+// The banner's tick moves on without restarting its timer.
+void MediaBarController::bannerDue()
+{
+    const int n = count();
+    if (style() != Banner || n < 2)
+        return;
+    m_index = (m_index + 1) % n;
+    prefetchAround();
+    requestDetails();
+    publish();
 }
 
 void MediaBarController::goToPage(int index)
@@ -414,6 +444,7 @@ void MediaBarController::goToPage(int index)
 void MediaBarController::pageChanged(int index)
 {
     m_index = index;
+    syncTovrinBackdrop();
     startAutoAdvance(); // every change restarts the full interval
     prefetchAround();
     if (style() == Gallery)
@@ -470,8 +501,44 @@ void MediaBarController::requestDetails()
 
 void MediaBarController::focusChanged(bool focused)
 {
-    if (focused)
-        m_focusGained = m_c.clock->nowMs();
+    if (!focused)
+        return;
+    m_focusGained = m_c.clock->nowMs();
+    if (style() == Quastel && ready() && m_index < count())
+        showBackground(m_slides->rows().at(m_index).backdropUrl);
+}
+
+// ---- the screen background -------------------------------------------------------------------
+
+void MediaBarController::showBackground(const QString &url)
+{
+    if (m_c.background && !url.isEmpty())
+        m_c.background->setBackgroundUrl(url, BackgroundService::BlurContext::browsing);
+}
+
+void MediaBarController::ambientArtwork(const QString &url)
+{
+    if (style() == Quastel)
+        showBackground(url);
+}
+
+void MediaBarController::syncTovrinBackdrop()
+{
+    if (!homeRouteActive())
+        return;
+    if (style() != Tovrin) {
+        m_lastTovrinBackdrop.clear();
+        return;
+    }
+    if (!ready() || m_index >= count())
+        return;
+    const QString url = m_slides->rows().at(m_index).backdropUrl;
+    if (url.isEmpty() || url == m_lastTovrinBackdrop)
+        return;
+    if (!m_c.background || m_c.background->currentBackground() == url)
+        return;
+    showBackground(url);
+    m_lastTovrinBackdrop = url;
 }
 
 bool MediaBarController::handleKey(int key, bool pressed, bool autoRepeat)

@@ -6,7 +6,10 @@
 // within 350 ms of the bar gaining focus, without its press, does nothing),
 // opening and playing a slide, the launch overlay of the gallery and the
 // bookshelf, and loading the artwork of the slides it is about to show. The
-// six layouts in QML read it and forward the keys and pointer to it.
+// six layouts in QML read it and forward the keys and pointer to it. The
+// banner rotates on a timer of its own (BannerRotation). In the Tovrin style
+// the screen background follows the slide in front, and the Quastel card
+// hands its picture to it while the card is active.
 
 #include "ui/components/mediabar/media_bar_rules.h"
 #include "util/models/property_notifier.h"
@@ -22,6 +25,8 @@
 
 namespace tarvo {
 
+class BackgroundService;
+class BannerRotation;
 class MediaBarViewModel;
 class PlaybackClock;
 class UserPreferences;
@@ -91,6 +96,9 @@ public:
     struct Collaborators {
         std::shared_ptr<PlaybackClock> clock;       // the system clock when absent
         std::shared_ptr<UserPreferences> preferences; // required
+        // The screen background behind home; none where the bar is shown
+        // without one (the benchmark), and the styles then draw only their own.
+        std::shared_ptr<BackgroundService> background;
         // Loads one image ahead at low priority; calls done(ok).
         std::function<void(const QString &url, int width, std::function<void(bool)> done)> warmImage;
         bool phone = false;
@@ -125,7 +133,7 @@ public:
     bool leftSidebar() const;
     bool cardFocusExpansion() const;
     bool launching() const { return m_launching; }
-    bool rotating() const { return bool(m_tick); }
+    bool rotating() const;
     bool animationsRunning() const;
     QString director() const;
     QString cast() const;
@@ -158,6 +166,8 @@ public:
     Q_INVOKABLE void open();
     Q_INVOKABLE void play();
     Q_INVOKABLE void retry();
+    // The Quastel card's picture while the card is active; empty is ignored.
+    Q_INVOKABLE void ambientArtwork(const QString &url);
     Q_INVOKABLE QVariantMap ratingsFor(const QString &itemId) const;
     Q_INVOKABLE QVariantMap dotWindow(int limit) const;
     Q_INVOKABLE QVariantMap galleryGroup() const;
@@ -203,6 +213,9 @@ private:
     void stopAutoAdvance();
     void scheduleTick();
     void tick();
+    void bannerDue();
+    void syncTovrinBackdrop();
+    void showBackground(const QString &url);
     void pageChanged(int index);
     void openCurrent(bool autoPlay);
     void launch();
@@ -233,6 +246,8 @@ private:
     std::optional<qint64> m_pressStart;
     std::optional<qint64> m_focusGained;
     std::shared_ptr<void> m_tick;
+    BannerRotation *m_banner;
+    QString m_lastTovrinBackdrop;
     std::shared_ptr<void> m_launchEnd;
     std::shared_ptr<void> m_background;
     quint64 m_backgroundPass = 0;

@@ -33,6 +33,8 @@ QString withoutTrailingPunctuation(QString word)
 
 } // namespace
 
+qint64 rotationIntervalMs(qint64 stored) { return std::clamp<qint64>(stored, 1000, 3600000); }
+
 QColor glowColorForGenres(const QStringList &genres)
 {
     for (const QString &raw : genres) {

@@ -21,6 +21,9 @@ namespace tarvo::mediabar {
 QColor glowColorForGenres(const QStringList &genres);
 inline constexpr QRgb kDefaultGlow = 0xFF4A5A78;
 
+// The rotation period for the stored "mediaBarIntervalMs": one second to one hour.
+qint64 rotationIntervalMs(qint64 stored);
+
 // "45m", "2h 5m"; empty without a run time.
 QString formatRuntime(const std::optional<std::chrono::microseconds> &runtime);
 

@@ -2,6 +2,7 @@
 # pure rules, and the layouts of its styles.
 set(TARVO_MEDIA_BAR_SOURCES
   ui/components/mediabar/media_bar_rules.h ui/components/mediabar/media_bar_rules.cpp
+  ui/components/mediabar/banner_rotation.h ui/components/mediabar/banner_rotation.cpp
   ui/components/mediabar/media_bar_controller.h ui/components/mediabar/media_bar_controller.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and

@@ -132,7 +132,7 @@ QCoro::Task<> LoginViewModel::openServer()
         co_return;
     }
     useServer(*server);
-    m_quickConnectOffered = server->serverType == ServerType::jellyfin;
+    m_quickConnectOffered = m_client && m_client->capabilities().quickConnect;
     // Both settle before the view hears of either: it picks the first focus from them.
     const bool selectionChanged = m_quickConnectSelected != m_quickConnectOffered;
     m_quickConnectSelected = m_quickConnectOffered;

@@ -141,7 +141,7 @@ FocusRestoringDialog {
                         { key: "played", shown: !(dialog.viewModel && dialog.viewModel.isMusicBrowse), values: 4 },
                         { key: "liked", shown: true, values: 3 },
                         { key: "series", shown: dialog.viewModel ? dialog.viewModel.isSeriesLibrary : false,
-                          values: dialog.screenModel && dialog.screenModel.jellyfinServer ? 4 : 3 }
+                          values: dialog.screenModel && dialog.screenModel.ultraHdFilter ? 4 : 3 }
                     ]
                     delegate: Column {
                         id: section

@@ -9,7 +9,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
-#include "server_core/server_type.h"
+#include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
 #include "ui/screens/detail/detail_card_texts.h"
@@ -668,9 +668,9 @@ QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
 
 QObject *LibraryBrowseScreenModel::filterValues() const { return m_filterValues; }
 
-bool LibraryBrowseScreenModel::jellyfinServer() const
+bool LibraryBrowseScreenModel::ultraHdFilter() const
 {
-    return m_viewModel && m_viewModel->client() && m_viewModel->client()->serverType() == ServerType::jellyfin;
+    return m_viewModel && m_viewModel->client() && m_viewModel->client()->capabilities().ultraHdFilter;
 }
 
 QStringList LibraryBrowseScreenModel::filterSections() const

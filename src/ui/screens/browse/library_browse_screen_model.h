@@ -151,7 +151,7 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList filterSections READ filterSections NOTIFY filterSectionsChanged)
     Q_PROPERTY(int filterRevision READ filterRevision NOTIFY filterSectionsChanged)
     Q_PROPERTY(QObject *filterValues READ filterValues CONSTANT)
-    Q_PROPERTY(bool jellyfinServer READ jellyfinServer NOTIFY viewModelChanged)
+    Q_PROPERTY(bool ultraHdFilter READ ultraHdFilter NOTIFY viewModelChanged)
 
 public:
     // What the body shows: the skeleton, the error, the empty result, or the
@@ -204,7 +204,7 @@ public:
     int filterRevision() const { return m_filterRevision; }
     QObject *filterValues() const;
     RecordListModel<LibraryFilterValueRow> *filterValueModel() const { return m_filterValues; }
-    bool jellyfinServer() const;
+    bool ultraHdFilter() const; // the quality filter offers 4K
 
     // The route arguments of a library, genre or studio location.
     static LibraryScreenRoute routeFromArgs(const QVariantMap &args);

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "server_core/media_server_client.h"
-#include "server_core/server_type.h"
+#include "server_core/media_server_client.h"
 
 #include <typed_preference_store/preference.h>
 
@@ -37,9 +37,9 @@ std::optional<LibraryFilterGroup> groupOf(const QString &key)
     return std::nullopt;
 }
 
-bool isJellyfin(const LibraryBrowseViewModel &vm)
+bool offersUltraHd(const LibraryBrowseViewModel &vm)
 {
-    return vm.client() && vm.client()->serverType() == ServerType::jellyfin;
+    return vm.client() && vm.client()->capabilities().ultraHdFilter;
 }
 
 QString libraryIdOf(const json &library)
@@ -90,7 +90,7 @@ QList<Listed> listedValues(const LibraryBrowseViewModel &vm, const QString &key)
                {QString::number(int(F::themeVideo)), l10n.filterThemeVideos()}};
     } else if (key == QLatin1String("quality")) {
         out = {{QString::number(int(Q::sd)), QStringLiteral("SD")}, {QString::number(int(Q::hd)), QStringLiteral("HD")}};
-        if (isJellyfin(vm))
+        if (offersUltraHd(vm))
             out.append({QString::number(int(Q::uhd)), QStringLiteral("4K")});
         out.append({QString::number(int(Q::threeD)), QStringLiteral("3D")});
     } else if (key == QLatin1String("source")) {

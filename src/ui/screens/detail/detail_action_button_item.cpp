@@ -1,8 +1,7 @@
 #include "ui/screens/detail/detail_action_button_item.h"
 
-#include "ui/components/media/atlas_image.h"
+#include "ui/components/drawn/drawn_text.h"
 #include "ui/screens/detail/detail_action_row.h"
-#include "ui/screens/detail/detail_text_raster.h"
 #include "ui/screens/detail/long_press_select.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/qml_key_event.h"
@@ -168,7 +167,7 @@ IconLayer iconLayerOf(const QString &ratingStyle, const QString &icon, int like,
 } // namespace
 
 DetailActionButtonItem::DetailActionButtonItem(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemHasContents);
     setActiveFocusOnTab(true);
@@ -264,6 +263,7 @@ void DetailActionButtonItem::applyEntry(const DetailRowEntry &entry)
     setObjectName(m_primary ? QStringLiteral("detailPlayButton") : QStringLiteral("detailAction_") + m_key);
     if (relaid)
         relayout();
+    updateAccessibility();
     emit entryChanged();
     emit stateChanged();
     redraw();
@@ -283,6 +283,7 @@ void DetailActionButtonItem::setLabel(const QString &label)
         return;
     m_label = label;
     relayout();
+    updateAccessibility();
     emit entryChanged();
     redraw();
 }
@@ -322,9 +323,18 @@ QString DetailActionButtonItem::ratingText() const
     return detail_row::ratingNumberText(m_rating >= 0 ? std::optional<double>(m_rating) : std::nullopt);
 }
 
+void DetailActionButtonItem::updateAccessibility()
+{
+    if (!m_completed)
+        return;
+    // Named by the caption it draws; a lit button (a favourite, a watched
+    // mark) is told as checked.
+    setAccessibility({QAccessible::Button, m_label, QString(), m_lit, m_lit});
+}
+
 bool DetailActionButtonItem::highlighted() const
 {
-    return m_hovered || (hasActiveFocus() && m_look && m_look->keyboardMode());
+    return hovered() || (hasActiveFocus() && m_look && m_look->keyboardMode());
 }
 
 QColor DetailActionButtonItem::iconColor() const
@@ -367,7 +377,7 @@ void DetailActionButtonItem::relayout()
     const qreal s = m_look ? m_look->scale() : 1;
     const qreal width = compact ? 80 : 108 * s;
     const qreal gap = compact ? 6 : 8 * s;
-    const detail_text::Lines caption = detail_text::layOut(m_label, captionFont(), width, 2);
+    const drawn_text::Lines caption = drawn_text::layOut(m_label, captionFont(), width, 2);
     m_captionText = caption.lines.join(u'\n');
     m_captionHeight = std::ceil(std::max<qreal>(1, caption.lines.size()) * caption.lineHeight);
     setImplicitWidth(width);
@@ -378,43 +388,37 @@ void DetailActionButtonItem::relayout()
 
 void DetailActionButtonItem::redraw()
 {
-    m_dirty = true;
-    if (m_completed && window())
-        polish();
+    requestRedraw();
 }
 
 void DetailActionButtonItem::componentComplete()
 {
-    QQuickItem::componentComplete();
+    DrawnItem::componentComplete();
     m_completed = true;
     relayout();
+    updateAccessibility();
     redraw();
 }
 
 void DetailActionButtonItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        redraw();
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
 }
 
 void DetailActionButtonItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
-        redraw();
-    } else if (change == ItemActiveFocusHasChanged) {
+    DrawnItem::itemChange(change, value);
+    if (change == ItemActiveFocusHasChanged) {
         emit stateChanged();
         redraw();
     }
 }
 
-void DetailActionButtonItem::updatePolish()
+void DetailActionButtonItem::drawImages(QList<DrawnImage> &images)
 {
-    if (!m_dirty || !window() || !m_look)
+    if (!m_look)
         return;
-    m_dirty = false;
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const qreal dpr = devicePixelRatio();
     const qreal tile = tileSize();
     const qreal tileX = std::round((width() - tile) / 2 * dpr) / dpr;
     const bool lit = highlighted();
@@ -427,51 +431,33 @@ void DetailActionButtonItem::updatePolish()
     const qreal radius = m_look->tileRadius();
     const QString tileKey = QStringLiteral("tile|%1|%2|%3|%4|%5|%6")
                                 .arg(tile).arg(radius).arg(colorKey(fill)).arg(border).arg(colorKey(borderColor)).arg(dpr);
-    m_tile.image = detail_text::kept(tileKey, [&] { return tileImage(tile, radius, fill, border, borderColor, dpr); });
-    m_tile.rect = QRectF(tileX, 0, tile, tile);
+    images.append({drawn_text::kept(tileKey, [&] { return tileImage(tile, radius, fill, border, borderColor, dpr); }),
+                   QRectF(tileX, 0, tile, tile)});
 
-    m_glyph = {};
     const IconLayer layer = iconLayerOf(m_ratingStyle, m_icon, m_like, ratingFill(), ratingText());
     if (!layer.key.isEmpty()) {
         const qreal size = iconSize();
         const QColor color = iconColor();
         const QString key = QStringLiteral("icon|%1|%2|%3|%4").arg(layer.key, colorKey(color)).arg(size).arg(dpr);
-        m_glyph.image = detail_text::kept(key, [&] { return drawIconLayer(layer, tile, size, color, dpr); });
-        m_glyph.rect = QRectF(tileX, 0, tile, tile);
+        images.append({drawn_text::kept(key, [&] { return drawIconLayer(layer, tile, size, color, dpr); }),
+                       QRectF(tileX, 0, tile, tile)});
     }
 
-    m_caption = {};
     if (!m_captionText.isEmpty()) {
         const QFont font = captionFont();
-        detail_text::Lines lines;
+        drawn_text::Lines lines;
         lines.lines = m_captionText.split(u'\n');
         lines.lineHeight = QFontMetricsF(font).height();
-        detail_text::Style style;
+        lines.direction = m_label.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        drawn_text::Style style;
         style.color = neon ? (m_place % 2 == 0 ? m_look->accent() : m_look->onSurface()) : m_look->onButtonNormal();
         style.alignment = Qt::AlignHCenter;
         const qreal w = width();
-        m_caption.image = detail_text::kept(detail_text::keyOf(lines, font, style, w, dpr),
-                                            [&] { return detail_text::draw(lines, font, style, w, dpr); });
+        const QImage caption = drawn_text::kept(drawn_text::keyOf(lines, font, style, w, dpr),
+                                                [&] { return drawn_text::draw(lines, font, style, w, dpr); });
         const qreal gap = m_look->compact() ? 6 : 8 * m_look->scale();
-        m_caption.rect = QRectF(0, std::round((tile + gap) * dpr) / dpr, w, lines.height());
+        images.append({caption, QRectF(0, std::round((tile + gap) * dpr) / dpr, w, lines.height())});
     }
-    m_imagesChanged = true;
-    update();
-}
-
-QSGNode *DetailActionButtonItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    if (!old)
-        old = new QSGNode;
-    if (!m_imagesChanged)
-        return old;
-    m_imagesChanged = false;
-    // One image node per part with an image, in drawing order.
-    cards::ImageNodeList nodes(old, window());
-    for (const Raster *part : {&m_tile, &m_glyph, &m_caption})
-        nodes.add(part->image, part->rect);
-    nodes.finish();
-    return old;
 }
 
 // ---- keys ----
@@ -486,12 +472,6 @@ LongPressSelect &DetailActionButtonItem::longPressLogic()
     return *m_longPress;
 }
 
-bool DetailActionButtonItem::callKeyHandler(QKeyEvent *event)
-{
-    // The row's handler is told the event is not yet accepted.
-    return callQmlKeyHandler(this, m_keyHandler, *event, false);
-}
-
 void DetailActionButtonItem::keyPressEvent(QKeyEvent *event)
 {
     const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
@@ -504,7 +484,8 @@ void DetailActionButtonItem::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    event->setAccepted(callKeyHandler(event));
+    // The row's handler is told the event is not yet accepted.
+    event->setAccepted(handKeyToQml(m_keyHandler, event, false));
 }
 
 void DetailActionButtonItem::keyReleaseEvent(QKeyEvent *event)
@@ -519,92 +500,16 @@ void DetailActionButtonItem::keyReleaseEvent(QKeyEvent *event)
 
 // ---- pointer ----
 
-void DetailActionButtonItem::setHovered(bool hovered)
+void DetailActionButtonItem::hoverChanged()
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
     emit stateChanged();
     redraw();
 }
 
-void DetailActionButtonItem::hoverEnterEvent(QHoverEvent *event)
+void DetailActionButtonItem::pointerLongPress()
 {
-    QQuickItem::hoverEnterEvent(event);
-    setHovered(true);
-}
-
-void DetailActionButtonItem::hoverLeaveEvent(QHoverEvent *event)
-{
-    QQuickItem::hoverLeaveEvent(event);
-    setHovered(false);
-}
-
-// A click is the press; the secondary click, or the pointer held down past
-// the press-and-hold time, is the long press (and no click follows). Moved
-// past the drag distance it is nothing.
-void DetailActionButtonItem::mousePressEvent(QMouseEvent *event)
-{
-    if (m_pressButton != Qt::NoButton || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) {
-        event->ignore();
-        return;
-    }
-    m_pressButton = event->button();
-    m_pressPoint = event->position();
-    m_pressHeld = false;
-    if (m_pressButton == Qt::LeftButton)
-        m_pressHold.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
-    event->accept();
-    emit stateChanged();
-}
-
-void DetailActionButtonItem::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_pressButton == Qt::NoButton)
-        return;
-    if ((event->position() - m_pressPoint).manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
-        cancelPress();
-}
-
-void DetailActionButtonItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != m_pressButton)
-        return;
-    const Qt::MouseButton button = m_pressButton;
-    const bool held = m_pressHeld;
-    const bool inside = contains(event->position());
-    cancelPress();
-    if (held || !inside)
-        return;
-    if (button == Qt::RightButton) {
-        if (m_hasLongPress)
-            emit longPressed();
-    } else {
-        emit activated();
-    }
-}
-
-void DetailActionButtonItem::mouseUngrabEvent() { cancelPress(); }
-
-void DetailActionButtonItem::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_pressHold.timerId()) {
-        QQuickItem::timerEvent(event);
-        return;
-    }
-    m_pressHold.stop();
-    m_pressHeld = true;
     if (m_hasLongPress)
         emit longPressed();
-}
-
-void DetailActionButtonItem::cancelPress()
-{
-    m_pressHold.stop();
-    const bool was = m_pressButton != Qt::NoButton;
-    m_pressButton = Qt::NoButton;
-    if (was)
-        emit stateChanged();
 }
 
 } // namespace tarvo

@@ -5,18 +5,19 @@
 // graph's texture atlas, and shared by buttons that look alike), where the
 // button was a focus scope of a tile, two texts, a loader, a long-press
 // handler and hover and tap handlers. It takes hover, clicks, the secondary
-// click, the pointer held down and the keys itself. The rating button draws
+// click, the pointer held down and the keys itself. A screen reader finds a
+// button named by its caption, checked while it is lit. The rating button draws
 // the user's rating (a thumb, a star filled in part, a number) in place of
 // the glyph.
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QJSValue>
 #include <QPointF>
 #include <QPointer>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -89,7 +90,7 @@ private:
     bool m_keyboardMode = false;
 };
 
-class DetailActionButtonItem : public QQuickItem {
+class DetailActionButtonItem : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tarvo::DetailActionButtonLook *look READ look WRITE setLook NOTIFY lookChanged FINAL)
@@ -157,9 +158,7 @@ public:
     QJSValue keyHandler() const { return m_keyHandler; }
     void setKeyHandler(const QJSValue &handler);
 
-    bool hovered() const { return m_hovered; }
     bool highlighted() const;
-    bool pressed() const { return m_pressButton != Qt::NoButton; }
     QColor iconColor() const;
     qreal tileSize() const;
     qreal iconSize() const;
@@ -182,30 +181,24 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void hoverEnterEvent(QHoverEvent *event) override;
-    void hoverLeaveEvent(QHoverEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseUngrabEvent() override;
-    void timerEvent(QTimerEvent *event) override;
-    void updatePolish() override;
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void drawImages(QList<DrawnImage> &images) override;
+    // A click is the press; the secondary click, or the pointer held down
+    // past the press-and-hold time, is the long press (and no click
+    // follows). Moved past the drag distance it is nothing.
+    PressRules pressRules() const override { return {Qt::LeftButton | Qt::RightButton, true, true, true}; }
+    void pointerTap() override { emit activated(); }
+    void pointerLongPress() override;
+    void hoverChanged() override;
+    void pressChanged() override { emit stateChanged(); }
 
 private:
-    struct Raster {
-        QImage image;
-        QRectF rect;
-    };
     void readEntry();
     void applyEntry(const DetailRowEntry &entry);
-    void setHovered(bool hovered);
     void relayout();
     void redraw();
+    void updateAccessibility();
     QFont captionFont() const;
-    bool callKeyHandler(QKeyEvent *event);
     LongPressSelect &longPressLogic();
-    void cancelPress();
 
     QPointer<DetailActionButtonLook> m_look;
     QPointer<QObject> m_entries;
@@ -223,20 +216,10 @@ private:
     int m_like = -1;
     int m_place = 0;
     QJSValue m_keyHandler;
-    bool m_hovered = false;
     bool m_completed = false;
-    bool m_dirty = true;
-    bool m_imagesChanged = false;
     QString m_captionText; // the caption as laid out, one line per entry
     qreal m_captionHeight = 0;
-    Raster m_tile;
-    Raster m_glyph;
-    Raster m_caption;
     std::unique_ptr<LongPressSelect> m_longPress;
-    QBasicTimer m_pressHold;
-    QPointF m_pressPoint;
-    Qt::MouseButton m_pressButton = Qt::NoButton;
-    bool m_pressHeld = false;
 };
 
 } // namespace tarvo

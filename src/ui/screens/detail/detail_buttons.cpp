@@ -160,7 +160,7 @@ QList<DetailAdminAction> detailAdminActions(const DetailAdminFacts &facts)
     QList<DetailAdminAction> out;
     if (facts.canDelete)
         out.append(DetailAdminAction::remove);
-    if (!facts.isAdministrator || facts.serverType != ServerType::jellyfin)
+    if (!facts.isAdministrator || !facts.serverAdministration)
         return out;
     if (canIdentifyItemType(facts.itemType))
         out.append(DetailAdminAction::identify);

@@ -6,7 +6,6 @@
 // behind the admin button. The order and hiding per form factor are the
 // user's (detailButtonLayout).
 
-#include "server_core/server_type.h"
 
 #include <QList>
 #include <QString>
@@ -90,10 +89,11 @@ struct DetailAdminFacts {
     bool isAdministrator = false;
     bool tv = false;
     QString itemType;
-    ServerType serverType = ServerType::jellyfin;
+    bool serverAdministration = false; // the server's administration interfaces answer
 };
 
-// Delete when the item may be deleted; for an administrator on Jellyfin also
+// Delete when the item may be deleted; for an administrator on a server with
+// administration interfaces also
 // identify (identifiable types), edit metadata (not on TV) and change artwork.
 QList<DetailAdminAction> detailAdminActions(const DetailAdminFacts &facts);
 

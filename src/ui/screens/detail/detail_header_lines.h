@@ -4,19 +4,23 @@
 // most two lines) or the room its logo takes, then the facts line, the
 // ratings line and the tagline, each only when it has a text. They are laid
 // out at once (the header's height follows them) and drawn into images
-// kept in the scene graph's texture atlas; the texts are plain text.
+// kept in the scene graph's texture atlas; the texts are plain text. A
+// screen reader reads them as one static text. Under a mirrored layout the
+// lines stand at the right; otherwise each at the start of its own
+// direction.
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
 
-class DetailHeaderLines : public QQuickItem {
+class DetailHeaderLines : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     // The title; `textFormat` tells that it, like the other lines, is never
@@ -89,16 +93,10 @@ signals:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void updatePolish() override;
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void drawImages(QList<DrawnImage> &images) override;
 
 private:
     enum Line { TitleLine, FactsLine, RatingsLine, TaglineLine, LineCount };
-    struct Placed {
-        QImage image;
-        QRectF rect;
-    };
     template <typename T>
     void set(T &field, const T &value)
     {
@@ -130,9 +128,6 @@ private:
     qreal m_logoTop = 0;
     qreal m_tops[LineCount] = {};
     bool m_completed = false;
-    bool m_dirty = true;
-    bool m_imagesChanged = false;
-    Placed m_placed[LineCount];
 };
 
 } // namespace tarvo

@@ -10,7 +10,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
-#include "ui/screens/detail/detail_play_request.h"
+#include "playback/services/detail_play_request.h"
 #include "ui/screens/detail/expandable_text.h"
 
 #include <QCoroTask>

@@ -6,7 +6,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/detail/detail_buttons.h ui/screens/detail/detail_buttons.cpp
   ui/screens/detail/item_detail_screen_model.h ui/screens/detail/item_detail_screen_model.cpp
   ui/screens/detail/item_detail_view_model_qml.h
-  ui/screens/detail/detail_play_request.h
 )
 set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_sections.h ui/screens/detail/detail_sections.cpp
@@ -23,7 +22,6 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/action_row_scroll.h ui/screens/detail/action_row_scroll.cpp
   ui/screens/detail/classic_section_frame.h ui/screens/detail/classic_section_frame.cpp
   ui/screens/detail/detail_action_button_item.h ui/screens/detail/detail_action_button_item.cpp
-  ui/screens/detail/detail_text_raster.h ui/screens/detail/detail_text_raster.cpp
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and

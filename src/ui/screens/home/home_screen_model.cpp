@@ -285,6 +285,7 @@ void HomeScreenModel::build()
         bar.clock = s.clock ? s.clock : systemPlaybackClock();
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
+        bar.background = m_background;
         bar.phone = m_settings.phone();
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);

@@ -33,13 +33,22 @@ FocusScope {
         }
     }
 
+    // Focus that fell out of the screen (its control went away) comes back
+    // to it. Focus that a layer over the screen took (a picker, the exit
+    // dialog, an application sheet) stays there: only focus that went
+    // nowhere or up to one of the screen's ancestors is taken back.
     function restoreFocus() {
         const w = page.Window.window
-        let item = w ? w.activeFocusItem : null
-        // A picker over the screen keeps the focus it took.
+        const focused = w ? w.activeFocusItem : null
+        let item = focused
         while (item && item !== page && item !== page.Overlay.overlay)
             item = item.parent
-        if (!item && page.visible && (!page.route || page.route.active))
+        if (item || !page.visible || (page.route && !page.route.active))
+            return
+        let above = page.parent
+        while (above && above !== focused)
+            above = above.parent
+        if (!focused || above === focused)
             page.forceActiveFocus()
     }
 

@@ -123,12 +123,12 @@ std::optional<nlohmann::ordered_json> parseWebSocketFrameJson(const QString &fra
 // number.
 std::chrono::seconds embyKeepAlivePeriod(const nlohmann::ordered_json &frame);
 
-// One text frame of either server kind to its message; never throws. Text
+// One text frame to its message (both server kinds share the frame shape);
+// never throws. Text
 // that is not a JSON object, keep-alives and unknown types give nothing
 // silently; a frame dropped for a wrongly typed value or for nesting too deep
 // also gives nothing and, when dropReason is given, says why there (for a
 // warning line).
-std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &frameText, ServerType serverType,
-                                                                QString *dropReason = nullptr);
+std::optional<ServerWebSocketMessage> parseServerWebSocketFrame(const QString &frameText, QString *dropReason = nullptr);
 
 } // namespace tarvo

@@ -1,0 +1,117 @@
+#pragma once
+
+// The one road from a press to a running play queue: every caller (a detail
+// page, the library, a remote command) describes its start as a PlayRequest,
+// and the service turns it into the manager's queue and options. The queue a
+// detail-page press builds per item type (the saved position, the series'
+// episode order, playlists and box sets, cinema-mode pre-rolls before a film)
+// is built here too, without a window.
+
+#include "data/models/aggregated_item.h"
+#include "data/models/play_request.h"
+#include "playback/services/detail_play_request.h"
+#include "playback/services/play_start_errors.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/queue_entry.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tarvo {
+
+class MediaServerClient;
+class UserPreferences;
+enum class DolbyVisionProfile7DirectPlayBehavior;
+
+// The queue entry of a media item (its raw record is shared, not copied).
+QueueEntry queueEntryOf(const AggregatedItem &item);
+QList<QueueEntry> queueEntriesOf(const QList<AggregatedItem> &items);
+
+// What the manager is handed for a request.
+struct PlayStartHandover {
+    QList<QueueEntry> entries;
+    PlayOptions options;
+};
+
+// What a detail-page queue build reads besides the pressed item and the press.
+struct DetailStartInputs {
+    std::shared_ptr<MediaServerClient> client;
+    std::shared_ptr<const UserPreferences> preferences; // none: the defaults
+    // False once the start is no longer wanted (empty: always wanted).
+    std::function<bool()> stillWanted;
+    // Tells the viewer there is nothing to play ("No episodes loaded").
+    std::function<void(const QString &)> nothingToPlay;
+    // How long a series start waits for the series' episodes.
+    std::chrono::milliseconds seriesEpisodesLimit{10'000};
+};
+
+namespace detail_start {
+
+// A folder's or collection's queue (Play on a collection, Shuffle) is asked
+// for in pages of this many items, up to the limit.
+inline constexpr qsizetype kFolderPageSize = 200;
+inline constexpr qsizetype kFolderQueueLimit = 2000;
+
+// Where the primary press leads: the item and whether it resumes (a season
+// with loaded episodes plays one of them).
+struct PrimaryPress {
+    AggregatedItem item;
+    bool resume = false;
+};
+PrimaryPress primaryPress(const AggregatedItem &item, const QList<AggregatedItem> &loadedEpisodes,
+                          const QList<AggregatedItem> &loadedChildren);
+// The saved position in milliseconds, none when absent or zero.
+std::optional<qint64> savedPositionMs(const AggregatedItem &item);
+// Start index and position of a box set or playlist: the first unplayed item
+// with a saved position, else the first unplayed one; (0, 0) when every item
+// is played or every one is unstarted.
+std::pair<int, qint64> resolveQueueResumeStart(const QList<AggregatedItem> &items);
+// The queue played when pre-rolls come first: the entries before the start
+// index, the pre-rolls, then the rest; the start index stays.
+QList<AggregatedItem> queueWithPrerolls(const QList<AggregatedItem> &queue, const QList<AggregatedItem> &prerolls,
+                                        int startIndex);
+// Whether a start that did not become ready asks the viewer before the
+// transcode retry: a direct start of a Dolby Vision stream while profile 7
+// direct play is allowed.
+bool shouldPromptDolbyVisionStartupFailure(const PlaybackStartupFailureContext &context,
+                                           DolbyVisionProfile7DirectPlayBehavior behavior);
+
+// Builds the queue of a press. Throws PlaybackStartupRecoveryAbortedException
+// when there is nothing to play (after telling it) or the start is no longer
+// wanted; server failures pass through.
+QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest request, DetailStartInputs inputs);
+
+} // namespace detail_start
+
+class PlayStartService {
+public:
+    explicit PlayStartService(std::shared_ptr<PlaybackManager> manager);
+
+    // The manager's queue and options for a request: pre-rolls go before the
+    // start entry, whose choices then wait for it.
+    static PlayStartHandover handoverOf(const PlayRequest &request);
+
+    // Hands the request to the manager and completes when that start ended
+    // (ready, failed or refused). Throws PlaybackLaunchCanceledException when
+    // stillWanted says no before the hand-over, and StartupRecoveryAborted
+    // as the manager does.
+    QCoro::Task<void> play(PlayRequest request, std::function<bool()> stillWanted = {});
+
+    // The queue of a press on a detail page (detail_start::buildPlan).
+    static QCoro::Task<PlayRequest> detailQueue(AggregatedItem item, DetailPlayRequest request,
+                                                DetailStartInputs inputs);
+
+    PlaybackManager &manager() const { return *m_manager; }
+
+private:
+    std::shared_ptr<PlaybackManager> m_manager;
+};
+
+} // namespace tarvo

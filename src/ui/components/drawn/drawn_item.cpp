@@ -1,0 +1,339 @@
+#include "ui/components/drawn/drawn_item.h"
+
+#include "ui/components/media/atlas_image.h"
+#include "ui/components/media/part_components.h"
+#include "util/focus/qml_key_event.h"
+
+#include <QGuiApplication>
+#include <QMetaType>
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTimerEvent>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlinfo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+// The attached objects of QML's Accessible and LayoutMirroring are made by
+// their types' attached-properties functions, found through the types' meta
+// objects once QtQuick registered them (with the first engine).
+struct AttachedType {
+    const char *typeName;
+    const QMetaObject *metaObject = nullptr;
+
+    QQmlAttachedPropertiesFunc function(QObject *object)
+    {
+        if (!metaObject) {
+            const QMetaType type = QMetaType::fromName(typeName);
+            metaObject = type.isValid() ? type.metaObject() : nullptr;
+        }
+        return metaObject ? qmlAttachedPropertiesFunction(object, metaObject) : nullptr;
+    }
+};
+
+AttachedType g_accessible{"QQuickAccessibleAttached*"};
+AttachedType g_mirroring{"QQuickLayoutMirroringAttached*"};
+
+QObject *attachedOf(AttachedType &type, QQuickItem *item, bool create)
+{
+    const QQmlAttachedPropertiesFunc function = type.function(item);
+    return function ? qmlAttachedPropertiesObject(item, function, create) : nullptr;
+}
+
+} // namespace
+
+DrawnItem::DrawnItem(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+DrawnItem::~DrawnItem() = default;
+
+QObject *DrawnItem::accessibleAttached(QQuickItem *item, bool create)
+{
+    return attachedOf(g_accessible, item, create);
+}
+
+QObject *DrawnItem::mirroringAttached(QQuickItem *item)
+{
+    return attachedOf(g_mirroring, item, false);
+}
+
+// ---- direction ----
+
+// The nearest of the item and its ancestors whose mirroring reaches it:
+// its own attached object tells its effective mirroring, an ancestor's only
+// when that one's children inherit it.
+bool DrawnItem::layoutMirrored() const
+{
+    auto *self = const_cast<DrawnItem *>(this);
+    for (QQuickItem *item = self; item; item = item->parentItem()) {
+        QObject *attached = mirroringAttached(item);
+        if (!attached)
+            continue;
+        if (item == self || attached->property("childrenInherit").toBool())
+            return attached->property("enabled").toBool();
+    }
+    return false;
+}
+
+Qt::Alignment DrawnItem::effectiveAlignment(Qt::Alignment alignment) const
+{
+    if (!layoutMirrored())
+        return alignment;
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment rest = alignment & ~Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignLeft)
+        return (rest & ~Qt::AlignAbsolute) | Qt::AlignRight | Qt::AlignAbsolute;
+    if (horizontal & Qt::AlignRight)
+        return (rest & ~Qt::AlignAbsolute) | Qt::AlignLeft | Qt::AlignAbsolute;
+    return alignment;
+}
+
+QRectF DrawnItem::mirrored(const QRectF &rect) const
+{
+    if (!layoutMirrored())
+        return rect;
+    return QRectF(width() - rect.right(), rect.y(), rect.width(), rect.height());
+}
+
+void DrawnItem::watchDirection()
+{
+    if (m_directionWatched)
+        return;
+    m_directionWatched = true;
+    // The application's direction follows the language; the root's
+    // mirroring follows it, and what is drawn follows the mirroring.
+    connect(qGuiApp, &QGuiApplication::layoutDirectionChanged, this, &DrawnItem::requestRedraw);
+}
+
+// ---- drawing ----
+
+void DrawnItem::requestRedraw()
+{
+    m_dirty = true;
+    if (isComponentComplete() && window())
+        polish();
+}
+
+void DrawnItem::drawImages(QList<DrawnImage> &) {}
+
+qreal DrawnItem::devicePixelRatio() const
+{
+    return window() ? window()->effectiveDevicePixelRatio() : 1.0;
+}
+
+void DrawnItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (flags() & ItemHasContents)
+        requestRedraw();
+}
+
+void DrawnItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    // A new window (its nodes are gone), pixel ratio or parent (another
+    // mirroring) draws anew.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged || change == ItemParentHasChanged) {
+        if (flags() & ItemHasContents)
+            requestRedraw();
+    }
+}
+
+void DrawnItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_redrawOnResize && newGeometry.size() != oldGeometry.size() && (flags() & ItemHasContents))
+        requestRedraw();
+}
+
+void DrawnItem::updatePolish()
+{
+    if (!m_dirty || !window())
+        return;
+    m_dirty = false;
+    watchDirection();
+    prepareDraw();
+    m_images.clear();
+    drawImages(m_images);
+    m_imagesChanged = true;
+    update();
+}
+
+// One image is one node; more are the children of a node, in order.
+QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const bool single = m_images.size() == 1;
+    if (old && (m_images.isEmpty() || single != (old->type() == QSGNode::GeometryNodeType))) {
+        delete old;
+        old = nullptr;
+        m_imagesChanged = true;
+    }
+    if (m_images.isEmpty())
+        return nullptr;
+    if (single) {
+        bool changed = m_imagesChanged;
+        m_imagesChanged = false;
+        return cards::oneImageNode(old, window(), m_images.constFirst().image, m_images.constFirst().rect, changed);
+    }
+    if (!old)
+        old = new QSGNode;
+    if (!m_imagesChanged)
+        return old;
+    m_imagesChanged = false;
+    cards::ImageNodeList nodes(old, window());
+    for (const DrawnImage &image : std::as_const(m_images))
+        nodes.add(image.image, image.rect);
+    nodes.finish();
+    return old;
+}
+
+// ---- accessibility ----
+
+void DrawnItem::setAccessibility(const Accessibility &accessibility)
+{
+    if (accessibility == m_accessibility && accessibleAttached(this, false))
+        return;
+    QObject *attached = accessibleAttached(this, true);
+    if (!attached)
+        return; // no engine registered QtQuick yet: told once one did
+    m_accessibility = accessibility;
+    attached->setProperty("role", int(accessibility.role));
+    attached->setProperty("name", accessibility.name);
+    attached->setProperty("description", accessibility.description);
+    attached->setProperty("checkable", accessibility.checkable);
+    attached->setProperty("checked", accessibility.checked);
+}
+
+// ---- input ----
+
+bool DrawnItem::callAction(const QJSValue &action)
+{
+    if (!action.isCallable())
+        return false;
+    const QJSValue result = QJSValue(action).call();
+    if (result.isError())
+        qmlWarning(this) << result.toString();
+    return true;
+}
+
+bool DrawnItem::handKeyToQml(const QJSValue &handler, QKeyEvent *event, bool initiallyAccepted,
+                             const QJSValueList &extra)
+{
+    return callQmlKeyHandler(this, handler, *event, initiallyAccepted, extra);
+}
+
+void DrawnItem::setHoveredState(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    hoverChanged();
+}
+
+void DrawnItem::hoverEnterEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverEnterEvent(event);
+    setHoveredState(true);
+}
+
+void DrawnItem::hoverLeaveEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverLeaveEvent(event);
+    setHoveredState(false);
+}
+
+void DrawnItem::mousePressEvent(QMouseEvent *event)
+{
+    const PressRules rules = pressRules();
+    if (!(rules.buttons & event->button()) || m_pressButton != Qt::NoButton) {
+        event->ignore();
+        return;
+    }
+    m_pressButton = event->button();
+    m_pressPoint = event->position();
+    m_pressHeld = false;
+    if (rules.holdIsLongPress && m_pressButton == Qt::LeftButton)
+        m_pressHold.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
+    event->accept();
+    pressChanged();
+}
+
+void DrawnItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressButton == Qt::NoButton || !pressRules().dragCancels)
+        return;
+    const QPointF moved = event->position() - m_pressPoint;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) > QGuiApplication::styleHints()->startDragDistance())
+        cancelPress();
+}
+
+void DrawnItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressButton == Qt::NoButton || event->button() != m_pressButton)
+        return;
+    const Qt::MouseButton button = m_pressButton;
+    const bool held = m_pressHeld;
+    const bool inside = contains(event->position());
+    cancelPress();
+    event->accept();
+    if (held || !inside)
+        return;
+    if (button == Qt::LeftButton)
+        pointerTap();
+    else if (button == Qt::RightButton && pressRules().secondaryIsLongPress)
+        pointerLongPress();
+}
+
+void DrawnItem::mouseUngrabEvent()
+{
+    cancelPress();
+}
+
+void DrawnItem::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_pressHold.timerId()) {
+        QQuickItem::timerEvent(event);
+        return;
+    }
+    m_pressHold.stop();
+    m_pressHeld = true;
+    pointerLongPress();
+}
+
+void DrawnItem::cancelPress()
+{
+    m_pressHold.stop();
+    const bool was = m_pressButton != Qt::NoButton;
+    m_pressButton = Qt::NoButton;
+    m_pressHeld = false;
+    if (was)
+        pressChanged();
+}
+
+// ---- parts ----
+
+QQuickItem *DrawnItem::makePart(const DrawnPartFiles &table, std::size_t index, QQuickItem *parent,
+                                const QVariantMap &initialProperties, const std::function<void(QQuickItem *)> &place)
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine || !parent)
+        return nullptr;
+    QQmlComponent *component =
+        cards::PartComponents::of(engine, QString::fromLatin1(table.name), table.folder, table.files)->component(index);
+    return component ? cards::createPart(component, this, parent, initialProperties, place) : nullptr;
+}
+
+void DrawnItem::dropPart(QQuickItem *part)
+{
+    cards::dropPart(part);
+}
+
+} // namespace tarvo

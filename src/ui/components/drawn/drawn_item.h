@@ -1,0 +1,171 @@
+#pragma once
+
+// The base of the items drawn in C++ (cards, label lines, header lines,
+// action and pill buttons, the metadata section, the episode card): what
+// each of them needs beside its own look, once. See README.md in this
+// folder for when to use it and when a plain QML item is better.
+
+#include <QAccessible>
+#include <QBasicTimer>
+#include <QImage>
+#include <QJSValue>
+#include <QJSValueList>
+#include <QList>
+#include <QPointF>
+#include <QQuickItem>
+#include <QRectF>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <span>
+
+class QKeyEvent;
+
+namespace tarvo {
+
+// An image an item draws, where it lies in the item's coordinates.
+struct DrawnImage {
+    QImage image; // premultiplied, at the device pixel ratio
+    QRectF rect;
+};
+
+// The optional parts of an item, as one table of QML files in a "qrc:/"
+// folder (ending in '/'), compiled once per engine under `name`.
+struct DrawnPartFiles {
+    const char *name;
+    const char *folder;
+    std::span<const char *const> files;
+};
+
+class DrawnItem : public QQuickItem {
+    Q_OBJECT
+
+public:
+    // How the pointer presses the item: the buttons it takes (a press of
+    // another passes to what lies below), whether the secondary button is
+    // the long press, whether the primary button held past the press-and-hold
+    // time is the long press (no tap follows), and whether a press moved past
+    // the drag distance (a list being flicked) is dropped.
+    struct PressRules {
+        Qt::MouseButtons buttons = Qt::NoButton;
+        bool secondaryIsLongPress = true;
+        bool holdIsLongPress = false;
+        bool dragCancels = true;
+    };
+
+    // What a screen reader is told: the role and name, a description, and
+    // the states the item cannot tell by itself (focus, focusability,
+    // visibility and being enabled come from the item).
+    struct Accessibility {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+        QString description;
+        bool checkable = false;
+        bool checked = false;
+        bool operator==(const Accessibility &) const = default;
+    };
+
+    explicit DrawnItem(QQuickItem *parent = nullptr);
+    ~DrawnItem() override;
+
+    // The layout is mirrored here as QML items are mirrored: by
+    // LayoutMirroring on the item, or inherited from an ancestor whose
+    // children inherit it.
+    bool layoutMirrored() const;
+    // An alignment as a text item aligns under that mirroring: left or right
+    // swaps, and the result is absolute (not by the text's direction).
+    Qt::Alignment effectiveAlignment(Qt::Alignment alignment) const;
+    // A rectangle laid out from the left, where the mirrored layout puts it.
+    QRectF mirrored(const QRectF &rect) const;
+
+    bool hovered() const { return m_hovered; }
+    // A press is held (a pointer button down on the item).
+    bool pressed() const { return m_pressButton != Qt::NoButton; }
+    // What the item last told the accessibility attached object.
+    const Accessibility &accessibility() const { return m_accessibility; }
+
+    // The attached objects of an item that QML knows by these names
+    // ("Accessible", "LayoutMirroring"); null while none was made, or (for
+    // `create`) when the engine has not registered the type yet.
+    static QObject *accessibleAttached(QQuickItem *item, bool create);
+    static QObject *mirroringAttached(QQuickItem *item);
+
+protected:
+    // ---- drawing ----
+    // Draws anew at the next polish, once the item is complete and shown.
+    void requestRedraw();
+    // Fills `images` with what the item shows (UI thread, at polish); the
+    // base's paint node shows them in order, in the texture atlas. Items
+    // with nodes of their own override updatePaintNode instead.
+    virtual void drawImages(QList<DrawnImage> &images);
+    // Before drawImages: what the images follow from (a layout) is brought
+    // up to date.
+    virtual void prepareDraw() {}
+    qreal devicePixelRatio() const;
+    // A change of size draws anew (on by default).
+    void setRedrawOnResize(bool redraw) { m_redrawOnResize = redraw; }
+
+    // ---- input ----
+    virtual PressRules pressRules() const { return {}; }
+    virtual void pointerTap() {}
+    virtual void pointerLongPress() {}
+    virtual void hoverChanged() {}
+    virtual void pressChanged() {}
+    // Drops the press held now, if any.
+    void cancelPress();
+    // Calls a QML function of no arguments; false when it is none (an
+    // error it throws is warned about).
+    bool callAction(const QJSValue &action);
+    // Hands a key event to a key handler written in QML (see
+    // callQmlKeyHandler); true when the handler used it.
+    bool handKeyToQml(const QJSValue &handler, QKeyEvent *event, bool initiallyAccepted,
+                      const QJSValueList &extra = {});
+
+    // ---- accessibility ----
+    // Tells the item's Accessible attached object; nothing while unchanged.
+    void setAccessibility(const Accessibility &accessibility);
+
+    // ---- optional parts ----
+    // Makes part `index` of the table from its component, in this item's
+    // context, with the initial properties; it lies under `parent` and
+    // belongs to C++. `place` runs before its creation completes. Null when
+    // the file did not load or there is no engine.
+    QQuickItem *makePart(const DrawnPartFiles &table, std::size_t index, QQuickItem *parent,
+                         const QVariantMap &initialProperties,
+                         const std::function<void(QQuickItem *)> &place = {});
+    // A part no longer shown: out of the scene at once, deleted later.
+    static void dropPart(QQuickItem *part);
+
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void setHoveredState(bool hovered);
+    void watchDirection();
+
+    QList<DrawnImage> m_images;
+    Accessibility m_accessibility;
+    QBasicTimer m_pressHold;
+    QPointF m_pressPoint;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    bool m_pressHeld = false;
+    bool m_hovered = false;
+    bool m_dirty = true;
+    bool m_imagesChanged = false;
+    bool m_redrawOnResize = true;
+    bool m_directionWatched = false;
+    bool m_drawnMirrored = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,90 @@
+// RoundedArtwork draws the texture of another item, which the scene graph may
+// replace or free in any frame: the frame that follows shows the source's
+// current picture, never a texture the source let go.
+#include <QImage>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+
+#include "quick_items.h"
+#include "test_registry.h"
+
+namespace {
+
+QString solidImageFile(const QTemporaryDir &dir, const QString &name, QColor colour)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    return image.save(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+
+} // namespace
+
+class RoundedArtworkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What happens to the source between two frames, and what the next frame
+    // shows at the centre: the new picture, or the window's own background.
+    void nextFrameFollowsTheSource_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("another picture") << "picture" << QColor(Qt::blue);
+        QTest::newRow("picture cleared") << "cleared" << QColor(Qt::green);
+        QTest::newRow("source destroyed") << "destroyed" << QColor(Qt::green);
+    }
+    void nextFrameFollowsTheSource()
+    {
+        QFETCH(QString, change);
+        QFETCH(QColor, shown);
+        QTemporaryDir dir;
+        const QString red = solidImageFile(dir, QStringLiteral("red.png"), Qt::red);
+        const QString blue = solidImageFile(dir, QStringLiteral("blue.png"), Qt::blue);
+        QVERIFY(!red.isEmpty() && !blue.isEmpty());
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        // As ArtworkImage holds it: an uncached Image drawn only through the
+        // rounded item.
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
+                          "  Image { id: picture; objectName: 'picture'; width: 200; height: 200; cache: false;"
+                          "          asynchronous: false; opacity: 0; source: '" + red.toUtf8() + "' }\n"
+                          "  RoundedArtwork { objectName: 'rounded'; width: 200; height: 200; radius: 8;"
+                          "                   source: picture }\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws no custom geometry");
+        const QPoint centre(100, 100);
+        QTRY_COMPARE(window->grabWindow().pixelColor(centre), QColor(Qt::red));
+
+        QPointer<QQuickItem> picture = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("picture"));
+        QVERIFY(picture);
+        if (change == QLatin1String("picture"))
+            picture->setProperty("source", blue);
+        else if (change == QLatin1String("cleared"))
+            picture->setProperty("source", QString());
+        else
+            delete picture.data();
+        // One frame, synchronised and drawn without the event loop turning
+        // in between: nothing queued for the rounded item has run yet.
+        QCOMPARE(window->grabWindow().pixelColor(centre), shown);
+        QTRY_COMPARE(window->grabWindow().pixelColor(centre), shown);
+    }
+};
+
+TARVO_TEST_MAIN(RoundedArtworkTest)
+#include "test_rounded_artwork.moc"
