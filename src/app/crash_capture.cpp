@@ -1,4 +1,8 @@
 #include "app/crash_capture.h"
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCrashCapture, "tarvotv.crash")
 
 namespace tarvo {
 
@@ -19,6 +23,7 @@ CrashCapture::CrashCapture(CrashSink *sink, QObject *parent) : QObject(parent), 
             if (m_sink)
                 m_sink->flushPending();
         } catch (...) {
+            qCWarning(lcCrashCapture).noquote() << "pending crash reports not written:" << failureReason();
         }
     });
 }
@@ -46,7 +51,8 @@ void CrashCapture::capture(const QString &error, const std::optional<QString> &s
         m_sink->record(signature, m_sink->exportText(kExportEntries));
         m_flush.start(); // restarts a pending timer
     } catch (...) {
-        // Capturing a crash must never raise a second error.
+        // Capturing a crash must never raise a second error; it is only logged.
+        qCWarning(lcCrashCapture).noquote() << "a crash could not be recorded:" << failureReason();
     }
 }
 

@@ -1,6 +1,10 @@
 #include "app/lifecycle_observers.h"
 
 #include <QGuiApplication>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLifecycle, "tarvotv.lifecycle")
 
 namespace tarvo {
 
@@ -66,7 +70,8 @@ QCoro::Task<> LifecycleObservers::flushPreferences()
     try {
         co_await m_hooks.flushPreferenceWrites();
     } catch (...) {
-        // A failed flush is retried at the next pause.
+        // Retried at the next pause.
+        qCWarning(lcLifecycle).noquote() << "preference writes not flushed:" << failureReason();
     }
     m_flushing = false;
 }

@@ -7,6 +7,10 @@
 #include <QWindow>
 
 #include <array>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAppExit, "tarvotv.platform.exit")
 
 namespace tarvo {
 
@@ -74,6 +78,7 @@ QCoro::Task<> AppExit::prepareForExit()
             co_await hook();
         } catch (...) {
             // Leaving anyway: a failed close must not keep the window open.
+            qCWarning(lcAppExit).noquote() << "a close step failed:" << failureReason();
         }
     }
     g_preparing = false;

@@ -1,6 +1,10 @@
 #include "platform/load_metrics.h"
 
 #include <QDebug>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLoadMetrics, "tarvotv.platform.metrics")
 
 namespace tarvo {
 
@@ -31,6 +35,7 @@ void TarvoLoadMetrics::record(const QString &label, const QElapsedTimer &stopwat
         qInfo().noquote() << "[TarvoTV performance]" << line;
     } catch (...) {
         // Metrics never disturb the caller.
+        qCDebug(lcLoadMetrics).noquote() << "a sample was not taken:" << failureReason();
     }
 }
 

@@ -13,6 +13,7 @@ bool isNetworkException(const std::exception_ptr &error)
     } catch (const HttpClientException &e) {
         return e.isNetworkFailure();
     } catch (...) {
+        return false; // not a failure of the network
     }
     return false;
 }

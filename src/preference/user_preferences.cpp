@@ -730,7 +730,8 @@ bool UserPreferences::setValue(const QString &key, const QVariant &value)
                 converted = raw;
             break;
         }
-    } catch (const PreferenceArgumentError &) {
+    } catch (const PreferenceArgumentError &error) {
+        qCDebug(lcPreferences) << "not convertible:" << error.what(); // rejected below
     }
     if (!converted) {
         qCWarning(lcPreferences) << "Rejected a value of the wrong kind for" << key;

@@ -27,6 +27,7 @@
 
 #include <typed_preference_store/preference_store.h>
 #include <server_core/api/auth_api.h>
+#include <server_core/errors.h>
 #include <server_core/media_server_client.h>
 #include <server_core/models/server_user.h>
 
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(env.start());
         auto session = env.session();
         QCOMPARE(session->activeServerKind(), ChromeServerKind::Emby);
-        QVERIFY_THROWS_EXCEPTION(std::domain_error, awaitTask(session->authorizeQuickConnect(QStringLiteral("123456"))));
+        QVERIFY_THROWS_EXCEPTION(UnsupportedOperationError, awaitTask(session->authorizeQuickConnect(QStringLiteral("123456"))));
     }
 
     void installedOverTheRegistry()

@@ -1,9 +1,13 @@
 #include "chrome_fixture.h"
 
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 #include "ui/components/chrome/account_dialog_state.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_format.h"
 #include "ui/components/chrome/now_playing_state.h"
+
+#include <server_core/http_client_exception.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -218,7 +222,7 @@ private slots:
 
     void quickConnectMessages_data()
     {
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // 0: not an HTTP failure
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
         QTest::newRow("401") << 401 << QByteArray() << "Quick Connect is disabled on this server.";
@@ -227,7 +231,10 @@ private slots:
                                    << "Your account cannot authorize this Quick Connect request.";
         QTest::newRow("404") << 404 << QByteArray("gone") << "Quick Connect code was not found. Try a new code.";
         QTest::newRow("500 text") << 500 << QByteArray("boom") << "Quick Connect failed: boom";
+        QTest::newRow("500 number") << 500 << QByteArray(R"({"message":7})") << "Quick Connect failed: 7";
+        QTest::newRow("500 list") << 500 << QByteArray(R"(["boom"])") << "Failed to authorize Quick Connect code.";
         QTest::newRow("500 empty") << 500 << QByteArray() << "Failed to authorize Quick Connect code.";
+        QTest::newRow("other failure") << 0 << QByteArray() << "Failed to authorize Quick Connect code.";
     }
 
     void quickConnectMessages()
@@ -235,7 +242,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        QCOMPARE(quickConnectErrorMessage(status, body), expected);
+        const std::exception_ptr error = status
+            ? std::make_exception_ptr(HttpClientException(HttpClientException::Kind::badResponse, QStringLiteral("refused"),
+                                                          status, body))
+            : std::make_exception_ptr(std::runtime_error("socket closed"));
+        QCOMPARE(describeQuickConnectError(error, currentAppLocalizations()), expected);
     }
 
     void quickConnectAuthorizer()

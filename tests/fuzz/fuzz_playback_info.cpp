@@ -71,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             try {
                 checkResult(tarvo::test::awaitTask(resolver.resolve(entry, request)));
             } catch (const tarvo::StreamUnavailableError &) {
+                continue; // refusals of the answer are valid outcomes
             } catch (const tarvo::FormatError &) {
+                continue;
             } catch (const tarvo::HttpClientException &) {
+                continue;
             } catch (const std::exception &error) {
                 std::fprintf(stderr, "resolving threw an unexpected error: %s\n", error.what());
                 std::abort();

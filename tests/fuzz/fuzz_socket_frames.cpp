@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (seconds < 1 || seconds > 3600)
                 std::abort();
         } catch (const tarvo::FormatError &) {
+            return 0; // a "Data" of the wrong kind is refused: a valid outcome
         }
     }
     return 0;

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         }
     } catch (const tarvo::ThemeSpecParseException &) {
+        return 0; // refused with the parser's own error: a valid outcome
     }
     return 0;
 }

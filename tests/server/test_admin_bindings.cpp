@@ -131,8 +131,9 @@ private slots:
             }
             try {
                 call();
-            } catch (const std::exception &) {
+            } catch (const std::exception &error) {
                 // The fake server need not know the id; only the path sent counts.
+                qDebug() << route << "answered with a failure:" << error.what();
             }
             QVERIFY2(!live.sent().isEmpty(), qPrintable(route));
             const QString sent = live.sent().first().section(QLatin1Char('?'), 0, 0);

@@ -26,7 +26,8 @@ QCoro::Task<void> finishInto(QCoro::Task<void> task, bool *done)
 {
     try {
         co_await task;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qDebug() << "the start failed:" << error.what();
     }
     *done = true;
 }

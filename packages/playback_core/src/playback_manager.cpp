@@ -635,6 +635,8 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                     || (error.statusCode() && *error.statusCode() >= 500))
                     m_lastStartFailure = StartFailure::unreachable;
             } catch (...) {
+                // Described and logged below; only a server out of reach is told apart.
+                m_lastStartFailure = StartFailure::other;
             }
             const QString message = describe(resolveError);
             diag(QStringLiteral("stream resolution failed: %1").arg(message));

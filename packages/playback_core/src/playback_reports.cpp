@@ -37,6 +37,7 @@ QString failureText(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
+        return QStringLiteral("unknown failure");
     }
     return QStringLiteral("unknown failure");
 }

@@ -120,6 +120,7 @@ QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations
             return l10n.playbackTooManyStreams();
         return l10n.playbackStartFailed();
     } catch (...) {
+        return describeError(error, l10n);
     }
     return describeError(error, l10n);
 }

@@ -19,6 +19,9 @@
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcServers, "tarvotv.auth.servers")
 
 namespace tarvo {
 
@@ -108,7 +111,8 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
         try {
             const QByteArray sha256 = co_await m_fetchCertificate(*failure.selfSignedCandidate);
             failure.selfSignedCertificateSha256 = QString::fromLatin1(sha256);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCInfo(lcServers) << "the server's certificate could not be fetched:" << error.what();
         }
     }
     m_lastFailure = failure;

@@ -150,8 +150,9 @@ QCoro::Task<std::shared_ptr<json>> SessionRepository::fetchCurrentUser(std::shar
     } catch (const HttpClientException &error) {
         if (error.statusCode() == 401)
             co_return std::make_shared<json>(json{{"__rejected", true}});
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // The session goes on without the fetched user.
+        qCInfo(lcSession) << "current user not fetched:" << error.what();
     }
     co_return std::shared_ptr<json>();
 }
@@ -308,8 +309,9 @@ QCoro::Task<void> SessionRepository::reportCapabilities(std::shared_ptr<MediaSer
 {
     try {
         co_await client->sessionApi().reportCapabilities(remoteCapabilities());
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // Sent again at the next socket connection.
+        qCInfo(lcSession) << "capabilities not reported:" << error.what();
     }
 }
 
@@ -373,7 +375,8 @@ QCoro::Task<void> SessionRepository::logoutQuietly(std::shared_ptr<MediaServerCl
         co_return;
     try {
         co_await client->authApi().logout();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcSession) << "sign-out not confirmed by the server:" << error.what();
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHeadlessSession, "tarvotv.auth.session")
 
 namespace tarvo {
 
@@ -60,7 +63,8 @@ QCoro::Task<std::shared_ptr<MediaServerClient>> HeadlessSessionBootstrap::restor
 {
     try {
         co_return co_await restoreClientOrThrow(ignoreDisabled);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcHeadlessSession) << "no session restored:" << error.what();
     }
     co_return std::shared_ptr<MediaServerClient>();
 }

@@ -11,6 +11,7 @@
 #include <signal_wait/await_signal_once.h>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,9 @@
 #include <optional>
 #include <type_traits>
 #include <vector>
+#include "server_core/errors.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcBoundedFetch)
 
 namespace tarvo {
 
@@ -146,7 +150,8 @@ struct BatchState {
             if (onBatch)
                 onBatch(batch);
         } catch (...) {
-            // A failing callback costs only its own batch's notice.
+            // Costs only this batch's notice.
+            qCWarning(lcBoundedFetch).noquote() << "a batch listener failed:" << failureReason();
         }
         return true;
     }
@@ -250,7 +255,8 @@ QCoro::Task<void> batchWorker(std::shared_ptr<BatchState<Key, Result>> state)
             std::vector<Result> answer = co_await awaitWithTimeout(fetchBatch<Key, Result>(state, index), state->remaining());
             batch.emplace(std::move(answer));
         } catch (...) {
-            // A failed or late batch is left out; the next key is still fetched.
+            // Left out; the next key is still fetched.
+            qCDebug(lcBoundedFetch).noquote() << "a batch failed or was late:" << failureReason();
         }
         if (state->finished)
             break;

@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <QSet>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLatestRows, "tarvotv.data.catalogue")
 
 namespace tarvo {
 
@@ -231,6 +235,7 @@ QCoro::Task<std::optional<SeriesLastPlayed>> fetchSeriesLastPlayed(ItemsApi &ite
         const Json answer = co_await items.getItems(seriesHistoryQuery());
         co_return historyFromAnswer(answer);
     } catch (...) {
+        qCDebug(lcLatestRows).noquote() << "series history unavailable:" << failureReason();
         co_return std::nullopt;
     }
 }
@@ -305,6 +310,7 @@ QCoro::Task<AggregatedItemList> enrichNextUpItemsWithSeriesLastPlayed(Aggregated
         }
         co_return withSeriesLastPlayedDates(items, *known);
     } catch (...) {
+        qCDebug(lcLatestRows).noquote() << "series play dates unavailable; the rows keep their order:" << failureReason();
         co_return items;
     }
 }

@@ -8,6 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <QSet>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPlaylistHelpers, "tarvotv.data.catalogue")
 
 namespace tarvo {
 
@@ -98,6 +102,7 @@ QCoro::Task<QString> resolvePlaylistCategory(ItemsApi &api, AggregatedItem item,
         const Json answer = co_await api.getPlaylistItems(item.id(), 200);
         co_return categoryOfEntries(answer);
     } catch (...) {
+        qCDebug(lcPlaylistHelpers).noquote() << "playlist entries unavailable; its own type decides:" << failureReason();
         co_return orMixed(own);
     }
 }

@@ -8,6 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcChapterSegments, "tarvotv.data.segments")
 
 namespace tarvo {
 
@@ -161,6 +165,7 @@ QCoro::Task<std::vector<Json>> fetchChapters(ItemsApi &api, QString itemId)
         const Json item = co_await api.getItem(itemId);
         co_return jsonread::listOfMaps(jsonread::find(item, "Chapters"));
     } catch (...) {
+        qCDebug(lcChapterSegments).noquote() << "chapters unavailable:" << failureReason();
         co_return std::vector<Json>{};
     }
 }

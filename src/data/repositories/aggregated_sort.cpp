@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include "data/repositories/repository_support.h"
 
 namespace tarvo {
 
@@ -57,8 +58,9 @@ Keyed keyOf(const AggregatedItem &item, const QString &sortKey, std::size_t inde
             k.number = wholeNumber(item, "ProductionYear");
         else
             k.name = jsonread::str(item.raw("Name")).toLower();
-    } catch (const std::exception &) {
-        // Left absent.
+    } catch (const std::exception &error) {
+        // Left absent: the item sorts as one without the key.
+        qCDebug(lcRepositories) << "sort key" << sortKey << "unreadable:" << error.what();
     }
     return k;
 }

@@ -184,8 +184,9 @@ QCoro::Task<std::optional<RatingMap>> MdbListRepository::getRatingsForItem(Aggre
         std::optional<QString> known;
         try {
             known = item.tmdbId();
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // A provider id of the wrong type counts as none.
+            qCDebug(lcRepositories) << "[MdbList] unreadable movie database id:" << error.what();
         }
         const std::optional<QString> tmdbId =
             co_await resolveTmdbId(item.id(), known, item.serverId(), resolveClient);
@@ -238,6 +239,7 @@ QCoro::Task<std::optional<QString>> MdbListRepository::resolveTmdbId(QString ite
             tmdbId = QString::fromStdString(tmdb->get<std::string>());
     } catch (...) {
         // Cached as missing until evicted or the session changes.
+        qCDebug(lcRepositories).noquote() << "[MdbList] movie database id not fetched:" << failureReason();
     }
     keepTmdbId(key, tmdbId);
     co_return tmdbId;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "server_core/errors.h"
 
 namespace tarvo {
 
@@ -63,12 +64,8 @@ enum class FailureAction { empty, fallback, rethrow };
 
 FailureAction actionFor(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const OperationTimeout &) {
+    if (isFailureOf<OperationTimeout>(error))
         return FailureAction::fallback;
-    } catch (...) {
-    }
     const std::optional<int> status = httpFailureStatus(error);
     if (status == 401 || status == 403)
         return FailureAction::empty;
@@ -83,6 +80,7 @@ QCoro::Task<void> writeQuietly(std::shared_ptr<MediaBarSelectionCache> cache, QS
         co_await cache->write(std::move(key), std::move(items));
     } catch (...) {
         // The cache is a convenience; a failed write costs only the early result.
+        qCDebug(lcRepositories).noquote() << "[MediaBar] selection not cached:" << failureReason();
     }
 }
 
@@ -210,7 +208,8 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
                     load->onEarly(slides(selection));
             }
         } catch (...) {
-            // An unreadable cache gives no early result.
+            // No early result.
+            qCDebug(lcRepositories).noquote() << "[MediaBar] cached selection unreadable:" << failureReason();
         }
     }
 
@@ -298,7 +297,8 @@ QCoro::Task<void> MediaBarRepository::resolveSources(std::shared_ptr<Load> load)
             load->sources = allowed;
         resolved = true;
     } catch (...) {
-        // The views did not answer in time: the configured sources, as far as permitted.
+        // The configured sources, as far as permitted.
+        qCDebug(lcRepositories).noquote() << "[MediaBar] views unavailable:" << failureReason();
     }
     if (resolved)
         co_return;
@@ -461,6 +461,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
         co_return result;
     } catch (...) {
         // On to the plain item query.
+        qCDebug(lcRepositories).noquote() << "[MediaBar] latest items failed:" << failureReason();
     }
     try {
         ItemsQuery plain;

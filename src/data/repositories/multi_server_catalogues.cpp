@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <random>
+#include "server_core/errors.h"
+#include "data/repositories/repository_support.h"
 
 namespace tarvo {
 
@@ -261,6 +263,7 @@ QCoro::Task<std::optional<AggregatedItem>> MultiServerOps::enrichSingleGenre(std
         auto result = genreCard(serverId, genre, types, answer);
         co_return result;
     } catch (...) {
+        qCDebug(lcRepositories).noquote() << "genre sample unreadable:" << failureReason();
         // A genre whose sample cannot be read gets no card.
         co_return std::nullopt;
     }

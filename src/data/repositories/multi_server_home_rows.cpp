@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include "server_core/errors.h"
+#include "data/repositories/repository_support.h"
 
 namespace tarvo {
 
@@ -112,6 +114,7 @@ QCoro::Task<QSet<QString>> MultiServerOps::latestExcludes(std::shared_ptr<MediaS
             excluded.insert(id);
     } catch (...) {
         // An unreadable configuration excludes nothing.
+        qCDebug(lcRepositories).noquote() << "latest-items exclusions unavailable:" << failureReason();
     }
     co_return excluded;
 }

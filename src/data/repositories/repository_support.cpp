@@ -1,6 +1,6 @@
 #include "data/repositories/repository_support.h"
 
-#include "server_core/http_client_exception.h"
+#include "server_core/errors.h"
 
 #include <QDateTime>
 
@@ -13,20 +13,7 @@ void repositoryDebug(const QString &text) { qCDebug(lcRepositories).noquote() <<
 
 qint64 systemNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-QString failureText(const std::exception_ptr &error)
-{
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpClientException &e) {
-        return e.toString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
+QString failureText(const std::exception_ptr &error) { return error ? failureReason(error) : QString(); }
 
 QByteArray pluginAuthorizationHeader(const QString &token)
 {

@@ -130,6 +130,7 @@ QCoro::Task<Json> seerrAnswerOrNull(QCoro::Task<Json> task)
         Json answer = co_await std::move(task);
         co_return answer;
     } catch (...) {
+        qCDebug(lcRepositories).noquote() << "[Seerr] request failed:" << failureReason();
         co_return Json();
     }
 }
@@ -141,6 +142,7 @@ QCoro::Task<std::optional<VelkoraQuickConnectResult>> seerrQuickConnectOrNone(st
         VelkoraQuickConnectResult result = co_await client->velkoraQuickConnectLogin(username);
         co_return result;
     } catch (...) {
+        qCDebug(lcRepositories).noquote() << "[Seerr] plugin Quick Connect sign-in failed:" << failureReason();
         co_return std::nullopt;
     }
 }
@@ -245,6 +247,7 @@ QCoro::Task<void> SeerrRepository::initStep(bool force)
     try {
         co_await initVelkoraMode();
     } catch (...) {
+        qCDebug(lcRepositories).noquote() << "[Seerr] plugin mode not set up:" << failureReason();
         m_isSignedIn = false;
     }
     m_initialized = true;
@@ -265,6 +268,7 @@ QCoro::Task<void> SeerrRepository::initVelkoraMode()
         m_isSignedIn = status.authenticated;
         m_isPluginSeerrEnabled = status.enabled;
     } catch (...) {
+        qCDebug(lcRepositories).noquote() << "[Seerr] plugin status unavailable:" << failureReason();
         m_isSignedIn = false;
         m_isPluginSeerrEnabled = false;
     }

@@ -8,6 +8,7 @@
 #include "server_core/shared_outcome.h"
 
 #include <nlohmann/json.hpp>
+#include "data/repositories/repository_support.h"
 
 namespace tarvo {
 
@@ -22,6 +23,7 @@ QCoro::Task<std::optional<QSet<QString>>> excludesOf(QCoro::Task<UserConfigurati
         auto result = toSet(configuration.myMediaExcludes);
         co_return result;
     } catch (...) {
+        qCDebug(lcRepositories).noquote() << "hidden libraries unknown:" << failureReason();
         // Unknown, which is not the same as none hidden.
         co_return std::nullopt;
     }

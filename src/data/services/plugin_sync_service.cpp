@@ -45,7 +45,8 @@ QCoro::Task<std::optional<Json>> pluginObject(std::shared_ptr<PluginHttp> http, 
         Json answer = co_await http->get(std::move(baseUrl), std::move(path), std::move(query), std::move(token));
         if (answer.is_object())
             co_return answer;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcPluginSync) << "[PluginSyncService] request failed:" << error.what();
     }
     co_return std::nullopt;
 }

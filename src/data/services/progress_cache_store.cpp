@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProgressCache, "tarvotv.data.progress")
 
 namespace tarvo {
 
@@ -110,7 +114,8 @@ QCoro::Task<void> ProgressCacheStore::write(QString key, ProgressSnapshot snapsh
     try {
         co_await writeNow(key, snapshot);
     } catch (...) {
-        // A failed write does not stop the steps after it.
+        // Does not stop the steps after it.
+        qCWarning(lcProgressCache).noquote() << "progress not cached:" << failureReason();
     }
     chain.passTurn();
 }
@@ -123,7 +128,8 @@ QCoro::Task<void> ProgressCacheStore::invalidate(QString key)
     try {
         co_await invalidateNow(key);
     } catch (...) {
-        // A stored text that cannot be read is left as it is.
+        // Left as it is.
+        qCWarning(lcProgressCache).noquote() << "cached progress not invalidated:" << failureReason();
     }
     chain.passTurn();
 }

@@ -5,6 +5,10 @@
 #include "data/services/user_data_sync.h"
 
 #include <QPointer>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProgressRefresh, "tarvotv.data.progress")
 
 namespace tarvo {
 
@@ -93,6 +97,7 @@ QCoro::Task<void> ProgressRefreshCoordinator::refreshQuietly()
         co_await m_refresh();
     } catch (...) {
         // The rows keep what they showed; the schedule goes on.
+        qCDebug(lcProgressRefresh).noquote() << "progress refresh failed:" << failureReason();
     }
 }
 

@@ -3,6 +3,9 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QSet>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRecentSearches, "tarvotv.data.search")
 
 namespace tarvo {
 
@@ -16,8 +19,9 @@ QStringList RecentSearchesStore::recent() const
     QStringList stored;
     try {
         stored = m_store.getStringList(preferenceKey()).value_or(QStringList());
-    } catch (const PreferenceKindError &) {
-        // A value of another kind under the key reads as no searches; the next add replaces it.
+    } catch (const PreferenceKindError &error) {
+        // Reads as no searches; the next add replaces it.
+        qCDebug(lcRecentSearches) << "stored searches of another kind:" << error.what();
     }
     QStringList kept;
     QSet<QString> seen;

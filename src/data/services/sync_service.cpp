@@ -12,6 +12,9 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSyncService, "tarvotv.sync")
 
 namespace tarvo {
 
@@ -282,7 +285,8 @@ QCoro::Task<void> SyncService::runProgress(std::shared_ptr<MediaServerClient> cl
                 if (id != item.end() && id->is_string() && userData != item.end() && userData->is_object())
                     serverData.insert(QString::fromStdString(id->get<std::string>()), *userData);
             }
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcSyncService) << "[SyncService] server user data unavailable:" << error.what();
         serverData.clear();
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {

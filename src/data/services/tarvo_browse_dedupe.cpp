@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcBrowseDedupe, "tarvotv.data.dedupe")
 
 namespace tarvo {
 
@@ -78,8 +81,9 @@ QCoro::Task<std::vector<std::size_t>> decideGroup(std::vector<std::size_t> membe
         try {
             QCoro::Task<QString> asked = sourceOf((*items)[m]);
             source = co_await awaitWithTimeout(std::move(asked), bound);
-        } catch (const std::exception &) {
-            // Failed or late: unknown, never dropped.
+        } catch (const std::exception &error) {
+            // Unknown, never dropped.
+            qCDebug(lcBrowseDedupe) << "source of a duplicate failed or was late:" << error.what();
         }
         sources.push_back(source);
     }

@@ -14,6 +14,9 @@
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProgressResolver, "tarvotv.data.progress")
 
 namespace tarvo {
 
@@ -295,8 +298,9 @@ QCoro::Task<ProgressIdentity> TarvoProgressResolver::describeWithin(AggregatedIt
         QCoro::Task<ProgressIdentity> lookup = describe(item);
         ProgressIdentity identity = co_await awaitWithTimeout(std::move(lookup), bound);
         co_return identity;
-    } catch (const std::exception &) {
-        // Late or failed: unknown for this call only.
+    } catch (const std::exception &error) {
+        // Unknown for this call only.
+        qCDebug(lcProgressResolver) << "progress identity failed or was late:" << error.what();
     }
     co_return ProgressIdentity{item, kUnknownKind};
 }
@@ -316,8 +320,9 @@ QCoro::Task<bool> TarvoProgressResolver::shadowedWithin(const std::vector<Progre
         QCoro::Task<bool> check = localExists(identity.item);
         const bool exists = co_await awaitWithTimeout(std::move(check), bound);
         co_return exists;
-    } catch (const std::exception &) {
-        // Late or failed: not shadowed.
+    } catch (const std::exception &error) {
+        // Not shadowed.
+        qCDebug(lcProgressResolver) << "local copy check failed or was late:" << error.what();
     }
     co_return false;
 }

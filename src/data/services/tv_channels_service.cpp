@@ -15,6 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTvChannels, "tarvotv.data.channels")
 
 namespace tarvo {
 
@@ -38,8 +41,9 @@ QCoro::Task<AggregatedItemList> rowItemsOrNone(QCoro::Task<HomeRow> load)
     try {
         const HomeRow row = co_await std::move(load);
         co_return row.items;
-    } catch (const std::exception &) {
-        // A library whose row fails adds nothing.
+    } catch (const std::exception &error) {
+        // The library adds nothing.
+        qCDebug(lcTvChannels) << "a library row failed:" << error.what();
     }
     co_return AggregatedItemList{};
 }
@@ -70,8 +74,9 @@ QCoro::Task<AggregatedItemList> recentlyReleasedOf(std::shared_ptr<RowDataSource
             if (collectionTypes.contains(library.collectionType.toLower()))
                 libraries.push_back(library);
         }
-    } catch (const std::exception &) {
-        // No libraries known: the server's own recently released titles.
+    } catch (const std::exception &error) {
+        // The server's own recently released titles instead.
+        qCDebug(lcTvChannels) << "libraries unavailable:" << error.what();
     }
     if (libraries.empty()) {
         AggregatedItemList items = co_await itemsOrNone(rows->loadRecentlyReleasedByType(serverId, fallbackTypes),

@@ -14,6 +14,9 @@
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUpcomingEpisodes, "tarvotv.data.upcoming")
 
 namespace tarvo {
 
@@ -255,7 +258,8 @@ QCoro::Task<UpcomingEpisodeService::Answer> UpcomingEpisodeService::nextFromMovi
         if (!airs.isValid())
             co_return std::nullopt;
         co_return UpcomingEpisodeInfo{numberOr1(body, "seasonNumber"), numberOr1(body, "episodeNumber"), airs};
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcUpcomingEpisodes) << "plugin air date unavailable:" << error.what();
         // The plugin route is optional: no answer, no line.
         co_return std::nullopt;
     }

@@ -4,6 +4,9 @@
 
 #include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUserDataSync, "tarvotv.data.userdata")
 
 namespace tarvo {
 
@@ -147,8 +150,9 @@ QCoro::Task<void> UserDataSync::refreshFromServer(std::shared_ptr<MediaServerCli
         try {
             const nlohmann::json answer = co_await client->itemsApi().getItems(std::move(query));
             publishBatch(answer);
-        } catch (const std::exception &) {
-            // A failed batch is skipped; the next one is still asked.
+        } catch (const std::exception &error) {
+            // Skipped; the next batch is still asked.
+            qCDebug(lcUserDataSync) << "a user-data batch failed:" << error.what();
         }
     }
 }

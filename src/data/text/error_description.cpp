@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 
+#include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,57 @@ QString describeGenericFailure(const QString &text)
     return text.startsWith(QLatin1String("Exception: ")) ? text.mid(11) : text;
 }
 
+namespace {
+
+// The server's message: a text body as it is, else "message" (or "Message")
+// of an object, a number written as text.
+QString quickConnectServerMessage(const QByteArray &body)
+{
+    const nlohmann::json decoded = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    QString message;
+    if (decoded.is_object()) {
+        auto found = decoded.find("message");
+        if (found == decoded.end())
+            found = decoded.find("Message");
+        if (found != decoded.end() && found->is_string())
+            message = QString::fromStdString(found->get<std::string>());
+        else if (found != decoded.end() && found->is_number())
+            message = QString::number(found->get<double>());
+    } else if (!decoded.is_array()) {
+        message = QString::fromUtf8(body);
+    }
+    return message.trimmed();
+}
+
+} // namespace
+
+QString describeQuickConnectError(std::exception_ptr error, const AppLocalizations &l10n)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const UnsupportedOperationError &) {
+        return l10n.quickConnectNotSupported();
+    } catch (const HttpClientException &e) {
+        const QString serverMessage = quickConnectServerMessage(e.responseBody().value_or(QByteArray()));
+        switch (e.statusCode().value_or(0)) {
+        case 401:
+            return l10n.quickConnectDisabled();
+        case 403:
+            return serverMessage.isEmpty() ? l10n.quickConnectForbidden() : serverMessage;
+        case 404:
+            return l10n.quickConnectNotFound();
+        default:
+            break;
+        }
+        if (!serverMessage.isEmpty())
+            return l10n.quickConnectFailedWithMessage(serverMessage);
+    } catch (...) {
+        return l10n.quickConnectAuthorizeFailed();
+    }
+    return l10n.quickConnectAuthorizeFailed();
+}
+
 QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
 {
     try {
@@ -80,6 +132,7 @@ QString describeError(std::exception_ptr error, const AppLocalizations &l10n)
     } catch (const std::exception &e) {
         return describeGenericFailure(QString::fromUtf8(e.what()));
     } catch (...) {
+        return l10n.adminUnknownError();
     }
     return l10n.adminUnknownError();
 }

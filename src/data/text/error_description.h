@@ -25,5 +25,9 @@ QString describeHttpFailure(const HttpClientException &failure, const AppLocaliz
 QString describeGenericFailure(const QString &text);
 // One short sentence for any failure that reaches a screen.
 QString describeError(std::exception_ptr error, const AppLocalizations &l10n);
+// The sentence for a failed authorisation of another device's Quick Connect
+// code: a server without Quick Connect (UnsupportedOperationError), the
+// request's status and the server's own message, else the general failure.
+QString describeQuickConnectError(std::exception_ptr error, const AppLocalizations &l10n);
 
 } // namespace tarvo

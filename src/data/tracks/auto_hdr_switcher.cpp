@@ -3,6 +3,10 @@
 #include "preference/preference_enum_types.h"
 
 #include <nlohmann/json.hpp>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHdrSwitch, "tarvotv.playback.hdr")
 
 namespace tarvo {
 
@@ -79,6 +83,7 @@ QCoro::Task<bool> AutoHdrSwitcher::engage()
     } catch (const MissingNativeServiceError &) {
         m_channelMissing = true;
     } catch (...) {
+        qCDebug(lcHdrSwitch).noquote() << "HDR not switched on:" << failureReason();
     }
     co_return false;
 }
@@ -98,6 +103,7 @@ QCoro::Task<bool> AutoHdrSwitcher::restore()
     } catch (const MissingNativeServiceError &) {
         m_channelMissing = true;
     } catch (...) {
+        qCDebug(lcHdrSwitch).noquote() << "HDR not switched off:" << failureReason();
     }
     co_return false;
 }
@@ -114,6 +120,7 @@ QCoro::Task<std::optional<bool>> AutoHdrSwitcher::displayHdrState(std::shared_pt
     } catch (const MissingNativeServiceError &) {
         co_return false;
     } catch (...) {
+        qCDebug(lcHdrSwitch).noquote() << "display HDR state unknown:" << failureReason();
     }
     co_return std::nullopt;
 }

@@ -11,6 +11,10 @@
 
 #include <QCoroTimer>
 #include <QRegularExpression>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRemoteSubtitles, "tarvotv.data.subtitles")
 
 namespace tarvo {
 using std::chrono::milliseconds;
@@ -69,6 +73,7 @@ QCoro::Task<std::optional<Json>> probeForNewSubtitle(ItemsApi *api, QSet<int> kn
         Json reply = co_await api->getItem(item.id(), QStringLiteral("MediaSources,MediaStreams"));
         co_return newSubtitleIn(std::move(reply), item, streamsOf, known);
     } catch (...) {
+        qCDebug(lcRemoteSubtitles).noquote() << "item not read again after a subtitle download:" << failureReason();
         co_return std::nullopt;
     }
 }
@@ -159,6 +164,7 @@ QString remoteSubtitleErrorMessage(std::exception_ptr failure, const AppLocaliza
         if (status)
             return l10n.remoteSubtitleHttpError(action, *status);
     } catch (...) {
+        return l10n.remoteSubtitleGenericError(action);
     }
     return l10n.remoteSubtitleGenericError(action);
 }

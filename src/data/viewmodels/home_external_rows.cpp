@@ -33,6 +33,9 @@
 
 #include <algorithm>
 #include <random>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHomeExternalRows, "tarvotv.home.external")
 
 namespace tarvo {
 
@@ -327,7 +330,8 @@ QCoro::Task<std::pair<QString, QString>> calendarArtwork(std::shared_ptr<SeerrRe
             details = co_await repository->getMovieDetails(tmdbId);
         artwork = {movieDatabaseImage(imageRoot, jsonread::str(details, "posterPath"), 300),
                    movieDatabaseImage(imageRoot, jsonread::str(details, "backdropPath"), 1280)};
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeExternalRows) << "[Seerr] artwork of a request not fetched:" << error.what();
     }
     co_return artwork;
 }
@@ -1043,7 +1047,8 @@ QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::s
         try {
             const Json details = co_await repository->getTvDetailsByTvdb(jsonread::toInt(jsonread::find(series, "tvdbId")).value_or(0));
             tmdbId = jsonread::toInt(jsonread::find(details, "id")).value_or(0);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCDebug(lcHomeExternalRows) << "[Seerr] movie database id of a series not found:" << error.what();
             co_return std::nullopt;
         }
         if (tmdbId == 0)

@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <deque>
 #include <typeinfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHomeProgress, "tarvotv.home.progress")
 
 namespace tarvo {
 
@@ -513,7 +516,8 @@ QCoro::Task<void> HomeViewModel::refreshRowInPlace(QString rowId, HomeSectionTyp
     HomeRow loaded;
     try {
         loaded = co_await loadProgressSection(type);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeProgress) << "progress section not loaded:" << error.what();
         co_return;
     }
     if (!alive)

@@ -23,6 +23,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHomeSections, "tarvotv.home.sections")
 
 namespace tarvo {
 
@@ -650,7 +653,8 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadLiveTvRows()
     bool channels = false;
     try {
         channels = co_await rows->hasLiveTvChannels();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeSections) << "live TV channels unknown:" << error.what();
         channels = false;
     }
     if (!channels)
@@ -688,7 +692,8 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadRecentRows(bool released)
     try {
         const UserConfiguration configuration = co_await views->cachedUserConfiguration();
         excluded = QSet<QString>(configuration.latestItemsExcludes.begin(), configuration.latestItemsExcludes.end());
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeSections) << "latest-items exclusions unavailable:" << error.what();
         excluded.clear();
     }
     struct Library {

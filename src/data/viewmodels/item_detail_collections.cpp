@@ -79,6 +79,7 @@ QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::option
         m_tracks = mapItems(answer);
         notifyListeners();
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
     }
 }
 
@@ -106,6 +107,7 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
     try {
         co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
         m_tracks = saved;
@@ -134,6 +136,7 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
         const QStringList entries(*entry);
         co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
         m_tracks = saved;
@@ -165,6 +168,7 @@ QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
     try {
         co_await client->itemsApi().renamePlaylist(m_itemId, name);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] rename failed, name restored:" << item_detail::failureText(std::current_exception());
         if (!ticket || !m_item)
             co_return;
         Json restored = before;
@@ -219,6 +223,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel:
     try {
         co_await (this->*fetch)(ticket);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section load failed:" << item_detail::failureText(std::current_exception());
     }
     if (!ticket)
         co_return;
@@ -250,6 +255,7 @@ QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailViewModel::refreshed
             next.append(fresh.value(item.id(), item));
         co_return next;
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] lookup failed:" << item_detail::failureText(std::current_exception());
         co_return std::nullopt;
     }
 }
@@ -284,6 +290,7 @@ QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
                     m_collectionSort = CollectionSortOption::custom;
                 }
             } catch (...) {
+                qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
                 if (!ticket)
                     co_return;
             }
@@ -346,6 +353,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
                         if (ticket)
                             *slot = mapItems(answer, boxSetRating);
                     } catch (...) {
+                        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] episodes of a series in the set failed:" << item_detail::failureText(std::current_exception());
                     }
                 });
             }
@@ -507,6 +515,7 @@ QCoro::Task<void> ItemDetailViewModel::reorderCollectionPlaylistItem(int from, i
         try {
             co_await plugin.saveCollectionOrder(m_itemId, *m_customOrderIds);
         } catch (...) {
+            qCInfo(lcItemDetail).noquote() << "[ItemDetailViewModel] collection order not saved to the plugin:" << item_detail::failureText(std::current_exception());
         }
     }
 }
@@ -613,6 +622,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
                 for (const Json &child : jsonread::listOfMaps(jsonread::find(children, "Items")))
                     contains = contains || jsonread::idText(jsonread::find(child, "Id")) == id;
             } catch (...) {
+                qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] collection membership unknown:" << item_detail::failureText(std::current_exception());
             }
             if (!ticket)
                 co_return;
@@ -677,6 +687,7 @@ QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId
             try {
                 co_return co_await repository->getMovieDetails(movieId);
             } catch (...) {
+                qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] collection lookup failed:" << item_detail::failureText(std::current_exception());
                 co_return std::nullopt;
             }
         };

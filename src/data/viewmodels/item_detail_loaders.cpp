@@ -106,6 +106,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
             m_similarItems = mapItems(answer);
             m_similarSource = SimilarSource::jellyfin;
         } catch (...) {
+            qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
             if (!ticket)
                 co_return;
         }
@@ -174,6 +175,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
             if (feature.id() != id)
                 found.append(feature);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
     }
@@ -191,6 +193,7 @@ QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
             co_return;
         lyrics = LyricsData::fromJson(answer);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
     }
@@ -215,6 +218,7 @@ QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
         m_albums = mapItems(answer);
         notifyListeners();
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] albums failed:" << item_detail::failureText(std::current_exception());
     }
 }
 
@@ -229,6 +233,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeasons(FlowTicket ticket)
             co_return;
         m_seasons = mapItems(answer, rating);
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
     }
@@ -265,6 +270,7 @@ QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
         m_episodesSeasonId = season;
         m_episodes = list;
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
     }
@@ -293,6 +299,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
                 next = candidate;
         }
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
     }
@@ -348,6 +355,7 @@ QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
         m_allSeriesEpisodesLoaded = true;
         notifyListeners();
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] all series episodes failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
         m_loadingAllSeriesEpisodes = false;
@@ -391,6 +399,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
         m_filmography = mapItems(answer);
         notifyListeners();
     } catch (...) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] filmography failed:" << item_detail::failureText(std::current_exception());
     }
 }
 

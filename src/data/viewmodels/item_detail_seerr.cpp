@@ -6,6 +6,8 @@
 #include "data/repositories/seerr_repository.h"
 #include "data/viewmodels/detail_seerr_items.h"
 #include "data/viewmodels/item_detail_internal.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 #include "server_core/api/items_api.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
@@ -86,7 +88,9 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
             state.onWatchlist = watchlist;
         }
     } catch (...) {
-        state.error = item_detail::failureText(std::current_exception());
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] Seerr details failed:"
+                                        << item_detail::failureText(std::current_exception());
+        state.error = describeError(std::current_exception(), currentAppLocalizations());
         co_return state;
     }
     if (!ticket)

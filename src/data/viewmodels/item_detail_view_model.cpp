@@ -23,16 +23,7 @@ Q_LOGGING_CATEGORY(lcItemDetail, "tarvotv.detail")
 
 namespace item_detail {
 
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
+QString failureText(const std::exception_ptr &error) { return failureReason(error); }
 
 QCoro::Task<void> runTogether(std::vector<std::function<QCoro::Task<void>()>> loaders)
 {

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
+#include "server_core/errors.h"
 
 namespace tarvo {
 
@@ -760,6 +761,7 @@ QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
     try {
         reply = co_await client->userViewsApi().getUserViews();
     } catch (...) {
+        qCDebug(lcLibraryBrowse).noquote() << "libraries unavailable:" << failureReason();
         co_return;
     }
     if (!alive || m_disposed)
@@ -812,6 +814,7 @@ QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
     try {
         stored = co_await client->displayPreferencesApi().getDisplayPreferences(m_imagePrefKey);
     } catch (...) {
+        qCDebug(lcLibraryBrowse).noquote() << "stored image type unavailable:" << failureReason();
         co_return;
     }
     if (!alive || !stored || !stored->customPrefs.contains(QStringLiteral("imageType")))
@@ -1087,6 +1090,7 @@ QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()
     try {
         values = co_await client->itemsApi().getQueryFilters(m_kind.includeItemTypes, parent);
     } catch (...) {
+        qCDebug(lcLibraryBrowse).noquote() << "filter values unavailable:" << failureReason();
         co_return;
     }
     if (!alive || m_disposed || !values)

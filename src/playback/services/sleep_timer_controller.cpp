@@ -5,6 +5,10 @@
 #include "playback_core/player_state.h"
 
 #include <QCoroTask>
+#include "server_core/errors.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSleepTimer, "tarvotv.playback.sleep")
 
 namespace tarvo {
 
@@ -15,6 +19,7 @@ QCoro::Task<void> pauseIgnoringErrors(std::shared_ptr<PlaybackManager> manager)
     try {
         co_await manager->pause();
     } catch (...) {
+        qCWarning(lcSleepTimer).noquote() << "pause at the end of the sleep timer failed:" << failureReason();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 
 #include <qcorosignal.h>
+#include "server_core/errors.h"
 
 namespace tarvo {
 
@@ -249,6 +250,7 @@ std::optional<QString> DeepLinkNavigator::resolveServerIdForUser(const QString &
         if (servers.size() == 1)
             return servers.first();
     } catch (...) {
+        qCDebug(lcNavigation).noquote() << "stored servers unreadable for a link:" << failureReason();
     }
     return std::nullopt;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <exception>
 #include <stdexcept>
 
 namespace tarvo {
@@ -42,5 +45,25 @@ class GeneralError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Why a failure happened, for a log line: the exception's own text (an HTTP
+// failure's kind, status and message), or "unknown error". Never shown to
+// the user: screens describe failures with describeError.
+QString failureReason(const std::exception_ptr &error = std::current_exception());
+
+// Whether the failure is a T (or derived from one).
+template <typename T>
+bool isFailureOf(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const T &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 } // namespace tarvo

@@ -58,6 +58,7 @@ bool HttpClientException::isTransient(const std::exception_ptr &error)
         const int status = e.statusCode().value_or(0);
         return status == 408 || status == 429 || status >= 500;
     } catch (...) {
+        return false; // not an HTTP failure: the caller's own fault, never retried
     }
     return false;
 }

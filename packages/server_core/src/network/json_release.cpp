@@ -20,6 +20,9 @@
 #include <new>
 #include <thread>
 #include <vector>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcJsonRelease, "tarvotv.network.json")
 
 namespace tarvo {
 
@@ -315,6 +318,7 @@ void release(std::unique_ptr<json> tree, bool withParts)
         post(std::move(tree), withParts);
     } catch (const std::bad_alloc &) {
         // No room in a queue: the tree was freed here, on the way out.
+        qCWarning(lcJsonRelease) << "no memory to hand an answer tree to a worker; freed on this thread";
     }
 }
 

@@ -7,6 +7,9 @@
 #include "server_core/server_transport.h"
 
 #include <nlohmann/json.hpp>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcServerProbe, "tarvotv.network.probe")
 
 namespace tarvo {
 
@@ -61,7 +64,8 @@ std::optional<nlohmann::json> asJsonMap(const nlohmann::json &body)
             nlohmann::json decoded = nlohmann::json::parse(body.get_ref<const std::string &>());
             if (decoded.is_object())
                 return decoded;
-        } catch (const nlohmann::json::exception &) {
+        } catch (const nlohmann::json::exception &error) {
+            qCDebug(lcServerProbe) << "public information is text that is not JSON:" << error.what();
         }
     }
     return std::nullopt;

@@ -1,12 +1,10 @@
 #include "ui/components/chrome/account_dialog_state.h"
 
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 
 #include <qml_singletons/qml_singletons.h>
-#include <server_core/http_client_exception.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
@@ -48,34 +46,6 @@ QString storedAccountAvatarUrl(const StoredAccount &account)
     if (!account.user.imageTag.isEmpty())
         url += QStringLiteral("&tag=") + QString::fromLatin1(QUrl::toPercentEncoding(account.user.imageTag));
     return url;
-}
-
-QString quickConnectErrorMessage(std::optional<int> status, const QByteArray &body,
-                                 const std::function<QString(const QString &)> &failedWithMessage)
-{
-    QString serverMessage;
-    const QJsonDocument json = QJsonDocument::fromJson(body);
-    if (json.isObject()) {
-        const QJsonObject object = json.object();
-        const QJsonValue value = object.contains(QStringLiteral("message")) ? object.value(QStringLiteral("message"))
-                                                                            : object.value(QStringLiteral("Message"));
-        serverMessage = value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
-    } else if (!json.isArray()) {
-        serverMessage = QString::fromUtf8(body);
-    }
-    serverMessage = serverMessage.trimmed();
-    const int code = status.value_or(0);
-    if (code == 401)
-        return QStringLiteral("Quick Connect is disabled on this server.");
-    if (code == 403)
-        return serverMessage.isEmpty() ? QStringLiteral("Your account cannot authorize this Quick Connect request.")
-                                       : serverMessage;
-    if (code == 404)
-        return QStringLiteral("Quick Connect code was not found. Try a new code.");
-    if (!serverMessage.isEmpty())
-        return failedWithMessage ? failedWithMessage(serverMessage)
-                                 : currentAppLocalizations().quickConnectFailedWithMessage(serverMessage);
-    return QStringLiteral("Failed to authorize Quick Connect code.");
 }
 
 // ---- coroutines ------------------------------------------------------------------------------
@@ -283,7 +253,8 @@ namespace {
 
 QString acctAuthorizedMessage(bool ok)
 {
-    return ok ? QStringLiteral("Quick Connect request authorized.") : QStringLiteral("Quick Connect code is invalid or expired.");
+    const AppLocalizations &l10n = currentAppLocalizations();
+    return ok ? l10n.quickConnectAuthorized() : l10n.quickConnectInvalidOrExpired();
 }
 
 } // namespace
@@ -323,12 +294,9 @@ QCoro::Task<> QuickConnectAuthorizer::run(QString digits)
     QString message;
     try {
         message = acctAuthorizedMessage(co_await session->authorizeQuickConnect(digits));
-    } catch (const HttpClientException &error) {
-        message = quickConnectErrorMessage(error.statusCode(), error.responseBody().value_or(QByteArray()));
-    } catch (const std::domain_error &) {
-        message = QStringLiteral("Quick Connect is not supported on this server.");
-    } catch (const std::exception &) {
-        message = QStringLiteral("Failed to authorize Quick Connect code.");
+    } catch (const std::exception &error) {
+        qCInfo(lcChrome) << "Quick Connect code not authorized:" << error.what();
+        message = describeQuickConnectError(std::current_exception(), currentAppLocalizations());
     }
     if (!ticket)
         co_return;

@@ -26,9 +26,6 @@ QList<StoredAccount> orderStoredAccounts(const QList<ChromeStoredServer> &server
 // "api_key" (Emby) or "ApiKey" (Jellyfin); empty without a token. The
 // address carries a secret: it is never logged.
 QString storedAccountAvatarUrl(const StoredAccount &account);
-// The user message of a failed Quick Connect authorization request.
-QString quickConnectErrorMessage(std::optional<int> status, const QByteArray &body,
-                                 const std::function<QString(const QString &)> &failedWithMessage = {});
 
 // The account menu: the stored-account list, which account is active, the
 // busy flag of a running switch or sign-out, and the actions. Navigation

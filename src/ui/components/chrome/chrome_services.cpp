@@ -4,6 +4,7 @@
 #include "preference/user_preferences.h"
 
 #include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
 
 #include <QPointer>
 
@@ -104,7 +105,7 @@ QCoro::Task<void> ChromeAccountSession::deleteServer(const QString &serverId)
 QCoro::Task<bool> ChromeAccountSession::authorizeQuickConnect(const QString &code)
 {
     Q_UNUSED(code)
-    throw std::domain_error("Quick Connect is not available without a server");
+    throw UnsupportedOperationError("Quick Connect is not available without a server");
     co_return false;
 }
 

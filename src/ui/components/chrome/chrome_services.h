@@ -118,7 +118,7 @@ public:
     virtual QCoro::Task<void> deleteServer(const QString &serverId);
     // Authorizes another device's Quick Connect code for the current user.
     // Throws HttpClientException for a failed request and
-    // std::domain_error where the server has no Quick Connect.
+    // UnsupportedOperationError where the server has no Quick Connect.
     virtual QCoro::Task<bool> authorizeQuickConnect(const QString &code);
 
 signals:

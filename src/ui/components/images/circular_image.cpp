@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCircularImage, "tarvotv.artwork.circular")
 
 namespace tarvo {
 
@@ -91,8 +94,9 @@ QCoro::Task<> CircularImage::fetch(ArtworkPipeline *pipeline, ArtworkRequest req
     QString path;
     try {
         path = co_await pipeline->file(request, cancel);
-    } catch (const HttpClientException &) {
+    } catch (const HttpClientException &error) {
         // The Error status: the item shows its placeholder.
+        qCDebug(lcCircularImage) << "picture not loaded:" << error.what();
     }
     if (!ticket)
         co_return;

@@ -18,6 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLoginScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
 
@@ -120,8 +123,9 @@ QCoro::Task<> LoginViewModel::openServer()
     if (servers) {
         try {
             co_await servers->loadStoredServers();
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // Looked up below; an unknown server leaves the screen.
+            qCWarning(lcLoginScreen) << "stored servers unreadable:" << error.what();
         }
         if (!ticket)
             co_return;
@@ -185,7 +189,8 @@ QCoro::Task<> LoginViewModel::signIn(QString username, QString password)
     std::optional<LoginState> state;
     try {
         state = co_await auth->authenticate(m_client, username, password, serverId);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcLoginScreen) << "sign-in failed:" << error.what();
     }
     if (!ticket)
         co_return;
@@ -214,7 +219,8 @@ QCoro::Task<> LoginViewModel::signIn(QString username, QString password)
     bool switched = false;
     try {
         switched = co_await sessions->switchCurrentSession(serverId, state->userId, username, password);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcLoginScreen) << "session switch after sign-in failed:" << error.what();
     }
     if (!ticket)
         co_return;
@@ -358,8 +364,9 @@ QCoro::Task<> LoginViewModel::checkQuickConnect()
         const nlohmann::json reply = co_await client->authApi().checkQuickConnect(secret);
         approved = reply.is_object() && reply.contains("Authenticated") && reply["Authenticated"].is_boolean() &&
                    reply["Authenticated"].get<bool>();
-    } catch (const std::exception &) {
-        // A failed poll is retried on the next tick.
+    } catch (const std::exception &error) {
+        // Retried on the next tick.
+        qCDebug(lcLoginScreen) << "Quick Connect poll failed:" << error.what();
     }
     if (!ticket)
         co_return;
@@ -371,7 +378,8 @@ QCoro::Task<> LoginViewModel::checkQuickConnect()
     LoginState state = LoginState::of(LoginState::Kind::ServerUnavailable);
     try {
         state = co_await auth->authenticateWithQuickConnect(client, secret, serverId);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcLoginScreen) << "Quick Connect sign-in failed:" << error.what();
     }
     if (!ticket)
         co_return;
@@ -389,8 +397,9 @@ QCoro::Task<> LoginViewModel::checkQuickConnect()
     if (sessions) {
         try {
             co_await sessions->switchCurrentSession(serverId, state.userId);
-        } catch (const std::exception &) {
-            // The switch's answer is not examined: the PIN step follows either way.
+        } catch (const std::exception &error) {
+            // Not examined: the PIN step follows either way.
+            qCInfo(lcLoginScreen) << "session switch after Quick Connect failed:" << error.what();
         }
         if (!ticket)
             co_return;
@@ -451,7 +460,8 @@ QCoro::Task<> LoginViewModel::fetchCertificate()
     QString fingerprint;
     try {
         fingerprint = QString::fromLatin1(co_await ServerRepository::fetchCertificateSha256(m_server->address));
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcLoginScreen) << "certificate not fetched:" << error.what();
     }
     if (!ticket)
         co_return;
@@ -480,7 +490,8 @@ QCoro::Task<> LoginViewModel::trustCertificate(QByteArray fingerprint, QString u
     std::optional<Server> added;
     try {
         added = co_await servers->addServer(m_server->address, fingerprint);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcLoginScreen) << "server with the trusted certificate not added:" << error.what();
     }
     if (!ticket)
         co_return;

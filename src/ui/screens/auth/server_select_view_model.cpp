@@ -12,6 +12,9 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcServerSelectScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
 
@@ -130,8 +133,9 @@ QCoro::Task<> ServerSelectViewModel::loadServers()
         co_return;
     try {
         co_await servers->loadStoredServers();
-    } catch (const std::exception &) {
-        // An unreadable store shows no saved servers.
+    } catch (const std::exception &error) {
+        // Shows no saved servers.
+        qCWarning(lcServerSelectScreen) << "stored servers unreadable:" << error.what();
     }
     if (ticket)
         refreshSavedServers();
@@ -198,7 +202,8 @@ QCoro::Task<> ServerSelectViewModel::addFromList(QString address, QByteArray fin
     try {
         added = co_await servers->addServer(std::move(address), std::move(fingerprint));
         pending = added ? std::nullopt : pendingFromFailure();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcServerSelectScreen) << "server not added:" << error.what();
     }
     if (!ticket)
         co_return;
@@ -266,7 +271,8 @@ QCoro::Task<> ServerSelectViewModel::addFromDialog(QString address, QByteArray f
     try {
         added = co_await servers->addServer(std::move(address), std::move(fingerprint));
         pending = added ? std::nullopt : pendingFromFailure();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcServerSelectScreen) << "server not added:" << error.what();
     }
     if (!ticket)
         co_return;

@@ -15,6 +15,9 @@
 
 #include <QSet>
 #include <QVariantMap>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcServerUsersScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
 
@@ -212,7 +215,8 @@ QCoro::Task<> ServerUsersViewModel::signInAs(MergedServerUser user, QString logi
         std::optional<LoginState> state;
         try {
             state = co_await services.auth->authenticate(std::move(client), user.name, QString(), serverId);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCInfo(lcServerUsersScreen) << "sign-in without password failed:" << error.what();
         }
         if (!ticket)
             co_return;
@@ -229,7 +233,8 @@ QCoro::Task<> ServerUsersViewModel::signInAs(MergedServerUser user, QString logi
     bool switched = false;
     try {
         switched = co_await services.sessions->switchCurrentSession(serverId, userId);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCInfo(lcServerUsersScreen) << "session switch failed:" << error.what();
     }
     if (!ticket)
         co_return;

@@ -10,7 +10,10 @@
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/auth/start_server_address.h"
 #include "util/pin/pin_code_util.h"
+#include <QLoggingCategory>
 
+
+Q_LOGGING_CATEGORY(lcStartupScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
 
@@ -86,8 +89,9 @@ QCoro::Task<> StartupViewModel::decide()
     if (services.servers) {
         try {
             co_await services.servers->loadStoredServers();
-        } catch (const std::exception &) {
-            // A store that cannot be read leaves no servers; the decision goes on.
+        } catch (const std::exception &error) {
+            // Leaves no servers; the decision goes on.
+            qCWarning(lcStartupScreen) << "stored servers unreadable:" << error.what();
         }
         if (!ticket)
             co_return;
@@ -127,7 +131,8 @@ QCoro::Task<> StartupViewModel::decide()
     if (!alwaysAuthenticate && !pinEnabledFor(targetUserId) && sessions) {
         try {
             restored = co_await sessions->restoreSession();
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            qCInfo(lcStartupScreen) << "session not restored:" << error.what();
         }
         if (!ticket)
             co_return;
@@ -183,8 +188,9 @@ QCoro::Task<> StartupViewModel::settleThenHome(FlowTicket ticket)
         if (connectivity->isOnline() && hasClient) {
             try {
                 co_await connectivity->recheckNow();
-            } catch (const std::exception &) {
+            } catch (const std::exception &error) {
                 // The home screen finds out about the server itself.
+                qCDebug(lcStartupScreen) << "connectivity check failed:" << error.what();
             }
         }
         if (!ticket)

@@ -15,6 +15,9 @@
 
 #include <cmath>
 #include <exception>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHomePreview, "tarvotv.home.preview")
 
 namespace tarvo {
 
@@ -167,7 +170,8 @@ QCoro::Task<std::optional<AggregatedItem>> resolvePreviewTarget(std::shared_ptr<
     try {
         full = co_await client->itemsApi().getItem(targetId);
         fetched = full.is_object();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcHomePreview) << "full item for the preview unavailable:" << error.what();
         fetched = false;
     }
     co_return AggregatedItem(targetId, item.serverId(), fetched ? full : fallback);

@@ -837,8 +837,8 @@ QVariantMap HomeScreenModel::contextItem(int row, int index) const
         map.insert(QStringLiteral("playbackPositionTicks"), position);
         if (const std::optional<std::int64_t> year = jsonread::toInt(item->raw("ProductionYear")))
             map.insert(QStringLiteral("productionYear"), int(*year));
-    } catch (const std::exception &) {
-        // Values of unexpected kinds are left out.
+    } catch (const std::exception &error) {
+        qCDebug(lcHomeScreen) << "values of unexpected kinds left out of a card:" << error.what();
     }
     return map;
 }

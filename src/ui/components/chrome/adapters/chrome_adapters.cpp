@@ -261,16 +261,9 @@ QCoro::Task<bool> ChromeSessionAdapter::authorizeQuickConnect(const QString &cod
     const QString userId = currentUserId();
     if (!client || userId.isEmpty())
         throw std::runtime_error("no signed-in server");
-    bool unsupported = false;
-    bool authorized = false;
-    try {
-        authorized = co_await client->authApi().authorizeQuickConnect(code, userId);
-    } catch (const UnsupportedOperationError &) {
-        unsupported = true;
-    }
-    if (unsupported)
-        throw std::domain_error("Quick Connect is not offered by this server");
-    co_return authorized;
+    if (!client->capabilities().quickConnect)
+        throw UnsupportedOperationError("Quick Connect is not offered by this server");
+    co_return co_await client->authApi().authorizeQuickConnect(code, userId);
 }
 
 // ---- libraries --------------------------------------------------------------------------------
