@@ -88,6 +88,7 @@ Item {
                     readonly property bool incoming: layers.incoming === index
                     readonly property bool base: layers.base === index
                     readonly property int status: art.status
+                    Component.onCompleted: if (index === 0) root.showFirst(layer)
                     // The incoming layer decodes its picture unseen, then fades in.
                     z: incoming ? 1 : 0
                     opacity: base ? 1 : incoming ? layers.fade : 0
@@ -238,11 +239,8 @@ Item {
     onShowContentChanged: Qt.callLater(root.requestSlide)
     readonly property string slideId: slide.id || ""
     onSlideIdChanged: Qt.callLater(root.requestSlide)
-    // The first slide shows at once, without a fade.
-    Component.onCompleted: {
-        const first = layerAt(0)
-        if (!first)
-            return
+    // The first slide shows at once, without a fade, in the first layer as it is made.
+    function showFirst(first) {
         first.url = root.artwork
         first.shown = root.slide
         first.content = root.showContent
