@@ -13,7 +13,7 @@
 #include "data/artwork/image_cache_index.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "design/theme_system.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/mediabar/media_bar_controller.h"
@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
         QCoro::waitFor(preferences->set(UserPreferences::mediaBarAutoAdvance, false));
         MediaBarController::Collaborators c;
         c.preferences = preferences;
-        c.clock = systemPlaybackClock();
+        c.clock = Clock::system();
         MediaBarController controller(std::move(c));
         controller.setScreen(kWidth, kHeight, 1.0);
         controller.setViewModel(bar);

@@ -13,7 +13,7 @@
 //
 // Usage: start_overhead [starts-per-side]
 #include "app/adapters/stream_plugins.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 
 #include <fakes/fake_media_server.h>
@@ -89,7 +89,7 @@ QCoro::Task<void> stopOnce(tarvo::PlaybackManager *manager, QEventLoop *loop, bo
 class CoreStart {
 public:
     CoreStart(const Target &target, const tarvo::DeviceInfo &device)
-        : m_manager(tarvo::systemPlaybackClock())
+        : m_manager(tarvo::Clock::system())
         , m_backend(std::make_shared<tarvo::test::FakePlayerBackend>())
     {
         auto client = std::make_shared<tarvo::JellyfinMediaServerClient>(target.baseUrl, device);

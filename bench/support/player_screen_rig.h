@@ -5,7 +5,7 @@
 // plays one stream address: the set-up the player benchmarks share.
 
 #include "playback/backend/mpv_player_backend.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_screen_model.h"
@@ -39,7 +39,7 @@ public:
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
         backend = std::make_shared<MpvPlayerBackend>(preferences, options);
-        manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
+        manager = std::make_shared<PlaybackManager>(Clock::system());
         manager->setBackend(backend);
         manager->setStreamResolver(std::make_shared<tarvo::test::FixedStreamResolver>(streamUrl),
                                    std::make_shared<tarvo::test::SilentPlayerService>());
@@ -47,7 +47,7 @@ public:
         theme.provideTo(&engine);
         services.collaborators.manager = manager;
         services.collaborators.preferences = preferences;
-        services.collaborators.clock = systemPlaybackClock();
+        services.collaborators.clock = Clock::system();
         services.collaborators.mpvBackend = backend;
         provideQmlSingleton(&engine, &services);
         engine.addImportPath(QStringLiteral("qrc:/"));

@@ -17,7 +17,7 @@
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_cache_index.h"
 #include "data/artwork/image_lru.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
@@ -147,7 +147,7 @@ int main(int argc, char *argv[])
     PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
     store.initBlocking();
     auto preferences = std::make_shared<UserPreferences>(store);
-    PlaybackManager manager(systemPlaybackClock());
+    PlaybackManager manager(Clock::system());
     manager.queue().setQueue({entry}, 0);
     manager.state().setDuration(kDurationMs);
 

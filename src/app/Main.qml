@@ -26,6 +26,10 @@ Window {
         scale: window.tvScale
         transformOrigin: Item.TopLeft
         clip: window.tvScaled
+        // A right-to-left language mirrors every page, the chrome and the
+        // dialogs; drawn items follow the same mirroring.
+        LayoutMirroring.enabled: AppRoot.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Loader {
             anchors.fill: parent

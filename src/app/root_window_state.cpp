@@ -6,6 +6,8 @@
 #include "preference/user_preferences.h"
 #include "util/device/platform_detection.h"
 
+#include <QGuiApplication>
+#include <QLocale>
 #include <QQmlEngine>
 
 namespace tarvo {
@@ -53,8 +55,20 @@ void RootWindowState::syncFromPreferences()
         if (m_l10n)
             m_l10n->refresh();
     }
+    // The direction of the language shown: the override, else the system's.
+    const bool rightToLeft = directionOf(currentAppLocalizations().localeName()) == Qt::RightToLeft;
+    if (rightToLeft != m_rightToLeft) {
+        m_rightToLeft = rightToLeft;
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        emit rightToLeftChanged();
+    }
     if (changedAny)
         emit textScaleChanged();
+}
+
+Qt::LayoutDirection RootWindowState::directionOf(const QString &localeName)
+{
+    return QLocale(localeName).textDirection();
 }
 
 double RootWindowState::textScaleFor(double desktopScaleFactor, bool pixelTheme)

@@ -13,7 +13,8 @@ class L10n;
 class UserPreferences;
 
 // What the root window derives from the preferences and the active theme: the
-// text scale, the language, and where the cast mini player is left out.
+// text scale, the language and its direction, and where the cast mini player
+// is left out.
 class RootWindowState : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppRoot)
@@ -24,6 +25,10 @@ class RootWindowState : public QObject {
     // True once the first frame with the first page's content is shown; what
     // the window needs only later is loaded from then on.
     Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
+    // The language's script is written from right to left (Arabic, Hebrew,
+    // Persian, Urdu): the application's layout direction follows it, and the
+    // window mirrors its layout.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY rightToLeftChanged)
 
 public:
     static RootWindowState *instance();
@@ -39,6 +44,9 @@ public:
     void setPixelTheme(bool pixel);
     bool firstFrameShown() const { return m_firstFrameShown; }
     void setFirstFrameShown(bool shown);
+    bool rightToLeft() const { return m_rightToLeft; }
+    // The direction a catalogue locale ("he", "en_GB") is written in.
+    static Qt::LayoutDirection directionOf(const QString &localeName);
 
     // The mini player stays off the player pages and the sign-in chain.
     Q_INVOKABLE static bool castMiniPlayerHidden(const QString &path);
@@ -49,6 +57,7 @@ signals:
     void textScaleChanged();
     void pixelThemeChanged();
     void firstFrameShownChanged();
+    void rightToLeftChanged();
 
 private:
     explicit RootWindowState(QObject *parent = nullptr);
@@ -59,6 +68,7 @@ private:
     double m_desktopScale = 1.0;
     bool m_pixelTheme = false;
     bool m_firstFrameShown = false;
+    bool m_rightToLeft = false;
     QString m_languageOverride;
 };
 

@@ -27,11 +27,11 @@ AuthScreenServices authScreenServicesFrom(ServiceRegistry &r)
     s.connectivity = r.maybeGet<ConnectivityService>();
     s.embyConnect = r.maybeGet<EmbyConnectRepository>();
     s.startAddress = r.maybeGet<StartServerAddress>();
-    s.discovery = [&r] {
+    const std::shared_ptr<LogService> logs = r.required<LogService>("The sign-in screens");
+    s.discovery = [logs] {
         auto discovery = std::make_shared<ServerDiscoveryService>();
-        discovery->setFailureLog([&r](const QString &message, const QString &error) {
-            if (auto logs = r.maybeGet<LogService>())
-                logs->network(message, LogLevel::error, error);
+        discovery->setFailureLog([logs](const QString &message, const QString &error) {
+            logs->network(message, LogLevel::error, error);
         });
         return discovery;
     };

@@ -21,48 +21,46 @@ namespace tarvo {
 
 void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
 {
-    ServiceRegistry *r = &registry;
-    auto activeClient = [r]() -> std::shared_ptr<MediaServerClient> { return r->maybeGet<MediaServerClient>(); };
+    const char *const screen = "The navigation chrome";
+    const SessionService<MediaServerClient> active = registry.whileSignedIn<MediaServerClient>();
+    auto activeClient = [active]() -> std::shared_ptr<MediaServerClient> { return active.current(); };
 
-    std::shared_ptr<SessionRepository> sessions = registry.maybeGet<SessionRepository>();
-    if (sessions) {
-        ChromeSessionAdapter::Parts parts;
-        parts.sessions = sessions;
-        parts.servers = registry.maybeGet<ServerRepository>();
-        parts.store = registry.maybeGet<AuthenticationStore>();
-        parts.users = registry.maybeGet<UserRepository>();
-        parts.pinStore = registry.maybeGet<PreferenceStore>();
-        parts.activeClient = activeClient;
-        std::shared_ptr<PreferenceStore> pinStore = parts.pinStore;
-        auto session = std::make_shared<ChromeSessionAdapter>(std::move(parts));
-        std::shared_ptr<PinPrompts> prompts = registry.maybeGet<PinPrompts>();
-        if (pinStore && prompts) {
-            session->setPinPrompt([pinStore, prompts](QString serverId, QString userId) {
-                Q_UNUSED(serverId)
-                return ChromeSessionAdapter::askUserPin(prompts, pinStore, userId);
-            });
-        }
-        services.setSession(session);
+    std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(screen);
+    ChromeSessionAdapter::Parts parts;
+    parts.sessions = sessions;
+    parts.servers = registry.required<ServerRepository>(screen);
+    parts.store = registry.required<AuthenticationStore>(screen);
+    parts.users = registry.required<UserRepository>(screen);
+    parts.pinStore = registry.required<PreferenceStore>(screen);
+    parts.activeClient = activeClient;
+    std::shared_ptr<PreferenceStore> pinStore = parts.pinStore;
+    auto session = std::make_shared<ChromeSessionAdapter>(std::move(parts));
+    // Optional: without a dialog host to ask in, a PIN-locked user is not switched to.
+    if (std::shared_ptr<PinPrompts> prompts = registry.maybeGet<PinPrompts>()) {
+        session->setPinPrompt([pinStore, prompts](QString serverId, QString userId) {
+            Q_UNUSED(serverId)
+            return ChromeSessionAdapter::askUserPin(prompts, pinStore, userId);
+        });
     }
+    services.setSession(session);
 
-    // The user-scoped repositories are made again for every session: ask the
-    // registry each time, and only while a client exists to build them on.
-    auto views = [r]() -> std::shared_ptr<UserViewsRepository> {
-        if (!r->isRegistered<MediaServerClient>())
-            return nullptr;
-        return r->maybeGet<UserViewsRepository>();
+    // The user-scoped repositories are made again for every session: the
+    // session's, and only while a client exists to build them on.
+    const SessionService<UserViewsRepository> userViews = registry.perSession<UserViewsRepository>(screen);
+    auto views = [active, userViews]() -> std::shared_ptr<UserViewsRepository> {
+        return active.current() ? userViews.current() : nullptr;
     };
-    auto multiServer = [r]() -> std::shared_ptr<MultiServerRepository> {
-        if (!r->isRegistered<MediaServerClient>())
-            return nullptr;
-        return r->maybeGet<MultiServerRepository>();
+    // Optional: without it the bars list the active server's libraries only.
+    const SessionService<MultiServerRepository> servers = registry.whileSignedIn<MultiServerRepository>();
+    auto multiServer = [active, servers]() -> std::shared_ptr<MultiServerRepository> {
+        return active.current() ? servers.current() : nullptr;
     };
     auto libraries = std::make_shared<ChromeLibraryAdapter>(views, multiServer);
-    if (sessions)
-        QObject::connect(sessions.get(), &SessionRepository::sessionChanged, libraries.get(),
-                         &ChromeLibraryAdapter::sessionChanged);
+    QObject::connect(sessions.get(), &SessionRepository::sessionChanged, libraries.get(),
+                     &ChromeLibraryAdapter::sessionChanged);
     services.setLibraries(libraries);
-    if (auto manager = registry.maybeGet<PlaybackManager>())
+    // Optional: without the playback manager the bars show nothing playing.
+    if (const std::shared_ptr<PlaybackManager> manager = registry.maybeGet<PlaybackManager>())
         services.setPlayback(std::make_shared<ChromePlaybackAdapter>(manager, activeClient));
     // Server messages, social features, saved media and the
     // companion plugin keep their inert sources until those services exist.

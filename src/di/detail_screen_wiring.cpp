@@ -2,6 +2,8 @@
 
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
+#include "auth/store/authentication_store.h"
+#include "auth/repositories/session_repository.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/repositories/companion_plugin_items.h"
 #include "data/services/plugin_sync_service.h"
@@ -52,9 +54,10 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
                                                       SnackBarQueue *snackBars)
 {
     auto services = std::make_unique<ItemDetailServices>(nullptr);
-    ServiceRegistry *r = &registry;
-    services->background = r->maybeGet<BackgroundService>();
-    services->themeMusic = r->maybeGet<ThemeMusicService>();
+    const char *const screen = "The item page";
+    services->background = registry.required<BackgroundService>(screen);
+    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
+    services->themeMusic = [music] { return music.current(); };
     QPointer<AppRouter> appRouter(&router);
     if (snackBars)
         services->showMessage = [snackBars](const QString &text) { snackBars->show(text); };
@@ -65,22 +68,26 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         if (appRouter && appRouter->currentPage() == page)
             appRouter->relocate(location);
     };
+    const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
+    const SessionService<MediaServerClient> activeClient = registry.whileSignedIn<MediaServerClient>();
+    // The client of an item's server (empty id: the active one).
+    const auto clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+        if (!serverId.isEmpty()) {
+            if (auto client = clients->getClientIfExists(serverId))
+                return client;
+        }
+        return activeClient.current();
+    };
     // One starter for every page: it keeps track of the start-up hook it installed.
     DetailPlaybackStarter::Collaborators start;
-    start.manager = r->get<PlaybackManager>();
-    start.playStart = r->get<PlayStartService>();
-    start.launchTarget = r->get<PlaybackLaunchTarget>();
+    start.manager = manager;
+    start.playStart = registry.required<PlayStartService>(screen);
+    start.launchTarget = registry.required<PlaybackLaunchTarget>(screen);
     start.router = appRouter;
-    start.preferences = r->maybeGet<UserPreferences>();
-    start.clientFor = [r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-        if (!serverId.isEmpty()) {
-            if (auto factory = r->maybeGet<MediaServerClientFactory>()) {
-                if (auto client = factory->getClientIfExists(serverId))
-                    return client;
-            }
-        }
-        return r->maybeGet<MediaServerClient>();
-    };
+    start.preferences = preferences;
+    start.clientFor = clientFor;
     start.showMessage = showMessage;
     start.askDolbyVisionRetry = [fallbackPrompt]() { return askTranscodeRetry(fallbackPrompt); };
     const auto starter = std::make_shared<DetailPlaybackStarter>(std::move(start));
@@ -88,9 +95,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         const std::shared_ptr<DetailPlaybackStarter> running = starter;
         co_await running->play(page, std::move(item), std::move(request));
     };
-    services->playingStreams = [r](const QString &itemId) -> std::optional<nlohmann::json> {
-        const std::shared_ptr<PlaybackManager> manager = r->maybeGet<PlaybackManager>();
-        if (!manager || itemId.isEmpty() || manager->streamsOutdatedFor(itemId))
+    services->playingStreams = [manager](const QString &itemId) -> std::optional<nlohmann::json> {
+        if (itemId.isEmpty() || manager->streamsOutdatedFor(itemId))
             return std::nullopt;
         const std::optional<QueueEntry> current = manager->currentItem();
         const std::optional<StreamResolutionResult> &resolution = manager->currentResolution();
@@ -99,66 +105,93 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
             return std::nullopt;
         return resolution->mediaStreams;
     };
-    services->seerrLabel = [r] {
-        const std::shared_ptr<SeerrPreferences> preferences = r->maybeGet<SeerrPreferences>();
-        return preferences ? preferences->labelOrDefault() : QString();
+    const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
+    services->seerrLabel = [seerrPreferences] { return seerrPreferences->labelOrDefault(); };
+
+    // What a page's view model is made of: the session's repositories serve
+    // the active server only.
+    struct PageSources {
+        SessionService<MediaServerClient> activeClient;
+        std::shared_ptr<MediaServerClientFactory> clients;
+        std::shared_ptr<UserDataSync> userData;
+        std::shared_ptr<UserPreferences> preferences;
+        std::shared_ptr<SeerrPreferences> seerrPreferences;
+        std::shared_ptr<PluginSyncService> plugin;
+        std::shared_ptr<SessionRepository> sessions;
+        std::shared_ptr<AuthenticationStore> store;
+        SessionService<ItemMutationRepository> mutations;
+        SessionService<MdbListRepository> mdbList;
+        SessionService<TmdbRepository> tmdb;
+        SessionService<RowDataSource> recommendations;
+        SessionService<UpcomingEpisodeService> upcoming;
+        SessionService<BlockedContentGate> gate;
+        SessionService<SeerrRepository> seerr; // made asynchronously
     };
-    services->makeViewModel = [r](const ItemDetailRoute &route) -> std::unique_ptr<ItemDetailViewModel> {
-        const std::shared_ptr<MediaServerClient> active = r->maybeGet<MediaServerClient>();
+    PageSources p;
+    p.activeClient = activeClient;
+    p.clients = clients;
+    p.userData = registry.required<UserDataSync>(screen);
+    p.preferences = preferences;
+    p.seerrPreferences = seerrPreferences;
+    p.plugin = registry.required<PluginSyncService>(screen);
+    p.sessions = registry.required<SessionRepository>(screen);
+    p.store = registry.required<AuthenticationStore>(screen);
+    p.mutations = registry.perSession<ItemMutationRepository>(screen);
+    p.mdbList = registry.perSession<MdbListRepository>(screen);
+    p.tmdb = registry.perSession<TmdbRepository>(screen);
+    p.recommendations = registry.perSession<RowDataSource>(screen);
+    p.upcoming = registry.perSession<UpcomingEpisodeService>(screen);
+    p.gate = registry.perSession<BlockedContentGate>(screen);
+    p.seerr = registry.perSession<SeerrRepository>(screen);
+    services->makeViewModel = [p](const ItemDetailRoute &route) -> std::unique_ptr<ItemDetailViewModel> {
+        const std::shared_ptr<MediaServerClient> active = p.activeClient.current();
         std::shared_ptr<MediaServerClient> client;
-        if (route.serverId) {
-            if (auto factory = r->maybeGet<MediaServerClientFactory>())
-                client = factory->getClientIfExists(*route.serverId);
-        }
+        if (route.serverId)
+            client = p.clients->getClientIfExists(*route.serverId);
         if (!client)
             client = active;
-        const std::shared_ptr<UserDataSync> userData = r->maybeGet<UserDataSync>();
-        if (!client || !userData)
+        if (!client)
             return nullptr;
         const bool isActive = client == active;
         ItemDetailCollaborators c;
         c.client = client;
-        c.userData = userData.get();
-        c.preferences = r->maybeGet<UserPreferences>();
-        c.mutations = isActive ? r->maybeGet<ItemMutationRepository>() : nullptr;
+        c.userData = p.userData.get();
+        c.preferences = p.preferences;
+        c.mutations = isActive ? p.mutations.current() : nullptr;
         if (!c.mutations)
-            c.mutations = std::make_shared<ItemMutationRepository>(client, *userData, c.preferences.get());
-        // The repositories below serve the active server only.
+            c.mutations = std::make_shared<ItemMutationRepository>(client, *p.userData, c.preferences.get());
         if (isActive) {
-            c.mdbList = r->maybeGet<MdbListRepository>();
-            c.tmdb = r->maybeGet<TmdbRepository>();
-            c.recommendations = r->maybeGet<RowDataSource>();
-            c.upcoming = r->maybeGet<UpcomingEpisodeService>();
-            c.seerr = [r] { return r->getAsync<SeerrRepository>(); };
+            c.mdbList = p.mdbList.current();
+            c.tmdb = p.tmdb.current();
+            c.recommendations = p.recommendations.current();
+            c.upcoming = p.upcoming.current();
+            const SessionService<SeerrRepository> seerr = p.seerr;
+            c.seerr = [seerr] { return seerr.currentAsync(); };
         }
-        c.gate = r->maybeGet<BlockedContentGate>();
+        c.gate = p.gate.current();
         const std::shared_ptr<UserPreferences> preferences = c.preferences;
-        c.parentalFilter = [preferences] {
-            return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();
-        };
-        const std::shared_ptr<SeerrPreferences> seerrPreferences = r->maybeGet<SeerrPreferences>();
-        c.blockNsfw = [seerrPreferences] { return !seerrPreferences || seerrPreferences->blockNsfw(); };
+        c.parentalFilter = [preferences] { return parentalFilterOf(*preferences); };
+        const std::shared_ptr<SeerrPreferences> seerrPreferences = p.seerrPreferences;
+        c.blockNsfw = [seerrPreferences] { return seerrPreferences->blockNsfw(); };
         const auto orders = std::make_shared<CollectionOrderClient>(client);
         c.plugin.collectionOrder = [orders](QString id) { return orders->fetch(std::move(id)); };
         c.plugin.saveCollectionOrder = [orders](QString id, QStringList ids) { return orders->save(std::move(id), std::move(ids)); };
-        if (const std::shared_ptr<PluginSyncService> plugin = r->maybeGet<PluginSyncService>()) {
-            const std::weak_ptr<PluginSyncService> weak = plugin;
-            c.plugin.available = [weak] {
-                const auto service = weak.lock();
-                return service && service->pluginAvailable();
-            };
-            c.plugin.recommendationsSupported = [weak] {
-                const auto service = weak.lock();
-                return service && service->recommendationsSupported();
-            };
-            c.plugin.seerrAvailable = [weak] {
-                const auto service = weak.lock();
-                return service && service->seerrAvailable();
-            };
-            const auto items = std::make_shared<CompanionPluginItems>(
-                client, isActive ? registration_detail::sessionCertificatePin(*r) : QByteArray());
-            c.plugin.similarItems = [items](QString itemId, int limit) { return items->similarItems(std::move(itemId), limit); };
-        }
+        const std::weak_ptr<PluginSyncService> weak = p.plugin;
+        c.plugin.available = [weak] {
+            const auto service = weak.lock();
+            return service && service->pluginAvailable();
+        };
+        c.plugin.recommendationsSupported = [weak] {
+            const auto service = weak.lock();
+            return service && service->recommendationsSupported();
+        };
+        c.plugin.seerrAvailable = [weak] {
+            const auto service = weak.lock();
+            return service && service->seerrAvailable();
+        };
+        const auto items = std::make_shared<CompanionPluginItems>(
+            client, isActive ? registration_detail::sessionCertificatePin(*p.sessions, *p.store) : QByteArray());
+        c.plugin.similarItems = [items](QString itemId, int limit) { return items->similarItems(std::move(itemId), limit); };
         return std::make_unique<ItemDetailViewModel>(std::move(c), route);
     };
     return services;

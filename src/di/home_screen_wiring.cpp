@@ -14,7 +14,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/screens/home/home_preview_player.h"
 #include "ui/screens/home/home_screen_model.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
 
 #include <QLoggingCategory>
@@ -48,45 +48,49 @@ QCoro::Task<void> precacheOne(QPointer<ArtworkPipeline> pipeline, QString url, i
 std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry, ArtworkPipeline *artwork)
 {
     auto services = std::make_unique<HomeScreenServices>(nullptr);
-    ServiceRegistry *r = &registry;
+    const char *const screen = "The home screen";
     // The home view model belongs to a signed-in session: without a server
     // client the screen shows no rows rather than building one.
-    services->viewModel = [r]() -> std::shared_ptr<HomeViewModel> {
-        if (!r->maybeGet<MediaServerClient>())
+    const SessionService<MediaServerClient> activeClient = registry.whileSignedIn<MediaServerClient>();
+    const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
+    services->viewModel = [activeClient, home]() -> std::shared_ptr<HomeViewModel> {
+        if (!activeClient.current())
             return nullptr;
-        return r->maybeGet<HomeViewModel>();
+        return home.current();
     };
-    services->preferences = [r] { return r->maybeGet<UserPreferences>(); };
-    services->background = [r] { return r->maybeGet<BackgroundService>(); };
-    services->themeMusic = [r] { return r->maybeGet<ThemeMusicService>(); };
-    services->connectivity = [r] { return r->maybeGet<ConnectivityService>(); };
-    services->socket = [r] { return r->maybeGet<SocketHandler>(); };
-    services->playback = [r] { return r->maybeGet<PlaybackManager>(); };
-    services->arbiter = [r] { return r->maybeGet<PlaybackArbiter>(); };
-    services->clientFor = [r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = [preferences] { return preferences; };
+    const std::shared_ptr<BackgroundService> background = registry.required<BackgroundService>(screen);
+    services->background = [background] { return background; };
+    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
+    services->themeMusic = [music] { return music.current(); };
+    const std::shared_ptr<ConnectivityService> connectivity = registry.required<ConnectivityService>(screen);
+    services->connectivity = [connectivity] { return connectivity; };
+    const std::shared_ptr<SocketHandler> socket = registry.required<SocketHandler>(screen);
+    services->socket = [socket] { return socket; };
+    const std::shared_ptr<PlaybackManager> playback = registry.required<PlaybackManager>(screen);
+    services->playback = [playback] { return playback; };
+    const std::shared_ptr<PlaybackArbiter> arbiter = registry.required<PlaybackArbiter>(screen);
+    services->arbiter = [arbiter] { return arbiter; };
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
+    services->clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
         if (!serverId.isEmpty()) {
-            if (auto factory = r->maybeGet<MediaServerClientFactory>()) {
-                if (auto client = factory->getClientIfExists(serverId))
-                    return client;
-            }
+            if (auto client = clients->getClientIfExists(serverId))
+                return client;
         }
-        return r->maybeGet<MediaServerClient>();
+        return activeClient.current();
     };
-    services->makePreviewPlayer = [r]() -> std::unique_ptr<PreviewPlayer> {
-        const auto preferences = r->maybeGet<UserPreferences>();
-        const bool hardware = preferences && preferences->get(UserPreferences::hardwareDecoding);
-        return std::make_unique<SecondaryPreviewPlayer>(hardware);
+    services->makePreviewPlayer = [preferences]() -> std::unique_ptr<PreviewPlayer> {
+        return std::make_unique<SecondaryPreviewPlayer>(preferences->get(UserPreferences::hardwareDecoding));
     };
     if (artwork) {
         QPointer<ArtworkPipeline> pipeline(artwork);
         services->precacheImage = [pipeline](const QString &url, int decodeWidth, std::function<void(bool)> done) {
-            runLogged(precacheOne(pipeline, url, decodeWidth, std::move(done)), lcHomeWiring, "row image prefetch");
+            runDetached(precacheOne(pipeline, url, decodeWidth, std::move(done)), lcHomeWiring, "row image prefetch");
         };
     }
-    services->log = [r](const QString &line) {
-        if (auto logs = r->maybeGet<LogService>())
-            logs->playback(line);
-    };
+    const std::shared_ptr<LogService> logs = registry.required<LogService>(screen);
+    services->log = [logs](const QString &line) { logs->playback(line); };
     return services;
 }
 

@@ -1,6 +1,8 @@
 #include "di/library_screen_wiring.h"
 
+#include "auth/repositories/session_repository.h"
 #include "auth/services/media_server_client_factory.h"
+#include "auth/store/authentication_store.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/repositories/companion_plugin_items.h"
 #include "data/repositories/mdblist_repository.h"
@@ -15,7 +17,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "playback/services/play_start_service.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
 
 #include <QLoggingCategory>
@@ -28,41 +30,57 @@ Q_LOGGING_CATEGORY(lcLibraryWiring, "tarvotv.playback")
 std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router)
 {
     auto services = std::make_unique<LibraryBrowseServices>(nullptr);
-    ServiceRegistry *r = &registry;
-    services->preferences = r->maybeGet<UserPreferences>();
-    services->makeViewModel = [r](const LibraryScreenRoute &route) -> std::unique_ptr<LibraryBrowseViewModel> {
-        const std::shared_ptr<MediaServerClient> active = r->maybeGet<MediaServerClient>();
+    const char *const screen = "The library screen";
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = preferences;
+    // What a library's view model is made of: the session's repositories
+    // serve the active server only.
+    struct GridSources {
+        SessionService<MediaServerClient> activeClient;
+        std::shared_ptr<MediaServerClientFactory> clients;
+        std::shared_ptr<UserPreferences> preferences;
+        std::shared_ptr<UserDataSync> userData;
+        SessionService<MdbListRepository> mdbList;
+        std::shared_ptr<PluginSyncService> plugin;
+        std::shared_ptr<SessionRepository> sessions;
+        std::shared_ptr<AuthenticationStore> store;
+    };
+    GridSources g;
+    g.activeClient = registry.whileSignedIn<MediaServerClient>();
+    g.clients = registry.required<MediaServerClientFactory>(screen);
+    g.preferences = preferences;
+    g.userData = registry.required<UserDataSync>(screen);
+    g.mdbList = registry.perSession<MdbListRepository>(screen);
+    g.plugin = registry.required<PluginSyncService>(screen);
+    g.sessions = registry.required<SessionRepository>(screen);
+    g.store = registry.required<AuthenticationStore>(screen);
+    services->makeViewModel = [g](const LibraryScreenRoute &route) -> std::unique_ptr<LibraryBrowseViewModel> {
+        const std::shared_ptr<MediaServerClient> active = g.activeClient.current();
         std::shared_ptr<MediaServerClient> client;
-        if (route.serverId) {
-            if (auto factory = r->maybeGet<MediaServerClientFactory>())
-                client = factory->clientForServerOrActive(*route.serverId);
-        }
+        if (route.serverId)
+            client = g.clients->clientForServerOrActive(*route.serverId);
         if (!client)
             client = active;
         if (!client)
             return nullptr;
         LibraryBrowseCollaborators c;
         c.client = client;
-        c.preferences = r->maybeGet<UserPreferences>();
-        const std::shared_ptr<UserDataSync> userData = r->maybeGet<UserDataSync>();
-        c.userData = userData.get();
+        c.preferences = g.preferences;
+        c.userData = g.userData.get();
         if (client == active) {
-            c.mdbList = r->maybeGet<MdbListRepository>();
+            c.mdbList = g.mdbList.current();
             // The companion plugin of the signed-in server keeps the user's own ratings.
-            if (const std::shared_ptr<PluginSyncService> plugin = r->maybeGet<PluginSyncService>()) {
-                const std::weak_ptr<PluginSyncService> weak = plugin;
-                c.myRatingsOffered = [weak] {
-                    const auto service = weak.lock();
-                    return service && service->pluginAvailable();
-                };
-                const auto items = std::make_shared<CompanionPluginItems>(client, registration_detail::sessionCertificatePin(*r));
-                c.myRatings = [items] { return items->myUserRatings(); };
-            }
+            const std::weak_ptr<PluginSyncService> weak = g.plugin;
+            c.myRatingsOffered = [weak] {
+                const auto service = weak.lock();
+                return service && service->pluginAvailable();
+            };
+            const auto items = std::make_shared<CompanionPluginItems>(
+                client, registration_detail::sessionCertificatePin(*g.sessions, *g.store));
+            c.myRatings = [items] { return items->myUserRatings(); };
         }
         const std::shared_ptr<UserPreferences> preferences = c.preferences;
-        c.parentalFilter = [preferences] {
-            return preferences ? parentalFilterOf(*preferences) : ParentalFilter::empty();
-        };
+        c.parentalFilter = [preferences] { return parentalFilterOf(*preferences); };
         LibraryBrowseRoute browse;
         browse.libraryId = route.libraryId;
         browse.genreId = route.genreId;
@@ -72,19 +90,19 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         browse.favoritesOnly = route.favoritesOnly;
         return std::make_unique<LibraryBrowseViewModel>(std::move(c), std::move(browse));
     };
-    services->showBackdrop = [r](const AggregatedItem &item) {
-        if (const auto background = r->maybeGet<BackgroundService>())
-            background->setBackground(item, BackgroundService::BlurContext::browsing);
+    const std::shared_ptr<BackgroundService> background = registry.required<BackgroundService>(screen);
+    services->showBackdrop = [background](const AggregatedItem &item) {
+        background->setBackground(item, BackgroundService::BlurContext::browsing);
     };
     QPointer<AppRouter> routes(&router);
-    const std::shared_ptr<PlayStartService> playStart = r->get<PlayStartService>();
+    const std::shared_ptr<PlayStartService> playStart = registry.required<PlayStartService>(screen);
     services->playItems = [playStart, routes](QList<AggregatedItem> items, int startIndex) {
         if (items.isEmpty())
             return;
         PlayRequest request;
         request.queue = std::move(items);
         request.startIndex = startIndex;
-        runLogged(playStart->play(std::move(request)), lcLibraryWiring, "library play");
+        runDetached(playStart->play(std::move(request)), lcLibraryWiring, "library play");
         if (routes)
             routes->push(QStringLiteral("/player/audio"));
     };

@@ -89,6 +89,15 @@ TARVO_PENDING_SERVICE(SeerrDiscoverViewModel)
 
 #undef TARVO_PENDING_SERVICE
 
+// The answers screens get from features that are not built yet; each goes
+// when its feature lands and the screen is handed the real one.
+namespace not_built_yet {
+// Casting: no cast or remote target can be chosen, so none is active.
+inline bool castActive() { return false; }
+// SyncPlay: no group can be joined, so the viewer is in none.
+inline bool syncPlayInGroup() { return false; }
+} // namespace not_built_yet
+
 } // namespace tarvo
 
 // The session services that replaced their placeholders.

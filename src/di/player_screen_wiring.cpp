@@ -10,12 +10,13 @@
 #include "playback_core/queue_entry.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/theme_music_service.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/device/platform_detection.h"
+#include "di/pending_services.h"
 #include "util/services/service_registry.h"
 #include "util/window/system_ui.h"
 
@@ -30,20 +31,27 @@ struct ItemMutations {
     std::shared_ptr<ItemMutationRepository> repository;
 };
 
-ItemMutations itemMutationsFor(ServiceRegistry &r, const QueueEntry &entry)
+// What the player's favourite and played marks are made with.
+struct MutationSources {
+    SessionService<MediaServerClient> activeClient;
+    std::shared_ptr<MediaServerClientFactory> clients;
+    SessionService<ItemMutationRepository> activeMutations;
+    std::shared_ptr<UserDataSync> userData;
+    std::shared_ptr<UserPreferences> preferences;
+};
+
+ItemMutations itemMutationsFor(const MutationSources &s, const QueueEntry &entry)
 {
-    const std::shared_ptr<MediaServerClient> active = r.maybeGet<MediaServerClient>();
+    const std::shared_ptr<MediaServerClient> active = s.activeClient.current();
     std::shared_ptr<MediaServerClient> client;
-    if (!entry.serverId().isEmpty()) {
-        if (const std::shared_ptr<MediaServerClientFactory> factory = r.maybeGet<MediaServerClientFactory>())
-            client = factory->getClientIfExists(entry.serverId());
-    }
+    if (!entry.serverId().isEmpty())
+        client = s.clients->getClientIfExists(entry.serverId());
     ItemMutations out;
     if (!client || client == active) {
-        out.repository = r.maybeGet<ItemMutationRepository>();
-    } else if ((out.userData = r.maybeGet<UserDataSync>())) {
-        const std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
-        out.repository = std::make_shared<ItemMutationRepository>(client, *out.userData, preferences.get());
+        out.repository = s.activeMutations.current();
+    } else {
+        out.userData = s.userData;
+        out.repository = std::make_shared<ItemMutationRepository>(client, *out.userData, s.preferences.get());
     }
     if (!out.repository)
         throw std::runtime_error("no server to change the item on");
@@ -57,35 +65,33 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
                                                          ArtworkPipeline *artwork)
 {
     auto services = std::make_unique<VideoPlayerServices>(nullptr);
+    const char *const screen = "The video player";
     VideoPlayerCollaborators &c = services->collaborators;
-    c.manager = registry.maybeGet<PlaybackManager>();
-    c.preferences = registry.maybeGet<UserPreferences>();
-    c.clock = systemPlaybackClock();
-    c.mpvBackend = registry.maybeGet<MpvPlayerBackend>();
-    c.pip = registry.maybeGet<PipService>();
+    c.manager = registry.required<PlaybackManager>(screen);
+    c.preferences = registry.required<UserPreferences>(screen);
+    c.clock = Clock::system();
+    c.mpvBackend = registry.required<MpvPlayerBackend>(screen);
+    c.pip = registry.required<PipService>(screen);
     c.window = window;
     c.layout = [] {
         if (PlatformDetection::isTV())
             return PlayerLayout::tv;
         return PlatformDetection::useMobileUi() ? PlayerLayout::phone : PlayerLayout::desktop;
     };
-    c.castActive = [] { return false; };
-    c.syncPlayInGroup = [] { return false; };
-    std::weak_ptr<UserRepository> users = registry.maybeGet<UserRepository>();
+    c.castActive = &not_built_yet::castActive;
+    c.syncPlayInGroup = &not_built_yet::syncPlayInGroup;
+    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
     c.osd.canManageSubtitles = [users] {
-        const std::shared_ptr<UserRepository> repository = users.lock();
-        return repository && repository->currentUser() && repository->currentUser()->canManageSubtitles.value_or(false);
+        return users->currentUser() && users->currentUser()->canManageSubtitles.value_or(false);
     };
-    ServiceRegistry *r = &registry;
-    c.externalAudioActive = [r](bool active) {
-        if (auto music = r->maybeGet<ThemeMusicService>())
-            music->setExternalAudioActive(active);
+    const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
+    c.externalAudioActive = [music](bool active) {
+        if (const std::shared_ptr<ThemeMusicService> playing = music.current())
+            playing->setExternalAudioActive(active);
     };
-    c.clientFor = [r](const QueueEntry &entry) -> std::shared_ptr<MediaServerClient> {
-        const std::shared_ptr<MediaServerClientFactory> factory = r->maybeGet<MediaServerClientFactory>();
-        if (!factory)
-            return r->maybeGet<MediaServerClient>();
-        return factory->clientForServerOrActive(entry.serverId());
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
+    c.clientFor = [clients](const QueueEntry &entry) -> std::shared_ptr<MediaServerClient> {
+        return clients->clientForServerOrActive(entry.serverId());
     };
     if (artwork) {
         c.fetchImage = [artwork](QString url) -> QCoro::Task<bool> {
@@ -103,7 +109,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
             return artworkImageUrl(request);
         };
     }
-    c.diagnostics = registry.maybeGet<PlaybackProfileDiagnostics>();
+    c.diagnostics = registry.required<PlaybackProfileDiagnostics>(screen);
     // Why the server companion says a start failed, from the item's own server.
     c.failureExplanation = [clientFor = c.clientFor](QueueEntry entry) -> QCoro::Task<std::optional<QString>> {
         const std::shared_ptr<MediaServerClient> client = clientFor(entry);
@@ -114,12 +120,18 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     };
     // The item's own server takes its favourite and played marks, also when
     // another server is the active one.
-    c.setFavorite = [r](QueueEntry entry, bool favorite) -> QCoro::Task<void> {
-        const ItemMutations mutations = itemMutationsFor(*r, entry);
+    MutationSources mutationSources;
+    mutationSources.activeClient = registry.whileSignedIn<MediaServerClient>();
+    mutationSources.clients = clients;
+    mutationSources.activeMutations = registry.perSession<ItemMutationRepository>(screen);
+    mutationSources.userData = registry.required<UserDataSync>(screen);
+    mutationSources.preferences = c.preferences;
+    c.setFavorite = [mutationSources](QueueEntry entry, bool favorite) -> QCoro::Task<void> {
+        const ItemMutations mutations = itemMutationsFor(mutationSources, entry);
         co_await mutations.repository->setFavorite(entry.id(), favorite);
     };
-    c.markPlayed = [r](QueueEntry entry) -> QCoro::Task<void> {
-        const ItemMutations mutations = itemMutationsFor(*r, entry);
+    c.markPlayed = [mutationSources](QueueEntry entry) -> QCoro::Task<void> {
+        const ItemMutations mutations = itemMutationsFor(mutationSources, entry);
         co_await mutations.repository->setPlayed(entry.id(), true);
     };
     services->router = &router;

@@ -185,6 +185,20 @@ HomeSectionConfig HomeSectionConfig::copyWith(std::optional<bool> newEnabled, st
     return copy;
 }
 
+HomeSectionConfig::CustomList HomeSectionConfig::customList() const
+{
+    CustomList list{QStringLiteral("imdb"), QStringLiteral("user_list")};
+    const std::string text = pluginAdditionalData.value_or(QStringLiteral("{}")).toStdString();
+    const nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
+    if (!data.is_object())
+        return list;
+    if (const auto source = data.find("source"); source != data.end() && source->is_string())
+        list.source = QString::fromStdString(source->get<std::string>());
+    if (const auto type = data.find("type"); type != data.end() && type->is_string())
+        list.type = QString::fromStdString(type->get<std::string>());
+    return list;
+}
+
 QString HomeSectionConfig::stableId() const
 {
     if (kind != HomeSectionKind::pluginDynamic)

@@ -36,6 +36,15 @@ struct HomeSectionConfig {
     // The identity screens and the plugin sync match sections by.
     QString stableId() const;
 
+    // A custom list section's "source" and "type" in its additional data
+    // ("imdb" and "user_list" where either is missing or not text, or the
+    // data is not an object).
+    struct CustomList {
+        QString source;
+        QString type;
+    };
+    CustomList customList() const;
+
     // Reads one object leniently; throws std::runtime_error for a value of the
     // wrong JSON kind.
     static HomeSectionConfig fromJson(const QJsonObject &object);

@@ -3,7 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   util/device/device_performance.h util/device/device_performance.cpp
   util/window/window_geometry.h util/window/window_geometry.cpp
 )
-list(APPEND TARVO_APP_LIBS tarvotv_preference)
+list(APPEND TARVO_APP_LIBS tarvotv_preference async_support)
 list(APPEND TARVO_APP_SOURCES
   util/window/system_ui.h util/window/system_ui.cpp
 )
@@ -14,8 +14,6 @@ list(APPEND TARVO_APP_SOURCES
   util/net/server_url.h util/net/server_url.cpp
   util/pin/pin_code_util.h util/pin/pin_code_util.cpp
   util/async/awaited_signal_source.h
-  util/async/flow_guard.h
-  util/async/logged_task.h util/async/logged_task.cpp
   util/models/record_list_model.h util/models/record_list_model.cpp
   util/models/property_notifier.h util/models/property_notifier.cpp
 )

@@ -1,13 +1,14 @@
 // The Quastel card of the home media bar over the real artwork pipeline and
 // the loopback fake server: a new slide fades in only once its picture is
-// decoded, and of two changes made while a picture is still loading only
-// the later one is shown.
+// decoded, of two changes made while a picture is still loading only the
+// later one is shown, and each picture has a depth zoom of its own while the
+// card is active.
 
 #include "data/artwork/artwork_stack.h"
 #include "data/artwork/image_cache_index.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "design/theme_system.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/mediabar/media_bar_controller.h"
@@ -44,10 +45,11 @@ import TarvoTV
 Window {
     id: card
     property MediaBarController controller
+    property bool focused: false
     width: 800
     height: 450
     visible: true
-    QuastelSlideshow { anchors.fill: parent; controller: card.controller }
+    QuastelSlideshow { anchors.fill: parent; controller: card.controller; focused: card.focused }
 }
 )";
 
@@ -86,6 +88,14 @@ class QuastelCardTest : public QObject {
                 return true;
         }
         return false;
+    }
+    QQuickItem *layerShowing(const QString &path, const char *role) const
+    {
+        for (QQuickItem *layer : layers()) {
+            if (layer->property(role).toBool() && QUrl(layer->property("url").toString()).path() == path)
+                return layer;
+        }
+        return nullptr;
     }
     QList<QQuickItem *> layers() const
     {
@@ -132,7 +142,7 @@ private slots:
         awaitTask(m_bar->loadNow());
         MediaBarController::Collaborators c;
         c.preferences = m_prefs;
-        c.clock = systemPlaybackClock();
+        c.clock = Clock::system();
         m_controller = std::make_unique<MediaBarController>(std::move(c));
         m_controller->setViewModel(m_bar);
 
@@ -192,6 +202,26 @@ private slots:
         QTRY_VERIFY(!fading());
         QCOMPARE(shown(), backdrop(1));
         held->releaseAll();
+    }
+
+    // Focus raises the shown picture's depth; a slide arriving meanwhile
+    // starts deep and settles; losing focus flattens every picture at once.
+    void depthZoomFollowsActivity()
+    {
+        m_controller->goToPage(0);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), backdrop(0), 10000);
+        QTRY_VERIFY(!fading());
+        m_window->setProperty("focused", true);
+        QQuickItem *base = layerShowing(backdrop(0), "base");
+        QVERIFY(base);
+        QTRY_VERIFY(base->property("depth").toDouble() > 0.5);
+        m_controller->goToPage(1); // decoded before: it fades in at once
+        QTRY_VERIFY_WITH_TIMEOUT(layerShowing(backdrop(1), "incoming"), 10000);
+        QVERIFY(layerShowing(backdrop(1), "incoming")->property("depth").toDouble() > 0.9);
+        QTRY_COMPARE(shown(), backdrop(1));
+        m_window->setProperty("focused", false);
+        for (QQuickItem *layer : layers())
+            QCOMPARE(layer->property("depth").toDouble(), 0.0);
     }
 };
 

@@ -42,6 +42,38 @@ private slots:
         registry.unregister<Counter>(); // silent
     }
 
+    // What a screen's wiring is handed: a required service fails at once,
+    // naming itself and who needs it; a per-session handle follows the
+    // instance remade for each session; a while-signed-in one is empty
+    // while nothing is registered.
+    void requiredAndPerSessionServices()
+    {
+        ServiceRegistry registry;
+        try {
+            registry.required<Counter>("The test screen");
+            QFAIL("a missing required service was handed out");
+        } catch (const MissingRequiredService &error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("The test screen needs registry_test::Counter, which is not registered"));
+        }
+        QVERIFY_THROWS_EXCEPTION(MissingRequiredService, registry.perSession<Counter>("The test screen"));
+        const SessionService<Other> signedIn = registry.whileSignedIn<Other>();
+        QVERIFY(!signedIn.current());
+
+        registry.registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); });
+        const SessionService<Counter> session = registry.perSession<Counter>("The test screen");
+        QVERIFY(!registry.isCreated<Counter>()); // the handle makes nothing before it is asked
+        const std::shared_ptr<Counter> first = session.current();
+        first->value = 1;
+        registry.unregister<Counter>(); // a session switch remakes it
+        registry.registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); });
+        QVERIFY(session.current());
+        QVERIFY(session.current() != first);
+        QCOMPARE(session.current()->value, 0);
+        registry.registerSingleton(std::make_shared<Other>());
+        QVERIFY(signedIn.current());
+    }
+
     void disposerRunsOnlyForExistingInstances()
     {
         ServiceRegistry registry;

@@ -10,7 +10,7 @@
 #include "ui/components/mediabar/media_bar_rules.h"
 
 #include "await_task.h"
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 #include "test_registry.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -52,7 +52,7 @@ struct ControllerFixture {
     std::unique_ptr<PreferenceStore> store;
     std::shared_ptr<UserPreferences> prefs;
     std::shared_ptr<ReadySource> source = std::make_shared<ReadySource>();
-    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<MediaBarViewModel> bar;
     std::shared_ptr<BackgroundService> background = std::make_shared<BackgroundService>(BackgroundService::Collaborators{});
     std::unique_ptr<MediaBarController> controller;

@@ -10,7 +10,7 @@
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include "fakes/fake_media_server.h"
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_player_backend.h"
 
 #include <QRegularExpression>
@@ -128,7 +128,7 @@ struct Rig {
 
     FakeMediaServer server;
     std::shared_ptr<MediaServerClient> client;
-    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakePlayerBackend> backend;
     std::unique_ptr<PlaybackManager> manager;
     QList<PlaybackBringupState> phases;

@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "server_emby/emby_media_server_client.h"
@@ -52,7 +52,7 @@ struct EngineRig {
         options.videoOutput = "null";
         options.audioOutput = "null";
         backend = std::make_shared<MpvPlayerBackend>(nullptr, options);
-        manager = std::make_unique<PlaybackManager>(systemPlaybackClock());
+        manager = std::make_unique<PlaybackManager>(Clock::system());
         manager->setBackend(backend);
         manager->hooks().describeError = [](std::exception_ptr error) {
             return describePlaybackFailure(error, currentAppLocalizations());

@@ -13,7 +13,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(server.start());
         auto client = signedInClient(server);
         std::shared_ptr<MediaServerClient> active;
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         AutoBitrateService service([&active] { return active; }, clock);
         auto probeCount = [&server] {
             int n = 0;

@@ -23,7 +23,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -313,7 +313,7 @@ private slots:
 
     void sleepTimerDuration()
     {
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         auto manager = std::make_shared<PlaybackManager>(clock);
         SleepTimerController timer(manager, clock);
         QSignalSpy completed(&timer, &SleepTimerController::completed);
@@ -348,7 +348,7 @@ private slots:
 
     void sleepTimerEndOfChapter()
     {
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         auto manager = std::make_shared<PlaybackManager>(clock);
         SleepTimerController timer(manager, clock);
         QSignalSpy completed(&timer, &SleepTimerController::completed);
@@ -422,7 +422,7 @@ private slots:
         store.initBlocking();
         auto preferences = std::make_shared<UserPreferences>(store);
         awaitTask(preferences->set(UserPreferences::themeMusicVolume, qint64(80)));
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         auto manager = std::make_shared<PlaybackManager>(clock);
         auto arbiter = std::make_shared<PlaybackArbiter>();
         QStringList log;
@@ -523,7 +523,7 @@ private slots:
         store.initBlocking();
         auto preferences = std::make_shared<UserPreferences>(store);
         awaitTask(preferences->set(UserPreferences::themeMusicEnabled, true));
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         QStringList log;
         ThemeMusicService theme({client, preferences, std::make_shared<PlaybackManager>(clock),
                                  std::make_shared<PlaybackArbiter>(), clock,

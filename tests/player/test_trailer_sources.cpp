@@ -6,7 +6,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_http_server.h"
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 
 #include <QTest>
 #include "test_registry.h"
@@ -126,7 +126,7 @@ private slots:
                 out.push_back({{"segment", {50, 60}}, {"UUID", "u2"}, {"category", "outro"}});
             return FakeResponse::json(out);
         });
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         SponsorBlockService segments(service.origin(), clock);
 
         const QList<SponsorSegment> first = awaitTask(segments.fetchSegments(QStringLiteral("two")));

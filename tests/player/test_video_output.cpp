@@ -13,7 +13,7 @@
 #include "playback/video/mpv_video_output.h"
 
 #include "fakes/fake_media_server.h"
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 #include "test_clips.h"
 
 #include <QDir>
@@ -171,7 +171,7 @@ private slots:
         options.localMediaFolders = {m_dir.path()};
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}};
-        auto clock = std::make_shared<FakePlaybackClock>();
+        auto clock = std::make_shared<FakeClock>();
         options.clock = clock;
         MpvPlayerBackend backend(nullptr, options);
         QQuickWindow window;

@@ -5,14 +5,14 @@
 // what the screen asked of them. Transport actions are taken over by the
 // manager's interceptor and recorded, so the engine sees none of them.
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/window/system_ui.h"
 
-#include "fakes/fake_playback_clock.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_player_backend.h"
 
 #include "await_task.h"
@@ -141,7 +141,7 @@ struct ScreenRig {
     QTemporaryDir dir;
     PreferenceStore store{dir.filePath(QStringLiteral("preferences.json"))};
     std::shared_ptr<UserPreferences> prefs;
-    std::shared_ptr<FakePlaybackClock> clock = std::make_shared<FakePlaybackClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakePlayerBackend> backend;
     std::shared_ptr<PlaybackManager> manager;
     FakePlayerWindow window;

@@ -4,6 +4,8 @@
 // background.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_volume.h"
+
 #include "fakes/fake_stream_services.h"
 
 #include <qcorosignal.h>
@@ -318,7 +320,7 @@ private slots:
         // Another source moving the volume is followed and remembered.
         rig.manager->reportVolumeState(false, 60);
         QCOMPARE(state.volume(), 60.0);
-        rig.clock->advance(VideoPlayerState::kVolumePersistMs);
+        rig.clock->advance(PlayerVolume::kPersistMs);
         QTRY_COMPARE(rig.prefs->get(PreferenceDeclarations::playerVolume), 60.0);
     }
 

@@ -162,7 +162,7 @@ Window {
                         Rectangle {
                             width: 40; height: 40
                             color: Qt.hsla((index * 0.137) % 1, 0.7, index % 2 ? 0.55 : 0.3, 1)
-                            Text { anchors.centerIn: parent; text: index; color: "white"; font.pixelSize: 16 }
+                            Text { anchors.centerIn: parent; textFormat: Text.PlainText; text: index; color: "white"; font.pixelSize: 16 }
                         }
                     }
                 }
@@ -183,6 +183,7 @@ Window {
                     id: shaped
                     x: 24; y: 24
                     text: "LOGO"
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 56
                     font.weight: Font.Black

@@ -1,7 +1,8 @@
 #include "playback_core/playback_manager.h"
 
 #include "manager_support.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
+#include <async_support/detached_task.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 
@@ -81,16 +82,6 @@ std::optional<QString> streamText(const nlohmann::json *stream, const char *key)
     return QString::fromStdString(it->get<std::string>());
 }
 
-// Runs a step nobody waits for; its failure is logged.
-QCoro::Task<void> detached(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await task;
-    } catch (const std::exception &error) {
-        qCWarning(lcPlayback) << what << "failed:" << error.what();
-    }
-}
-
 } // namespace
 
 // The manager as the main playback's audio owner: a revocation pauses it.
@@ -111,7 +102,8 @@ struct PlaybackManager::Start {
     QueueEntry entry;
     qint64 positionMs = 0;
     PlayOptions options;
-    int generation = 0;
+    // Stale once a stop or a newer start came, or the manager is gone.
+    FlowTicket ticket;
     // Another stream of the item already playing (a re-resolve, a recovery):
     // its delays stay.
     bool sameItem = false;
@@ -119,9 +111,9 @@ struct PlaybackManager::Start {
     bool recovery = false;
 };
 
-PlaybackManager::PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *parent)
+PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : systemPlaybackClock())
+    , m_clock(clock ? std::move(clock) : Clock::system())
     , m_queue(std::make_unique<QueueService>())
     , m_state(std::make_unique<PlayerState>())
 {
@@ -133,7 +125,8 @@ PlaybackManager::PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *
 
 PlaybackManager::~PlaybackManager()
 {
-    m_life.reset();
+    m_lifetime.close();
+    m_starts.close();
     if (m_arbiterOwner)
         m_arbiterOwner->m_manager = nullptr;
     if (m_waiter)
@@ -320,7 +313,7 @@ void PlaybackManager::releaseNextUpHold()
         return;
     // The item is over and reported; nothing follows it.
     diag(QStringLiteral("next-up dismissed after the end: the session ends"));
-    ++m_startGeneration;
+    m_starts.cancel();
     m_heldEnd = false;
     if (m_backend)
         m_backend->stop();
@@ -392,8 +385,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
             m_backend->setSpeed(1.0);
         m_state->setSpeed(1.0);
     }
-    const int generation = ++m_startGeneration;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket ticket = m_starts.start();
 
     if (items.isEmpty())
         co_return;
@@ -434,7 +426,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "queue interceptor failed:" << error.what();
         }
-        if (life.expired() || generation != m_startGeneration)
+        if (!ticket)
             co_return;
         if (taken)
             co_return;
@@ -450,7 +442,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     publish(PlaybackBringupState{PlaybackBringupPhase::stoppingPrevious, std::nullopt, items[startIndex].id(),
                                  m_backend ? m_backend->name() : QString(), {}, {}});
     co_await stopCurrentItem(true);
-    if (life.expired() || generation != m_startGeneration)
+    if (!ticket)
         co_return;
 
     m_queue->setQueue(items, startIndex);
@@ -459,7 +451,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     start.entry = *m_queue->current();
     start.positionMs = options.startPositionMs;
     start.options = options;
-    start.generation = generation;
+    start.ticket = ticket;
     co_await startEntry(std::move(start));
 }
 
@@ -467,15 +459,14 @@ QCoro::Task<void> PlaybackManager::playFromQueue(int index)
 {
     if (index < 0 || index >= m_queue->size())
         co_return;
-    const int generation = ++m_startGeneration;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket ticket = m_starts.start();
     co_await stopCurrentItem(true);
-    if (life.expired() || generation != m_startGeneration)
+    if (!ticket)
         co_return;
     m_queue->setCurrentIndex(index);
     Start start;
     start.entry = *m_queue->current();
-    start.generation = generation;
+    start.ticket = ticket;
     m_sessionActive = true;
     co_await startEntry(std::move(start));
 }
@@ -490,7 +481,7 @@ QCoro::Task<void> PlaybackManager::startQueuedPlayback(qint64 startPositionMs)
     Start start;
     start.entry = *current;
     start.positionMs = startPositionMs;
-    start.generation = ++m_startGeneration;
+    start.ticket = m_starts.start();
     m_sessionActive = true;
     co_await startEntry(std::move(start));
 }
@@ -508,9 +499,8 @@ QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
 
 QCoro::Task<bool> PlaybackManager::startEntry(Start start)
 {
-    const std::weak_ptr<int> life = m_life;
-    const int generation = start.generation;
-    auto stale = [&]() { return life.expired() || generation != m_startGeneration; };
+    const FlowTicket life = m_lifetime.join();
+    const FlowTicket ticket = start.ticket;
     const QueueEntry entry = start.entry;
     const bool preroll = entry.isPreroll();
     const int attempt = ++m_attempts;
@@ -546,7 +536,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "content refusal hook failed:" << error.what();
         }
-        if (stale())
+        if (!ticket)
             co_return false;
         if (refused) {
             diag(QStringLiteral("item refused by the content gate"));
@@ -555,7 +545,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         }
     }
     co_await configureResolverForItem(entry);
-    if (stale())
+    if (!ticket)
         co_return false;
 
     // Item overrides set for this item win over the call's choices.
@@ -601,7 +591,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
             } catch (const std::exception &error) {
                 qCDebug(lcPlayback) << "closing the live stream failed:" << error.what();
             }
-            if (stale())
+            if (!ticket)
                 co_return false;
         }
         StreamRequest request = baseRequest();
@@ -621,7 +611,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         } catch (...) {
             resolveError = std::current_exception();
         }
-        if (stale())
+        if (!ticket)
             co_return false;
         if (resolveError) {
             m_lastStartFailure = StartFailure::other;
@@ -694,7 +684,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
 
         if (m_arbiter) {
             co_await m_arbiter->acquire(AudioProducer::mainPlayback);
-            if (stale())
+            if (!ticket)
                 co_return false;
         }
 
@@ -722,17 +712,17 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
         m_state->setPosition(position);
         // The start has a limit of its own: an engine that never answers fails it.
-        const std::shared_ptr<void> openLimit = m_clock->schedule(kOpenLimitMs, [waiter] { waiter->timeOut(); });
+        const std::shared_ptr<void> openLimit = m_clock->singleShot(std::chrono::milliseconds(kOpenLimitMs), [waiter] { waiter->timeOut(); });
         backend->open(open);
         if (!waiter->done) {
             base.phase = PlaybackBringupPhase::waitingForReady;
             publish(base);
             co_await qCoro(waiter, &ReadyWaiter::finished);
         }
-        if (life.expired())
+        if (!life)
             co_return false;
         m_waiter = nullptr;
-        if (generation != m_startGeneration)
+        if (!ticket)
             co_return false;
 
         if (!waiter->ok) {
@@ -762,7 +752,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                     } catch (const std::exception &error) {
                         qCWarning(lcPlayback) << "startup failure hook failed:" << error.what();
                     }
-                    if (stale())
+                    if (!ticket)
                         co_return false;
                 }
                 if (decision == PlaybackStartupRecoveryDecision::abortPlayback) {
@@ -806,9 +796,9 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     m_state->setPosition(position);
     m_state->setPlaying(m_backend->isPlaying());
     m_lastPosition = position;
-    m_positionSince = m_clock->nowMs();
+    m_positionSince = m_clock->elapsedMs();
     m_bufferingSince = -1;
-    m_lastProgressAt = m_clock->nowMs();
+    m_lastProgressAt = m_clock->elapsedMs();
     scheduleTick();
     if (start.recovery) {
         // Up again: from here on a new cut is a cut of this stream.
@@ -845,7 +835,6 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
 
 QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture)
 {
-    const std::weak_ptr<int> life = m_life;
     if (m_waiter)
         m_waiter->finish(false, QStringLiteral("superseded"));
     m_tick.reset();
@@ -904,15 +893,15 @@ void PlaybackManager::endSession()
 
 QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin origin)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     if (userInitiated) {
         const bool taken = co_await offerTransport(TransportAction::stop, std::nullopt, origin);
         if (taken)
             co_return;
     }
-    if (life.expired())
+    if (!life)
         co_return;
-    const int generation = ++m_startGeneration;
+    const FlowTicket ticket = m_starts.start();
     if (m_recovering || m_liveStatus)
         diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
     m_recovering = false;
@@ -923,12 +912,12 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     m_reopenedAt.reset();
     setStalled(false);
     co_await stopCurrentItem(true);
-    if (life.expired())
+    if (!life)
         co_return;
     // A start that began while the stop was being reported (the viewer left
     // the player and chose the next item at once) is not ended by it: the
     // old session ends without telling the new player.
-    if (generation != m_startGeneration)
+    if (!ticket)
         co_return;
     if (m_bringup.phase == PlaybackBringupPhase::preparing) {
         m_queue->clear();
@@ -943,12 +932,12 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
 
 QCoro::Task<void> PlaybackManager::stopForExit(qint64 limitMs)
 {
-    ++m_startGeneration;
+    m_starts.cancel();
     m_recovering = false;
     setLiveStatus(std::nullopt);
     m_externalDeferred = false;
     // Its stop report is queued before this returns to the caller.
-    detached(stopCurrentItem(true), "stop at exit");
+    runDetached(stopCurrentItem(true), lcPlayback, "stop at exit");
     const QPointer<PlaybackReportOutbox> outbox = m_outbox;
     const bool all = co_await outbox->flush(limitMs);
     if (!outbox)
@@ -971,7 +960,7 @@ void PlaybackManager::onCompleted()
     if (!entry.isPreroll() && !entry.isLive() && duration > 0
         && double(reached) * 100 < double(duration) * kPlayedThresholdPercent) { // a server's runtime may be huge
         diag(QStringLiteral("the stream ended at %1 ms of %2 ms: cut short").arg(reached).arg(duration));
-        detached(recoverStream(reached, QStringLiteral("the stream ended early")), "stream recovery");
+        runDetached(recoverStream(reached, QStringLiteral("the stream ended early")), lcPlayback, "stream recovery");
         return;
     }
     m_reopenedAt.reset();
@@ -988,12 +977,12 @@ void PlaybackManager::onCompleted()
         diag(QStringLiteral("advance after completion suppressed: next-up prompt holds the queue"));
         // The item is over: report it, keep the index, the session and the
         // last frame until next-up decides.
-        ++m_startGeneration;
-        detached(stopCurrentItem(true, true), "stop after completion");
+        m_starts.cancel();
+        runDetached(stopCurrentItem(true, true), lcPlayback, "stop after completion");
         m_heldEnd = true;
         return;
     }
-    detached(advanceAfterCompletion(), "advance after completion");
+    runDetached(advanceAfterCompletion(), lcPlayback, "advance after completion");
 }
 
 void PlaybackManager::onFailedWhilePlaying(const QString &message)
@@ -1004,17 +993,17 @@ void PlaybackManager::onFailedWhilePlaying(const QString &message)
     if (m_playing->isLive()) {
         if (!m_recovering) {
             diag(QStringLiteral("live stream failed: %1").arg(message));
-            detached(recoverLive(QStringLiteral("live-stream-lost")), "live recovery");
+            runDetached(recoverLive(QStringLiteral("live-stream-lost")), lcPlayback, "live recovery");
         }
         return;
     }
     if (m_playing->isPreroll()) {
-        detached(endFailedItem(message), "failed item");
+        runDetached(endFailedItem(message), lcPlayback, "failed item");
         return;
     }
     // The engine's own words stay in the log; the item is opened again where it stopped.
     const qint64 reached = std::max<qint64>(0, m_backend ? m_backend->positionMs() : m_state->positionMs());
-    detached(recoverStream(reached, message), "stream recovery");
+    runDetached(recoverStream(reached, message), lcPlayback, "stream recovery");
 }
 
 // The engine gave up on a pre-roll after it was up: it is stopped and
@@ -1022,8 +1011,7 @@ void PlaybackManager::onFailedWhilePlaying(const QString &message)
 // opened again first, recoverStream).
 QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
 {
-    const std::weak_ptr<int> life = m_life;
-    const int generation = ++m_startGeneration;
+    const FlowTicket ticket = m_starts.start();
     const bool preroll = m_playing && m_playing->isPreroll();
     const QString text = message.isEmpty() ? QStringLiteral("playback failed") : message;
     diag(QStringLiteral("playback failed while playing: %1").arg(text));
@@ -1031,7 +1019,7 @@ QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
     failed.phase = PlaybackBringupPhase::failed;
     failed.message = text;
     co_await stopCurrentItem(true);
-    if (life.expired() || generation != m_startGeneration)
+    if (!ticket)
         co_return;
     if (preroll) {
         co_await advanceAfterCompletion();
@@ -1042,14 +1030,12 @@ QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
 
 QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
 {
-    const std::weak_ptr<int> life = m_life;
-    const int generation = ++m_startGeneration;
-    auto stale = [&]() { return life.expired() || generation != m_startGeneration; };
+    const FlowTicket ticket = m_starts.start();
     const std::optional<QueueEntry> current = m_queue->current();
     const bool preroll = current && current->isPreroll();
 
     co_await stopCurrentItem(true);
-    if (stale())
+    if (!ticket)
         co_return;
     if (!preroll && !m_advanceOnCompletion) {
         endSession();
@@ -1060,7 +1046,7 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
         const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, TransportOrigin::user);
         if (taken)
             co_return;
-        if (stale())
+        if (!ticket)
             co_return;
     }
     bool moved = m_queue->next();
@@ -1071,7 +1057,7 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "next season provider failed:" << error.what();
         }
-        if (stale())
+        if (!ticket)
             co_return;
         if (!more.isEmpty()) {
             m_queue->addItems(more);
@@ -1084,7 +1070,7 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
     }
     Start start;
     start.entry = *m_queue->current();
-    start.generation = generation;
+    start.ticket = ticket;
     co_await startEntry(std::move(start));
 }
 
@@ -1107,9 +1093,9 @@ QCoro::Task<bool> PlaybackManager::offerTransport(TransportAction action, std::o
 QCoro::Task<void> PlaybackManager::pause(TransportOrigin origin)
 {
     m_viewerPaused = true;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const bool taken = co_await offerTransport(TransportAction::pause, std::nullopt, origin);
-    if (taken || life.expired())
+    if (taken || !life)
         co_return;
     if (m_backend)
         m_backend->pause();
@@ -1118,9 +1104,9 @@ QCoro::Task<void> PlaybackManager::pause(TransportOrigin origin)
 QCoro::Task<void> PlaybackManager::resume(TransportOrigin origin)
 {
     m_viewerPaused = false;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const bool taken = co_await offerTransport(TransportAction::resume, std::nullopt, origin);
-    if (taken || life.expired())
+    if (taken || !life)
         co_return;
     if (m_backend)
         m_backend->play();
@@ -1128,9 +1114,9 @@ QCoro::Task<void> PlaybackManager::resume(TransportOrigin origin)
 
 QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin origin)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const bool taken = co_await offerTransport(TransportAction::seek, positionMs, origin);
-    if (taken || life.expired())
+    if (taken || !life)
         co_return;
     if (!m_backend)
         co_return;
@@ -1140,7 +1126,7 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
         backend->seek(positionMs);
         m_state->setPosition(positionMs);
         m_lastPosition = positionMs;
-        m_positionSince = m_clock->nowMs();
+        m_positionSince = m_clock->elapsedMs();
         co_return;
     }
     // Done when the engine has reached the target; deleted later, as its own
@@ -1152,16 +1138,16 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
             [waiter](const QString &error) { waiter->finish(error.isEmpty(), error); });
     connect(backend, &PlayerBackend::failed, waiter, [waiter](const QString &m) { waiter->finish(false, m); });
     connect(backend, &QObject::destroyed, waiter, [waiter] { waiter->finish(false, QStringLiteral("the player went away")); });
-    const std::shared_ptr<void> deadline = m_clock->schedule(backend->maxSeekLatencyMs(), [waiter] {
+    const std::shared_ptr<void> deadline = m_clock->singleShot(std::chrono::milliseconds(backend->maxSeekLatencyMs()), [waiter] {
         waiter->finish(false, QStringLiteral("the engine did not reach the seek target in time"));
     });
     backend->seek(positionMs);
     m_state->setPosition(positionMs);
     m_lastPosition = positionMs;
-    m_positionSince = m_clock->nowMs();
+    m_positionSince = m_clock->elapsedMs();
     if (!waiter->done)
         co_await qCoro(waiter, &ReadyWaiter::finished);
-    if (life.expired())
+    if (!life)
         co_return;
     if (!waiter->ok)
         throw SeekFailed(waiter->message.toStdString());
@@ -1169,9 +1155,9 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
 
 QCoro::Task<void> PlaybackManager::next(TransportOrigin origin)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, origin);
-    if (taken || life.expired())
+    if (taken || !life)
         co_return;
     const qint64 position = m_state->positionMs();
     for (qint64 chapter : m_chapters) {
@@ -1185,30 +1171,30 @@ QCoro::Task<void> PlaybackManager::next(TransportOrigin origin)
 
 QCoro::Task<void> PlaybackManager::nextInQueue(TransportOrigin origin)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, origin);
-    if (taken || life.expired())
+    if (taken || !life)
         co_return;
-    const int generation = ++m_startGeneration;
+    const FlowTicket ticket = m_starts.start();
     if (!m_queue->hasNext())
         co_return;
     co_await stopCurrentItem(true);
-    if (life.expired() || generation != m_startGeneration)
+    if (!ticket)
         co_return;
     m_chapters.clear();
     if (!m_queue->next())
         co_return;
     Start start;
     start.entry = *m_queue->current();
-    start.generation = generation;
+    start.ticket = ticket;
     co_await startEntry(std::move(start));
 }
 
 QCoro::Task<void> PlaybackManager::previous(TransportOrigin origin)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const bool taken = co_await offerTransport(TransportAction::previous, std::nullopt, origin);
-    if (taken || life.expired())
+    if (taken || !life)
         co_return;
     const qint64 position = m_state->positionMs();
     for (auto it = m_chapters.crbegin(); it != m_chapters.crend(); ++it) {
@@ -1221,15 +1207,15 @@ QCoro::Task<void> PlaybackManager::previous(TransportOrigin origin)
         co_await seekTo(0, TransportOrigin::syncPlay);
         co_return;
     }
-    const int generation = ++m_startGeneration;
+    const FlowTicket ticket = m_starts.start();
     co_await stopCurrentItem(true);
-    if (life.expired() || generation != m_startGeneration)
+    if (!ticket)
         co_return;
     m_chapters.clear();
     m_queue->previous();
     Start start;
     start.entry = *m_queue->current();
-    start.generation = generation;
+    start.ticket = ticket;
     co_await startEntry(std::move(start));
 }
 
@@ -1273,12 +1259,12 @@ void PlaybackManager::unlockSwitch()
 // switch ends, also when it ends by an exception.
 class PlaybackManager::SwitchHold {
 public:
-    SwitchHold(PlaybackManager *manager, std::weak_ptr<int> life) : m_manager(manager), m_life(std::move(life)) {}
+    SwitchHold(PlaybackManager *manager, FlowTicket life) : m_manager(manager), m_life(std::move(life)) {}
     SwitchHold(const SwitchHold &) = delete;
     SwitchHold &operator=(const SwitchHold &) = delete;
     ~SwitchHold()
     {
-        if (m_life.expired())
+        if (!m_life)
             return;
         if (m_reportsPaused)
             --m_manager->m_reportsPaused;
@@ -1292,15 +1278,15 @@ public:
 
 private:
     PlaybackManager *m_manager;
-    std::weak_ptr<int> m_life;
+    FlowTicket m_life;
     bool m_reportsPaused = false;
 };
 
 QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     co_await lockSwitch();
-    if (life.expired())
+    if (!life)
         co_return;
     SwitchHold hold(this, life);
     hold.pauseReports();
@@ -1326,9 +1312,9 @@ QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex)
 
 QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool refreshStreams)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     co_await lockSwitch();
-    if (life.expired())
+    if (!life)
         co_return;
     SwitchHold hold(this, life);
     hold.pauseReports();
@@ -1352,9 +1338,9 @@ QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool ref
 
 QCoro::Task<void> PlaybackManager::disableSubtitles()
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     co_await lockSwitch();
-    if (life.expired())
+    if (!life)
         co_return;
     SwitchHold hold(this, life);
     hold.pauseReports();
@@ -1375,9 +1361,9 @@ QCoro::Task<void> PlaybackManager::disableSubtitles()
 
 QCoro::Task<void> PlaybackManager::changeBitrate(std::optional<double> mbps)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     co_await lockSwitch();
-    if (life.expired())
+    if (!life)
         co_return;
     SwitchHold hold(this, life);
     m_bitrateMbps = mbps;
@@ -1392,8 +1378,7 @@ QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTransc
     const std::optional<QueueEntry> entry = m_queue->current();
     if (!entry)
         co_return;
-    const int generation = ++m_startGeneration;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket ticket = m_starts.start();
     // The session goes on: the old stream is let go without a stop report.
     const std::optional<StreamResolutionResult> old = m_resolution;
     if (old && old->playMethod == StreamPlayMethod::transcode && m_reporter) {
@@ -1402,7 +1387,7 @@ QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTransc
         } catch (const std::exception &error) {
             qCDebug(lcPlayback) << "stopping the transcode failed:" << error.what();
         }
-        if (life.expired() || generation != m_startGeneration)
+        if (!ticket)
             co_return;
     }
     m_tick.reset();
@@ -1419,7 +1404,7 @@ QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTransc
         start.options.enableDirectPlay = false;
         start.options.enableDirectStream = false;
     }
-    start.generation = generation;
+    start.ticket = ticket;
     start.sameItem = true;
     co_await startEntry(std::move(start));
 }
@@ -1428,14 +1413,14 @@ QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTransc
 
 void PlaybackManager::scheduleTick()
 {
-    m_tick = m_clock->schedule(kTickMs, [this]() { onTick(); });
+    m_tick = m_clock->singleShot(std::chrono::milliseconds(kTickMs), [this]() { onTick(); });
 }
 
 void PlaybackManager::reportProgress()
 {
     if (!m_playing || !m_resolution || !m_reportSession || !m_sessionReporter || m_reportsPaused > 0)
         return;
-    m_lastProgressAt = m_clock->nowMs();
+    m_lastProgressAt = m_clock->elapsedMs();
     PlaybackReport report;
     report.kind = PlaybackReport::Kind::progress;
     report.session = m_reportSession;
@@ -1457,7 +1442,7 @@ void PlaybackManager::onTick()
     if (!m_itemUp || !m_backend)
         return;
     scheduleTick();
-    const qint64 now = m_clock->nowMs();
+    const qint64 now = m_clock->elapsedMs();
     const bool playing = m_backend->isPlaying();
     m_state->setPlaying(playing);
     const qint64 position = m_backend->positionMs();
@@ -1477,11 +1462,11 @@ void PlaybackManager::onTick()
             m_positionSince = now;
         }
         if (m_bufferingSince >= 0 && now - m_bufferingSince >= kLiveCacheStallMs) {
-            detached(recoverLive(QStringLiteral("stream-starved")), "live recovery");
+            runDetached(recoverLive(QStringLiteral("stream-starved")), lcPlayback, "live recovery");
             return;
         }
         if (playing && !buffering && now - m_positionSince >= kLivePositionStallMs) {
-            detached(recoverLive(QStringLiteral("live-stream-lost")), "live recovery");
+            runDetached(recoverLive(QStringLiteral("live-stream-lost")), lcPlayback, "live recovery");
             return;
         }
         if (m_liveAttempts > 0 && m_healthySince >= 0 && now - m_healthySince >= 30000)
@@ -1501,7 +1486,7 @@ void PlaybackManager::onTick()
         setStalled(starved >= kStreamStallMs);
         if (starved >= kStreamReopenMs) {
             diag(QStringLiteral("no data for %1 ms at %2 ms: the stream is opened again").arg(starved).arg(position));
-            detached(recoverStream(m_state->positionMs(), QStringLiteral("the stream stalled")), "stream recovery");
+            runDetached(recoverStream(m_state->positionMs(), QStringLiteral("the stream stalled")), lcPlayback, "stream recovery");
             return;
         }
     }
@@ -1513,10 +1498,10 @@ void PlaybackManager::onTick()
 namespace {
 
 // Waits on the manager's clock.
-QCoro::Task<void> sleepOn(std::shared_ptr<PlaybackClock> clock, qint64 ms)
+QCoro::Task<void> sleepOn(std::shared_ptr<Clock> clock, qint64 ms)
 {
     ReadyWaiter waiter;
-    const std::shared_ptr<void> timer = clock->schedule(ms, [&waiter] { waiter.finish(true, {}); });
+    const std::shared_ptr<void> timer = clock->singleShot(std::chrono::milliseconds(ms), [&waiter] { waiter.finish(true, {}); });
     if (!waiter.done)
         co_await qCoro(&waiter, &ReadyWaiter::finished);
 }
@@ -1527,7 +1512,7 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
 {
     if (m_streamRecovering || !m_playing)
         co_return;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const QueueEntry entry = *m_playing;
     const std::optional<StreamResolutionResult> lost = m_resolution;
     // The report session of the stream that was lost, when its start was reported.
@@ -1536,8 +1521,7 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         lostSession = Unstopped{entry, *lost, m_reportSession, m_sessionReporter};
     // Ended again right where the last recovery opened it: nothing more comes.
     const bool endsHere = m_reopenedAt && positionMs < *m_reopenedAt + kRecoveredProgressMs;
-    const int generation = ++m_startGeneration; // a stop or another start wins
-    auto stale = [&]() { return life.expired() || generation != m_startGeneration; };
+    const FlowTicket ticket = m_starts.start(); // a stop or another start wins
     m_streamRecovering = true;
     m_tick.reset();
     m_itemUp = false;
@@ -1556,8 +1540,8 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
         m_unstopped = lostSession;
     setStalled(true);
     m_state->setBuffering(true);
-    const std::shared_ptr<PlaybackClock> clock = m_clock;
-    const qint64 deadline = clock->nowMs() + kStreamRecoveryWindowMs;
+    const std::shared_ptr<Clock> clock = m_clock;
+    const qint64 deadline = clock->elapsedMs() + kStreamRecoveryWindowMs;
     qint64 wait = kStreamRetryFirstMs;
     for (;;) {
         Start start;
@@ -1570,12 +1554,12 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
             start.options.enableDirectPlay = false;
             start.options.enableDirectStream = false;
         }
-        start.generation = generation;
+        start.ticket = ticket;
         start.sameItem = true;
         start.recovery = true;
         const bool up = co_await startEntry(std::move(start));
-        if (stale()) {
-            if (!life.expired() && generation != m_startGeneration)
+        if (!ticket) {
+            if (life && !ticket)
                 m_streamRecovering = false;
             co_return;
         }
@@ -1584,11 +1568,11 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
             co_return;
         }
         // The server answered and the stream still does not play: it is over.
-        if (m_lastStartFailure != StartFailure::unreachable || clock->nowMs() + wait > deadline)
+        if (m_lastStartFailure != StartFailure::unreachable || clock->elapsedMs() + wait > deadline)
             break;
         co_await sleepOn(clock, wait);
-        if (stale()) {
-            if (!life.expired())
+        if (!ticket) {
+            if (life)
                 m_streamRecovering = false;
             co_return;
         }
@@ -1604,7 +1588,7 @@ QCoro::Task<void> PlaybackManager::recoverStream(qint64 positionMs, QString reas
 QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop,
                                                    qint64 positionMs, QString reason)
 {
-    ++m_startGeneration; // a recovery or start still running turns stale
+    m_starts.cancel(); // a recovery or start still running turns stale
     m_reopenedAt.reset();
     diag(QStringLiteral("playback failed at %1 ms: %2").arg(positionMs).arg(reason));
     PlaybackBringupState failed = m_bringup;
@@ -1664,7 +1648,7 @@ QCoro::Task<void> PlaybackManager::recoverLive(QString code)
     const std::optional<QueueEntry> entry = m_queue->current();
     if (!entry)
         co_return;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     m_recovering = true;
     m_tick.reset();
     for (;;) {
@@ -1675,9 +1659,9 @@ QCoro::Task<void> PlaybackManager::recoverLive(QString code)
             setLiveStatus(std::nullopt);
             m_liveAttempts = 0;
             PlaybackBringupState last = m_bringup;
-            ++m_startGeneration;
+            m_starts.cancel();
             co_await stopCurrentItem(true);
-            if (life.expired())
+            if (!life)
                 co_return;
             last.phase = PlaybackBringupPhase::failed;
             last.message = code;
@@ -1694,19 +1678,19 @@ QCoro::Task<void> PlaybackManager::recoverLive(QString code)
             m_backend->stop();
         Start start;
         start.entry = *entry;
-        start.generation = ++m_startGeneration;
+        start.ticket = m_starts.start();
         start.sameItem = true;
-        const int generation = start.generation;
+        const FlowTicket ticket = start.ticket;
         const bool up = co_await startEntry(std::move(start));
-        if (life.expired() || generation != m_startGeneration) {
+        if (!ticket) {
             // Stopped or replaced meanwhile.
-            if (!life.expired())
+            if (life)
                 m_recovering = false;
             co_return;
         }
         if (up) {
             m_recovering = false;
-            m_healthySince = m_clock->nowMs();
+            m_healthySince = m_clock->elapsedMs();
             setLiveStatus(std::nullopt);
             co_return;
         }

@@ -1,6 +1,6 @@
 #include "playback_core/playback_reports.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 
 #include "server_core/http_client_exception.h"
 
@@ -66,14 +66,14 @@ struct PlaybackReportOutbox::Completion {
     }
 };
 
-PlaybackReportOutbox::PlaybackReportOutbox(std::shared_ptr<PlaybackClock> clock, QObject *parent)
+PlaybackReportOutbox::PlaybackReportOutbox(std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_clock(std::move(clock))
 {
 }
 
 PlaybackReportOutbox::~PlaybackReportOutbox()
 {
-    m_life.reset();
+    m_lifetime.close();
     m_wake.reset();
     for (const FirstAttemptWait &w : std::exchange(m_firstAttemptWaits, {}))
         w.done->finish(false);
@@ -121,7 +121,7 @@ quint64 PlaybackReportOutbox::post(PlaybackReport report, std::shared_ptr<Player
     slot->id = m_nextId++;
     slot->report = std::move(report);
     slot->reporter = std::move(reporter);
-    slot->dueAt = m_clock->nowMs();
+    slot->dueAt = m_clock->elapsedMs();
     m_slots.append(slot);
     const quint64 id = slot->id;
     pump();
@@ -149,7 +149,7 @@ QCoro::Task<bool> PlaybackReportOutbox::flush(qint64 limitMs)
         co_return true;
     auto done = std::make_shared<Completion>();
     m_flushWaits.append(done);
-    const std::shared_ptr<void> limit = m_clock->schedule(limitMs, [done] { done->finish(false); });
+    const std::shared_ptr<void> limit = m_clock->singleShot(std::chrono::milliseconds(limitMs), [done] { done->finish(false); });
     const bool all = co_await done->promise.future();
     co_return all;
 }
@@ -186,11 +186,11 @@ QList<PlaybackReport> PlaybackReportOutbox::pending() const
 
 void PlaybackReportOutbox::schedulePump(qint64 delayMs)
 {
-    const qint64 at = m_clock->nowMs() + delayMs;
+    const qint64 at = m_clock->elapsedMs() + delayMs;
     if (m_wake && m_wakeAt >= 0 && m_wakeAt <= at)
         return;
     m_wakeAt = at;
-    m_wake = m_clock->schedule(delayMs, [this] {
+    m_wake = m_clock->singleShot(std::chrono::milliseconds(delayMs), [this] {
         m_wake.reset();
         m_wakeAt = -1;
         pump();
@@ -201,7 +201,7 @@ void PlaybackReportOutbox::pump()
 {
     if (m_closed || m_sending)
         return;
-    const qint64 now = m_clock->nowMs();
+    const qint64 now = m_clock->elapsedMs();
     std::shared_ptr<Slot> next;
     qint64 soonest = -1;
     for (const std::shared_ptr<Slot> &s : std::as_const(m_slots)) {
@@ -224,7 +224,7 @@ void PlaybackReportOutbox::pump()
 
 QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     std::shared_ptr<Slot> slot;
     for (const std::shared_ptr<Slot> &s : std::as_const(m_slots))
         if (s->id == id)
@@ -252,7 +252,7 @@ QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
     } catch (...) {
         error = std::current_exception();
     }
-    if (life.expired())
+    if (!life)
         co_return;
     m_sending = false;
     slot->inFlight = false;
@@ -269,7 +269,7 @@ QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
     } else if (isRetryableReportFailure(error)) {
         ++slot->attempts;
         const qint64 pause = std::min(kMaxRetryMs, kFirstRetryMs << std::min(slot->attempts - 1, 16));
-        slot->dueAt = m_clock->nowMs() + pause;
+        slot->dueAt = m_clock->elapsedMs() + pause;
         // The live stream was let go with the first try.
         slot->report.releaseLiveStream = false;
         const QString line = QStringLiteral("%1 report failed (%2); trying again in %3 ms")
@@ -286,7 +286,7 @@ QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
             m_diagnostics(line);
     }
     emit attempted(report.kind, !error);
-    if (life.expired())
+    if (!life)
         co_return;
     finishFirstAttempt(id, !error);
     pump();

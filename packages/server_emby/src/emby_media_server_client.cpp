@@ -59,9 +59,8 @@ UserLibraryApi &EmbyMediaServerClient::userLibraryApi()
 UserViewsApi &EmbyMediaServerClient::userViewsApi()
 {
     return lazy(m_slots->userViews, [&] {
-        std::weak_ptr<int> alive = m_alive;
-        auto users = [this, alive]() -> UsersApi & {
-            if (alive.expired())
+        auto users = [this, alive = m_lifetime.join()]() -> UsersApi & {
+            if (!alive)
                 throw StateError("The server client was disposed");
             return usersApi();
         };
@@ -77,9 +76,8 @@ DisplayPreferencesApi &EmbyMediaServerClient::displayPreferencesApi()
 UsersApi &EmbyMediaServerClient::usersApi()
 {
     return lazy(m_slots->users, [&] {
-        std::weak_ptr<int> alive = m_alive;
-        auto changed = [this, alive]() {
-            if (!alive.expired())
+        auto changed = [this, alive = m_lifetime.join()]() {
+            if (alive)
                 static_cast<EmbyUserViewsApi &>(userViewsApi()).invalidateCache();
         };
         return std::make_unique<EmbyUsersApi>(m_core.httpShared(), m_core.userIdSupplier(), changed);

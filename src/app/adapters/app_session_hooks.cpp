@@ -1,7 +1,7 @@
 #include "app/adapters/app_session_hooks.h"
 
 #include "app/adapters/last_playback_session_store.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "data/services/crash_report_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "di/modules/app_module.h"
@@ -83,7 +83,7 @@ void AppSessionHooks::refreshMediaBrowse(bool signedIn)
     // A signed-out user's last audio session must not be offered again.
     if (!signedIn)
         if (auto store = m_registry.maybeGet<LastPlaybackSessionStore>())
-            runLogged(store->clear(), lcSessionHooks, "forgetting the last audio session");
+            runDetached(store->clear(), lcSessionHooks, "forgetting the last audio session");
 }
 
 void AppSessionHooks::resetPluginState()

@@ -1,6 +1,6 @@
 #include "app/adapters/chrome_playback_adapter.h"
 
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 
@@ -61,10 +61,10 @@ std::optional<NowPlayingItem> ChromePlaybackAdapter::currentItem() const
 bool ChromePlaybackAdapter::isPlaying() const { return m_manager->state().isPlaying(); }
 qint64 ChromePlaybackAdapter::positionMs() const { return m_manager->state().positionMs(); }
 qint64 ChromePlaybackAdapter::durationMs() const { return m_manager->state().durationMs(); }
-void ChromePlaybackAdapter::previous() { runLogged(m_manager->previous(), lcChrome, "previous"); }
-void ChromePlaybackAdapter::pause() { runLogged(m_manager->pause(), lcChrome, "pause"); }
-void ChromePlaybackAdapter::resume() { runLogged(m_manager->resume(), lcChrome, "resume"); }
-void ChromePlaybackAdapter::next() { runLogged(m_manager->next(), lcChrome, "next"); }
-void ChromePlaybackAdapter::stop() { runLogged(m_manager->stop(true), lcChrome, "stop"); }
+void ChromePlaybackAdapter::previous() { runDetached(m_manager->previous(), lcChrome, "previous"); }
+void ChromePlaybackAdapter::pause() { runDetached(m_manager->pause(), lcChrome, "pause"); }
+void ChromePlaybackAdapter::resume() { runDetached(m_manager->resume(), lcChrome, "resume"); }
+void ChromePlaybackAdapter::next() { runDetached(m_manager->next(), lcChrome, "next"); }
+void ChromePlaybackAdapter::stop() { runDetached(m_manager->stop(true), lcChrome, "stop"); }
 
 } // namespace tarvo

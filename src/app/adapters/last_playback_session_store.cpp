@@ -1,6 +1,6 @@
 #include "app/adapters/last_playback_session_store.h"
 
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 
@@ -108,7 +108,7 @@ void recordLastAudioSession(PlaybackManager &manager, std::function<std::shared_
         s.savedAt = QDateTime::currentDateTimeUtc();
         *lastSavedAt = s.positionMs;
         if (const std::shared_ptr<LastPlaybackSessionStore> target = store ? store() : nullptr)
-            runLogged(target->save(std::move(s)), lcLastSession, "saving the last audio session");
+            runDetached(target->save(std::move(s)), lcLastSession, "saving the last audio session");
     };
     QObject::connect(m, &PlaybackManager::bringupStateChanged, m, [saveNow](const PlaybackBringupState &s) {
         if (s.phase == PlaybackBringupPhase::ready)

@@ -1,6 +1,6 @@
 #include "app/adapters/playback_hooks.h"
 
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "app/adapters/playback_entries.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/catalogue/season_queue.h"
@@ -130,9 +130,9 @@ void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<Use
     auto choose = [preferences](bool audio) {
         return [preferences, audio](const QueueEntry &entry, const nlohmann::json &streams, int index) {
             if (audio)
-                runLogged(preferences->setItemAudioStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the audio track");
+                runDetached(preferences->setItemAudioStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the audio track");
             else
-                runLogged(preferences->setItemSubtitleStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the subtitles");
+                runDetached(preferences->setItemSubtitleStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the subtitles");
             const QString seriesId = entry.seriesId();
             if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
                 return;
@@ -140,10 +140,10 @@ void installTrackChoiceMemory(PlaybackManager::Hooks &hooks, std::shared_ptr<Use
             if (!preference.isNotEmpty())
                 return;
             if (audio)
-                runLogged(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), lcPlaybackHooks,
+                runDetached(preferences->setSeriesAudioPreference(seriesId, preference.toRawString()), lcPlaybackHooks,
                        "remembering the series audio");
             else
-                runLogged(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()), lcPlaybackHooks,
+                runDetached(preferences->setSeriesSubtitlePreference(seriesId, preference.toRawString()), lcPlaybackHooks,
                        "remembering the series subtitles");
         };
     };

@@ -1,6 +1,6 @@
 #include "app/adapters/remote_playback_adapter.h"
 
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "app/adapters/playback_entries.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
@@ -40,8 +40,8 @@ QCoro::Task<void> ManagerRemotePlaybackControl::setVolume(double volume)
     co_return;
 }
 
-void ManagerRemotePlaybackControl::pause() { runLogged(m_manager->pause(TransportOrigin::remote), lcRemotePlayback, "remote pause"); }
-void ManagerRemotePlaybackControl::resume() { runLogged(m_manager->resume(TransportOrigin::remote), lcRemotePlayback, "remote resume"); }
+void ManagerRemotePlaybackControl::pause() { runDetached(m_manager->pause(TransportOrigin::remote), lcRemotePlayback, "remote pause"); }
+void ManagerRemotePlaybackControl::resume() { runDetached(m_manager->resume(TransportOrigin::remote), lcRemotePlayback, "remote resume"); }
 
 QCoro::Task<void> ManagerRemotePlaybackControl::stop()
 {
@@ -51,25 +51,25 @@ QCoro::Task<void> ManagerRemotePlaybackControl::stop()
 
 void ManagerRemotePlaybackControl::seekToMs(qint64 ms)
 {
-    runLogged(m_manager->seekTo(ms, TransportOrigin::remote), lcRemotePlayback, "remote seek");
+    runDetached(m_manager->seekTo(ms, TransportOrigin::remote), lcRemotePlayback, "remote seek");
 }
 
 qint64 ManagerRemotePlaybackControl::positionMs() const { return m_manager->state().positionMs(); }
 qint64 ManagerRemotePlaybackControl::durationMs() const { return m_manager->state().durationMs(); }
-void ManagerRemotePlaybackControl::next() { runLogged(m_manager->next(TransportOrigin::remote), lcRemotePlayback, "remote next"); }
-void ManagerRemotePlaybackControl::previous() { runLogged(m_manager->previous(TransportOrigin::remote), lcRemotePlayback, "remote previous"); }
+void ManagerRemotePlaybackControl::next() { runDetached(m_manager->next(TransportOrigin::remote), lcRemotePlayback, "remote next"); }
+void ManagerRemotePlaybackControl::previous() { runDetached(m_manager->previous(TransportOrigin::remote), lcRemotePlayback, "remote previous"); }
 
 void ManagerRemotePlaybackControl::changeAudioTrack(int index)
 {
-    runLogged(m_manager->changeAudioTrack(index), lcRemotePlayback, "remote audio track");
+    runDetached(m_manager->changeAudioTrack(index), lcRemotePlayback, "remote audio track");
 }
 
 void ManagerRemotePlaybackControl::changeSubtitleTrack(int index)
 {
-    runLogged(index < 0 ? m_manager->disableSubtitles() : m_manager->changeSubtitleTrack(index), lcRemotePlayback, "remote subtitle track");
+    runDetached(index < 0 ? m_manager->disableSubtitles() : m_manager->changeSubtitleTrack(index), lcRemotePlayback, "remote subtitle track");
 }
 
-void ManagerRemotePlaybackControl::disableSubtitles() { runLogged(m_manager->disableSubtitles(), lcRemotePlayback, "remote subtitles off"); }
+void ManagerRemotePlaybackControl::disableSubtitles() { runDetached(m_manager->disableSubtitles(), lcRemotePlayback, "remote subtitles off"); }
 void ManagerRemotePlaybackControl::toggleShuffle() { m_manager->toggleShuffle(); }
 bool ManagerRemotePlaybackControl::shuffled() const { return m_manager->queue().shuffled(); }
 void ManagerRemotePlaybackControl::toggleRepeat() { m_manager->toggleRepeat(); }
@@ -77,7 +77,7 @@ int ManagerRemotePlaybackControl::repeatMode() const { return int(m_manager->que
 
 void ManagerRemotePlaybackControl::play(PlayRequest request)
 {
-    runLogged(m_playStart->play(std::move(request)), lcRemotePlayback, "remote play");
+    runDetached(m_playStart->play(std::move(request)), lcRemotePlayback, "remote play");
 }
 
 void ManagerRemotePlaybackControl::insertNext(const AggregatedItem &item) { m_manager->queue().insertNext(queueEntryOf(item)); }

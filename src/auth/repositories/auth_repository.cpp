@@ -158,6 +158,36 @@ QCoro::Task<LoginState> AuthRepository::authenticate(std::shared_ptr<MediaServer
     }
 }
 
+namespace {
+
+QString quickConnectText(const json &reply, const char *key)
+{
+    if (!reply.is_object())
+        return {};
+    const auto it = reply.find(key);
+    if (it == reply.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QuickConnectCode>> AuthRepository::startQuickConnect(std::shared_ptr<MediaServerClient> client)
+{
+    const json reply = co_await client->authApi().initiateQuickConnect();
+    QuickConnectCode started{quickConnectText(reply, "Code"), quickConnectText(reply, "Secret")};
+    if (started.code.isEmpty() || started.secret.isEmpty())
+        co_return std::nullopt;
+    co_return started;
+}
+
+QCoro::Task<bool> AuthRepository::isQuickConnectApproved(std::shared_ptr<MediaServerClient> client, QString secret)
+{
+    const json reply = co_await client->authApi().checkQuickConnect(std::move(secret));
+    const auto found = reply.is_object() ? reply.find("Authenticated") : reply.end();
+    co_return reply.is_object() && found != reply.end() && found->is_boolean() && found->get<bool>();
+}
+
 QCoro::Task<LoginState> AuthRepository::authenticateWithQuickConnect(std::shared_ptr<MediaServerClient> client,
                                                                      QString secret, QString serverId)
 {

@@ -52,6 +52,13 @@ private:
     AuthenticationStore &m_store;
 };
 
+// A Quick Connect request the server started: the code the user enters on a
+// signed-in device, and the secret this client polls with.
+struct QuickConnectCode {
+    QString code;
+    QString secret;
+};
+
 // Turns credentials into a stored, signed-in user. Never throws.
 class AuthRepository {
 public:
@@ -61,6 +68,13 @@ public:
                                          QString password, QString serverId);
     QCoro::Task<LoginState> authenticateWithQuickConnect(std::shared_ptr<MediaServerClient> client, QString secret,
                                                          QString serverId);
+
+    // Starts a Quick Connect request; none when the answer lacks the code or
+    // the secret. Failures of the request reach the caller.
+    static QCoro::Task<std::optional<QuickConnectCode>> startQuickConnect(std::shared_ptr<MediaServerClient> client);
+    // Whether the request of this secret was approved ("Authenticated" true).
+    // Failures of the request reach the caller.
+    static QCoro::Task<bool> isQuickConnectApproved(std::shared_ptr<MediaServerClient> client, QString secret);
 
     static UserPolicyFlags policyFlags(const nlohmann::json *policy);
     static UserPolicyFlags policyFlags(const std::optional<UserPolicy> &policy);

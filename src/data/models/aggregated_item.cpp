@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <array>
 
@@ -156,6 +159,16 @@ AggregatedItem AggregatedItem::fromServer(const QString &serverId, Json rawData)
 {
     QString id = jsonread::idText(jsonread::find(rawData, "Id")).value_or(QString());
     return AggregatedItem(std::move(id), serverId, std::move(rawData));
+}
+
+AggregatedItem AggregatedItem::fromItemMap(const QVariantMap &map)
+{
+    const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
+    Json raw = Json::parse(text.constData(), nullptr, false);
+    if (raw.is_discarded() || !raw.is_object())
+        raw = Json::object();
+    return AggregatedItem(map.value(QStringLiteral("Id")).toString(), map.value(QStringLiteral("ServerId")).toString(),
+                          std::move(raw));
 }
 
 AggregatedItem AggregatedItem::fromJson(const Json &json)

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     static AggregatedItem fromServer(const QString &serverId, Json rawData);
     // The cache form {"id", "serverId", "rawData"}.
     static AggregatedItem fromJson(const Json &json);
+    // An item as a view hands it back: a map of the server's keys, its id
+    // under "Id" and its server under "ServerId".
+    static AggregatedItem fromItemMap(const QVariantMap &map);
     Json toJson() const;
 
     const QString &id() const { return m_id; }

@@ -124,13 +124,13 @@ QCoro::Task<std::optional<AnimeSeriesMarkers>> AnimeMarkerRepository::getForSeri
             co_return std::nullopt;
         outcome = std::make_shared<SeriesOutcome>();
         m_seriesInFlight.insert(seriesId, outcome);
-        runSeries(this, m_alive, m_http, m_client->baseUrl(), *m_client->accessToken(), seriesId, outcome);
+        runSeries(this, m_lifetime.join(), m_http, m_client->baseUrl(), *m_client->accessToken(), seriesId, outcome);
     }
     std::optional<AnimeSeriesMarkers> markers = co_await SeriesOutcome::wait(outcome);
     co_return markers;
 }
 
-QCoro::Task<void> AnimeMarkerRepository::runSeries(AnimeMarkerRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> AnimeMarkerRepository::runSeries(AnimeMarkerRepository *self, FlowTicket alive,
                                                    std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
                                                    QString seriesId, std::shared_ptr<SeriesOutcome> outcome)
 {
@@ -144,7 +144,7 @@ QCoro::Task<void> AnimeMarkerRepository::runSeries(AnimeMarkerRepository *self, 
         failure = std::current_exception();
     }
     std::optional<AnimeSeriesMarkers> markers;
-    if (!alive.expired()) {
+    if (alive) {
         if (reply)
             markers = self->applySeriesReply(seriesId, *reply);
         else
@@ -252,9 +252,9 @@ QCoro::Task<std::optional<AnimeAudioKind>> AnimeMarkerRepository::getForItem(QSt
     waiter->ids.insert(id);
     m_waiters.append(waiter);
     scheduleFlush();
-    std::weak_ptr<void> alive = m_alive;
+    const FlowTicket alive = m_lifetime.join();
     co_await SharedOutcome<bool>::wait(std::shared_ptr<SharedOutcome<bool>>(waiter, &waiter->done));
-    if (alive.expired())
+    if (!alive)
         co_return std::nullopt;
     auto result = m_itemAudio.value(id);
     co_return result;
@@ -286,10 +286,10 @@ void AnimeMarkerRepository::flushItemBatch()
         release(released);
         return;
     }
-    runBatch(this, m_alive, m_http, m_client->baseUrl(), *m_client->accessToken(), std::move(batch), std::move(released));
+    runBatch(this, m_lifetime.join(), m_http, m_client->baseUrl(), *m_client->accessToken(), std::move(batch), std::move(released));
 }
 
-QCoro::Task<void> AnimeMarkerRepository::runBatch(AnimeMarkerRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> AnimeMarkerRepository::runBatch(AnimeMarkerRepository *self, FlowTicket alive,
                                                   std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
                                                   QStringList batch, QList<std::shared_ptr<ItemWaiter>> released)
 {
@@ -302,7 +302,7 @@ QCoro::Task<void> AnimeMarkerRepository::runBatch(AnimeMarkerRepository *self, s
     } catch (...) {
         failure = std::current_exception();
     }
-    if (alive.expired()) {
+    if (!alive) {
         for (const auto &waiter : released)
             if (!waiter->done.isDone())
                 waiter->done.setValue(false);

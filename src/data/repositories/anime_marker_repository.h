@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include <QByteArray>
@@ -85,7 +86,7 @@ private:
 
     bool unavailable();
     bool hasToken() const;
-    static QCoro::Task<void> runSeries(AnimeMarkerRepository *self, std::weak_ptr<void> alive,
+    static QCoro::Task<void> runSeries(AnimeMarkerRepository *self, FlowTicket alive,
                                        std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
                                        QString seriesId, std::shared_ptr<SeriesOutcome> outcome);
     std::optional<AnimeSeriesMarkers> applySeriesReply(const QString &seriesId, const nlohmann::json &reply);
@@ -95,7 +96,7 @@ private:
 
     void scheduleFlush();
     void flushItemBatch();
-    static QCoro::Task<void> runBatch(AnimeMarkerRepository *self, std::weak_ptr<void> alive,
+    static QCoro::Task<void> runBatch(AnimeMarkerRepository *self, FlowTicket alive,
                                       std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
                                       QStringList batch, QList<std::shared_ptr<ItemWaiter>> released);
     void applyItemsReply(const QStringList &batch, const nlohmann::json &reply);
@@ -123,7 +124,7 @@ private:
     std::unique_ptr<QTimer> m_batchTimer;
 
     std::optional<qint64> m_unavailableSince;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

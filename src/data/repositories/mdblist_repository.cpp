@@ -108,13 +108,13 @@ QCoro::Task<std::optional<RatingMap>> MdbListRepository::getRatings(QString item
             co_return std::nullopt;
         outcome = std::make_shared<RatingsOutcome>();
         m_inFlight.insert(key, outcome);
-        runRatings(this, m_alive, m_http, m_client->baseUrl(), *token, *kind, tmdbId, key, outcome);
+        runRatings(this, m_lifetime.join(), m_http, m_client->baseUrl(), *token, *kind, tmdbId, key, outcome);
     }
     std::optional<RatingMap> ratings = co_await RatingsOutcome::wait(outcome);
     co_return ratings;
 }
 
-QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, FlowTicket alive,
                                                 std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
                                                 QString kind, QString tmdbId, QString key,
                                                 std::shared_ptr<RatingsOutcome> outcome)
@@ -131,7 +131,7 @@ QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, std::we
         failure = std::current_exception();
     }
     std::optional<RatingMap> ratings;
-    if (!alive.expired()) {
+    if (alive) {
         if (reply)
             ratings = self->keepRatings(key, *reply);
         else

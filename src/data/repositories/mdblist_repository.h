@@ -2,6 +2,7 @@
 
 #include "data/models/aggregated_item.h"
 
+#include <async_support/flow_guard.h>
 #include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
@@ -61,7 +62,7 @@ public:
 private:
     using RatingsOutcome = SharedOutcome<std::optional<RatingMap>>;
 
-    static QCoro::Task<void> runRatings(MdbListRepository *self, std::weak_ptr<void> alive,
+    static QCoro::Task<void> runRatings(MdbListRepository *self, FlowTicket alive,
                                         std::shared_ptr<PluginHttp> http, QString baseUrl, QString token, QString kind,
                                         QString tmdbId, QString key, std::shared_ptr<RatingsOutcome> outcome);
     std::optional<RatingMap> keepRatings(const QString &key, const nlohmann::json &reply);
@@ -82,7 +83,7 @@ private:
     QHash<QString, std::optional<QString>> m_tmdbIds;
     QStringList m_tmdbIdOrder; // oldest insertion first
     std::optional<qint64> m_pluginMissingSince;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

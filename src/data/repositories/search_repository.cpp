@@ -339,13 +339,13 @@ QCoro::Task<Json> SearchRepository::userLibraries()
     if (!outcome) {
         outcome = std::make_shared<SharedOutcome<Json>>();
         m_libraries = outcome;
-        runLibraries(this, m_alive, m_client, outcome);
+        runLibraries(this, m_lifetime.join(), m_client, outcome);
     }
     Json answer = co_await SharedOutcome<Json>::wait(outcome);
     co_return answer;
 }
 
-QCoro::Task<void> SearchRepository::runLibraries(SearchRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> SearchRepository::runLibraries(SearchRepository *self, FlowTicket alive,
                                                  std::shared_ptr<MediaServerClient> client,
                                                  std::shared_ptr<SharedOutcome<Json>> outcome)
 {
@@ -353,7 +353,7 @@ QCoro::Task<void> SearchRepository::runLibraries(SearchRepository *self, std::we
         Json answer = co_await client->userViewsApi().getUserViews(false);
         outcome->setValue(std::move(answer));
     } catch (...) {
-        if (!alive.expired())
+        if (alive)
             self->finishLibraries(outcome, true);
         outcome->setError(std::current_exception());
     }

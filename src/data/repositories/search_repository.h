@@ -4,6 +4,7 @@
 #include "data/catalogue/parental_filter.h"
 #include "data/catalogue/search_helpers.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -69,7 +70,7 @@ public:
 
 private:
     QCoro::Task<Json> userLibraries();
-    static QCoro::Task<void> runLibraries(SearchRepository *self, std::weak_ptr<void> alive,
+    static QCoro::Task<void> runLibraries(SearchRepository *self, FlowTicket alive,
                                           std::shared_ptr<MediaServerClient> client,
                                           std::shared_ptr<SharedOutcome<Json>> outcome);
     void finishLibraries(const std::shared_ptr<SharedOutcome<Json>> &outcome, bool failed);
@@ -85,7 +86,7 @@ private:
     std::shared_ptr<SharedOutcome<Json>> m_libraries;
     std::optional<QString> m_librariesUser;
     qint64 m_librariesExpiry = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -75,14 +75,14 @@ QCoro::Task<std::optional<double>> TmdbRepository::getEpisodeRating(QString seri
         query.append({QStringLiteral("tmdbId"), seriesTmdbId});
         query.append({QStringLiteral("season"), QString::number(season)});
         query.append({QStringLiteral("episode"), QString::number(episode)});
-        runEpisode(this, m_alive, key, pluginGet(QStringLiteral("/Velkora/Tmdb/EpisodeRating"), std::move(query)),
+        runEpisode(this, m_lifetime.join(), key, pluginGet(QStringLiteral("/Velkora/Tmdb/EpisodeRating"), std::move(query)),
                    outcome);
     }
     std::optional<double> rating = co_await RatingOutcome::wait(outcome);
     co_return rating;
 }
 
-QCoro::Task<void> TmdbRepository::runEpisode(TmdbRepository *self, std::weak_ptr<void> alive, QString key,
+QCoro::Task<void> TmdbRepository::runEpisode(TmdbRepository *self, FlowTicket alive, QString key,
                                              QCoro::Task<std::optional<nlohmann::json>> request,
                                              std::shared_ptr<RatingOutcome> outcome)
 {
@@ -96,7 +96,7 @@ QCoro::Task<void> TmdbRepository::runEpisode(TmdbRepository *self, std::weak_ptr
                 + failureText(std::current_exception()));
     }
     std::optional<double> rating;
-    if (!alive.expired()) {
+    if (alive) {
         if (self->m_episodesInFlight.value(key) == outcome)
             self->m_episodesInFlight.remove(key);
         if (!failed)
@@ -135,14 +135,14 @@ QCoro::Task<std::optional<QList<CompanyEntry>>> TmdbRepository::getProductionCom
         QList<std::pair<QString, QString>> query;
         query.append({QStringLiteral("tmdbId"), tmdbId});
         query.append({QStringLiteral("type"), type});
-        runCompanies(this, m_alive, key, pluginGet(QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), std::move(query)),
+        runCompanies(this, m_lifetime.join(), key, pluginGet(QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), std::move(query)),
                      outcome);
     }
     std::optional<QList<CompanyEntry>> companies = co_await CompaniesOutcome::wait(outcome);
     co_return companies;
 }
 
-QCoro::Task<void> TmdbRepository::runCompanies(TmdbRepository *self, std::weak_ptr<void> alive, QString key,
+QCoro::Task<void> TmdbRepository::runCompanies(TmdbRepository *self, FlowTicket alive, QString key,
                                                QCoro::Task<std::optional<nlohmann::json>> request,
                                                std::shared_ptr<CompaniesOutcome> outcome)
 {
@@ -156,7 +156,7 @@ QCoro::Task<void> TmdbRepository::runCompanies(TmdbRepository *self, std::weak_p
                 + failureText(std::current_exception()));
     }
     std::optional<QList<CompanyEntry>> companies;
-    if (!alive.expired()) {
+    if (alive) {
         if (self->m_companiesInFlight.value(key) == outcome)
             self->m_companiesInFlight.remove(key);
         if (!failed)

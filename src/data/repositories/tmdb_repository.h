@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include <QByteArray>
@@ -54,10 +55,10 @@ private:
     using CompaniesOutcome = SharedOutcome<std::optional<QList<CompanyEntry>>>;
 
     QCoro::Task<std::optional<nlohmann::json>> pluginGet(QString path, QList<std::pair<QString, QString>> query);
-    static QCoro::Task<void> runEpisode(TmdbRepository *self, std::weak_ptr<void> alive, QString key,
+    static QCoro::Task<void> runEpisode(TmdbRepository *self, FlowTicket alive, QString key,
                                         QCoro::Task<std::optional<nlohmann::json>> request,
                                         std::shared_ptr<RatingOutcome> outcome);
-    static QCoro::Task<void> runCompanies(TmdbRepository *self, std::weak_ptr<void> alive, QString key,
+    static QCoro::Task<void> runCompanies(TmdbRepository *self, FlowTicket alive, QString key,
                                           QCoro::Task<std::optional<nlohmann::json>> request,
                                           std::shared_ptr<CompaniesOutcome> outcome);
     std::optional<double> keepEpisode(const QString &key, const std::optional<nlohmann::json> &answer);
@@ -71,7 +72,7 @@ private:
     QStringList m_companyOrder;
     QHash<QString, std::shared_ptr<RatingOutcome>> m_episodesInFlight;
     QHash<QString, std::shared_ptr<CompaniesOutcome>> m_companiesInFlight;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

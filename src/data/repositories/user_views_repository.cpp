@@ -135,7 +135,7 @@ QCoro::Task<std::vector<AggregatedLibrary>> UserViewsRepository::getAllViews()
     if (!outcome) {
         outcome = std::make_shared<LibrariesOutcome>();
         m_allViewsInFlight = outcome;
-        runAllViews(this, m_alive, m_client, outcome);
+        runAllViews(this, m_lifetime.join(), m_client, outcome);
     }
     std::vector<AggregatedLibrary> libraries = co_await LibrariesOutcome::wait(outcome);
     co_return libraries;
@@ -175,7 +175,7 @@ QCoro::Task<UserConfiguration> UserViewsRepository::getUserConfiguration()
     if (!outcome) {
         outcome = std::make_shared<ConfigurationOutcome>();
         m_configurationInFlight = outcome;
-        runConfiguration(this, m_alive, m_client, outcome);
+        runConfiguration(this, m_lifetime.join(), m_client, outcome);
     }
     UserConfiguration configuration = co_await ConfigurationOutcome::wait(outcome);
     co_return configuration;
@@ -203,7 +203,7 @@ QCoro::Task<Json> UserViewsRepository::hiddenResponse()
     if (!outcome) {
         outcome = std::make_shared<JsonOutcome>();
         m_hiddenViewsInFlight = outcome;
-        runHidden(this, m_alive, m_client, outcome);
+        runHidden(this, m_lifetime.join(), m_client, outcome);
     }
     Json answer = co_await JsonOutcome::wait(outcome);
     co_return answer;
@@ -216,49 +216,49 @@ QCoro::Task<std::optional<QSet<QString>>> UserViewsRepository::excludesFromCache
 
 // ---- shared reads ------------------------------------------------------------------
 
-QCoro::Task<void> UserViewsRepository::runHidden(UserViewsRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> UserViewsRepository::runHidden(UserViewsRepository *self, FlowTicket alive,
                                                  std::shared_ptr<MediaServerClient> client,
                                                  std::shared_ptr<JsonOutcome> outcome)
 {
     try {
         Json answer = co_await client->userViewsApi().getUserViews(true);
-        if (!alive.expired())
+        if (alive)
             self->finishHidden(outcome);
         outcome->setValue(std::move(answer));
     } catch (...) {
-        if (!alive.expired())
+        if (alive)
             self->finishHidden(outcome);
         outcome->setError(std::current_exception());
     }
 }
 
-QCoro::Task<void> UserViewsRepository::runAllViews(UserViewsRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> UserViewsRepository::runAllViews(UserViewsRepository *self, FlowTicket alive,
                                                    std::shared_ptr<MediaServerClient> client,
                                                    std::shared_ptr<LibrariesOutcome> outcome)
 {
     try {
         std::vector<AggregatedLibrary> libraries = co_await loadUserViews(client, false);
-        if (!alive.expired())
+        if (alive)
             self->finishAllViews(outcome);
         outcome->setValue(std::move(libraries));
     } catch (...) {
-        if (!alive.expired())
+        if (alive)
             self->finishAllViews(outcome);
         outcome->setError(std::current_exception());
     }
 }
 
-QCoro::Task<void> UserViewsRepository::runConfiguration(UserViewsRepository *self, std::weak_ptr<void> alive,
+QCoro::Task<void> UserViewsRepository::runConfiguration(UserViewsRepository *self, FlowTicket alive,
                                                         std::shared_ptr<MediaServerClient> client,
                                                         std::shared_ptr<ConfigurationOutcome> outcome)
 {
     try {
         UserConfiguration configuration = co_await client->usersApi().getUserConfiguration();
-        if (!alive.expired())
+        if (alive)
             self->finishConfiguration(outcome, configuration);
         outcome->setValue(std::move(configuration));
     } catch (...) {
-        if (!alive.expired())
+        if (alive)
             self->finishConfiguration(outcome, std::nullopt);
         outcome->setError(std::current_exception());
     }

@@ -2,6 +2,7 @@
 
 #include "data/models/shared_models.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
@@ -64,12 +65,12 @@ private:
 
     QCoro::Task<Json> hiddenResponse();
     QCoro::Task<std::optional<QSet<QString>>> excludesFromCache();
-    static QCoro::Task<void> runHidden(UserViewsRepository *self, std::weak_ptr<void> alive, std::shared_ptr<MediaServerClient> client,
+    static QCoro::Task<void> runHidden(UserViewsRepository *self, FlowTicket alive, std::shared_ptr<MediaServerClient> client,
                                        std::shared_ptr<JsonOutcome> outcome);
-    static QCoro::Task<void> runAllViews(UserViewsRepository *self, std::weak_ptr<void> alive,
+    static QCoro::Task<void> runAllViews(UserViewsRepository *self, FlowTicket alive,
                                          std::shared_ptr<MediaServerClient> client,
                                          std::shared_ptr<LibrariesOutcome> outcome);
-    static QCoro::Task<void> runConfiguration(UserViewsRepository *self, std::weak_ptr<void> alive,
+    static QCoro::Task<void> runConfiguration(UserViewsRepository *self, FlowTicket alive,
                                               std::shared_ptr<MediaServerClient> client,
                                               std::shared_ptr<ConfigurationOutcome> outcome);
     void finishHidden(const std::shared_ptr<JsonOutcome> &outcome);
@@ -80,7 +81,7 @@ private:
 
     std::shared_ptr<MediaServerClient> m_client;
     bool m_disposed = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
     std::unique_ptr<UserConfiguration> m_cachedConfiguration;
     std::shared_ptr<ConfigurationOutcome> m_configurationInFlight;
     std::shared_ptr<LibrariesOutcome> m_allViewsInFlight;

@@ -150,7 +150,7 @@ void ConnectivityService::onConnectivityChanged(const QList<ConnectionKind> &kin
         m_settle->stop();
         m_settle->start(kSettleDelay, false, [this] {
             const bool before = m_reachableAtChange;
-            probe().then([this, before] {
+            QCoro::connect(probe(), this, [this, before] {
                 if (m_reachable && !before)
                     triggerReplay();
             });
@@ -269,7 +269,7 @@ void ConnectivityService::scheduleRetry()
             return;
         if (m_retryAttempt < kMaxRetryAttempt)
             ++m_retryAttempt;
-        probe().then([this] {
+        QCoro::connect(probe(), this, [this] {
             if (m_reachable)
                 triggerReplay();
         });
@@ -334,7 +334,7 @@ void ConnectivityService::onServerClientReady(const QString &serverId)
     m_serverId = serverId;
     if (!m_online)
         return;
-    probe().then([this] {
+    QCoro::connect(probe(), this, [this] {
         if (m_reachable)
             triggerReplay();
     });

@@ -3,7 +3,7 @@
 #include "auth/services/log_service.h"
 #include "data/repositories/plugin_http.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <server_core/media_server_client.h>
 
@@ -119,7 +119,7 @@ void PluginSyncService::setLocalSeerrEnabled(bool enabled)
     if (!m_c.preferences || m_c.preferences->get(D::seerrEnabled) == enabled)
         return;
     // Not awaited: the value in memory changes at once, the file follows.
-    runLogged(m_c.preferences->set(D::seerrEnabled, enabled), lcPluginSync, "writing the request-service switch");
+    runDetached(m_c.preferences->set(D::seerrEnabled, enabled), lcPluginSync, "writing the request-service switch");
 }
 
 QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailability(std::shared_ptr<MediaServerClient> client)

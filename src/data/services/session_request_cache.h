@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QDateTime>
@@ -84,19 +85,19 @@ private:
             return running;
         auto flight = std::make_shared<Flight>();
         m_inFlight.insert(key, flight);
-        drive(this, m_alive, key, flight, std::move(loader));
+        drive(this, m_lifetime.join(), key, flight, std::move(loader));
         return flight;
     }
 
     // Static: the cache may be gone when the load ends; its waiters are still told.
-    static QCoro::Task<void> drive(SessionRequestCache *cache, std::weak_ptr<int> alive, QString key,
+    static QCoro::Task<void> drive(SessionRequestCache *cache, FlowTicket alive, QString key,
                                    std::shared_ptr<Flight> flight, Loader loader)
     {
         try {
             T value = co_await loader();
-            settle(alive.lock() ? cache : nullptr, key, flight, &value, nullptr);
+            settle(alive ? cache : nullptr, key, flight, &value, nullptr);
         } catch (...) {
-            settle(alive.lock() ? cache : nullptr, key, flight, nullptr, std::current_exception());
+            settle(alive ? cache : nullptr, key, flight, nullptr, std::current_exception());
         }
     }
 
@@ -146,7 +147,7 @@ private:
     Clock m_clock;
     QList<Saved> m_results; // oldest first
     QHash<QString, std::shared_ptr<Flight>> m_inFlight;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

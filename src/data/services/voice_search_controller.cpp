@@ -40,7 +40,7 @@ VoiceSearchController::VoiceSearchController(std::shared_ptr<SpeechRecognizer> r
 
 VoiceSearchController::~VoiceSearchController()
 {
-    *m_alive = false;
+    m_lifetime.close();
 }
 
 void VoiceSearchController::setError(const QString &code, const QString &message)
@@ -60,7 +60,7 @@ void VoiceSearchController::setListening(bool listening)
 
 QCoro::Task<bool> VoiceSearchController::getReady()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const FlowTicket alive = m_lifetime.join();
     if (m_available)
         co_return true;
     if (m_initializing)
@@ -68,7 +68,7 @@ QCoro::Task<bool> VoiceSearchController::getReady()
     MicrophonePermission permission = MicrophonePermission::granted;
     if (m_permission)
         permission = co_await m_permission();
-    if (!*alive)
+    if (!alive)
         co_return false;
     if (permission != MicrophonePermission::granted) {
         const bool permanent = permission == MicrophonePermission::permanentlyDenied;
@@ -101,7 +101,7 @@ QCoro::Task<bool> VoiceSearchController::getReady()
     } catch (const std::exception &error) {
         qDebug().noquote() << "[VoiceSearch] speech recognition did not prepare:" << error.what();
     }
-    if (!*alive)
+    if (!alive)
         co_return false;
     m_initializing = false;
     m_available = available;
@@ -115,7 +115,7 @@ QCoro::Task<bool> VoiceSearchController::getReady()
 
 QCoro::Task<VoiceSearchStartResult> VoiceSearchController::startListening(QString localeId, PhraseCallback onPhrase)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const FlowTicket alive = m_lifetime.join();
     if (m_listening)
         co_return VoiceSearchStartResult::listeningStarted;
     m_errorCode.reset();
@@ -123,7 +123,7 @@ QCoro::Task<VoiceSearchStartResult> VoiceSearchController::startListening(QStrin
     m_permissionDenied = false;
     m_permissionPermanentlyDenied = false;
     const bool ready = co_await getReady();
-    if (!*alive)
+    if (!alive)
         co_return VoiceSearchStartResult::unavailable;
     if (!ready) {
         if (m_permissionPermanentlyDenied)
@@ -146,7 +146,7 @@ QCoro::Task<VoiceSearchStartResult> VoiceSearchController::startListening(QStrin
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!*alive)
+    if (!alive)
         co_return VoiceSearchStartResult::failed;
     if (!failure.isNull()) {
         setError(QStringLiteral("speech_listen_failed"), failure);
@@ -158,7 +158,7 @@ QCoro::Task<VoiceSearchStartResult> VoiceSearchController::startListening(QStrin
 
 QCoro::Task<void> VoiceSearchController::stopListening()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const FlowTicket alive = m_lifetime.join();
     if (!m_listening)
         co_return;
     const std::shared_ptr<SpeechRecognizer> recognizer = m_recognizer;
@@ -167,7 +167,7 @@ QCoro::Task<void> VoiceSearchController::stopListening()
     } catch (const std::exception &error) {
         qDebug().noquote() << "[VoiceSearch] stopping failed:" << error.what();
     }
-    if (*alive)
+    if (alive)
         setListening(false);
 }
 

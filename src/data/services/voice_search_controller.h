@@ -6,6 +6,7 @@
 // explain. The recogniser is an interface; this platform has none, so its
 // backend answers "not available".
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -91,7 +92,7 @@ private:
     std::optional<QString> m_errorMessage;
     bool m_permissionDenied = false;
     bool m_permissionPermanentlyDenied = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

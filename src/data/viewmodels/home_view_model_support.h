@@ -6,7 +6,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "preference/user_preferences.h"
 #include <signal_wait/await_signal_once.h>
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <server_core/json_readers.h>
 

@@ -12,7 +12,7 @@
 #include "data/models/shared_models.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/viewmodels/detail_collections.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
 
 #include <QCoroTask>

@@ -753,6 +753,24 @@ bool LibraryBrowseViewModel::isNavigableFolder(const AggregatedItem &item)
     return item.isFolder() || type == "Folder" || type == "CollectionFolder" || type == "UserView";
 }
 
+namespace {
+
+LibraryBrowseViewModel::LibraryChoice libraryChoiceOf(const json &view)
+{
+    LibraryBrowseViewModel::LibraryChoice choice;
+    if (!view.is_object())
+        return choice;
+    if (const auto id = view.find("Id"); id != view.end() && id->is_string())
+        choice.id = QString::fromStdString(id->get<std::string>());
+    else if (id != view.end() && id->is_number_integer())
+        choice.id = QString::number(id->get<qint64>());
+    if (const auto name = view.find("Name"); name != view.end() && name->is_string())
+        choice.name = QString::fromStdString(name->get<std::string>());
+    return choice;
+}
+
+} // namespace
+
 QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
@@ -766,11 +784,11 @@ QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
     }
     if (!alive || m_disposed)
         co_return;
-    QList<json> libraries;
+    QList<LibraryChoice> libraries;
     for (json &view : takeReply(reply).items) {
         const std::optional<QString> type = lowerText(view, "CollectionType");
         if (!type || *type == QLatin1String("movies") || *type == QLatin1String("tvshows"))
-            libraries.append(std::move(view));
+            libraries.append(libraryChoiceOf(view));
     }
     m_libraries = libraries;
     notify();
@@ -1275,6 +1293,28 @@ void LibraryBrowseViewModel::dispose()
         m_preferences->disconnect(this);
     if (m_userData)
         m_userData->disconnect(this);
+}
+
+QCoro::Task<QList<AggregatedItem>> LibraryBrowseViewModel::randomAudio(std::shared_ptr<MediaServerClient> client,
+                                                                       std::optional<QString> parentId)
+{
+    ItemsQuery query;
+    query.parentId = std::move(parentId);
+    query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+    query.recursive = true;
+    query.sortBy = QStringLiteral("Random");
+    query.limit = 300;
+    query.fields = QStringLiteral("Type,UserData,RunTimeTicks,ImageTags,Album,AlbumId,AlbumPrimaryImageTag,AlbumArtist,Artists");
+    const json reply = co_await client->itemsApi().getItems(query);
+    QList<AggregatedItem> items;
+    const auto list = reply.is_object() ? reply.find("Items") : reply.end();
+    if (reply.is_object() && list != reply.end() && list->is_array()) {
+        for (const json &item : *list) {
+            if (item.is_object())
+                items.append(AggregatedItem::fromServer(client->baseUrl(), item));
+        }
+    }
+    co_return items;
 }
 
 } // namespace tarvo

@@ -13,7 +13,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
 
 #include <QCoroTask>
@@ -175,6 +175,11 @@ public:
     bool hasMore() const;
     bool isLoadingMore() const { return m_isLoadingMore; }
     const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
+    // Up to 300 tracks under the parent (the whole server when none), in
+    // random order: what the music library's shuffle plays. Failures reach the
+    // caller.
+    static QCoro::Task<QList<AggregatedItem>> randomAudio(std::shared_ptr<MediaServerClient> client,
+                                                          std::optional<QString> parentId);
 
     // All loaded items, in display order.
     const AggregatedItemList &loadedItems() const { return *m_items; }
@@ -200,7 +205,11 @@ public:
 
     // ---- the library a genre or studio browse is restricted to ----
     // The movie and series libraries of the server, offered as choices.
-    const QList<nlohmann::json> &libraries() const { return m_libraries; }
+    struct LibraryChoice {
+        QString id;   // text, or a number written as text; empty when the view has none
+        QString name; // empty when the view has none
+    };
+    const QList<LibraryChoice> &libraries() const { return m_libraries; }
     const std::optional<QString> &libraryFilterId() const { return m_libraryFilterId; }
     // Restricts the browse to one library (none: the whole server) and reloads.
     QCoro::Task<void> setLibraryFilter(std::optional<QString> libraryId);
@@ -361,7 +370,7 @@ private:
     bool m_isLoadingMore = false;
     QString m_libraryName;
     std::optional<QString> m_libraryFilterId;
-    QList<nlohmann::json> m_libraries;
+    QList<LibraryChoice> m_libraries;
     std::exception_ptr m_error;
     QString m_errorText;
     bool m_isNetworkError = false;

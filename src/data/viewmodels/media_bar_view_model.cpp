@@ -5,7 +5,7 @@
 #include "data/repositories/media_bar_repository.h"
 #include "auth/services/socket_timer.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <server_core/api/items_api.h>
 #include <server_core/media_server_client.h>
@@ -113,7 +113,7 @@ void MediaBarViewModel::clearCaches()
 
 void MediaBarViewModel::load(bool force, bool preserveCurrent)
 {
-    runLogged(loadNow(force, preserveCurrent), lcMediaBar, "media bar load");
+    runDetached(loadNow(force, preserveCurrent), lcMediaBar, "media bar load");
 }
 
 QCoro::Task<void> MediaBarViewModel::loadNow(bool force, bool preserveCurrent)
@@ -164,7 +164,7 @@ QCoro::Task<void> MediaBarViewModel::loadNow(bool force, bool preserveCurrent)
         setState(std::move(result));
     endLoad(ticket);
     if (const auto *ready = std::get_if<MediaBarReady>(&m_state))
-        runLogged(loadRatings(ready->items), lcMediaBar, "media bar ratings");
+        runDetached(loadRatings(ready->items), lcMediaBar, "media bar ratings");
 }
 
 void MediaBarViewModel::endLoad(const FlowTicket &ticket)
@@ -204,7 +204,7 @@ QCoro::Task<void> MediaBarViewModel::loadRatings(std::vector<MediaBarSlideItem> 
     // One lookup per slide, side by side; each notifies when its ratings arrive.
     for (const MediaBarSlideItem &slide : slides) {
         if (slide.tmdbId && !slide.tmdbId->isEmpty())
-            runLogged(loadOneRating(slide, true), lcMediaBar, "media bar slide ratings");
+            runDetached(loadOneRating(slide, true), lcMediaBar, "media bar slide ratings");
     }
 }
 
@@ -246,7 +246,7 @@ void MediaBarViewModel::ensureRatings(const QString &itemId)
         if (alive)
             self->m_ratingsInFlight.remove(slide.id);
     };
-    runLogged(task(this, FlowGeneration::ownerOnly(this), *slide), lcMediaBar, "media bar slide ratings");
+    runDetached(task(this, FlowGeneration::ownerOnly(this), *slide), lcMediaBar, "media bar slide ratings");
 }
 
 void MediaBarViewModel::ensureBookshelfDetail(const QString &itemId)
@@ -254,7 +254,7 @@ void MediaBarViewModel::ensureBookshelfDetail(const QString &itemId)
     if (itemId.isEmpty() || m_bookshelf.contains(itemId) || m_bookshelfInFlight.contains(itemId) || !m_c.client)
         return;
     m_bookshelfInFlight.insert(itemId);
-    runLogged(fetchDetail(itemId, true), lcMediaBar, "media bar bookshelf detail");
+    runDetached(fetchDetail(itemId, true), lcMediaBar, "media bar bookshelf detail");
 }
 
 void MediaBarViewModel::ensureGalleryDetail(const QString &itemId)
@@ -262,7 +262,7 @@ void MediaBarViewModel::ensureGalleryDetail(const QString &itemId)
     if (itemId.isEmpty() || m_gallery.contains(itemId) || m_galleryInFlight.contains(itemId) || !m_c.client)
         return;
     m_galleryInFlight.insert(itemId);
-    runLogged(fetchDetail(itemId, false), lcMediaBar, "media bar gallery detail");
+    runDetached(fetchDetail(itemId, false), lcMediaBar, "media bar gallery detail");
 }
 
 QCoro::Task<void> MediaBarViewModel::fetchDetail(QString itemId, bool bookshelf)

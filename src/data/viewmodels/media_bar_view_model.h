@@ -14,7 +14,7 @@
 #include "data/models/media_bar_detail.h"
 #include "data/models/shared_models.h"
 #include "data/repositories/media_bar_source.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <QCoroTask>
 #include <QHash>

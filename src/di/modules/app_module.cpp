@@ -14,11 +14,11 @@
 #include "di/pending_services.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <server_core/media_server_client.h>
 
@@ -49,7 +49,7 @@ void registerPluginSyncService(ServiceRegistry &r)
         c.preferences = r.maybeGet<UserPreferences>();
         c.setUserSeerrEnabled = [&r](bool enabled) {
             if (auto seerr = r.maybeGet<SeerrPreferences>())
-                runLogged(seerr->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
+                runDetached(seerr->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
         };
         c.certificatePin = [&r] { return registration_detail::sessionCertificatePin(r); };
         return std::make_shared<PluginSyncService>(std::move(c));
@@ -150,7 +150,7 @@ void registerUserScopedSingletons(ServiceRegistry &r)
             c.preferences = r.maybeGet<UserPreferences>();
             c.manager = r.maybeGet<PlaybackManager>();
             c.arbiter = r.maybeGet<PlaybackArbiter>();
-            c.clock = systemPlaybackClock();
+            c.clock = Clock::system();
             c.makePlayer = &makeSecondaryThemeSongPlayer;
             return std::make_shared<ThemeMusicService>(std::move(c));
         },

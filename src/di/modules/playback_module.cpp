@@ -19,7 +19,7 @@
 #include "app/adapters/remote_playback_adapter.h"
 #include "app/adapters/stream_plugins.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
@@ -118,7 +118,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(backend);
     r.registerSingleton<PlayerBackend>(backend);
 
-    auto manager = std::make_shared<PlaybackManager>(systemPlaybackClock());
+    auto manager = std::make_shared<PlaybackManager>(Clock::system());
     manager->setBackend(backend);
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
@@ -170,7 +170,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
             const auto factory = registry->maybeGet<MediaServerClientFactory>();
             return factory ? factory->activeClientOrNull() : nullptr;
         },
-        systemPlaybackClock());
+        Clock::system());
     hooks.measuredBandwidth = [bitrate]() -> std::optional<qint64> { return bitrate->measuredBpsForActiveServer(); };
     auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
     r.registerSingleton(diagnostics);
@@ -209,7 +209,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         [&r] { return std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>()); });
     registerLazyDefault<MediaBrowseService>(r);
     r.registerLazySingleton<SleepTimerController>(
-        [manager] { return std::make_shared<SleepTimerController>(manager, systemPlaybackClock()); },
+        [manager] { return std::make_shared<SleepTimerController>(manager, Clock::system()); },
         [](SleepTimerController &timer) { timer.dispose(); });
 }
 
@@ -247,7 +247,7 @@ std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
     auto manager = r.maybeGet<PlaybackManager>();
     if (!manager)
         return nullptr;
-    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.get<PlayStartService>(),
+    return std::make_shared<ManagerRemotePlaybackControl>(manager, r.required<PlayStartService>("Remote control"),
                                                           r.maybeGet<UserPreferences>().get());
 }
 

@@ -39,9 +39,16 @@ QByteArray sessionCertificatePin(ServiceRegistry &r)
 {
     auto sessions = r.maybeGet<SessionRepository>();
     auto store = r.maybeGet<AuthenticationStore>();
-    if (!sessions || !store || !sessions->currentServerId())
+    if (!sessions || !store)
         return {};
-    const std::optional<Server> server = store->getServer(*sessions->currentServerId());
+    return sessionCertificatePin(*sessions, *store);
+}
+
+QByteArray sessionCertificatePin(const SessionRepository &sessions, const AuthenticationStore &store)
+{
+    if (!sessions.currentServerId())
+        return {};
+    const std::optional<Server> server = store.getServer(*sessions.currentServerId());
     return server ? server->pinnedCertificateSha256.toLatin1() : QByteArray();
 }
 

@@ -8,10 +8,14 @@
 
 namespace tarvo {
 
+class AuthenticationStore;
+class SessionRepository;
+
 namespace registration_detail {
 // The certificate fingerprint (hex SHA-256) the user confirmed for the
 // session's server; empty when none.
 QByteArray sessionCertificatePin(ServiceRegistry &registry);
+QByteArray sessionCertificatePin(const SessionRepository &sessions, const AuthenticationStore &store);
 } // namespace registration_detail
 
 // Whether self is the instance the registry hands out for T (true when T is no

@@ -5,8 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
-#include "util/async/logged_task.h"
-#include "playback_core/playback_clock.h"
+#include "async_support/detached_task.h"
+#include <async_support/clock.h>
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -101,7 +101,7 @@ int mpvSubtitlePosition(double offset)
 MpvPlayerBackend::MpvPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options,
                                              QObject *parent)
     : m_preferences(std::move(preferences)), m_options(std::move(options)),
-      m_clock(m_options.clock ? m_options.clock : systemPlaybackClock())
+      m_clock(m_options.clock ? m_options.clock : Clock::system())
 {
     setParent(parent);
     HdrOutput::Hooks hooks;
@@ -365,7 +365,7 @@ void MpvPlayerBackend::continueOpen()
     // with its video track off (the engine would end the file on a video
     // output it cannot start) and gets it back once the context exists.
     m_video->requestFrame();
-    m_videoWait = m_clock->schedule(kVideoWaitMs, [this] {
+    m_videoWait = m_clock->singleShot(std::chrono::milliseconds(kVideoWaitMs), [this] {
         m_videoWait.reset();
         if (!std::exchange(m_waitingForVideo, false) || !m_loading)
             return;

@@ -20,7 +20,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class UserPreferences;
 
 // A subtitle track the engine found in the stream (closed captions among
@@ -55,7 +55,7 @@ struct MpvBackendOptions {
     // http or https address.
     QStringList localMediaFolders;
     // The HDR renegotiation's delay runs on it (the system clock when empty).
-    std::shared_ptr<PlaybackClock> clock;
+    std::shared_ptr<Clock> clock;
 };
 
 // The libmpv engine behind the playback manager. One MpvCore, made on first
@@ -228,7 +228,7 @@ private:
     std::shared_ptr<void> m_videoWait; // the end of the wait for the first frame
     quint64 m_openGeneration = 0; // an open's answers from the engine count while it is the latest
 
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
 
     MediaOpenRequest m_request;  // as opened: the subtitle files the engine may open
     QString m_target;            // what the engine is given to open

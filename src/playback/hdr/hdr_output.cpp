@@ -1,11 +1,11 @@
 #include "playback/hdr/hdr_output.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
-HdrOutput::HdrOutput(std::shared_ptr<PlaybackClock> clock, Hooks hooks, QObject *parent)
-    : QObject(parent), m_clock(clock ? std::move(clock) : systemPlaybackClock()), m_hooks(std::move(hooks))
+HdrOutput::HdrOutput(std::shared_ptr<Clock> clock, Hooks hooks, QObject *parent)
+    : QObject(parent), m_clock(clock ? std::move(clock) : Clock::system()), m_hooks(std::move(hooks))
 {
 }
 
@@ -44,7 +44,7 @@ void HdrOutput::refreshForDisplayState()
     if (m_status != HdrOutputStatus::active && m_status != HdrOutputStatus::contentIsSdr
         && m_status != HdrOutputStatus::displayNotInHdrMode)
         return;
-    m_pending = m_clock->schedule(kRenegotiateDelayMs, [this] {
+    m_pending = m_clock->singleShot(std::chrono::milliseconds(kRenegotiateDelayMs), [this] {
         m_pending.reset();
         renegotiate();
     });

@@ -9,7 +9,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 
 // What the video output tells about HDR, in this order of preference.
 enum class HdrOutputStatus { active, disabledByPreference, displayNotInHdrMode, contentIsSdr, failed };
@@ -32,7 +32,7 @@ public:
         std::function<void()> hideStats;
     };
 
-    HdrOutput(std::shared_ptr<PlaybackClock> clock, Hooks hooks, QObject *parent = nullptr);
+    HdrOutput(std::shared_ptr<Clock> clock, Hooks hooks, QObject *parent = nullptr);
     ~HdrOutput() override;
 
     HdrOutputStatus status() const { return m_status; }
@@ -60,7 +60,7 @@ signals:
 private:
     void renegotiate();
 
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     Hooks m_hooks;
     HdrOutputStatus m_status = HdrOutputStatus::contentIsSdr;
     bool m_renegotiating = false;

@@ -1,7 +1,7 @@
 #include "playback/services/auto_bitrate_service.h"
 
-#include "playback_core/playback_clock.h"
-#include "util/async/logged_task.h"
+#include <async_support/clock.h>
+#include "async_support/detached_task.h"
 
 #include <server_core/api/playback_api.h>
 #include <server_core/media_server_client.h>
@@ -23,8 +23,8 @@ QCoro::Task<void> measureInBackground(AutoBitrateService &service, std::shared_p
 
 } // namespace
 
-AutoBitrateService::AutoBitrateService(ActiveClient activeClient, std::shared_ptr<PlaybackClock> clock)
-    : m_activeClient(std::move(activeClient)), m_clock(clock ? std::move(clock) : systemPlaybackClock())
+AutoBitrateService::AutoBitrateService(ActiveClient activeClient, std::shared_ptr<Clock> clock)
+    : m_activeClient(std::move(activeClient)), m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
@@ -39,10 +39,10 @@ std::optional<qint64> AutoBitrateService::measuredBpsForActiveServer()
     if (!client)
         return std::nullopt;
     const Figure figure = m_figures.value(client->baseUrl());
-    const qint64 age = m_clock->nowMs() - figure.measuredAt;
+    const qint64 age = m_clock->elapsedMs() - figure.measuredAt;
     const bool stale = figure.measuredAt == 0 || age >= (figure.bps ? kFreshForMs : kRetryAfterMs);
     if (stale && !figure.running)
-        runLogged(measureInBackground(*this, client), lcAutoBitrate, "bandwidth measurement");
+        runDetached(measureInBackground(*this, client), lcAutoBitrate, "bandwidth measurement");
     return figure.bps;
 }
 
@@ -50,27 +50,27 @@ QCoro::Task<std::optional<qint64>> AutoBitrateService::measure(std::shared_ptr<M
 {
     if (!client)
         co_return std::nullopt;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const QString server = client->baseUrl();
     m_figures[server].running = true;
-    const qint64 started = m_clock->nowMs();
+    const qint64 started = m_clock->elapsedMs();
     std::optional<qint64> bps;
     try {
         const qint64 bytes = co_await client->playbackApi().getBitrateTestBytes(kProbeBytes);
-        if (life.expired())
+        if (!life)
             co_return std::nullopt;
         // At least a millisecond: a coarse clock may not have moved.
-        const qint64 elapsed = std::max<qint64>(1, m_clock->nowMs() - started);
+        const qint64 elapsed = std::max<qint64>(1, m_clock->elapsedMs() - started);
         if (bytes > 0)
             bps = bytes * 8 * 1000 / elapsed;
     } catch (const std::exception &error) {
-        if (life.expired())
+        if (!life)
             co_return std::nullopt;
         qCDebug(lcAutoBitrate) << "bitrate test failed:" << error.what();
     }
     Figure &figure = m_figures[server];
     figure.running = false;
-    figure.measuredAt = std::max<qint64>(1, m_clock->nowMs());
+    figure.measuredAt = std::max<qint64>(1, m_clock->elapsedMs());
     figure.bps = bps;
     qCDebug(lcAutoBitrate) << "measured" << (bps ? *bps : -1) << "bit/s";
     co_return bps;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
@@ -11,7 +12,7 @@
 namespace tarvo {
 
 class MediaServerClient;
-class PlaybackClock;
+class Clock;
 
 // The bandwidth towards the active server, measured with the server's
 // bitrate test (a download of kProbeBytes timed on the playback clock) and
@@ -27,7 +28,7 @@ public:
     static constexpr qint64 kFreshForMs = 10 * 60 * 1000;
     static constexpr qint64 kRetryAfterMs = 60 * 1000;
 
-    AutoBitrateService(ActiveClient activeClient, std::shared_ptr<PlaybackClock> clock);
+    AutoBitrateService(ActiveClient activeClient, std::shared_ptr<Clock> clock);
     AutoBitrateService(const AutoBitrateService &) = delete;
     AutoBitrateService &operator=(const AutoBitrateService &) = delete;
 
@@ -44,9 +45,9 @@ private:
     };
 
     ActiveClient m_activeClient;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     QHash<QString, Figure> m_figures;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

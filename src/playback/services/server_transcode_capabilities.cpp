@@ -11,7 +11,7 @@ Q_LOGGING_CATEGORY(lcTranscodeCapabilities, "tarvotv.playback.transcode")
 
 QCoro::Task<void> ServerTranscodeCapabilities::refresh(std::shared_ptr<MediaServerClient> client)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const int refresh = ++m_refreshes;
     m_hevc = false;
     if (!client || !client->capabilities().administration)
@@ -24,7 +24,7 @@ QCoro::Task<void> ServerTranscodeCapabilities::refresh(std::shared_ptr<MediaServ
     } catch (const std::exception &error) {
         qCDebug(lcTranscodeCapabilities) << "encoding configuration unavailable:" << error.what();
     }
-    if (life.expired() || refresh != m_refreshes)
+    if (!life || refresh != m_refreshes)
         co_return;
     m_hevc = hevc;
 }

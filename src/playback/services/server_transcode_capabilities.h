@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 
 #include <memory>
@@ -26,7 +27,7 @@ public:
 private:
     int m_refreshes = 0;
     bool m_hevc = false;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

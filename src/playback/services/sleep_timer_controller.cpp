@@ -1,6 +1,6 @@
 #include "playback/services/sleep_timer_controller.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 
@@ -26,7 +26,7 @@ QCoro::Task<void> pauseIgnoringErrors(std::shared_ptr<PlaybackManager> manager)
 } // namespace
 
 SleepTimerController::SleepTimerController(std::shared_ptr<PlaybackManager> manager,
-                                           std::shared_ptr<PlaybackClock> clock, QObject *parent)
+                                           std::shared_ptr<Clock> clock, QObject *parent)
     : QObject(parent), m_manager(std::move(manager)), m_clock(std::move(clock))
 {
 }
@@ -95,7 +95,7 @@ void SleepTimerController::startEndOfChapter(const QList<qint64> &chapterStartsM
 
 void SleepTimerController::scheduleTick()
 {
-    m_tick = m_clock->schedule(kTickMs, [this] { onTick(); });
+    m_tick = m_clock->singleShot(std::chrono::milliseconds(kTickMs), [this] { onTick(); });
 }
 
 void SleepTimerController::onTick()

@@ -7,7 +7,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class PlaybackManager;
 
 enum class SleepTimerMode { off, duration, endOfChapter };
@@ -22,7 +22,7 @@ public:
     // A chapter start this close ahead counts as the current chapter's.
     static constexpr qint64 kChapterLeadMs = 1500;
 
-    SleepTimerController(std::shared_ptr<PlaybackManager> manager, std::shared_ptr<PlaybackClock> clock,
+    SleepTimerController(std::shared_ptr<PlaybackManager> manager, std::shared_ptr<Clock> clock,
                          QObject *parent = nullptr);
     ~SleepTimerController() override;
 
@@ -53,7 +53,7 @@ private:
     bool counting() const;
 
     std::shared_ptr<PlaybackManager> m_manager;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     SleepTimerMode m_mode = SleepTimerMode::off;
     qint64 m_remainingMs = 0;
     qint64 m_totalMs = 0;

@@ -1,6 +1,6 @@
 #include "playback/services/sponsor_block_service.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 
 #include <server_core/http_client.h>
 
@@ -46,8 +46,8 @@ QList<SponsorSegment> readSegments(const QByteArray &body)
 
 } // namespace
 
-SponsorBlockService::SponsorBlockService(QString baseUrl, std::shared_ptr<PlaybackClock> clock)
-    : m_clock(clock ? std::move(clock) : systemPlaybackClock())
+SponsorBlockService::SponsorBlockService(QString baseUrl, std::shared_ptr<Clock> clock)
+    : m_clock(clock ? std::move(clock) : Clock::system())
 {
     BaseOptions options;
     options.baseUrl = baseUrl;
@@ -72,7 +72,7 @@ QCoro::Task<QList<SponsorSegment>> SponsorBlockService::fetchSegments(QString vi
     if (videoId.isEmpty())
         co_return {};
     const auto cached = m_cache.constFind(videoId);
-    if (cached != m_cache.constEnd() && m_clock->nowMs() < cached->expiresAt)
+    if (cached != m_cache.constEnd() && m_clock->elapsedMs() < cached->expiresAt)
         co_return cached->segments;
 
     nlohmann::json categories = nlohmann::json::array();
@@ -86,7 +86,7 @@ QCoro::Task<QList<SponsorSegment>> SponsorBlockService::fetchSegments(QString vi
     // No segments is a 404 of its own.
     request.validateStatus = [](int status) { return (status >= 200 && status < 300) || status == 404; };
 
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const std::shared_ptr<HttpClient> http = m_http;
     QList<SponsorSegment> segments;
     try {
@@ -96,9 +96,9 @@ QCoro::Task<QList<SponsorSegment>> SponsorBlockService::fetchSegments(QString vi
     } catch (const std::exception &error) {
         qCDebug(lcSegmentSkipping) << "skip segments unavailable:" << error.what();
     }
-    if (life.expired())
+    if (!life)
         co_return segments;
-    m_cache.insert(videoId, Cached{segments, m_clock->nowMs() + (segments.isEmpty() ? kEmptyCacheMs : kCacheMs)});
+    m_cache.insert(videoId, Cached{segments, m_clock->elapsedMs() + (segments.isEmpty() ? kEmptyCacheMs : kCacheMs)});
     co_return segments;
 }
 

@@ -2,6 +2,7 @@
 
 #include "playback/services/sponsor_block_skip_session.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
@@ -13,7 +14,7 @@
 namespace tarvo {
 
 class HttpClient;
-class PlaybackClock;
+class Clock;
 
 // A client of the public segment-skipping service with a cache of its own:
 // the skip segments of a trailer by its video-site id. Each trailer screen
@@ -27,7 +28,7 @@ public:
 
     // The base address is a setting: tests point it at a loopback server.
     explicit SponsorBlockService(QString baseUrl = QString::fromLatin1(kDefaultBaseUrl),
-                                 std::shared_ptr<PlaybackClock> clock = nullptr);
+                                 std::shared_ptr<Clock> clock = nullptr);
     ~SponsorBlockService();
     SponsorBlockService(const SponsorBlockService &) = delete;
     SponsorBlockService &operator=(const SponsorBlockService &) = delete;
@@ -45,9 +46,9 @@ private:
     };
 
     std::shared_ptr<HttpClient> m_http;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     QHash<QString, Cached> m_cache;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -2,7 +2,7 @@
 
 #include "playback/services/secondary_player.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
@@ -98,7 +98,7 @@ bool ThemeMusicService::mayPlay() const
         return false;
     if (m_externalAudio)
         return false;
-    return !m_c.clock || m_c.clock->nowMs() >= m_quietUntil;
+    return !m_c.clock || m_c.clock->elapsedMs() >= m_quietUntil;
 }
 
 QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
@@ -116,7 +116,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
         co_return;
     if (m_playing && m_itemId == id)
         co_return;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const int generation = ++m_generation;
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const std::shared_ptr<PlaybackArbiter> arbiter = m_c.arbiter;
@@ -129,7 +129,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
         qCDebug(lcThemeMusic) << "no theme songs:" << error.what();
         co_return;
     }
-    if (life.expired() || generation != m_generation || !mayPlay())
+    if (!life || generation != m_generation || !mayPlay())
         co_return;
     const nlohmann::json *songs = nullptr;
     if (media.is_object() && media.contains("ThemeSongsResult") && media["ThemeSongsResult"].is_object())
@@ -146,7 +146,7 @@ QCoro::Task<void> ThemeMusicService::playForItem(nlohmann::json item)
         co_return;
     if (arbiter) {
         co_await arbiter->acquire(AudioProducer::themeMusic);
-        if (life.expired() || generation != m_generation)
+        if (!life || generation != m_generation)
             co_return;
     }
     halt();
@@ -177,7 +177,7 @@ void ThemeMusicService::fadeOutAndStop()
         return;
     }
     m_fadeStep = 0;
-    m_fadeTimer = m_c.clock->schedule(kFadeStepMs, [this] { fadeStep(); });
+    m_fadeTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFadeStepMs), [this] { fadeStep(); });
 }
 
 void ThemeMusicService::fadeStep()
@@ -191,7 +191,7 @@ void ThemeMusicService::fadeStep()
         stop();
         return;
     }
-    m_fadeTimer = m_c.clock->schedule(kFadeStepMs, [this] { fadeStep(); });
+    m_fadeTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFadeStepMs), [this] { fadeStep(); });
 }
 
 void ThemeMusicService::halt()
@@ -216,7 +216,7 @@ void ThemeMusicService::forceStop()
 {
     stop();
     if (m_c.clock)
-        m_quietUntil = m_c.clock->nowMs() + kForceStopQuietMs;
+        m_quietUntil = m_c.clock->elapsedMs() + kForceStopQuietMs;
 }
 
 void ThemeMusicService::setExternalAudioActive(bool active)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QMap>
 #include <QObject>
@@ -15,7 +16,7 @@ namespace tarvo {
 
 class MediaServerClient;
 class PlaybackArbiter;
-class PlaybackClock;
+class Clock;
 class PlaybackManager;
 class UserPreferences;
 
@@ -46,7 +47,7 @@ public:
         std::shared_ptr<UserPreferences> preferences;
         std::shared_ptr<PlaybackManager> manager;
         std::shared_ptr<PlaybackArbiter> arbiter;
-        std::shared_ptr<PlaybackClock> clock;
+        std::shared_ptr<Clock> clock;
         std::function<std::unique_ptr<ThemeSongPlayer>()> makePlayer;
     };
     explicit ThemeMusicService(Collaborators collaborators, QObject *parent = nullptr);
@@ -87,7 +88,7 @@ private:
     qint64 m_quietUntil = 0;
     int m_generation = 0;
     std::shared_ptr<void> m_fadeTimer;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

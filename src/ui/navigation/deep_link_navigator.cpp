@@ -211,10 +211,9 @@ void DeepLinkNavigator::navigateWhenReady(const QString &location)
         return;
     }
     auto *pending = new PendingDeepLink(*this, location, pinned);
-    QPointer<PendingDeepLink> guard = pending;
-    pinUserIfRequested(location).then([guard](bool signedInNow) {
-        if (signedInNow && guard)
-            guard->finish(true);
+    QCoro::connect(pinUserIfRequested(location), pending, [pending](bool signedInNow) {
+        if (signedInNow)
+            pending->finish(true);
     });
 }
 

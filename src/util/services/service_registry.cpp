@@ -16,6 +16,12 @@ std::string ServiceRegistry::readableTypeName(const std::type_info &type)
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 
+void ServiceRegistry::requireFor(std::type_index type, const std::string &name, const char *neededBy) const
+{
+    if (m_entries.count(type) == 0)
+        throw MissingRequiredService(std::string(neededBy) + " needs " + name + ", which is not registered");
+}
+
 void ServiceRegistry::requireOne(std::type_index type, const std::string &name) const
 {
     if (m_entries.count(type) == 0)

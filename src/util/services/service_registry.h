@@ -20,6 +20,34 @@ public:
     using std::logic_error::logic_error;
 };
 
+// Raised while the composition root builds a screen's services when a
+// collaborator that screen requires is not registered: start-up stops with it.
+class MissingRequiredService : public ServiceNotRegistered {
+public:
+    using ServiceNotRegistered::ServiceNotRegistered;
+};
+
+class ServiceRegistry;
+
+// The instance a service has at each call, for services made again for every
+// session (the signed-in user's repositories, the active server's client):
+// the composition root hands a screen this handle instead of the registry.
+// Null while none is registered (nobody signed in, for the server's client).
+template <class T>
+class SessionService {
+public:
+    SessionService() = default;
+    std::shared_ptr<T> current() const;
+    // For a service made asynchronously: awaits it (throws ServiceNotRegistered
+    // while none is registered).
+    QCoro::Task<std::shared_ptr<T>> currentAsync() const;
+
+private:
+    friend class ServiceRegistry;
+    explicit SessionService(ServiceRegistry &registry) : m_registry(&registry) {}
+    ServiceRegistry *m_registry = nullptr;
+};
+
 // A service registry: singletons, lazy singletons created on first request,
 // asynchronous lazy singletons, and disposers that run when a registration is
 // removed. Keyed by type; lives on the UI thread. The composition root owns
@@ -94,6 +122,29 @@ public:
     template <class T>
     std::shared_ptr<T> maybeGet() { return isRegistered<T>() ? get<T>() : nullptr; }
 
+    // A collaborator neededBy (a screen, a service) cannot work without:
+    // throws MissingRequiredService naming both when T is not registered.
+    template <class T>
+    std::shared_ptr<T> required(const char *neededBy)
+    {
+        requireFor(typeid(T), typeName<T>(), neededBy);
+        return get<T>();
+    }
+
+    // The per-session instance of T at each call. Registered now, or
+    // MissingRequiredService naming neededBy: user-scoped services are
+    // registered for the whole run and only remade.
+    template <class T>
+    SessionService<T> perSession(const char *neededBy)
+    {
+        requireFor(typeid(T), typeName<T>(), neededBy);
+        return SessionService<T>(*this);
+    }
+    // The same for a service that exists only while a session does (the
+    // active server's client).
+    template <class T>
+    SessionService<T> whileSignedIn() { return SessionService<T>(*this); }
+
     // Awaits an asynchronous entry's factory; synchronous entries answer at once.
     template <class T>
     QCoro::Task<std::shared_ptr<T>> getAsync()
@@ -135,6 +186,7 @@ private:
     static std::string typeName() { return readableTypeName(typeid(T)); }
     static std::string readableTypeName(const std::type_info &type);
     void requireOne(std::type_index type, const std::string &name) const;
+    void requireFor(std::type_index type, const std::string &name, const char *neededBy) const;
 
     void put(std::type_index type, Entry entry);
     std::shared_ptr<void> resolve(std::type_index type, const std::string &name);
@@ -145,5 +197,20 @@ private:
     std::unordered_map<std::type_index, Entry> m_entries;
     std::uint64_t m_nextOrder = 0;
 };
+
+template <class T>
+std::shared_ptr<T> SessionService<T>::current() const
+{
+    return m_registry ? m_registry->template maybeGet<T>() : nullptr;
+}
+
+template <class T>
+QCoro::Task<std::shared_ptr<T>> SessionService<T>::currentAsync() const
+{
+    if (!m_registry)
+        throw ServiceNotRegistered("No registry behind the session service");
+    ServiceRegistry *registry = m_registry;
+    co_return co_await registry->template getAsync<T>();
+}
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <async_support/flow_guard.h>
 #include <stdexcept>
 
 #include "playback_core/playback_arbiter.h"
@@ -21,7 +22,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class PlayerBackend;
 class PlayerState;
 
@@ -188,7 +189,7 @@ public:
         std::function<std::optional<nlohmann::json>(const QString &itemId)> offlineMetadata;
     };
 
-    explicit PlaybackManager(std::shared_ptr<PlaybackClock> clock, QObject *parent = nullptr);
+    explicit PlaybackManager(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~PlaybackManager() override;
 
     Hooks &hooks() { return m_hooks; }
@@ -368,7 +369,7 @@ private:
     QString describe(std::exception_ptr error) const;
     StreamRequest baseRequest() const;
 
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QueueService> m_queue;
     std::unique_ptr<PlayerState> m_state;
     std::shared_ptr<PlayerBackend> m_backend;
@@ -380,7 +381,8 @@ private:
 
     PlaybackBringupState m_bringup;
     int m_attempts = 0;
-    int m_startGeneration = 0;
+    // Starts, recoveries and stops: a newer one makes the one under way stale.
+    FlowGeneration m_starts;
     std::optional<QueueEntry> m_lastStarted;
     // The item on the engine and its resolution; once it is up, the session
     // number of its reports and the reporter of its server.
@@ -447,7 +449,7 @@ private:
     qint64 m_positionSince = -1;
     qint64 m_healthySince = -1;
 
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

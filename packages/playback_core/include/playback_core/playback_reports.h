@@ -3,6 +3,7 @@
 #include "playback_core/queue_entry.h"
 #include "playback_core/stream_resolution.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -14,7 +15,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 
 // One report of a played item to its server. The reports of one play of an
 // item (its session) share a session number.
@@ -65,7 +66,7 @@ public:
     static constexpr qint64 kFirstRetryMs = 1000;
     static constexpr qint64 kMaxRetryMs = 30000;
 
-    explicit PlaybackReportOutbox(std::shared_ptr<PlaybackClock> clock, QObject *parent = nullptr);
+    explicit PlaybackReportOutbox(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
     ~PlaybackReportOutbox() override;
 
     // Where reports still unsent at exit are kept; without one they are
@@ -105,7 +106,7 @@ private:
     void settleFlushes();
     void dropSession(quint64 session, quint64 exceptId);
 
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::shared_ptr<UnsentReportStore> m_store;
     std::function<void(const QString &)> m_diagnostics;
     QList<std::shared_ptr<Slot>> m_slots;
@@ -121,7 +122,7 @@ private:
     };
     QList<FirstAttemptWait> m_firstAttemptWaits;
     QList<std::shared_ptr<Completion>> m_flushWaits;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -2,6 +2,8 @@
 
 #include "server_core/server_client_base.h"
 
+#include <async_support/flow_guard.h>
+
 #include <memory>
 
 namespace tarvo {
@@ -43,8 +45,8 @@ public:
 private:
     struct Slots;
     std::unique_ptr<Slots> m_slots;
-    // Expires with the client; the links between sub-interfaces check it.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // Ends with the client; the links between sub-interfaces check it.
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The navigation bar across the top of a page: avatar and back arrow, the
 // centre pill of navigation entries, the clock, and the now-playing bar.
@@ -95,12 +96,17 @@ FocusScope {
         Row {
             id: startGroup
             spacing: 8
+            // At the start: the right edge under a mirrored layout.
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             FocusScope {
                 id: avatar
                 visible: toolbar.showAvatar
                 width: 40; height: 40
                 activeFocusOnTab: true
+                // Opens the account menu.
+                Accessible.role: Accessible.Button
+                Accessible.name: L10n.tr.account
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property bool lit: InputModeTracker.showFocusVisuals(activeFocus)
                 scale: lit ? 1.08 : 1.0

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/components/chrome/chrome_services.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <QList>
 #include <QObject>

@@ -21,6 +21,9 @@ FocusScope {
 
     implicitHeight: roleText.visible ? roleText.y + roleText.height : nameText.y + nameText.height
     activeFocusOnTab: true
+    // Read as a card: "name, role".
+    Accessible.role: Accessible.Button
+    Accessible.name: root.role.length > 0 ? root.name + ", " + root.role : root.name
     transformOrigin: Item.Top
     scale: active && growOnFocus ? 1.05 : 1
     Behavior on scale { NumberAnimation { duration: 120 } }

@@ -15,6 +15,8 @@ FocusScope {
 
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.caption
 
     Column {
         id: column

@@ -357,6 +357,7 @@ void DetailEpisodeCardItem::keyReleaseEvent(QKeyEvent *event)
 DetailEpisodeProgress::DetailEpisodeProgress(DetailEpisodeCardItem *card, QQuickItem *parent)
     : DrawnItem(parent), m_card(card)
 {
+    setAutoRedraw(false); // its nodes are made as it updates
     setObjectName(QStringLiteral("episodeProgress"));
     setFlag(ItemHasContents);
     const auto place = [this] {

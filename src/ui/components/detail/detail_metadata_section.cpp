@@ -213,7 +213,7 @@ QSGImageNode *imageNode(QQuickWindow *window, const QImage &image, const QRectF 
 
 DetailMetadataChip::DetailMetadataChip(DetailMetadataSectionItem *section, int group, int index, const QString &text,
                                        const QString &route, QQuickItem *parent)
-    : QQuickItem(parent), m_section(section), m_group(group), m_index(index), m_text(text), m_route(route),
+    : DrawnItem(parent), m_section(section), m_group(group), m_index(index), m_text(text), m_route(route),
       m_line(text, chipFont())
 {
     setObjectName(QStringLiteral("metadataChip_%1_%2").arg(group).arg(index));
@@ -226,6 +226,7 @@ DetailMetadataChip::DetailMetadataChip(DetailMetadataSectionItem *section, int g
 #endif
     m_natural = QSizeF(m_line.width() + 20, m_line.height() + 10);
     setSize(m_natural);
+    setAccessibility({QAccessible::Button, m_text});
 }
 
 void DetailMetadataChip::restyle()
@@ -235,17 +236,12 @@ void DetailMetadataChip::restyle()
 
 void DetailMetadataChip::redraw()
 {
-    m_dirty = true;
-    polish();
+    requestRedraw();
 }
 
-void DetailMetadataChip::setHovered(bool hovered)
+void DetailMetadataChip::hoverChanged()
 {
-    if (hovered == m_hovered)
-        return;
-    const bool was = lit();
-    m_hovered = hovered;
-    if (lit() != was) {
+    if (lit() != m_wasLit) {
         redraw();
         emit litChanged();
     }
@@ -253,47 +249,29 @@ void DetailMetadataChip::setHovered(bool hovered)
 
 void DetailMetadataChip::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
+    DrawnItem::itemChange(change, value);
     if (change == ItemActiveFocusHasChanged && lit() != m_wasLit) {
         redraw();
         emit litChanged();
-    } else if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
-        redraw();
     }
 }
 
-void DetailMetadataChip::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void DetailMetadataChip::drawImages(QList<DrawnImage> &images)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        redraw();
-}
-
-void DetailMetadataChip::updatePolish()
-{
-    if (!m_dirty || !window())
-        return;
-    m_dirty = false;
     m_wasLit = lit();
     const QColor focus = m_section->focusBorderColor();
     const QColor fill = m_wasLit ? withOpacity(focus, 0.15) : withOpacity(Qt::white, 0.04);
     const QColor stroke = m_wasLit ? focus : m_section->neon() ? withOpacity(m_section->accentColor(), 0.3)
                                                                 : withOpacity(Qt::white, 0.1);
     const QSizeF box = size();
-    m_image = QImage();
-    if (!box.isEmpty()) {
-        m_image = chipBox(box, m_section->devicePixelRatio(), fill, stroke);
-        QPainter painter(&m_image);
-        m_line.draw(painter, m_wasLit ? QColor(Qt::white) : withOpacity(Qt::white, 0.85),
-                    QPointF((box.width() - m_line.width()) / 2, (box.height() - m_line.height()) / 2));
-    }
-    m_imageChanged = true;
-    update();
-}
-
-QSGNode *DetailMetadataChip::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return cards::oneImageNode(old, window(), m_image, QRectF(QPointF(0, 0), size()), m_imageChanged);
+    if (box.isEmpty())
+        return;
+    QImage image = chipBox(box, m_section->devicePixelRatio(), fill, stroke);
+    QPainter painter(&image);
+    m_line.draw(painter, m_wasLit ? QColor(Qt::white) : withOpacity(Qt::white, 0.85),
+                QPointF((box.width() - m_line.width()) / 2, (box.height() - m_line.height()) / 2));
+    painter.end();
+    images.append({image, QRectF(QPointF(0, 0), box)});
 }
 
 void DetailMetadataChip::keyPressEvent(QKeyEvent *event)
@@ -306,12 +284,15 @@ void DetailMetadataChip::keyPressEvent(QKeyEvent *event)
     auto *cell = qobject_cast<DetailMetadataCell *>(parentItem());
     const bool entered = cell && cell->entered();
     const int key = input->key;
+    // The chips stand from the right when mirrored: Left moves on.
+    const bool back = layoutMirrored() ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key);
+    const bool on = layoutMirrored() ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key);
     bool used = true;
     if (DpadKeys::isActivateKey(*input))
         m_section->open(m_route);
-    else if (entered && DpadKeys::isLeftKey(key))
+    else if (entered && back)
         cell->focusChip(std::max(0, m_index - 1));
-    else if (entered && DpadKeys::isRightKey(key))
+    else if (entered && on)
         cell->focusChip(std::min(cell->chipCount() - 1, m_index + 1));
     else if (entered && DpadKeys::isDirectional(key))
         ; // an entered group keeps the focus
@@ -324,33 +305,26 @@ void DetailMetadataChip::keyPressEvent(QKeyEvent *event)
 
 void DetailMetadataChip::hoverEnterEvent(QHoverEvent *event)
 {
-    setHovered(true);
+    DrawnItem::hoverEnterEvent(event);
     event->accept();
 }
 
 void DetailMetadataChip::hoverLeaveEvent(QHoverEvent *event)
 {
-    setHovered(false);
+    DrawnItem::hoverLeaveEvent(event);
     event->accept();
 }
 
-void DetailMetadataChip::mousePressEvent(QMouseEvent *event)
+void DetailMetadataChip::pointerTap()
 {
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void DetailMetadataChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && contains(event->position()))
-        m_section->open(m_route);
-    event->accept();
+    m_section->open(m_route);
 }
 
 // ---- cell ----
 
 DetailMetadataCell::DetailMetadataCell(DetailMetadataSectionItem *section, int index,
                                        const metadata_section::Group &group, QQuickItem *parent)
-    : QQuickItem(parent), m_section(section), m_index(index), m_group(group), m_label(group.label, labelFont())
+    : DrawnItem(parent), m_section(section), m_index(index), m_group(group), m_label(group.label, labelFont())
 {
     setObjectName(QStringLiteral("metadataGroup_%1").arg(index));
     setFlag(ItemHasContents);
@@ -361,6 +335,17 @@ DetailMetadataCell::DetailMetadataCell(DetailMetadataSectionItem *section, int i
         chip->setActiveFocusOnTab(section->compact());
         m_chips.append(chip);
     }
+    updateAccessibility();
+}
+
+// Off compact layouts the group is a stop of its own: a button named by
+// its label, its names told after it.
+void DetailMetadataCell::updateAccessibility()
+{
+    if (m_section->compact())
+        setAccessibility({QAccessible::Grouping, m_group.label});
+    else
+        setAccessibility({QAccessible::Button, m_group.label, m_group.names.join(QStringLiteral(", "))});
 }
 
 QQuickItem *DetailMetadataCell::chipAt(int index) const
@@ -407,10 +392,14 @@ qreal DetailMetadataCell::layOut(qreal width)
         sizes.append(chip->naturalSize());
     const QList<QRectF> places = metadata_section::wrapChips(sizes, inner, kSpacing);
     const qreal top = kCellPadding + labelHeight + kSpacing;
+    const bool mirror = layoutMirrored();
     qreal bottom = 0;
     for (int i = 0; i < m_chips.size(); ++i) {
-        m_chips.at(i)->setPosition(QPointF(kCellPadding + places.at(i).x(), top + places.at(i).y()));
-        bottom = std::max(bottom, places.at(i).bottom());
+        const QRectF &place = places.at(i);
+        // Mirrored, the chips wrap from the right edge.
+        const qreal x = mirror ? width - kCellPadding - place.right() : kCellPadding + place.x();
+        m_chips.at(i)->setPosition(QPointF(x, top + place.y()));
+        bottom = std::max(bottom, place.bottom());
     }
     const QRectF label(kCellPadding, kCellPadding, inner, labelHeight);
     if (label != m_labelRect) {
@@ -429,8 +418,7 @@ void DetailMetadataCell::restyle()
 
 void DetailMetadataCell::redraw()
 {
-    m_dirty = true;
-    polish();
+    requestRedraw();
 }
 
 void DetailMetadataCell::keyPressEvent(QKeyEvent *event)
@@ -441,13 +429,12 @@ void DetailMetadataCell::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int key = input->key;
+    // The groups stand from the right when mirrored: Left moves on.
+    const int step = DpadKeys::isLeftKey(key) ? -1 : DpadKeys::isRightKey(key) ? 1 : 0;
     if (DpadKeys::isActivateKey(*input)) {
         m_section->enter(m_index);
-    } else if (DpadKeys::isLeftKey(key)) {
-        if (QQuickItem *cell = m_section->cellAt(m_index - 1))
-            cell->forceActiveFocus();
-    } else if (DpadKeys::isRightKey(key)) {
-        if (QQuickItem *cell = m_section->cellAt(m_index + 1))
+    } else if (step != 0) {
+        if (QQuickItem *cell = m_section->cellAt(m_index + (layoutMirrored() ? -step : step)))
             cell->forceActiveFocus();
     } else if (DpadKeys::isUpKey(key)) {
         m_section->moveUp();
@@ -462,24 +449,13 @@ void DetailMetadataCell::keyPressEvent(QKeyEvent *event)
 
 void DetailMetadataCell::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickItem::itemChange(change, value);
-    if ((change == ItemActiveFocusHasChanged && focusLook() != m_wasFocusLook) || change == ItemSceneChange
-        || change == ItemDevicePixelRatioHasChanged)
+    DrawnItem::itemChange(change, value);
+    if (change == ItemActiveFocusHasChanged && focusLook() != m_wasFocusLook)
         redraw();
 }
 
-void DetailMetadataCell::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void DetailMetadataCell::prepareDraw()
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        redraw();
-}
-
-void DetailMetadataCell::updatePolish()
-{
-    if (!m_dirty || !window())
-        return;
-    m_dirty = false;
     const qreal dpr = m_section->devicePixelRatio();
     const QColor accent = m_section->accentColor();
     m_labelImage = QImage();
@@ -487,7 +463,8 @@ void DetailMetadataCell::updatePolish()
         m_labelImage = newImage(m_labelRect.size(), dpr);
         QPainter painter(&m_labelImage);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal x = m_section->compact() ? 0 : (m_labelRect.width() - m_label.width()) / 2;
+        const qreal start = layoutMirrored() ? m_labelRect.width() - m_label.width() : 0;
+        const qreal x = m_section->compact() ? start : (m_labelRect.width() - m_label.width()) / 2;
         m_label.draw(painter, m_section->neon() ? accent : withOpacity(Qt::white, 0.4), QPointF(x, 0));
     }
     m_wasFocusLook = focusLook();
@@ -500,7 +477,6 @@ void DetailMetadataCell::updatePolish()
         paintBox(painter, QRectF(QPointF(0, 0), size()).adjusted(1, 1, -1, -1), 11, 1.5, withOpacity(focus, 0.1), focus);
     }
     m_imagesChanged = true;
-    update();
 }
 
 QSGNode *DetailMetadataCell::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -515,7 +491,7 @@ QSGNode *DetailMetadataCell::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
         node->appendChildNode(imageNode(win, m_focusImage, QRectF(QPointF(0, 0), size())));
     if (!m_section->compact() && m_index > 0) {
         QSGRectangleNode *divider = win->createRectangleNode();
-        divider->setRect(QRectF(0, 0, 1, height()));
+        divider->setRect(mirrored(QRectF(0, 0, 1, height())));
         divider->setColor(m_section->neon() ? withOpacity(m_section->accentColor(), 0.8) : withOpacity(Qt::white, 0.08));
         node->appendChildNode(divider);
     }
@@ -527,7 +503,7 @@ QSGNode *DetailMetadataCell::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
 // ---- section ----
 
 DetailMetadataSectionItem::DetailMetadataSectionItem(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemIsFocusScope);
 }
@@ -635,14 +611,14 @@ QQuickItem *DetailMetadataSectionItem::cellAt(int index) const
 
 void DetailMetadataSectionItem::componentComplete()
 {
-    QQuickItem::componentComplete();
+    DrawnItem::componentComplete();
     m_completed = true;
     rebuild();
 }
 
 void DetailMetadataSectionItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         relayout();
 }
@@ -712,8 +688,11 @@ void DetailMetadataSectionItem::relayout()
         const qreal cellWidth = inner / m_cells.size();
         for (DetailMetadataCell *cell : std::as_const(m_cells))
             height = std::max(height, cell->layOut(cellWidth) + 2 * kCellPadding);
+        // Mirrored, the first group stands at the right.
+        const bool mirror = layoutMirrored();
         for (int i = 0; i < m_cells.size(); ++i) {
-            m_cells.at(i)->setPosition(QPointF(1 + i * cellWidth, 1));
+            const int place = mirror ? int(m_cells.size()) - 1 - i : i;
+            m_cells.at(i)->setPosition(QPointF(1 + place * cellWidth, 1));
             m_cells.at(i)->setSize(QSizeF(cellWidth, height));
         }
     }

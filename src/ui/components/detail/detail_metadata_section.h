@@ -10,13 +10,16 @@
 // whole groups: select enters a group (or opens its only entry), the arrows
 // then move between its chips, select opens one, and back (exitGroup) leaves
 // the group again. Compact layouts stack the groups and every chip is an
-// ordinary focus stop.
+// ordinary focus stop. Mirrored, the groups and their chips stand from the
+// right and Left and Right follow what is seen. A screen reader finds each
+// group (off compact layouts) and each chip as a button named by its text.
 
 #include <QColor>
 #include <QImage>
 #include <QJSValue>
 #include <QPointer>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -69,7 +72,7 @@ private:
 } // namespace metadata_section
 
 // A name of a group: its rounded box, lit while focused or hovered.
-class DetailMetadataChip : public QQuickItem {
+class DetailMetadataChip : public DrawnItem {
     Q_OBJECT
     Q_PROPERTY(QString text READ text CONSTANT FINAL)
     Q_PROPERTY(QString route READ route CONSTANT FINAL)
@@ -83,7 +86,7 @@ public:
     QString route() const { return m_route; }
     int group() const { return m_group; }
     int index() const { return m_index; }
-    bool lit() const { return m_hovered || hasActiveFocus(); }
+    bool lit() const { return hovered() || hasActiveFocus(); }
     // The chip's size for its text.
     QSizeF naturalSize() const { return m_natural; }
     void restyle();
@@ -95,15 +98,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void hoverEnterEvent(QHoverEvent *event) override;
     void hoverLeaveEvent(QHoverEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void drawImages(QList<DrawnImage> &images) override;
+    PressRules pressRules() const override { return {Qt::LeftButton, false, false, false}; }
+    void pointerTap() override;
+    void hoverChanged() override;
 
 private:
-    void setHovered(bool hovered);
     void redraw();
 
     DetailMetadataSectionItem *m_section;
@@ -113,16 +114,12 @@ private:
     QString m_route;
     metadata_section::ShapedLine m_line;
     QSizeF m_natural;
-    QImage m_image;
-    bool m_hovered = false;
-    bool m_dirty = true;
-    bool m_imageChanged = false;
     bool m_wasLit = false;
 };
 
 // A group: its label over its chips, the focus look while it holds the
 // focus itself, and the divider before every cell but the first.
-class DetailMetadataCell : public QQuickItem {
+class DetailMetadataCell : public DrawnItem {
     Q_OBJECT
     Q_PROPERTY(QString label READ label CONSTANT FINAL)
     Q_PROPERTY(int chipCount READ chipCount CONSTANT FINAL)
@@ -151,13 +148,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void updatePolish() override;
+    void prepareDraw() override;
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     bool focusLook() const;
     void redraw();
+    void updateAccessibility();
 
     DetailMetadataSectionItem *m_section;
     int m_index;
@@ -167,13 +164,12 @@ private:
     QImage m_labelImage;
     QRectF m_labelRect;
     QImage m_focusImage;
-    bool m_dirty = true;
     bool m_imagesChanged = false;
     bool m_wasEntered = false;
     bool m_wasFocusLook = false;
 };
 
-class DetailMetadataSectionItem : public QQuickItem {
+class DetailMetadataSectionItem : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     // The groups: a list model with the roles label, names and routes.

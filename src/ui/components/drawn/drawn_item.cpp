@@ -132,7 +132,7 @@ qreal DrawnItem::devicePixelRatio() const
 void DrawnItem::componentComplete()
 {
     QQuickItem::componentComplete();
-    if (flags() & ItemHasContents)
+    if (m_autoRedraw && (flags() & ItemHasContents))
         requestRedraw();
 }
 
@@ -142,7 +142,7 @@ void DrawnItem::itemChange(ItemChange change, const ItemChangeData &value)
     // A new window (its nodes are gone), pixel ratio or parent (another
     // mirroring) draws anew.
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged || change == ItemParentHasChanged) {
-        if (flags() & ItemHasContents)
+        if (m_autoRedraw && (flags() & ItemHasContents))
             requestRedraw();
     }
 }
@@ -150,7 +150,7 @@ void DrawnItem::itemChange(ItemChange change, const ItemChangeData &value)
 void DrawnItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (m_redrawOnResize && newGeometry.size() != oldGeometry.size() && (flags() & ItemHasContents))
+    if (m_autoRedraw && m_redrawOnResize && newGeometry.size() != oldGeometry.size() && (flags() & ItemHasContents))
         requestRedraw();
 }
 
@@ -210,6 +210,7 @@ void DrawnItem::setAccessibility(const Accessibility &accessibility)
     attached->setProperty("description", accessibility.description);
     attached->setProperty("checkable", accessibility.checkable);
     attached->setProperty("checked", accessibility.checked);
+    attached->setProperty("focused", accessibility.focused);
 }
 
 // ---- input ----

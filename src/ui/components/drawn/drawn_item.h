@@ -55,14 +55,17 @@ public:
     };
 
     // What a screen reader is told: the role and name, a description, and
-    // the states the item cannot tell by itself (focus, focusability,
-    // visibility and being enabled come from the item).
+    // the states the item cannot tell by itself (its keyboard focus,
+    // focusability, visibility and being enabled come from the item):
+    // `focused` for an item whose owner shows the focus on it while the
+    // owner holds the keyboard focus (a card of a row).
     struct Accessibility {
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
         QString description;
         bool checkable = false;
         bool checked = false;
+        bool focused = false;
         bool operator==(const Accessibility &) const = default;
     };
 
@@ -105,6 +108,10 @@ protected:
     qreal devicePixelRatio() const;
     // A change of size draws anew (on by default).
     void setRedrawOnResize(bool redraw) { m_redrawOnResize = redraw; }
+    // Drawn anew by itself as it completes, enters a window or another pixel
+    // ratio or parent (on by default); off for an item whose nodes follow
+    // other items and that draws nothing at polish.
+    void setAutoRedraw(bool redraw) { m_autoRedraw = redraw; }
 
     // ---- input ----
     virtual PressRules pressRules() const { return {}; }
@@ -164,6 +171,7 @@ private:
     bool m_dirty = true;
     bool m_imagesChanged = false;
     bool m_redrawOnResize = true;
+    bool m_autoRedraw = true;
     bool m_directionWatched = false;
     bool m_drawnMirrored = false;
 };

@@ -68,25 +68,37 @@ Lines layOut(const QString &text, const QFont &font, qreal width, int maxLines)
 
 namespace {
 
-// One line shaped in its paragraph's direction and aligned in the width,
-// its baseline on the font's (a fallback font for another script may be
-// taller and would move it).
+// One line shaped in its paragraph's direction and placed in the width by
+// the alignment (left and right without Qt::AlignAbsolute are the start and
+// end of that direction), its baseline on the font's (a fallback font for
+// another script may be taller and would move it).
 void drawLine(QPainter &painter, const QString &text, const QFont &font, const QFontMetricsF &metrics,
               const Lines &lines, Qt::Alignment alignment, qreal width, const QPointF &at)
 {
     QTextLayout layout(text, font);
-    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(lines.direction);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
+    qreal left = 0;
     if (line.isValid()) {
         line.setLineWidth(width);
+        const qreal natural = line.naturalTextWidth();
+        const bool absolute = alignment & Qt::AlignAbsolute;
+        const bool rightToLeft = lines.direction == Qt::RightToLeft && !absolute;
+        if (alignment & Qt::AlignHCenter)
+            left = (width - natural) / 2;
+        else if (alignment & Qt::AlignRight)
+            left = rightToLeft ? 0 : width - natural;
+        else
+            left = rightToLeft ? width - natural : 0;
         line.setPosition(QPointF(0, metrics.ascent() - line.ascent()));
     }
     layout.endLayout();
-    layout.draw(&painter, at);
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    layout.draw(&painter, at + QPointF(std::round(left * dpr) / dpr, 0));
 }
 
 } // namespace

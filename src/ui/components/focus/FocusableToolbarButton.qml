@@ -26,6 +26,9 @@ FocusScope {
     width: size
     height: size
     activeFocusOnTab: true
+    // An icon button is named by its tooltip.
+    Accessible.role: Accessible.Button
+    Accessible.name: root.tooltip
     scale: focusScale !== 1.0 && active ? focusScale : 1.0
     Behavior on scale { NumberAnimation { duration: 120 } }
 

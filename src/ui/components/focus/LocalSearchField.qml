@@ -29,6 +29,10 @@ FocusScope {
     implicitWidth: 320
     implicitHeight: 46
     activeFocusOnTab: true
+    // A text field named by its hint, its value the text typed.
+    Accessible.role: Accessible.EditableText
+    Accessible.name: root.hintText
+    Accessible.description: root.text
 
     onTextChanged: {
         if (text === _lastReportedText)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/artwork/artwork_pipeline.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 namespace tarvo {
 

@@ -158,8 +158,9 @@ private:
 } // namespace
 
 RoundedArtwork::RoundedArtwork(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
+    setAutoRedraw(false); // its node follows the source's texture
     setFlag(ItemHasContents, true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +17,7 @@ namespace tarvo {
 // blended. Drawing the whole image blended, as an Image of a texture with an
 // alpha channel is drawn, cost a grid of cards about as much as a rounding
 // shader did, a fifth of its frame time on a software rasterizer.
-class RoundedArtwork : public QQuickItem {
+class RoundedArtwork : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     // The Image whose texture is drawn (kept hidden by its owner).

@@ -6,7 +6,7 @@
 // read its caches and start its fetches; without a signed-in session there
 // is no repository and they show nothing.
 
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <QColor>
 #include <QCoroTask>

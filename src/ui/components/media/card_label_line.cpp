@@ -352,9 +352,13 @@ void CardLabelLine::prepareDraw()
 
 void CardLabelLine::drawImages(QList<DrawnImage> &images)
 {
-    // While running, the card's marquee stands in the line's place.
-    if (!m_running && !m_raster.image.isNull())
-        images.append({m_raster.image, m_raster.rect});
+    // While running, the card's marquee stands in the line's place. The line
+    // starts where its text's direction starts; under a mirrored layout at
+    // the right whatever its direction.
+    if (m_running || m_raster.image.isNull())
+        return;
+    const bool atRight = layoutMirrored() && !m_raster.shown.isRightToLeft();
+    images.append({m_raster.image, atRight ? mirrored(m_raster.rect) : m_raster.rect});
 }
 
 } // namespace tarvo

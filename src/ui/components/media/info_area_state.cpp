@@ -7,10 +7,7 @@
 
 #include <qml_singletons/qml_singletons.h>
 
-#include <nlohmann/json.hpp>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -19,16 +16,6 @@ namespace tarvo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcInfoArea, "tarvotv.widgets.infoarea")
-
-AggregatedItem aggregatedFrom(const QVariantMap &map)
-{
-    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
-    nlohmann::json raw = nlohmann::json::parse(json.constData(), nullptr, false);
-    if (raw.is_discarded() || !raw.is_object())
-        raw = nlohmann::json::object();
-    return AggregatedItem(map.value(QStringLiteral("Id")).toString(), map.value(QStringLiteral("ServerId")).toString(),
-                          std::move(raw));
-}
 
 } // namespace
 
@@ -117,7 +104,7 @@ void InfoAreaState::describe()
     if (!m_complete)
         return;
     const bool hadRatings = hasRatings();
-    m_aggregated = m_item.isEmpty() ? nullptr : std::make_unique<AggregatedItem>(aggregatedFrom(m_item));
+    m_aggregated = m_item.isEmpty() ? nullptr : std::make_unique<AggregatedItem>(AggregatedItem::fromItemMap(m_item));
     QString title;
     QString overview;
     QVariant community;

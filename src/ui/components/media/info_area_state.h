@@ -5,7 +5,7 @@
 // additional ratings are on) and, for a library, the summary of what it
 // holds (asked again when the language changes).
 
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -121,6 +121,7 @@ void MediaCardItem::setIsFocused(const QVariant &focused)
     setActiveFocusOnTab(!ownerFocus());
     emit isFocusedChanged();
     updateState();
+    updateAccessibility();
 }
 
 void MediaCardItem::setExpandOnFocus(bool expand)
@@ -577,8 +578,11 @@ QString MediaCardItem::accessibleName() const
 // Read as a button named by what its label lines show.
 void MediaCardItem::updateAccessibility()
 {
+    // A row that keeps the keyboard focus itself tells which card it shows
+    // focused: that card reports the focus.
     if (m_completed)
-        setAccessibility({QAccessible::Button, accessibleName()});
+        setAccessibility({QAccessible::Button, accessibleName(), QString(), false, false,
+                          ownerFocus() && m_isFocused.toBool()});
 }
 
 // ---- details ----

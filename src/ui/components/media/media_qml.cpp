@@ -9,10 +9,7 @@
 #include "ui/components/media/rating_marks.h"
 #include "util/device/platform_detection.h"
 
-#include <nlohmann/json.hpp>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -206,12 +203,7 @@ void FactsLineModel::setSummary(const QString &value)
 
 void FactsLineModel::refresh()
 {
-    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(m_item)).toJson(QJsonDocument::Compact);
-    nlohmann::json raw = nlohmann::json::parse(json.constData(), nullptr, false);
-    if (raw.is_discarded())
-        raw = nlohmann::json::object();
-    const AggregatedItem item(m_item.value(QStringLiteral("Id")).toString(),
-                              m_item.value(QStringLiteral("ServerId")).toString(), std::move(raw));
+    const AggregatedItem item = AggregatedItem::fromItemMap(m_item);
     QList<FactRow> rows;
     for (const FactPart &part : factParts(item, m_showCommunity, m_summary))
         rows.append({int(part.kind), part.text, false});

@@ -88,6 +88,19 @@ Item {
                     readonly property bool incoming: layers.incoming === index
                     readonly property bool base: layers.base === index
                     readonly property int status: art.status
+                    // Each picture has its own depth zoom: 1 + 0.012 x depth.
+                    property real depth: 0
+                    // Activity began: rise over 320 ms, settle over 8 s.
+                    function riseAndSettle() { settle.stop(); rise.restart() }
+                    // Arriving while the card is active: from the top, settling.
+                    function settleFromTop() { rise.stop(); depth = 1; settle.restart() }
+                    function flat() { rise.stop(); settle.stop(); depth = 0 }
+                    SequentialAnimation {
+                        id: rise
+                        NumberAnimation { target: layer; property: "depth"; to: 1; duration: 320; easing.type: Easing.OutCubic }
+                        ScriptAction { script: settle.restart() }
+                    }
+                    NumberAnimation { id: settle; target: layer; property: "depth"; from: 1; to: 0; duration: 8000 }
                     Component.onCompleted: if (index === 0) root.showFirst(layer)
                     // The incoming layer decodes its picture unseen, then fades in.
                     z: incoming ? 1 : 0
@@ -99,7 +112,7 @@ Item {
                         source: layer.url
                         priority: ArtworkSource.High
                         decodeWidth: 1280
-                        scale: 1 + 0.012 * layers.depth
+                        scale: 1 + 0.012 * layer.depth
                         onLoaded: root.pictureReady(layer.index)
                     }
                     SlideLogo {
@@ -158,7 +171,6 @@ Item {
         property int incoming: -1   // fading in
         property int preparing: -1  // decoding, unseen
         property real fade: 1
-        property real depth: 0
         property var desired: null  // {id, url, content, slide}
         property var baseVisual: null
     }
@@ -181,6 +193,7 @@ Item {
         if (!target)
             return
         layers.preparing = target.index
+        target.flat()
         const unchanged = target.url === visual.url
         target.url = visual.url
         target.shown = visual.slide
@@ -199,6 +212,10 @@ Item {
             return
         layers.preparing = -1
         layers.incoming = index
+        if (root.active && root.running)
+            target.settleFromTop()
+        else
+            target.flat()
         fadeIn.restart()
     }
     function fadeDone() {
@@ -221,20 +238,21 @@ Item {
         easing.type: Easing.OutCubic
         onFinished: root.fadeDone()
     }
-    SequentialAnimation {
-        id: depthCycle
-        NumberAnimation { target: layers; property: "depth"; to: 1; duration: 320; easing.type: Easing.OutCubic }
-        NumberAnimation { target: layers; property: "depth"; to: 0; duration: 8000 }
-    }
-    onActiveChanged: {
-        if (active && running) {
-            depthCycle.restart()
-        } else {
-            depthCycle.stop()
-            layers.depth = 0
+    // Activity starts the depth zoom of the pictures shown; its end, or the
+    // bar going still, flattens them at once.
+    function syncDepth() {
+        for (let i = 0; i < 2; ++i) {
+            const layer = layerAt(i)
+            if (!layer)
+                continue
+            if (root.active && root.running && (layer.base || layer.incoming))
+                layer.riseAndSettle()
+            else
+                layer.flat()
         }
     }
-    onRunningChanged: if (!running) { depthCycle.stop(); layers.depth = 0 }
+    onActiveChanged: root.syncDepth()
+    onRunningChanged: if (!running) root.syncDepth()
     onArtworkChanged: Qt.callLater(root.requestSlide)
     onShowContentChanged: Qt.callLater(root.requestSlide)
     readonly property string slideId: slide.id || ""
@@ -246,6 +264,8 @@ Item {
         first.content = root.showContent
         layers.baseVisual = { id: root.slide.id || "", url: root.artwork, content: root.showContent, slide: root.slide }
         layers.desired = layers.baseVisual
+        if (root.active && root.running)
+            first.settleFromTop()
     }
 
     TapHandler {

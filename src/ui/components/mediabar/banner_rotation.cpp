@@ -1,6 +1,6 @@
 #include "ui/components/mediabar/banner_rotation.h"
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/mediabar/media_bar_rules.h"
 
@@ -8,7 +8,7 @@
 
 namespace tarvo {
 
-BannerRotation::BannerRotation(std::shared_ptr<PlaybackClock> clock, std::shared_ptr<UserPreferences> preferences,
+BannerRotation::BannerRotation(std::shared_ptr<Clock> clock, std::shared_ptr<UserPreferences> preferences,
                                QObject *parent)
     : QObject(parent), m_clock(std::move(clock)), m_preferences(std::move(preferences))
 {
@@ -40,7 +40,7 @@ void BannerRotation::stop()
 
 void BannerRotation::arm()
 {
-    m_timer = m_clock->schedule(m_period, [this] { tick(); });
+    m_timer = m_clock->singleShot(std::chrono::milliseconds(m_period), [this] { tick(); });
 }
 
 void BannerRotation::tick()

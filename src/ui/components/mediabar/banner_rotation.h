@@ -13,13 +13,13 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class UserPreferences;
 
 class BannerRotation : public QObject {
     Q_OBJECT
 public:
-    BannerRotation(std::shared_ptr<PlaybackClock> clock, std::shared_ptr<UserPreferences> preferences,
+    BannerRotation(std::shared_ptr<Clock> clock, std::shared_ptr<UserPreferences> preferences,
                    QObject *parent = nullptr);
     ~BannerRotation() override;
 
@@ -37,7 +37,7 @@ private:
     void arm();
     void tick();
 
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::shared_ptr<UserPreferences> m_preferences;
     qint64 m_period = 0;
     std::shared_ptr<void> m_timer;

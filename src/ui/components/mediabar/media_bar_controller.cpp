@@ -6,7 +6,7 @@
 #include "data/viewmodels/media_bar_view_model.h"
 #include "design/app_color_scheme.h"
 #include "l10n/app_localizations.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/components/mediabar/banner_rotation.h"
 #include "ui/navigation/destinations.h"
@@ -84,7 +84,7 @@ MediaBarController::MediaBarController(Collaborators collaborators, QObject *par
     if (!m_c.preferences)
         throw std::invalid_argument("MediaBarController needs the preferences");
     if (!m_c.clock)
-        m_c.clock = systemPlaybackClock();
+        m_c.clock = Clock::system();
     m_banner = new BannerRotation(m_c.clock, m_c.preferences, this);
     connect(m_banner, &BannerRotation::due, this, &MediaBarController::bannerDue);
     connect(m_banner, &BannerRotation::runningChanged, this, [this] { publish(); });
@@ -400,12 +400,12 @@ void MediaBarController::startAutoAdvance()
 
 void MediaBarController::scheduleTick()
 {
-    m_tick = m_c.clock->schedule(intervalMs(), [this] { tick(); });
+    m_tick = m_c.clock->singleShot(std::chrono::milliseconds(intervalMs()), [this] { tick(); });
 }
 
 void MediaBarController::tick()
 {
-    m_tick = m_c.clock->schedule(intervalMs(), [this] { tick(); });
+    m_tick = m_c.clock->singleShot(std::chrono::milliseconds(intervalMs()), [this] { tick(); });
     const int n = count();
     const bool held = m_hovered || m_paused || !homeRouteActive() || !m_appActive;
     if (!held && n > 0) {
@@ -503,7 +503,7 @@ void MediaBarController::focusChanged(bool focused)
 {
     if (!focused)
         return;
-    m_focusGained = m_c.clock->nowMs();
+    m_focusGained = m_c.clock->elapsedMs();
     if (style() == Quastel && ready() && m_index < count())
         showBackground(m_slides->rows().at(m_index).backdropUrl);
 }
@@ -543,7 +543,7 @@ void MediaBarController::syncTovrinBackdrop()
 
 bool MediaBarController::handleKey(int key, bool pressed, bool autoRepeat)
 {
-    const qint64 now = m_c.clock->nowMs();
+    const qint64 now = m_c.clock->elapsedMs();
     if (!ready()) {
         // The loading and error boxes: leave up, down and left; select retries
         // a failed load; right stays.
@@ -642,7 +642,7 @@ void MediaBarController::launch()
     m_launching = true;
     publish();
     openCurrent(true);
-    m_launchEnd = m_c.clock->schedule(kLaunchOverlayMs, [this] {
+    m_launchEnd = m_c.clock->singleShot(std::chrono::milliseconds(kLaunchOverlayMs), [this] {
         m_launching = false;
         publish();
     });
@@ -686,7 +686,7 @@ void MediaBarController::prefetchBackground()
     if (work->empty())
         return;
     const quint64 pass = ++m_backgroundPass;
-    m_background = m_c.clock->schedule(kBackgroundStartMs,
+    m_background = m_c.clock->singleShot(std::chrono::milliseconds(kBackgroundStartMs),
                                        [this, pass, work] { backgroundStep(pass, work, 0); });
 }
 
@@ -696,7 +696,7 @@ void MediaBarController::backgroundStep(quint64 pass, std::shared_ptr<std::vecto
 {
     if (next >= work->size())
         return;
-    m_background = m_c.clock->schedule(kBackgroundStepMs, [this, pass, work, next] {
+    m_background = m_c.clock->singleShot(std::chrono::milliseconds(kBackgroundStepMs), [this, pass, work, next] {
         auto images = std::make_shared<std::vector<mediabar::PrefetchImage>>(work->at(next));
         auto remaining = std::make_shared<size_t>(images->size());
         QPointer<MediaBarController> self(this);

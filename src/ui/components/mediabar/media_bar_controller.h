@@ -28,7 +28,7 @@ namespace tarvo {
 class BackgroundService;
 class BannerRotation;
 class MediaBarViewModel;
-class PlaybackClock;
+class Clock;
 class UserPreferences;
 
 // One slide as the layouts show it.
@@ -94,7 +94,7 @@ private:
 
 public:
     struct Collaborators {
-        std::shared_ptr<PlaybackClock> clock;       // the system clock when absent
+        std::shared_ptr<Clock> clock;       // the system clock when absent
         std::shared_ptr<UserPreferences> preferences; // required
         // The screen background behind home; none where the bar is shown
         // without one (the benchmark), and the styles then draw only their own.

@@ -3,7 +3,7 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/components/settings/preferences_qml.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 namespace tarvo {
 

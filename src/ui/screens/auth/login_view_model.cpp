@@ -15,7 +15,6 @@
 #include "ui/screens/auth/auth_routes.h"
 #include "util/pin/pin_code_util.h"
 
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <QLoggingCategory>
@@ -23,18 +22,6 @@
 Q_LOGGING_CATEGORY(lcLoginScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
-
-namespace {
-QString loginJsonText(const nlohmann::json &reply, const char *key)
-{
-    if (!reply.is_object())
-        return {};
-    const auto it = reply.find(key);
-    if (it == reply.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get<std::string>());
-}
-} // namespace
 
 LoginViewModel::LoginViewModel(QObject *parent)
     : LoginViewModel(AuthScreenServices{}, parent)
@@ -281,12 +268,12 @@ void LoginViewModel::startQuickConnect(bool isInitial)
 QCoro::Task<> LoginViewModel::requestQuickConnectCode(bool isInitial)
 {
     const FlowTicket ticket = m_quickConnectFlow.start(this);
-    const std::shared_ptr<MediaServerClient> client = m_client;
     m_quickConnectStarting = true;
-    nlohmann::json reply;
+    std::optional<QuickConnectCode> started;
     std::exception_ptr error;
     try {
-        reply = co_await client->authApi().initiateQuickConnect();
+        // The request holds the client until it ends.
+        started = co_await AuthRepository::startQuickConnect(m_client);
     } catch (const std::exception &) {
         error = std::current_exception();
     }
@@ -297,12 +284,10 @@ QCoro::Task<> LoginViewModel::requestQuickConnectCode(bool isInitial)
         showQuickConnectFailure(error, isInitial);
         co_return;
     }
-    const QString code = loginJsonText(reply, "Code");
-    const QString secret = loginJsonText(reply, "Secret");
-    if (code.isEmpty() || secret.isEmpty())
+    if (!started)
         co_return;
-    m_code = code;
-    m_secret = secret;
+    m_code = started->code;
+    m_secret = started->secret;
     emit codeChanged();
     m_pollTimer.start();
 }
@@ -361,9 +346,7 @@ QCoro::Task<> LoginViewModel::checkQuickConnect()
     m_pollOutstanding = true;
     bool approved = false;
     try {
-        const nlohmann::json reply = co_await client->authApi().checkQuickConnect(secret);
-        approved = reply.is_object() && reply.contains("Authenticated") && reply["Authenticated"].is_boolean() &&
-                   reply["Authenticated"].get<bool>();
+        approved = co_await AuthRepository::isQuickConnectApproved(client, secret);
     } catch (const std::exception &error) {
         // Retried on the next tick.
         qCDebug(lcLoginScreen) << "Quick Connect poll failed:" << error.what();

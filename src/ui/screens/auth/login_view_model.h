@@ -3,7 +3,7 @@
 #include "auth/models/login_state.h"
 #include "auth/models/server.h"
 #include "ui/screens/auth/auth_screen_services.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/screens/auth/auth_screen_services.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -214,6 +214,7 @@ FocusScope {
             FocusableToolbarButton {
                 id: firstButton
                 objectName: "libraryFirstButton"
+                tooltip: header.isTV ? L10n.tr.home : L10n.tr.back
                 icon: header.isTV ? "home" : "arrow_back"
                 size: 30
                 unfocusedIconAlpha: 128
@@ -225,6 +226,7 @@ FocusScope {
             FocusableToolbarButton {
                 id: sortButton
                 objectName: "librarySortButton"
+                tooltip: L10n.tr.sortBy
                 icon: "sort"
                 size: 30
                 pressAction: function() { header.sortRequested() }
@@ -236,6 +238,7 @@ FocusScope {
             FocusableToolbarButton {
                 id: groupButton
                 objectName: "libraryGroupButton"
+                tooltip: L10n.tr.groupByTitle
                 visible: header.movieOrSeries
                 icon: "category"
                 size: 30
@@ -247,6 +250,7 @@ FocusScope {
             FocusableToolbarButton {
                 id: shuffleButton
                 objectName: "libraryShuffleButton"
+                tooltip: L10n.tr.shuffle
                 visible: header.songs
                 icon: "shuffle"
                 size: 30
@@ -258,6 +262,7 @@ FocusScope {
             FocusableToolbarButton {
                 id: settingsButton
                 objectName: "librarySettingsButton"
+                tooltip: L10n.tr.settings
                 visible: !header.music
                 icon: "settings"
                 size: 30

@@ -7,7 +7,6 @@
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
-#include "server_core/api/items_api.h"
 #include "server_core/media_server_client.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
@@ -20,7 +19,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
-#include <nlohmann/json.hpp>
+#include <server_core/errors.h>
 
 #include <algorithm>
 
@@ -854,30 +853,17 @@ QCoro::Task<void> LibraryBrowseScreenModel::runShuffle()
     if (!m_viewModel || !m_viewModel->client() || !m_services || !m_services->playItems)
         co_return;
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<MediaServerClient> client = m_viewModel->client();
-    ItemsQuery query;
-    query.parentId = m_screenRoute.libraryId.isEmpty() ? std::nullopt : std::optional<QString>(m_screenRoute.libraryId);
-    query.includeItemTypes = QStringList{QStringLiteral("Audio")};
-    query.recursive = true;
-    query.sortBy = QStringLiteral("Random");
-    query.limit = 300;
-    query.fields = QStringLiteral("Type,UserData,RunTimeTicks,ImageTags,Album,AlbumId,AlbumPrimaryImageTag,AlbumArtist,Artists");
-    nlohmann::json reply;
+    const std::optional<QString> parentId =
+        m_screenRoute.libraryId.isEmpty() ? std::nullopt : std::optional<QString>(m_screenRoute.libraryId);
+    QList<AggregatedItem> items;
     try {
-        reply = co_await client->itemsApi().getItems(query);
+        items = co_await LibraryBrowseViewModel::randomAudio(m_viewModel->client(), parentId);
     } catch (...) {
-        qCDebug(lcLibraryScreen) << "the shuffle query failed";
+        qCDebug(lcLibraryScreen).noquote() << "the shuffle query failed:" << failureReason();
         co_return;
     }
     if (!alive || !m_services || !m_services->playItems)
         co_return;
-    QList<AggregatedItem> items;
-    if (reply.is_object() && reply.contains("Items") && reply["Items"].is_array()) {
-        for (const nlohmann::json &item : reply["Items"]) {
-            if (item.is_object())
-                items.append(AggregatedItem::fromServer(client->baseUrl(), item));
-        }
-    }
     if (!items.isEmpty())
         m_services->playItems(items, 0);
 }

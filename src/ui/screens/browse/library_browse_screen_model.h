@@ -11,7 +11,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 #include "util/models/record_list_model.h"
 
 #include "preference/preference_enum_types.h"

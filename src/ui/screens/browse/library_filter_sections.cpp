@@ -9,7 +9,6 @@
 
 #include <typed_preference_store/preference.h>
 
-#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -17,7 +16,6 @@ namespace tarvo {
 
 namespace {
 
-using nlohmann::json;
 
 const QStringList kValueListKeys{QStringLiteral("genres"), QStringLiteral("ratings"),   QStringLiteral("tags"),
                                  QStringLiteral("years"),  QStringLiteral("audio"),     QStringLiteral("subtitles")};
@@ -40,25 +38,6 @@ std::optional<LibraryFilterGroup> groupOf(const QString &key)
 bool offersUltraHd(const LibraryBrowseViewModel &vm)
 {
     return vm.client() && vm.client()->capabilities().ultraHdFilter;
-}
-
-QString libraryIdOf(const json &library)
-{
-    if (!library.is_object() || !library.contains("Id"))
-        return {};
-    const json &id = library["Id"];
-    if (id.is_string())
-        return QString::fromStdString(id.get<std::string>());
-    if (id.is_number_integer())
-        return QString::number(id.get<qint64>());
-    return {};
-}
-
-QString libraryNameOf(const json &library)
-{
-    if (library.is_object() && library.contains("Name") && library["Name"].is_string())
-        return QString::fromStdString(library["Name"].get<std::string>());
-    return {};
 }
 
 struct Listed {
@@ -112,7 +91,7 @@ QList<Listed> listedValues(const LibraryBrowseViewModel &vm, const QString &key)
     } else if (key == QLatin1String("library")) {
         out.append({QStringLiteral("-1"), l10n.allLibraries()});
         for (qsizetype i = 0; i < vm.libraries().size(); ++i)
-            out.append({QString::number(i), libraryNameOf(vm.libraries().at(i))});
+            out.append({QString::number(i), vm.libraries().at(i).name});
     }
     return out;
 }
@@ -152,7 +131,7 @@ int chosenLibraryIndex(const LibraryBrowseViewModel &vm)
     if (!vm.libraryFilterId())
         return -1;
     for (qsizetype i = 0; i < vm.libraries().size(); ++i) {
-        if (libraryIdOf(vm.libraries().at(i)) == *vm.libraryFilterId())
+        if (vm.libraries().at(i).id == *vm.libraryFilterId())
             return int(i);
     }
     return -2; // a filter that names no offered library
@@ -204,7 +183,7 @@ QString libraryFilterSectionSummary(const LibraryBrowseViewModel &vm, const QStr
 {
     if (key == QLatin1String("library")) {
         const int chosen = chosenLibraryIndex(vm);
-        return chosen >= 0 ? libraryNameOf(vm.libraries().at(chosen)) : QString();
+        return chosen >= 0 ? vm.libraries().at(chosen).name : QString();
     }
     const QStringList chosen = chosenValues(vm, key);
     int count = 0;
@@ -253,7 +232,7 @@ QCoro::Task<void> chooseLibraryFilterValue(LibraryBrowseViewModel &vm, QString k
         if (index < 0)
             co_await vm.setLibraryFilter(std::nullopt);
         else if (index < vm.libraries().size())
-            co_await vm.setLibraryFilter(libraryIdOf(vm.libraries().at(index)));
+            co_await vm.setLibraryFilter(vm.libraries().at(index).id);
         co_return;
     }
     bool isNumber = false;

@@ -89,10 +89,11 @@ void ClassicSectionBodies::setTitleColor(const QColor &color)
 }
 
 ClassicSectionFrame::ClassicSectionFrame(QQuickItem *parent)
-    : QQuickItem(parent)
+    : DrawnItem(parent)
 {
     setFlag(ItemIsFocusScope);
     setFlag(ItemHasContents);
+    setRedrawOnResize(false); // the title follows the width only
 }
 
 ClassicSectionFrame::~ClassicSectionFrame() { QObject::disconnect(m_bodyHeight); }
@@ -186,7 +187,7 @@ void ClassicSectionFrame::build()
 
 void ClassicSectionFrame::componentComplete()
 {
-    QQuickItem::componentComplete();
+    DrawnItem::componentComplete();
     m_completed = true;
     relayout();
     redrawTitle();
@@ -194,44 +195,31 @@ void ClassicSectionFrame::componentComplete()
 
 void ClassicSectionFrame::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         redrawTitle();
 }
 
-void ClassicSectionFrame::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    QQuickItem::itemChange(change, value);
-    // A new window (its nodes are gone) or pixel ratio draws the title anew.
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        redrawTitle();
-}
-
+// The title is read as the heading of the section.
 void ClassicSectionFrame::redrawTitle()
 {
-    m_titleDirty = true;
-    if (m_completed && window())
-        polish();
+    requestRedraw();
+    if (m_completed)
+        setAccessibility({QAccessible::Heading, m_title});
 }
 
-void ClassicSectionFrame::updatePolish()
+void ClassicSectionFrame::drawImages(QList<DrawnImage> &images)
 {
-    if (!m_titleDirty || !window())
+    if (m_title.isEmpty() || !m_bodies)
         return;
-    m_titleDirty = false;
-    cards::LabelRaster raster;
-    if (!m_title.isEmpty() && m_bodies)
-        raster = titleRaster(m_title, m_bodies->titleFont(), m_bodies->titleColor(), QSizeF(width(), m_titleHeight),
-                             window()->effectiveDevicePixelRatio());
-    m_titleImage = raster.image;
-    m_titleRect = raster.rect.translated(0, m_gap);
-    m_titleChanged = true;
-    update();
-}
-
-QSGNode *ClassicSectionFrame::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return cards::oneImageNode(old, window(), m_titleImage, m_titleRect, m_titleChanged);
+    const cards::LabelRaster raster = titleRaster(m_title, m_bodies->titleFont(), m_bodies->titleColor(),
+                                                  QSizeF(width(), m_titleHeight), devicePixelRatio());
+    if (raster.image.isNull())
+        return;
+    // At the start of the title's direction; under a mirrored layout at the right.
+    const bool atRight = layoutMirrored() && !raster.shown.isRightToLeft();
+    const QRectF rect = raster.rect.translated(0, m_gap);
+    images.append({raster.image, atRight ? mirrored(rect) : rect});
 }
 
 void ClassicSectionFrame::createBody()

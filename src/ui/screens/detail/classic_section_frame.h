@@ -10,7 +10,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
-#include <QQuickItem>
+#include "ui/components/drawn/drawn_item.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,7 +64,7 @@ private:
     QColor m_titleColor = Qt::white;
 };
 
-class ClassicSectionFrame : public QQuickItem {
+class ClassicSectionFrame : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT
     // The section's row of the page's section model.
@@ -130,9 +131,7 @@ signals:
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
-    void updatePolish() override;
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void drawImages(QList<DrawnImage> &images) override;
 
 private:
     void createBody();
@@ -151,10 +150,6 @@ private:
     QMetaObject::Connection m_bodyHeight;
     qreal m_bodyTop = 0;
     qreal m_titleHeight = 0;
-    QImage m_titleImage;
-    QRectF m_titleRect;
-    bool m_titleDirty = true;
-    bool m_titleChanged = false;
     bool m_built = false;
     bool m_completed = false;
 };

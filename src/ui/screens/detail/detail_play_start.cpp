@@ -222,8 +222,8 @@ struct StartupHookGuard {
     QPointer<PlaybackManager> manager;
     QPointer<AppRouter> router;
     PlaybackLaunchSessionPtr session;
-    std::shared_ptr<int> owner;
-    int mine = 0;
+    // Stale once a newer start installed its hook.
+    FlowTicket owner;
     // The queue was handed over: a start that the viewer gives up later (a
     // film after its pre-rolls) closes the player here.
     bool handedOver = false;
@@ -231,7 +231,7 @@ struct StartupHookGuard {
 
     void release()
     {
-        if (manager && *owner == mine)
+        if (manager && owner)
             manager->hooks().startupFailure = {};
         if (watcher)
             watcher->deleteLater();
@@ -267,8 +267,7 @@ QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, Aggre
     guard->manager = manager.get();
     guard->router = m_c.router;
     guard->session = session;
-    guard->owner = m_hookOwner;
-    guard->mine = ++*m_hookOwner;
+    guard->owner = m_hookOwners.start();
     guard->watcher = new QObject(manager.get());
     manager->hooks().startupFailure = [page, preferences, ask](PlaybackStartupFailureContext failure) {
         return decideStartupFailure(std::move(failure), page, preferences, ask);

@@ -11,6 +11,7 @@
 #include "ui/navigation/playback_launch.h"
 #include "playback/services/detail_play_request.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -85,8 +86,8 @@ private:
     void catchUp(RoutePage *page, const AggregatedItem &item, const DetailPlayRequest &request);
 
     Collaborators m_c;
-    // Counts the starts that installed the start-up failure hook.
-    std::shared_ptr<int> m_hookOwner = std::make_shared<int>(0);
+    // The starts that installed the start-up failure hook; the newest owns it.
+    FlowGeneration m_hookOwners;
 };
 
 } // namespace tarvo

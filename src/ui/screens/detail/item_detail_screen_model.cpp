@@ -16,6 +16,7 @@
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 
+#include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/api/image_api.h>
 #include <server_core/json_readers.h>
@@ -32,19 +33,6 @@ Q_LOGGING_CATEGORY(lcDetailScreen, "tarvotv.detail.screen")
 Q_LOGGING_CATEGORY(lcDetailPlayback, "tarvotv.playback")
 
 namespace tarvo {
-
-namespace {
-
-QCoro::Task<void> runDetached(QCoro::Task<void> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        qCDebug(lcDetailScreen) << what << "failed:" << error.what();
-    }
-}
-
-} // namespace
 
 ItemDetailServices::ItemDetailServices(QObject *parent) : QObject(parent) {}
 
@@ -67,8 +55,8 @@ ItemDetailScreenModel::~ItemDetailScreenModel()
     if (m_backdropTimer)
         m_backdropTimer->stop();
     if (m_services) {
-        if (m_services->themeMusic)
-            m_services->themeMusic->unregisterDetailScreen(this);
+        if (m_themeMusic)
+            m_themeMusic->unregisterDetailScreen(this);
         if (m_services->background && !m_backdropUrl.isEmpty()
             && m_services->background->currentBackground() == m_backdropUrl)
             m_services->background->clearBackgrounds();
@@ -127,8 +115,9 @@ void ItemDetailScreenModel::build()
     const std::shared_ptr<ServiceTimerFactory> timers =
         m_services->timers ? m_services->timers : ServiceTimerFactory::system();
     m_backdropTimer = timers->create();
-    if (m_services->themeMusic)
-        m_services->themeMusic->registerDetailScreen(this);
+    m_themeMusic = m_services->themeMusic ? m_services->themeMusic() : nullptr;
+    if (m_themeMusic)
+        m_themeMusic->registerDetailScreen(this);
     if (const std::shared_ptr<BackgroundService> &background = m_services->background) {
         m_backdropUrl = background->currentBackground();
         connect(background.get(), &BackgroundService::backgroundPublished, this, [this](const QString &url) {
@@ -155,7 +144,7 @@ void ItemDetailScreenModel::build()
     emit pageStateChanged();
     emit preferencesChanged();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
-    runDetached(m_viewModel->load(), "detail load");
+    runDetached(m_viewModel->load(), lcDetailScreen, "detail load");
 }
 
 ItemDetailScreenModel::PageState ItemDetailScreenModel::pageState() const
@@ -183,9 +172,9 @@ void ItemDetailScreenModel::onViewModelChanged()
             setBackdropUrl(m_services->background->currentBackground());
         }
     }
-    if (!m_themeMusicStarted && m_services && m_services->themeMusic && !vm->isSeerrOnly()) {
+    if (!m_themeMusicStarted && m_themeMusic && !vm->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_services->themeMusic->playForItem(item.rawData()), "theme music");
+        runDetached(m_themeMusic->playForItem(item.rawData()), lcDetailScreen, "theme music");
     }
     maybeTriggerAutoPlay();
 }
@@ -234,13 +223,13 @@ void ItemDetailScreenModel::onRouteActiveChanged()
         // Another page went over this one.
         if (m_backdropTimer)
             m_backdropTimer->stop();
-        if (m_services->themeMusic)
-            m_services->themeMusic->fadeOutAndStop();
+        if (m_themeMusic)
+            m_themeMusic->fadeOutAndStop();
         return;
     }
     if (!returned)
         return;
-    runDetached(m_viewModel->syncUserDataIfStale(), "user data refresh");
+    runDetached(m_viewModel->syncUserDataIfStale(), lcDetailScreen, "user data refresh");
     m_backdropItemId.reset();
     if (m_viewModel->item() && m_services->background) {
         m_services->background->setBackground(*m_viewModel->item(), BackgroundService::BlurContext::details);
@@ -248,9 +237,9 @@ void ItemDetailScreenModel::onRouteActiveChanged()
         if (!url.isEmpty())
             setBackdropUrl(url);
     }
-    if (m_services->themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
+    if (m_themeMusic && m_viewModel->item() && !m_viewModel->isSeerrOnly()) {
         m_themeMusicStarted = true;
-        runDetached(m_services->themeMusic->playForItem(m_viewModel->item()->rawData()), "theme music");
+        runDetached(m_themeMusic->playForItem(m_viewModel->item()->rawData()), lcDetailScreen, "theme music");
     }
 }
 
@@ -450,7 +439,7 @@ void ItemDetailScreenModel::retry()
     if (!m_viewModel)
         return;
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
-    runDetached(m_viewModel->load(), "detail reload");
+    runDetached(m_viewModel->load(), lcDetailScreen, "detail reload");
 }
 
 QString ItemDetailScreenModel::detailStyle() const

@@ -60,7 +60,9 @@ public:
     // None when no signed-in server can show the item.
     Factory makeViewModel;
     std::shared_ptr<BackgroundService> background; // none: the page draws no backdrop
-    std::shared_ptr<ThemeMusicService> themeMusic;  // none: no theme songs
+    // The session's theme music, taken by each page when it opens (it is
+    // made again for every session); none: no theme songs.
+    std::function<std::shared_ptr<ThemeMusicService>()> themeMusic;
     Play play;                                      // none: presses start nothing
     // Shows a short message at the bottom of the window; none: only logged.
     std::function<void(const QString &text)> showMessage;
@@ -201,6 +203,7 @@ private:
     QHash<QString, QString> m_backdropUrlCache;
     std::optional<QString> m_lastItemId;
     bool m_themeMusicStarted = false;
+    std::shared_ptr<ThemeMusicService> m_themeMusic;
     bool m_redirectTaken = false;
     bool m_wasActive = false;
     bool m_playInFlight = false;

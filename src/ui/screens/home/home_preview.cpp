@@ -196,7 +196,6 @@ HomePreview::HomePreview(Collaborators collaborators, QObject *parent)
 
 HomePreview::~HomePreview()
 {
-    *m_alive = false;
     finish(true);
 }
 

@@ -144,7 +144,6 @@ private:
     bool m_mainPlaybackActive = false;
     double m_startScrollOffset = 0;
     double m_scheduledScrollOffset = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace tarvo

@@ -4,8 +4,6 @@
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/chrome/top_toolbar_state.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -486,13 +484,9 @@ QString rowSubtitle(const HomeRow &row, const Settings &s, const QString &seerrR
                                       [&id](const HomeSectionConfig &c) { return c.stableId() == id; });
     if (config == s.sections.end() || config->pluginSource != pref::HomeSectionPluginSource::custom)
         return {};
-    QJsonObject data;
-    const QJsonDocument document
-        = QJsonDocument::fromJson(config->pluginAdditionalData.value_or(QStringLiteral("{}")).toUtf8());
-    if (document.isObject())
-        data = document.object();
-    const QString source = data.value(QStringLiteral("source")).toString(QStringLiteral("imdb"));
-    const QString type = data.value(QStringLiteral("type")).toString(QStringLiteral("user_list"));
+    const HomeSectionConfig::CustomList list = config->customList();
+    const QString &source = list.source;
+    const QString &type = list.type;
     static const QHash<QString, QString> sourceLabels = {{QStringLiteral("imdb"), QStringLiteral("IMDb")},
                                                          {QStringLiteral("tmdb"), QStringLiteral("TMDB")},
                                                          {QStringLiteral("letterboxd"), QStringLiteral("Letterboxd")},

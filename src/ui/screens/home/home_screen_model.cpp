@@ -11,7 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
@@ -25,7 +25,7 @@
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_row_shift.h"
 #include "ui/screens/home/home_selection.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/device/platform_detection.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -122,7 +122,6 @@ void HomeScreenModel::connectPlacement()
 
 HomeScreenModel::~HomeScreenModel()
 {
-    *m_alive = false;
     // The placement asks the model while it lives: it goes first.
     delete m_placement;
     m_placement = nullptr;
@@ -190,7 +189,7 @@ void HomeScreenModel::build()
             return;
         const bool wanted = p && p->get(UserPreferences::themeMusicEnabled) && p->get(UserPreferences::themeMusicOnHomeRows);
         if (item && wanted && m_routeActive)
-            runLogged(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
+            runDetached(music->playForItem(item->rawData()), lcHomeScreen, "theme song");
         else
             music->fadeOutAndStop();
     };
@@ -246,7 +245,7 @@ void HomeScreenModel::build()
         }
     }
     preview.stopEncoding = [](std::shared_ptr<MediaServerClient> client, QString playId) {
-        runLogged(stopPreviewEncoding(std::move(client), std::move(playId)), lcHomeScreen, "stopping a preview transcode");
+        runDetached(stopPreviewEncoding(std::move(client), std::move(playId)), lcHomeScreen, "stopping a preview transcode");
     };
     preview.log = s.log;
     m_preview = std::make_unique<HomePreview>(std::move(preview));
@@ -270,7 +269,7 @@ void HomeScreenModel::build()
             m_serverReachable = reachable;
             emit offlineChanged();
             if (cameBack && m_viewModel)
-                runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+                runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
         });
     }
 
@@ -282,7 +281,7 @@ void HomeScreenModel::build()
 
     if (m_prefs) {
         MediaBarController::Collaborators bar;
-        bar.clock = s.clock ? s.clock : systemPlaybackClock();
+        bar.clock = s.clock ? s.clock : Clock::system();
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
@@ -333,7 +332,7 @@ void HomeScreenModel::build()
         }
         rebuildRows();
         const bool keep = !m_viewModel->rows().empty();
-        runLogged(m_viewModel->load(false, keep), lcHomeScreen, "home load");
+        runDetached(m_viewModel->load(false, keep), lcHomeScreen, "home load");
     }
     emit stateChanged();
 }
@@ -392,7 +391,7 @@ void HomeScreenModel::onPreferencesChanged()
     if (snapshot != m_snapshot) {
         m_snapshot = snapshot;
         if (m_viewModel)
-            runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+            runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
     }
 }
 
@@ -611,13 +610,13 @@ void HomeScreenModel::maybeLoadMore(int row, double distanceToEnd)
     const HomeRowPtr &source = m_viewModel->rows()[size_t(row)];
     if (!source || !source->hasMore() || distanceToEnd > 600)
         return;
-    runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
+    runDetached(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
 void HomeScreenModel::retry()
 {
     if (m_viewModel)
-        runLogged(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
+        runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
 }
 
 void HomeScreenModel::refreshRequested()
@@ -625,7 +624,7 @@ void HomeScreenModel::refreshRequested()
     if (!m_viewModel)
         return;
     m_viewModel->invalidateProgressCache();
-    runLogged(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+    runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
 }
 
 std::vector<bool> HomeScreenModel::focusableRows() const
@@ -791,7 +790,7 @@ void HomeScreenModel::cardFocused(int row, int index)
             m_preview->finish();
     }
     if (entry.kind != HomeRowKind::LiveTv && m_viewModel && index >= int(entry.cards.size()) - 8)
-        runLogged(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
+        runDetached(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
 void HomeScreenModel::cardHovered(int row, int index, bool entered)
@@ -906,7 +905,7 @@ void HomeScreenModel::onRouteActiveChanged()
     // Back on home: the progress rows are refreshed a moment later.
     m_returnTimer->stop();
     m_returnTimer->start(std::chrono::milliseconds(300), false,
-                         [this] { runLogged(refreshAfterReturn(), lcHomeScreen, "refresh after return"); });
+                         [this] { runDetached(refreshAfterReturn(), lcHomeScreen, "refresh after return"); });
 }
 
 QCoro::Task<void> HomeScreenModel::refreshAfterReturn()

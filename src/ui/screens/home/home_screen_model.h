@@ -35,7 +35,7 @@ class HomeSelection;
 class HomeViewModel;
 class MediaBarController;
 class MediaServerClient;
-class PlaybackClock;
+class Clock;
 class PlaybackArbiter;
 class PlaybackManager;
 class PreviewPlayer;
@@ -74,7 +74,7 @@ public:
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
     std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
-    std::shared_ptr<PlaybackClock> clock;        // the media bar's; the system clock when absent
+    std::shared_ptr<Clock> clock;        // the media bar's; the system clock when absent
 };
 
 class HomeScreenModel : public QObject, public QQmlParserStatus {
@@ -302,7 +302,6 @@ private:
     double m_scrollOffset = 0;
     QString m_backdropUrl;
     QStringList m_snapshot;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace tarvo

@@ -27,6 +27,10 @@ FocusScope {
     implicitWidth: buttonSize
     implicitHeight: buttonSize
     activeFocusOnTab: true
+    // Named by its label (the tooltip), or the text it shows as its face.
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label.length > 0 ? root.label : root.text
+    Accessible.onPressAction: root.press()
 
     function press() {
         root.activated()

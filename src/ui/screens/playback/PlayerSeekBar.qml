@@ -32,6 +32,11 @@ Column {
         width: parent.width
         height: 28
         activeFocusOnTab: root.tv
+        // Read as a slider named by the times it shows.
+        Accessible.role: Accessible.Slider
+        Accessible.name: root.bar ? [root.bar.aboveLeft, root.bar.aboveCenter, root.bar.aboveRight, root.bar.belowLeft,
+                                     root.bar.belowCenter, root.bar.belowRight].filter(t => t.length > 0).join(", ")
+                                  : ""
         readonly property real fraction: root.bar ? root.bar.value / root.bar.maximum : 0
         readonly property real bufferedFraction: root.bar ? root.bar.buffered / root.bar.maximum : 0
 

@@ -1,6 +1,8 @@
 #include "ui/screens/playback/player_gestures.h"
 
-#include "playback_core/playback_clock.h"
+#include "ui/screens/playback/player_volume.h"
+
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/video_player_state.h"
 
@@ -8,9 +10,13 @@
 
 namespace tarvo {
 
-PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<PlaybackClock> clock,
-                               PlayerGestureHooks hooks, QObject *parent)
-    : QObject(parent), m_preferences(std::move(preferences)), m_clock(std::move(clock)), m_hooks(std::move(hooks))
+PlayerGestures::PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
+                               PlayerGestureHooks hooks, PlayerVolume *volume, QObject *parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences))
+    , m_clock(std::move(clock))
+    , m_hooks(std::move(hooks))
+    , m_volume(volume)
 {
     m_notifier.start();
 }
@@ -54,7 +60,7 @@ void PlayerGestures::skip(bool forward)
     side.accumulatedMs += amount;
     side.visible = true;
     publish();
-    side.timer = m_clock->schedule(kDoubleTapIndicatorMs, [this, forward] {
+    side.timer = m_clock->singleShot(std::chrono::milliseconds(kDoubleTapIndicatorMs), [this, forward] {
         Side &s = forward ? m_forward : m_back;
         s.timer.reset();
         s.visible = false;
@@ -76,7 +82,7 @@ void PlayerGestures::dragStarted(double x, double y, double width, double height
     m_dragStartY = y;
     m_dragHeight = height;
     m_dragAdjustsVolume = x > width / 2;
-    m_dragStartValue = m_dragAdjustsVolume ? (m_hooks.volume ? m_hooks.volume() / 100 : 1.0) : m_brightness;
+    m_dragStartValue = m_dragAdjustsVolume ? (m_volume ? m_volume->volume() / 100 : 1.0) : m_brightness;
 }
 
 void PlayerGestures::dragMoved(double y)
@@ -87,8 +93,8 @@ void PlayerGestures::dragMoved(double y)
     const double change = (m_dragStartY - y) / (m_dragHeight * kDragSpan);
     const double value = std::clamp(m_dragStartValue + change, 0.0, 1.0);
     if (m_dragAdjustsVolume) {
-        if (m_hooks.setVolumeWithIndicator)
-            m_hooks.setVolumeWithIndicator(value * 100);
+        if (m_volume)
+            m_volume->setWithIndicator(value * 100);
         return;
     }
     m_brightness = value;
@@ -96,7 +102,7 @@ void PlayerGestures::dragMoved(double y)
         m_hooks.setBrightness(value);
     m_brightnessIndicatorVisible = true;
     publish();
-    m_brightnessTimer = m_clock->schedule(kBrightnessIndicatorMs, [this] {
+    m_brightnessTimer = m_clock->singleShot(std::chrono::milliseconds(kBrightnessIndicatorMs), [this] {
         m_brightnessTimer.reset();
         m_brightnessIndicatorVisible = false;
         publish();

@@ -3,6 +3,7 @@
 #include "util/models/property_notifier.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +13,9 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class PlayerVolume;
+
+class Clock;
 class UserPreferences;
 enum class PlayerLayout;
 
@@ -23,9 +26,6 @@ struct PlayerGestureHooks {
     std::function<bool()> prerollPlaying;
     // A relative seek that leaves the display as it is.
     std::function<void(qint64 deltaMs)> seekQuietly;
-    // The local volume, 0 to 100, and setting it with its indicator.
-    std::function<double()> volume;
-    std::function<void(double volume)> setVolumeWithIndicator;
     // The application's screen brightness, 0 to 1; failures are ignored.
     std::function<void(double brightness)> setBrightness;
 };
@@ -53,8 +53,10 @@ public:
     static constexpr double kEdgeBand = 48;
     static constexpr double kDragSpan = 0.7;
 
-    PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<PlaybackClock> clock,
-                   PlayerGestureHooks hooks, QObject *parent = nullptr);
+    // volume: the screen's volume, which a drag on the right half sets (none:
+    // the drag does nothing).
+    PlayerGestures(std::shared_ptr<UserPreferences> preferences, std::shared_ptr<Clock> clock,
+                   PlayerGestureHooks hooks, PlayerVolume *volume, QObject *parent = nullptr);
     ~PlayerGestures() override;
 
     bool forwardVisible() const { return m_forward.visible; }
@@ -89,8 +91,9 @@ private:
     void publish() { m_notifier.publish(); }
 
     std::shared_ptr<UserPreferences> m_preferences;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     PlayerGestureHooks m_hooks;
+    QPointer<PlayerVolume> m_volume;
     std::optional<QPointF> m_doubleTapPosition;
     Side m_forward;
     Side m_back;

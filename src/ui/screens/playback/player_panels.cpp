@@ -243,7 +243,7 @@ void PlayerPanels::choose(const QString &kind, const QVariant &row)
 QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::vector<Json> subtitleStreams,
                                                         std::vector<Json> audioStreams)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const AppLocalizations l10n = currentAppLocalizations();
     const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
     if (!client)
@@ -255,11 +255,11 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
         ItemsApi &items = client->itemsApi();
         results = co_await items.searchRemoteSubtitles(entry.id(), language);
     } catch (...) {
-        if (!life.expired())
+        if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.search()));
         co_return;
     }
-    if (life.expired())
+    if (!life)
         co_return;
     const std::vector<Json> found = results.is_array() ? jsonread::listOfMaps(&results) : std::vector<Json>{};
     if (found.empty()) {
@@ -272,7 +272,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
     m_remoteChoice = QVariant();
     emit pickerRequested(QStringLiteral("remote"), l10n.downloadSubtitles(), trackOptionsToVariant(rows), QVariant());
     co_await awaitSignalOnce(this, &PlayerPanels::remoteChoiceMade);
-    if (life.expired() || !m_remoteChoice.isValid() || m_remoteChoice.isNull())
+    if (!life || !m_remoteChoice.isValid() || m_remoteChoice.isNull())
         co_return;
     const int chosen = m_remoteChoice.toInt();
     if (chosen < 0 || std::size_t(chosen) >= found.size())
@@ -292,18 +292,18 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, std::v
     try {
         ItemsApi &items = client->itemsApi();
         co_await items.downloadRemoteSubtitle(entry.id(), subtitleId);
-        if (life.expired())
+        if (!life)
             co_return;
         if (m_hooks.awaitNewSubtitle) {
             const std::function<QCoro::Task<std::optional<Json>>(QueueEntry, QSet<int>)> await = m_hooks.awaitNewSubtitle;
             stream = co_await await(entry, known);
         }
     } catch (...) {
-        if (!life.expired())
+        if (life)
             message(remoteSubtitleErrorMessage(std::current_exception(), l10n, l10n.download()));
         co_return;
     }
-    if (life.expired())
+    if (!life)
         co_return;
     if (!stream) {
         message(l10n.subtitleDownloadedPending());
@@ -336,7 +336,7 @@ double PlayerPanels::stepDelay(double current, double step) const
 
 void PlayerPanels::openStreamInfo()
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     StreamInfoInputs in;
     in.current = m_manager.currentItem();
     in.offlineMetadata = m_manager.currentOfflineMetadata();
@@ -382,17 +382,17 @@ void PlayerPanels::toggleFavorite()
 
 QCoro::Task<void> PlayerPanels::changeFavorite(QueueEntry entry, bool favorite)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite = m_hooks.setFavorite;
     try {
         co_await setFavorite(entry, favorite);
     } catch (...) {
         // A sentence of the catalogue, never the failure's own text.
-        if (!life.expired() && m_hooks.playbackError)
+        if (life && m_hooks.playbackError)
             m_hooks.playbackError(describeError(std::current_exception(), currentAppLocalizations()));
         co_return;
     }
-    if (life.expired())
+    if (!life)
         co_return;
     updateRecord(entry, [favorite](Json &raw) {
         if (!raw["UserData"].is_object())
@@ -448,9 +448,9 @@ QCoro::Task<void> PlayerPanels::ensureChapters(QueueEntry entry)
     const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
     if (!client)
         co_return;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     std::vector<Json> chapters = co_await fetchChapters(*client, entry.id());
-    if (life.expired() || chapters.empty())
+    if (!life || chapters.empty())
         co_return;
     updateRecord(entry, [&chapters](Json &raw) { raw["Chapters"] = Json(chapters); });
     const std::optional<QueueEntry> current = m_manager.currentItem();
@@ -484,9 +484,9 @@ void PlayerPanels::refreshCastIfNeeded()
 
 QCoro::Task<void> PlayerPanels::prefetchCast(QueueEntry entry)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     std::vector<Json> people = co_await resolveCastPeople(entry);
-    if (life.expired() || m_castItemId != entry.id())
+    if (!life || m_castItemId != entry.id())
         co_return;
     m_castHeld = std::move(people);
     emit castChanged();
@@ -520,9 +520,9 @@ void PlayerPanels::openCast()
 
 QCoro::Task<void> PlayerPanels::showCast(QueueEntry entry)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const std::vector<Json> people = co_await resolveCastPeople(entry);
-    if (life.expired() || people.empty())
+    if (!life || people.empty())
         co_return;
     const std::shared_ptr<MediaServerClient> client = m_hooks.clientFor ? m_hooks.clientFor(entry) : nullptr;
     auto imageFor = [client](const QString &id, const QString &tag) -> QString {

@@ -7,6 +7,7 @@
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
@@ -191,7 +192,7 @@ private:
     QString m_castServerId;
     RecordListModel<CastPersonCard> *m_castCards;
     PropertyNotifier m_notifier{this};
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 QVariantList trackOptionsToVariant(const QList<TrackOption> &rows);

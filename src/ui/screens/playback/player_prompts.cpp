@@ -3,7 +3,7 @@
 #include "data/catalogue/season_queue.h"
 #include "l10n/app_localizations.h"
 #include "playback/services/media_segment_service.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_item_texts.h"
@@ -65,7 +65,7 @@ std::optional<int> stillWatchingThreshold(pref::StillWatchingBehavior behavior)
 } // namespace prompts
 
 PlayerPrompts::PlayerPrompts(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                             std::shared_ptr<PlaybackClock> clock, PlayerPromptHooks hooks, QObject *parent)
+                             std::shared_ptr<Clock> clock, PlayerPromptHooks hooks, QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_clock(std::move(clock)),
       m_hooks(std::move(hooks))
 {
@@ -372,20 +372,20 @@ void PlayerPrompts::nextUpPlay()
 
 QCoro::Task<void> PlayerPrompts::startNextUp()
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     struct StartingFlag {
-        std::weak_ptr<int> life;
+        FlowTicket life;
         PlayerPrompts *self;
         int item;
         ~StartingFlag()
         {
-            if (!life.expired() && self->m_nextUpStartingFor == item)
+            if (life && self->m_nextUpStartingFor == item)
                 self->m_nextUpStartingFor = -1;
         }
     } flag{life, this, m_nextUpStartingFor};
     try {
         const bool goOn = co_await checkStillWatching();
-        if (life.expired() || !goOn)
+        if (!life || !goOn)
             co_return;
         PlaybackManager &manager = m_manager;
         co_await manager.nextInQueue();
@@ -429,16 +429,16 @@ QCoro::Task<bool> PlayerPrompts::checkStillWatching()
         prompts::stillWatchingThreshold(m_preferences->get(PreferenceDeclarations::stillWatchingBehavior));
     if (!threshold || m_itemsSinceInteraction < *threshold)
         co_return true;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     PlaybackManager &manager = m_manager;
     co_await manager.pause();
-    if (life.expired())
+    if (!life)
         co_return false;
     m_stillWatchingAnswer = -1;
     m_stillWatchingShown = true;
     publish();
     co_await awaitSignalOnce(this, &PlayerPrompts::stillWatchingAnswered);
-    if (life.expired())
+    if (!life)
         co_return false;
     m_stillWatchingShown = false;
     publish();
@@ -519,7 +519,7 @@ void PlayerPrompts::scheduleSkipAutoHide()
     }
     m_skipAutoHidden = true;
     m_skipRevealed = true;
-    m_skipTimer = m_clock->schedule(ms, [this] {
+    m_skipTimer = m_clock->singleShot(std::chrono::milliseconds(ms), [this] {
         m_skipTimer.reset();
         if (!m_activeSegment)
             return;
@@ -539,7 +539,7 @@ void PlayerPrompts::resetSkipAutoHide()
 
 void PlayerPrompts::suppressSeekPrompts(bool dismissVisible, qint64 durationMs)
 {
-    const qint64 end = m_clock->nowMs() + durationMs;
+    const qint64 end = m_clock->elapsedMs() + durationMs;
     if (!m_suppressedUntil || end > *m_suppressedUntil)
         m_suppressedUntil = end;
     if (!dismissVisible)
@@ -556,7 +556,7 @@ void PlayerPrompts::suppressSeekPrompts(bool dismissVisible, qint64 durationMs)
 
 bool PlayerPrompts::seekPromptsSuppressed() const
 {
-    return m_suppressedUntil && m_clock->nowMs() < *m_suppressedUntil;
+    return m_suppressedUntil && m_clock->elapsedMs() < *m_suppressedUntil;
 }
 
 } // namespace tarvo

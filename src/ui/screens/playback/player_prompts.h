@@ -5,6 +5,7 @@
 #include "preference/preference_enum_types.h"
 #include "util/models/property_notifier.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -18,7 +19,7 @@
 namespace tarvo {
 
 class MediaSegmentService;
-class PlaybackClock;
+class Clock;
 class PlaybackManager;
 class UserPreferences;
 
@@ -102,7 +103,7 @@ public:
     static constexpr qint64 kDefaultSuppressMs = 1200;
 
     PlayerPrompts(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                  std::shared_ptr<PlaybackClock> clock, PlayerPromptHooks hooks, QObject *parent = nullptr);
+                  std::shared_ptr<Clock> clock, PlayerPromptHooks hooks, QObject *parent = nullptr);
     ~PlayerPrompts() override;
 
     bool skipPromptShown() const;
@@ -204,7 +205,7 @@ private:
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     PlayerPromptHooks m_hooks;
     std::shared_ptr<MediaSegmentService> m_segments;
 
@@ -230,7 +231,7 @@ private:
     int m_stillWatchingAnswer = -1;
 
     PropertyNotifier m_notifier{this};
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

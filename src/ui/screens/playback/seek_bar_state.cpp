@@ -3,13 +3,13 @@
 #include "data/models/media_segment.h"
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/video_player_state.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <QLoggingCategory>
 
@@ -41,7 +41,7 @@ qint64 wholeMs(double ms) { return std::isfinite(ms) ? qint64(std::llround(ms)) 
 } // namespace
 
 SeekBarState::SeekBarState(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                           std::shared_ptr<PlaybackClock> clock, SeekBarHooks hooks, QObject *parent)
+                           std::shared_ptr<Clock> clock, SeekBarHooks hooks, QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_clock(std::move(clock)),
       m_hooks(std::move(hooks))
 {
@@ -74,7 +74,7 @@ PlayerLayout SeekBarState::layout() const { return m_hooks.layout ? m_hooks.layo
 void SeekBarState::refreshClockSlots()
 {
     publish();
-    m_clockTimer = m_clock->schedule(kClockRefreshMs, [this] { refreshClockSlots(); });
+    m_clockTimer = m_clock->singleShot(std::chrono::milliseconds(kClockRefreshMs), [this] { refreshClockSlots(); });
 }
 
 // ---- values ---------------------------------------------------------------------
@@ -264,7 +264,7 @@ void SeekBarState::beginScrub()
     if (!m_wasPlayingBeforeScrub) {
         m_wasPlayingBeforeScrub = m_manager.state().isPlaying();
         if (m_wasPlayingBeforeScrub)
-            runLogged(m_manager.pause(), lcSeekBar, "pause for scrub");
+            runDetached(m_manager.pause(), lcSeekBar, "pause for scrub");
     }
 }
 
@@ -299,7 +299,7 @@ void SeekBarState::commitPendingScrub()
     const qint64 target = *m_pendingTarget;
     m_pendingTarget.reset();
     m_lastTarget = target;
-    runLogged(commitScrubSeek(target), lcSeekBar, "scrub commit");
+    runDetached(commitScrubSeek(target), lcSeekBar, "scrub commit");
 }
 
 void SeekBarState::commitAndResume()
@@ -311,7 +311,7 @@ void SeekBarState::commitAndResume()
 QCoro::Task<void> SeekBarState::commitScrubSeek(qint64 targetMs)
 {
     const int generation = ++m_generation;
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     PlaybackManager *manager = &m_manager;
     bool seeked = true;
     try {
@@ -320,7 +320,7 @@ QCoro::Task<void> SeekBarState::commitScrubSeek(qint64 targetMs)
         qCDebug(lcSeekBar) << "scrub seek failed:" << error.what();
         seeked = false;
     }
-    if (life.expired() || generation != m_generation)
+    if (!life || generation != m_generation)
         co_return;
     if (!seeked) {
         endCommit(generation);
@@ -343,7 +343,7 @@ QCoro::Task<void> SeekBarState::commitScrubSeek(qint64 targetMs)
         if (arrived())
             endCommit(generation);
     });
-    m_arrivalTimer = m_clock->schedule(kCommitArrivalMs, [this, generation] { endCommit(generation); });
+    m_arrivalTimer = m_clock->singleShot(std::chrono::milliseconds(kCommitArrivalMs), [this, generation] { endCommit(generation); });
 }
 
 void SeekBarState::endCommit(int generation)
@@ -354,7 +354,7 @@ void SeekBarState::endCommit(int generation)
         return;
     if (m_wasPlayingBeforeScrub) {
         m_wasPlayingBeforeScrub = false;
-        runLogged(m_manager.resume(), lcSeekBar, "resume after scrub");
+        runDetached(m_manager.resume(), lcSeekBar, "resume after scrub");
     }
     m_isScrubbing = false;
     publish();
@@ -371,7 +371,7 @@ void SeekBarState::abandonScrub()
     m_pausedForScrub = false;
     if (m_wasPlayingBeforeScrub) {
         m_wasPlayingBeforeScrub = false;
-        runLogged(m_manager.resume(), lcSeekBar, "resume after abandoned scrub");
+        runDetached(m_manager.resume(), lcSeekBar, "resume after abandoned scrub");
     }
     m_isScrubbing = false;
     publish();

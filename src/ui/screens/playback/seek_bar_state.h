@@ -5,6 +5,7 @@
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 
+#include <async_support/flow_guard.h>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -20,7 +21,7 @@
 
 namespace tarvo {
 
-class PlaybackClock;
+class Clock;
 class PlaybackManager;
 class UserPreferences;
 enum class PlayerLayout;
@@ -81,7 +82,7 @@ public:
     static constexpr double kThumbInset = 7;
 
     SeekBarState(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                 std::shared_ptr<PlaybackClock> clock, SeekBarHooks hooks, QObject *parent = nullptr);
+                 std::shared_ptr<Clock> clock, SeekBarHooks hooks, QObject *parent = nullptr);
     ~SeekBarState() override;
 
     double maximum() const;
@@ -175,7 +176,7 @@ private:
 
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
-    std::shared_ptr<PlaybackClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     SeekBarHooks m_hooks;
 
     bool m_isScrubbing = false;
@@ -194,7 +195,7 @@ private:
     QMetaObject::Connection m_arrivalWatch;
 
     PropertyNotifier m_notifier{this};
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -8,6 +8,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/seek_bar_state.h ui/screens/playback/seek_bar_state.cpp
   ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
+  ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
+  ui/screens/playback/player_window_state.h ui/screens/playback/player_window_state.cpp
+  ui/screens/playback/player_hdr_switching.h ui/screens/playback/player_hdr_switching.cpp
   ui/screens/playback/video_item_qml.h
   ui/screens/playback/player_item_texts.h ui/screens/playback/player_item_texts.cpp
   ui/screens/playback/player_pickers.h ui/screens/playback/player_pickers.cpp

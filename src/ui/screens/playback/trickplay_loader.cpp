@@ -113,7 +113,7 @@ void TrickplayLoader::setInfo(std::optional<TrickplayInfo> info)
 QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
 {
     const int generation = ++m_generation;
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const QString itemId = entry.id();
     const std::optional<QString> mediaSourceId = currentMediaSourceId();
     m_requested.clear();
@@ -135,7 +135,7 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
         } catch (const std::exception &error) {
             qCDebug(lcTrickplay) << "no thumbnail set:" << error.what();
         }
-        if (life.expired())
+        if (!life)
             co_return;
         --m_loading;
         if (set && set->isValid()) {
@@ -145,7 +145,7 @@ QCoro::Task<void> TrickplayLoader::load(QueueEntry entry)
             info = TrickplayInfo::fromThumbnailSet(set->aspectRatio, frames);
         }
     }
-    if (life.expired() || generation != m_generation)
+    if (!life || generation != m_generation)
         co_return;
     const std::optional<QueueEntry> current = m_manager.currentItem();
     if (!current || current->id() != itemId || currentMediaSourceId() != mediaSourceId)
@@ -208,7 +208,7 @@ void TrickplayLoader::precache(const std::vector<std::int64_t> &indexes)
 
 QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, int generation)
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     const std::function<QCoro::Task<bool>(QString)> fetch = m_hooks.fetch;
     bool arrived = false;
     try {
@@ -216,7 +216,7 @@ QCoro::Task<void> TrickplayLoader::fetchOne(std::int64_t index, QString url, int
     } catch (const std::exception &error) {
         qCDebug(lcTrickplay) << "sheet" << index << "failed:" << error.what();
     }
-    if (!arrived && !life.expired() && generation == m_generation)
+    if (!arrived && life && generation == m_generation)
         m_requested.remove(index);
 }
 

@@ -4,6 +4,7 @@
 #include "playback_core/queue_entry.h"
 #include "util/models/record_list_model.h"
 
+#include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QRectF>
@@ -153,7 +154,7 @@ private:
     QSet<std::int64_t> m_requested;
     TrickplayPreviewPlan m_plan;
     RecordListModel<TrickplayPreviewTile> *m_previewTiles;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

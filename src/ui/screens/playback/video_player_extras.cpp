@@ -7,7 +7,7 @@
 #include "data/tracks/remote_subtitles.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/media_segment_service.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
@@ -15,7 +15,7 @@
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/trickplay_loader.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 
 #include <QLoggingCategory>
 
@@ -47,11 +47,11 @@ QCoro::Task<void> markEntryPlayed(std::function<QCoro::Task<void>(QueueEntry)> m
 
 void VideoPlayerState::makePromptsAndPanels()
 {
-    const std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     PlayerPromptHooks prompts;
     prompts.seekDirect = [this](qint64 ms) {
         m_seekBar->abandonScrub();
-        runLogged(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
+        runDetached(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
     };
     prompts.exitPlayback = [this] { exitPlayback(); };
     prompts.hideControls = [this] {
@@ -94,9 +94,9 @@ void VideoPlayerState::makePromptsAndPanels()
             return nullptr;
         auto service =
             std::make_shared<MediaSegmentService>(client, FeatureDetector{client->serverType()}, m_c.preferences);
-        const std::weak_ptr<int> alive = m_life;
+        const FlowTicket alive = m_lifetime.join();
         loadSegmentsInto(service, entry.id(), [this, alive] {
-            if (!alive.expired())
+            if (alive)
                 onPositionUpdate();
         });
         return service;
@@ -133,7 +133,7 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.seekToChapter = [this](qint64 ms) {
         m_prompts->suppressSeekPrompts();
         m_seekBar->abandonScrub();
-        runLogged(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
+        runDetached(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
     };
     panels.setFavorite = m_c.setFavorite;
     panels.playbackError = [this](const QString &text) { showThrottledPlaybackError(text); };
@@ -145,10 +145,10 @@ void VideoPlayerState::makePromptsAndPanels()
         if (!client)
             co_return std::nullopt;
         const AggregatedItem item(entry.id(), entry.serverId(), entry.sharedRaw());
-        co_return co_await awaitNewSubtitleStream(*client, known, item, [life] { return !life.expired(); });
+        co_return co_await awaitNewSubtitleStream(*client, known, item, [life] { return life.valid(); });
     };
     panels.isPlaying = [this] { return isPlaying(); };
-    panels.pause = [this] { runLogged(m_manager->pause(), lcPlayerExtras, "pause for a person's page"); };
+    panels.pause = [this] { runDetached(m_manager->pause(), lcPlayerExtras, "pause for a person's page"); };
     m_panels = new PlayerPanels(*m_manager, m_c.preferences, std::move(panels), this);
     connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
     connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {

@@ -1,13 +1,16 @@
 #include "ui/screens/playback/video_player_state.h"
 
+#include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_volume.h"
+#include "ui/screens/playback/player_window_state.h"
+
 #include "l10n/app_localizations.h"
 
-#include "data/tracks/auto_hdr_switcher.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
 #include "playback/input/player_key_bindings.h"
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 #include "platform/scroll_sensitivity.h"
@@ -15,7 +18,7 @@
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/qml_key_input.h"
-#include "util/async/logged_task.h"
+#include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
 #include <QLoggingCategory>
@@ -55,29 +58,6 @@ QString videoRangeOf(const nlohmann::json &streams)
     return {};
 }
 
-// Keeps the object alive until the step finished: the screen may be gone.
-QCoro::Task<void> restoreDisplayHdr(std::shared_ptr<AutoHdrSwitcher> switcher)
-{
-    co_await switcher->restore();
-}
-
-QCoro::Task<void> hideHdrOverlay(std::shared_ptr<HdrOverlayChannel> overlay)
-{
-    co_await overlay->hide();
-}
-
-nlohmann::json streamMaps(const nlohmann::json &streams)
-{
-    nlohmann::json out = nlohmann::json::array();
-    if (!streams.is_array())
-        return out;
-    for (const nlohmann::json &s : streams) {
-        if (s.is_object())
-            out.push_back(s);
-    }
-    return out;
-}
-
 } // namespace
 
 const QList<double> &VideoPlayerState::speedSteps()
@@ -97,18 +77,22 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
-    m_hdrSwitcher = std::make_shared<AutoHdrSwitcher>(m_c.hdrDisplay);
-    m_hdrOverlay = std::make_shared<HdrOverlayChannel>(m_c.hdrOverlay);
-    m_hdrOutput = hdrOutput();
-    if (m_hdrOutput) {
-        // The content test reads the picture the engine decodes as well.
-        connect(m_hdrOutput, &HdrOutput::statusChanged, this, [this] {
-            publish();
-            syncAutoHdrSwitching();
-        });
-        connect(m_hdrOutput, &HdrOutput::renegotiatingChanged, this, &VideoPlayerState::publish);
-        m_hdrOutput->ensureForPresenter(this);
-    }
+    PlayerHdrSwitching::Parts hdr;
+    hdr.manager = m_manager;
+    hdr.preferences = m_c.preferences;
+    hdr.output = hdrOutput();
+    hdr.display = m_c.hdrDisplay;
+    hdr.overlay = m_c.hdrOverlay;
+    hdr.presenter = this;
+    m_hdr = std::make_unique<PlayerHdrSwitching>(std::move(hdr));
+    connect(m_hdr.get(), &PlayerHdrSwitching::outputChanged, this, &VideoPlayerState::publish);
+    m_window = new PlayerWindowState(layout() == PlayerLayout::desktop ? m_c.window.data() : nullptr, this);
+    m_hdr->setFullscreen(m_window->isFullscreen());
+    connect(m_window, &PlayerWindowState::fullscreenChanged, this, [this] {
+        publish();
+        m_hdr->setFullscreen(m_window->isFullscreen());
+    });
+    connect(m_window, &PlayerWindowState::alwaysOnTopChanged, this, &VideoPlayerState::publish);
     m_bringup = m_manager->bringupState();
     connect(m_manager, &PlaybackManager::bringupStateChanged, this, &VideoPlayerState::onBringup);
     // The subtitle look reads a dozen keys and is only sent when it moved, so
@@ -135,26 +119,15 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_manager, &PlaybackManager::streamStalledChanged, this, &VideoPlayerState::publish);
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
-        syncFullscreenState();
-        syncAlwaysOnTopState();
-        connect(m_c.window, &PlayerWindow::fullscreenChanged, this, &VideoPlayerState::syncFullscreenState);
         connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
             if (m_focused.isEmpty())
                 requestFocus(kRootFocus);
         });
     }
 
-    m_volume = std::clamp(m_c.preferences->get(PreferenceDeclarations::playerVolume), 0.0, 100.0);
-    if (PlayerBackend *backend = m_manager->backend())
-        backend->setVolume(int(std::lround(m_volume)));
-    reportVolumeToManager();
-    connect(m_manager, &PlaybackManager::volumeChanged, this, [this](int volume) {
-        if (std::abs(volume - m_volume) < 0.5)
-            return;
-        m_volume = std::clamp<double>(volume, 0, 100);
-        publish();
-        persistVolume();
-    });
+    m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
+    connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
+    connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
 
     SeekBarHooks seekHooks;
     seekHooks.layout = [this] { return layout(); };
@@ -163,7 +136,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     seekHooks.cancelHide = [this] { m_hideTimer.reset(); };
     seekHooks.togglePlayPause = [this] { togglePlayPause(); };
     seekHooks.requestFocus = [this](const QString &target) { requestFocus(target); };
-    seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->nowMs(); };
+    seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->elapsedMs(); };
     m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, std::move(seekHooks), this);
     m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
     PlayerGestureHooks gestureHooks;
@@ -171,12 +144,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
     gestureHooks.prerollPlaying = [this] { return isCurrentPreroll(); };
     gestureHooks.seekQuietly = [this](qint64 deltaMs) { seekRelative(deltaMs, false); };
-    gestureHooks.volume = [this] { return m_volume; };
-    gestureHooks.setVolumeWithIndicator = [this](double volume) {
-        setLocalVolume(volume);
-        showVolumeIndicator();
-    };
-    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), this);
+    m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, std::move(gestureHooks), m_volume, this);
     makePromptsAndPanels();
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
@@ -186,7 +154,8 @@ VideoPlayerState::~VideoPlayerState()
 {
     if (m_cancelDeferredPop)
         m_cancelDeferredPop();
-    releaseHdr();
+    // The overlay is hidden and only what the screen switched on goes off.
+    m_hdr->finish();
     if (m_c.playbackActive)
         m_c.playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
@@ -194,28 +163,23 @@ VideoPlayerState::~VideoPlayerState()
     m_hideTimer.reset();
     m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
-    m_volumeIndicatorTimer.reset();
     m_zoomToastTimer.reset();
     m_tvBackgroundExitTimer.reset();
-    if (m_volumePersistTimer) {
-        m_volumePersistTimer.reset();
-        writeVolumeNow();
-    }
-    // Only what this screen switched on is switched off.
-    runLogged(restoreDisplayHdr(m_hdrSwitcher), lcPlayerScreen, "display HDR restore");
+    // A volume change still waiting is written now.
+    m_volume->flush();
     if (m_c.externalAudioActive)
         m_c.externalAudioActive(false);
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
-    if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop && m_c.window)
-        m_c.window->setAlwaysOnTop(false);
+    // Always on top goes back off where the screen turned it on.
+    m_window->giveBack();
     // A screen removed by other navigation still stops playback, unless a
     // start waits for later, or a newer start (a play link while this one
     // played) is being prepared for the player that replaced this one: that
     // start stops what plays itself.
     const bool newerStart = m_manager->bringupState().phase == PlaybackBringupPhase::preparing;
     if (!m_exitRequested && !m_manager->externalStartDeferred() && !newerStart)
-        runLogged(m_manager->stop(false), lcPlayerScreen, "stop at teardown");
+        runDetached(m_manager->stop(false), lcPlayerScreen, "stop at teardown");
     SystemUi::release(this);
 }
 
@@ -245,9 +209,9 @@ qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(Prefer
 
 void VideoPlayerState::afterFrame(std::function<void()> fn)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     auto guarded = [life, fn = std::move(fn)] {
-        if (!life.expired())
+        if (life)
             fn();
     };
     if (m_hooks.afterFrame)
@@ -405,8 +369,7 @@ void VideoPlayerState::onQueueChanged()
 
 void VideoPlayerState::onBackendChanged()
 {
-    if (PlayerBackend *backend = m_manager->backend())
-        backend->setVolume(int(std::lround(m_volume)));
+    m_volume->applyToEngine();
     m_lastSubtitleStyle.reset();
     applySubtitleStyle(true);
     publish();
@@ -445,14 +408,14 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     }
     cancelSpeedHold();
     if (layout() == PlayerLayout::tv) {
-        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->nowMs() < *m_tvLifecycleSuppressedUntil;
+        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
         if (!suppressed && !m_tvBackgroundExitArmed) {
             m_tvBackgroundExitArmed = true;
             if (isPlaying()) {
-                m_tvBackgroundExitTimer = m_c.clock->schedule(kTvBackgroundExitMs, [this] {
+                m_tvBackgroundExitTimer = m_c.clock->singleShot(std::chrono::milliseconds(kTvBackgroundExitMs), [this] {
                     m_tvBackgroundExitTimer.reset();
                     const bool stillSuppressed
-                        = m_tvLifecycleSuppressedUntil && m_c.clock->nowMs() < *m_tvLifecycleSuppressedUntil;
+                        = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
                     if (m_inBackground && !m_exitRequested && !stillSuppressed)
                         exitPlayback();
                 });
@@ -462,7 +425,7 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     // The picture pauses when the window is minimised or hidden, and stays
     // paused on return.
     if (isPlaying())
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause in the background");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause in the background");
 }
 
 void VideoPlayerState::syncMediaQueuing()
@@ -497,7 +460,7 @@ void VideoPlayerState::updateDisplayPlaying(bool playing)
         return;
     }
     const qint64 delay = m_manager->state().isBuffering() ? kDisplayPlayingBufferingMs : kDisplayPlayingMs;
-    m_displayPlayingTimer = m_c.clock->schedule(delay, [this] {
+    m_displayPlayingTimer = m_c.clock->singleShot(std::chrono::milliseconds(delay), [this] {
         m_displayPlayingTimer.reset();
         if (!isPlaying()) {
             m_displayPlaying = false;
@@ -534,14 +497,14 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
 
 QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString message)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     std::optional<QString> answer;
     try {
         answer = co_await m_c.failureExplanation(item);
     } catch (const std::exception &error) {
         qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
     }
-    if (life.expired())
+    if (!life)
         co_return;
     m_failureLookupRunning = false;
     const std::optional<QueueEntry> current = m_manager->queue().current();
@@ -555,7 +518,7 @@ void VideoPlayerState::showThrottledPlaybackError(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    const qint64 now = m_c.clock->nowMs();
+    const qint64 now = m_c.clock->elapsedMs();
     if (trimmed == m_lastError && m_lastErrorAt && now - *m_lastErrorAt < kErrorThrottleMs)
         return;
     m_lastError = trimmed;
@@ -586,7 +549,7 @@ void VideoPlayerState::showControls(bool focusSeekbar)
 
 void VideoPlayerState::scheduleHide()
 {
-    m_hideTimer = m_c.clock->schedule(kHideMs, [this] { onHideTimer(); });
+    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(kHideMs), [this] { onHideTimer(); });
 }
 
 void VideoPlayerState::onHideTimer()
@@ -687,7 +650,7 @@ void VideoPlayerState::focusWithRetry(const QString &target, std::function<bool(
         requestFocus(target);
         if (m_focused == target || attempt >= kFocusRetries)
             return;
-        m_focusRetryTimer = m_c.clock->schedule(kFocusRetryMs, [this, target, stillWanted, attempt] {
+        m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs), [this, target, stillWanted, attempt] {
             m_focusRetryTimer.reset();
             focusWithRetry(target, stillWanted, attempt + 1);
         });
@@ -714,22 +677,11 @@ void VideoPlayerState::revealControlsAfterTransport()
     }
 }
 
-void VideoPlayerState::showVolumeIndicator()
-{
-    m_volumeIndicatorVisible = true;
-    publish();
-    m_volumeIndicatorTimer = m_c.clock->schedule(kVolumeIndicatorMs, [this] {
-        m_volumeIndicatorTimer.reset();
-        m_volumeIndicatorVisible = false;
-        publish();
-    });
-}
-
 void VideoPlayerState::showZoomToast()
 {
     m_zoomToast = PlayerTexts::zoomModeTitle() + QStringLiteral(": ") + zoomModeLabel(m_zoomMode);
     publish();
-    m_zoomToastTimer = m_c.clock->schedule(kZoomToastMs, [this] {
+    m_zoomToastTimer = m_c.clock->singleShot(std::chrono::milliseconds(kZoomToastMs), [this] {
         m_zoomToastTimer.reset();
         m_zoomToast.clear();
         publish();
@@ -772,19 +724,19 @@ KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
         if (!backSuppressed())
             exitPlayback();
     } else if (key == Qt::Key_MediaPlay) {
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
     } else if (key == Qt::Key_MediaPause) {
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
     } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
         togglePlayPause();
     } else if (key == Qt::Key_AudioForward) {
         // Skips the pre-roll.
-        runLogged(m_manager->next(), lcPlayerScreen, "next");
+        runDetached(m_manager->next(), lcPlayerScreen, "next");
     } else if (key == Qt::Key_AudioRewind) {
         // Starts the pre-roll over.
-        runLogged(m_manager->seekTo(0), lcPlayerScreen, "seek");
-        m_lastSeekAt = m_c.clock->nowMs();
-        runLogged(m_manager->resume(), lcPlayerScreen, "resume");
+        runDetached(m_manager->seekTo(0), lcPlayerScreen, "seek");
+        m_lastSeekAt = m_c.clock->elapsedMs();
+        runDetached(m_manager->resume(), lcPlayerScreen, "resume");
     }
     return KeyResult::Handled;
 }
@@ -833,19 +785,19 @@ KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
         showControls();
         break;
     case PlayerAction::play:
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
         showControls();
         break;
     case PlayerAction::pause:
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         showControls();
         break;
     case PlayerAction::stop:
         if (down)
             exitPlayback();
         break;
-    case PlayerAction::next: runLogged(m_manager->next(), lcPlayerScreen, "next"); break;
-    case PlayerAction::previous: runLogged(m_manager->previous(), lcPlayerScreen, "previous"); break;
+    case PlayerAction::next: runDetached(m_manager->next(), lcPlayerScreen, "next"); break;
+    case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); break;
     case PlayerAction::seekBack: seekRelative(-accelerateSeekStep(skipBackMs(), input)); break;
     case PlayerAction::seekForward: seekRelative(accelerateSeekStep(skipForwardMs(), input)); break;
     case PlayerAction::skipBack: skipBy(-skipBackMs()); break;
@@ -886,7 +838,7 @@ KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
         if (phone)
             exitPlayback();
         else
-            runLogged(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
+            runDetached(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
         break;
     case PlayerAction::showControlsOrPlayPause:
         if (m_controlsVisible)
@@ -959,11 +911,11 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
     }
     switch (key) {
     case Qt::Key_MediaPlay:
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
         revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaPause:
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaTogglePlayPause:
@@ -972,8 +924,8 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
         revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaStop: exitPlayback(); return KeyResult::Handled;
-    case Qt::Key_MediaNext: runLogged(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
-    case Qt::Key_MediaPrevious: runLogged(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
+    case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
+    case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
     case Qt::Key_AudioForward: skipBy(skipForwardMs()); return KeyResult::Handled;
     case Qt::Key_AudioRewind: skipBy(-skipBackMs()); return KeyResult::Handled;
     default: return KeyResult::Ignored;
@@ -1009,9 +961,9 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
     m_speedHoldKey = Qt::Key_MediaPause;
     m_speedHoldActive = false;
     m_speedBeforeHold.reset();
-    m_speedHoldTimer = m_c.clock->schedule(kSpeedHoldMs, [this] {
+    m_speedHoldTimer = m_c.clock->singleShot(std::chrono::milliseconds(kSpeedHoldMs), [this] {
         m_speedHoldTimer.reset();
-        runLogged(activateSpeedHold(), lcPlayerScreen, "speed hold");
+        runDetached(activateSpeedHold(), lcPlayerScreen, "speed hold");
     });
     return KeyResult::Handled;
 }
@@ -1049,7 +1001,7 @@ KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
         cancelSpeedHold();
     } else {
         // Released within the hold time: a plain pause.
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         showControls();
         focusTvPrimaryButton();
     }
@@ -1065,7 +1017,7 @@ void VideoPlayerState::cancelSpeedHold()
     m_speedHoldActive = false;
     m_speedBeforeHold.reset();
     if (wasActive && before)
-        runLogged(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
+        runDetached(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
 }
 
 qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
@@ -1085,10 +1037,10 @@ void VideoPlayerState::resetSeekAcceleration()
 
 bool VideoPlayerState::backSuppressed() const
 {
-    return m_backSuppressedUntil && m_c.clock->nowMs() < *m_backSuppressedUntil;
+    return m_backSuppressedUntil && m_c.clock->elapsedMs() < *m_backSuppressedUntil;
 }
 
-void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->nowMs() + ms; }
+void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->elapsedMs() + ms; }
 
 void VideoPlayerState::requestBack()
 {
@@ -1131,9 +1083,9 @@ void VideoPlayerState::togglePlayPause()
 {
     m_prompts->noteInteraction();
     if (isPlaying())
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
     else
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
 }
 
 QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
@@ -1169,8 +1121,8 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
     m_prompts->suppressSeekPrompts();
     m_prompts->noteInteraction();
     m_trickplay->directionalPrefetch(target, deltaMs >= 0);
-    runLogged(m_manager->seekTo(target), lcPlayerScreen, "seek");
-    m_lastSeekAt = m_c.clock->nowMs();
+    runDetached(m_manager->seekTo(target), lcPlayerScreen, "seek");
+    m_lastSeekAt = m_c.clock->elapsedMs();
     if (reveal)
         showControls();
 }
@@ -1184,17 +1136,17 @@ void VideoPlayerState::setPlaybackSpeed(double speed)
 void VideoPlayerState::playPausePressed()
 {
     if (displayPlaying())
-        runLogged(m_manager->pause(), lcPlayerScreen, "pause");
+        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
     else
-        runLogged(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
+        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
 }
 
-void VideoPlayerState::previous() { runLogged(m_manager->previous(), lcPlayerScreen, "previous"); }
-void VideoPlayerState::next() { runLogged(m_manager->next(), lcPlayerScreen, "next"); }
+void VideoPlayerState::previous() { runDetached(m_manager->previous(), lcPlayerScreen, "previous"); }
+void VideoPlayerState::next() { runDetached(m_manager->next(), lcPlayerScreen, "next"); }
 
 void VideoPlayerState::setOsdVolume(double value)
 {
-    setLocalVolume(std::clamp(value, 0.0, 1.0) * 100);
+    m_volume->set(std::clamp(value, 0.0, 1.0) * 100);
     showControls();
 }
 
@@ -1232,9 +1184,9 @@ void VideoPlayerState::stepPlaybackSpeed(int direction)
 
 QCoro::Task<void> VideoPlayerState::setSpeed(double speed)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     co_await m_manager->setPlaybackSpeed(speed);
-    if (!life.expired())
+    if (life)
         publish();
 }
 
@@ -1245,7 +1197,7 @@ bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()
     m_mutationRunning = true;
     suppressBack(suppressBackMs);
     if (layout() == PlayerLayout::tv) {
-        m_tvLifecycleSuppressedUntil = m_c.clock->nowMs() + kTvLifecycleSuppressMs;
+        m_tvLifecycleSuppressedUntil = m_c.clock->elapsedMs() + kTvLifecycleSuppressMs;
         m_tvBackgroundExitTimer.reset();
     }
     runMutation(std::move(action));
@@ -1254,17 +1206,17 @@ bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()
 
 QCoro::Task<void> VideoPlayerState::runMutation(std::function<QCoro::Task<void>()> action)
 {
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     try {
         co_await action();
     } catch (const std::exception &error) {
         qCWarning(lcPlayerScreen) << "player change failed:" << error.what();
     }
-    if (!life.expired())
+    if (life)
         m_mutationRunning = false;
 }
 
-void VideoPlayerState::toggleSubtitlesQuick() { runLogged(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
+void VideoPlayerState::toggleSubtitlesQuick() { runDetached(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
 
 QCoro::Task<void> VideoPlayerState::toggleSubtitles()
 {
@@ -1281,11 +1233,11 @@ QCoro::Task<void> VideoPlayerState::toggleSubtitles()
         m_subtitleBeforeToggle = index;
         change = [manager = m_manager] { return manager->disableSubtitles(); };
     }
-    std::weak_ptr<int> life = m_life;
+    const FlowTicket life = m_lifetime.join();
     if (!runSinglePlayerMutation(change))
         co_return;
     // The change runs on its own; the display shows once it was started.
-    if (!life.expired())
+    if (life)
         showControls();
 }
 
@@ -1296,48 +1248,13 @@ void VideoPlayerState::changeVolumeBy(double delta)
     PlayerBackend *backend = m_manager->backend();
     if (!backend)
         return;
-    setLocalVolume(m_volume + delta * 100);
-    showVolumeIndicator();
+    m_volume->setWithIndicator(m_volume->volume() + delta * 100);
 }
 
-void VideoPlayerState::toggleMute()
-{
-    if (m_volume > 0) {
-        m_volumeBeforeMute = m_volume / 100;
-        setLocalVolume(0);
-    } else {
-        setLocalVolume(m_volumeBeforeMute > 0 ? m_volumeBeforeMute * 100 : 100);
-    }
-}
+void VideoPlayerState::toggleMute() { m_volume->toggleMute(); }
 
-void VideoPlayerState::setLocalVolume(double volume)
-{
-    m_volume = std::clamp(volume, 0.0, 100.0);
-    if (PlayerBackend *backend = m_manager->backend())
-        backend->setVolume(int(std::lround(m_volume)));
-    persistVolume();
-    reportVolumeToManager();
-    publish();
-}
-
-void VideoPlayerState::reportVolumeToManager()
-{
-    const double volume = std::clamp(m_volume, 0.0, 100.0);
-    m_manager->reportVolumeState(volume <= 0, int(std::lround(volume)));
-}
-
-void VideoPlayerState::persistVolume()
-{
-    m_volumePersistTimer = m_c.clock->schedule(kVolumePersistMs, [this] {
-        m_volumePersistTimer.reset();
-        writeVolumeNow();
-    });
-}
-
-void VideoPlayerState::writeVolumeNow()
-{
-    runLogged(m_c.preferences->set(PreferenceDeclarations::playerVolume, m_volume), lcPlayerScreen, "volume write");
-}
+double VideoPlayerState::volume() const { return m_volume->volume(); }
+bool VideoPlayerState::volumeIndicatorVisible() const { return m_volume->indicatorVisible(); }
 
 void VideoPlayerState::cyclePlayerZoom()
 {
@@ -1349,7 +1266,7 @@ void VideoPlayerState::cyclePlayerZoom()
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
     publish();
-    runLogged(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
+    runDetached(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
     showZoomToast();
 }
 
@@ -1362,164 +1279,24 @@ HdrOutput *VideoPlayerState::hdrOutput() const
     return m_c.mpvBackend ? &m_c.mpvBackend->hdrOutput() : nullptr;
 }
 
-bool VideoPlayerState::nativeHdrEngaged() const
-{
-    return m_hdrOutput && m_hdrOutput->status() == HdrOutputStatus::active;
-}
-
-bool VideoPlayerState::videoShowsThrough() const
-{
-    return nativeHdrEngaged() && !m_hdrOutput->isRenegotiating();
-}
-
-nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const
-{
-    const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
-    if (resolution) {
-        nlohmann::json streams = streamMaps(resolution->mediaStreams);
-        if (!streams.empty())
-            return streams;
-    }
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (!current)
-        return nlohmann::json::array();
-    if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<nlohmann::json> meta = m_manager->currentOfflineMetadata();
-        if (meta && meta->is_object())
-            return streamMaps(meta->value("MediaStreams", nlohmann::json()));
-        return nlohmann::json::array();
-    }
-    const nlohmann::json &raw = current->raw();
-    return raw.is_object() ? streamMaps(raw.value("MediaStreams", nlohmann::json())) : nlohmann::json::array();
-}
-
-bool VideoPlayerState::isHdrPlaybackContent() const
-{
-    if (isCurrentPreroll())
-        return false;
-    for (const nlohmann::json &stream : currentPlaybackMediaStreams()) {
-        if (HdrStreamCapability::isHdrVideoStream(stream))
-            return true;
-    }
-    // Streams the server did not describe: the engine's reading of the picture.
-    if (m_hdrOutput && m_manager->queue().current()) {
-        const HdrOutputStatus status = m_hdrOutput->status();
-        return status == HdrOutputStatus::active || status == HdrOutputStatus::displayNotInHdrMode;
-    }
-    return false;
-}
-
-void VideoPlayerState::syncAutoHdrSwitching()
-{
-    // One switching at a time: a request meanwhile runs once more afterwards
-    // with the inputs of that moment.
-    if (m_hdrSyncRunning) {
-        m_hdrSyncAgain = true;
-        return;
-    }
-    m_hdrSyncRunning = true;
-    runLogged(runAutoHdrSwitching(), lcPlayerScreen, "display HDR switching");
-}
-
-QCoro::Task<void> VideoPlayerState::runAutoHdrSwitching()
-{
-    std::weak_ptr<int> life = m_life;
-    const std::shared_ptr<AutoHdrSwitcher> switcher = m_hdrSwitcher;
-    do {
-        m_hdrSyncAgain = false;
-        const pref::AutoHdrSwitchingBehavior behavior
-            = m_c.preferences->get(PreferenceDeclarations::autoHdrSwitchingBehavior);
-        const bool changed = co_await switcher->sync(behavior, m_isFullscreen, isHdrPlaybackContent());
-        if (life.expired()) {
-            // The screen closed while the display was being switched on.
-            co_await switcher->restore();
-            co_return;
-        }
-        if (changed && m_hdrOutput)
-            m_hdrOutput->refreshForDisplayState();
-    } while (m_hdrSyncAgain);
-    m_hdrSyncRunning = false;
-}
-
-void VideoPlayerState::releaseHdr()
-{
-    if (m_hdrOutput) {
-        disconnect(m_hdrOutput, nullptr, this, nullptr);
-        m_hdrOutput->releasePresenter(this);
-    }
-    runLogged(hideHdrOverlay(m_hdrOverlay), lcPlayerScreen, "HDR overlay hide");
-}
+bool VideoPlayerState::nativeHdrEngaged() const { return m_hdr->nativeEngaged(); }
+bool VideoPlayerState::videoShowsThrough() const { return m_hdr->videoShowsThrough(); }
+nlohmann::json VideoPlayerState::currentPlaybackMediaStreams() const { return m_hdr->currentMediaStreams(); }
+bool VideoPlayerState::isHdrPlaybackContent() const { return m_hdr->isHdrContent(); }
+bool VideoPlayerState::hdrSwitchingIdle() const { return m_hdr->idle(); }
+void VideoPlayerState::syncAutoHdrSwitching() { m_hdr->sync(); }
 
 // ---- window ----------------------------------------------------------------------------
 
-void VideoPlayerState::syncFullscreenState()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    const bool on = m_c.window->isFullscreen();
-    if (!m_fullscreenAtEntry)
-        m_fullscreenAtEntry = on;
-    m_isFullscreen = on;
-    publish();
-    syncAutoHdrSwitching();
-}
-
-void VideoPlayerState::syncAlwaysOnTopState()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    const bool on = m_c.window->isAlwaysOnTop();
-    if (!m_alwaysOnTopAtEntry)
-        m_alwaysOnTopAtEntry = on;
-    m_isAlwaysOnTop = on;
-    publish();
-}
-
-void VideoPlayerState::setDesktopFullscreen(bool on)
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    m_c.window->setFullscreen(on);
-    m_isFullscreen = on;
-    publish();
-    syncAutoHdrSwitching();
-}
-
-void VideoPlayerState::setAlwaysOnTop(bool on)
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    m_c.window->setAlwaysOnTop(on);
-    m_isAlwaysOnTop = on;
-    publish();
-}
-
-void VideoPlayerState::toggleDesktopFullscreen()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    const bool on = m_c.window->isFullscreen();
-    if (!m_fullscreenAtEntry)
-        m_fullscreenAtEntry = on;
-    setDesktopFullscreen(!on);
-}
-
-void VideoPlayerState::toggleAlwaysOnTop()
-{
-    if (layout() != PlayerLayout::desktop || !m_c.window)
-        return;
-    if (!m_alwaysOnTopAtEntry)
-        syncAlwaysOnTopState();
-    if (!m_alwaysOnTopAtEntry)
-        m_alwaysOnTopAtEntry = m_isAlwaysOnTop;
-    setAlwaysOnTop(!m_isAlwaysOnTop);
-}
+bool VideoPlayerState::isFullscreen() const { return m_window->isFullscreen(); }
+bool VideoPlayerState::isAlwaysOnTop() const { return m_window->isAlwaysOnTop(); }
+void VideoPlayerState::toggleDesktopFullscreen() { m_window->toggleFullscreen(); }
+void VideoPlayerState::toggleAlwaysOnTop() { m_window->toggleAlwaysOnTop(); }
 
 QCoro::Task<void> VideoPlayerState::leaveFullscreenOrPlayback()
 {
-    const bool fullscreen = m_c.window ? m_c.window->isFullscreen() : m_isFullscreen;
-    if (fullscreen)
-        setDesktopFullscreen(false);
+    if (m_window->windowIsFullscreen())
+        m_window->setFullscreen(false);
     else
         exitPlayback();
     co_return;
@@ -1536,10 +1313,7 @@ void VideoPlayerState::exitPlayback()
     cancelSpeedHold();
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
-    if (m_alwaysOnTopAtEntry == false && m_isAlwaysOnTop)
-        setAlwaysOnTop(false);
-    if (layout() == PlayerLayout::desktop && m_fullscreenAtEntry == false && m_c.window && m_c.window->isFullscreen())
-        setDesktopFullscreen(false);
+    m_window->restoreForExit();
     SystemUi::release(this);
     if (m_hooks.dismissTopOverlay)
         m_hooks.dismissTopOverlay();
@@ -1552,7 +1326,7 @@ void VideoPlayerState::exitPlayback()
         else
             popPlayerRoute();
     });
-    runLogged(m_manager->stop(false), lcPlayerScreen, "stop");
+    runDetached(m_manager->stop(false), lcPlayerScreen, "stop");
 }
 
 void VideoPlayerState::popPlayerRoute()

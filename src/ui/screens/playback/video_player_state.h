@@ -10,6 +10,7 @@
 #include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
 
+#include <async_support/flow_guard.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,11 +30,14 @@ class MpvPlayerBackend;
 class MediaServerClient;
 class NativeHdrChannel;
 class PlaybackProfileDiagnostics;
+class PlayerHdrSwitching;
+class PlayerVolume;
+class PlayerWindowState;
 class PlayerPanels;
 class PlayerPrompts;
 class TrickplayLoader;
 class PipService;
-class PlaybackClock;
+class Clock;
 class PlayerWindow;
 class UserPreferences;
 
@@ -45,7 +49,7 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<PlaybackManager> manager;
     std::shared_ptr<UserPreferences> preferences;
     // Every timer of the screen runs on it.
-    std::shared_ptr<PlaybackClock> clock;
+    std::shared_ptr<Clock> clock;
     // The libmpv engine (statistics page, zoom, the picture).
     std::shared_ptr<MpvPlayerBackend> mpvBackend;
     // The engine's HDR output (the libmpv engine's when empty).
@@ -157,8 +161,6 @@ public:
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kTvBackgroundExitMs = 2000;
     static constexpr qint64 kSpeedHoldMs = 420;
-    static constexpr qint64 kVolumeIndicatorMs = 800;
-    static constexpr qint64 kVolumePersistMs = 400;
     static constexpr qint64 kZoomToastMs = 3000;
     static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
@@ -209,13 +211,13 @@ public:
     bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
     bool streamStalled() const { return m_manager->streamStalled(); }
     QString stalledText() const;
-    double volume() const { return m_volume; }
-    bool volumeIndicatorVisible() const { return m_volumeIndicatorVisible; }
+    double volume() const;
+    bool volumeIndicatorVisible() const;
     pref::ZoomMode zoomMode() const { return m_zoomMode; }
     QString zoomModeName() const;
     QString zoomToast() const { return m_zoomToast; }
-    bool isFullscreen() const { return m_isFullscreen; }
-    bool isAlwaysOnTop() const { return m_isAlwaysOnTop; }
+    bool isFullscreen() const;
+    bool isAlwaysOnTop() const;
     bool exitRequested() const { return m_exitRequested; }
     bool nativeHdrEngaged() const;
     bool videoShowsThrough() const;
@@ -225,7 +227,7 @@ public:
     // decodes (PQ or HLG); never a pre-roll.
     bool isHdrPlaybackContent() const;
     // No display HDR switching runs or waits.
-    bool hdrSwitchingIdle() const { return !m_hdrSyncRunning; }
+    bool hdrSwitchingIdle() const;
     QString title() const;
     double speed() const;
     qint64 positionMs() const;
@@ -430,22 +432,12 @@ private:
     QCoro::Task<void> setSpeed(double speed);
     QCoro::Task<void> toggleSubtitles();
     QCoro::Task<void> runMutation(std::function<QCoro::Task<void>()> action);
-    void setLocalVolume(double volume);
-    void reportVolumeToManager();
-    void persistVolume();
-    void writeVolumeNow();
 
     // HDR.
     HdrOutput *hdrOutput() const;
     void syncAutoHdrSwitching();
-    QCoro::Task<void> runAutoHdrSwitching();
-    void releaseHdr();
 
     // Window.
-    void syncFullscreenState();
-    void syncAlwaysOnTopState();
-    void setDesktopFullscreen(bool on);
-    void setAlwaysOnTop(bool on);
     QCoro::Task<void> leaveFullscreenOrPlayback();
     void popPlayerRoute();
 
@@ -475,16 +467,11 @@ private:
     bool m_inBackground = false;
     QString m_focused = kRootFocus;
 
-    bool m_isFullscreen = false;
-    std::optional<bool> m_fullscreenAtEntry;
-    bool m_isAlwaysOnTop = false;
-    std::optional<bool> m_alwaysOnTopAtEntry;
-
-    double m_volume = 100;
-    double m_volumeBeforeMute = 1.0;
-    std::shared_ptr<void> m_volumePersistTimer;
-    bool m_volumeIndicatorVisible = false;
-    std::shared_ptr<void> m_volumeIndicatorTimer;
+    // The window's full screen and always on top, the volume, and the
+    // display's HDR mode: objects of their own, whose changes publish here.
+    PlayerWindowState *m_window = nullptr;
+    PlayerVolume *m_volume = nullptr;
+    std::unique_ptr<PlayerHdrSwitching> m_hdr;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     QString m_zoomToast;
     std::shared_ptr<void> m_zoomToastTimer;
@@ -508,15 +495,9 @@ private:
     std::optional<double> m_speedBeforeHold;
     std::shared_ptr<void> m_speedHoldTimer;
 
-    std::shared_ptr<AutoHdrSwitcher> m_hdrSwitcher;
-    std::shared_ptr<HdrOverlayChannel> m_hdrOverlay;
-    QPointer<HdrOutput> m_hdrOutput;
-    bool m_hdrSyncRunning = false;
-    bool m_hdrSyncAgain = false;
-
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

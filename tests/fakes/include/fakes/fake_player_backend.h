@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback_core/playback_clock.h"
+#include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 
 #include <QList>
@@ -18,7 +18,7 @@ class FakePlayerBackend final : public PlayerBackend {
 public:
     enum class Outcome { loadAtOnce, hold, fail };
 
-    explicit FakePlayerBackend(const PlaybackClock *clock = nullptr) : m_clock(clock) {}
+    explicit FakePlayerBackend(const Clock *clock = nullptr) : m_clock(clock) {}
 
     void script(Outcome outcome, QString message = {}) { m_script.append({outcome, std::move(message)}); }
 
@@ -122,7 +122,7 @@ private:
         Outcome outcome;
         QString message;
     };
-    qint64 now() const { return m_clock ? m_clock->nowMs() : 0; }
+    qint64 now() const { return m_clock ? m_clock->elapsedMs() : 0; }
     void setPlayingFlag(bool playing)
     {
         if (playing == m_playing)
@@ -133,7 +133,7 @@ private:
         emit playingChanged(playing);
     }
 
-    const PlaybackClock *m_clock;
+    const Clock *m_clock;
     QList<Step> m_script;
     bool m_pendingOpen = false;
     bool m_open = false;

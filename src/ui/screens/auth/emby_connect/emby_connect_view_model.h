@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auth/repositories/emby_connect_repository.h"
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>

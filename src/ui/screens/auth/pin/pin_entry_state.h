@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/async/flow_guard.h"
+#include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
 
 #include <QCoroTask>

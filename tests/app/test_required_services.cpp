@@ -1,0 +1,75 @@
+// The application started as main starts it, with one service a screen
+// requires taken out of the wiring: start-up stops before the root window
+// exists, with a message naming the missing service and the screen that
+// needs it, instead of a screen that silently does nothing.
+#include "app/tarvo_application.h"
+#include "playback/services/play_start_service.h"
+#include "util/services/service_registry.h"
+
+#include "test_registry.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace tarvo;
+
+namespace required_services_test {
+
+// The application with one registration undone once the services are configured.
+class ApplicationWithout : public TarvoApplication {
+public:
+    ApplicationWithout(ApplicationOptions options, std::function<void(ServiceRegistry &)> remove)
+        : TarvoApplication(std::move(options)), m_remove(std::move(remove))
+    {
+    }
+
+protected:
+    QCoro::Task<> configureDependencies() override
+    {
+        co_await TarvoApplication::configureDependencies();
+        m_remove(registry());
+    }
+
+private:
+    std::function<void(ServiceRegistry &)> m_remove;
+};
+
+using Removal = std::function<void(ServiceRegistry &)>;
+
+} // namespace required_services_test
+
+using namespace required_services_test;
+
+class RequiredServicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aMissingRequiredServiceStopsStartUp()
+    {
+        // One application per process (its window state is process-wide), so
+        // one service; the registry's own tests cover the other kinds.
+        const Removal remove = [](ServiceRegistry &r) { r.unregister<PlayStartService>(); };
+        const QString named = QStringLiteral("tarvo::PlayStartService");
+        QTemporaryDir dir;
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
+        ApplicationWithout app(options, remove);
+        QSignalSpy failed(&app, &TarvoApplication::startupFailed);
+        app.start();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+        const QString reason = failed.first().first().toString();
+        QVERIFY2(reason.contains(named + QStringLiteral(", which is not registered")), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral(" needs ")), qPrintable(reason));
+        QVERIFY(!app.rootWindow());
+        QVERIFY(app.startupFailureWindow());
+        app.shutdown();
+    }
+};
+
+TARVO_TEST_MAIN(RequiredServicesTest)
+#include "test_required_services.moc"

@@ -1,0 +1,371 @@
+// The base of the drawn items and its text cache: lines laid out and drawn in
+// Latin, Hebrew, Arabic and CJK; what each drawn item tells a screen reader,
+// from the texts it draws; mirroring as LayoutMirroring mirrors QML items;
+// and presses taken by the rules an item gives.
+#include "ui/components/drawn/drawn_item.h"
+#include "ui/components/drawn/drawn_text.h"
+#include "ui/components/chrome/expandable_icon_button.h"
+#include "ui/components/media/media_card_item.h"
+
+#include <QAccessible>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTest>
+
+#include "quick_items.h"
+#include "test_registry.h"
+
+using namespace tarvo;
+
+namespace {
+
+// The columns of an image where anything is drawn.
+std::pair<int, int> inkColumns(const QImage &image)
+{
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+QFont pixelFont(int size)
+{
+    QFont font;
+    font.setPixelSize(size);
+    return font;
+}
+
+// An item that only takes presses, by the rules it is given.
+class PressProbe : public DrawnItem {
+public:
+    PressRules rules;
+    int taps = 0;
+    int longPresses = 0;
+
+protected:
+    PressRules pressRules() const override { return rules; }
+    void pointerTap() override { ++taps; }
+    void pointerLongPress() override { ++longPresses; }
+};
+
+// A scene from QML text, in a window under the offscreen platform.
+struct Scene {
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow *window = nullptr;
+
+    bool load(const QByteArray &items)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 600; height: 400; visible: true\n" + items
+                              + "\n}",
+                          QUrl());
+        root.reset(component.create());
+        if (!root)
+            qWarning().noquote() << component.errorString();
+        window = qobject_cast<QQuickWindow *>(root.get());
+        return window && QTest::qWaitForWindowExposed(window);
+    }
+    QQuickItem *item(const QString &name) const { return test::findNamedItem(window->contentItem(), name); }
+};
+
+} // namespace
+
+class DrawnItemsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The cache lays a line out in its script's direction, wraps it where
+    // the script allows (between CJK letters, at Latin word boundaries), cuts
+    // the last line with an ellipsis, and draws it at the start of that
+    // direction: the right edge for Hebrew and Arabic.
+    void textLinesOverScripts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("truncated");
+        const QString latin = QStringLiteral("The quiet harbour at night");
+        const QString hebrew = QString::fromUtf8("הנמל השקט בלילה");
+        const QString arabic = QString::fromUtf8("الميناء الهادئ ليلا");
+        const QString cjk = QString::fromUtf8("静かな港の夜の物語を語る映画");
+        QTest::newRow("latin, one line") << latin << 600.0 << 1 << false << 1 << false;
+        QTest::newRow("latin, wrapped at words") << latin << 120.0 << 4 << false << 3 << false;
+        QTest::newRow("latin, cut") << latin << 120.0 << 1 << false << 1 << true;
+        QTest::newRow("hebrew, one line") << hebrew << 600.0 << 1 << true << 1 << false;
+        QTest::newRow("hebrew, wrapped") << hebrew << 70.0 << 4 << true << 3 << false;
+        QTest::newRow("arabic, one line") << arabic << 600.0 << 1 << true << 1 << false;
+        QTest::newRow("arabic, cut") << arabic << 80.0 << 1 << true << 1 << true;
+        QTest::newRow("cjk, wrapped between letters") << cjk << 100.0 << 8 << false << 3 << false;
+        QTest::newRow("cjk, cut") << cjk << 100.0 << 1 << false << 1 << true;
+    }
+    void textLinesOverScripts()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(int, maxLines);
+        QFETCH(bool, rightToLeft);
+        QFETCH(int, lines);
+        QFETCH(bool, truncated);
+        const QFont font = pixelFont(16);
+        const drawn_text::Lines laid = drawn_text::layOut({text, font, 1, width, maxLines});
+        QCOMPARE(laid.direction, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        if (lines == 3)
+            QVERIFY2(laid.lines.size() >= 2, qPrintable(laid.lines.join(u'|')));
+        else
+            QCOMPARE(laid.lines.size(), lines);
+        QCOMPARE(laid.truncated, truncated);
+        // Nothing lost or doubled when it fits: the lines put together are the text.
+        if (!truncated) {
+            QString joined = laid.lines.join(QString());
+            QString whole = text;
+            QCOMPARE(joined.remove(u' '), whole.remove(u' '));
+        } else {
+            QVERIFY(laid.lines.last().endsWith(QChar(0x2026)));
+        }
+        // Drawn start-aligned in a wide box: at the left, or at the right for
+        // a right-to-left script.
+        const qreal box = 400;
+        const drawn_text::Lines one = drawn_text::layOut({text, font, 1, box, 1});
+        const QImage image = drawn_text::draw(one, font, {}, box, 1);
+        const auto [left, right] = inkColumns(image);
+        QVERIFY(right > left);
+        if (rightToLeft)
+            QVERIFY2(right > image.width() - 8 && left > 8, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+        else
+            QVERIFY2(left < 8 && right < image.width() - 8, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+        // Mirrored (right, absolute): every script at the right.
+        drawn_text::Style mirrored;
+        mirrored.alignment = Qt::AlignRight | Qt::AlignAbsolute;
+        QVERIFY(inkColumns(drawn_text::draw(one, font, mirrored, box, 1)).second > image.width() - 8);
+    }
+
+    // Arabic letters take their joined forms as they are shaped: the word
+    // drawn differs from its letters kept apart by zero-width non-joiners.
+    void arabicIsShapedJoined()
+    {
+        const QFont font = pixelFont(24);
+        const QString word = QString::fromUtf8("سلام");
+        QString apart;
+        for (const QChar letter : word)
+            apart += QString(letter) + QChar(0x200C);
+        apart.chop(1);
+        const auto drawnOf = [&font](const QString &text) {
+            return drawn_text::draw(drawn_text::layOut({text, font, 1, 300, 1}), font, {}, 300, 1);
+        };
+        QVERIFY(drawnOf(word) != drawnOf(apart));
+    }
+
+    // The font scale is the layout's: the lines grow with it, and alike
+    // blocks at another scale are kept apart.
+    void fontScaleIsHonoured()
+    {
+        const QFont font = pixelFont(14);
+        const drawn_text::Lines small = drawn_text::layOut({QStringLiteral("Play"), font, 1, 200, 1});
+        const drawn_text::Lines large = drawn_text::layOut({QStringLiteral("Play"), font, 2, 200, 1});
+        QVERIFY(large.lineHeight > 1.8 * small.lineHeight);
+        const drawn_text::Drawn a = drawn_text::drawnBlock({QStringLiteral("Play"), font, 1, 200, 1}, {}, 1);
+        const drawn_text::Drawn b = drawn_text::drawnBlock({QStringLiteral("Play"), font, 2, 200, 1}, {}, 1);
+        QVERIFY(b.image.height() > a.image.height());
+    }
+
+    // Each drawn item tells a screen reader its role and a name made of the
+    // texts it draws; a lit action button is checked.
+    void itemsNameThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("card: title, subtitle")
+            << QByteArray("MediaCard { objectName: 'probe'; title: 'Heat'; subtitle: '1995' }") << int(QAccessible::Button)
+            << QStringLiteral("Heat, 1995") << false;
+        QTest::newRow("card without a subtitle")
+            << QByteArray("MediaCard { objectName: 'probe'; title: 'Heat' }") << int(QAccessible::Button)
+            << QStringLiteral("Heat") << false;
+        QTest::newRow("header lines: static text")
+            << QByteArray("DetailHeaderLines { objectName: 'probe'; width: 400; text: 'Heat'; facts: '1995 • 2h 50m';"
+                          " tagline: 'A Los Angeles crime saga' }")
+            << int(QAccessible::StaticText) << QStringLiteral("Heat, 1995 • 2h 50m, A Los Angeles crime saga") << false;
+        QTest::newRow("header lines under a logo")
+            << QByteArray("DetailHeaderLines { objectName: 'probe'; width: 400; text: 'Heat'; showTitle: false;"
+                          " facts: '1995' }")
+            << int(QAccessible::StaticText) << QStringLiteral("1995") << false;
+        QTest::newRow("action button: its caption")
+            << QByteArray("DetailActionButtonItem { objectName: 'probe'; label: 'Play'\n look: DetailActionButtonLook {} }")
+            << int(QAccessible::Button) << QStringLiteral("Play") << false;
+        QTest::newRow("pill button: its label")
+            << QByteArray("ExpandableIconButton { objectName: 'probe'; icon: 'search'; label: 'Search' }")
+            << int(QAccessible::Button) << QStringLiteral("Search") << false;
+        QTest::newRow("episode card: title, running time")
+            << QByteArray("DetailEpisodeCardItem { objectName: 'probe'; width: 300; height: 90; title: 'Pilot';"
+                          " runtime: '42m' }")
+            << int(QAccessible::Button) << QStringLiteral("Pilot, 42m") << false;
+    }
+    void itemsNameThemselves()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(bool, checked);
+        Scene scene;
+        QVERIFY(scene.load(qml));
+        QQuickItem *probe = scene.item(QStringLiteral("probe"));
+        QVERIFY(probe);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(probe);
+        QVERIFY(face);
+        QCOMPARE(int(face->role()), role);
+        QCOMPARE(face->text(QAccessible::Name), name);
+        QCOMPARE(bool(face->state().checked), checked);
+        // A focusable one reports the keyboard focus it takes.
+        if (probe->activeFocusOnTab()) {
+            probe->forceActiveFocus();
+            QTRY_VERIFY(probe->hasActiveFocus());
+            QVERIFY(face->state().focused);
+        }
+    }
+
+    // A card follows its label lines and the focus its row shows on it.
+    void cardFollowsItsTextsAndRowFocus()
+    {
+        Scene scene;
+        QVERIFY(scene.load("MediaCard { objectName: 'card'; title: 'Heat'; subtitle: '1995'; isFocused: false }"));
+        auto *card = qobject_cast<MediaCardItem *>(scene.item(QStringLiteral("card")));
+        QVERIFY(card);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(face);
+        card->setProperty("title", QStringLiteral("Ronin"));
+        QTRY_COMPARE(face->text(QAccessible::Name), QStringLiteral("Ronin, 1995"));
+        QVERIFY(!face->state().focused);
+        card->setIsFocused(true);
+        QVERIFY(face->state().focused);
+    }
+
+    // Mirroring reaches a drawn item as it reaches QML items: by its own
+    // LayoutMirroring or an ancestor's whose children inherit it; explicit
+    // left and right swap, and a rectangle laid out from the left moves to
+    // the right.
+    void mirroringFollowsLayoutMirroring_data()
+    {
+        QTest::addColumn<QByteArray>("outer");
+        QTest::addColumn<QByteArray>("inner");
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("none") << QByteArray() << QByteArray() << false;
+        QTest::newRow("own") << QByteArray() << QByteArray("LayoutMirroring.enabled: true") << true;
+        QTest::newRow("inherited")
+            << QByteArray("LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true") << QByteArray() << true;
+        QTest::newRow("not inherited") << QByteArray("LayoutMirroring.enabled: true") << QByteArray() << false;
+        QTest::newRow("inherited, turned off")
+            << QByteArray("LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true")
+            << QByteArray("LayoutMirroring.enabled: false") << false;
+    }
+    void mirroringFollowsLayoutMirroring()
+    {
+        QFETCH(QByteArray, outer);
+        QFETCH(QByteArray, inner);
+        QFETCH(bool, mirrored);
+        Scene scene;
+        QVERIFY(scene.load("Item { width: 400; height: 100; " + outer
+                           + "\n Item { width: 400; height: 100\n DetailHeaderLines { objectName: 'lines'; width: 400; "
+                             "text: 'Heat'; "
+                           + inner + " } } }"));
+        auto *lines = qobject_cast<DrawnItem *>(scene.item(QStringLiteral("lines")));
+        QVERIFY(lines);
+        QCOMPARE(lines->layoutMirrored(), mirrored);
+        QCOMPARE(lines->effectiveAlignment(Qt::AlignLeft) & (Qt::AlignLeft | Qt::AlignRight),
+                 mirrored ? Qt::AlignRight : Qt::AlignLeft);
+        QCOMPARE(lines->effectiveAlignment(Qt::AlignHCenter), Qt::AlignHCenter);
+        QCOMPARE(lines->mirrored(QRectF(10, 0, 50, 20)).x(), mirrored ? 340.0 : 10.0);
+    }
+
+    // A mirrored pill button reads from the right: its label before its glyph.
+    void pillMirrorsItsRow()
+    {
+        chrome::PillContent content;
+        content.glyph = QStringLiteral("X");
+        content.iconSize = 24;
+        content.label = QStringLiteral("Search");
+        content.labelFont = pixelFont(16);
+        content.labelWidth = 100;
+        content.color = Qt::white;
+        const chrome::PillRaster ahead = chrome::rasterPill(content, 1);
+        content.mirrored = true;
+        const chrome::PillRaster back = chrome::rasterPill(content, 1);
+        QCOMPARE(back.rowSize, ahead.rowSize);
+        QVERIFY(ahead.image != back.image);
+    }
+
+    // Presses by the item's rules: the buttons it takes, the secondary button
+    // as the long press, the primary held as the long press (no tap after),
+    // a press dragged away dropped.
+    void pressesFollowTheRules_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("secondaryIsLongPress");
+        QTest::addColumn<bool>("holdIsLongPress");
+        QTest::addColumn<bool>("dragCancels");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<int>("longPresses");
+        const int left = Qt::LeftButton, right = Qt::RightButton, both = left | right;
+        QTest::newRow("click") << left << true << false << true << left << false << 0 << 1 << 0;
+        QTest::newRow("button not taken") << left << true << false << true << right << false << 0 << 0 << 0;
+        QTest::newRow("secondary click") << both << true << false << true << right << false << 0 << 0 << 1;
+        QTest::newRow("secondary, no long press") << both << false << false << true << right << false << 0 << 0 << 0;
+        QTest::newRow("held") << left << true << true << true << left << true << 0 << 0 << 1;
+        QTest::newRow("dragged away") << left << true << false << true << left << false << 40 << 0 << 0;
+        QTest::newRow("dragged, kept") << left << true << false << false << left << false << 10 << 1 << 0;
+    }
+    void pressesFollowTheRules()
+    {
+        QFETCH(int, buttons);
+        QFETCH(bool, secondaryIsLongPress);
+        QFETCH(bool, holdIsLongPress);
+        QFETCH(bool, dragCancels);
+        QFETCH(int, button);
+        QFETCH(bool, hold);
+        QFETCH(int, drag);
+        QFETCH(int, taps);
+        QFETCH(int, longPresses);
+        QQuickWindow window;
+        window.resize(200, 200);
+        PressProbe probe;
+        probe.setParentItem(window.contentItem());
+        probe.setSize(QSizeF(200, 200));
+        probe.setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+        probe.rules = {Qt::MouseButtons(buttons), secondaryIsLongPress, holdIsLongPress, dragCancels};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint at(50, 50);
+        QTest::mousePress(&window, Qt::MouseButton(button), Qt::NoModifier, at);
+        if (hold)
+            QTRY_COMPARE_WITH_TIMEOUT(probe.longPresses, 1, QGuiApplication::styleHints()->mousePressAndHoldInterval() + 5000);
+        if (drag > 0)
+            QTest::mouseMove(&window, at + QPoint(drag, 0));
+        QTest::mouseRelease(&window, Qt::MouseButton(button), Qt::NoModifier, drag > 0 ? at + QPoint(drag, 0) : at);
+        QCOMPARE(probe.taps, taps);
+        QCOMPARE(probe.longPresses, longPresses);
+        QVERIFY(!probe.pressed());
+    }
+};
+
+TARVO_TEST_MAIN(DrawnItemsTest)
+#include "test_drawn_items.moc"
