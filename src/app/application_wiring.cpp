@@ -37,29 +37,20 @@ QString syncStateName(SyncState state)
 
 NavigationEnvironment navigationEnvironmentFrom(ServiceRegistry &registry)
 {
-    ServiceRegistry *r = &registry;
+    const char *const who = "Navigation";
+    const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
+    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(who);
+    const std::shared_ptr<ConnectivityService> connectivity = registry.required<ConnectivityService>(who);
     NavigationEnvironment env;
-    env.currentUserId = [r]() -> std::optional<QString> {
-        if (!r->isRegistered<SessionRepository>())
-            return std::nullopt;
-        return r->get<SessionRepository>()->currentUserId();
-    };
-    env.currentUserIsAdministrator = [r] {
-        if (!r->isRegistered<UserRepository>())
-            return false;
-        const std::optional<PrivateUser> &user = r->get<UserRepository>()->currentUser();
+    env.currentUserId = [sessions]() -> std::optional<QString> { return sessions->currentUserId(); };
+    env.currentUserIsAdministrator = [users] {
+        const std::optional<PrivateUser> &user = users->currentUser();
         return user && user->isAdministrator.value_or(false);
     };
-    env.kidsMode = [r] {
-        return r->isRegistered<UserPreferences>()
-            && r->get<UserPreferences>()->get(PreferenceDeclarations::kidsModeEnabled);
-    };
-    env.networkUp = [r] {
-        return !r->isRegistered<ConnectivityService>() || r->get<ConnectivityService>()->isOnline();
-    };
-    env.activeServerReachable = [r] {
-        return !r->isRegistered<ConnectivityService>() || r->get<ConnectivityService>()->isServerReachable();
-    };
+    env.kidsMode = [preferences] { return preferences->get(PreferenceDeclarations::kidsModeEnabled); };
+    env.networkUp = [connectivity] { return connectivity->isOnline(); };
+    env.activeServerReachable = [connectivity] { return connectivity->isServerReachable(); };
     return env;
 }
 

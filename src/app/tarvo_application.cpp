@@ -269,10 +269,11 @@ void TarvoApplication::configureImageDiskCache()
     // The version in it is settled when the services are registered.
     options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
     // Credentials go only to the signed-in session's own server.
-    ServiceRegistry *registry = &m_registry;
-    options.authorization = [registry](const QUrl &url) {
+    // The image cache comes up before the services are registered.
+    const SessionService<MediaServerClient> activeClient = m_registry.whenRegistered<MediaServerClient>();
+    options.authorization = [activeClient](const QUrl &url) {
         ImageHeaders headers;
-        const std::shared_ptr<MediaServerClient> client = registry->maybeGet<MediaServerClient>();
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
         if (!client || !client->accessToken())
             return headers;
         const QUrl server(client->baseUrl());
@@ -285,8 +286,9 @@ void TarvoApplication::configureImageDiskCache()
     };
     // Images of a server whose self-signed certificate the user confirmed are
     // trusted as its API requests are: that certificate, that host and port.
-    options.trustCertificate = [registry](const QUrl &url, const QSslCertificate &certificate) {
-        const std::shared_ptr<ServerRepository> servers = registry->maybeGet<ServerRepository>();
+    const SessionService<ServerRepository> serverList = m_registry.whenRegistered<ServerRepository>();
+    options.trustCertificate = [serverList](const QUrl &url, const QSslCertificate &certificate) {
+        const std::shared_ptr<ServerRepository> servers = serverList.current();
         if (!servers)
             return false;
         const QList<Server> known = servers->servers();

@@ -22,7 +22,7 @@ namespace tarvo {
 void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
 {
     const char *const screen = "The navigation chrome";
-    const SessionService<MediaServerClient> active = registry.whileSignedIn<MediaServerClient>();
+    const SessionService<MediaServerClient> active = registry.whenRegistered<MediaServerClient>();
     auto activeClient = [active]() -> std::shared_ptr<MediaServerClient> { return active.current(); };
 
     std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(screen);
@@ -51,7 +51,7 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
         return active.current() ? userViews.current() : nullptr;
     };
     // Optional: without it the bars list the active server's libraries only.
-    const SessionService<MultiServerRepository> servers = registry.whileSignedIn<MultiServerRepository>();
+    const SessionService<MultiServerRepository> servers = registry.whenRegistered<MultiServerRepository>();
     auto multiServer = [active, servers]() -> std::shared_ptr<MultiServerRepository> {
         return active.current() ? servers.current() : nullptr;
     };

@@ -115,13 +115,17 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerOfflineStorage(r);
     co_await r.get<OfflineCatalog>()->warm();
 
+    // The session's client, and services registered with the modules below.
     ConnectivityService::Hooks connectivityHooks;
-    connectivityHooks.activeClient = [&r] { return r.maybeGet<MediaServerClient>(); };
-    connectivityHooks.syncService = [&r] { return r.maybeGet<SyncService>(); };
+    const SessionService<MediaServerClient> activeClient = r.whenRegistered<MediaServerClient>();
+    connectivityHooks.activeClient = [activeClient] { return activeClient.current(); };
+    const SessionService<SyncService> sync = r.whenRegistered<SyncService>();
+    connectivityHooks.syncService = [sync] { return sync.current(); };
     // The regained server's socket reconnects at once (unless it sleeps).
-    connectivityHooks.networkRegained = [&r] {
-        if (r.isRegistered<SessionRepository>())
-            r.get<SessionRepository>()->onNetworkRegained();
+    const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
+    connectivityHooks.networkRegained = [sessions] {
+        if (const std::shared_ptr<SessionRepository> repository = sessions.current())
+            repository->onNetworkRegained();
     };
     // A server whose certificate the user confirmed is probed with that pin.
     connectivityHooks.pinnedCertificate = [&r] { return registration_detail::sessionCertificatePin(r); };

@@ -71,7 +71,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
-    const SessionService<MediaServerClient> activeClient = registry.whileSignedIn<MediaServerClient>();
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     // The client of an item's server (empty id: the active one).
     const auto clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
         if (!serverId.isEmpty()) {

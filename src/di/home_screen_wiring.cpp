@@ -51,7 +51,7 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     const char *const screen = "The home screen";
     // The home view model belongs to a signed-in session: without a server
     // client the screen shows no rows rather than building one.
-    const SessionService<MediaServerClient> activeClient = registry.whileSignedIn<MediaServerClient>();
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const SessionService<HomeViewModel> home = registry.perSession<HomeViewModel>(screen);
     services->viewModel = [activeClient, home]() -> std::shared_ptr<HomeViewModel> {
         if (!activeClient.current())

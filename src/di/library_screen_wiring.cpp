@@ -46,7 +46,7 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
         std::shared_ptr<AuthenticationStore> store;
     };
     GridSources g;
-    g.activeClient = registry.whileSignedIn<MediaServerClient>();
+    g.activeClient = registry.whenRegistered<MediaServerClient>();
     g.clients = registry.required<MediaServerClientFactory>(screen);
     g.preferences = preferences;
     g.userData = registry.required<UserDataSync>(screen);

@@ -121,7 +121,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
     // The item's own server takes its favourite and played marks, also when
     // another server is the active one.
     MutationSources mutationSources;
-    mutationSources.activeClient = registry.whileSignedIn<MediaServerClient>();
+    mutationSources.activeClient = registry.whenRegistered<MediaServerClient>();
     mutationSources.clients = clients;
     mutationSources.activeMutations = registry.perSession<ItemMutationRepository>(screen);
     mutationSources.userData = registry.required<UserDataSync>(screen);

@@ -51,6 +51,23 @@ private slots:
         QCOMPARE(pip.owner(), nullptr);
     }
 
+    // The languages written from right to left mirror the window.
+    void languageDirection_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("rightToLeft");
+        for (const char *rtl : {"ar", "he", "fa", "ur"})
+            QTest::newRow(rtl) << QString::fromLatin1(rtl) << true;
+        for (const char *ltr : {"en", "en_GB", "de", "zh_Hant", "ja"})
+            QTest::newRow(ltr) << QString::fromLatin1(ltr) << false;
+    }
+    void languageDirection()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, rightToLeft);
+        QCOMPARE(RootWindowState::directionOf(locale) == Qt::RightToLeft, rightToLeft);
+    }
+
     void pixelThemesShrinkText()
     {
         QCOMPARE(RootWindowState::textScaleFor(1.0, false), 1.0);

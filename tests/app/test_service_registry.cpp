@@ -57,7 +57,7 @@ private slots:
                      QStringLiteral("The test screen needs registry_test::Counter, which is not registered"));
         }
         QVERIFY_THROWS_EXCEPTION(MissingRequiredService, registry.perSession<Counter>("The test screen"));
-        const SessionService<Other> signedIn = registry.whileSignedIn<Other>();
+        const SessionService<Other> signedIn = registry.whenRegistered<Other>();
         QVERIFY(!signedIn.current());
 
         registry.registerLazySingleton<Counter>([] { return std::make_shared<Counter>(); });

@@ -53,9 +53,9 @@ GamepadNavKey remoteNavKey(RemoteKey key)
 
 AppRemoteUiControl::AppRemoteUiControl(ServiceRegistry &registry)
     : m_registry(registry)
-    , m_keys(GamepadKeySynthesizer::remote([&registry](const SyntheticKey &key) {
+    , m_keys(GamepadKeySynthesizer::remote([focusSystem = registry.whenRegistered<FocusSystem>()](const SyntheticKey &key) {
         // Headless runs have no focus system and no window to receive keys.
-        auto focus = registry.maybeGet<FocusSystem>();
+        auto focus = focusSystem.current();
         return focus && GamepadKeySynthesizer::deliverToApplication(focus->keyFilter(), key);
     }))
 {

@@ -163,29 +163,40 @@ QCoro::Task<int> countLibraryItems(ServiceRegistry &registry, QString serverId, 
 std::unique_ptr<MediaServices> makeMediaServices(ServiceRegistry &registry, ItemContextActionRunner &runner)
 {
     MediaServiceHooks hooks;
-    ServiceRegistry *r = &registry;
-    hooks.externalRatings = [r](AggregatedItem item, bool episodes) -> QCoro::Task<QMap<QString, double>> {
-        const std::shared_ptr<MdbListRepository> ratings = r->maybeGet<MdbListRepository>();
+    const char *const who = "The media widgets";
+    const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    // The item's server client, else the active one.
+    const auto clientOf = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
+        if (auto client = clients->getClientIfExists(serverId))
+            return client;
+        return activeClient.current();
+    };
+    const SessionService<MdbListRepository> mdbList = registry.perSession<MdbListRepository>(who);
+    hooks.externalRatings = [mdbList, clientOf](AggregatedItem item, bool episodes) -> QCoro::Task<QMap<QString, double>> {
+        const std::shared_ptr<MdbListRepository> ratings = mdbList.current();
         if (!ratings)
             co_return {};
-        const auto answer = co_await ratings->getRatingsForItem(item, episodes, clientFor(*r, item.serverId()));
+        const auto answer = co_await ratings->getRatingsForItem(item, episodes, clientOf(item.serverId()));
         co_return answer.value_or(QMap<QString, double>());
     };
-    hooks.logoUrl = [r](const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth) {
-        const std::shared_ptr<MediaServerClient> client = clientFor(*r, item.serverId());
+    hooks.logoUrl = [clientOf](const AggregatedItem &item, const QString &logoItemId, const QString &tag, int maxWidth) {
+        const std::shared_ptr<MediaServerClient> client = clientOf(item.serverId());
         return client ? client->imageApi().getLogoImageUrl(logoItemId, maxWidth, tag) : QString();
     };
-    hooks.librarySummary = [r](AggregatedItem library, QString localeName) -> QCoro::Task<QString> {
-        const std::shared_ptr<LibrarySummaryService> summaries = r->maybeGet<LibrarySummaryService>();
+    const SessionService<LibrarySummaryService> summaryService = registry.perSession<LibrarySummaryService>(who);
+    hooks.librarySummary = [summaryService](AggregatedItem library, QString localeName) -> QCoro::Task<QString> {
+        const std::shared_ptr<LibrarySummaryService> summaries = summaryService.current();
         if (!summaries)
             co_return QString();
         co_return co_await summaries->summary(std::move(library), lookupAppLocalizations(LocaleTag::parse(localeName)));
     };
-    hooks.animeMarkers = [r]() -> std::shared_ptr<AnimeMarkerRepository> {
+    const SessionService<AnimeMarkerRepository> markers = registry.perSession<AnimeMarkerRepository>(who);
+    hooks.animeMarkers = [activeClient, markers]() -> std::shared_ptr<AnimeMarkerRepository> {
         // The repository is built over the session's client: none while nobody is signed in.
-        if (!r->isRegistered<MediaServerClient>())
+        if (!activeClient.current())
             return nullptr;
-        return r->maybeGet<AnimeMarkerRepository>();
+        return markers.current();
     };
     QPointer<ItemContextActionRunner> target(&runner);
     hooks.runContextAction = [target](ContextActionKind kind, const ContextMenuItem &item) {

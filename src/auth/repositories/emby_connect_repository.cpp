@@ -61,7 +61,7 @@ QCoro::Task<EmbyConnectAuthResult> EmbyConnectRepository::authenticateAndLoadSer
     std::exception_ptr error;
     try {
         co_return co_await signIn(nameOrEmail, password);
-    } catch (...) {
+    } catch (const std::exception &) {
         error = std::current_exception();
     }
     co_return EmbyConnectAuthResult{std::nullopt, authFailure(error)};
@@ -108,7 +108,7 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::tryCandidate(QSt
     try {
         const EmbyConnectExchangeResult exchange = co_await m_service.exchange(accessKey, connectUserId, candidate);
         co_return co_await storeAndSwitch(userName, exchange);
-    } catch (...) {
+    } catch (const std::exception &) {
         error = std::current_exception();
     }
     co_return connectionFailed(connectionFailure(error));

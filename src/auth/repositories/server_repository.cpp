@@ -127,7 +127,7 @@ QCoro::Task<bool> ServerRepository::tryCandidate(std::shared_ptr<Attempt> attemp
     try {
         attempt->result = co_await storeProbed(candidate, normalizedInput, pin);
         co_return true;
-    } catch (...) {
+    } catch (const std::exception &) {
         rememberFailure(*attempt, candidate, std::current_exception());
     }
     co_return false;

@@ -234,7 +234,7 @@ QCoro::Task<std::optional<SeriesLastPlayed>> fetchSeriesLastPlayed(ItemsApi &ite
     try {
         const Json answer = co_await items.getItems(seriesHistoryQuery());
         co_return historyFromAnswer(answer);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLatestRows).noquote() << "series history unavailable:" << failureReason();
         co_return std::nullopt;
     }
@@ -309,7 +309,7 @@ QCoro::Task<AggregatedItemList> enrichNextUpItemsWithSeriesLastPlayed(Aggregated
             addSeriesPlayDates(*known, answer);
         }
         co_return withSeriesLastPlayedDates(items, *known);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLatestRows).noquote() << "series play dates unavailable; the rows keep their order:" << failureReason();
         co_return items;
     }

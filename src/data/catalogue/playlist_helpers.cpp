@@ -101,7 +101,7 @@ QCoro::Task<QString> resolvePlaylistCategory(ItemsApi &api, AggregatedItem item,
     try {
         const Json answer = co_await api.getPlaylistItems(item.id(), 200);
         co_return categoryOfEntries(answer);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcPlaylistHelpers).noquote() << "playlist entries unavailable; its own type decides:" << failureReason();
         co_return orMixed(own);
     }

@@ -164,7 +164,7 @@ QCoro::Task<std::vector<Json>> fetchChapters(ItemsApi &api, QString itemId)
     try {
         const Json item = co_await api.getItem(itemId);
         co_return jsonread::listOfMaps(jsonread::find(item, "Chapters"));
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcChapterSegments).noquote() << "chapters unavailable:" << failureReason();
         co_return std::vector<Json>{};
     }

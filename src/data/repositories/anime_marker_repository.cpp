@@ -140,7 +140,7 @@ QCoro::Task<void> AnimeMarkerRepository::runSeries(AnimeMarkerRepository *self, 
     query.append({QStringLiteral("seriesId"), seriesId});
     try {
         reply = co_await http->get(baseUrl, QStringLiteral("/Velkora/AnimeMarkers/Series"), std::move(query), token);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     std::optional<AnimeSeriesMarkers> markers;
@@ -299,7 +299,7 @@ QCoro::Task<void> AnimeMarkerRepository::runBatch(AnimeMarkerRepository *self, F
     query.append({QStringLiteral("ids"), batch.join(QLatin1Char(','))});
     try {
         reply = co_await http->get(baseUrl, QStringLiteral("/Velkora/AnimeMarkers/Items"), std::move(query), token);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!alive) {

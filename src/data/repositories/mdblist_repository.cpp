@@ -127,7 +127,7 @@ QCoro::Task<void> MdbListRepository::runRatings(MdbListRepository *self, FlowTic
     query.append({QStringLiteral("profile"), deviceProfileName()});
     try {
         reply = co_await http->get(baseUrl, QStringLiteral("/Velkora/MdbList/Ratings"), std::move(query), token);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     std::optional<RatingMap> ratings;
@@ -237,7 +237,7 @@ QCoro::Task<std::optional<QString>> MdbListRepository::resolveTmdbId(QString ite
         const Json *tmdb = jsonread::path(item, "ProviderIds", "Tmdb");
         if (tmdb && tmdb->is_string())
             tmdbId = QString::fromStdString(tmdb->get<std::string>());
-    } catch (...) {
+    } catch (const std::exception &) {
         // Cached as missing until evicted or the session changes.
         qCDebug(lcRepositories).noquote() << "[MdbList] movie database id not fetched:" << failureReason();
     }

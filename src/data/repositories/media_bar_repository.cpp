@@ -78,7 +78,7 @@ QCoro::Task<void> writeQuietly(std::shared_ptr<MediaBarSelectionCache> cache, QS
 {
     try {
         co_await cache->write(std::move(key), std::move(items));
-    } catch (...) {
+    } catch (const std::exception &) {
         // The cache is a convenience; a failed write costs only the early result.
         qCDebug(lcRepositories).noquote() << "[MediaBar] selection not cached:" << failureReason();
     }
@@ -207,7 +207,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
                 if (!selection.empty())
                     load->onEarly(slides(selection));
             }
-        } catch (...) {
+        } catch (const std::exception &) {
             // No early result.
             qCDebug(lcRepositories).noquote() << "[MediaBar] cached selection unreadable:" << failureReason();
         }
@@ -222,7 +222,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     try {
         MediaBarState state = co_await catalogue(load);
         co_return state;
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     const std::vector<Json> rescued = co_await withinBudget(
@@ -296,7 +296,7 @@ QCoro::Task<void> MediaBarRepository::resolveSources(std::shared_ptr<Load> load)
         if (load->sources.isEmpty())
             load->sources = allowed;
         resolved = true;
-    } catch (...) {
+    } catch (const std::exception &) {
         // The configured sources, as far as permitted.
         qCDebug(lcRepositories).noquote() << "[MediaBar] views unavailable:" << failureReason();
     }
@@ -320,7 +320,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::perSource(std::shared_ptr<Loa
                        load->sourceType),
             m_timing.perSource);
         co_return items;
-    } catch (...) {
+    } catch (const std::exception &) {
         co_return std::vector<Json>{};
     }
 }
@@ -334,7 +334,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::withinBudget(std::shared_ptr<
     try {
         std::vector<Json> items = co_await awaitWithTimeout(std::move(fetch), remaining);
         co_return items;
-    } catch (...) {
+    } catch (const std::exception &) {
         co_return std::vector<Json>{};
     }
 }
@@ -366,7 +366,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchItems(QStringList itemTy
     try {
         std::vector<Json> window = co_await fetchWindow(itemTypes, parentId);
         co_return window;
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     switch (media_bar_detail::actionFor(failure)) {
@@ -435,7 +435,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchDatedItems(QString sourc
         }
         auto result = media_bar_detail::itemsOf(answer);
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     const int status = httpFailureStatus(failure).value_or(0);
@@ -459,7 +459,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
                                                       m_timing.perQuery);
         auto result = media_bar_detail::itemsOf(answer);
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         // On to the plain item query.
         qCDebug(lcRepositories).noquote() << "[MediaBar] latest items failed:" << failureReason();
     }
@@ -477,7 +477,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFallbackSource(QStri
         const Json answer = co_await query(std::move(plain));
         auto result = media_bar_detail::itemsOf(answer);
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         co_return std::vector<Json>{};
     }
 }
@@ -516,7 +516,7 @@ QCoro::Task<std::vector<Json>> MediaBarRepository::fetchFromFirstSeriesOrMoviesL
             co_return std::vector<Json>{};
         std::vector<Json> items = co_await fetchItems(itemTypes, limit, chosen, sourceType);
         co_return items;
-    } catch (...) {
+    } catch (const std::exception &) {
         co_return std::vector<Json>{};
     }
 }
@@ -568,7 +568,7 @@ QCoro::Task<std::vector<MediaBarSlideItem>> MediaBarRepository::fetchPreviewItem
         const Json answer = co_await query(std::move(request));
         auto result = slides(media_bar_detail::itemsOf(answer)).items;
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         co_return std::vector<MediaBarSlideItem>{};
     }
 }

@@ -44,7 +44,7 @@ QCoro::Task<void> MultiServerOps::runLibrariesLoad(std::shared_ptr<Repo> self,
     std::exception_ptr failure;
     try {
         libraries = co_await librariesNow(*self);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     finishLibrariesLoad(*self, outcome, std::move(libraries), failure);
@@ -262,7 +262,7 @@ QCoro::Task<std::optional<AggregatedItem>> MultiServerOps::enrichSingleGenre(std
         const Json answer = co_await client->itemsApi().getItems(std::move(query));
         auto result = genreCard(serverId, genre, types, answer);
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "genre sample unreadable:" << failureReason();
         // A genre whose sample cannot be read gets no card.
         co_return std::nullopt;

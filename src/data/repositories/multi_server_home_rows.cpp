@@ -112,7 +112,7 @@ QCoro::Task<QSet<QString>> MultiServerOps::latestExcludes(std::shared_ptr<MediaS
         const UserConfiguration configuration = co_await client->usersApi().getUserConfiguration();
         for (const QString &id : configuration.latestItemsExcludes)
             excluded.insert(id);
-    } catch (...) {
+    } catch (const std::exception &) {
         // An unreadable configuration excludes nothing.
         qCDebug(lcRepositories).noquote() << "latest-items exclusions unavailable:" << failureReason();
     }
@@ -196,7 +196,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMedi
         try {
             libraries = co_await withTimeLimit(loadUserViews(session.client, true), m_timeLimit,
                                                MultiServerOps::fromLabel(QStringLiteral("views"), session));
-        } catch (...) {
+        } catch (const std::exception &) {
             repositoryWarning(QStringLiteral("MultiServer: Failed to load views from %1: %2")
                 .arg(session.server.name, failureText(std::current_exception())));
             continue;
@@ -215,7 +215,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMedi
                     MultiServerOps::fetchLatest(session.client, session.server.id, library.id, limit, filter), m_timeLimit,
                     MultiServerOps::fromLabel(QStringLiteral("latest ") + library.name, session));
                 MultiServerOps::addLatestLibrary(*this, *build, session, library, type, std::move(items));
-            } catch (...) {
+            } catch (const std::exception &) {
                 repositoryWarning(QStringLiteral("MultiServer: Failed to load latest for %1: %2")
                 .arg(library.name, failureText(std::current_exception())));
             }

@@ -118,7 +118,7 @@ QCoro::Task<ServerUserSessions> MultiServerOps::buildSessions(Repo &repo)
                 co_await chooseUser(directory, server, currentServer, currentUser);
             if (chosen)
                 sessions->append(ServerUserSession{server, clientFor(repo, server, chosen->first, chosen->second)});
-        } catch (...) {
+        } catch (const std::exception &) {
             repositoryWarning(QStringLiteral("MultiServer: Error checking server %1: %2")
                 .arg(server.name, failureText(std::current_exception())));
         }

@@ -45,7 +45,7 @@ QCoro::Task<T> retryTransient(std::function<QCoro::Task<T>()> request, SearchRep
     try {
         T value = co_await request();
         co_return value;
-    } catch (...) {
+    } catch (const std::exception &) {
         first = std::current_exception();
     }
     if (!isTransient(first) || !isCurrent())
@@ -273,7 +273,7 @@ QCoro::Task<void> SearchRepository::libraryWorker(SearchRepository *self, std::s
         try {
             found = co_await search_detail::retryTransient<AggregatedItemList>(std::move(request), state->isCurrent,
                                                                                self->m_retryDelay);
-        } catch (...) {
+        } catch (const std::exception &) {
             failed = true;
         }
         if (failed) {
@@ -352,7 +352,7 @@ QCoro::Task<void> SearchRepository::runLibraries(SearchRepository *self, FlowTic
     try {
         Json answer = co_await client->userViewsApi().getUserViews(false);
         outcome->setValue(std::move(answer));
-    } catch (...) {
+    } catch (const std::exception &) {
         if (alive)
             self->finishLibraries(outcome, true);
         outcome->setError(std::current_exception());

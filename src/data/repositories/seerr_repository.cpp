@@ -117,7 +117,7 @@ QCoro::Task<SeerrStepOutcome> seerrSettled(QCoro::Task<void> task)
 {
     try {
         co_await std::move(task);
-    } catch (...) {
+    } catch (const std::exception &) {
         co_return SeerrStepOutcome{std::current_exception()};
     }
     co_return SeerrStepOutcome{};
@@ -129,7 +129,7 @@ QCoro::Task<Json> seerrAnswerOrNull(QCoro::Task<Json> task)
     try {
         Json answer = co_await std::move(task);
         co_return answer;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "[Seerr] request failed:" << failureReason();
         co_return Json();
     }
@@ -141,7 +141,7 @@ QCoro::Task<std::optional<VelkoraQuickConnectResult>> seerrQuickConnectOrNone(st
     try {
         VelkoraQuickConnectResult result = co_await client->velkoraQuickConnectLogin(username);
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "[Seerr] plugin Quick Connect sign-in failed:" << failureReason();
         co_return std::nullopt;
     }
@@ -246,7 +246,7 @@ QCoro::Task<void> SeerrRepository::initStep(bool force)
     m_clientUserId = user;
     try {
         co_await initVelkoraMode();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "[Seerr] plugin mode not set up:" << failureReason();
         m_isSignedIn = false;
     }
@@ -267,7 +267,7 @@ QCoro::Task<void> SeerrRepository::initVelkoraMode()
         const VelkoraStatusResponse status = co_await client->getVelkoraStatus();
         m_isSignedIn = status.authenticated;
         m_isPluginSeerrEnabled = status.enabled;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "[Seerr] plugin status unavailable:" << failureReason();
         m_isSignedIn = false;
         m_isPluginSeerrEnabled = false;
@@ -361,7 +361,7 @@ QCoro::Task<void> SeerrRepository::bootstrapVelkoraSso(QString serverBaseUrl, QS
     if (!username.isEmpty() && password && !password->isEmpty()) {
         try {
             co_await loginWithQuorvane(username, *password, QStringLiteral("jellyfin"));
-        } catch (...) {
+        } catch (const std::exception &) {
             repositoryDebug(QStringLiteral("[Seerr] Password sign-in through the plugin failed"));
         }
         co_return;
@@ -378,7 +378,7 @@ QCoro::Task<void> SeerrRepository::logoutVelkora()
         std::shared_ptr<SeerrProxyClient> client = m_client;
         try {
             co_await client->velkoraLogout();
-        } catch (...) {
+        } catch (const std::exception &) {
             repositoryDebug(QStringLiteral("[Seerr] Plugin sign-out failed"));
         }
     }

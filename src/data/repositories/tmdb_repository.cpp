@@ -90,7 +90,7 @@ QCoro::Task<void> TmdbRepository::runEpisode(TmdbRepository *self, FlowTicket al
     bool failed = false;
     try {
         answer = co_await std::move(request);
-    } catch (...) {
+    } catch (const std::exception &) {
         failed = true;
         repositoryDebug(QStringLiteral("[Velkora] TMDB episode rating fetch failed: ")
                 + failureText(std::current_exception()));
@@ -150,7 +150,7 @@ QCoro::Task<void> TmdbRepository::runCompanies(TmdbRepository *self, FlowTicket 
     bool failed = false;
     try {
         answer = co_await std::move(request);
-    } catch (...) {
+    } catch (const std::exception &) {
         failed = true;
         repositoryDebug(QStringLiteral("[Velkora] TMDB production companies fetch failed: ")
                 + failureText(std::current_exception()));

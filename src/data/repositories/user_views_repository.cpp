@@ -22,7 +22,7 @@ QCoro::Task<std::optional<QSet<QString>>> excludesOf(QCoro::Task<UserConfigurati
         const UserConfiguration configuration = co_await std::move(read);
         auto result = toSet(configuration.myMediaExcludes);
         co_return result;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRepositories).noquote() << "hidden libraries unknown:" << failureReason();
         // Unknown, which is not the same as none hidden.
         co_return std::nullopt;
@@ -225,7 +225,7 @@ QCoro::Task<void> UserViewsRepository::runHidden(UserViewsRepository *self, Flow
         if (alive)
             self->finishHidden(outcome);
         outcome->setValue(std::move(answer));
-    } catch (...) {
+    } catch (const std::exception &) {
         if (alive)
             self->finishHidden(outcome);
         outcome->setError(std::current_exception());
@@ -241,7 +241,7 @@ QCoro::Task<void> UserViewsRepository::runAllViews(UserViewsRepository *self, Fl
         if (alive)
             self->finishAllViews(outcome);
         outcome->setValue(std::move(libraries));
-    } catch (...) {
+    } catch (const std::exception &) {
         if (alive)
             self->finishAllViews(outcome);
         outcome->setError(std::current_exception());
@@ -257,7 +257,7 @@ QCoro::Task<void> UserViewsRepository::runConfiguration(UserViewsRepository *sel
         if (alive)
             self->finishConfiguration(outcome, configuration);
         outcome->setValue(std::move(configuration));
-    } catch (...) {
+    } catch (const std::exception &) {
         if (alive)
             self->finishConfiguration(outcome, std::nullopt);
         outcome->setError(std::current_exception());

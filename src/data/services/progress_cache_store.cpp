@@ -113,7 +113,7 @@ QCoro::Task<void> ProgressCacheStore::write(QString key, ProgressSnapshot snapsh
     co_await chain.waitForTurn(ticket);
     try {
         co_await writeNow(key, snapshot);
-    } catch (...) {
+    } catch (const std::exception &) {
         // Does not stop the steps after it.
         qCWarning(lcProgressCache).noquote() << "progress not cached:" << failureReason();
     }
@@ -127,7 +127,7 @@ QCoro::Task<void> ProgressCacheStore::invalidate(QString key)
     co_await chain.waitForTurn(ticket);
     try {
         co_await invalidateNow(key);
-    } catch (...) {
+    } catch (const std::exception &) {
         // Left as it is.
         qCWarning(lcProgressCache).noquote() << "cached progress not invalidated:" << failureReason();
     }

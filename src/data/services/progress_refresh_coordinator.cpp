@@ -95,7 +95,7 @@ QCoro::Task<void> ProgressRefreshCoordinator::refreshQuietly()
 {
     try {
         co_await m_refresh();
-    } catch (...) {
+    } catch (const std::exception &) {
         // The rows keep what they showed; the schedule goes on.
         qCDebug(lcProgressRefresh).noquote() << "progress refresh failed:" << failureReason();
     }

@@ -149,7 +149,7 @@ QCoro::Task<void> TarvoProgressResolver::runLibraries(std::shared_ptr<KindsOutco
             kinds.append({id, isVodLibrary(jsonread::str(view, "Name")) ? kVodKind : kLocalKind});
         }
         outcome->setValue(std::move(kinds));
-    } catch (...) {
+    } catch (const std::exception &) {
         if (m_libraries == outcome) // the next use asks again
             m_libraries.reset();
         outcome->setError(std::current_exception());
@@ -209,7 +209,7 @@ QCoro::Task<void> TarvoProgressResolver::runDescribe(QString key, AggregatedItem
                 identityRaw[field] = *value;
         }
         outcome->setValue(ProgressIdentity{AggregatedItem(identityId, item.serverId(), std::move(identityRaw)), kind});
-    } catch (...) {
+    } catch (const std::exception &) {
         if (m_identities.value(key) == outcome)
             m_identities.remove(key);
         outcome->setError(std::current_exception());
@@ -237,7 +237,7 @@ QCoro::Task<void> TarvoProgressResolver::runLocalCheck(QString key, AggregatedIt
     try {
         const bool exists = co_await searchLocalCopy(identity);
         outcome->setValue(exists);
-    } catch (...) {
+    } catch (const std::exception &) {
         if (m_localCopies.value(key) == outcome)
             m_localCopies.remove(key);
         outcome->setError(std::current_exception());

@@ -72,7 +72,7 @@ QCoro::Task<std::optional<Json>> probeForNewSubtitle(ItemsApi *api, QSet<int> kn
     try {
         Json reply = co_await api->getItem(item.id(), QStringLiteral("MediaSources,MediaStreams"));
         co_return newSubtitleIn(std::move(reply), item, streamsOf, known);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcRemoteSubtitles).noquote() << "item not read again after a subtitle download:" << failureReason();
         co_return std::nullopt;
     }
@@ -214,7 +214,7 @@ QCoro::Task<std::optional<Json>> pollForSubtitleAppearance(SubtitleProbe probe, 
         std::optional<Json> result;
         try {
             result = co_await probe();
-        } catch (...) {
+        } catch (const std::exception &) {
             result.reset();
         }
         if (!askStillWanted(stillWanted))

@@ -392,7 +392,7 @@ QCoro::Task<void> HomeViewModel::load(bool forceRefresh, bool preserveExisting)
     std::exception_ptr failure;
     try {
         co_await runLoad(forceRefresh, preserveExisting);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!alive)

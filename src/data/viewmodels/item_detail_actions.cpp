@@ -78,7 +78,7 @@ QCoro::Task<void> ItemDetailViewModel::toggleFlag(const char *key, bool favorite
             co_await mutations->setFavorite(id, newValue);
         else
             co_await mutations->setPlayed(id, newValue);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel]" << key << "change failed:"
                               << item_detail::failureText(std::current_exception());
         if (!ticket)

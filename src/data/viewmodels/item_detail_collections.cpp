@@ -78,7 +78,7 @@ QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::option
             co_return;
         m_tracks = mapItems(answer);
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
     }
 }
@@ -106,7 +106,7 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
     notifyListeners();
     try {
         co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -135,7 +135,7 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
     try {
         const QStringList entries(*entry);
         co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -167,7 +167,7 @@ QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
     notifyListeners();
     try {
         co_await client->itemsApi().renamePlaylist(m_itemId, name);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] rename failed, name restored:" << item_detail::failureText(std::current_exception());
         if (!ticket || !m_item)
             co_return;
@@ -208,7 +208,7 @@ QCoro::Task<void> ItemDetailViewModel::loadCollectionItems(FlowTicket ticket)
 {
     try {
         co_await fetchCollectionPage(ticket);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] collection page failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -222,7 +222,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel:
     notifyListeners();
     try {
         co_await (this->*fetch)(ticket);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section load failed:" << item_detail::failureText(std::current_exception());
     }
     if (!ticket)
@@ -254,7 +254,7 @@ QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailViewModel::refreshed
         for (const AggregatedItem &item : items)
             next.append(fresh.value(item.id(), item));
         co_return next;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] lookup failed:" << item_detail::failureText(std::current_exception());
         co_return std::nullopt;
     }
@@ -289,7 +289,7 @@ QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
                     m_flattenedIds = *order;
                     m_collectionSort = CollectionSortOption::custom;
                 }
-            } catch (...) {
+            } catch (const std::exception &) {
                 qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
                 if (!ticket)
                     co_return;
@@ -303,7 +303,7 @@ QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
             rebuildFlattenedIds();
         }
         resetPlaylistPaging();
-    } catch (...) {
+    } catch (const std::exception &) {
         if (!ticket)
             co_return;
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order failed:" << item_detail::failureText(std::current_exception());
@@ -352,7 +352,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
                         const Json answer = co_await client->itemsApi().getEpisodes(seriesId);
                         if (ticket)
                             *slot = mapItems(answer, boxSetRating);
-                    } catch (...) {
+                    } catch (const std::exception &) {
                         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] episodes of a series in the set failed:" << item_detail::failureText(std::current_exception());
                     }
                 });
@@ -367,7 +367,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
         for (const AggregatedItem &leaf : leaves)
             entries.push_back(PlaylistItemIndexEntry::fromItem(leaf));
         m_playlistIndexEntries = std::move(entries);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order children failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -514,7 +514,7 @@ QCoro::Task<void> ItemDetailViewModel::reorderCollectionPlaylistItem(int from, i
     if (plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds) {
         try {
             co_await plugin.saveCollectionOrder(m_itemId, *m_customOrderIds);
-        } catch (...) {
+        } catch (const std::exception &) {
             qCInfo(lcItemDetail).noquote() << "[ItemDetailViewModel] collection order not saved to the plugin:" << item_detail::failureText(std::current_exception());
         }
     }
@@ -621,7 +621,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
                 const Json children = co_await client->itemsApi().getItems(query);
                 for (const Json &child : jsonread::listOfMaps(jsonread::find(children, "Items")))
                     contains = contains || jsonread::idText(jsonread::find(child, "Id")) == id;
-            } catch (...) {
+            } catch (const std::exception &) {
                 qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] collection membership unknown:" << item_detail::failureText(std::current_exception());
             }
             if (!ticket)
@@ -660,7 +660,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
         notifyListeners();
         const int generation = ++m_parentCollectionGeneration;
         loadMissingParentCollectionItems(ticket, result, generation);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] parent collections failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -686,7 +686,7 @@ QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId
         auto fetch = [repository](const qint64 &movieId) -> QCoro::Task<std::optional<Json>> {
             try {
                 co_return co_await repository->getMovieDetails(movieId);
-            } catch (...) {
+            } catch (const std::exception &) {
                 qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] collection lookup failed:" << item_detail::failureText(std::current_exception());
                 co_return std::nullopt;
             }
@@ -756,7 +756,7 @@ QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTick
             m_parentCollections = next;
             notifyListeners();
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing collection items failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -790,7 +790,7 @@ QCoro::Task<void> ItemDetailViewModel::loadBoxSetSeerrItems(FlowTicket ticket)
             co_return;
         m_missingCollectionItems = missing;
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing box-set items failed:"
                               << item_detail::failureText(std::current_exception());
     }

@@ -73,7 +73,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
                             m_similarSource = SimilarSource::velkora;
                             done = true;
                         }
-                    } catch (...) {
+                    } catch (const std::exception &) {
                         qCDebug(lcItemDetail) << "[ItemDetailViewModel] Quorvane server recommendation failed, "
                                                  "falling back to local:"
                                               << item_detail::failureText(std::current_exception());
@@ -91,7 +91,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
                     }
                 }
             }
-        } catch (...) {
+        } catch (const std::exception &) {
             qCDebug(lcItemDetail) << "[ItemDetailViewModel] Custom recommendation system failed:"
                                   << item_detail::failureText(std::current_exception());
         }
@@ -105,7 +105,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
                 co_return;
             m_similarItems = mapItems(answer);
             m_similarSource = SimilarSource::jellyfin;
-        } catch (...) {
+        } catch (const std::exception &) {
             qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
             if (!ticket)
                 co_return;
@@ -157,7 +157,7 @@ QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
             co_return;
         m_ratings = *answer;
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] ratings failed:" << item_detail::failureText(std::current_exception());
     }
 }
@@ -174,7 +174,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
         for (const AggregatedItem &feature : mapItems(answer))
             if (feature.id() != id)
                 found.append(feature);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -192,7 +192,7 @@ QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
         if (!ticket)
             co_return;
         lyrics = LyricsData::fromJson(answer);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -217,7 +217,7 @@ QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
             co_return;
         m_albums = mapItems(answer);
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] albums failed:" << item_detail::failureText(std::current_exception());
     }
 }
@@ -232,7 +232,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeasons(FlowTicket ticket)
         if (!ticket)
             co_return;
         m_seasons = mapItems(answer, rating);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -269,7 +269,7 @@ QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
         }
         m_episodesSeasonId = season;
         m_episodes = list;
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -298,7 +298,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
             if (isEligibleNextEpisodeCandidate(candidate))
                 next = candidate;
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -329,7 +329,7 @@ QCoro::Task<void> ItemDetailViewModel::loadUpcomingEpisode(FlowTicket ticket)
             m_upcomingEpisode = answer;
             notifyListeners();
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] Upcoming episode resolution failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -354,7 +354,7 @@ QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
         m_allSeriesEpisodes = mapItems(answer, rating);
         m_allSeriesEpisodesLoaded = true;
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] all series episodes failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)
             co_return;
@@ -398,7 +398,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
                                  << *total << "works";
         m_filmography = mapItems(answer);
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] filmography failed:" << item_detail::failureText(std::current_exception());
     }
 }

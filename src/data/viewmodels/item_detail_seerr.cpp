@@ -87,7 +87,7 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
             state.movie = std::move(details);
             state.onWatchlist = watchlist;
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] Seerr details failed:"
                                         << item_detail::failureText(std::current_exception());
         state.error = describeError(std::current_exception(), currentAppLocalizations());
@@ -107,7 +107,7 @@ QCoro::Task<std::optional<SeerrTitleState>> ItemDetailViewModel::loadSeerrTitle(
         }
         state.similar = resultsOf(similar);
         state.recommendations = resultsOf(recommended);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service lists failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -146,7 +146,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
             co_return;
         m_seerrState = state;
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] request-service overlay failed:"
                               << item_detail::failureText(std::current_exception());
     }

@@ -35,7 +35,7 @@ QCoro::Task<void> runTogether(std::vector<std::function<QCoro::Task<void>()>> lo
     for (auto &task : running) {
         try {
             co_await task;
-        } catch (...) {
+        } catch (const std::exception &) {
             if (!first)
                 first = std::current_exception();
         }
@@ -88,6 +88,53 @@ qint64 SeerrTitleState::titleId() const
     if (const Json *d = details())
         return jsonread::toInt(jsonread::find(*d, "id")).value_or(0);
     return 0;
+}
+
+namespace {
+
+QStringList seerrNamesOf(const Json *list)
+{
+    QStringList names;
+    for (const Json &entry : jsonread::listOfMaps(list)) {
+        const QString name = jsonread::str(entry, "name").trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+SeerrTitleFacts SeerrTitleState::facts() const
+{
+    SeerrTitleFacts facts;
+    const Json *found = details();
+    if (!found)
+        return facts;
+    const Json &d = *found;
+    facts.movie = movie.is_object();
+    facts.genres = seerrNamesOf(jsonread::find(d, "genres"));
+    const Json *keywords = jsonread::find(d, "keywords");
+    facts.keywords = seerrNamesOf(jsonread::isObject(keywords) ? jsonread::find(*keywords, "results") : keywords);
+    facts.networks = seerrNamesOf(jsonread::find(d, "networks"));
+    facts.status = jsonread::toInt(jsonread::path(d, "mediaInfo", "status"));
+    facts.date = jsonread::str(d, facts.movie ? "releaseDate" : "firstAirDate");
+    if (facts.movie) {
+        facts.runtimeMinutes = jsonread::toInt(jsonread::find(d, "runtime"));
+        facts.budget = jsonread::toInt(jsonread::find(d, "budget"));
+        facts.revenue = jsonread::toInt(jsonread::find(d, "revenue"));
+        if (const Json *collection = jsonread::find(d, "collection"); jsonread::isObject(collection)) {
+            facts.collectionId = jsonread::toInt(jsonread::find(*collection, "id")).value_or(0);
+            if (facts.collectionId != 0) {
+                facts.collectionName = jsonread::str(*collection, "name");
+                facts.collectionPosterPath = jsonread::str(*collection, "posterPath");
+            }
+        }
+    } else {
+        facts.seasons = jsonread::toInt(jsonread::find(d, "numberOfSeasons"));
+        facts.episodes = jsonread::toInt(jsonread::find(d, "numberOfEpisodes"));
+    }
+    return facts;
 }
 
 QString SeerrTitleState::displayTitle() const
@@ -286,7 +333,7 @@ QCoro::Task<void> ItemDetailViewModel::load(std::optional<QString> mediaSourceId
             co_await loadPerson(ticket, ref->tmdbId);
         else
             co_await loadServerItem(ticket, mediaSourceId);
-    } catch (...) {
+    } catch (const std::exception &) {
         if (ticket)
             failLoad(std::current_exception());
         co_return;
@@ -387,7 +434,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
                 break;
             }
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] person search failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -404,7 +451,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
             raw["Overview"] = field("biography");
         raw["ProfilePath"] = profile;
         m_item = wrap(serverPersonId, std::move(raw));
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] server person failed:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -496,7 +543,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
                 pair.push_back(deferred[i + 1]);
             co_await item_detail::runTogether(std::move(pair));
         }
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] secondary loads ended:"
                               << item_detail::failureText(std::current_exception());
     }
@@ -518,7 +565,7 @@ QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
         }
         m_item = item;
         notifyListeners();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] reload failed:" << item_detail::failureText(std::current_exception());
     }
 }
@@ -602,7 +649,7 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     std::exception_ptr failure;
     try {
         co_await cache->refreshFromServer(client, ids);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!ticket)

@@ -139,7 +139,7 @@ QCoro::Task<json> sendItemsQuery(std::shared_ptr<MediaServerClient> client, Item
     std::exception_ptr failure;
     try {
         co_return co_await client->itemsApi().getItems(query);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!isServerFailure(failure))
@@ -424,7 +424,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         if (!ticket || !applied)
             co_return;
         m_state = LibraryBrowseState::ready;
-    } catch (...) {
+    } catch (const std::exception &) {
         if (!ticket)
             co_return;
         m_error = std::current_exception();
@@ -732,7 +732,7 @@ QCoro::Task<void> LibraryBrowseViewModel::loadFocusedRatings(AggregatedItem item
     std::optional<RatingMap> ratings;
     try {
         ratings = co_await repository->getRatingsForItem(item, m_preferences->canFetchEpisodeRatings(), m_client);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse) << "no external ratings for the focused item";
     }
     if (!alive || m_disposed || !ratings || ratings->isEmpty())
@@ -778,7 +778,7 @@ QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
     json reply;
     try {
         reply = co_await client->userViewsApi().getUserViews();
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse).noquote() << "libraries unavailable:" << failureReason();
         co_return;
     }
@@ -808,7 +808,7 @@ QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString
         std::optional<json> library;
         try {
             library = co_await client->itemsApi().getItem(*libraryId, QString());
-        } catch (...) {
+        } catch (const std::exception &) {
             qCDebug(lcLibraryBrowse) << "the chosen library could not be read";
         }
         if (!alive || m_disposed)
@@ -831,7 +831,7 @@ QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
     std::optional<DisplayPreferences> stored;
     try {
         stored = co_await client->displayPreferencesApi().getDisplayPreferences(m_imagePrefKey);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse).noquote() << "stored image type unavailable:" << failureReason();
         co_return;
     }
@@ -859,7 +859,7 @@ void LibraryBrowseViewModel::storeImageTypeOnServer(pref::ImageType type)
             DisplayPreferences stored = co_await client->displayPreferencesApi().getDisplayPreferences(id);
             stored.customPrefs.insert(QStringLiteral("imageType"), name);
             co_await client->displayPreferencesApi().saveDisplayPreferences(id, stored);
-        } catch (...) {
+        } catch (const std::exception &) {
             qCDebug(lcLibraryBrowse) << "the image type was not stored on the server";
         }
     }(client, id, enumName(type));
@@ -1107,7 +1107,7 @@ QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()
     std::optional<QueryFilterValues> values;
     try {
         values = co_await client->itemsApi().getQueryFilters(m_kind.includeItemTypes, parent);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse).noquote() << "filter values unavailable:" << failureReason();
         co_return;
     }
@@ -1271,7 +1271,7 @@ QCoro::Task<void> LibraryBrowseViewModel::syncUserDataIfStale()
     std::exception_ptr failure;
     try {
         co_await m_userData->refreshFromServer(m_client, ids);
-    } catch (...) {
+    } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (alive) {

@@ -16,6 +16,8 @@
 #include "playback_core/playback_arbiter.h"
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
+#include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_store.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
@@ -47,11 +49,19 @@ void registerPluginSyncService(ServiceRegistry &r)
     r.registerLazySingleton<PluginSyncService>([&r] {
         PluginSyncService::Collaborators c;
         c.preferences = r.maybeGet<UserPreferences>();
-        c.setUserSeerrEnabled = [&r](bool enabled) {
-            if (auto seerr = r.maybeGet<SeerrPreferences>())
-                runDetached(seerr->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
+        // Made when first asked (the plugin may come up before them).
+        const SessionService<SeerrPreferences> seerr = r.whenRegistered<SeerrPreferences>();
+        c.setUserSeerrEnabled = [seerr](bool enabled) {
+            if (const std::shared_ptr<SeerrPreferences> preferences = seerr.current())
+                runDetached(preferences->setEnabled(enabled), lcAppModule, "writing the user's request-service switch");
         };
-        c.certificatePin = [&r] { return registration_detail::sessionCertificatePin(r); };
+        const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
+        const SessionService<AuthenticationStore> store = r.whenRegistered<AuthenticationStore>();
+        c.certificatePin = [sessions, store] {
+            const std::shared_ptr<SessionRepository> repository = sessions.current();
+            const std::shared_ptr<AuthenticationStore> servers = store.current();
+            return repository && servers ? registration_detail::sessionCertificatePin(*repository, *servers) : QByteArray();
+        };
         return std::make_shared<PluginSyncService>(std::move(c));
     });
 }
@@ -77,7 +87,8 @@ void registerHomeViewModel(ServiceRegistry &r)
                 };
             }
             c.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-            c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+            const SessionService<SeerrRepository> seerr = r.whenRegistered<SeerrRepository>();
+            c.seerr = [seerr] { return seerr.currentAsync(); };
             c.seerrPreferences = r.maybeGet<SeerrPreferences>();
             c.customLists = r.maybeGet<CustomExternalListsService>();
             if (auto plugin = r.maybeGet<PluginSyncService>()) {
@@ -117,7 +128,8 @@ void registerUserScopedSingletons(ServiceRegistry &r)
             UpcomingEpisodeService::Collaborators c;
             c.client = r.maybeGet<MediaServerClient>();
             c.preferences = r.maybeGet<UserPreferences>();
-            c.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+            const SessionService<SeerrRepository> seerr = r.perSession<SeerrRepository>("Upcoming episodes");
+            c.seerr = [seerr] { return seerr.currentAsync(); };
             if (auto plugin = r.maybeGet<PluginSyncService>()) {
                 std::weak_ptr<PluginSyncService> weak = plugin;
                 c.seerrAvailable = [weak] {
@@ -196,8 +208,10 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
         []() -> QCoro::Task<std::shared_ptr<RetroArtworkByteCache>> { co_return std::make_shared<RetroArtworkByteCache>(); },
         [](RetroArtworkByteCache &cache) { cache.dispose(); });
     r.registerLazySingleton<SocketHandler>([&r] {
-        auto log = [&r](const QString &line, LogLevel level, std::optional<QString> error) {
-            if (auto logs = r.maybeGet<LogService>())
+        // The log service is registered after the modules.
+        const SessionService<LogService> logService = r.whenRegistered<LogService>();
+        auto log = [logService](const QString &line, LogLevel level, std::optional<QString> error) {
+            if (auto logs = logService.current())
                 logs->network(line, level, error);
         };
         return std::make_shared<SocketHandler>(SocketHandler::ClientFactory{}, log);
@@ -206,7 +220,8 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     r.registerLazySingleton<RecommendationCache>([] { return std::make_shared<RecommendationCache>(); });
     r.registerLazySingleton<CustomExternalListsService>([&r] {
         CustomExternalListsService::Collaborators c;
-        c.activeClient = [&r] { return r.maybeGet<MediaServerClient>(); };
+        const SessionService<MediaServerClient> activeClient = r.whenRegistered<MediaServerClient>();
+        c.activeClient = [activeClient] { return activeClient.current(); };
         c.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         return CustomExternalListsService::create(std::move(c));
     });
@@ -215,20 +230,16 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
             BackgroundService::Collaborators c;
             if (!movieDatabaseImageRoot.isEmpty())
                 c.movieDatabaseImageRoot = movieDatabaseImageRoot;
-            c.clientFor = [&r](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-                const std::shared_ptr<MediaServerClientFactory> clients = r.maybeGet<MediaServerClientFactory>();
-                if (!clients)
-                    return nullptr;
+            const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>("Backdrops");
+            c.clientFor = [clients](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
                 try {
                     return clients->clientForServerOrActive(serverId);
                 } catch (const std::exception &) {
                     return nullptr; // nobody is signed in
                 }
             };
-            c.online = [&r] {
-                const std::shared_ptr<ConnectivityService> connectivity = r.maybeGet<ConnectivityService>();
-                return !connectivity || connectivity->isServerUsable();
-            };
+            const std::shared_ptr<ConnectivityService> connectivity = r.required<ConnectivityService>("Backdrops");
+            c.online = [connectivity] { return connectivity->isServerUsable(); };
             c.evict = evictArtwork;
             return std::make_shared<BackgroundService>(std::move(c));
         },
@@ -252,9 +263,10 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     registerLazyDefault<ServerMessagesService>(r, true);
     r.registerLazySingleton<SeerrPreferences>([&r] {
         // Keyed by the signed-in user at every read and write.
-        return std::make_shared<SeerrPreferences>(*r.get<PreferenceStore>(), [&r] {
-            auto sessions = r.isRegistered<SessionRepository>() ? r.get<SessionRepository>() : nullptr;
-            return sessions ? sessions->currentUserId().value_or(QString()) : QString();
+        const SessionService<SessionRepository> sessions = r.whenRegistered<SessionRepository>();
+        return std::make_shared<SeerrPreferences>(*r.get<PreferenceStore>(), [sessions] {
+            const std::shared_ptr<SessionRepository> repository = sessions.current();
+            return repository ? repository->currentUserId().value_or(QString()) : QString();
         });
     });
     r.registerLazySingleton<SyncService>(

@@ -132,22 +132,24 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     hooks.describeError = [](std::exception_ptr error) {
         return describePlaybackFailure(error, currentAppLocalizations());
     };
+    const char *const who = "The playback manager";
+    const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>(who);
     // Items of another server than the active one are resolved and reported by their own server.
     ServiceRegistry *registry = &r;
-    hooks.resolverConfigurator = [registry](QueueEntry item) -> QCoro::Task<void> {
+    hooks.resolverConfigurator = [registry, clients](QueueEntry item) -> QCoro::Task<void> {
         if (item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
             co_return;
-        if (auto factory = registry->maybeGet<MediaServerClientFactory>()) {
-            if (auto client = factory->getClientIfExists(item.serverId()))
-                setActiveStreamResolver(*registry, client);
-        }
+        if (auto client = clients->getClientIfExists(item.serverId()))
+            setActiveStreamResolver(*registry, client); // re-registers the resolver pair
     };
 
-    installContentRefusal(hooks, [registry]() -> std::optional<PlaybackContentGate> {
-        // The gate is the signed-in user's: looked up at every check.
-        if (!registry->isRegistered<BlockedContentGate>())
+    // The gate is the signed-in user's (registered with the user-scoped
+    // services, after this module): the session's at every check.
+    const SessionService<BlockedContentGate> gates = r.whenRegistered<BlockedContentGate>();
+    installContentRefusal(hooks, [gates]() -> std::optional<PlaybackContentGate> {
+        std::shared_ptr<BlockedContentGate> gate = gates.current();
+        if (!gate)
             return std::nullopt;
-        std::shared_ptr<BlockedContentGate> gate = registry->get<BlockedContentGate>();
         return PlaybackContentGate{
             [gate](AggregatedItem item) -> QCoro::Task<bool> {
                 const bool blocked = co_await gate->isBlocked(item);
@@ -157,26 +159,24 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     });
     if (preferences)
         installDefaultTrackChoice(*manager, preferences);
+    // Registered below, made on the first save.
+    const SessionService<LastPlaybackSessionStore> lastSession = r.whenRegistered<LastPlaybackSessionStore>();
     recordLastAudioSession(
-        *manager, [registry] { return registry->maybeGet<LastPlaybackSessionStore>(); },
-        [registry](const QString &serverId) {
-            const auto factory = registry->maybeGet<MediaServerClientFactory>();
-            const auto client = factory ? factory->getClientIfExists(serverId) : nullptr;
+        *manager, [lastSession] { return lastSession.current(); },
+        [clients](const QString &serverId) {
+            const auto client = clients->getClientIfExists(serverId);
             return client ? client->userId().value_or(QString()) : QString();
         });
     // The measured bandwidth caps the stream unless the viewer set a cap.
     auto bitrate = std::make_shared<AutoBitrateService>(
-        [registry]() -> std::shared_ptr<MediaServerClient> {
-            const auto factory = registry->maybeGet<MediaServerClientFactory>();
-            return factory ? factory->activeClientOrNull() : nullptr;
-        },
+        [clients]() -> std::shared_ptr<MediaServerClient> { return clients->activeClientOrNull(); },
         Clock::system());
     hooks.measuredBandwidth = [bitrate]() -> std::optional<qint64> { return bitrate->measuredBpsForActiveServer(); };
     auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
     r.registerSingleton(diagnostics);
     installDecisionDiagnostics(hooks, diagnostics, preferences, backend->name());
-    hooks.nextSeasonItems = [registry](QueueEntry current, QList<QueueEntry> queue) {
-        return nextSeasonItems(registry->maybeGet<MediaServerClientFactory>(), std::move(current), std::move(queue));
+    hooks.nextSeasonItems = [clients](QueueEntry current, QList<QueueEntry> queue) {
+        return nextSeasonItems(clients, std::move(current), std::move(queue));
     };
 
     auto arbiter = std::make_shared<PlaybackArbiter>();

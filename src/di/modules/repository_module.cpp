@@ -168,14 +168,16 @@ void registerRowDataSource(ServiceRegistry &r)
         collaborators.userViews = r.maybeGet<UserViewsRepository>();
         collaborators.libraryScope = r.maybeGet<LibraryScopeService>();
         collaborators.recommendations = r.maybeGet<RecommendationCache>();
-        collaborators.seerr = [&r] { return r.getAsync<SeerrRepository>(); };
+        const SessionService<SeerrRepository> seerr = r.perSession<SeerrRepository>("The home rows");
+        collaborators.seerr = [seerr] { return seerr.currentAsync(); };
         collaborators.seerrPreferences = r.maybeGet<SeerrPreferences>();
         auto plugin = std::make_shared<CompanionPluginItems>(collaborators.client,
                                                              registration_detail::sessionCertificatePin(r));
         collaborators.pluginCollectionOrder = [plugin](QString collectionId) {
             return plugin->collectionOrder(std::move(collectionId));
         };
-        collaborators.customLists = [&r] { return r.maybeGet<CustomExternalListsService>(); };
+        const SessionService<CustomExternalListsService> lists = r.whenRegistered<CustomExternalListsService>();
+        collaborators.customLists = [lists] { return lists.current(); };
         return RowDataSource::create(std::move(collaborators));
     });
 }

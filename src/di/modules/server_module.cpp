@@ -19,7 +19,8 @@ void registerServerModule(ServiceRegistry &r)
 {
     r.registerLazySingleton<MediaServerClientFactory>([&r] {
         auto factory = std::make_shared<MediaServerClientFactory>(*r.get<DeviceInfo>());
-        factory->setApplicationClient([&r] { return r.maybeGet<MediaServerClient>(); });
+        const SessionService<MediaServerClient> active = r.whenRegistered<MediaServerClient>();
+        factory->setApplicationClient([active] { return active.current(); });
         return factory;
     });
     registerLazyDefaultIfAbsent<DownloadNotificationService>(r);

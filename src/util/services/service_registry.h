@@ -140,10 +140,11 @@ public:
         requireFor(typeid(T), typeName<T>(), neededBy);
         return SessionService<T>(*this);
     }
-    // The same for a service that exists only while a session does (the
-    // active server's client).
+    // The same without the check, for a service that exists only while a
+    // session does (the active server's client) or that a later module
+    // registers: null at each call while none is registered.
     template <class T>
-    SessionService<T> whileSignedIn() { return SessionService<T>(*this); }
+    SessionService<T> whenRegistered() { return SessionService<T>(*this); }
 
     // Awaits an asynchronous entry's factory; synchronous entries answer at once.
     template <class T>

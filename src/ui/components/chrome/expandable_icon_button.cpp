@@ -65,6 +65,8 @@ void drawLine(QPainter &painter, const QFont &font, const QString &text, qreal l
 {
     const QFontMetricsF metrics(font);
     painter.setFont(font);
+    // In the text's own direction, not the application's: a count keeps its "+".
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(QPointF(left, top + metrics.ascent()), text);
 }
 

@@ -16,6 +16,8 @@ Rectangle {
     color: Theme.withOpacity(Theme.colors.scrim, 0.54)
     Rectangle {
         objectName: "progressValue"
+        // From the start: the right edge under a mirrored layout.
+        anchors.left: parent.left
         width: parent.width * track.card.progressFraction
         height: parent.height
         radius: 3

@@ -79,11 +79,12 @@ void boxColumns(uchar *plane, int width, int height, int radius, std::vector<uch
 // Lays the text out on one unbounded line; its natural width.
 qreal layOutLine(QTextLayout &layout)
 {
-    // Started at the left whatever the text's direction, in the paragraph
-    // direction a painter draws a string in.
+    // Started at the left whatever the text's direction, in the text's own
+    // paragraph direction (not the application's: a Latin title in a
+    // right-to-left layout keeps its ellipsis and its marks at its end).
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(QGuiApplication::layoutDirection());
+    option.setTextDirection(layout.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     layout.beginLayout();

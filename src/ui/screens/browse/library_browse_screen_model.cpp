@@ -35,7 +35,7 @@ QCoro::Task<void> settleInto(QCoro::Task<bool> task, std::shared_ptr<std::option
     try {
         const bool found = co_await task;
         *out = found;
-    } catch (...) {
+    } catch (const std::exception &) {
         *out = false;
     }
 }
@@ -858,7 +858,7 @@ QCoro::Task<void> LibraryBrowseScreenModel::runShuffle()
     QList<AggregatedItem> items;
     try {
         items = co_await LibraryBrowseViewModel::randomAudio(m_viewModel->client(), parentId);
-    } catch (...) {
+    } catch (const std::exception &) {
         qCDebug(lcLibraryScreen).noquote() << "the shuffle query failed:" << failureReason();
         co_return;
     }

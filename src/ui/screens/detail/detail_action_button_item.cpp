@@ -86,6 +86,7 @@ void drawCentred(QPainter &painter, const QFont &font, const QString &text, cons
 {
     const QFontMetricsF metrics(font);
     painter.setFont(font);
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     const qreal left = box.x() + (box.width() - metrics.horizontalAdvance(text)) / 2;
     const qreal top = box.y() + (box.height() - metrics.height()) / 2;
     painter.drawText(QPointF(left, top + metrics.ascent()), text);
@@ -99,6 +100,8 @@ QImage drawIconLayer(const IconLayer &layer, qreal tile, qreal size, const QColo
     image.setDevicePixelRatio(dpr);
     QPainter painter(&image);
     painter.setPen(color);
+    // A rating reads "7 / 10" in every layout.
+    painter.setLayoutDirection(Qt::LeftToRight);
     const QRectF box(0, 0, tile, tile);
     switch (layer.kind) {
     case IconLayer::Glyph:
