@@ -91,7 +91,7 @@ struct ScriptedView {
 
 struct Rig {
     ScriptedScreen screen;
-    std::shared_ptr<test::ClockTimers> clock = std::make_shared<test::ClockTimers>();
+    std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
     HomeFocusPlacement placement{screen, clock};
     ScriptedView view{screen, placement};
     Rig()

@@ -423,7 +423,7 @@ private slots:
         QList<HomeSectionConfig> stored = h.preferences->homeSectionsConfig();
         stored.prepend(custom);
         h.await(h.preferences->setHomeSectionsConfig(stored));
-        h.clock->setBase(QDateTime(QDate(2026, 6, 1), QTime(22, 0)));
+        h.clock->setNow(QDateTime(QDate(2026, 6, 1), QTime(22, 0)));
         h.load();
         h.clock->advance(HomeViewModel::kDailyRefreshDelay);
         QTRY_COMPARE_WITH_TIMEOUT(x.plugin->customRowRequests(), 1, 15000);

@@ -1,6 +1,6 @@
 #include "ui/screens/home/home_focus_placement.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ double maxListScroll(double contentHeight, double insets, double viewHeight)
 using home::FocusTarget;
 using home::FocusTargetKind;
 
-HomeFocusPlacement::HomeFocusPlacement(home::FocusPlacementSource &source, std::shared_ptr<ServiceTimerFactory> timers,
+HomeFocusPlacement::HomeFocusPlacement(home::FocusPlacementSource &source, std::shared_ptr<Clock> timers,
                                        QObject *parent)
     : QObject(parent)
     , m_source(source)
@@ -32,14 +32,15 @@ HomeFocusPlacement::HomeFocusPlacement(home::FocusPlacementSource &source, std::
     setTimers(std::move(timers));
 }
 
-void HomeFocusPlacement::setTimers(std::shared_ptr<ServiceTimerFactory> timers)
+// The retries run every 16 or 50 ms: precise timers.
+void HomeFocusPlacement::setTimers(std::shared_ptr<Clock> timers)
 {
     if (!timers)
-        timers = ServiceTimerFactory::system();
-    m_initialTimer = timers->create();
-    m_navbarTimer = timers->create();
-    m_sidebarTimer = timers->create();
-    m_returnTimer = timers->create();
+        timers = Clock::system();
+    m_initialTimer = timers->createTimer(TimerAccuracy::precise);
+    m_navbarTimer = timers->createTimer(TimerAccuracy::precise);
+    m_sidebarTimer = timers->createTimer(TimerAccuracy::precise);
+    m_returnTimer = timers->createTimer(TimerAccuracy::precise);
 }
 
 HomeFocusPlacement::~HomeFocusPlacement() = default;

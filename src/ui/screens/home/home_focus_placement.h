@@ -17,8 +17,8 @@
 
 namespace tarvo {
 
-class ServiceTimer;
-class ServiceTimerFactory;
+class Clock;
+class Timer;
 
 namespace home {
 
@@ -80,8 +80,7 @@ public:
     static constexpr int kSidebarTries = 8;     // every 16 ms
     static constexpr int kReturnTries = 12;     // every 50 ms
 
-    HomeFocusPlacement(home::FocusPlacementSource &source, std::shared_ptr<ServiceTimerFactory> timers,
-                       QObject *parent = nullptr);
+    HomeFocusPlacement(home::FocusPlacementSource &source, std::shared_ptr<Clock> timers, QObject *parent = nullptr);
     ~HomeFocusPlacement() override;
 
     bool shown() const { return m_shown; }
@@ -100,7 +99,7 @@ public:
     void setViewHeight(double height);
     bool initialFocusDone() const { return m_initialDone; }
     // The screen's timers, once it has its services (the event loop's until then).
-    void setTimers(std::shared_ptr<ServiceTimerFactory> timers);
+    void setTimers(std::shared_ptr<Clock> timers);
     bool routeShown() const { return m_shown && m_routeActive; }
     // The list rests at its top as far as moves and the user are concerned.
     bool restingAtTop() const { return m_restingAtTop; }
@@ -154,10 +153,10 @@ private:
     void setInitialDone();
 
     home::FocusPlacementSource &m_source;
-    std::unique_ptr<ServiceTimer> m_initialTimer;
-    std::unique_ptr<ServiceTimer> m_navbarTimer;
-    std::unique_ptr<ServiceTimer> m_sidebarTimer;
-    std::unique_ptr<ServiceTimer> m_returnTimer;
+    std::unique_ptr<Timer> m_initialTimer;
+    std::unique_ptr<Timer> m_navbarTimer;
+    std::unique_ptr<Timer> m_sidebarTimer;
+    std::unique_ptr<Timer> m_returnTimer;
     bool m_shown = false;
     bool m_routeActive = true;
     bool m_contentFocused = false;
