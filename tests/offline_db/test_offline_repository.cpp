@@ -7,6 +7,7 @@
 #include "data/repositories/offline_repository.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 #include "test_registry.h"
 
 #include <QTemporaryDir>
@@ -53,9 +54,11 @@ QCoro::Task<> collectInto(QCoro::AsyncGenerator<T> generator, std::shared_ptr<st
 
 struct RepositoryRig {
     QTemporaryDir documents;
-    qint64 nowMs = QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0, 900)).toMSecsSinceEpoch();
-    OfflineDatabase database{documents.path()};
-    OfflineRepository repository{database, [this] { return nowMs; }};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(
+        QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0, 900)));
+    std::shared_ptr<OfflineDatabase> owned = std::make_shared<OfflineDatabase>(documents.path());
+    OfflineDatabase &database = *owned;
+    OfflineRepository repository{owned, clock};
 
     std::vector<std::vector<sqlite::Value>> query(const QString &sql)
     {

@@ -2,6 +2,8 @@
 
 #include "data/database/offline_database.h"
 
+#include <async_support/clock.h>
+
 #include <QCoroSignal>
 
 #include <cstring>
@@ -158,22 +160,22 @@ const QString kByKey = QStringLiteral(" WHERE \"series_id\" = ? AND \"server_id\
 
 } // namespace
 
-OfflineRepository::OfflineRepository(OfflineDatabase &database, Clock clock)
-    : m_database(database), m_clock(std::move(clock))
+OfflineRepository::OfflineRepository(std::shared_ptr<OfflineDatabase> database, std::shared_ptr<Clock> clock)
+    : m_database(std::move(database)), m_clock(std::move(clock))
 {
-    if (!m_clock)
-        throw std::invalid_argument("OfflineRepository needs a clock");
+    if (!m_database || !m_clock)
+        throw std::invalid_argument("OfflineRepository needs the offline database and a clock");
 }
 
 QCoro::Task<std::optional<DownloadedItem>> OfflineRepository::getItem(QString itemId)
 {
-    return firstRow(selectRows<DownloadedItem>(m_database.connection(), kByItem + kBest + QLatin1String(" LIMIT 1"),
+    return firstRow(selectRows<DownloadedItem>(m_database->connection(), kByItem + kBest + QLatin1String(" LIMIT 1"),
                                                {itemId}));
 }
 
 QCoro::AsyncGenerator<std::optional<DownloadedItem>> OfflineRepository::watchItem(QString itemId)
 {
-    return watchQuery<std::optional<DownloadedItem>>(m_database.connection(), {kItems},
+    return watchQuery<std::optional<DownloadedItem>>(m_database->connection(), {kItems},
                                                      [this, itemId] { return getItem(itemId); });
 }
 
@@ -186,20 +188,20 @@ QCoro::Task<bool> OfflineRepository::isAvailableOffline(QString itemId)
 QCoro::Task<QList<DownloadedItem>> OfflineRepository::getItems(bool onlyCompleted)
 {
     if (!onlyCompleted)
-        return selectRows<DownloadedItem>(m_database.connection(), {}, {});
-    return selectRows<DownloadedItem>(m_database.connection(), QStringLiteral(" WHERE \"download_status\" = ?"),
+        return selectRows<DownloadedItem>(m_database->connection(), {}, {});
+    return selectRows<DownloadedItem>(m_database->connection(), QStringLiteral(" WHERE \"download_status\" = ?"),
                                       {kCompleted});
 }
 
 QCoro::AsyncGenerator<QList<DownloadedItem>> OfflineRepository::watchItems(bool onlyCompleted)
 {
-    return watchQuery<QList<DownloadedItem>>(m_database.connection(), {kItems},
+    return watchQuery<QList<DownloadedItem>>(m_database->connection(), {kItems},
                                              [this, onlyCompleted] { return getItems(onlyCompleted); });
 }
 
 QCoro::Task<QList<DownloadedItem>> OfflineRepository::getSeriesEpisodes(QString seriesId)
 {
-    return selectRows<DownloadedItem>(m_database.connection(),
+    return selectRows<DownloadedItem>(m_database->connection(),
                                       QStringLiteral(" WHERE \"series_id\" = ? AND \"type\" = 'Episode' ORDER BY "
                                                      "\"parent_index_number\" ASC, \"index_number\" ASC"),
                                       {seriesId});
@@ -207,25 +209,25 @@ QCoro::Task<QList<DownloadedItem>> OfflineRepository::getSeriesEpisodes(QString 
 
 QCoro::AsyncGenerator<QList<DownloadedItem>> OfflineRepository::watchSeriesEpisodes(QString seriesId)
 {
-    return watchQuery<QList<DownloadedItem>>(m_database.connection(), {kItems},
+    return watchQuery<QList<DownloadedItem>>(m_database->connection(), {kItems},
                                              [this, seriesId] { return getSeriesEpisodes(seriesId); });
 }
 
 QCoro::Task<QList<DownloadedItem>> OfflineRepository::getSeasonEpisodes(QString seasonId)
 {
     return selectRows<DownloadedItem>(
-        m_database.connection(),
+        m_database->connection(),
         QStringLiteral(" WHERE \"season_id\" = ? AND \"type\" = 'Episode' ORDER BY \"index_number\" ASC"), {seasonId});
 }
 
 QCoro::Task<QList<DownloadedItem>> OfflineRepository::getUnsyncedProgress()
 {
-    return selectRows<DownloadedItem>(m_database.connection(), QStringLiteral(" WHERE \"progress_synced\" = 0"), {});
+    return selectRows<DownloadedItem>(m_database->connection(), QStringLiteral(" WHERE \"progress_synced\" = 0"), {});
 }
 
 QCoro::Task<QList<DownloadRef>> OfflineRepository::getDownloadRefs()
 {
-    return m_database.connection().run<QList<DownloadRef>>([](sqlite::Connection &db) {
+    return m_database->connection().run<QList<DownloadRef>>([](sqlite::Connection &db) {
         QList<DownloadRef> refs;
         for (const auto &values : db.query(QStringLiteral(
                  "SELECT \"item_id\", \"download_status\", \"download_source\" FROM \"downloaded_items\""))) {
@@ -241,7 +243,7 @@ QCoro::Task<QList<DownloadRef>> OfflineRepository::getDownloadRefs()
 
 QCoro::Task<std::int64_t> OfflineRepository::getTotalStorageUsed()
 {
-    return m_database.connection().run<std::int64_t>([](sqlite::Connection &db) {
+    return m_database->connection().run<std::int64_t>([](sqlite::Connection &db) {
         const auto rows = db.query(
             QStringLiteral("SELECT COALESCE(SUM(file_size_bytes), 0) AS total FROM downloaded_items"));
         const auto *total = rows.empty() ? nullptr : std::get_if<std::int64_t>(&rows.front().front());
@@ -251,7 +253,7 @@ QCoro::Task<std::int64_t> OfflineRepository::getTotalStorageUsed()
 
 QCoro::AsyncGenerator<std::int64_t> OfflineRepository::watchTotalStorageUsed()
 {
-    return watchQuery<std::int64_t>(m_database.connection(), {kItems}, [this] { return getTotalStorageUsed(); });
+    return watchQuery<std::int64_t>(m_database->connection(), {kItems}, [this] { return getTotalStorageUsed(); });
 }
 
 nlohmann::json OfflineRepository::rowToRawData(const DownloadedItem &row)
@@ -264,7 +266,7 @@ nlohmann::json OfflineRepository::rowToRawData(const DownloadedItem &row)
 
 QCoro::Task<> OfflineRepository::upsertItem(DownloadedItemsCompanion companion)
 {
-    return m_database.connection().run<void>(
+    return m_database->connection().run<void>(
         [companion = std::move(companion)](sqlite::Connection &db) {
             validateIntegrity(companion, true);
             if (!companion.itemId.present()) {
@@ -289,8 +291,8 @@ QCoro::Task<> OfflineRepository::updateDownloadStatus(QString itemId, std::int64
     if (progress)
         companion.downloadProgress = *progress;
     if (status == kCompleted)
-        companion.downloadedAt = QDateTime::fromMSecsSinceEpoch(m_clock(), Qt::LocalTime);
-    return updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+        companion.downloadedAt = m_clock->now();
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
 QCoro::Task<> OfflineRepository::setLocalFilePath(QString itemId, std::optional<QString> path,
@@ -299,7 +301,7 @@ QCoro::Task<> OfflineRepository::setLocalFilePath(QString itemId, std::optional<
     DownloadedItemsCompanion companion;
     companion.localFilePath = path;
     companion.fileSizeBytes = fileSizeBytes;
-    return updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
 QCoro::Task<> OfflineRepository::setImagePaths(QString itemId, ImagePaths paths)
@@ -313,7 +315,7 @@ QCoro::Task<> OfflineRepository::setImagePaths(QString itemId, ImagePaths paths)
         companion.posterPath = *paths.poster;
     if (paths.thumb)
         companion.thumbPath = *paths.thumb;
-    return updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
 QCoro::Task<> OfflineRepository::updatePlaybackPosition(QString itemId, std::int64_t positionTicks)
@@ -321,7 +323,7 @@ QCoro::Task<> OfflineRepository::updatePlaybackPosition(QString itemId, std::int
     DownloadedItemsCompanion companion;
     companion.playbackPositionTicks = positionTicks;
     companion.progressSynced = false;
-    return updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
 QCoro::Task<> OfflineRepository::setSyncedPlaybackPosition(QString itemId, std::int64_t positionTicks,
@@ -331,14 +333,14 @@ QCoro::Task<> OfflineRepository::setSyncedPlaybackPosition(QString itemId, std::
     companion.playbackPositionTicks = positionTicks;
     companion.metadataJson = metadataJson;
     companion.progressSynced = true;
-    return updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
 QCoro::Task<> OfflineRepository::markProgressSynced(QString itemId)
 {
     DownloadedItemsCompanion companion;
     companion.progressSynced = true;
-    return updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
 QCoro::Task<> OfflineRepository::patchUserData(QString itemId, nlohmann::json patch)
@@ -365,39 +367,39 @@ QCoro::Task<> OfflineRepository::patchUserData(QString itemId, nlohmann::json pa
     companion.metadataJson = QString::fromStdString(document.dump());
     Values args;
     args.push_back(itemId);
-    co_await updateItems(m_database.connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"),
+    co_await updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"),
                          std::move(args));
 }
 
 QCoro::Task<> OfflineRepository::deleteItem(QString itemId)
 {
-    return executeWrite(m_database.connection(), QStringLiteral("DELETE FROM \"downloaded_items\"") + kByItem,
+    return executeWrite(m_database->connection(), QStringLiteral("DELETE FROM \"downloaded_items\"") + kByItem,
                         {itemId}, kItems);
 }
 
 QCoro::Task<> OfflineRepository::deleteSeriesItems(QString seriesId)
 {
-    return executeWrite(m_database.connection(),
+    return executeWrite(m_database->connection(),
                         QStringLiteral("DELETE FROM \"downloaded_items\" WHERE \"item_id\" = ? OR \"series_id\" = ?"),
                         {seriesId, seriesId}, kItems);
 }
 
 QCoro::Task<> OfflineRepository::deleteSeasonItems(QString seasonId)
 {
-    return executeWrite(m_database.connection(),
+    return executeWrite(m_database->connection(),
                         QStringLiteral("DELETE FROM \"downloaded_items\" WHERE \"item_id\" = ? OR \"season_id\" = ?"),
                         {seasonId, seasonId}, kItems);
 }
 
 QCoro::Task<> OfflineRepository::deleteAllItems()
 {
-    return executeWrite(m_database.connection(), QStringLiteral("DELETE FROM \"downloaded_items\""), {}, kItems);
+    return executeWrite(m_database->connection(), QStringLiteral("DELETE FROM \"downloaded_items\""), {}, kItems);
 }
 
 QCoro::Task<QList<AutoDownloadSubscription>> OfflineRepository::getSubscriptions(QString serverId, QString userId)
 {
     return selectRows<AutoDownloadSubscription>(
-        m_database.connection(),
+        m_database->connection(),
         QStringLiteral(" WHERE \"server_id\" = ? AND \"user_id\" = ? ORDER BY \"series_name\" ASC"),
         {serverId, userId});
 }
@@ -406,7 +408,7 @@ QCoro::AsyncGenerator<QList<AutoDownloadSubscription>> OfflineRepository::watchS
                                                                                           QString userId)
 {
     return watchQuery<QList<AutoDownloadSubscription>>(
-        m_database.connection(), {kSubscriptions},
+        m_database->connection(), {kSubscriptions},
         [this, serverId, userId] { return getSubscriptions(serverId, userId); });
 }
 
@@ -414,7 +416,7 @@ QCoro::Task<std::optional<AutoDownloadSubscription>> OfflineRepository::getSubsc
                                                                                        QString serverId,
                                                                                        QString userId)
 {
-    return firstRow(selectRows<AutoDownloadSubscription>(m_database.connection(), kByKey + QLatin1String(" LIMIT 1"),
+    return firstRow(selectRows<AutoDownloadSubscription>(m_database->connection(), kByKey + QLatin1String(" LIMIT 1"),
                                                          {seriesId, serverId, userId}));
 }
 
@@ -422,13 +424,13 @@ QCoro::AsyncGenerator<std::optional<AutoDownloadSubscription>>
 OfflineRepository::watchSubscription(QString seriesId, QString serverId, QString userId)
 {
     return watchQuery<std::optional<AutoDownloadSubscription>>(
-        m_database.connection(), {kSubscriptions},
+        m_database->connection(), {kSubscriptions},
         [this, seriesId, serverId, userId] { return getSubscription(seriesId, serverId, userId); });
 }
 
 QCoro::Task<> OfflineRepository::upsertSubscription(AutoDownloadSubscriptionsCompanion companion)
 {
-    return m_database.connection().run<void>(
+    return m_database->connection().run<void>(
         [companion = std::move(companion)](sqlite::Connection &db) {
             validateIntegrity(companion, true);
             insertOrUpdate(db, companion);
@@ -438,7 +440,7 @@ QCoro::Task<> OfflineRepository::upsertSubscription(AutoDownloadSubscriptionsCom
 
 QCoro::Task<> OfflineRepository::deleteSubscription(QString seriesId, QString serverId, QString userId)
 {
-    return executeWrite(m_database.connection(), QStringLiteral("DELETE FROM \"auto_download_subscriptions\"") + kByKey,
+    return executeWrite(m_database->connection(), QStringLiteral("DELETE FROM \"auto_download_subscriptions\"") + kByKey,
                         {seriesId, serverId, userId}, kSubscriptions);
 }
 
@@ -451,7 +453,7 @@ QCoro::Task<> OfflineRepository::updateSubscriptionCheck(QString seriesId, QStri
     companion.lastQueuedCount = queuedCount;
     companion.lastError = error;
     const QString condition = kByKey.mid(7); // without " WHERE "
-    return m_database.connection().run<void>(
+    return m_database->connection().run<void>(
         [companion, condition, args = Values{seriesId, serverId, userId}](sqlite::Connection &db) {
             validateIntegrity(companion, false);
             updateWhere(db, companion, condition, args);
@@ -475,12 +477,12 @@ QCoro::Task<> OfflineRepository::putPendingReport(PendingPlaybackReport report)
     args.push_back(report.positionTicks);
     args.push_back(report.mediaSourceId ? sqlite::Value(*report.mediaSourceId) : sqlite::Value());
     args.push_back(std::int64_t(report.recordedAt.toSecsSinceEpoch()));
-    return executeWrite(m_database.connection(), sql, std::move(args), kReports);
+    return executeWrite(m_database->connection(), sql, std::move(args), kReports);
 }
 
 QCoro::Task<QList<PendingPlaybackReport>> OfflineRepository::getPendingReports(QString serverId, QString userId)
 {
-    return selectRows<PendingPlaybackReport>(m_database.connection(),
+    return selectRows<PendingPlaybackReport>(m_database->connection(),
                                              QStringLiteral(" WHERE \"server_id\" = ? AND \"user_id\" = ?"),
                                              {serverId, userId});
 }
@@ -488,7 +490,7 @@ QCoro::Task<QList<PendingPlaybackReport>> OfflineRepository::getPendingReports(Q
 QCoro::Task<> OfflineRepository::removePendingReport(QString itemId, QString serverId, QString userId)
 {
     return executeWrite(
-        m_database.connection(),
+        m_database->connection(),
         QStringLiteral("DELETE FROM \"pending_playback_reports\" WHERE \"item_id\" = ? AND \"server_id\" = ? AND "
                        "\"user_id\" = ?"),
         {itemId, serverId, userId}, kReports);

@@ -7,7 +7,6 @@
 // database.
 
 #include "data/database/offline_rows.h"
-#include "data/repositories/repository_support.h"
 
 #include <QObject>
 #include <QStringList>
@@ -22,6 +21,7 @@
 
 namespace tarvo {
 
+class Clock;
 class OfflineDatabase;
 
 struct DownloadRef {
@@ -35,8 +35,8 @@ class OfflineRepository {
 public:
     static constexpr std::int64_t kCompleted = 2;
 
-    // clock: the wall clock that stamps completions, in ms since 1970.
-    explicit OfflineRepository(OfflineDatabase &database, Clock clock = systemNowMs);
+    // clock: the wall clock that stamps completions.
+    OfflineRepository(std::shared_ptr<OfflineDatabase> database, std::shared_ptr<Clock> clock);
 
     // downloaded_items: rows with the id, failed before completed before
     // downloading, then the latest completion first.
@@ -98,8 +98,8 @@ public:
     QCoro::Task<> removePendingReport(QString itemId, QString serverId, QString userId);
 
 private:
-    OfflineDatabase &m_database;
-    Clock m_clock;
+    std::shared_ptr<OfflineDatabase> m_database;
+    std::shared_ptr<Clock> m_clock;
 };
 
 } // namespace tarvo
