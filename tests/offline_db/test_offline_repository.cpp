@@ -259,7 +259,10 @@ private slots:
         QTRY_VERIFY(seen->back().isEmpty());
         QVERIFY2(seen->size() < 10, qPrintable(QString::number(seen->size())));
 
-        // A write to another table does not run it again.
+        // A write to another table does not run it again. Settled first: a
+        // run still owed to the burst ends before two later statements do.
+        awaitTask(rig.repository.getItems());
+        awaitTask(rig.repository.getItems());
         const std::size_t before = seen->size();
         awaitTask(rig.repository.putPendingReport({QStringLiteral("a"), QStringLiteral("s1"), QStringLiteral("u1"), 5,
                                                    std::nullopt, QDateTime::currentDateTime()}));

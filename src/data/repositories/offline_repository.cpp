@@ -343,6 +343,14 @@ QCoro::Task<> OfflineRepository::markProgressSynced(QString itemId)
     return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
 }
 
+QCoro::Task<> OfflineRepository::setMetadata(QString itemId, std::int64_t positionTicks, QString metadataJson)
+{
+    DownloadedItemsCompanion companion;
+    companion.playbackPositionTicks = positionTicks;
+    companion.metadataJson = metadataJson;
+    return updateItems(m_database->connection(), std::move(companion), QStringLiteral("\"item_id\" = ?"), {itemId});
+}
+
 QCoro::Task<> OfflineRepository::patchUserData(QString itemId, nlohmann::json patch)
 {
     const std::optional<DownloadedItem> row = co_await getItem(itemId);

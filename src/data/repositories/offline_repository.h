@@ -72,6 +72,9 @@ public:
     QCoro::Task<> updatePlaybackPosition(QString itemId, std::int64_t positionTicks);
     QCoro::Task<> setSyncedPlaybackPosition(QString itemId, std::int64_t positionTicks, QString metadataJson);
     QCoro::Task<> markProgressSynced(QString itemId);
+    // The server's item JSON and position, as the offline sync refreshes them;
+    // whether the position is synced stays as it was.
+    QCoro::Task<> setMetadata(QString itemId, std::int64_t positionTicks, QString metadataJson);
     // Merges the patch into the stored "UserData": a null value removes its key.
     QCoro::Task<> patchUserData(QString itemId, nlohmann::json patch);
     QCoro::Task<> deleteItem(QString itemId);
