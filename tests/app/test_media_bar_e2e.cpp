@@ -258,12 +258,13 @@ private slots:
             // 54 %, drawn wherever the renderer has shaders.
             const bool shaders = window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
             QQuickItem *shadow = nullptr;
+            // (The slide's texts may still be laid out or cross-fading in.)
             QTRY_VERIFY_WITH_TIMEOUT(
                 (shadow = findVisibleNamedItem(findNamedItem(screen(), QStringLiteral("homeMediaBar")),
-                                               QStringLiteral("mediaBarTextShadow"))),
+                                               QStringLiteral("mediaBarTextShadow")))
+                    && shadow->property("source").value<QQuickItem *>()
+                    && shadow->property("drawn").toBool() == shaders,
                 20000);
-            QCOMPARE(shadow->property("drawn").toBool(), shaders);
-            QVERIFY(shadow->property("source").value<QQuickItem *>());
             QCOMPARE(qRound(shadow->property("color").value<QColor>().alphaF() * 100), 54);
             QVERIFY(shadow->property("sigma").toReal() > 0);
             QCOMPARE(shadow->property("offsetX").toReal(), 0.0);
