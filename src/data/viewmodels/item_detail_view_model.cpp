@@ -90,6 +90,53 @@ qint64 SeerrTitleState::titleId() const
     return 0;
 }
 
+namespace {
+
+QStringList seerrNamesOf(const Json *list)
+{
+    QStringList names;
+    for (const Json &entry : jsonread::listOfMaps(list)) {
+        const QString name = jsonread::str(entry, "name").trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+SeerrTitleFacts SeerrTitleState::facts() const
+{
+    SeerrTitleFacts facts;
+    const Json *found = details();
+    if (!found)
+        return facts;
+    const Json &d = *found;
+    facts.movie = movie.is_object();
+    facts.genres = seerrNamesOf(jsonread::find(d, "genres"));
+    const Json *keywords = jsonread::find(d, "keywords");
+    facts.keywords = seerrNamesOf(jsonread::isObject(keywords) ? jsonread::find(*keywords, "results") : keywords);
+    facts.networks = seerrNamesOf(jsonread::find(d, "networks"));
+    facts.status = jsonread::toInt(jsonread::path(d, "mediaInfo", "status"));
+    facts.date = jsonread::str(d, facts.movie ? "releaseDate" : "firstAirDate");
+    if (facts.movie) {
+        facts.runtimeMinutes = jsonread::toInt(jsonread::find(d, "runtime"));
+        facts.budget = jsonread::toInt(jsonread::find(d, "budget"));
+        facts.revenue = jsonread::toInt(jsonread::find(d, "revenue"));
+        if (const Json *collection = jsonread::find(d, "collection"); jsonread::isObject(collection)) {
+            facts.collectionId = jsonread::toInt(jsonread::find(*collection, "id")).value_or(0);
+            if (facts.collectionId != 0) {
+                facts.collectionName = jsonread::str(*collection, "name");
+                facts.collectionPosterPath = jsonread::str(*collection, "posterPath");
+            }
+        }
+    } else {
+        facts.seasons = jsonread::toInt(jsonread::find(d, "numberOfSeasons"));
+        facts.episodes = jsonread::toInt(jsonread::find(d, "numberOfEpisodes"));
+    }
+    return facts;
+}
+
 QString SeerrTitleState::displayTitle() const
 {
     if (movie.is_object())

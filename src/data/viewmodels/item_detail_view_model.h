@@ -73,6 +73,26 @@ class AppLocalizations;
 // server's message, else the plain failure of an item or a playlist.
 QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailure &failure, bool isPlaylist);
 
+// The request service's facts of one title, read from its details: what the
+// pages show in the genres-and-tags chip, the facts card and the collection
+// banner. Names are trimmed, empty ones and repeats left out.
+struct SeerrTitleFacts {
+    bool movie = false;
+    QStringList genres;
+    QStringList keywords; // a list, or (series) {"results": [...]}
+    QStringList networks;
+    std::optional<qint64> status; // "mediaInfo"."status"
+    QString date;                 // "releaseDate" of a movie, "firstAirDate" of a series
+    std::optional<qint64> runtimeMinutes;
+    std::optional<qint64> budget;
+    std::optional<qint64> revenue;
+    std::optional<qint64> seasons;
+    std::optional<qint64> episodes;
+    qint64 collectionId = 0; // a movie's collection; 0 for none
+    QString collectionName;
+    QString collectionPosterPath;
+};
+
 // What the request service knows of one title: its details (movie or series,
 // as the service sent them), similar titles and recommendations, or why
 // nothing could be found.
@@ -88,6 +108,8 @@ struct SeerrTitleState {
     // The movie's id, else the series' id; 0 when neither.
     qint64 titleId() const;
     QString displayTitle() const;
+    // Empty without details.
+    SeerrTitleFacts facts() const;
 };
 
 // The companion plugin's services a detail page uses; each is optional and

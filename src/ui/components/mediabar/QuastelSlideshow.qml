@@ -57,14 +57,28 @@ Item {
         scale: root.active && root.controller.cardFocusExpansion ? 1.006 : 1.0
         Behavior on scale { enabled: root.running; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
-        // The shadow under the active card.
-        Rectangle {
+        // The shadow under the active card, and the theme's focus glow around it.
+        BoxShadow {
             anchors.fill: parent
-            anchors.topMargin: 10
-            anchors.bottomMargin: -10
             visible: root.active
-            radius: Theme.radius(18)
             color: Qt.rgba(0, 0, 0, 0.22)
+            offsetY: 10
+            blurRadius: 28
+            spreadRadius: 1
+            radius: Theme.radius(18)
+        }
+        Repeater {
+            model: root.active ? Theme.borders.focusGlow : []
+            BoxShadow {
+                required property var modelData
+                anchors.fill: parent
+                anchors.margins: -3.5
+                color: modelData.color
+                blurRadius: modelData.blurRadius
+                offsetX: modelData.offsetX
+                offsetY: modelData.offsetY
+                radius: Theme.radius(21.5)
+            }
         }
         Rectangle {
             id: picture
@@ -157,7 +171,7 @@ Item {
             radius: Theme.radius(21.5)
             color: "transparent"
             border.width: 3
-            border.color: Theme.borders.focusBorder.color
+            border.color: FocusTheme.appleStyleActive ? "white" : Theme.borders.focusBorder.color
         }
     }
 

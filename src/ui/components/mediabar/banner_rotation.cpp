@@ -23,8 +23,8 @@ void BannerRotation::restart(bool held)
     const bool was = running();
     m_timer.reset();
     if (!held && m_preferences->get(UserPreferences::mediaBarAutoAdvance)) {
-        m_period = mediabar::rotationIntervalMs(m_preferences->get(UserPreferences::mediaBarIntervalMs));
-        arm();
+        const qint64 period = mediabar::rotationIntervalMs(m_preferences->get(UserPreferences::mediaBarIntervalMs));
+        m_timer = m_clock->repeating(std::chrono::milliseconds(period), [this] { tick(); });
     }
     if (running() != was)
         emit runningChanged();
@@ -38,18 +38,12 @@ void BannerRotation::stop()
     emit runningChanged();
 }
 
-void BannerRotation::arm()
-{
-    m_timer = m_clock->singleShot(std::chrono::milliseconds(m_period), [this] { tick(); });
-}
-
 void BannerRotation::tick()
 {
     if (!m_preferences->get(UserPreferences::mediaBarAutoAdvance)) {
         stop();
         return;
     }
-    arm(); // the same period again, whatever the tick does
     emit due();
 }
 

@@ -14,6 +14,7 @@
 namespace tarvo {
 
 class Clock;
+class Timer;
 class UserPreferences;
 
 class BannerRotation : public QObject {
@@ -34,13 +35,11 @@ signals:
     void runningChanged();
 
 private:
-    void arm();
     void tick();
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<UserPreferences> m_preferences;
-    qint64 m_period = 0;
-    std::shared_ptr<void> m_timer;
+    std::unique_ptr<Timer> m_timer; // repeating while it runs
 };
 
 } // namespace tarvo

@@ -3,8 +3,6 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 
-#include <server_core/json_readers.h>
-
 #include <QDate>
 #include <QLocale>
 
@@ -13,26 +11,6 @@ namespace tarvo {
 namespace {
 
 using pref::DetailSection;
-
-QStringList namesOf(const Json *list)
-{
-    QStringList names;
-    for (const Json &entry : jsonread::listOfMaps(list)) {
-        const QString name = jsonread::str(entry, "name").trimmed();
-        if (!name.isEmpty() && !names.contains(name))
-            names.append(name);
-    }
-    return names;
-}
-
-// The service sends keywords as a list, or (series) as {"results": [...]}.
-const Json *keywordList(const Json &details)
-{
-    const Json *keywords = jsonread::find(details, "keywords");
-    if (jsonread::isObject(keywords))
-        return jsonread::find(*keywords, "results");
-    return keywords;
-}
 
 QString dateText(const QString &text)
 {
@@ -67,11 +45,10 @@ QString statusText(std::optional<qint64> status, const AppLocalizations &l10n)
 
 bool seerrHasTabContent(const SeerrTitleState &state)
 {
-    const Json *details = state.details();
-    if (!details || state.titleId() == 0)
+    if (!state.details() || state.titleId() == 0)
         return false;
-    return !namesOf(jsonread::find(*details, "genres")).isEmpty() || !namesOf(keywordList(*details)).isEmpty()
-           || !namesOf(jsonread::find(*details, "networks")).isEmpty() || !state.similar.empty()
+    const SeerrTitleFacts facts = state.facts();
+    return !facts.genres.isEmpty() || !facts.keywords.isEmpty() || !facts.networks.isEmpty() || !state.similar.empty()
            || !state.recommendations.empty();
 }
 
@@ -81,42 +58,37 @@ SeerrDetailPieces seerrDetailPieces(const SeerrTitleState *state, const DetailSe
     SeerrDetailPieces pieces;
     if (!state || !seerrHasTabContent(*state))
         return pieces;
-    const Json &details = *state->details();
-    const bool movie = state->movie.is_object();
+    const SeerrTitleFacts facts = state->facts();
+    const bool movie = facts.movie;
 
-    pieces.tagNames = namesOf(jsonread::find(details, "genres"));
-    for (const QString &keyword : namesOf(keywordList(details))) {
+    pieces.tagNames = facts.genres;
+    for (const QString &keyword : facts.keywords) {
         if (!pieces.tagNames.contains(keyword))
             pieces.tagNames.append(keyword);
     }
 
-    pieces.status = statusText(jsonread::toInt(jsonread::path(details, "mediaInfo", "status")), l10n);
-    const QString date = jsonread::str(details, movie ? "releaseDate" : "firstAirDate");
-    if (!date.isEmpty())
-        pieces.facts.append({movie ? l10n.releaseDateLabel() : l10n.firstAirDateLabel(), dateText(date)});
+    pieces.status = statusText(facts.status, l10n);
+    if (!facts.date.isEmpty())
+        pieces.facts.append({movie ? l10n.releaseDateLabel() : l10n.firstAirDateLabel(), dateText(facts.date)});
+    const auto positive = [](const std::optional<qint64> &value) { return value && *value > 0; };
     if (movie) {
-        if (const auto runtime = jsonread::toInt(jsonread::find(details, "runtime")); runtime && *runtime > 0)
-            pieces.facts.append({l10n.runtimeLabel(), minutesText(*runtime)});
-        if (const auto budget = jsonread::toInt(jsonread::find(details, "budget")); budget && *budget > 0)
-            pieces.facts.append({l10n.budgetLabel(), moneyText(*budget)});
-        if (const auto revenue = jsonread::toInt(jsonread::find(details, "revenue")); revenue && *revenue > 0)
-            pieces.facts.append({l10n.revenueLabel(), moneyText(*revenue)});
+        if (positive(facts.runtimeMinutes))
+            pieces.facts.append({l10n.runtimeLabel(), minutesText(*facts.runtimeMinutes)});
+        if (positive(facts.budget))
+            pieces.facts.append({l10n.budgetLabel(), moneyText(*facts.budget)});
+        if (positive(facts.revenue))
+            pieces.facts.append({l10n.revenueLabel(), moneyText(*facts.revenue)});
     } else {
-        if (const auto seasons = jsonread::toInt(jsonread::find(details, "numberOfSeasons")); seasons && *seasons > 0)
-            pieces.facts.append({l10n.seasonsLabel(), QString::number(*seasons)});
-        if (const auto episodes = jsonread::toInt(jsonread::find(details, "numberOfEpisodes")); episodes && *episodes > 0)
-            pieces.facts.append({l10n.episodesLabel(), QString::number(*episodes)});
+        if (positive(facts.seasons))
+            pieces.facts.append({l10n.seasonsLabel(), QString::number(*facts.seasons)});
+        if (positive(facts.episodes))
+            pieces.facts.append({l10n.episodesLabel(), QString::number(*facts.episodes)});
     }
 
-    if (movie) {
-        if (const Json *collection = jsonread::find(details, "collection"); jsonread::isObject(collection)) {
-            const auto id = jsonread::toInt(jsonread::find(*collection, "id"));
-            if (id && *id != 0) {
-                pieces.collectionId = QString::number(*id);
-                pieces.collectionName = jsonread::str(*collection, "name");
-                pieces.collectionPosterPath = jsonread::str(*collection, "posterPath");
-            }
-        }
+    if (facts.collectionId != 0) {
+        pieces.collectionId = QString::number(facts.collectionId);
+        pieces.collectionName = facts.collectionName;
+        pieces.collectionPosterPath = facts.collectionPosterPath;
     }
 
     pieces.tags = visibility.shows(DetailSection::seerrGenresTags) && !pieces.tagNames.isEmpty();
