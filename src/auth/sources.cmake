@@ -15,7 +15,6 @@ list(APPEND TARVO_APP_SOURCES
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference server_core Qt6::WebSockets)
 list(APPEND TARVO_APP_SOURCES
-  auth/services/socket_timer.h auth/services/socket_timer.cpp
   auth/services/socket_handler.h auth/services/socket_handler.cpp
   auth/services/media_server_client_factory.h auth/services/media_server_client_factory.cpp
   auth/services/media_server_client_creator.cpp

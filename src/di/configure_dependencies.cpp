@@ -1,5 +1,6 @@
 #include "di/configure_dependencies.h"
 
+#include "data/database/offline_database.h"
 #include "data/services/user_data_sync.h"
 
 #include "di/modules/app_module.h"
@@ -32,7 +33,7 @@ namespace tarvo {
 void registerOfflineStorage(ServiceRegistry &r)
 {
     r.registerSingleton(std::make_shared<StoragePathService>());
-    r.registerSingleton(std::make_shared<OfflineDatabase>());
+    r.registerSingleton(std::make_shared<OfflineDatabase>(OfflineDatabase::defaultDocumentsFolder()));
     r.registerSingleton(std::make_shared<OfflineRepository>());
     r.registerSingleton(std::make_shared<OfflineCatalog>());
     r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });

@@ -20,7 +20,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
@@ -44,7 +44,7 @@ class DetailEndToEndTest : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeSocketEndpoint> m_socket;
-    std::unique_ptr<FakeRequestService> m_requests;
+    std::unique_ptr<FakeSeerrService> m_requests;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     bool m_compact = false; // the phone layout
@@ -223,7 +223,7 @@ private slots:
              {{"Id", films.at(2).toStdString()}, {"Name", "Plugin pick 2"}, {"Type", "Movie"}}});
         m_server->contentPlugin().seerrConfig = {{"enabled", true}, {"userEnabled", true}};
         FakeMediaServer *server = m_server.get();
-        m_requests = std::make_unique<FakeRequestService>(
+        m_requests = std::make_unique<FakeSeerrService>(
             m_server->http(), [server](const FakeRequest &r) { return !server->userForRequest(r).isEmpty(); });
         m_requests->authenticated = true;
         const auto titles = [](int first) {
@@ -372,7 +372,7 @@ private slots:
     // A title only the request service knows: the request-service sections
     // follow the page's own, the facts card is no stop, the tags chip opens
     // the list of every genre and tag, and back closes that list first.
-    void requestOnlyTitleShowsTheRequestServiceSections()
+    void requestOnlyTitleShowsTheSeerrSections()
     {
         const auto plugin = m_app->registry().get<PluginSyncService>();
         QTRY_VERIFY_WITH_TIMEOUT(plugin->seerrAvailable(), 20000);

@@ -15,7 +15,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_home_plugin.h"
 #include "fakes/fake_media_server.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 #include "quick_items.h"
 
 #include <QQuickWindow>
@@ -36,7 +36,7 @@ class HomePluginEndToEndTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeRequestService> m_requests;
+    std::unique_ptr<FakeSeerrService> m_requests;
     std::unique_ptr<FakeHomePlugin> m_homePlugin;
     GuestAtHome m_session;
 
@@ -61,7 +61,7 @@ private slots:
         m_server->contentPlugin().ping = {{"Installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true},
                                           {"recommendationsSupported", true}, {"version", "1.4.0"}};
         FakeMediaServer *server = m_server.get();
-        m_requests = std::make_unique<FakeRequestService>(
+        m_requests = std::make_unique<FakeSeerrService>(
             m_server->http(), [server](const FakeRequest &r) { return !server->userForRequest(r).isEmpty(); });
         m_requests->authenticated = true;
         m_requests->answers[QStringLiteral("GET discover/trending")] =

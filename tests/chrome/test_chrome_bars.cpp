@@ -7,7 +7,7 @@
 #include "ui/components/chrome/quick_return_state.h"
 #include "ui/navigation/back_handling.h"
 
-#include "fakes/hand_timers.h"
+#include "fakes/fake_clock.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -242,37 +242,38 @@ private slots:
         QFETCH(int, firstWaitMs);
         QFETCH(QString, shownAtStart);
         ChromeFixture f(NavigationChrome::Tv);
-        QDateTime now(QDate(2026, 12, 27), start);
-        auto timers = std::make_shared<HandTimers>();
-        f.services.setClock([&now] { return now; }, timers);
+        auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 27), start));
+        f.services.setClock(clock);
         TopToolbarState toolbar(f.services, f.chrome);
         toolbar.start();
         QCOMPARE(toolbar.currentTime(), shownAtStart);
-        HandTimer *clock = nullptr;
-        for (HandTimer *t : std::as_const(timers->created)) {
+        FakeTimer *minute = nullptr;
+        for (FakeTimer *t : clock->timers()) {
             if (t->isActive() && t->interval() == std::chrono::milliseconds(firstWaitMs))
-                clock = t;
+                minute = t;
         }
-        QVERIFY2(clock, "no timer waits for the next minute");
+        QVERIFY2(minute, "no timer waits for the next minute");
         QSignalSpy changed(&toolbar, &NavBarState::currentTimeChanged);
 
+        // The wall clock moves by hand and the timer fires when the test says.
+        const auto fireAt = [&](qint64 later) {
+            clock->setNow(clock->now().addMSecs(later));
+            return minute->fire();
+        };
         // Fired 2 ms early: the same text, and a wait for the 2 ms left.
-        now = now.addMSecs(firstWaitMs - 2);
-        clock->fire();
+        QVERIFY(fireAt(firstWaitMs - 2));
         QCOMPARE(changed.count(), 0);
-        QVERIFY(clock->isActive());
-        QCOMPARE(clock->interval(), std::chrono::milliseconds(2));
+        QVERIFY(minute->isActive());
+        QCOMPARE(minute->interval(), std::chrono::milliseconds(2));
         // On the minute: the new text, then a whole minute's wait.
-        now = now.addMSecs(2);
-        clock->fire();
+        QVERIFY(fireAt(2));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(toolbar.currentTime(), ChromeFormat::formatClockTime(now.time(), false));
-        QCOMPARE(clock->interval(), std::chrono::milliseconds(60000));
+        QCOMPARE(toolbar.currentTime(), ChromeFormat::formatClockTime(clock->now().time(), false));
+        QCOMPARE(minute->interval(), std::chrono::milliseconds(60000));
         // Late by 300 ms: the next wait ends on the following minute.
-        now = now.addMSecs(60300);
-        clock->fire();
+        QVERIFY(fireAt(60300));
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(clock->interval(), std::chrono::milliseconds(59700));
+        QCOMPARE(minute->interval(), std::chrono::milliseconds(59700));
     }
 
     void toolbarLibrariesReloadOnceAndKeepOnFailure()

@@ -3,7 +3,7 @@
 // the select key's long press, the track row's keys and thumbnail, the
 // expandable text's keys, and the blurred backdrop's cache entry.
 
-#include "auth/services/socket_timer.h"
+#include "fakes/fake_clock.h"
 #include "data/artwork/artwork_pipeline.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
@@ -27,36 +27,6 @@ using namespace tarvo::test;
 using pref::DetailSection;
 
 namespace {
-
-// A one-shot timer on a hand-driven clock: advance() fires it once its
-// interval has passed.
-class ClockTimer final : public ServiceTimer {
-public:
-    explicit ClockTimer(qint64 *now) : m_now(now) {}
-    void start(std::chrono::milliseconds interval, bool, std::function<void()> callback) override
-    {
-        m_due = *m_now + interval.count();
-        m_callback = std::move(callback);
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    void advanceTo(qint64 now)
-    {
-        *m_now = now;
-        if (m_active && now >= m_due) {
-            m_active = false;
-            auto callback = m_callback;
-            callback();
-        }
-    }
-
-private:
-    qint64 *m_now;
-    qint64 m_due = 0;
-    bool m_active = false;
-    std::function<void()> m_callback;
-};
 
 // Image URLs that tell kind, item, bounds and tag apart.
 class SpeltImageApi final : public ImageApi {
@@ -582,21 +552,26 @@ private slots:
     void trackTileSelectAndPointer()
     {
         qint64 now = 0;
-        auto owned = std::make_unique<ClockTimer>(&now);
-        ClockTimer *timer = owned.get();
+        FakeClock clock;
+        const auto advanceTo = [&](qint64 t) {
+            const qint64 by = t - now;
+            now = t;
+            clock.advance(by);
+        };
+        std::unique_ptr<Timer> owned = clock.createTimer();
         TrackTileLogic tile(std::move(owned));
         QSignalSpy activated(&tile, &TrackTileLogic::activated);
         QSignalSpy actions(&tile, &TrackTileLogic::actionsRequested);
         const int select = Qt::Key_Return;
         // Released within 500 ms: the row is activated on the key-up.
         QVERIFY(tile.handleKey(select, int(KeyPhase::Down)));
-        timer->advanceTo(200);
+        advanceTo(200);
         QCOMPARE(activated.count(), 0);
         QVERIFY(tile.handleKey(select, int(KeyPhase::Up)));
         QCOMPARE(activated.count(), 1);
         // Held 500 ms: the actions instead, and the release does nothing.
         QVERIFY(tile.handleKey(select, int(KeyPhase::Down)));
-        timer->advanceTo(700);
+        advanceTo(700);
         QCOMPARE(actions.count(), 1);
         QVERIFY(tile.handleKey(select, int(KeyPhase::Up)));
         QCOMPARE(activated.count(), 1);
@@ -708,15 +683,20 @@ private slots:
         QFETCH(int, longPresses);
         QFETCH(qint64, longPressAt);
         qint64 now = 0;
-        auto owned = std::make_unique<ClockTimer>(&now);
-        ClockTimer *timer = owned.get();
+        FakeClock clock;
+        const auto advanceTo = [&](qint64 t) {
+            const qint64 by = t - now;
+            now = t;
+            clock.advance(by);
+        };
+        std::unique_ptr<Timer> owned = clock.createTimer();
         LongPressSelectKeyHandler handler(std::move(owned));
         int selected = 0;
         int longPressed = 0;
         qint64 firedAt = -1;
         for (int i = 0; i + 1 < steps.size(); i += 2) {
             for (qint64 t = now + 10; t <= steps.at(i + 1); t += 10)
-                timer->advanceTo(t);
+                advanceTo(t);
             DpadKeyInput input{Qt::Key_Return, KeyPhase(steps.at(i))};
             const auto longPress = [&] {
                 ++longPressed;
@@ -734,8 +714,13 @@ private slots:
     void longPressEdges()
     {
         qint64 now = 0;
-        auto owned = std::make_unique<ClockTimer>(&now);
-        ClockTimer *timer = owned.get();
+        FakeClock clock;
+        const auto advanceTo = [&](qint64 t) {
+            const qint64 by = t - now;
+            now = t;
+            clock.advance(by);
+        };
+        std::unique_ptr<Timer> owned = clock.createTimer();
         int longPressed = 0;
         int selected = 0;
         const auto longPress = [&] { ++longPressed; };
@@ -748,9 +733,9 @@ private slots:
             QCOMPARE(longPressed, 1);
             // Gone while select is held 300 ms: neither action ever runs.
             handler.handleKeyEvent({Qt::Key_Return, KeyPhase::Down}, longPress, select);
-            timer->advanceTo(300);
+            advanceTo(300);
             handler.dispose();
-            timer->advanceTo(900);
+            advanceTo(900);
         }
         QCOMPARE(longPressed, 1);
         QCOMPARE(selected, 0);

@@ -3,14 +3,14 @@
 // film, a series, a season and an episode of the demo library, and the
 // screen model's backdrop that follows the focused card after 80 ms.
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/services/background_service.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 
 #include "detail_fixture.h"
-#include "fakes/hand_timers.h"
+#include "fakes/fake_clock.h"
 #include "test_registry.h"
 
 #include <QAbstractItemModelTester>
@@ -142,7 +142,7 @@ private slots:
     void backdropFollowsTheLastFocusedCard()
     {
         DetailRig rig;
-        auto timers = std::make_shared<HandTimers>();
+        auto timers = std::make_shared<FakeClock>();
         BackgroundService::Collaborators bc;
         const std::shared_ptr<MediaServerClient> client = rig.client;
         bc.clientFor = [client](const QString &) { return client; };
@@ -171,11 +171,11 @@ private slots:
         const QString pageBackdrop = screen.backdropUrl();
         QCOMPARE(pageBackdrop, QString()); // the series has none to show
 
-        HandTimer *debounce = nullptr;
+        FakeTimer *debounce = nullptr;
         screen.backdropItemFocused(vm->seasons().at(0).id());
         screen.backdropItemFocused(vm->seasons().at(1).id());
         screen.backdropItemFocused(vm->seasons().at(0).id());
-        for (HandTimer *timer : std::as_const(timers->created)) {
+        for (FakeTimer *timer : timers->timers()) {
             if (timer->interval() == ItemDetailScreenModel::kBackdropDebounce && timer->isActive())
                 debounce = timer;
         }

@@ -6,7 +6,7 @@
 
 #include "data/repositories/seerr_repository.h"
 #include "detail_fixture.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
@@ -290,7 +290,7 @@ private slots:
     {
         QFETCH(QString, serverId);
         DetailRig rig;
-        FakeRequestService service;
+        FakeSeerrService service;
         service.authenticated = true;
         json held = {{"id", 949}, {"title", "Heat"}, {"releaseDate", "1995-12-15"}};
         held["mediaInfo"] = {{"status", 5}, {"jellyfinMediaId", "abc123"}};

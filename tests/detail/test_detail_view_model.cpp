@@ -6,7 +6,7 @@
 #include "data/services/upcoming_episode_service.h"
 #include "data/text/error_description.h"
 #include "detail_fixture.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/items_api.h"
 #include "test_registry.h"
@@ -288,7 +288,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, upcomingSeason);
         DetailRig rig;
-        FakeRequestService service;
+        FakeSeerrService service;
         service.authenticated = true;
         service.answers[route] = details;
         answerNextEpisode(rig, 8, 3, 30);

@@ -1,4 +1,4 @@
-#include "manual_scheduler.h"
+#include "fakes/fake_clock.h"
 #include "util/focus/focus_environment.h"
 #include "util/focus/gamepad/controller_diagnostics.h"
 #include "util/focus/gamepad/gamepad_key_synthesizer.h"
@@ -12,13 +12,15 @@
 #include <QSignalSpy>
 
 using namespace tarvo;
+using namespace tarvo::test;
 using Nav = GamepadNavKey;
 
 namespace {
 
 // Records synthesised keys as "Down:Up@0" (phase:key@time) without any window.
 struct Recorder {
-    ManualScheduler *clock = nullptr;
+    FakeClock *clock = nullptr;
+    qint64 origin = 0; // the clock's time that records as 0
     QStringList events;
     bool handle = false;
     GamepadKeySynthesizer::Sink sink()
@@ -32,7 +34,7 @@ struct Recorder {
                 name = QStringLiteral("Menu");
             QString entry = QString::fromLatin1(phases[int(key.phase)]) + QLatin1Char(':') + name;
             if (clock)
-                entry += QLatin1Char('@') + QString::number(clock->now);
+                entry += QLatin1Char('@') + QString::number(clock->elapsedMs() - origin);
             events << entry;
             return handle;
         };
@@ -70,7 +72,7 @@ struct FocusParts {
 
 struct ScopeFixture {
     FocusParts parts;
-    ManualScheduler clock;
+    FakeClock clock;
     Recorder recorder;
     FakeSource source;
     std::unique_ptr<GamepadNavigationScope> scope;
@@ -80,6 +82,7 @@ struct ScopeFixture {
     ScopeFixture()
     {
         recorder.clock = &clock;
+        recorder.origin = clock.elapsedMs();
         scope = std::make_unique<GamepadNavigationScope>(parts.collaborators(), &source, recorder.sink(), &clock);
         scope->setDuplicateClock([this] { return nowUs; });
         scope->setScrollHandler([this](int dx, int dy) { scrolls.append({dx, dy}); });
@@ -162,9 +165,10 @@ private slots:
 
     void repeatTiming()
     {
-        ManualScheduler clock;
+        FakeClock clock;
         Recorder recorder;
         recorder.clock = &clock;
+        recorder.origin = clock.elapsedMs();
         GamepadKeySynthesizer synthesizer(GamepadKeySynthesizer::kDefaultBase, recorder.sink());
         GamepadKeyRepeater repeater(&synthesizer, &clock);
         repeater.press(Nav::Right);
@@ -211,7 +215,7 @@ private slots:
     void offByDefaultAndOnTv()
     {
         FocusParts parts;
-        ManualScheduler clock;
+        FakeClock clock;
         Recorder recorder;
         FakeSource source;
         GamepadNavigationScope scope(parts.collaborators(), &source, recorder.sink(), &clock);

@@ -5,7 +5,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
-#include "auth/services/socket_timer.h"
+#include "fakes/fake_clock.h"
 #include "server_core/api/image_api.h"
 
 #include <QList>
@@ -82,63 +82,6 @@ public:
     {
         return {};
     }
-};
-
-// Timers on a clock the test moves: `advance` fires, in time order, every
-// timer whose moment has come.
-class ClockTimers final : public ServiceTimerFactory {
-public:
-    struct Timer final : ServiceTimer {
-        ClockTimers *clock = nullptr;
-        std::chrono::milliseconds due{0};
-        std::chrono::milliseconds interval{0};
-        bool repeat = false;
-        bool active = false;
-        std::function<void()> callback;
-        void start(std::chrono::milliseconds i, bool r, std::function<void()> cb) override
-        {
-            interval = i;
-            repeat = r;
-            callback = std::move(cb);
-            due = clock->now + i;
-            active = true;
-        }
-        void stop() override { active = false; }
-        bool isActive() const override { return active; }
-        ~Timer() override { clock->timers.removeAll(this); }
-    };
-
-    std::unique_ptr<ServiceTimer> create() override
-    {
-        auto timer = std::make_unique<Timer>();
-        timer->clock = this;
-        timers.append(timer.get());
-        return timer;
-    }
-
-    void advance(std::chrono::milliseconds by)
-    {
-        const std::chrono::milliseconds end = now + by;
-        for (;;) {
-            Timer *next = nullptr;
-            for (Timer *t : timers) {
-                if (t->active && t->due <= end && (!next || t->due < next->due))
-                    next = t;
-            }
-            if (!next)
-                break;
-            now = next->due;
-            next->active = next->repeat;
-            if (next->repeat)
-                next->due = now + next->interval;
-            auto callback = next->callback;
-            callback();
-        }
-        now = end;
-    }
-
-    std::chrono::milliseconds now{0};
-    QList<Timer *> timers;
 };
 
 } // namespace tarvo::test

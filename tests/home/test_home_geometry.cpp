@@ -217,7 +217,7 @@ private slots:
     // Request-service cards lead to the screens of the service: shortcut
     // tiles to theirs, filter tiles to the browse screen with their filter,
     // titles to their page.
-    void requestServiceCardRoutes_data()
+    void seerrCardRoutes_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QByteArray>("raw");
@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("film title") << "949" << QByteArray(R"({"Name":"Heat","Type":"Movie"})")
                                     << "/seerr/media/949?mediaType=movie&title=Heat";
     }
-    void requestServiceCardRoutes()
+    void seerrCardRoutes()
     {
         QFETCH(QString, id);
         QFETCH(QByteArray, raw);

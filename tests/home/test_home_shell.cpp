@@ -51,7 +51,7 @@ AggregatedItem film(const QString &id, nlohmann::json extra = nlohmann::json::ob
 class TestHomeShell : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ClockTimers> m_clock;
+    std::shared_ptr<FakeClock> m_clock;
     std::shared_ptr<FakePlayer::Log> m_player;
     std::shared_ptr<MediaServerClient> m_client;
     std::unique_ptr<HomePreview> m_preview;
@@ -64,7 +64,7 @@ class TestHomeShell : public QObject {
 private slots:
     void init()
     {
-        m_clock = std::make_shared<ClockTimers>();
+        m_clock = std::make_shared<FakeClock>();
         m_player = std::make_shared<FakePlayer::Log>();
         m_client = std::make_shared<JellyfinMediaServerClient>(
             QStringLiteral("http://127.0.0.1:9/jf/"),
@@ -91,7 +91,7 @@ private slots:
 
     void selectionDebounceAndBackdrop()
     {
-        auto clock = std::make_shared<ClockTimers>();
+        auto clock = std::make_shared<FakeClock>();
         QStringList backdrops;
         QStringList themes;
         HomeSelection selection({clock,

@@ -89,6 +89,10 @@ class DrawnItemsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As a screen reader does when it starts: the drawn items make their
+    // accessible objects from then on.
+    void initTestCase() { QAccessible::setActive(true); }
+
     // The cache lays a line out in its script's direction, wraps it where
     // the script allows (between CJK letters, at Latin word boundaries), cuts
     // the last line with an ellipsis, and draws it at the start of that

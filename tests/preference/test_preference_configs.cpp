@@ -191,7 +191,7 @@ private slots:
 
     // ---- request service ------------------------------------------------
 
-    void requestServiceSettingsFollowTheUser()
+    void seerrSettingsFollowTheUser()
     {
         StoreFixture f;
         QString user;

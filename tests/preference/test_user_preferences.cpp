@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(g.text(QStringLiteral("pref_audio_language_s1_u1")), QStringLiteral("auto"));
     }
 
-    void requestServiceMigrations()
+    void seerrMigrations()
     {
         const QString rows = SeerrRowConfig::toJsonString(SeerrRowConfig::defaults().mid(0, 2));
         StoreFixture f(withProfile("\"jellyseerrBlockNsfw\":true,\"pref_display_seerr_rows\":false,"

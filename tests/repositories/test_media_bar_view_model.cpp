@@ -6,7 +6,7 @@
 #include "preference/user_preferences.h"
 
 #include "await_task.h"
-#include "fakes/hand_timers.h"
+#include "fakes/fake_clock.h"
 #include "fakes/held_answers.h"
 #include "repo_fixtures.h"
 #include "test_registry.h"
@@ -63,7 +63,7 @@ struct BarFixture {
     std::unique_ptr<PreferenceStore> store;
     std::shared_ptr<UserPreferences> prefs;
     std::shared_ptr<HeldSource> source = std::make_shared<HeldSource>();
-    std::shared_ptr<HandTimers> timers = std::make_shared<HandTimers>();
+    std::shared_ptr<FakeClock> timers = std::make_shared<FakeClock>();
     std::shared_ptr<MediaBarViewModel> bar;
 
     explicit BarFixture(const QString &mode = {})
@@ -268,9 +268,9 @@ private slots:
             f.bar->load();
         }
         QTRY_COMPARE(f.source->answers.asked(), asked + 1);
-        QCOMPARE(f.timers->last->interval(), std::chrono::milliseconds(30000));
+        QCOMPARE(f.timers->lastTimer()->interval(), std::chrono::milliseconds(30000));
         QVERIFY(f.bar->isLoading());
-        f.timers->last->fire();
+        f.timers->lastTimer()->fire();
         QVERIFY(!f.bar->isLoading());
         QCOMPARE(f.state(), QString(withSlides ? "ready" : "error"));
         f.answer(asked, readyWith({"late"}));

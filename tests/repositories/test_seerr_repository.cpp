@@ -6,7 +6,7 @@
 #include "data/services/user_data_sync.h"
 
 #include "await_task.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 #include "repo_fixtures.h"
 
 #include <typed_preference_store/preference_store.h>
@@ -25,7 +25,7 @@ namespace {
     QVERIFY2((actual) == (expected), ((actual).dump() + " != " + json(expected).dump()).c_str())
 
 struct SeerrFixture {
-    FakeRequestService service;
+    FakeSeerrService service;
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> store;
     std::shared_ptr<MediaServerClient> serverClient;

@@ -8,6 +8,7 @@
 #include "data/repositories/user_views_repository.h"
 #include "data/services/library_scope_service.h"
 #include "data/services/row_data_source.h"
+#include "fakes/fake_clock.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/users_api.h"
@@ -28,41 +29,6 @@
 namespace tarvo::test {
 
 using nlohmann::json;
-
-// A row clock that moves only when a test advances it.
-class ManualRowClock final : public RowClock {
-public:
-    QDateTime now() const override { return m_base.addMSecs(m_elapsed); }
-    QCoro::Task<void> after(std::chrono::milliseconds delay) override
-    {
-        auto wait = std::make_shared<Wait>();
-        wait->due = m_elapsed + delay.count();
-        m_waits.push_back(wait);
-        co_await qCoro(&wait->notifier, &CompletionNotifier::fired);
-    }
-    void advance(std::chrono::milliseconds by)
-    {
-        m_elapsed += by.count();
-        const auto waits = m_waits;
-        for (const auto &wait : waits) {
-            if (!wait->fired && wait->due <= m_elapsed) {
-                wait->fired = true;
-                wait->notifier.fire();
-            }
-        }
-    }
-    void setBase(const QDateTime &base) { m_base = base; }
-
-private:
-    struct Wait {
-        qint64 due = 0;
-        bool fired = false;
-        CompletionNotifier notifier;
-    };
-    QDateTime m_base = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
-    qint64 m_elapsed = 0;
-    std::vector<std::shared_ptr<Wait>> m_waits;
-};
 
 // A task started now whose outcome the test collects later.
 template <class T>
@@ -130,7 +96,7 @@ inline FakeMediaServerOptions optionsFor(FakeFlavour flavour)
 struct RowsHarness : SignedInFakeServer {
     using Answer = std::function<FakeResponse(const FakeRequest &)>;
 
-    std::shared_ptr<ManualRowClock> clock = std::make_shared<ManualRowClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
     std::shared_ptr<UserViewsRepository> views;
     std::shared_ptr<LibraryScopeService> scope;
     std::shared_ptr<RowDataSource> rows;

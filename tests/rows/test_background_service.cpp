@@ -3,9 +3,9 @@
 // behaviour, clearing with its evictions.
 #include "rows_fixture.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/services/background_service.h"
-#include "fakes/hand_timers.h"
+#include "fakes/fake_clock.h"
 
 #include "server_core/api/image_api.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 struct Backdrops {
     std::shared_ptr<MediaServerClient> client;
-    std::shared_ptr<HandTimers> timers = std::make_shared<HandTimers>();
+    std::shared_ptr<FakeClock> timers = std::make_shared<FakeClock>();
     bool online = true;
     QStringList evicted;
     std::unique_ptr<BackgroundService> service;
@@ -128,22 +128,22 @@ private slots:
         QCOMPARE(b.publishedAddresses(), QStringList{all[0]});
         QCOMPARE(contexts.size(), 1);
         QCOMPARE(contexts.first().first().value<BackgroundService::BlurContext>(), BackgroundService::BlurContext::details);
-        QCOMPARE(b.timers->last->interval(), std::chrono::milliseconds(30000));
+        QCOMPARE(b.timers->lastTimer()->interval(), std::chrono::milliseconds(30000));
         for (int i = 0; i < 3; ++i)
-            b.timers->last->fire();
+            b.timers->lastTimer()->fire();
         QCOMPARE(b.publishedAddresses(), (QStringList{all[0], all[1], all[2], all[0]}));
         QCOMPARE(b.service->currentBackground(), all[0]);
 
         // Another item starts over without evicting; clearing evicts the last item's pictures.
         b.service->setBackgroundUrl(QStringLiteral("http://a/1.jpg"));
-        QVERIFY(!b.timers->last->isActive()); // one picture does not rotate
+        QVERIFY(!b.timers->lastTimer()->isActive()); // one picture does not rotate
         QVERIFY(b.evicted.isEmpty());
         b.service->setBackground(itemOf("y", {{"BackdropImageTags", {"u0", "u1"}}}));
         b.service->setBackground(std::nullopt);
         QCOMPARE(b.publishedAddresses().last(), QString());
         QCOMPARE(b.service->currentBackground(), QString());
         QCOMPARE(b.evicted, (QStringList{b.address("b:y:0:u0"), b.address("b:y:1:u1")}));
-        QVERIFY(!b.timers->last->isActive());
+        QVERIFY(!b.timers->lastTimer()->isActive());
         QCOMPARE(contexts.last().first().value<BackgroundService::BlurContext>(), BackgroundService::BlurContext::details);
     }
 
@@ -165,7 +165,7 @@ private slots:
         QSignalSpy contexts(b.service.get(), &BackgroundService::blurContextPublished);
         b.service->setBackgroundUrl(addresses.first());
         QCOMPARE(b.publishedAddresses(), published);
-        QCOMPARE(b.timers->last->isActive(), rotating);
+        QCOMPARE(b.timers->lastTimer()->isActive(), rotating);
         QCOMPARE(contexts.first().first().value<BackgroundService::BlurContext>(), BackgroundService::BlurContext::browsing);
     }
 
@@ -175,7 +175,7 @@ private slots:
         b.service->setBackground(itemOf("x", {{"BackdropPath", "https://cdn/x.jpg"}}));
         b.service->setBackground(itemOf("x", {{"BackdropPath", "https://cdn/x.jpg"}}));
         QCOMPARE(b.publishedAddresses(), (QStringList{"https://cdn/x.jpg", "https://cdn/x.jpg"})); // each request publishes
-        QVERIFY(!b.timers->last->isActive());
+        QVERIFY(!b.timers->lastTimer()->isActive());
         b.service->dispose();
         b.service->setBackgroundUrl(QStringLiteral("http://a/2.jpg"));
         QCOMPARE(b.published->size(), 2);

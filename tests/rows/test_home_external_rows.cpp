@@ -10,7 +10,7 @@
 #include "preference/seerr_preferences.h"
 
 #include "fakes/fake_home_plugin.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
 #include "test_registry.h"
@@ -32,7 +32,7 @@ namespace {
 // The home view model with the request service, the plugin's lists and its
 // seasonal row wired to loopback fakes.
 struct ExternalHarness {
-    FakeRequestService service;
+    FakeSeerrService service;
     std::shared_ptr<SeerrRepository> seerr;
     std::shared_ptr<SeerrPreferences> seerrPreferences;
     std::shared_ptr<CustomExternalListsService> lists;
@@ -151,7 +151,7 @@ private slots:
     // Request-service rows: adult titles go from every row in any letter case,
     // available titles stay only in the user's own rows, rows left empty are
     // not shown, and filter tiles never page.
-    void requestServiceRows_data()
+    void seerrRows_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("route");
@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("genres") << int(T::seerrMovieGenres) << "GET discover/genreslider/movie" << genres
                                 << QStringList{"28", "35"} << 0;
     }
-    void requestServiceRows()
+    void seerrRows()
     {
         QFETCH(int, type);
         QFETCH(QString, route);
@@ -423,7 +423,7 @@ private slots:
         QList<HomeSectionConfig> stored = h.preferences->homeSectionsConfig();
         stored.prepend(custom);
         h.await(h.preferences->setHomeSectionsConfig(stored));
-        h.clock->setBase(QDateTime(QDate(2026, 6, 1), QTime(22, 0)));
+        h.clock->setNow(QDateTime(QDate(2026, 6, 1), QTime(22, 0)));
         h.load();
         h.clock->advance(HomeViewModel::kDailyRefreshDelay);
         QTRY_COMPARE_WITH_TIMEOUT(x.plugin->customRowRequests(), 1, 15000);

@@ -7,7 +7,7 @@
 #include "preference/preference_enums.h"
 
 #include "fakes/fake_http_server.h"
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 #include "data/repositories/seerr_repository.h"
 #include "preference/seerr_preferences.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
@@ -329,19 +329,19 @@ private slots:
 
     // The request service answers first: its blocklisted and adult titles are
     // left out, and an item known only by its IMDb id is found through its search.
-    void onlineRecommendationsFromTheRequestService_data()
+    void onlineRecommendationsFromSeerr_data()
     {
         QTest::addColumn<json>("providerIds");
         QTest::addColumn<int>("searches");
         QTest::newRow("movie database id") << json{{"Tmdb", "603"}} << 0;
         QTest::newRow("imdb id only") << json{{"Imdb", "tt0133093"}} << 1;
     }
-    void onlineRecommendationsFromTheRequestService()
+    void onlineRecommendationsFromSeerr()
     {
         QFETCH(json, providerIds);
         QFETCH(int, searches);
         RowsHarness h(FakeFlavour::jellyfin);
-        FakeRequestService service;
+        FakeSeerrService service;
         service.authenticated = true;
         service.answers[QStringLiteral("GET search")] = json{{"results", {json{{"id", 603}, {"mediaType", "movie"}}}}};
         service.answers[QStringLiteral("GET movie/603/recommendations")] = json{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakes/fake_clock.h"
 #include "fakes/fake_http_adapter.h"
 #include "server_core/device_info.h"
 #include "server_core/http_client.h"
@@ -14,6 +15,9 @@
 struct ClientFixture {
     std::unique_ptr<tarvo::MediaServerClient> client;
     std::shared_ptr<tarvo::FakeHttpAdapter> fake;
+    // The client's wall clock; it moves only when the test moves it.
+    std::shared_ptr<tarvo::test::FakeClock> clock = std::make_shared<tarvo::test::FakeClock>(
+        QDateTime::fromString(QStringLiteral("2026-01-01T12:00:00Z"), Qt::ISODate));
 
     static tarvo::DeviceInfo device()
     {
@@ -29,10 +33,12 @@ struct ClientFixture {
         if (type == tarvo::ServerType::jellyfin) {
             auto c = std::make_unique<tarvo::JellyfinMediaServerClient>(base, device());
             c->http().setAdapter(std::make_shared<tarvo::SlotLimitedAdapter>(f.fake));
+            c->http().setClock(f.clock);
             f.client = std::move(c);
         } else {
             auto c = std::make_unique<tarvo::EmbyMediaServerClient>(base, device());
             c->http().setAdapter(std::make_shared<tarvo::SlotLimitedAdapter>(f.fake));
+            c->http().setClock(f.clock);
             f.client = std::move(c);
         }
         if (signedIn) {

@@ -4,7 +4,6 @@
 // answers and server clock the client tests script.
 
 #include "fakes/fake_http_adapter.h"
-#include "server_core/server_clock.h"
 #include "server_core/server_type.h"
 
 #include <QDateTime>
@@ -31,12 +30,5 @@ inline FakeHttpAdapter::Reply status(int code, const nlohmann::json &answer = nl
 {
     return FakeHttpAdapter::json(answer, code);
 }
-
-// Pins the server clock for as long as it lives.
-struct Clock {
-    QDateTime now = QDateTime::fromString(QStringLiteral("2026-01-01T12:00:00Z"), Qt::ISODate);
-    Clock() { setServerClockForTesting([this] { return now; }); }
-    ~Clock() { setServerClockForTesting({}); }
-};
 
 } // namespace tarvo::test

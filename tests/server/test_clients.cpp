@@ -24,7 +24,6 @@
 #include "server_core/models/display_preferences.h"
 #include "server_core/models/server_user.h"
 #include "server_core/secret_masking.h"
-#include "server_core/server_clock.h"
 #include "server_core/server_log.h"
 
 #include "fakes/await_task.h"
@@ -491,7 +490,6 @@ private slots:
 
     void embyViewsAreCachedForFiveMinutes()
     {
-        Clock clock;
         auto e = ClientFixture::make(E);
         e.fake->setHandler([](const RequestOptions &) { return status(200, {{"Items", json::array()}, {"TotalRecordCount", 0}}); });
         auto &views = e.client->userViewsApi();
@@ -499,19 +497,18 @@ private slots:
         awaitTask(views.getUserViews(false));
         QCOMPARE(e.count(), 1);
         QCOMPARE(path(e.last()), QStringLiteral("/Users/u1/Views"));
-        clock.now = clock.now.addSecs(299);
+        e.clock->advance(std::chrono::seconds(299));
         awaitTask(views.getUserViews(false));
         QCOMPARE(e.count(), 1);
         awaitTask(views.getUserViews(true)); // the other flag asks on its own
         QCOMPARE(e.count(), 3);              // views, then the configuration read
-        clock.now = clock.now.addSecs(2);
+        e.clock->advance(std::chrono::seconds(2));
         awaitTask(views.getUserViews(false));
         QCOMPARE(e.count(), 4);
     }
 
     void embyViewsMergeExcludedLibraries()
     {
-        Clock clock;
         auto e = ClientFixture::make(E);
         json config = {{"MyMediaExcludes", {"C", "", "D", "E"}}, {"OrderedViews", {"B", "A"}}};
         e.fake->setHandler([&](const RequestOptions &o) {
@@ -567,7 +564,6 @@ private slots:
 
     void embyConfigurationChangeEmptiesTheViewsCache()
     {
-        Clock clock;
         auto e = ClientFixture::make(E);
         e.fake->setHandler([](const RequestOptions &) { return status(200, {{"Items", json::array()}}); });
         auto config = UserConfiguration::fromJson(json::object());
@@ -687,7 +683,6 @@ private slots:
 
     void displayPreferencesCache()
     {
-        Clock clock;
         auto e = ClientFixture::make(E);
         e.fake->setHandler([](const RequestOptions &) { return status(200, {{"Id", "lib"}, {"CustomPrefs", {{"imageType", "poster"}}}}); });
         auto &prefs = e.client->displayPreferencesApi();
@@ -701,7 +696,7 @@ private slots:
         awaitTask(prefs.saveDisplayPreferences("lib", saved));
         QCOMPARE(awaitTask(prefs.getDisplayPreferences("lib")).customPrefs.value(QStringLiteral("imageType")), QStringLiteral("thumb"));
         QCOMPARE(e.count(), 2);
-        clock.now = clock.now.addSecs(301);
+        e.clock->advance(std::chrono::seconds(301));
         awaitTask(prefs.getDisplayPreferences("lib"));
         QCOMPARE(e.count(), 3);
 

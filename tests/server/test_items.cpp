@@ -8,7 +8,6 @@
 #include "server_core/common_apis.h"
 #include "server_core/errors.h"
 #include "server_core/models/query_filter_values.h"
-#include "server_core/server_clock.h"
 
 #include "fakes/await_task.h"
 
@@ -218,7 +217,6 @@ private slots:
 
     void genresAreCachedOnJellyfin()
     {
-        Clock clock;
         auto j = ClientFixture::make(J);
         j.fake->setHandler([](const RequestOptions &) {
             auto r = status(200, {{"Items", json::array()}});
@@ -239,10 +237,10 @@ private slots:
         awaitTask(std::move(second));
         j.fake->setHandler([](const RequestOptions &) { return status(200, {{"Items", json::array()}}); });
 
-        clock.now = clock.now.addSecs(60);
+        j.clock->advance(std::chrono::seconds(60));
         awaitTask(j.client->itemsApi().getGenres(query));
         QCOMPARE(j.count(), 1);
-        clock.now = clock.now.addSecs(61);
+        j.clock->advance(std::chrono::seconds(61));
         awaitTask(j.client->itemsApi().getGenres(query));
         QCOMPARE(j.count(), 2);
 

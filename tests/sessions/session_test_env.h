@@ -11,7 +11,7 @@
 #include "auth/store/credential_store.h"
 #include "server_core/media_server_client.h"
 #include "auth/services/media_server_client_factory.h"
-#include "auth/services/socket_timer.h"
+#include "fakes/fake_clock.h"
 #include "data/services/user_data_sync.h"
 #include "preference/secret_store.h"
 
@@ -50,46 +50,6 @@ public:
     int waits = 0;
 signals:
     void opened();
-};
-
-// Timers that fire only when the test says so.
-class ManualTimer : public ServiceTimer {
-public:
-    void start(std::chrono::milliseconds interval, bool repeat, std::function<void()> callback) override
-    {
-        m_interval = interval;
-        m_repeat = repeat;
-        m_callback = std::move(callback);
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    void fire()
-    {
-        if (!m_active)
-            return;
-        m_active = m_repeat;
-        auto cb = m_callback;
-        cb();
-    }
-    std::chrono::milliseconds interval() const { return m_interval; }
-
-private:
-    std::chrono::milliseconds m_interval{0};
-    bool m_repeat = false;
-    bool m_active = false;
-    std::function<void()> m_callback;
-};
-
-class ManualTimers : public ServiceTimerFactory {
-public:
-    std::unique_ptr<ServiceTimer> create() override
-    {
-        auto timer = std::make_unique<ManualTimer>();
-        created.append(timer.get());
-        return timer;
-    }
-    QList<ManualTimer *> created;
 };
 
 class RecordingHooks : public SessionHooks {

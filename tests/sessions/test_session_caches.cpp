@@ -122,7 +122,7 @@ private slots:
 
     void progressRefreshDebouncesAndNeverOverlaps()
     {
-        auto timers = std::make_shared<ManualTimers>();
+        auto timers = std::make_shared<FakeClock>();
         SocketHandler socket;
         Gate gate;
         bool enabled = true;
@@ -136,8 +136,8 @@ private slots:
                 return gatedRefresh(&gate, std::exchange(failNext, false));
             },
             "AB-cd", timers);
-        ManualTimer &debounce = *timers->created.at(0);
-        ManualTimer &fallback = *timers->created.at(1);
+        FakeTimer &debounce = *timers->timers().at(0);
+        FakeTimer &fallback = *timers->timers().at(1);
         QVERIFY(fallback.isActive());
         QCOMPARE(fallback.interval(), 60000ms);
 

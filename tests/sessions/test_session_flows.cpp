@@ -197,7 +197,7 @@ private slots:
         FakeMediaServer fake;
         QVERIFY(fake.start());
         FakeSocketEndpoint endpoint(fake.http());
-        auto timers = std::make_shared<ManualTimers>();
+        auto timers = std::make_shared<FakeClock>();
         const QString token = fake.issueToken(fake.demoUserId());
         const DeviceInfo device{"d 1", "n", "c", "v"};
         const JellyfinMediaServerClient jellyfin(fake.origin(), device);
@@ -218,8 +218,8 @@ private slots:
         client.connectToServer();
         QTRY_COMPARE(connected.size(), 1);
         QCOMPARE(client.keepAliveInterval()->count(), 30000);
-        ManualTimer *keepAlive = timers->created.at(0);
-        ManualTimer *reconnect = timers->created.at(1);
+        FakeTimer *keepAlive = timers->timers().at(0);
+        FakeTimer *reconnect = timers->timers().at(1);
         keepAlive->fire();
         QTRY_VERIFY(endpoint.received().contains(R"({"MessageType":"KeepAlive"})"));
 

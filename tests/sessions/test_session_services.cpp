@@ -341,7 +341,7 @@ private slots:
         ConnectivityService::Hooks connectivityHooks;
         connectivityHooks.activeClient = [&registry] { return registry.maybeGet<MediaServerClient>(); };
         auto connectivity = std::make_shared<ConnectivityService>(std::make_shared<StaticMonitor>(), connectivityHooks,
-                                                                  std::make_shared<ManualTimers>());
+                                                                  std::make_shared<FakeClock>());
         registry.registerSingleton(connectivity);
         QSignalSpy probed(connectivity.get(), &ConnectivityService::probeFinished);
 
@@ -375,7 +375,7 @@ private slots:
         const auto client = env.factory.getClient(server.address, server.id, server.serverType);
         ConnectivityService::Hooks hooks;
         hooks.activeClient = [client] { return client; };
-        ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, std::make_shared<ManualTimers>());
+        ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, std::make_shared<FakeClock>());
         QSignalSpy probed(&connectivity, &ConnectivityService::probeFinished);
         const auto pings = [&fake] {
             int count = 0;
@@ -394,7 +394,7 @@ private slots:
 
         bool done = false;
         bool reachableWhenDone = false;
-        connectivity.probe().then([&] {
+        QCoro::connect(connectivity.probe(), &connectivity, [&] {
             done = true;
             reachableWhenDone = connectivity.isServerReachable();
         });

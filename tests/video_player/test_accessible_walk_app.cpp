@@ -255,6 +255,8 @@ private slots:
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
+        // A screen reader starts once home shows: what is shown tells it at once.
+        QAccessible::setActive(true);
         if (!m_language.isEmpty()) {
             awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, m_language));
             QTRY_COMPARE(QGuiApplication::layoutDirection(), rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);

@@ -8,7 +8,7 @@
 #include "auth/store/credential_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/services/socket_handler.h"
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 
 #include "server_core/api/auth_api.h"
 #include "server_core/api/items_api.h"
@@ -39,10 +39,10 @@ SessionRepository::SessionRepository(Collaborators collaborators, QObject *paren
     if (!c.hooks)
         c.hooks = std::make_shared<SessionHooks>();
     if (!c.timers)
-        c.timers = ServiceTimerFactory::system();
+        c.timers = Clock::system();
     if (!c.userData)
         throw std::invalid_argument("SessionRepository needs the user-data cache");
-    m_idle = c.timers->create();
+    m_idle = c.timers->createTimer(TimerAccuracy::precise);
 }
 
 SessionRepository::~SessionRepository() { unbindSocket(); }

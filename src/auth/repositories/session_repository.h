@@ -22,8 +22,8 @@ class MediaServerClient;
 class MediaServerClientFactory;
 
 class ServerRepository;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 class SocketHandler;
 struct ServerUser;
 class UserRepository;
@@ -51,7 +51,7 @@ public:
         std::shared_ptr<SessionHooks> hooks;
         // Remote-control commands are carried out only when given.
         std::shared_ptr<RemoteCommandSink> remote;
-        std::shared_ptr<ServiceTimerFactory> timers;
+        std::shared_ptr<Clock> timers;
     };
 
     explicit SessionRepository(Collaborators collaborators, QObject *parent = nullptr);
@@ -126,7 +126,7 @@ private:
     QMetaObject::Connection m_remoteSubscription;
     QMetaObject::Connection m_pluginSubscription;
     QMetaObject::Connection m_capabilitySubscription;
-    std::unique_ptr<ServiceTimer> m_idle;
+    std::unique_ptr<Timer> m_idle;
     bool m_socketSuspended = false;
     bool m_postLoginRunning = false;
 };

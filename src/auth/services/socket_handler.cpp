@@ -34,17 +34,17 @@ QString replaceFirstHttp(QString base)
 }
 } // namespace
 
-ServerWebSocketClient::ServerWebSocketClient(EndpointSource endpoint, std::shared_ptr<ServiceTimerFactory> timers,
+ServerWebSocketClient::ServerWebSocketClient(EndpointSource endpoint, std::shared_ptr<Clock> timers,
                                              Random random, QObject *parent)
     : QObject(parent), m_endpoint(std::move(endpoint)),
-      m_timerFactory(timers ? std::move(timers) : ServiceTimerFactory::system()), m_random(std::move(random))
+      m_timerFactory(timers ? std::move(timers) : Clock::system()), m_random(std::move(random))
 {
     Q_UNUSED(kMessageMetaType)
     if (!m_random)
         m_random = [](int maxInclusive) { return int(QRandomGenerator::global()->bounded(maxInclusive + 1)); };
-    m_keepAlive = m_timerFactory->create();
-    m_reconnect = m_timerFactory->create();
-    m_readiness = m_timerFactory->create();
+    m_keepAlive = m_timerFactory->createTimer(TimerAccuracy::precise);
+    m_reconnect = m_timerFactory->createTimer(TimerAccuracy::precise);
+    m_readiness = m_timerFactory->createTimer(TimerAccuracy::precise);
 }
 
 ServerWebSocketClient::~ServerWebSocketClient()
@@ -59,7 +59,7 @@ ServerWebSocketClient::~ServerWebSocketClient()
 
 std::unique_ptr<ServerWebSocketClient> ServerWebSocketClient::forServer(std::shared_ptr<MediaServerClient> client,
                                                                         QByteArray pin,
-                                                                        std::shared_ptr<ServiceTimerFactory> timers,
+                                                                        std::shared_ptr<Clock> timers,
                                                                         Random random)
 {
     std::weak_ptr<MediaServerClient> weak = client;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server_core/models/server_websocket_message.h"
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "server_core/device_info.h"
 #include "server_core/server_capabilities.h"
 
@@ -48,14 +48,14 @@ public:
     using EndpointSource = std::function<SocketEndpoint()>;
     using Random = std::function<int(int maxInclusive)>;
 
-    ServerWebSocketClient(EndpointSource endpoint, std::shared_ptr<ServiceTimerFactory> timers = {},
+    ServerWebSocketClient(EndpointSource endpoint, std::shared_ptr<Clock> timers = {},
                           Random random = {}, QObject *parent = nullptr);
     ~ServerWebSocketClient() override;
 
     // An Emby or Jellyfin client for the server's kind.
     static std::unique_ptr<ServerWebSocketClient> forServer(std::shared_ptr<MediaServerClient> client,
                                                             QByteArray pinnedCertificateSha256 = {},
-                                                            std::shared_ptr<ServiceTimerFactory> timers = {},
+                                                            std::shared_ptr<Clock> timers = {},
                                                             Random random = {});
 
     // The socket address; none for Emby without a token. Never logged.
@@ -101,11 +101,11 @@ private:
 
     EndpointSource m_endpoint;
     NetworkLog m_log;
-    std::shared_ptr<ServiceTimerFactory> m_timerFactory;
+    std::shared_ptr<Clock> m_timerFactory;
     Random m_random;
-    std::unique_ptr<ServiceTimer> m_keepAlive;
-    std::unique_ptr<ServiceTimer> m_reconnect;
-    std::unique_ptr<ServiceTimer> m_readiness;
+    std::unique_ptr<Timer> m_keepAlive;
+    std::unique_ptr<Timer> m_reconnect;
+    std::unique_ptr<Timer> m_readiness;
     QPointer<QWebSocket> m_socket;
     SocketEndpoint m_current;
     int m_attempt = 0;

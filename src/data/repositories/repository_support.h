@@ -23,8 +23,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcRepositories)
 
 namespace tarvo {
 
-using Clock = std::function<qint64()>; // milliseconds since the epoch
-
 // The wall clock.
 qint64 systemNowMs();
 

@@ -1,6 +1,6 @@
 #include "data/services/background_service.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 
 #include "server_core/api/image_api.h"
 #include "server_core/json_readers.h"
@@ -24,8 +24,8 @@ BackgroundService::BackgroundService(Collaborators collaborators, QObject *paren
     , m_c(std::move(collaborators))
 {
     if (!m_c.timers)
-        m_c.timers = ServiceTimerFactory::system();
-    m_rotation = m_c.timers->create();
+        m_c.timers = Clock::system();
+    m_rotation = m_c.timers->createTimer(TimerAccuracy::precise);
 }
 
 BackgroundService::~BackgroundService() = default;

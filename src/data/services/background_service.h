@@ -21,8 +21,8 @@
 namespace tarvo {
 
 class MediaServerClient;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 
 class BackgroundService : public QObject {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
         std::function<bool()> online;
         // Drops every decoded size of an address from the in-memory image caches.
         std::function<void(const QString &address)> evict;
-        std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+        std::shared_ptr<Clock> timers; // the event loop's when absent
         // The movie database's image host; its sized paths begin with "/t/p/".
         QString movieDatabaseImageRoot = QStringLiteral("https://image.tmdb.org");
     };
@@ -76,7 +76,7 @@ private:
     void stopRotation();
 
     Collaborators m_c;
-    std::unique_ptr<ServiceTimer> m_rotation;
+    std::unique_ptr<Timer> m_rotation;
     QStringList m_addresses;
     qsizetype m_position = 0;
     QString m_current;

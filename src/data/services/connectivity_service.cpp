@@ -1,7 +1,7 @@
 #include "data/services/connectivity_service.h"
 #include <signal_wait/await_signal_once.h>
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/services/sync_service.h"
 
 #include "server_core/http_client.h"
@@ -72,17 +72,17 @@ std::shared_ptr<NetworkMonitor> NetworkMonitor::system()
 }
 
 ConnectivityService::ConnectivityService(std::shared_ptr<NetworkMonitor> monitor, Hooks hooks,
-                                         std::shared_ptr<ServiceTimerFactory> timers, QObject *parent)
+                                         std::shared_ptr<Clock> timers, QObject *parent)
     : QObject(parent), m_monitor(monitor ? std::move(monitor) : NetworkMonitor::system()), m_hooks(std::move(hooks)),
-      m_timers(timers ? std::move(timers) : ServiceTimerFactory::system())
+      m_timers(timers ? std::move(timers) : Clock::system())
 {
     if (!m_hooks.foregroundOrPlaying)
         m_hooks.foregroundOrPlaying = [] {
             const auto state = QGuiApplication::applicationState();
             return state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
         };
-    m_settle = m_timers->create();
-    m_retry = m_timers->create();
+    m_settle = m_timers->createTimer(TimerAccuracy::precise);
+    m_retry = m_timers->createTimer(TimerAccuracy::precise);
     BaseOptions options;
     options.connectTimeout = Milliseconds(5000);
     options.receiveTimeout = Milliseconds(5000);

@@ -17,8 +17,8 @@ namespace tarvo {
 
 class HttpClient;
 class MediaServerClient;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 class SyncService;
 
 enum class ConnectionKind { none, mobile, wifi, ethernet, other };
@@ -63,7 +63,7 @@ public:
 
     // A hook left empty answers nothing (no client, no sync service).
     explicit ConnectivityService(std::shared_ptr<NetworkMonitor> monitor = {}, Hooks hooks = {},
-                                 std::shared_ptr<ServiceTimerFactory> timers = {}, QObject *parent = nullptr);
+                                 std::shared_ptr<Clock> timers = {}, QObject *parent = nullptr);
     ~ConnectivityService() override;
 
     void initialize();
@@ -117,10 +117,10 @@ private:
 
     std::shared_ptr<NetworkMonitor> m_monitor;
     Hooks m_hooks;
-    std::shared_ptr<ServiceTimerFactory> m_timers;
+    std::shared_ptr<Clock> m_timers;
     std::shared_ptr<HttpClient> m_http;
-    std::unique_ptr<ServiceTimer> m_settle;
-    std::unique_ptr<ServiceTimer> m_retry;
+    std::unique_ptr<Timer> m_settle;
+    std::unique_ptr<Timer> m_retry;
     QList<ConnectionKind> m_lastKinds;
     bool m_probing = false;
     // The callers that asked while a probe ran, completed once the probe

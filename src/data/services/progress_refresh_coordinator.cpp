@@ -1,7 +1,7 @@
 #include "data/services/progress_refresh_coordinator.h"
 
 #include "auth/services/socket_handler.h"
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/services/user_data_sync.h"
 
 #include <QPointer>
@@ -14,15 +14,15 @@ namespace tarvo {
 
 ProgressRefreshCoordinator::ProgressRefreshCoordinator(SocketHandler &socket, EnabledTest enabled,
                                                        ChangeCallback onChange, RefreshAction refresh, QString userId,
-                                                       std::shared_ptr<ServiceTimerFactory> timers, QObject *parent)
+                                                       std::shared_ptr<Clock> timers, QObject *parent)
     : QObject(parent), m_userId(std::move(userId)), m_enabled(std::move(enabled)), m_onChange(std::move(onChange)),
-      m_refresh(std::move(refresh)), m_timers(timers ? std::move(timers) : ServiceTimerFactory::system())
+      m_refresh(std::move(refresh)), m_timers(timers ? std::move(timers) : Clock::system())
 {
     m_messages = connect(&socket, &SocketHandler::events, this,
                          [this](const ServerWebSocketMessage &message) { handleMessage(message); });
     m_connections = connect(&socket, &SocketHandler::connections, this, [this] { changed(true); });
-    m_debounce = m_timers->create();
-    m_fallback = m_timers->create();
+    m_debounce = m_timers->createTimer(TimerAccuracy::precise);
+    m_fallback = m_timers->createTimer(TimerAccuracy::precise);
     m_fallback->start(kFallback, true, [this] { onFallback(); });
 }
 

@@ -13,8 +13,8 @@
 
 namespace tarvo {
 
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 class SocketHandler;
 
 // Decides when the home screen's progress rows (continue watching, next up)
@@ -32,7 +32,7 @@ public:
 
     ProgressRefreshCoordinator(SocketHandler &socket, EnabledTest enabled, ChangeCallback onChange,
                                RefreshAction refresh, QString userId,
-                               std::shared_ptr<ServiceTimerFactory> timers = {}, QObject *parent = nullptr);
+                               std::shared_ptr<Clock> timers = {}, QObject *parent = nullptr);
     ~ProgressRefreshCoordinator() override;
 
     void setActive(bool active);
@@ -59,11 +59,11 @@ private:
     EnabledTest m_enabled;
     ChangeCallback m_onChange;
     RefreshAction m_refresh;
-    std::shared_ptr<ServiceTimerFactory> m_timers;
+    std::shared_ptr<Clock> m_timers;
     QMetaObject::Connection m_messages;
     QMetaObject::Connection m_connections;
-    std::unique_ptr<ServiceTimer> m_fallback;
-    std::unique_ptr<ServiceTimer> m_debounce;
+    std::unique_ptr<Timer> m_fallback;
+    std::unique_ptr<Timer> m_debounce;
     bool m_active = false;
     bool m_disposed = false;
     bool m_dirty = false;

@@ -33,13 +33,7 @@ using D = PreferenceDeclarations;
 
 namespace {
 
-class SystemRowClock final : public RowClock {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    QCoro::Task<void> after(std::chrono::milliseconds delay) override { co_await QCoro::sleepFor(delay); }
-};
-
-QCoro::Task<void> expireAfter(std::shared_ptr<RowClock> clock, std::chrono::milliseconds delay,
+QCoro::Task<void> expireAfter(std::shared_ptr<Clock> clock, std::chrono::milliseconds delay,
                               std::shared_ptr<bounded_detail::RaceState<Json>> race)
 {
     co_await clock->after(delay);
@@ -49,7 +43,7 @@ QCoro::Task<void> expireAfter(std::shared_ptr<RowClock> clock, std::chrono::mill
 
 // A request raced against a deadline of the row clock; none when the deadline
 // passed first (the request runs on and its answer is dropped).
-QCoro::Task<std::optional<Json>> withDeadline(QCoro::Task<Json> request, std::shared_ptr<RowClock> clock,
+QCoro::Task<std::optional<Json>> withDeadline(QCoro::Task<Json> request, std::shared_ptr<Clock> clock,
                                               std::chrono::milliseconds delay)
 {
     auto race = std::make_shared<bounded_detail::RaceState<Json>>();
@@ -89,7 +83,7 @@ QCoro::Task<Json> sendWithFieldFallback(std::shared_ptr<MediaServerClient> clien
 // fallback fields and the second deadline; after a server error once more with
 // the fallback fields and no deadline. `prepare` readies each request.
 template <class Query>
-QCoro::Task<Json> sendWithDeadlines(std::shared_ptr<MediaServerClient> client, std::shared_ptr<RowClock> clock,
+QCoro::Task<Json> sendWithDeadlines(std::shared_ptr<MediaServerClient> client, std::shared_ptr<Clock> clock,
                                     QCoro::Task<Json> (ItemsApi::*send)(Query), Query query, QString fallbackFields,
                                     std::function<void(Query &)> prepare, QString what)
 {
@@ -121,12 +115,8 @@ QCoro::Task<Json> sendWithDeadlines(std::shared_ptr<MediaServerClient> client, s
 
 } // namespace
 
-// ---- Clock and fields ------------------------------------------------------------------
+// ---- Fields ------------------------------------------------------------------
 
-std::shared_ptr<RowClock> RowClock::system()
-{
-    return std::make_shared<SystemRowClock>();
-}
 
 const QString &RowFields::standard()
 {
@@ -208,7 +198,7 @@ RowDataSource::RowDataSource(Collaborators collaborators)
     , m_preferences(std::move(collaborators.preferences))
     , m_userViews(std::move(collaborators.userViews))
     , m_libraryScope(std::move(collaborators.libraryScope))
-    , m_clock(collaborators.clock ? std::move(collaborators.clock) : RowClock::system())
+    , m_clock(collaborators.clock ? std::move(collaborators.clock) : Clock::system())
     , m_recommendations(collaborators.recommendations ? std::move(collaborators.recommendations)
                                                       : std::make_shared<RecommendationCache>())
     , m_seerr(std::move(collaborators.seerr))
@@ -330,7 +320,7 @@ QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startI
     query.enableResumable = false;
     // The cut-off is computed anew for each request.
     const qint64 maxDays = rows::setting(m_preferences.get(), D::nextUpMaxDays);
-    const std::shared_ptr<RowClock> clock = m_clock;
+    const std::shared_ptr<Clock> clock = m_clock;
     const std::function<void(NextUpQuery &)> prepare = [maxDays, clock](NextUpQuery &request) {
         request.nextUpDateCutoff = nextUpDateCutoff(maxDays, clock->now());
     };

@@ -5,6 +5,8 @@
 
 #include "data/models/shared_models.h"
 
+#include <async_support/clock.h>
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
@@ -36,18 +38,6 @@ struct GenresQuery;
 namespace pref {
 enum class HomeSectionPluginSource;
 }
-
-// Time as the row loaders see it: the next-up cut-off reads now(), the resume
-// and next-up deadlines wait with after(). Tests pass a clock they advance.
-class RowClock {
-public:
-    virtual ~RowClock() = default;
-    virtual QDateTime now() const = 0;
-    // Completes once the delay has passed.
-    virtual QCoro::Task<void> after(std::chrono::milliseconds delay) = 0;
-
-    static std::shared_ptr<RowClock> system();
-};
 
 // The item fields every row request names. The token is a hash of the five
 // lists; the home rows cache key ends with it, so rows cached under other
@@ -98,7 +88,7 @@ public:
         std::shared_ptr<UserPreferences> preferences;
         std::shared_ptr<UserViewsRepository> userViews;
         std::shared_ptr<LibraryScopeService> libraryScope;
-        std::shared_ptr<RowClock> clock;
+        std::shared_ptr<Clock> clock;
         // Shared by every row loader of the process; one of its own when absent.
         std::shared_ptr<RecommendationCache> recommendations;
         // The request service, created on first use; absent leaves it out of
@@ -284,7 +274,7 @@ private:
     std::shared_ptr<UserPreferences> m_preferences;
     std::shared_ptr<UserViewsRepository> m_userViews;
     std::shared_ptr<LibraryScopeService> m_libraryScope;
-    std::shared_ptr<RowClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     QSet<QString> m_accessDeniedParentIds;
     std::shared_ptr<RecommendationCache> m_recommendations;
     std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> m_seerr;

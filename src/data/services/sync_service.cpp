@@ -1,6 +1,6 @@
 #include "data/services/sync_service.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "util/net/server_url.h"
 
 #include "server_core/api/items_api.h"
@@ -176,12 +176,12 @@ bool playedOf(const json &userData)
 } // namespace
 
 SyncService::SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
-                         std::shared_ptr<ServiceTimerFactory> timers, QObject *parent)
+                         std::shared_ptr<Clock> timers, QObject *parent)
     : QObject(parent), m_offline(offline ? std::move(offline) : std::make_shared<MemoryOfflineSyncRepository>()),
       m_ratings(std::move(ratings)),
-      m_timers(timers ? std::move(timers) : ServiceTimerFactory::system())
+      m_timers(timers ? std::move(timers) : Clock::system())
 {
-    m_doneReset = m_timers->create();
+    m_doneReset = m_timers->createTimer(TimerAccuracy::precise);
 }
 
 SyncService::~SyncService() = default;

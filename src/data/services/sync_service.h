@@ -15,8 +15,8 @@ namespace tarvo {
 
 class MediaServerClient;
 class PreferenceStore;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 
 // One rating change made while the server could not be reached.
 struct PendingRating {
@@ -96,7 +96,7 @@ public:
 
     // offline: the in-memory queue when null.
     SyncService(std::shared_ptr<OfflineSyncRepository> offline, std::shared_ptr<PendingRatingStore> ratings,
-                std::shared_ptr<ServiceTimerFactory> timers = {}, QObject *parent = nullptr);
+                std::shared_ptr<Clock> timers = {}, QObject *parent = nullptr);
     ~SyncService() override;
 
     SyncState state() const { return m_state; }
@@ -123,8 +123,8 @@ private:
 
     std::shared_ptr<OfflineSyncRepository> m_offline;
     std::shared_ptr<PendingRatingStore> m_ratings;
-    std::shared_ptr<ServiceTimerFactory> m_timers;
-    std::unique_ptr<ServiceTimer> m_doneReset;
+    std::shared_ptr<Clock> m_timers;
+    std::unique_ptr<Timer> m_doneReset;
     SyncState m_state = SyncState::idle;
     int m_synced = 0;
     int m_failed = 0;

@@ -1260,7 +1260,7 @@ QCoro::Task<void> HomeViewModel::runDailyRefresh(QString userId)
 {
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<RowClock> clock = m_clock;
+    const std::shared_ptr<Clock> clock = m_clock;
     co_await clock->after(kDailyRefreshDelay);
     if (!alive || m_disposed || !m_c.client || m_c.client->userId().value_or(QString()) != userId)
         co_return;

@@ -209,7 +209,7 @@ QCoro::Task<void> TarvoProgressFeed::mergeRead(AggregatedItemList items, bool ne
 std::shared_ptr<TarvoProgressResolver> HomeViewModel::progressResolver()
 {
     if (!m_progressResolver) {
-        const std::shared_ptr<RowClock> clock = m_clock;
+        const std::shared_ptr<Clock> clock = m_clock;
         m_progressResolver = TarvoProgressResolver::create({m_c.client, [clock] { return clock->now(); }});
     }
     return m_progressResolver;

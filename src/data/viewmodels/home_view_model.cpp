@@ -46,13 +46,13 @@ QCoro::Task<void> openWhenDone(QCoro::Task<void> task, std::shared_ptr<Gate> gat
     gate->open();
 }
 
-QCoro::Task<void> openAfter(std::shared_ptr<RowClock> clock, std::chrono::milliseconds delay, std::shared_ptr<Gate> gate)
+QCoro::Task<void> openAfter(std::shared_ptr<Clock> clock, std::chrono::milliseconds delay, std::shared_ptr<Gate> gate)
 {
     co_await clock->after(delay);
     gate->open();
 }
 
-QCoro::Task<void> awaitAtMost(QCoro::Task<void> task, std::shared_ptr<RowClock> clock, std::chrono::milliseconds limit)
+QCoro::Task<void> awaitAtMost(QCoro::Task<void> task, std::shared_ptr<Clock> clock, std::chrono::milliseconds limit)
 {
     auto gate = std::make_shared<Gate>();
     openWhenDone(std::move(task), gate);
@@ -105,7 +105,7 @@ using namespace home_detail;
 HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
-    , m_clock(m_c.clock ? m_c.clock : RowClock::system())
+    , m_clock(m_c.clock ? m_c.clock : Clock::system())
 {
     if (m_c.client)
         m_userId = m_c.client->userId().value_or(QString());

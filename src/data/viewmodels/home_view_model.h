@@ -33,7 +33,7 @@ class MediaBarViewModel;
 class MediaServerClient;
 class MultiServerRepository;
 class ProgressCacheStore;
-class RowClock;
+class Clock;
 class RowDataSource;
 class SeerrPreferences;
 class SeerrRepository;
@@ -71,7 +71,7 @@ public:
         // Whether the server cannot be used now; online when absent.
         std::function<bool()> isOffline;
         // Waits and the wall clock; the system clock when absent.
-        std::shared_ptr<RowClock> clock;
+        std::shared_ptr<Clock> clock;
         // Where the home rows file and the calendar files live.
         QString dataFolder;
         // The request service, created on first use; absent: its rows stay empty.
@@ -245,7 +245,7 @@ private:
 
     Collaborators m_c;
     QString m_userId;
-    std::shared_ptr<RowClock> m_clock;
+    std::shared_ptr<Clock> m_clock;
     std::unique_ptr<HomeRowCacheStore> m_rowCache;
     QSet<QString> m_rowsLoadingMore;
     QHash<QString, qint64> m_rowPageOffsets;

@@ -28,7 +28,7 @@ struct Gate {
 };
 
 // Waits for the task at most `limit` by the clock; the task runs on either way.
-QCoro::Task<void> awaitAtMost(QCoro::Task<void> task, std::shared_ptr<RowClock> clock, std::chrono::milliseconds limit);
+QCoro::Task<void> awaitAtMost(QCoro::Task<void> task, std::shared_ptr<Clock> clock, std::chrono::milliseconds limit);
 
 QList<AggregatedItem> toQList(const AggregatedItemList &items);
 AggregatedItemList fromQList(const QList<AggregatedItem> &items);

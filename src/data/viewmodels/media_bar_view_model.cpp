@@ -3,7 +3,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/media_bar_repository.h"
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
 
@@ -56,8 +56,8 @@ MediaBarViewModel::MediaBarViewModel(Collaborators collaborators, QObject *paren
     if (!m_c.preferences)
         throw std::invalid_argument("MediaBarViewModel needs the preferences");
     if (!m_c.timers)
-        m_c.timers = ServiceTimerFactory::system();
-    m_deadline = m_c.timers->create();
+        m_c.timers = Clock::system();
+    m_deadline = m_c.timers->createTimer(TimerAccuracy::precise);
     m_last = remembered();
     using P = PreferenceDeclarations;
     m_watch = m_c.preferences->watch(this, [this] { onPreferencesChanged(); }, P::mediaBarMode(), P::mediaBarContentType,

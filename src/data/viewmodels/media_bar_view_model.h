@@ -30,8 +30,8 @@ namespace tarvo {
 
 class MdbListRepository;
 class MediaServerClient;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 class UserPreferences;
 
 class MediaBarViewModel : public QObject {
@@ -43,7 +43,7 @@ public:
     struct Collaborators {
         std::shared_ptr<MediaBarSource> source;            // required
         std::shared_ptr<UserPreferences> preferences;      // required
-        std::shared_ptr<ServiceTimerFactory> timers;       // the event loop's when absent
+        std::shared_ptr<Clock> timers;       // the event loop's when absent
         std::shared_ptr<MdbListRepository> ratings;        // no external ratings when absent
         std::shared_ptr<MediaServerClient> client;         // no item details when absent
         ImageWarmer warmImage;                             // the early slides' artwork is not warmed when absent
@@ -106,7 +106,7 @@ private:
     quint64 m_loadNumber = 0;
     // The slides a running load keeps on screen, and its time limit.
     std::optional<MediaBarReady> m_kept;
-    std::unique_ptr<ServiceTimer> m_deadline;
+    std::unique_ptr<Timer> m_deadline;
     Remembered m_last;
     QMetaObject::Connection m_watch;
     QHash<QString, RatingMap> m_ratings;

@@ -4,6 +4,8 @@
 #include "server_core/http_client_exception.h"
 #include "server_core/http_types.h"
 
+#include <async_support/clock.h>
+
 #include <QCoroTask>
 
 #include <memory>
@@ -89,6 +91,11 @@ public:
     ResponseDecoder &decoder() { return *m_decoder; }
     void setDecoder(std::shared_ptr<ResponseDecoder> decoder);
 
+    // The wall clock that this server's caches measure their ages with and
+    // its queries name "now" by; the system's until one is set.
+    Clock &clock() const { return *m_clock; }
+    void setClock(std::shared_ptr<Clock> clock) { m_clock = clock ? std::move(clock) : Clock::system(); }
+
     void addInterceptor(std::shared_ptr<Interceptor> interceptor);
     const std::vector<std::shared_ptr<Interceptor>> &interceptors() const { return m_interceptors; }
 
@@ -113,6 +120,7 @@ private:
     std::shared_ptr<HttpAdapter> m_adapter;
     std::shared_ptr<ResponseDecoder> m_decoder;
     std::vector<std::shared_ptr<Interceptor>> m_interceptors;
+    std::shared_ptr<Clock> m_clock = Clock::system();
 };
 
 } // namespace tarvo

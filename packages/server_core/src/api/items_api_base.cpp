@@ -4,7 +4,6 @@
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
 #include "server_core/models/query_filter_values.h"
-#include "server_core/server_clock.h"
 
 namespace tarvo {
 
@@ -138,7 +137,7 @@ QueryParams ItemsApiBase::recentlyReleasedQuery(const RecentlyReleasedQuery &que
     addFieldsAndImages(q, query.fields, query.enableImageTypes, query.imageTypeLimit);
     q.add(QStringLiteral("SortBy"), QStringLiteral("PremiereDate"));
     q.add(QStringLiteral("SortOrder"), QStringLiteral("Descending"));
-    q.add(QStringLiteral("MaxPremiereDate"), api::isoUtc(serverNow()));
+    q.add(QStringLiteral("MaxPremiereDate"), api::isoUtc(m_http->clock().now()));
     return q;
 }
 

@@ -4,7 +4,6 @@
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
-#include "server_core/server_clock.h"
 
 #include <algorithm>
 
@@ -232,10 +231,10 @@ QCoro::Task<json> withExcludedViews(std::shared_ptr<HttpClient> http, QString us
     co_return merged(std::move(views), fetched, plan->orderedViews);
 }
 
-std::optional<json> freshViews(const EmbyUserViewsApi::Cache &cache, bool includeHidden)
+std::optional<json> freshViews(const EmbyUserViewsApi::Cache &cache, bool includeHidden, const QDateTime &now)
 {
     auto it = cache.find(includeHidden);
-    if (it != cache.end() && it->second.at.secsTo(serverNow()) < EmbyUserViewsApi::kCacheSeconds)
+    if (it != cache.end() && it->second.at.secsTo(now) < EmbyUserViewsApi::kCacheSeconds)
         return it->second.views;
     return std::nullopt;
 }
@@ -246,7 +245,7 @@ QCoro::Task<json> loadViews(std::shared_ptr<HttpClient> http, std::shared_ptr<Em
     json views = co_await api::fetchObject(http, api::request("GET", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Views")));
     if (includeHidden)
         views = co_await withExcludedViews(http, userId, std::move(views), configurationOrNothing(usersApi().getUserConfiguration()));
-    (*cache)[includeHidden] = EmbyUserViewsApi::CacheEntry{serverNow(), views};
+    (*cache)[includeHidden] = EmbyUserViewsApi::CacheEntry{http->clock().now(), views};
     co_return views;
 }
 
@@ -254,7 +253,7 @@ QCoro::Task<json> loadViews(std::shared_ptr<HttpClient> http, std::shared_ptr<Em
 
 QCoro::Task<json> EmbyUserViewsApi::getUserViews(bool includeHidden)
 {
-    if (auto cached = freshViews(*m_cache, includeHidden))
+    if (auto cached = freshViews(*m_cache, includeHidden, m_http->clock().now()))
         co_return *cached;
     const QString userId = m_userId();
     co_return co_await loadViews(m_http, m_cache, userId, includeHidden, m_usersApi);
@@ -322,8 +321,8 @@ QString cacheKey(const QString &id, const QString &client) { return id + QLatin1
 QCoro::Task<DisplayPreferences> loadPreferences(std::shared_ptr<HttpClient> http, std::shared_ptr<EmbyDisplayPreferencesApi::Cache> cache,
                                                 QString key, RequestOptions options)
 {
-    DisplayPreferences preferences = co_await fetchDisplayPreferences(std::move(http), std::move(options));
-    (*cache)[key] = {preferences, serverNow()};
+    DisplayPreferences preferences = co_await fetchDisplayPreferences(http, std::move(options));
+    (*cache)[key] = {preferences, http->clock().now()};
     co_return preferences;
 }
 
@@ -331,7 +330,7 @@ QCoro::Task<void> savePreferences(std::shared_ptr<HttpClient> http, std::shared_
                                   DisplayPreferences preferences, RequestOptions options)
 {
     co_await http->fetch(std::move(options));
-    (*cache)[key] = {preferences, serverNow()};
+    (*cache)[key] = {preferences, http->clock().now()};
 }
 
 QCoro::Task<DisplayPreferences> cachedPreferences(DisplayPreferences value) { co_return value; }
@@ -342,7 +341,7 @@ QCoro::Task<DisplayPreferences> EmbyDisplayPreferencesApi::getDisplayPreferences
 {
     const QString key = cacheKey(id, client);
     auto it = m_cache->find(key);
-    if (it != m_cache->end() && it->second.second.secsTo(serverNow()) < kCacheSeconds)
+    if (it != m_cache->end() && it->second.second.secsTo(m_http->clock().now()) < kCacheSeconds)
         return cachedPreferences(it->second.first);
     return loadPreferences(m_http, m_cache, key, displayPreferencesRequest(id, client));
 }

@@ -4,7 +4,6 @@
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
-#include "server_core/server_clock.h"
 
 namespace tarvo {
 
@@ -77,19 +76,19 @@ QCoro::Task<json> fetchListOrObject(std::shared_ptr<HttpClient> http, RequestOpt
 
 using GenreCache = JellyfinItemsApi::GenreCache;
 
-std::optional<json> freshGenres(GenreCache &cache, const std::string &key)
+std::optional<json> freshGenres(GenreCache &cache, const std::string &key, const QDateTime &now)
 {
     for (const auto &entry : cache.entries) {
-        if (entry.first == key && entry.second.second.secsTo(serverNow()) < JellyfinItemsApi::kGenreCacheSeconds)
+        if (entry.first == key && entry.second.second.secsTo(now) < JellyfinItemsApi::kGenreCacheSeconds)
             return entry.second.first;
     }
     return std::nullopt;
 }
 
-void storeGenres(GenreCache &cache, const std::string &key, const json &answer)
+void storeGenres(GenreCache &cache, const std::string &key, const json &answer, const QDateTime &now)
 {
     cache.entries.remove_if([&](const auto &entry) { return entry.first == key; });
-    cache.entries.push_back({key, {answer, serverNow()}});
+    cache.entries.push_back({key, {answer, now}});
     while (cache.entries.size() > std::size_t(JellyfinItemsApi::kGenreCacheSize))
         cache.entries.pop_front();
 }
@@ -108,7 +107,7 @@ QCoro::Task<void> runGenreRequest(std::shared_ptr<HttpClient> http, std::shared_
         outcome->setError(std::make_exception_ptr(FormatError("/Genres: expected a JSON object")));
         co_return;
     }
-    storeGenres(*cache, key, result.response->data());
+    storeGenres(*cache, key, result.response->data(), http->clock().now());
     outcome->setValue(result.response->data());
 }
 
@@ -118,7 +117,7 @@ QCoro::Task<json> cachedGenres(std::shared_ptr<HttpClient> http, std::shared_ptr
     for (const auto &[k, v] : query.items())
         keyJson[k.toStdString()] = v.toStdString();
     const std::string key = keyJson.dump();
-    if (auto cached = freshGenres(*cache, key))
+    if (auto cached = freshGenres(*cache, key, http->clock().now()))
         co_return *cached;
     std::shared_ptr<SharedOutcome<json>> outcome;
     auto pending = cache->pending.find(key);

@@ -1,6 +1,6 @@
 #include "ui/components/chrome/chrome_services.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "preference/user_preferences.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -141,7 +141,7 @@ int ChromeMessagesSource::unreadCount() const
 
 ChromeServices::ChromeServices(QObject *parent)
     : QObject(parent)
-    , m_timers(ServiceTimerFactory::system())
+    , m_timers(Clock::system())
 {
     reset();
 }
@@ -184,15 +184,8 @@ void ChromeServices::setSocial(std::shared_ptr<ChromeSocialSource> source) { ins
 void ChromeServices::setSavedMedia(std::shared_ptr<ChromeSavedMediaSource> source) { installChromeSource(m_savedMedia, std::move(source)); }
 void ChromeServices::setPlugin(std::shared_ptr<ChromePluginSource> source) { installChromeSource(m_plugin, std::move(source)); }
 
-void ChromeServices::setClock(std::function<QDateTime()> now, std::shared_ptr<ServiceTimerFactory> timers)
-{
-    m_now = std::move(now);
-    m_timers = timers ? std::move(timers) : ServiceTimerFactory::system();
-}
+void ChromeServices::setClock(std::shared_ptr<Clock> clock) { m_timers = clock ? std::move(clock) : Clock::system(); }
 
-QDateTime ChromeServices::now() const
-{
-    return m_now ? m_now() : QDateTime::currentDateTime();
-}
+QDateTime ChromeServices::now() const { return m_timers->now(); }
 
 } // namespace tarvo

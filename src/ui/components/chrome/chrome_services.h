@@ -24,7 +24,7 @@ class QJSEngine;
 
 namespace tarvo {
 
-class ServiceTimerFactory;
+class Clock;
 class UserPreferences;
 
 // One library of the navigation (a user view, or an aggregated library of
@@ -264,9 +264,9 @@ public:
     void setPlugin(std::shared_ptr<ChromePluginSource> source);
     // The wall clock and the timers the bars' clock follows; the system's
     // until a test sets its own.
-    void setClock(std::function<QDateTime()> now, std::shared_ptr<ServiceTimerFactory> timers);
+    void setClock(std::shared_ptr<Clock> clock);
     QDateTime now() const;
-    ServiceTimerFactory &timers() const { return *m_timers; }
+    Clock &timers() const { return *m_timers; }
 
     ChromeLibrarySource &libraries() const { return *m_libraries; }
     std::shared_ptr<ChromeLibrarySource> librariesShared() const { return m_libraries; }
@@ -292,8 +292,7 @@ private:
     std::shared_ptr<ChromeSocialSource> m_social;
     std::shared_ptr<ChromeSavedMediaSource> m_savedMedia;
     std::shared_ptr<ChromePluginSource> m_plugin;
-    std::function<QDateTime()> m_now;
-    std::shared_ptr<ServiceTimerFactory> m_timers;
+    std::shared_ptr<Clock> m_timers;
 };
 
 } // namespace tarvo

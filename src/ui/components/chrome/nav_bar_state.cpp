@@ -1,6 +1,6 @@
 #include "ui/components/chrome/nav_bar_state.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "design/app_color_scheme.h"
 #include "design/theme_registry.h"
 #include "design/theme_spec.h"
@@ -74,7 +74,7 @@ void NavBarState::start()
         return;
     m_started = true;
     ChromeServices &services = *m_services;
-    m_clockTimer = services.timers().create();
+    m_clockTimer = services.timers().createTimer(TimerAccuracy::precise);
     updateClock();
     loadUserImage();
     m_connections.append(connect(&services.session(), &ChromeAccountSession::currentUserChanged, this,

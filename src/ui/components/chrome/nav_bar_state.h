@@ -21,7 +21,7 @@ namespace tarvo {
 
 class L10n;
 class NavigationChrome;
-class ServiceTimer;
+class Timer;
 class ThemeRegistry;
 
 // The data the top toolbar and the left sidebar keep current: the clock (its
@@ -151,7 +151,7 @@ protected:
     // The engine's catalogue, which the entries' titles come from; without
     // one (C++ use) the current catalogue.
     QPointer<const L10n> m_l10n;
-    std::unique_ptr<ServiceTimer> m_clockTimer;
+    std::unique_ptr<Timer> m_clockTimer;
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickItem> m_contentItem;
     QPointer<QQuickItem> m_previousFocus;

@@ -1,6 +1,6 @@
 #include "ui/components/detail/detail_episode_card.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "ui/components/media/atlas_image.h"
 #include "ui/screens/detail/long_press_select.h"
 
@@ -306,7 +306,7 @@ QQuickItem *DetailEpisodeCardItem::createPart(Part which)
 LongPressSelectKeyHandler &DetailEpisodeCardItem::pressKeys()
 {
     if (!m_pressKeys)
-        m_pressKeys = std::make_unique<LongPressSelectKeyHandler>(ServiceTimerFactory::system()->create());
+        m_pressKeys = std::make_unique<LongPressSelectKeyHandler>(Clock::system()->createTimer(TimerAccuracy::precise));
     return *m_pressKeys;
 }
 

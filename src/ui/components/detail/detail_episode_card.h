@@ -141,7 +141,7 @@ protected:
 
 private:
     double metricScale() const { return m_compact ? 1 : m_uiScale; }
-    void updateAccessibility();
+    void updateAccessibility() override;
     void updateActive();
     void updateParts();
     void showPart(Part which, bool shown);

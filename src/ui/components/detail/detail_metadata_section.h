@@ -154,7 +154,7 @@ protected:
 private:
     bool focusLook() const;
     void redraw();
-    void updateAccessibility();
+    void updateAccessibility() override;
 
     DetailMetadataSectionItem *m_section;
     int m_index;

@@ -5,7 +5,10 @@
 #include "util/focus/qml_key_event.h"
 
 #include <QGuiApplication>
+#include <QAccessible>
+#include <QMetaProperty>
 #include <QMetaType>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -26,18 +29,33 @@ namespace {
 struct AttachedType {
     const char *typeName;
     const QMetaObject *metaObject = nullptr;
+    QQmlAttachedPropertiesFunc found = nullptr;
 
+    // The type's function, the same for every object: looked up once (the
+    // lookup takes the type registry's lock), UI thread only.
     QQmlAttachedPropertiesFunc function(QObject *object)
     {
+        if (found)
+            return found;
         if (!metaObject) {
             const QMetaType type = QMetaType::fromName(typeName);
             metaObject = type.isValid() ? type.metaObject() : nullptr;
         }
-        return metaObject ? qmlAttachedPropertiesFunction(object, metaObject) : nullptr;
+        found = metaObject ? qmlAttachedPropertiesFunction(object, metaObject) : nullptr;
+        return found;
+    }
+    // A property of the attached type, looked up once.
+    QMetaProperty property(const char *name) const
+    {
+        return metaObject ? metaObject->property(metaObject->indexOfProperty(name)) : QMetaProperty();
     }
 };
 
 AttachedType g_accessible{"QQuickAccessibleAttached*"};
+
+// Set once a screen reader became active: the platform (or a test) told
+// QAccessible's activation observers.
+bool g_accessibilityWanted = false;
 AttachedType g_mirroring{"QQuickLayoutMirroringAttached*"};
 
 QObject *attachedOf(AttachedType &type, QQuickItem *item, bool create)
@@ -103,14 +121,31 @@ QRectF DrawnItem::mirrored(const QRectF &rect) const
     return QRectF(width() - rect.right(), rect.y(), rect.width(), rect.height());
 }
 
+void DrawnItem::redrawTree(QQuickItem *item)
+{
+    if (auto *drawn = qobject_cast<DrawnItem *>(item); drawn && drawn->m_autoRedraw && (drawn->flags() & ItemHasContents))
+        drawn->requestRedraw();
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        redrawTree(child);
+}
+
+// The application's direction follows the language; the window's mirroring
+// follows it, and what is drawn follows the mirroring: one watch for every
+// drawn item of every window.
 void DrawnItem::watchDirection()
 {
-    if (m_directionWatched)
-        return;
-    m_directionWatched = true;
-    // The application's direction follows the language; the root's
-    // mirroring follows it, and what is drawn follows the mirroring.
-    connect(qGuiApp, &QGuiApplication::layoutDirectionChanged, this, &DrawnItem::requestRedraw);
+    static const bool watching = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::layoutDirectionChanged, qGuiApp, [] {
+            const QWindowList windows = QGuiApplication::allWindows();
+            for (QWindow *window : windows) {
+                if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                    redrawTree(quick->contentItem());
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(watching);
 }
 
 // ---- drawing ----
@@ -197,20 +232,90 @@ QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 // ---- accessibility ----
 
+namespace {
+
+// Told when a screen reader becomes active; installed as the library loads,
+// before any platform or test can say so, and never removed.
+struct ActivationWatch : QAccessible::ActivationObserver {
+    ActivationWatch() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || g_accessibilityWanted)
+            return;
+        g_accessibilityWanted = true;
+        DrawnItem::tellAllWindows();
+    }
+};
+ActivationWatch *const g_activationWatch = new ActivationWatch;
+
+} // namespace
+
+bool DrawnItem::accessibilityWanted()
+{
+    return g_accessibilityWanted || QAccessible::isActive();
+}
+
+void DrawnItem::tellAllWindows()
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow *window : windows) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window))
+            tellTree(quick->contentItem());
+    }
+}
+
+void DrawnItem::tellTree(QQuickItem *item)
+{
+    if (auto *drawn = qobject_cast<DrawnItem *>(item)) {
+        drawn->updateAccessibility();
+        drawn->writeAccessibility();
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        tellTree(child);
+}
+
 void DrawnItem::setAccessibility(const Accessibility &accessibility)
 {
-    if (accessibility == m_accessibility && accessibleAttached(this, false))
+    if (accessibility == m_accessibility && (m_accessibilityTold || !m_accessibilityKept))
+        return;
+    m_accessibility = accessibility;
+    m_accessibilityKept = true;
+    writeAccessibility();
+}
+
+void DrawnItem::writeAccessibility()
+{
+    if (!m_accessibilityKept || !accessibilityWanted())
         return;
     QObject *attached = accessibleAttached(this, true);
     if (!attached)
         return; // no engine registered QtQuick yet: told once one did
-    m_accessibility = accessibility;
-    attached->setProperty("role", int(accessibility.role));
-    attached->setProperty("name", accessibility.name);
-    attached->setProperty("description", accessibility.description);
-    attached->setProperty("checkable", accessibility.checkable);
-    attached->setProperty("checked", accessibility.checked);
-    attached->setProperty("focused", accessibility.focused);
+    struct Properties {
+        QMetaProperty role, name, description, checkable, checked, focused;
+    };
+    static const Properties properties{g_accessible.property("role"),      g_accessible.property("name"),
+                                       g_accessible.property("description"), g_accessible.property("checkable"),
+                                       g_accessible.property("checked"),   g_accessible.property("focused")};
+    const Accessibility &now = m_accessibility;
+    const Accessibility &was = m_accessibilityWritten;
+    const bool fresh = !m_accessibilityTold;
+    // Only what moved is written: a card is told again as its texts or its
+    // row's focus move.
+    if (fresh || now.role != was.role)
+        properties.role.write(attached, QVariant::fromValue(now.role));
+    if (fresh || now.name != was.name)
+        properties.name.write(attached, now.name);
+    if (fresh || now.description != was.description)
+        properties.description.write(attached, now.description);
+    if (fresh || now.checkable != was.checkable)
+        properties.checkable.write(attached, now.checkable);
+    if (fresh || now.checked != was.checked)
+        properties.checked.write(attached, now.checked);
+    if (fresh || now.focused != was.focused)
+        properties.focused.write(attached, now.focused);
+    m_accessibilityWritten = now;
+    m_accessibilityTold = true;
 }
 
 // ---- input ----

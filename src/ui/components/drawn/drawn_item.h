@@ -131,7 +131,20 @@ protected:
 
     // ---- accessibility ----
     // Tells the item's Accessible attached object; nothing while unchanged.
+    // While no screen reader is active (QAccessible's activation observers
+    // were not told so) it is only kept, and told once one is: a grid's cards
+    // make no attached objects for nobody.
     void setAccessibility(const Accessibility &accessibility);
+    // Tells what the item shows anew, by setAccessibility (for an item that
+    // makes the texts only when a screen reader is active).
+    virtual void updateAccessibility() {}
+public:
+    // A screen reader is active (or a test said so through QAccessible::setActive).
+    static bool accessibilityWanted();
+    // Every drawn item of every window tells what it shows.
+    static void tellAllWindows();
+
+protected:
 
     // ---- optional parts ----
     // Makes part `index` of the table from its component, in this item's
@@ -159,7 +172,10 @@ protected:
 
 private:
     void setHoveredState(bool hovered);
-    void watchDirection();
+    static void watchDirection();
+    static void redrawTree(QQuickItem *item);
+    static void tellTree(QQuickItem *item);
+    void writeAccessibility();
 
     QList<DrawnImage> m_images;
     Accessibility m_accessibility;
@@ -172,8 +188,9 @@ private:
     bool m_imagesChanged = false;
     bool m_redrawOnResize = true;
     bool m_autoRedraw = true;
-    bool m_directionWatched = false;
-    bool m_drawnMirrored = false;
+    Accessibility m_accessibilityWritten;
+    bool m_accessibilityKept = false;
+    bool m_accessibilityTold = false;
 };
 
 } // namespace tarvo

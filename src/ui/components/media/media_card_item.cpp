@@ -50,8 +50,11 @@ const MediaCardItem::PartEntry MediaCardItem::kParts[] = {
 const std::size_t MediaCardItem::kPartCount = std::size(MediaCardItem::kParts);
 
 MediaCardItem::MediaCardItem(QQuickItem *parent)
-    : DrawnItem(parent), m_parts(kPartCount, nullptr)
+    : DrawnItem(parent)
 {
+    m_parts.resize(qsizetype(kPartCount));
+    for (QQuickItem *&part : m_parts)
+        part = nullptr;
     setFlag(ItemIsFocusScope);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
@@ -580,7 +583,7 @@ void MediaCardItem::updateAccessibility()
 {
     // A row that keeps the keyboard focus itself tells which card it shows
     // focused: that card reports the focus.
-    if (m_completed)
+    if (m_completed && accessibilityWanted())
         setAccessibility({QAccessible::Button, accessibleName(), QString(), false, false,
                           ownerFocus() && m_isFocused.toBool()});
 }

@@ -3,6 +3,7 @@
 #include "ui/components/drawn/drawn_item.h"
 
 #include <QJSValue>
+#include <QVarLengthArray>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -275,7 +276,7 @@ private:
     void updateArtwork();
     void updateDetails();
     void animateScale(qreal to);
-    void updateAccessibility();
+    void updateAccessibility() override;
     // Makes or drops each part to match when it shows.
     void refreshParts();
     void showPart(std::size_t which, bool shown);
@@ -307,7 +308,7 @@ private:
     QPointer<QQuickItem> m_detailsItem;
     // The last input's kind, off a TV: focus or hover is drawn, not both.
     QPointer<InputModeTracker> m_inputMode;
-    std::vector<QQuickItem *> m_parts; // by the table's rows
+    QVarLengthArray<QQuickItem *, 16> m_parts; // by the table's rows
     std::unique_ptr<FocusableWrapperLogic> m_keys;
     QVariantAnimation *m_scaleAnimation = nullptr;
     State m_state;

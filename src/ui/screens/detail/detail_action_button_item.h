@@ -196,7 +196,7 @@ private:
     void applyEntry(const DetailRowEntry &entry);
     void relayout();
     void redraw();
-    void updateAccessibility();
+    void updateAccessibility() override;
     QFont captionFont() const;
     LongPressSelect &longPressLogic();
 

@@ -1,6 +1,6 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/catalogue/overview_text.h"
 #include "data/services/background_service.h"
 #include "data/text/error_description.h"
@@ -113,9 +113,9 @@ void ItemDetailScreenModel::build()
     m_viewModel = m_services->makeViewModel(route);
     if (!m_viewModel)
         return;
-    const std::shared_ptr<ServiceTimerFactory> timers =
-        m_services->timers ? m_services->timers : ServiceTimerFactory::system();
-    m_backdropTimer = timers->create();
+    const std::shared_ptr<Clock> timers =
+        m_services->timers ? m_services->timers : Clock::system();
+    m_backdropTimer = timers->createTimer(TimerAccuracy::precise);
     m_themeMusic = m_services->themeMusic ? m_services->themeMusic() : nullptr;
     if (m_themeMusic)
         m_themeMusic->registerDetailScreen(this);

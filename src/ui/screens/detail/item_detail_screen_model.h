@@ -32,8 +32,8 @@ namespace tarvo {
 
 class BackgroundService;
 class ItemDetailViewModel;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 class StartupFallbackPrompt;
 class ThemeMusicService;
 struct ItemDetailRoute;
@@ -72,7 +72,7 @@ public:
     // The transcode question of a failed Dolby Vision start, provided to the
     // engine beside these services; owned by them.
     StartupFallbackPrompt *startupPrompt = nullptr;
-    std::shared_ptr<ServiceTimerFactory> timers;    // none: the event loop's
+    std::shared_ptr<Clock> timers;    // none: the event loop's
     std::function<qint64()> clockMs;                // none: a monotonic clock
     std::function<QString()> seerrLabel;            // none: "Seerr"
     // The streams the running playback resolved for an item, while it plays
@@ -190,7 +190,7 @@ private:
     std::unique_ptr<ItemDetailViewModel> m_viewModel;
     bool m_complete = false;
     QString m_backdropUrl;
-    std::unique_ptr<ServiceTimer> m_backdropTimer;
+    std::unique_ptr<Timer> m_backdropTimer;
     std::optional<QString> m_backdropItemId;
     QHash<QString, QString> m_backdropUrlCache;
     std::optional<QString> m_lastItemId;

@@ -1,10 +1,10 @@
 #include "ui/screens/detail/long_press_select.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
-LongPressSelectKeyHandler::LongPressSelectKeyHandler(std::unique_ptr<ServiceTimer> timer) : m_timer(std::move(timer)) {}
+LongPressSelectKeyHandler::LongPressSelectKeyHandler(std::unique_ptr<Timer> timer) : m_timer(std::move(timer)) {}
 
 LongPressSelectKeyHandler::~LongPressSelectKeyHandler() { dispose(); }
 
@@ -54,7 +54,7 @@ void LongPressSelectKeyHandler::dispose()
 
 LongPressSelect::LongPressSelect(QObject *parent)
     : QObject(parent)
-    , m_handler(ServiceTimerFactory::system()->create())
+    , m_handler(Clock::system()->createTimer(TimerAccuracy::precise))
 {
 }
 

@@ -17,13 +17,13 @@
 
 namespace tarvo {
 
-class ServiceTimer;
+class Timer;
 
 class LongPressSelectKeyHandler {
 public:
     static constexpr std::chrono::milliseconds kHold{500};
 
-    explicit LongPressSelectKeyHandler(std::unique_ptr<ServiceTimer> timer);
+    explicit LongPressSelectKeyHandler(std::unique_ptr<Timer> timer);
     ~LongPressSelectKeyHandler();
     LongPressSelectKeyHandler(const LongPressSelectKeyHandler &) = delete;
     LongPressSelectKeyHandler &operator=(const LongPressSelectKeyHandler &) = delete;
@@ -37,7 +37,7 @@ public:
     bool longPressFired() const { return m_longPressFired; }
 
 private:
-    std::unique_ptr<ServiceTimer> m_timer;
+    std::unique_ptr<Timer> m_timer;
     bool m_selectHeld = false;
     bool m_longPressFired = false;
 };

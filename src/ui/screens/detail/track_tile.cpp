@@ -1,6 +1,6 @@
 #include "ui/screens/detail/track_tile.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/models/aggregated_item.h"
 #include "ui/screens/detail/long_press_select.h"
 #include "util/focus/dpad_keys.h"
@@ -27,9 +27,9 @@ TrackThumbnail trackTileThumbnail(const AggregatedItem &track, const ImageApi &i
     return {};
 }
 
-TrackTileLogic::TrackTileLogic(QObject *parent) : TrackTileLogic(ServiceTimerFactory::system()->create(), parent) {}
+TrackTileLogic::TrackTileLogic(QObject *parent) : TrackTileLogic(Clock::system()->createTimer(TimerAccuracy::precise), parent) {}
 
-TrackTileLogic::TrackTileLogic(std::unique_ptr<ServiceTimer> timer, QObject *parent)
+TrackTileLogic::TrackTileLogic(std::unique_ptr<Timer> timer, QObject *parent)
     : QObject(parent)
     , m_press(std::make_unique<LongPressSelectKeyHandler>(std::move(timer)))
 {

@@ -15,7 +15,7 @@ namespace tarvo {
 class AggregatedItem;
 class ImageApi;
 class LongPressSelectKeyHandler;
-class ServiceTimer;
+class Timer;
 
 // The thumbnail of a playlist row, from the item named by
 // "PrimaryImageItemId" (else the track): its thumb, its first backdrop, its
@@ -48,7 +48,7 @@ class TrackTileLogic : public QObject {
 public:
     explicit TrackTileLogic(QObject *parent = nullptr);
     // Tests: the long press on a timer they drive.
-    explicit TrackTileLogic(std::unique_ptr<ServiceTimer> timer, QObject *parent = nullptr);
+    explicit TrackTileLogic(std::unique_ptr<Timer> timer, QObject *parent = nullptr);
     ~TrackTileLogic() override;
 
     // The key with its phase (DpadKeys.phaseOf); true when it was used.

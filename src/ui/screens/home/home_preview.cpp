@@ -1,7 +1,7 @@
 #include "ui/screens/home/home_preview.h"
 
 #include "auth/services/log_service.h"
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/tracks/language_utils.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/playback_api.h"
@@ -187,11 +187,11 @@ HomePreview::HomePreview(Collaborators collaborators, QObject *parent)
     , m_c(std::move(collaborators))
 {
     if (!m_c.timers)
-        m_c.timers = ServiceTimerFactory::system();
+        m_c.timers = Clock::system();
     if (!m_c.nowMicros)
         m_c.nowMicros = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
-    m_startTimer = m_c.timers->create();
-    m_limitTimer = m_c.timers->create();
+    m_startTimer = m_c.timers->createTimer(TimerAccuracy::precise);
+    m_limitTimer = m_c.timers->createTimer(TimerAccuracy::precise);
 }
 
 HomePreview::~HomePreview()

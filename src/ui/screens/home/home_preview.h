@@ -21,8 +21,8 @@
 namespace tarvo {
 
 class MediaServerClient;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 
 namespace home {
 
@@ -75,7 +75,7 @@ public:
     static constexpr double kScrollTolerance = 150;
 
     struct Collaborators {
-        std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+        std::shared_ptr<Clock> timers; // the event loop's when absent
         std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
         // The client of an item's server; none when it has none.
         std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
@@ -132,8 +132,8 @@ private:
     void stopEncoding();
 
     Collaborators m_c;
-    std::unique_ptr<ServiceTimer> m_startTimer;
-    std::unique_ptr<ServiceTimer> m_limitTimer;
+    std::unique_ptr<Timer> m_startTimer;
+    std::unique_ptr<Timer> m_limitTimer;
     std::unique_ptr<PreviewPlayer> m_player;
     std::shared_ptr<MediaServerClient> m_encodingClient;
     QString m_encodingPlayId;

@@ -1,7 +1,7 @@
 #include "ui/screens/home/home_screen_model.h"
 
 #include "auth/services/socket_handler.h"
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 #include "data/models/aggregated_item.h"
 #include "data/services/background_service.h"
 #include "data/services/connectivity_service.h"
@@ -124,15 +124,15 @@ void HomeScreenModel::build()
         return;
     m_built = true;
     HomeScreenServices &s = *m_services;
-    m_timers = s.timers ? s.timers : ServiceTimerFactory::system();
+    m_timers = s.timers ? s.timers : Clock::system();
     m_viewModel = s.viewModel ? s.viewModel() : nullptr;
     m_prefs = s.preferences ? s.preferences() : nullptr;
     m_background = s.background ? s.background() : nullptr;
     m_themeMusic = s.themeMusic ? s.themeMusic() : nullptr;
     m_connectivity = s.connectivity ? s.connectivity() : nullptr;
     m_playback = s.playback ? s.playback() : nullptr;
-    m_prefetchTimer = m_timers->create();
-    m_returnTimer = m_timers->create();
+    m_prefetchTimer = m_timers->createTimer(TimerAccuracy::precise);
+    m_returnTimer = m_timers->createTimer(TimerAccuracy::precise);
 
     HomeSelection::Collaborators selection;
     selection.timers = m_timers;

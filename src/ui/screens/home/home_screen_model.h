@@ -40,8 +40,8 @@ class PlaybackManager;
 class PreviewPlayer;
 class ProgressRefreshCoordinator;
 class RoutePage;
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 class SocketHandler;
 class ThemeMusicService;
 class UserPreferences;
@@ -72,7 +72,7 @@ public:
     // Prefetches one image at low priority; `done(false)` on failure.
     std::function<void(const QString &url, int decodeWidth, std::function<void(bool)> done)> precacheImage;
     std::function<void(const QString &line)> log;
-    std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+    std::shared_ptr<Clock> timers; // the event loop's when absent
     std::shared_ptr<Clock> clock;        // the media bar's; the system clock when absent
 };
 
@@ -260,13 +260,13 @@ private:
     std::shared_ptr<ThemeMusicService> m_themeMusic;
     std::shared_ptr<ConnectivityService> m_connectivity;
     std::shared_ptr<PlaybackManager> m_playback;
-    std::shared_ptr<ServiceTimerFactory> m_timers;
+    std::shared_ptr<Clock> m_timers;
     std::unique_ptr<ProgressRefreshCoordinator> m_progress;
     std::unique_ptr<HomeSelection> m_selection;
     std::unique_ptr<HomePreview> m_preview;
     std::unique_ptr<home::RowImagePrefetcher> m_prefetcher;
-    std::unique_ptr<ServiceTimer> m_prefetchTimer;
-    std::unique_ptr<ServiceTimer> m_returnTimer;
+    std::unique_ptr<Timer> m_prefetchTimer;
+    std::unique_ptr<Timer> m_returnTimer;
     HomeRowListModel *m_rows = nullptr;
     home::Settings m_settings;
     home::RowImageUrlCache m_imageCache;

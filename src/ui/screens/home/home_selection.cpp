@@ -1,6 +1,6 @@
 #include "ui/screens/home/home_selection.h"
 
-#include "auth/services/socket_timer.h"
+#include <async_support/clock.h>
 
 namespace tarvo {
 
@@ -9,10 +9,10 @@ HomeSelection::HomeSelection(Collaborators collaborators, QObject *parent)
     , m_c(std::move(collaborators))
 {
     if (!m_c.timers)
-        m_c.timers = ServiceTimerFactory::system();
-    m_debounce = m_c.timers->create();
-    m_backdrop = m_c.timers->create();
-    m_recentTimer = m_c.timers->create();
+        m_c.timers = Clock::system();
+    m_debounce = m_c.timers->createTimer(TimerAccuracy::precise);
+    m_backdrop = m_c.timers->createTimer(TimerAccuracy::precise);
+    m_recentTimer = m_c.timers->createTimer(TimerAccuracy::precise);
 }
 
 HomeSelection::~HomeSelection() { dispose(); }

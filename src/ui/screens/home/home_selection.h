@@ -15,8 +15,8 @@
 
 namespace tarvo {
 
-class ServiceTimer;
-class ServiceTimerFactory;
+class Timer;
+class Clock;
 
 class HomeSelection : public QObject {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::milliseconds kRecentFor{15000};
 
     struct Collaborators {
-        std::shared_ptr<ServiceTimerFactory> timers; // the event loop's when absent
+        std::shared_ptr<Clock> timers; // the event loop's when absent
         // Publishes the item's backdrop; none clears it.
         std::function<void(const std::optional<AggregatedItem> &)> setBackground;
         // Plays the item's theme song, or fades it out for none.
@@ -50,9 +50,9 @@ private:
     void setRecent(bool recent);
 
     Collaborators m_c;
-    std::unique_ptr<ServiceTimer> m_debounce;
-    std::unique_ptr<ServiceTimer> m_backdrop;
-    std::unique_ptr<ServiceTimer> m_recentTimer;
+    std::unique_ptr<Timer> m_debounce;
+    std::unique_ptr<Timer> m_backdrop;
+    std::unique_ptr<Timer> m_recentTimer;
     std::optional<AggregatedItem> m_selected;
     bool m_recent = false;
 };

@@ -103,25 +103,21 @@ void GamepadKeySynthesizer::releaseAll()
         release(key);
 }
 
-GamepadKeyRepeater::GamepadKeyRepeater(GamepadKeySynthesizer *synthesizer, RepeatScheduler *scheduler)
+GamepadKeyRepeater::GamepadKeyRepeater(GamepadKeySynthesizer *synthesizer, Clock *clock)
     : m_synthesizer(synthesizer)
-    , m_scheduler(scheduler ? scheduler : RepeatScheduler::qtTimers())
+    , m_clock(clock ? clock : Clock::system().get())
 {
 }
 
-GamepadKeyRepeater::~GamepadKeyRepeater()
-{
-    for (int id : std::as_const(m_timers))
-        m_scheduler->cancel(id);
-}
+GamepadKeyRepeater::~GamepadKeyRepeater() = default;
 
 void GamepadKeyRepeater::schedule(GamepadNavKey key, int delayMs)
 {
-    m_timers.insert(key, m_scheduler->start(delayMs, [this, key] {
-        m_timers.remove(key);
+    m_timers[key] = m_clock->singleShot(std::chrono::milliseconds(delayMs), [this, key] {
+        m_timers.erase(key); // this timer: it has fired
         m_synthesizer->repeat(key);
         schedule(key, kRepeatMs);
-    }));
+    });
 }
 
 void GamepadKeyRepeater::press(GamepadNavKey key, bool repeat)
@@ -138,15 +134,12 @@ void GamepadKeyRepeater::release(GamepadNavKey key)
 {
     if (!m_held.removeOne(key))
         return;
-    if (m_timers.contains(key))
-        m_scheduler->cancel(m_timers.take(key));
+    m_timers.erase(key);
     m_synthesizer->release(key);
 }
 
 void GamepadKeyRepeater::releaseAll()
 {
-    for (int id : std::as_const(m_timers))
-        m_scheduler->cancel(id);
     m_timers.clear();
     m_held.clear();
     m_synthesizer->releaseAll();

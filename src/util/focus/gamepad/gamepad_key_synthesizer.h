@@ -2,16 +2,19 @@
 
 #include "util/focus/dpad_keys.h"
 
+#include <async_support/clock.h>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace tarvo {
 
 class GlobalKeyFilter;
-class RepeatScheduler;
 
 enum class GamepadNavKey { Up, Down, Left, Right, Select, Back, ContextMenu };
 
@@ -67,7 +70,7 @@ public:
     static constexpr int kFirstRepeatMs = 700;
     static constexpr int kRepeatMs = 200;
 
-    explicit GamepadKeyRepeater(GamepadKeySynthesizer *synthesizer, RepeatScheduler *scheduler = nullptr);
+    explicit GamepadKeyRepeater(GamepadKeySynthesizer *synthesizer, Clock *clock = nullptr);
     ~GamepadKeyRepeater();
 
     void press(GamepadNavKey key, bool repeat = true);
@@ -80,8 +83,8 @@ private:
     void schedule(GamepadNavKey key, int delayMs);
 
     GamepadKeySynthesizer *m_synthesizer;
-    RepeatScheduler *m_scheduler;
-    QHash<GamepadNavKey, int> m_timers;
+    Clock *m_clock;
+    std::map<GamepadNavKey, std::unique_ptr<Timer>> m_timers;
     QList<GamepadNavKey> m_held;
 };
 

@@ -102,9 +102,9 @@ bool GamepadDuplicateGuard::shouldDrop(int logicalKey) const
     return it != m_lastRealKeyUs.cend() && m_clock() - *it < kWindowUs;
 }
 
-GamepadScrollRepeater::GamepadScrollRepeater(Fire fire, RepeatScheduler *scheduler)
+GamepadScrollRepeater::GamepadScrollRepeater(Fire fire, Clock *clock)
     : m_fire(std::move(fire))
-    , m_scheduler(scheduler)
+    , m_clock(clock)
 {
 }
 
@@ -119,8 +119,7 @@ void GamepadScrollRepeater::onAxis(GamepadAxis axis, double value)
     if (zone == m_zones.value(int(axis), 0))
         return;
     m_zones.insert(int(axis), zone);
-    if (m_timers.contains(int(axis)))
-        m_scheduler->cancel(m_timers.take(int(axis)));
+    m_timers.erase(int(axis));
     if (zone == 0)
         return;
     m_fire(axis, zone);
@@ -129,32 +128,30 @@ void GamepadScrollRepeater::onAxis(GamepadAxis axis, double value)
 
 void GamepadScrollRepeater::schedule(GamepadAxis axis, int zone)
 {
-    m_timers.insert(int(axis), m_scheduler->start(kIntervalMs, [this, axis, zone] {
-        m_timers.remove(int(axis));
+    m_timers[int(axis)] = m_clock->singleShot(std::chrono::milliseconds(kIntervalMs), [this, axis, zone] {
+        m_timers.erase(int(axis)); // this timer: it has fired
         m_fire(axis, zone);
         schedule(axis, zone);
-    }));
+    });
 }
 
 void GamepadScrollRepeater::stop()
 {
-    for (int id : std::as_const(m_timers))
-        m_scheduler->cancel(id);
     m_timers.clear();
     m_zones.clear();
 }
 
 GamepadNavigationScope::GamepadNavigationScope(Collaborators collaborators, GamepadEventSource *source,
-                                               GamepadKeySynthesizer::Sink sink, RepeatScheduler *scheduler,
+                                               GamepadKeySynthesizer::Sink sink, Clock *clock,
                                                QObject *parent)
     : QObject(parent)
     , m_collaborators(collaborators)
     , m_source(source)
     , m_synthesizer(GamepadKeySynthesizer::kDefaultBase,
                     sink ? std::move(sink) : GamepadKeySynthesizer::applicationSink(collaborators.keys))
-    , m_repeater(&m_synthesizer, scheduler)
+    , m_repeater(&m_synthesizer, clock)
     , m_guard(collaborators.keys)
-    , m_scheduler(scheduler ? scheduler : RepeatScheduler::qtTimers())
+    , m_clock(clock ? clock : Clock::system().get())
 {
 }
 
@@ -258,7 +255,7 @@ void GamepadNavigationScope::onAxis(GamepadAxis axis, double value)
     if (axis == GamepadAxis::RightStickX || axis == GamepadAxis::RightStickY) {
         if (!m_scrollRepeater)
             m_scrollRepeater = std::make_unique<GamepadScrollRepeater>(
-                [this](GamepadAxis a, int zone) { fireScroll(a, zone); }, m_scheduler);
+                [this](GamepadAxis a, int zone) { fireScroll(a, zone); }, m_clock);
         m_scrollRepeater->onAxis(axis, value);
         return;
     }

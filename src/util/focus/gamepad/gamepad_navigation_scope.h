@@ -92,7 +92,7 @@ public:
     static constexpr int kIntervalMs = 50;
     using Fire = std::function<void(GamepadAxis, int zone)>;
 
-    GamepadScrollRepeater(Fire fire, RepeatScheduler *scheduler);
+    GamepadScrollRepeater(Fire fire, Clock *clock);
     ~GamepadScrollRepeater();
     void onAxis(GamepadAxis axis, double value);
     void stop();
@@ -101,9 +101,9 @@ private:
     void schedule(GamepadAxis axis, int zone);
 
     Fire m_fire;
-    RepeatScheduler *m_scheduler;
+    Clock *m_clock;
     QHash<int, int> m_zones;
-    QHash<int, int> m_timers;
+    std::map<int, std::unique_ptr<Timer>> m_timers;
 };
 
 // Lets a gamepad drive every focus-driven screen: the D-pad, A, B, X and the
@@ -124,7 +124,7 @@ public:
     // Without a source the scope never listens; without a sink the keys go to
     // the application through the key filter.
     explicit GamepadNavigationScope(Collaborators collaborators, GamepadEventSource *source = nullptr,
-                                    GamepadKeySynthesizer::Sink sink = {}, RepeatScheduler *scheduler = nullptr,
+                                    GamepadKeySynthesizer::Sink sink = {}, Clock *clock = nullptr,
                                     QObject *parent = nullptr);
     ~GamepadNavigationScope() override;
 
@@ -166,7 +166,7 @@ private:
     GamepadDuplicateGuard m_guard;
     GamepadAxisGate m_gate;
     std::unique_ptr<GamepadScrollRepeater> m_scrollRepeater;
-    RepeatScheduler *m_scheduler;
+    Clock *m_clock;
     QHash<int, int> m_leftZones;
     ScrollHandler m_scroll;
     bool m_enabled = false;

@@ -42,44 +42,4 @@ void GamepadEventSource::unsubscribe()
         stop();
 }
 
-namespace {
-
-class QtRepeatScheduler : public RepeatScheduler {
-public:
-    int start(int delayMs, std::function<void()> callback) override
-    {
-        const int id = m_next++;
-        auto *timer = new QTimer;
-        timer->setSingleShot(true);
-        timer->setInterval(delayMs);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, callback = std::move(callback)] {
-            m_timers.remove(id);
-            timer->deleteLater();
-            callback();
-        });
-        m_timers.insert(id, timer);
-        timer->start();
-        return id;
-    }
-    void cancel(int id) override
-    {
-        if (QTimer *timer = m_timers.take(id)) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    }
-
-private:
-    int m_next = 1;
-    QHash<int, QTimer *> m_timers;
-};
-
-} // namespace
-
-RepeatScheduler *RepeatScheduler::qtTimers()
-{
-    static QtRepeatScheduler scheduler;
-    return &scheduler;
-}
-
 } // namespace tarvo

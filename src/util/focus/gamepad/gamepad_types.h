@@ -75,16 +75,6 @@ private:
     int m_subscribers = 0;
 };
 
-// One-shot timers behind key repeat and scroll repeat, replaceable by a
-// manual clock in tests.
-class RepeatScheduler {
-public:
-    virtual ~RepeatScheduler() = default;
-    virtual int start(int delayMs, std::function<void()> callback) = 0;
-    virtual void cancel(int id) = 0;
-    static RepeatScheduler *qtTimers();
-};
-
 } // namespace tarvo
 
 Q_DECLARE_METATYPE(tarvo::GamepadEvent)

@@ -1,10 +1,10 @@
-#include "fakes/fake_request_service.h"
+#include "fakes/fake_seerr_service.h"
 
 #include <QRegularExpression>
 
 namespace tarvo::test {
 
-FakeRequestService::FakeRequestService()
+FakeSeerrService::FakeSeerrService()
     : m_own(std::make_unique<FakeHttpServer>())
     , m_http(m_own.get())
 {
@@ -13,14 +13,14 @@ FakeRequestService::FakeRequestService()
     m_http->setFallback([this](const FakeRequest &r) { return handle(r); });
 }
 
-FakeRequestService::FakeRequestService(FakeHttpServer &host, std::function<bool(const FakeRequest &)> authorised)
+FakeSeerrService::FakeSeerrService(FakeHttpServer &host, std::function<bool(const FakeRequest &)> authorised)
     : m_http(&host)
     , m_authorised(std::move(authorised))
 {
     m_http->setFallback([this](const FakeRequest &r) { return handle(r); });
 }
 
-int FakeRequestService::count(const QString &pathPattern, const QByteArray &method) const
+int FakeSeerrService::count(const QString &pathPattern, const QByteArray &method) const
 {
     const QRegularExpression re(pathPattern);
     int n = 0;
@@ -29,7 +29,7 @@ int FakeRequestService::count(const QString &pathPattern, const QByteArray &meth
     return n;
 }
 
-QList<FakeRequest> FakeRequestService::requests(const QString &pathPattern) const
+QList<FakeRequest> FakeSeerrService::requests(const QString &pathPattern) const
 {
     const QRegularExpression re(pathPattern);
     QList<FakeRequest> out;
@@ -39,7 +39,7 @@ QList<FakeRequest> FakeRequestService::requests(const QString &pathPattern) cons
     return out;
 }
 
-FakeResponse FakeRequestService::handle(const FakeRequest &r)
+FakeResponse FakeSeerrService::handle(const FakeRequest &r)
 {
     static const QString root = QStringLiteral("/Velkora/Seerr/");
     if (m_authorised && !r.path.startsWith(root))
@@ -78,7 +78,7 @@ FakeResponse FakeRequestService::handle(const FakeRequest &r)
     return FakeResponse::json(json{{"message", "Not found"}}, 404);
 }
 
-FakeResponse FakeRequestService::login(const json &body)
+FakeResponse FakeSeerrService::login(const json &body)
 {
     if (body.value("authType", "") == "quickconnect") {
         if (quickConnectAnswer.value("success", false))

@@ -15,7 +15,7 @@
 
 namespace tarvo::test {
 
-class FakeRequestService {
+class FakeSeerrService {
 public:
     using json = nlohmann::json;
 
@@ -41,11 +41,11 @@ public:
     QByteArray calendarText;
 
     // Listens on 127.0.0.1 with a free port.
-    FakeRequestService();
+    FakeSeerrService();
     // Mounted on another server (the fake media server, as the plugin sits on
     // it): answers the paths the host has no route for, and `authorised`
     // decides in place of the token above.
-    FakeRequestService(FakeHttpServer &host, std::function<bool(const FakeRequest &)> authorised);
+    FakeSeerrService(FakeHttpServer &host, std::function<bool(const FakeRequest &)> authorised);
 
     FakeHttpServer &http() { return *m_http; }
     QString baseUrl() const { return m_http->origin(); }

@@ -1,0 +1,117 @@
+#pragma once
+
+// A SQLite database reached through one worker thread. The file is opened on
+// the first statement (the opening callable runs there once: folders,
+// opening, migration); a failed opening is kept and fails every later
+// statement the same way. Statements run one at a time in the order they were
+// issued; their results come back on the thread that issued them (the UI
+// thread). After a statement that wrote, tablesChanged() names its tables.
+
+#include "data/database/sqlite_handle.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QStringList>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace tarvo {
+
+class DatabaseWorker;
+
+class DatabaseConnection : public QObject {
+    Q_OBJECT
+public:
+    // Runs on the worker for the first statement; returns the open, migrated
+    // connection or throws.
+    using Opening = std::function<sqlite::Connection()>;
+    // Runs on the worker: the open connection, or the failure of the opening
+    // (or of the refusal after close) with a null connection.
+    using Job = std::function<void(sqlite::Connection *db, std::exception_ptr failure)>;
+
+    explicit DatabaseConnection(Opening opening, QObject *parent = nullptr);
+    // Lets the statements already issued finish, then ends the worker.
+    ~DatabaseConnection() override;
+
+    // The work runs on the worker with the open connection; a throw fails the
+    // returned task with that exception. `writes` names the tables it changes:
+    // announced by tablesChanged() once it returned without a throw.
+    template <typename R>
+    QCoro::Task<R> run(std::function<R(sqlite::Connection &)> work, QStringList writes = {});
+
+    // Closes the file after the statements already issued. Before any statement
+    // nothing was opened and nothing is created. Later statements are refused.
+    QCoro::Task<> close();
+
+    // True once a statement was issued (the worker exists).
+    bool started() const { return m_thread != nullptr; }
+    bool closed() const { return m_closed; }
+
+signals:
+    void tablesChanged(const QStringList &tables);
+
+private:
+    void post(Job job);
+    void announce(QStringList tables);
+
+    Opening m_opening;
+    QThread *m_thread = nullptr;
+    DatabaseWorker *m_worker = nullptr;
+    bool m_closed = false;
+};
+
+// Thrown for statements issued after close().
+class DatabaseClosedError : public std::runtime_error {
+public:
+    DatabaseClosedError() : std::runtime_error("the offline database is closed") {}
+};
+
+template <typename R>
+QCoro::Task<R> DatabaseConnection::run(std::function<R(sqlite::Connection &)> work, QStringList writes)
+{
+    auto promise = std::make_shared<QPromise<R>>();
+    QFuture<R> future = promise->future();
+    promise->start();
+    if (m_closed) {
+        promise->setException(std::make_exception_ptr(DatabaseClosedError()));
+        promise->finish();
+    } else {
+        post([this, promise, work = std::move(work), writes = std::move(writes)](sqlite::Connection *db,
+                                                                                 std::exception_ptr failure) {
+            if (failure) {
+                promise->setException(failure);
+                promise->finish();
+                return;
+            }
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    work(*db);
+                } else {
+                    promise->addResult(work(*db));
+                }
+            } catch (...) {
+                promise->setException(std::current_exception());
+                promise->finish();
+                return;
+            }
+            if (!writes.isEmpty())
+                announce(writes);
+            promise->finish();
+        });
+    }
+    if constexpr (std::is_void_v<R>) {
+        co_await future;
+    } else {
+        co_return co_await future;
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,262 @@
+// The offline database file: where it is made, its exact schema, the upgrade
+// of older files, the one opening shared by early statements, a failed
+// opening kept for the run, and closing before anything was opened.
+
+#include "data/database/offline_database.h"
+#include "data/database/offline_schema.h"
+
+#include "await_task.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+using Rows = std::vector<std::vector<sqlite::Value>>;
+
+// The schema of the first version: downloaded_items without download_source.
+const char kVersionOneItems[] =
+    "CREATE TABLE IF NOT EXISTS \"downloaded_items\" (\"item_id\" TEXT NOT NULL, \"server_id\" TEXT NOT NULL, "
+    "\"type\" TEXT NOT NULL, \"name\" TEXT NOT NULL, \"local_file_path\" TEXT NULL, \"metadata_json\" TEXT NOT NULL, "
+    "\"poster_path\" TEXT NULL, \"backdrop_path\" TEXT NULL, \"logo_path\" TEXT NULL, \"thumb_path\" TEXT NULL, "
+    "\"download_status\" INTEGER NOT NULL, \"download_progress\" REAL NOT NULL DEFAULT 0.0, \"error_message\" TEXT "
+    "NULL, \"file_size_bytes\" INTEGER NOT NULL DEFAULT 0, \"playback_position_ticks\" INTEGER NOT NULL DEFAULT 0, "
+    "\"progress_synced\" INTEGER NOT NULL DEFAULT 1 CHECK (\"progress_synced\" IN (0, 1)), \"downloaded_at\" "
+    "INTEGER NULL, \"quality_preset\" TEXT NOT NULL DEFAULT 'original', \"series_id\" TEXT NULL, \"season_id\" TEXT "
+    "NULL, \"series_name\" TEXT NULL, \"season_name\" TEXT NULL, \"index_number\" INTEGER NULL, "
+    "\"parent_index_number\" INTEGER NULL, PRIMARY KEY (\"item_id\", \"server_id\"));";
+
+QString dbFolder(const QTemporaryDir &documents) { return documents.path() + QStringLiteral("/Velkora/DB"); }
+
+// A file as an earlier run left it, written straight through SQLite.
+void writeFile(const QTemporaryDir &documents, const std::function<void(sqlite::Connection &)> &fill)
+{
+    QVERIFY(QDir().mkpath(dbFolder(documents)));
+    sqlite::Connection db = sqlite::Connection::open(OfflineDatabase::filePathIn(documents.path()));
+    fill(db);
+}
+
+Rows query(OfflineDatabase &database, const QString &sql)
+{
+    return awaitTask(database.connection().run<Rows>([sql](sqlite::Connection &db) { return db.query(sql); }));
+}
+
+std::int64_t userVersion(OfflineDatabase &database)
+{
+    return awaitTask(
+        database.connection().run<std::int64_t>([](sqlite::Connection &db) { return db.userVersion(); }));
+}
+
+QString text(const sqlite::Value &value) { return std::get<QString>(value); }
+
+// What SQLite keeps of a create statement: without "IF NOT EXISTS" and the ";".
+QString storedForm(const offline_schema::Table &table)
+{
+    QString statement = offline_schema::createStatement(table);
+    statement.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
+    statement.chop(1);
+    return statement;
+}
+
+QString failureOf(QCoro::Task<Rows> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestOfflineDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartMakesFoldersAndExactSchema()
+    {
+        QTemporaryDir documents;
+        OfflineDatabase database(documents.path());
+        QVERIFY(!QFileInfo::exists(documents.path() + QStringLiteral("/Velkora")));
+
+        const Rows schema = query(database, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+        QVERIFY(QFileInfo::exists(OfflineDatabase::filePathIn(documents.path())));
+        QCOMPARE(userVersion(database), 2);
+        QCOMPARE(schema.size(), std::size_t(6)); // each table with the index of its primary key
+        QStringList tables;
+        for (const auto &row : schema) {
+            if (text(row[0]) == QLatin1String("table"))
+                tables << text(row[2]);
+            else
+                QVERIFY2(text(row[1]).startsWith(QLatin1String("sqlite_autoindex_")), qPrintable(text(row[1])));
+        }
+        QCOMPARE(tables, (QStringList{storedForm(offline_schema::downloadedItems()),
+                                      storedForm(offline_schema::autoDownloadSubscriptions()),
+                                      storedForm(offline_schema::pendingPlaybackReports())}));
+        QVERIFY(tables[0].startsWith(QLatin1String("CREATE TABLE \"downloaded_items\" (\"item_id\" TEXT NOT NULL, "
+                                                   "\"server_id\" TEXT NOT NULL, \"type\" TEXT NOT NULL, ")));
+        QVERIFY(tables[0].contains(QLatin1String(
+            "\"progress_synced\" INTEGER NOT NULL DEFAULT 1 CHECK (\"progress_synced\" IN (0, 1)), ")));
+        QVERIFY(tables[0].endsWith(QLatin1String(
+            "\"download_source\" TEXT NOT NULL DEFAULT 'manual', PRIMARY KEY (\"item_id\", \"server_id\"))")));
+        QCOMPARE(tables[1],
+                 QStringLiteral("CREATE TABLE \"auto_download_subscriptions\" (\"series_id\" TEXT NOT NULL, "
+                                "\"server_id\" TEXT NOT NULL, \"user_id\" TEXT NOT NULL, \"series_name\" TEXT NOT "
+                                "NULL, \"quality_preset\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL, "
+                                "\"last_checked_at\" INTEGER NULL, \"last_queued_count\" INTEGER NOT NULL DEFAULT 0, "
+                                "\"last_error\" TEXT NULL, PRIMARY KEY (\"series_id\", \"server_id\", \"user_id\"))"));
+        // The v1 statement plus the added column is the current one.
+        QString current = offline_schema::createStatement(offline_schema::downloadedItems());
+        QCOMPARE(current.remove(QLatin1String(", \"download_source\" TEXT NOT NULL DEFAULT 'manual'")),
+                 QString::fromLatin1(kVersionOneItems));
+    }
+
+    void upgradesOlderFiles_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("withSource");
+        QTest::addColumn<bool>("withSubscriptions");
+        QTest::addColumn<QString>("expectedSource");
+
+        QTest::newRow("version 1") << 1 << false << false << "manual";
+        QTest::newRow("version 1, column already added") << 1 << true << false << "auto";
+        QTest::newRow("version 1, both already there") << 1 << true << true << "auto";
+        QTest::newRow("version 0 with the tables") << 0 << true << true << "auto";
+        QTest::newRow("version 3, left as it is") << 3 << true << false << "auto";
+    }
+
+    void upgradesOlderFiles()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, withSource);
+        QFETCH(bool, withSubscriptions);
+        QFETCH(QString, expectedSource);
+        QTemporaryDir documents;
+        writeFile(documents, [&](sqlite::Connection &db) {
+            db.execute(QString::fromLatin1(kVersionOneItems));
+            if (withSource)
+                db.execute(QStringLiteral(
+                    "ALTER TABLE downloaded_items ADD COLUMN download_source TEXT NOT NULL DEFAULT 'manual'"));
+            if (withSubscriptions)
+                db.execute(offline_schema::createStatement(offline_schema::autoDownloadSubscriptions()));
+            for (const char *id : {"a", "b"}) {
+                db.execute(QStringLiteral("INSERT INTO downloaded_items (item_id, server_id, type, name, "
+                                          "metadata_json, download_status, playback_position_ticks) "
+                                          "VALUES (?, 's1', 'Movie', ?, '{}', 2, 420)"),
+                           {QString::fromLatin1(id), QStringLiteral("Film ") + QLatin1String(id)});
+                if (withSource)
+                    db.execute(QStringLiteral("UPDATE downloaded_items SET download_source = 'auto'"));
+            }
+            db.setUserVersion(version);
+        });
+
+        OfflineDatabase database(documents.path());
+        const Rows rows = query(database, QStringLiteral("SELECT item_id, name, playback_position_ticks, "
+                                                         "download_source FROM downloaded_items ORDER BY item_id"));
+        QCOMPARE(userVersion(database), 2);
+        QCOMPARE(rows.size(), std::size_t(2));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            QCOMPARE(text(rows[i][1]), QStringLiteral("Film ") + text(rows[i][0]));
+            QCOMPARE(std::get<std::int64_t>(rows[i][2]), 420);
+            QCOMPARE(text(rows[i][3]), expectedSource);
+        }
+        const Rows tables = query(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                           "ORDER BY name"));
+        QStringList names;
+        for (const auto &row : tables)
+            names << text(row[0]);
+        QStringList expected{QStringLiteral("downloaded_items"), QStringLiteral("pending_playback_reports")};
+        if (version != 3 || withSubscriptions)
+            expected.prepend(QStringLiteral("auto_download_subscriptions"));
+        QCOMPARE(names, expected);
+        QVERIFY(query(database, QStringLiteral("SELECT * FROM pending_playback_reports")).empty());
+    }
+
+    void closingBeforeAnyStatementCreatesNothing()
+    {
+        QTemporaryDir documents;
+        {
+            OfflineDatabase database(documents.path());
+            awaitTask(database.close());
+            QCOMPARE(failureOf(database.connection().run<Rows>([](sqlite::Connection &) { return Rows{}; })),
+                     QStringLiteral("the offline database is closed"));
+        }
+        QVERIFY(QDir(documents.path()).isEmpty());
+    }
+
+    void earlyStatementsShareOneOpeningInOrder()
+    {
+        QTemporaryDir documents;
+        OfflineDatabase database(documents.path());
+        QSignalSpy changed(&database.connection(), &DatabaseConnection::tablesChanged);
+        std::vector<int> order;
+        auto insert = database.connection().run<int>(
+            [&order](sqlite::Connection &db) {
+                db.execute(QStringLiteral("INSERT INTO pending_playback_reports VALUES ('i', 's', 'u', 5, NULL, 1)"));
+                order.push_back(1);
+                return 1;
+            },
+            {QStringLiteral("pending_playback_reports")});
+        auto count = database.connection().run<Rows>([&order](sqlite::Connection &db) {
+            order.push_back(2);
+            return db.query(QStringLiteral("SELECT count(*) FROM pending_playback_reports"));
+        });
+        QCOMPARE(awaitTask(std::move(count))[0][0], sqlite::Value(std::int64_t(1)));
+        QCOMPARE(awaitTask(std::move(insert)), 1);
+        QCOMPARE(order, (std::vector<int>{1, 2}));
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toStringList(), QStringList{QStringLiteral("pending_playback_reports")});
+        QCOMPARE(userVersion(database), 2);
+    }
+
+    void failedOpeningIsKeptAndFileLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("folderIsFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a database") << QByteArray(4096, 'x') << false << "file is not a database";
+        QTest::newRow("folder is a file") << QByteArray() << true << "";
+    }
+
+    void failedOpeningIsKeptAndFileLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folderIsFile);
+        QFETCH(QString, message);
+        QTemporaryDir documents;
+        QString blocked;
+        if (folderIsFile) {
+            QVERIFY(QDir().mkpath(documents.path() + QStringLiteral("/Velkora")));
+            blocked = documents.path() + QStringLiteral("/Velkora/DB");
+        } else {
+            QVERIFY(QDir().mkpath(dbFolder(documents)));
+            blocked = OfflineDatabase::filePathIn(documents.path());
+        }
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        OfflineDatabase database(documents.path());
+        const auto statement = [](sqlite::Connection &db) { return db.query(QStringLiteral("SELECT 1")); };
+        const QString first = failureOf(database.connection().run<Rows>(statement));
+        QVERIFY(!first.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(first, message);
+        QCOMPARE(failureOf(database.connection().run<Rows>(statement)), first);
+        awaitTask(database.close());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+};
+
+TARVO_TEST_MAIN(TestOfflineDatabase)
+#include "test_offline_database.moc"
