@@ -356,7 +356,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(arrived(m_heldLatest) == 1, 20000);
         const auto loadingRow = [m] {
             for (const HomeRowEntry &entry : m->rows()->entries()) {
-                if (entry.kind == HomeRowKind::loading)
+                if (entry.kind == HomeRowKind::Loading)
                     return true;
             }
             return false;
@@ -485,7 +485,7 @@ private slots:
         chrome()->requestPosition(NavigationChrome::Left);
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) != nullptr);
         // Home reads the stored position once its write went through.
-        QTRY_COMPARE(m->leftEdgeTarget().value(QStringLiteral("kind")).toString(), QStringLiteral("navbar"));
+        QTRY_VERIFY(m->leftEdgeTarget().kind == home::FocusTargetKind::navbar);
         if (!rowFocused())
             QVERIFY(focusRows());
         QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
@@ -551,7 +551,7 @@ private slots:
         int target = -1;
         for (int i = 0; i < m->rows()->count() && target < 0; ++i) {
             const HomeRowEntry &entry = m->rows()->entries()[size_t(i)];
-            if (entry.kind == HomeRowKind::media && entry.cards.size() * (entry.itemExtent + entry.spacing) > m->viewportWidth() + 100)
+            if (entry.kind == HomeRowKind::Media && entry.cards.size() * (entry.itemExtent + entry.spacing) > m->viewportWidth() + 100)
                 target = i;
         }
         QVERIFY(target >= 0);
@@ -654,7 +654,7 @@ private slots:
         const auto onLibraries = [&] {
             const HomeRowEntry &entry = m->rows()->entries()[size_t(m->activeRow())];
             const int index = std::max(0, focusedIndex());
-            return entry.kind != HomeRowKind::media || entry.cards.isEmpty()
+            return entry.kind != HomeRowKind::Media || entry.cards.isEmpty()
                    || entry.cards[std::min<qsizetype>(index, entry.cards.size() - 1)].itemType == u"CollectionFolder";
         };
         for (int i = 0; i < 6 && onLibraries(); ++i) {
@@ -730,7 +730,7 @@ private slots:
         QVERIFY2(after.size() < before.size(), qPrintable(after.join(u',')));
         QVERIFY(after.contains(focusedRow));
         for (const HomeRowEntry &entry : m->rows()->entries())
-            QVERIFY2(entry.kind != HomeRowKind::loading, qPrintable(entry.id));
+            QVERIFY2(entry.kind != HomeRowKind::Loading, qPrintable(entry.id));
         QTRY_VERIFY_WITH_TIMEOUT(rowFocused() && activeRowId() == focusedRow, 5000);
         shot(QStringLiteral("failed-row"));
         onServer([](FakeMediaServer &server) { server.http().clearFaults(); });
@@ -822,7 +822,7 @@ private slots:
         // its section answers).
         int kept = 0;
         for (const HomeRowEntry &entry : m->rows()->entries()) {
-            QVERIFY2(before.contains(entry.id) || entry.kind == HomeRowKind::loading, qPrintable(entry.id));
+            QVERIFY2(before.contains(entry.id) || entry.kind == HomeRowKind::Loading, qPrintable(entry.id));
             kept += before.contains(entry.id) && !entry.cards.isEmpty() ? 1 : 0;
         }
         QVERIFY(kept > 0);

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(vm.dialogError(), QString(kUntrusted));
         QVERIFY(vm.dialogHasPendingSelfSigned());
         QCOMPARE(vm.dialogPendingFingerprint().toLower(), QString::fromLatin1(certificate->sha256Hex()).toLower());
-        QCOMPARE(lastLocation(focus), QString("allowSelfSigned"));
+        QCOMPARE(focus.constLast().at(0).value<ServerSelectViewModel::DialogControl>(), ServerSelectViewModel::DialogControl::AllowSelfSigned);
         // The screen behind shows the same and offers its own retry.
         QCOMPARE(vm.errorMessage(), QString(kUntrusted));
         QVERIFY(vm.hasPendingSelfSigned());
@@ -298,7 +298,7 @@ private slots:
         QTRY_VERIFY(!vm.loading());
         QVERIFY(!vm.quickConnectOffered());
         QVERIFY(!vm.quickConnectSelected());
-        QCOMPARE(lastLocation(focus), QString("username"));
+        QCOMPARE(focus.constLast().at(0).value<LoginViewModel::Control>(), LoginViewModel::Control::Username);
 
         // Only spaces: nothing starts.
         vm.login("   ", "x");
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(vm.busy());
         QTRY_VERIFY(!vm.busy());
         QCOMPARE(vm.errorText(), QString("Invalid username or password"));
-        QCOMPARE(lastLocation(focus), QString("password"));
+        QCOMPARE(focus.constLast().at(0).value<LoginViewModel::Control>(), LoginViewModel::Control::Password);
         QCOMPARE(navigate.size(), 0);
 
         vm.login(" demo ", "demo");

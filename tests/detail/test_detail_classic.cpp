@@ -7,6 +7,7 @@
 #include "data/artwork/artwork_pipeline.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
+#include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
@@ -364,6 +365,84 @@ private slots:
         QCOMPARE(sectionFocusAlignment(true, false), 0.42);
         QCOMPARE(sectionFocusAlignment(true, true), 0.2);
         QCOMPARE(sectionFocusAlignment(false, false), 0.2);
+    }
+
+    // Where a key leads once the chain rules spoke: the chain's moves as
+    // they are; otherwise Up and Down reach the neighbouring section (held
+    // keys too on a row, fresh presses only on the next-up card), and the
+    // episode list walks its cards before leaving at its ends.
+    void keyMoves_data()
+    {
+        using Move = ClassicDetailPage::KeyMove;
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<Move>("move");
+        const int ignored = int(RowKeyAction::ignored);
+        QTest::newRow("row: chain up") << "row" << int(RowKeyAction::focusUp) << int(Qt::Key_Up) << false << 0 << Move::ChainUp;
+        QTest::newRow("row: chain down") << "row" << int(RowKeyAction::focusDown) << int(Qt::Key_Down) << false << 0 << Move::ChainDown;
+        QTest::newRow("row: last stop stays") << "row" << int(RowKeyAction::handled) << int(Qt::Key_Down) << false << 0 << Move::Stay;
+        QTest::newRow("row: sidebar") << "row" << int(RowKeyAction::focusSidebar) << int(Qt::Key_Left) << false << 0 << Move::Sidebar;
+        QTest::newRow("row off the chain: up") << "row" << ignored << int(Qt::Key_Up) << false << 0 << Move::NeighbourUp;
+        QTest::newRow("row off the chain: held down") << "row" << ignored << int(Qt::Key_Down) << true << 0 << Move::NeighbourDown;
+        QTest::newRow("row off the chain: left is the row's") << "row" << ignored << int(Qt::Key_Left) << false << 1 << Move::None;
+        QTest::newRow("next up: chain up") << "nextUp" << int(RowKeyAction::focusUp) << int(Qt::Key_Up) << false << 0 << Move::ChainUp;
+        QTest::newRow("next up off the chain: down") << "nextUp" << ignored << int(Qt::Key_Down) << false << 0 << Move::NeighbourDown;
+        QTest::newRow("next up off the chain: held down") << "nextUp" << ignored << int(Qt::Key_Down) << true << 0 << Move::None;
+        QTest::newRow("episode: down to the next") << "episode" << ignored << int(Qt::Key_Down) << false << 0 << Move::NextCard;
+        QTest::newRow("episode: down from the last") << "episode" << ignored << int(Qt::Key_Down) << false << 2 << Move::NeighbourDown;
+        QTest::newRow("episode: up to the one before") << "episode" << ignored << int(Qt::Key_Up) << true << 1 << Move::PreviousCard;
+        QTest::newRow("episode: up from the first") << "episode" << ignored << int(Qt::Key_Up) << false << 0 << Move::NeighbourUp;
+        QTest::newRow("episode: select is the card's") << "episode" << ignored << int(Qt::Key_Return) << false << 0 << Move::None;
+    }
+
+    void keyMoves()
+    {
+        QFETCH(QString, rule);
+        QFETCH(int, action);
+        QFETCH(int, key);
+        QFETCH(bool, repeat);
+        QFETCH(int, index);
+        QFETCH(ClassicDetailPage::KeyMove, move);
+        DpadKeyInput input;
+        input.key = key;
+        input.phase = repeat ? KeyPhase::Repeat : KeyPhase::Down;
+        const auto a = RowKeyAction(action);
+        const ClassicDetailPage::KeyMove got = rule == QLatin1String("row")      ? ClassicDetailPage::rowMove(a, input)
+                                               : rule == QLatin1String("nextUp") ? ClassicDetailPage::nextUpMove(a, input)
+                                                                                 : ClassicDetailPage::episodeMove(input, index, 3);
+        QCOMPARE(got, move);
+        // No key (a release between repeats) leads nowhere off the chain.
+        if (a == RowKeyAction::ignored)
+            QCOMPARE(ClassicDetailPage::rowMove(a, std::nullopt), ClassicDetailPage::KeyMove::None);
+    }
+
+    // The page scrolls a focused section to its place in the view, within
+    // its range; an overflowing action row rests low in the view.
+    void scrollTargets_data()
+    {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("alignment");
+        QTest::addColumn<double>("content");
+        QTest::addColumn<double>("target");
+        QTest::newRow("section below the action row at 42 %") << 1200.0 << 0.42 << 4000.0 << 1200.0 - 0.42 * 1000;
+        QTest::newRow("near the top: the top") << 100.0 << 0.2 << 4000.0 << 0.0;
+        QTest::newRow("near the end: the end") << 3900.0 << 0.2 << 4000.0 << 3000.0;
+        QTest::newRow("a page shorter than the view") << 300.0 << 0.2 << 600.0 << 0.0;
+    }
+
+    void scrollTargets()
+    {
+        QFETCH(double, y);
+        QFETCH(double, alignment);
+        QFETCH(double, content);
+        QFETCH(double, target);
+        ClassicDetailPage page;
+        QCOMPARE(page.scrollTarget(y, alignment, 1000, content), target);
+        // The action row at 900, 120 high: its top 82 % of the remaining height up.
+        QCOMPARE(page.actionRowScroll(900, 120, 1000, 4000), 900 - 0.82 * 880);
     }
 
     void chapterTimes_data()

@@ -185,7 +185,7 @@ private slots:
         LibraryBrowseViewModel &vm = *page.viewModel();
         QTRY_COMPARE_WITH_TIMEOUT(vm.state(), LibraryBrowseState::ready, 10000);
         QVERIFY(vm.isPlaylistBrowse());
-        QCOMPARE(page.layout(), QStringLiteral("sections"));
+        QCOMPARE(page.layout(), LibraryBrowseScreenModel::Layout::Sections);
         QList<QStringList> sections;
         for (const LibraryCategoryRow &row : static_cast<RecordListModel<LibraryCategoryRow> *>(page.categories())->rows())
             sections << QStringList{row.name, row.label, QString::number(row.count), QString::number(row.firstIndex)};
@@ -205,7 +205,7 @@ private slots:
 
         // Without grouping by type the grid is plain, and the choice is kept for every library.
         vm.setGroupByType(false);
-        QCOMPARE(page.layout(), QStringLiteral("vertical"));
+        QCOMPARE(page.layout(), LibraryBrowseScreenModel::Layout::Vertical);
         QCOMPARE(s.rig.preferences->get(PreferenceDeclarations::playlistsGroupByType), false);
     }
 };

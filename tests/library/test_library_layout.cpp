@@ -17,6 +17,8 @@
 using namespace tarvo;
 using nlohmann::json;
 
+Q_DECLARE_METATYPE(tarvo::LibraryKeyMove)
+
 class LibraryLayoutTest : public QObject {
     Q_OBJECT
 
@@ -121,6 +123,82 @@ private slots:
         QCOMPARE(scrollOffsetForRow(g, 17, 600, 600), 600.0);          // in view: stays
         QCOMPARE(letterJumpOffset(g, 17, false), 666.0);
         QCOMPARE(letterJumpOffset(g, 17, true), 17 * 56.0);
+    }
+
+    // Keys at the grids' edges: Right at a row's end stays, Up from the
+    // first row leaves on TV, Down from the last row pages while there is
+    // more; a playlist's sections hand Up and Down to their neighbours at
+    // the same column, the last card of a shorter row where that column is
+    // missing.
+    void keyMoves_data()
+    {
+        using Kind = LibraryKeyMove::Kind;
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<LibraryKeyMove>("move");
+        // Grids of 4 columns holding 10 cards; sections of 6, 2 and 5 cards.
+        QTest::newRow("grid: right at a row's end") << "grid" << int(Qt::Key_Right) << 0 << 3 << true << LibraryKeyMove{Kind::stay};
+        QTest::newRow("grid: right on the last card") << "grid" << int(Qt::Key_Right) << 0 << 9 << false << LibraryKeyMove{Kind::stay};
+        QTest::newRow("grid: right inside a row") << "grid" << int(Qt::Key_Right) << 0 << 1 << true << LibraryKeyMove{};
+        QTest::newRow("grid: up from the first row on TV") << "grid" << int(Qt::Key_Up) << 0 << 2 << true << LibraryKeyMove{Kind::up};
+        QTest::newRow("grid: up from the first row off TV") << "grid" << int(Qt::Key_Up) << 0 << 2 << false << LibraryKeyMove{};
+        QTest::newRow("grid: down from the last row pages") << "grid" << int(Qt::Key_Down) << 0 << 7 << true << LibraryKeyMove{Kind::loadMore};
+        QTest::newRow("grid: down inside") << "grid" << int(Qt::Key_Down) << 0 << 2 << true << LibraryKeyMove{};
+        QTest::newRow("grid, nothing more: down from the last row") << "complete" << int(Qt::Key_Down) << 0 << 7 << true << LibraryKeyMove{};
+        QTest::newRow("sections: down into the next at its column") << "sections" << int(Qt::Key_Down) << 0 << 5 << false << LibraryKeyMove{Kind::card, 1, 1};
+        QTest::newRow("sections: down to a shorter row's last card") << "sections" << int(Qt::Key_Down) << 0 << 3 << false << LibraryKeyMove{Kind::card, 1, 1};
+        QTest::newRow("sections: down inside a section") << "sections" << int(Qt::Key_Down) << 0 << 1 << false << LibraryKeyMove{};
+        QTest::newRow("sections: down from the last section") << "sections" << int(Qt::Key_Down) << 2 << 4 << false << LibraryKeyMove{};
+        QTest::newRow("sections: up into the last row above") << "sections" << int(Qt::Key_Up) << 2 << 1 << false << LibraryKeyMove{Kind::card, 1, 1};
+        QTest::newRow("sections: up, the row above shorter") << "sections" << int(Qt::Key_Up) << 1 << 1 << false << LibraryKeyMove{Kind::card, 0, 5};
+        QTest::newRow("sections: up from the first section") << "sections" << int(Qt::Key_Up) << 0 << 2 << false << LibraryKeyMove{Kind::up};
+        QTest::newRow("sections: right at a section's end") << "sections" << int(Qt::Key_Right) << 1 << 1 << false << LibraryKeyMove{Kind::stay};
+        QTest::newRow("row: right on the last card") << "row" << int(Qt::Key_Right) << 0 << 9 << false << LibraryKeyMove{Kind::stay};
+        QTest::newRow("row: up on TV") << "row" << int(Qt::Key_Up) << 0 << 4 << true << LibraryKeyMove{Kind::up};
+        QTest::newRow("row: up off TV") << "row" << int(Qt::Key_Up) << 0 << 4 << false << LibraryKeyMove{};
+    }
+
+    void keyMoves()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, key);
+        QFETCH(int, section);
+        QFETCH(int, position);
+        QFETCH(bool, tv);
+        QFETCH(LibraryKeyMove, move);
+        LibraryKeyMove got;
+        if (where == QLatin1String("grid") || where == QLatin1String("complete"))
+            got = libraryGridKey(key, position, 4, 10, tv, where == QLatin1String("grid"));
+        else if (where == QLatin1String("sections"))
+            got = librarySectionKey(key, section, position, 4, {6, 2, 5});
+        else
+            got = libraryRowKey(key, position, 10, tv);
+        QCOMPARE(got.kind, move.kind);
+        QCOMPARE(got.section, move.section);
+        QCOMPARE(got.position, move.position);
+    }
+
+    // A focused card of the sections stays in view with room around it.
+    void revealScroll_data()
+    {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("contentY");
+        QTest::addColumn<double>("scrolled");
+        QTest::newRow("in view: stays") << 300.0 << 100.0 << 100.0;
+        QTest::newRow("above: 24 above it") << 100.0 << 200.0 << 76.0;
+        QTest::newRow("above the origin: the origin") << 10.0 << 200.0 << 0.0;
+        QTest::newRow("below: 52 below it") << 900.0 << 100.0 << 900.0 + 200 + 52 - 800;
+    }
+
+    void revealScroll()
+    {
+        QFETCH(double, top);
+        QFETCH(double, contentY);
+        QFETCH(double, scrolled);
+        QCOMPARE(libraryRevealScroll(top, 200, contentY, 800, 0), scrolled);
     }
 
     void cardTexts_data()

@@ -74,18 +74,19 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("args");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("layout");
-        QTest::newRow("library") << QVariantMap{{"libraryId", "lib"}} << "Library lib" << "vertical";
-        QTest::newRow("songs") << QVariantMap{{"libraryId", "lib"}, {"itemTypes", QStringList{"Audio"}}} << "Songs" << "empty";
+        QTest::addColumn<LibraryBrowseScreenModel::Layout>("layout");
+        using Layout = LibraryBrowseScreenModel::Layout;
+        QTest::newRow("library") << QVariantMap{{"libraryId", "lib"}} << "Library lib" << Layout::Vertical;
+        QTest::newRow("songs") << QVariantMap{{"libraryId", "lib"}, {"itemTypes", QStringList{"Audio"}}} << "Songs" << Layout::Empty;
         QTest::newRow("favourites win") << QVariantMap{{"libraryId", "lib"}, {"itemTypes", QStringList{"Audio"}}, {"favoritesOnly", true}}
-                                        << "Favorites" << "empty";
+                                        << "Favorites" << Layout::Empty;
     }
 
     void titleAndLayout()
     {
         QFETCH(QVariantMap, args);
         QFETCH(QString, title);
-        QFETCH(QString, layout);
+        QFETCH(LibraryBrowseScreenModel::Layout, layout);
         ScreenRig s;
         s.rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 20));
         RoutePage *route = nullptr;

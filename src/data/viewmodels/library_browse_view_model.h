@@ -74,7 +74,7 @@ struct LibraryBrowseRoute {
 
 class LibraryBrowseViewModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int state READ stateValue NOTIFY stateChanged)
+    Q_PROPERTY(State state READ stateEnum NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool isNetworkError READ isNetworkError NOTIFY errorTextChanged)
     Q_PROPERTY(QString libraryName READ libraryName NOTIFY libraryNameChanged)
@@ -98,7 +98,7 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(QString letterFilter READ letterFilter NOTIFY letterFilterChanged)
     // The settings of the grid, as the numbers of their preference enums.
     Q_PROPERTY(int sortBy READ sortByValue NOTIFY sortChanged)
-    Q_PROPERTY(int sortDirection READ sortDirectionValue NOTIFY sortChanged)
+    Q_PROPERTY(Direction sortDirection READ sortDirectionEnum NOTIFY sortChanged)
     Q_PROPERTY(int playedFilter READ playedFilterValue NOTIFY filtersChanged)
     Q_PROPERTY(int likedFilter READ likedFilterValue NOTIFY filtersChanged)
     Q_PROPERTY(int seriesFilter READ seriesFilterValue NOTIFY filtersChanged)
@@ -116,7 +116,7 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(QString libraryFilterId READ libraryFilterIdText NOTIFY librariesChanged)
     Q_PROPERTY(int imageType READ imageTypeValue NOTIFY displayChanged)
     Q_PROPERTY(int posterSize READ posterSizeValue NOTIFY displayChanged)
-    Q_PROPERTY(int scrollDirection READ scrollDirectionValue NOTIFY displayChanged)
+    Q_PROPERTY(ScrollDirection scrollDirection READ scrollDirectionEnum NOTIFY displayChanged)
     Q_PROPERTY(int groupBy READ groupByValue NOTIFY groupingChanged)
     Q_PROPERTY(bool isGrouping READ isGrouping NOTIFY groupingChanged)
     Q_PROPERTY(QString selectedCategoryTab READ selectedCategoryTabText NOTIFY groupingChanged)
@@ -126,6 +126,25 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(QStringList playlistTypeFilter READ playlistTypeFilter NOTIFY groupingChanged)
 
 public:
+    // What QML compares: the load state and the two directions, each value
+    // the one of the C++ enum it stands for.
+    enum class State {
+        Loading = int(LibraryBrowseState::loading),
+        Ready = int(LibraryBrowseState::ready),
+        Error = int(LibraryBrowseState::error),
+    };
+    Q_ENUM(State)
+    enum class Direction {
+        Ascending = int(pref::SortDirection::ascending),
+        Descending = int(pref::SortDirection::descending),
+    };
+    Q_ENUM(Direction)
+    enum class ScrollDirection {
+        Vertical = int(pref::LibraryScrollDirection::vertical),
+        Horizontal = int(pref::LibraryScrollDirection::horizontal),
+    };
+    Q_ENUM(ScrollDirection)
+
     LibraryBrowseViewModel(LibraryBrowseCollaborators collaborators, LibraryBrowseRoute route, QObject *parent = nullptr);
     ~LibraryBrowseViewModel() override;
 
@@ -143,6 +162,7 @@ public:
 
     LibraryBrowseState state() const { return m_state; }
     int stateValue() const { return int(m_state); }
+    State stateEnum() const { return State(m_state); }
     std::exception_ptr error() const { return m_error; }
     QString errorText() const { return m_errorText; }
     bool isNetworkError() const { return m_isNetworkError; }
@@ -209,6 +229,7 @@ public:
     pref::SortDirection sortDirection() const { return m_sortDirection; }
     int sortByValue() const { return int(m_sortBy); }
     int sortDirectionValue() const { return int(m_sortDirection); }
+    Direction sortDirectionEnum() const { return Direction(m_sortDirection); }
     QList<pref::LibrarySortBy> sortOptions() const;
     bool supportsMyRatingSort() const { return m_myRatings && (!m_myRatingsOffered || m_myRatingsOffered()); }
     QCoro::Task<void> setSortBy(pref::LibrarySortBy sortBy);
@@ -274,6 +295,7 @@ public:
     int imageTypeValue() const { return int(m_imageType); }
     int posterSizeValue() const { return int(m_posterSize); }
     int scrollDirectionValue() const { return int(m_scrollDirection); }
+    ScrollDirection scrollDirectionEnum() const { return ScrollDirection(m_scrollDirection); }
     void setImageType(pref::ImageType type);
     void setPosterSize(pref::PosterSize size);
     void setScrollDirection(pref::LibraryScrollDirection direction);

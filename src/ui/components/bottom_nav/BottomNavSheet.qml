@@ -8,11 +8,11 @@ import TarvoTV.Design
 Popup {
     id: sheet
     property BottomNavTheme theme
-    property int barStyle: 0
+    property int barStyle: BottomNavController.Dock
     property real barHeight: 76
     property real deviceBottomInset: 0
     default property alias body: holder.data
-    readonly property bool strip: barStyle === 2
+    readonly property bool strip: barStyle === BottomNavController.Strip
     readonly property real screenWidth: parent ? parent.width : 400
     readonly property real screenHeight: parent ? parent.height : 800
 

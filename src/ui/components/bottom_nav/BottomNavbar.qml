@@ -49,7 +49,8 @@ Item {
         id: loader
         width: parent.width
         anchors.bottom: parent.bottom
-        sourceComponent: barState.controller.style === 1 ? splitView : barState.controller.style === 2 ? stripView : dockView
+        sourceComponent: barState.controller.style === BottomNavController.Split ? splitView
+                       : barState.controller.style === BottomNavController.Strip ? stripView : dockView
     }
     Component {
         id: dockView

@@ -61,7 +61,7 @@ class BottomNavController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by BottomNavBarState")
-    Q_PROPERTY(int style READ styleIndex NOTIFY styleChanged)
+    Q_PROPERTY(Style style READ styleEnum NOTIFY styleChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *barItems READ barItemsModel CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *hubTiles READ hubTilesModel CONSTANT)
     Q_PROPERTY(tarvo::NavLibraryModel *navLibraries READ navLibrariesModel CONSTANT)
@@ -78,13 +78,21 @@ class BottomNavController : public QObject {
     Q_PROPERTY(QString seerrLabel READ seerrLabel NOTIFY seerrLabelChanged)
 
 public:
+    // The bar's look as QML picks its view by it, each value the preference's.
+    enum class Style {
+        Dock = int(pref::BottomNavbarStyle::dock),
+        Split = int(pref::BottomNavbarStyle::split),
+        Strip = int(pref::BottomNavbarStyle::strip),
+    };
+    Q_ENUM(Style)
+
     static constexpr int kReloadDebounceMs = NavLibraryLoader::kReloadDebounceMs;
 
     BottomNavController(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
     ~BottomNavController() override;
 
     pref::BottomNavbarStyle style() const;
-    int styleIndex() const { return static_cast<int>(style()); }
+    Style styleEnum() const { return Style(style()); }
     BottomNavTabGates gates() const;
     bool isAvailable(pref::BottomNavTab tab) const;
     QList<NavLibrary> navLibraries() const;

@@ -70,7 +70,7 @@ FocusScope {
             id: loader
             focus: true
             sourceComponent: sheet.contentComponent
-            readonly property var sheetState: sheet.sheetState
+            readonly property OverlaySheetState sheetState: sheet.sheetState
             x: sheet.sheetState && sheet.sheetState.hasAnchor && item
                ? OverlaySheetController.anchoredPositionFor(sheet.sheetState.anchor, item.width, item.height, sheet.width, sheet.height).x
                : (sheet.width - width) / 2

@@ -2,6 +2,7 @@
 # badges, marquee text, grid cards, rows and the small controls.
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
+  ui/components/media/seerr_media_status.h
   ui/components/media/atlas_image.h
   ui/components/media/recent_images.h
   ui/components/media/part_components.h ui/components/media/part_components.cpp

@@ -38,7 +38,7 @@ FocusRestoringDialog {
         target: dialog.vm
         function onDialogCloseRequested() { dialog.close() }
         function onDialogFocusRequested(control) {
-            if (control === "allowSelfSigned" && allowButton.visible)
+            if (control === ServerSelectViewModel.AllowSelfSigned && allowButton.visible)
                 allowButton.forceActiveFocus()
             else
                 connectButton.forceActiveFocus()

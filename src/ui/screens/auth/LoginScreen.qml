@@ -35,11 +35,11 @@ FocusScope {
     }
 
     function focusTarget(target) {
-        if (target === "username" && usernameField.visible)
+        if (target === LoginViewModel.Username && usernameField.visible)
             usernameField.forceActiveFocus()
-        else if (target === "password" && passwordField.visible)
+        else if (target === LoginViewModel.Password && passwordField.visible)
             passwordField.forceActiveFocus()
-        else if (target === "allowSelfSigned" && allowButton.visible)
+        else if (target === LoginViewModel.AllowSelfSigned && allowButton.visible)
             allowButton.forceActiveFocus()
         else if (signInButton.visible)
             signInButton.forceActiveFocus()

@@ -146,11 +146,11 @@ void LoginViewModel::useServer(const Server &server)
 void LoginViewModel::focusCredentialEntry()
 {
     if (!m_username)
-        emit focusRequested(QStringLiteral("username"));
+        emit focusRequested(Control::Username);
     else if (m_hasPassword)
-        emit focusRequested(QStringLiteral("password"));
+        emit focusRequested(Control::Password);
     else
-        emit focusRequested(QStringLiteral("signIn"));
+        emit focusRequested(Control::SignIn);
 }
 
 void LoginViewModel::login(const QString &username, const QString &password)
@@ -247,7 +247,7 @@ void LoginViewModel::failLogin(const QString &text)
 {
     setBusy(false);
     setError(text);
-    emit focusRequested(m_hasPassword ? QStringLiteral("password") : QStringLiteral("signIn"));
+    emit focusRequested(m_hasPassword ? Control::Password : Control::SignIn);
 }
 
 void LoginViewModel::showUntrustedCertificate()
@@ -255,7 +255,7 @@ void LoginViewModel::showUntrustedCertificate()
     setBusy(false);
     setCertificatePrompt(true);
     setError(currentAppLocalizations().untrustedServerCertificate());
-    emit focusRequested(QStringLiteral("allowSelfSigned"));
+    emit focusRequested(Control::AllowSelfSigned);
 }
 
 void LoginViewModel::startQuickConnect(bool isInitial)

@@ -40,6 +40,10 @@ class LoginViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged)
 
 public:
+    // The control a focus request names.
+    enum class Control { Username, Password, SignIn, AllowSelfSigned };
+    Q_ENUM(Control)
+
     static constexpr int kPollIntervalMs = 5000;
 
     // QML: the sign-in services of the engine that makes it (classBegin).
@@ -89,8 +93,7 @@ signals:
     void certificatePromptChanged();
     void codeChanged();
     void navigate(const QString &location);
-    // "username", "password", "signIn" or "allowSelfSigned".
-    void focusRequested(const QString &target);
+    void focusRequested(tarvo::LoginViewModel::Control target);
     void certificateConsentRequested(const QString &fingerprint);
 
 private:

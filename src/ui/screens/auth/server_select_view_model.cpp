@@ -239,7 +239,7 @@ void ServerSelectViewModel::finishAdd(const std::optional<Server> &added, const 
         if (added)
             emit dialogCloseRequested();
         else
-            emit dialogFocusRequested(m_dialogPending ? QStringLiteral("allowSelfSigned") : QStringLiteral("connect"));
+            emit dialogFocusRequested(m_dialogPending ? DialogControl::AllowSelfSigned : DialogControl::Connect);
     }
     if (added)
         emit navigate(auth_routes::serverRoute(added->id));

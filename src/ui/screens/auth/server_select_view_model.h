@@ -50,6 +50,10 @@ class ServerSelectViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
 
 public:
+    // The add-server dialog's control a focus request names.
+    enum class DialogControl { Connect, AllowSelfSigned };
+    Q_ENUM(DialogControl)
+
     // QML: the sign-in services of the engine that makes it (classBegin).
     explicit ServerSelectViewModel(QObject *parent = nullptr);
     ServerSelectViewModel(AuthScreenServices services, QObject *parent);
@@ -101,8 +105,8 @@ signals:
     void navigate(const QString &location);
     // The dialog is done (a server was added).
     void dialogCloseRequested();
-    // Which dialog control should take focus: "connect" or "allowSelfSigned".
-    void dialogFocusRequested(const QString &control);
+    // Which dialog control should take focus.
+    void dialogFocusRequested(tarvo::ServerSelectViewModel::DialogControl control);
 
 private:
     // The flows; each stops where its owner went away. Adds from the list

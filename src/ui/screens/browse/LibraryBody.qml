@@ -8,31 +8,31 @@ import TarvoTV.L10n
 // grid with optional category tabs, horizontal grid, grouped rows, songs).
 FocusScope {
     id: body
-    property var screenModel
-    property var viewModel
+    property LibraryBrowseScreenModel screenModel: null
+    property LibraryBrowseViewModel viewModel: null
     property bool compact: false
     property bool isTV: false
-    readonly property string layoutName: screenModel ? screenModel.layout : "loading"
-    readonly property var cards: screenModel ? screenModel.cards : null
+    readonly property int layoutName: screenModel ? screenModel.layout : LibraryBrowseScreenModel.Loading
+    readonly property QtObject cards: screenModel ? screenModel.cards : null
     readonly property bool loadingMore: viewModel ? viewModel.isLoadingMore : false
 
     signal upRequested()
     // A long press, a secondary click or a held select key on a card.
     signal contextRequested(int index)
 
-    readonly property Flickable currentFlickable: layoutName === "vertical" ? verticalGrid
-                                                : layoutName === "horizontal" ? horizontalGrid
-                                                : layoutName === "grouped" ? groupedRows
-                                                : layoutName === "sections" ? sectionsView
-                                                : layoutName === "songs" ? songList : null
+    readonly property Flickable currentFlickable: layoutName === LibraryBrowseScreenModel.Vertical ? verticalGrid
+                                                : layoutName === LibraryBrowseScreenModel.Horizontal ? horizontalGrid
+                                                : layoutName === LibraryBrowseScreenModel.Grouped ? groupedRows
+                                                : layoutName === LibraryBrowseScreenModel.Sections ? sectionsView
+                                                : layoutName === LibraryBrowseScreenModel.Songs ? songList : null
     function currentView() {
         switch (layoutName) {
-        case "vertical": return verticalGrid
-        case "horizontal": return horizontalGrid
-        case "grouped": return groupedRows
-        case "sections": return sectionsView
-        case "songs": return songList
-        case "error": return retryButton
+        case LibraryBrowseScreenModel.Vertical: return verticalGrid
+        case LibraryBrowseScreenModel.Horizontal: return horizontalGrid
+        case LibraryBrowseScreenModel.Grouped: return groupedRows
+        case LibraryBrowseScreenModel.Sections: return sectionsView
+        case LibraryBrowseScreenModel.Songs: return songList
+        case LibraryBrowseScreenModel.Error: return retryButton
         }
         return null
     }
@@ -63,20 +63,10 @@ FocusScope {
         if (body.isTV)
             view.forceActiveFocus()
     }
-    // A card's key rules at the grid's edges; true when the key was used.
-    function edgeKey(event, index, columns, count) {
-        if (event.key === Qt.Key_Right && (index % columns === columns - 1 || index === count - 1))
-            return true
-        if (body.isTV && event.key === Qt.Key_Up && index < columns) {
-            body.upRequested()
-            return true
-        }
-        const more = body.viewModel && (body.viewModel.hasMore || body.viewModel.isLoadingMore)
-        if (more && event.key === Qt.Key_Down && index + columns >= count) {
-            body.screenModel.loadMore()
-            return true
-        }
-        return false
+    Connections {
+        target: body.screenModel
+        function onUpRequested() { body.upRequested() }
+        function onSectionCardRequested(section, position) { sectionsView.focusCard(section, position) }
     }
     function open(index) {
         const location = body.screenModel.locationOf(index)
@@ -87,18 +77,18 @@ FocusScope {
     SkeletonLibraryGrid {
         objectName: "libraryLoading"
         anchors.fill: parent
-        visible: body.layoutName === "loading"
+        visible: body.layoutName === LibraryBrowseScreenModel.Loading
         cardWidth: body.screenModel ? body.screenModel.cardWidth : NaN
         aspectRatio: body.screenModel ? body.screenModel.baseRatio : 2 / 3
         itemCount: 20
         songs: body.viewModel ? body.viewModel.isSongsBrowse : false
-        horizontal: body.viewModel ? body.viewModel.scrollDirection === 1 : false
+        horizontal: body.viewModel ? body.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal : false
     }
 
     Column {
         objectName: "libraryError"
         anchors.centerIn: parent
-        visible: body.layoutName === "error"
+        visible: body.layoutName === LibraryBrowseScreenModel.Error
         spacing: 16
         width: Math.min(body.width - 48, 640)
         Text {
@@ -140,7 +130,7 @@ FocusScope {
     Text {
         objectName: "libraryEmpty"
         anchors.centerIn: parent
-        visible: body.layoutName === "empty"
+        visible: body.layoutName === LibraryBrowseScreenModel.Empty
         textFormat: Text.PlainText
         text: L10n.tr.noItemsFound
         color: Qt.rgba(1, 1, 1, 0.7)
@@ -151,7 +141,7 @@ FocusScope {
     ListView {
         id: tabs
         objectName: "libraryCategoryTabs"
-        visible: body.layoutName === "vertical" && body.screenModel.showsTabs
+        visible: body.layoutName === LibraryBrowseScreenModel.Vertical && body.screenModel.showsTabs
         x: body.compact ? 16 : 60
         width: body.width - 2 * x
         height: visible ? 48 : 0
@@ -204,7 +194,7 @@ FocusScope {
     // look reaches into that padding: the clip is the body's full width.
     Item {
         id: verticalClip
-        visible: body.layoutName === "vertical"
+        visible: body.layoutName === LibraryBrowseScreenModel.Vertical
         y: tabs.height
         width: body.width
         height: body.height - y
@@ -220,7 +210,7 @@ FocusScope {
             readonly property int columns: geometry.columns || 1
             // Read by every card the grid creates: a plain number, not the map.
             readonly property real gap: geometry.gap || 0
-            visible: body.layoutName === "vertical"
+            visible: body.layoutName === LibraryBrowseScreenModel.Vertical
             x: geometry.sidePadding || 0
             // The trailing gap and half a pixel: the columns laid out in C++ always fit.
             width: body.width - 2 * x + (geometry.gap || 0) + 0.5
@@ -268,8 +258,8 @@ FocusScope {
     Row {
         id: arrows
         objectName: "libraryHorizontalArrows"
-        readonly property bool shown: body.viewModel && body.viewModel.state === 1 && !body.isTV
-                                      && !FocusEnvironment.isPhone && body.viewModel.scrollDirection === 1
+        readonly property bool shown: body.viewModel && body.viewModel.state === LibraryBrowseViewModel.Ready && !body.isTV
+                                      && !FocusEnvironment.isPhone && body.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal
                                       && !body.viewModel.isSongsBrowse && !body.viewModel.isGrouping
         visible: shown
         height: shown ? 32 : 0
@@ -323,7 +313,7 @@ FocusScope {
             : ({})
         readonly property int rows: geometry.rows || 1
         readonly property real gap: geometry.gap || 0
-        visible: body.layoutName === "horizontal"
+        visible: body.layoutName === LibraryBrowseScreenModel.Horizontal
         flow: GridView.FlowTopToBottom
         y: arrows.height
         width: body.width
@@ -385,7 +375,7 @@ FocusScope {
             keyHandler: function(event, released) {
                 if (released || card.horizontal)
                     return false
-                return body.edgeKey(event, card.index, verticalGrid.columns, verticalGrid.count)
+                return body.screenModel.gridKey(event.key, card.index, verticalGrid.columns, verticalGrid.count, body.isTV)
             }
         }
     }
@@ -400,7 +390,7 @@ FocusScope {
             : 200
         readonly property real cardWidth: body.screenModel ? body.screenModel.cardWidth * 0.88 : 120
         readonly property real side: body.compact ? 16 : 60
-        visible: body.layoutName === "grouped"
+        visible: body.layoutName === LibraryBrowseScreenModel.Grouped
         anchors.fill: parent
         clip: true
         topMargin: side
@@ -469,15 +459,7 @@ FocusScope {
                         body.screenModel.cardFocused(rowCard.cardIndex)
                     }
                     keyHandler: function(event, released) {
-                        if (released)
-                            return false
-                        if (event.key === Qt.Key_Right && rowCard.index === row.count - 1)
-                            return true
-                        if (body.isTV && event.key === Qt.Key_Up) {
-                            body.upRequested()
-                            return true
-                        }
-                        return false
+                        return !released && body.screenModel.groupedRowKey(event.key, rowCard.index, row.count, body.isTV)
                     }
                 }
             }
@@ -497,7 +479,7 @@ FocusScope {
         readonly property real gap: geometry.gap || 0
         readonly property real cellW: (geometry.cellWidth || 100) + gap
         readonly property real cellH: (geometry.cellHeight || 100) + (geometry.rowSpacing || 0)
-        visible: body.layoutName === "sections"
+        visible: body.layoutName === LibraryBrowseScreenModel.Sections
         anchors.fill: parent
         clip: true
         model: visible && body.screenModel ? body.screenModel.categories : null
@@ -514,12 +496,7 @@ FocusScope {
         }
         // Keeps a focused card and 52 pixels below it in view.
         function reveal(card) {
-            const top = card.mapToItem(contentItem, 0, 0).y
-            const bottom = top + card.height + 52
-            if (top - 24 < contentY)
-                contentY = Math.max(originY, top - 24)
-            else if (bottom > contentY + height)
-                contentY = bottom - height
+            contentY = body.screenModel.revealScroll(card.mapToItem(contentItem, 0, 0).y, card.height, contentY, height, originY)
         }
         delegate: FocusScope {
             id: section
@@ -594,25 +571,8 @@ FocusScope {
                         hoverEndAction: body.compact ? null : function() { body.screenModel.cardHovered(sectionCell.cardIndex, false) }
                         // Up and Down cross into the neighbouring sections at the same column.
                         keyHandler: function(event, released) {
-                            if (released)
-                                return false
-                            const n = sectionsView.columns
-                            const q = sectionCell.index
-                            if (event.key === Qt.Key_Right && (q % n === n - 1 || q === section.count - 1))
-                                return true
-                            if (event.key === Qt.Key_Down && q + n >= section.count)
-                                return sectionsView.focusCard(section.index + 1, q % n)
-                            if (event.key === Qt.Key_Up && q < n) {
-                                if (section.index === 0) {
-                                    body.upRequested()
-                                    return true
-                                }
-                                const above = sectionsView.model.get(section.index - 1)
-                                const lastRow = Math.floor((above.count - 1) / n) * n
-                                return sectionsView.focusCard(section.index - 1,
-                                                              lastRow + Math.min(q % n, above.count - 1 - lastRow))
-                            }
-                            return false
+                            return !released && body.screenModel.sectionKey(event.key, section.index, sectionCell.index,
+                                                                            sectionsView.columns)
                         }
                     }
                 }
@@ -625,7 +585,7 @@ FocusScope {
     ListView {
         id: songList
         objectName: "librarySongList"
-        visible: body.layoutName === "songs"
+        visible: body.layoutName === LibraryBrowseScreenModel.Songs
         anchors.fill: parent
         leftMargin: body.compact ? 16 : 60
         rightMargin: leftMargin

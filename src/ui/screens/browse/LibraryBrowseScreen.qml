@@ -10,11 +10,11 @@ import TarvoTV.L10n
 FocusScope {
     id: page
     objectName: "libraryBrowseScreen"
-    property var route
-    readonly property var vm: screen.viewModel
+    property RoutePage route
+    readonly property LibraryBrowseViewModel vm: screen.viewModel
     readonly property bool isTV: FocusEnvironment.isTV
     readonly property bool compact: !isTV && (FocusEnvironment.isPhone || width < 600)
-    readonly property string layoutName: screen.layout
+    readonly property int layoutName: screen.layout
     readonly property color accent: Theme.colors.accent
 
     focus: true
@@ -85,7 +85,7 @@ FocusScope {
             width: parent.width
             height: parent.height - header.height
             flickable: body.currentFlickable
-            horizontal: page.vm ? page.vm.scrollDirection === 1 && page.layoutName !== "songs" : false
+            horizontal: page.vm ? page.vm.scrollDirection === LibraryBrowseViewModel.Horizontal && page.layoutName !== LibraryBrowseScreenModel.Songs : false
             route: page.route
             onReturned: body.returnToStart()
 

@@ -6,8 +6,8 @@ import TarvoTV.L10n
 // Groups a movie or series library into categories; a choice closes it.
 FocusRestoringDialog {
     id: dialog
-    property var screenModel
-    property var viewModel
+    property LibraryBrowseScreenModel screenModel: null
+    property LibraryBrowseViewModel viewModel: null
     readonly property color onSurface: Theme.colors.onSurface
 
     onOpened: Qt.callLater(() => choices.itemAt(0).forceActiveFocus())

@@ -7,8 +7,8 @@ import TarvoTV.L10n
 // focused item's line, the toolbar and the letter bar.
 FocusScope {
     id: header
-    property var screenModel
-    property var viewModel
+    property LibraryBrowseScreenModel screenModel: null
+    property LibraryBrowseViewModel viewModel: null
     property bool compact: false
     property bool isTV: false
     readonly property real side: compact ? 16 : 60

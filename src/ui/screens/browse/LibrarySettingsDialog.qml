@@ -7,8 +7,8 @@ import TarvoTV.L10n
 // size. It stays open; the grid behind it changes at once.
 FocusRestoringDialog {
     id: dialog
-    property var screenModel
-    property var viewModel
+    property LibraryBrowseScreenModel screenModel: null
+    property LibraryBrowseViewModel viewModel: null
     readonly property color onSurface: Theme.colors.onSurface
     readonly property color directionAccent: viewModel && viewModel.isBookLibrary ? "#D97706" : Theme.colors.accent
 
@@ -59,7 +59,7 @@ FocusRestoringDialog {
                 width: column.width
                 label: L10n.tr.scrollDirectionVertical
                 accentColor: dialog.directionAccent
-                checked: dialog.viewModel ? dialog.viewModel.scrollDirection === 0 : false
+                checked: dialog.viewModel ? dialog.viewModel.scrollDirection === LibraryBrowseViewModel.Vertical : false
                 onChosen: dialog.screenModel.chooseScrollDirection(0)
             }
             LibraryDialogRow {
@@ -67,7 +67,7 @@ FocusRestoringDialog {
                 width: column.width
                 label: L10n.tr.scrollDirectionHorizontal
                 accentColor: dialog.directionAccent
-                checked: dialog.viewModel ? dialog.viewModel.scrollDirection === 1 : false
+                checked: dialog.viewModel ? dialog.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal : false
                 onChosen: dialog.screenModel.chooseScrollDirection(1)
             }
             Column {

@@ -7,8 +7,8 @@ import TarvoTV.L10n
 // a time open (sort first). Every choice applies at once.
 FocusRestoringDialog {
     id: dialog
-    property var screenModel
-    property var viewModel
+    property LibraryBrowseScreenModel screenModel: null
+    property LibraryBrowseViewModel viewModel: null
     property string openSection: "sort"
     readonly property bool book: viewModel ? viewModel.isBookLibrary : false
     readonly property color onSurface: Theme.colors.onSurface
@@ -105,7 +105,7 @@ FocusRestoringDialog {
                         width: column.width
                         label: modelData.label
                         checked: dialog.viewModel.sortBy === modelData.value
-                        trailingIcon: checked ? (dialog.viewModel.sortDirection === 0 ? "arrow_upward" : "arrow_downward") : ""
+                        trailingIcon: checked ? (dialog.viewModel.sortDirection === LibraryBrowseViewModel.Ascending ? "arrow_upward" : "arrow_downward") : ""
                         onChosen: dialog.screenModel.chooseSort(modelData.value)
                     }
                 }

@@ -8,7 +8,7 @@ import TarvoTV.L10n
 FocusScope {
     id: page
     objectName: "librarySuggestionsScreen"
-    property var route
+    property RoutePage route
 
     focus: true
 

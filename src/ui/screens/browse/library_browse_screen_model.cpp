@@ -128,9 +128,58 @@ void LibraryBrowseScreenModel::setRoute(RoutePage *route)
     build();
 }
 
-QObject *LibraryBrowseScreenModel::viewModelObject() const { return m_viewModel.get(); }
 QObject *LibraryBrowseScreenModel::cards() const { return m_cards; }
 QObject *LibraryBrowseScreenModel::categories() const { return m_categories; }
+
+namespace {
+
+// What the view does with a key move the grid rules decided.
+bool carryOutKey(LibraryBrowseScreenModel &model, const LibraryKeyMove &move)
+{
+    switch (move.kind) {
+    case LibraryKeyMove::Kind::none:
+        return false;
+    case LibraryKeyMove::Kind::stay:
+        return true;
+    case LibraryKeyMove::Kind::up:
+        emit model.upRequested();
+        return true;
+    case LibraryKeyMove::Kind::loadMore:
+        model.loadMore();
+        return true;
+    case LibraryKeyMove::Kind::card:
+        emit model.sectionCardRequested(move.section, move.position);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool LibraryBrowseScreenModel::gridKey(int key, int index, int columns, int count, bool tv)
+{
+    const bool more = m_viewModel && (m_viewModel->hasMore() || m_viewModel->isLoadingMore());
+    return carryOutKey(*this, libraryGridKey(key, index, columns, count, tv, more));
+}
+
+bool LibraryBrowseScreenModel::sectionKey(int key, int section, int position, int columns)
+{
+    QList<int> counts;
+    for (const LibraryCategoryRow &row : m_categories->rows())
+        counts.append(row.count);
+    return carryOutKey(*this, librarySectionKey(key, section, position, columns, counts));
+}
+
+bool LibraryBrowseScreenModel::groupedRowKey(int key, int position, int count, bool tv)
+{
+    return carryOutKey(*this, libraryRowKey(key, position, count, tv));
+}
+
+double LibraryBrowseScreenModel::revealScroll(double top, double height, double contentY, double viewHeight,
+                                              double originY) const
+{
+    return libraryRevealScroll(top, height, contentY, viewHeight, originY);
+}
 
 LibraryScreenRoute LibraryBrowseScreenModel::routeFromArgs(const QVariantMap &args)
 {
@@ -391,25 +440,25 @@ void LibraryBrowseScreenModel::updateLayout()
         m_title = title;
         emit titleChanged();
     }
-    QString layout;
+    Layout layout = Layout::Loading;
     switch (vm.state()) {
     case LibraryBrowseState::loading:
-        layout = QStringLiteral("loading");
+        layout = Layout::Loading;
         break;
     case LibraryBrowseState::error:
-        layout = QStringLiteral("error");
+        layout = Layout::Error;
         break;
     case LibraryBrowseState::ready:
         if (vm.isSongsBrowse())
-            layout = m_shown->empty() ? QStringLiteral("empty") : QStringLiteral("songs");
+            layout = m_shown->empty() ? Layout::Empty : Layout::Songs;
         else if (playlistSections())
-            layout = m_shown->empty() ? QStringLiteral("empty") : QStringLiteral("sections");
+            layout = m_shown->empty() ? Layout::Empty : Layout::Sections;
         else if (vm.scrollDirection() == pref::LibraryScrollDirection::horizontal)
-            layout = vm.isGrouping() ? QStringLiteral("grouped") : m_shown->empty() ? QStringLiteral("empty") : QStringLiteral("horizontal");
+            layout = vm.isGrouping() ? Layout::Grouped : m_shown->empty() ? Layout::Empty : Layout::Horizontal;
         else
-            layout = m_shown->empty() && !vm.isGrouping() ? QStringLiteral("empty") : QStringLiteral("vertical");
+            layout = m_shown->empty() && !vm.isGrouping() ? Layout::Empty : Layout::Vertical;
         if (vm.isGrouping() && m_categories->count() == 0)
-            layout = QStringLiteral("empty");
+            layout = Layout::Empty;
         break;
     }
     m_layout = layout;

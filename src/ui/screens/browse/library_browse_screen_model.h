@@ -108,12 +108,13 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
-    Q_PROPERTY(QObject *viewModel READ viewModelObject NOTIFY viewModelChanged)
+    Q_PROPERTY(tarvo::LibraryBrowseViewModel *viewModel READ viewModel NOTIFY viewModelChanged)
+    // The meta-object needs the complete type; the header stays lean.
+    Q_MOC_INCLUDE("ui/screens/browse/library_view_model_qml.h")
     Q_PROPERTY(QObject *cards READ cards CONSTANT)
     Q_PROPERTY(QObject *categories READ categories CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    // "loading", "error", "empty", "vertical", "horizontal", "grouped", "sections", "songs"
-    Q_PROPERTY(QString layout READ layout NOTIFY layoutChanged)
+    Q_PROPERTY(Layout layout READ layout NOTIFY layoutChanged)
     Q_PROPERTY(bool hasSubtitles READ hasSubtitles NOTIFY layoutChanged)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
     Q_PROPERTY(double baseRatio READ baseRatio NOTIFY layoutChanged)
@@ -153,6 +154,11 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool ultraHdFilter READ ultraHdFilter NOTIFY viewModelChanged)
 
 public:
+    // What the body shows: the skeleton, the error, the empty result, or the
+    // items in one of the layouts.
+    enum class Layout { Loading, Error, Empty, Vertical, Horizontal, Grouped, Sections, Songs };
+    Q_ENUM(Layout)
+
     explicit LibraryBrowseScreenModel(QObject *parent = nullptr);
     // C++ and tests: made with the services instead of the engine's.
     LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent = nullptr);
@@ -164,12 +170,11 @@ public:
     RoutePage *route() const { return m_route; }
     void setRoute(RoutePage *route);
     LibraryBrowseViewModel *viewModel() const { return m_viewModel.get(); }
-    QObject *viewModelObject() const;
     RecordListModel<LibraryCardRow> *cardModel() const { return m_cards; }
     QObject *cards() const;
     QObject *categories() const;
     QString title() const { return m_title; }
-    QString layout() const { return m_layout; }
+    Layout layout() const { return m_layout; }
     bool hasSubtitles() const { return m_hasSubtitles; }
     double cardWidth() const;
     double baseRatio() const;
@@ -208,6 +213,17 @@ public:
     Q_INVOKABLE QVariantMap verticalGeometry(double width, bool compact, bool tv) const;
     Q_INVOKABLE QVariantMap horizontalGeometry(double height, bool compact, bool tv) const;
     Q_INVOKABLE double groupedRowHeight(bool compact, bool tv) const;
+
+    // ---- keys on the cards: true when the key was used ----
+    // Card `index` of `count` in a grid of `columns` (Up out of it asks
+    // `upRequested`, Down past the end pages).
+    Q_INVOKABLE bool gridKey(int key, int index, int columns, int count, bool tv);
+    // A card of a playlist section: crossing into another section asks `sectionCardRequested`.
+    Q_INVOKABLE bool sectionKey(int key, int section, int position, int columns);
+    // A card of a grouped row.
+    Q_INVOKABLE bool groupedRowKey(int key, int position, int count, bool tv);
+    // Where the sections' list scrolls to keep a focused card in view.
+    Q_INVOKABLE double revealScroll(double top, double height, double contentY, double viewHeight, double originY) const;
 
     // ---- paging, focus, opening ----
     Q_INVOKABLE void retry();
@@ -274,6 +290,10 @@ signals:
     void focusedChanged();
     // A letter jump found its item: the view scrolls to it (and on TV focuses it).
     void scrollToIndex(int index);
+    // A key left the grid upwards: the header takes focus.
+    void upRequested();
+    // The card at `position` of section `section` takes focus.
+    void sectionCardRequested(int section, int position);
     void filterSectionsChanged();
     // One of the settings the header reads was written.
     void headerSettingsChanged();
@@ -308,7 +328,7 @@ private:
     };
 
     struct LayoutInputs {
-        QString layout;
+        Layout layout = Layout::Loading;
         double cardWidth = 0;
         double baseRatio = 0;
         bool letterBar = false;
@@ -337,7 +357,7 @@ private:
     // The items the cards stand for, shared with the view model where it is its loaded list.
     std::shared_ptr<const AggregatedItemList> m_shown = std::make_shared<const AggregatedItemList>();
     QString m_title;
-    QString m_layout = QStringLiteral("loading");
+    Layout m_layout = Layout::Loading;
     bool m_hasSubtitles = false;
     bool m_focusShown = false;
     bool m_complete = false;

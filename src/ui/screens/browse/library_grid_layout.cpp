@@ -301,4 +301,62 @@ QString libraryCardImageUrl(const AggregatedItem &item, const LibraryArtworkInpu
     }
 }
 
+LibraryKeyMove libraryGridKey(int key, int index, int columns, int count, bool tv, bool more)
+{
+    using Kind = LibraryKeyMove::Kind;
+    columns = std::max(1, columns);
+    if (key == Qt::Key_Right && (index % columns == columns - 1 || index == count - 1))
+        return {Kind::stay};
+    if (tv && key == Qt::Key_Up && index < columns)
+        return {Kind::up};
+    if (more && key == Qt::Key_Down && index + columns >= count)
+        return {Kind::loadMore};
+    return {};
+}
+
+LibraryKeyMove librarySectionKey(int key, int section, int position, int columns, const QList<int> &counts)
+{
+    using Kind = LibraryKeyMove::Kind;
+    if (section < 0 || section >= counts.size())
+        return {};
+    const int n = std::max(1, columns);
+    const int count = counts[section];
+    const int column = position % n;
+    if (key == Qt::Key_Right && (column == n - 1 || position == count - 1))
+        return {Kind::stay};
+    if (key == Qt::Key_Down && position + n >= count) {
+        if (section + 1 >= counts.size())
+            return {};
+        return {Kind::card, section + 1, std::min(column, std::max(0, counts[section + 1] - 1))};
+    }
+    if (key == Qt::Key_Up && position < n) {
+        if (section == 0)
+            return {Kind::up};
+        const int above = counts[section - 1];
+        const int lastRow = std::max(0, (above - 1) / n * n);
+        return {Kind::card, section - 1, lastRow + std::min(column, above - 1 - lastRow)};
+    }
+    return {};
+}
+
+LibraryKeyMove libraryRowKey(int key, int position, int count, bool tv)
+{
+    using Kind = LibraryKeyMove::Kind;
+    if (key == Qt::Key_Right && position == count - 1)
+        return {Kind::stay};
+    if (tv && key == Qt::Key_Up)
+        return {Kind::up};
+    return {};
+}
+
+double libraryRevealScroll(double top, double height, double contentY, double viewHeight, double originY)
+{
+    const double bottom = top + height + 52;
+    if (top - 24 < contentY)
+        return std::max(originY, top - 24);
+    if (bottom > contentY + viewHeight)
+        return bottom - viewHeight;
+    return contentY;
+}
+
 } // namespace tarvo

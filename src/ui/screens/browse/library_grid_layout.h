@@ -8,6 +8,7 @@
 #include "data/models/aggregated_item.h"
 #include "preference/preference_enum_types.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -98,5 +99,29 @@ struct LibraryArtworkInputs {
 
 // The artwork address of a card; empty when the item has none.
 QString libraryCardImageUrl(const AggregatedItem &item, const LibraryArtworkInputs &in, const ImageApi &images);
+
+// Where a key on a card of the library's grids leads: nowhere (the grid's
+// own keys act), nowhere but consumed, up out of the grid, a further page,
+// or another card (`section`, `position`).
+struct LibraryKeyMove {
+    enum class Kind { none, stay, up, loadMore, card };
+    Kind kind = Kind::none;
+    int section = -1;
+    int position = -1;
+    bool operator==(const LibraryKeyMove &) const = default;
+};
+// Card `index` of `count` in a grid of `columns`: Right at a row's end
+// stays; on TV Up from the first row leaves the grid; Down from the last row
+// asks for a further page while there is more.
+LibraryKeyMove libraryGridKey(int key, int index, int columns, int count, bool tv, bool more);
+// The card at `position` of section `section` of sections holding `counts`
+// cards in `columns`: Up and Down cross into the neighbouring sections at
+// the same column (the last card of a shorter row); Up from the first leaves.
+LibraryKeyMove librarySectionKey(int key, int section, int position, int columns, const QList<int> &counts);
+// Card `position` of `count` in a grouped row.
+LibraryKeyMove libraryRowKey(int key, int position, int count, bool tv);
+// The scroll position that keeps a focused card (its top and height in the
+// content) in view with 24 pixels above and 52 below it.
+double libraryRevealScroll(double top, double height, double contentY, double viewHeight, double originY);
 
 } // namespace tarvo

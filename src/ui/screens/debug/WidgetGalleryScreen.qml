@@ -49,7 +49,7 @@ Rectangle {
                 MediaCard { cardWidth: page.cardWidth; title: "Watched"; subtitle: "2019"; imageUrl: page.image(1); isPlayed: true }
                 MediaCard { cardWidth: page.cardWidth; title: "In Progress"; subtitle: "45 min left"; imageUrl: page.image(2); playedPercentage: 62 }
                 MediaCard { cardWidth: page.cardWidth; title: "Favourite"; subtitle: "Series"; imageUrl: page.image(3); isFavorite: true; itemType: "Series"; unplayedCount: 120 }
-                MediaCard { cardWidth: page.cardWidth; title: "Badges"; subtitle: "Requested"; imageUrl: page.image(4); seerrMediaType: "tv"; seerrStatus: 3; animeAudioItemId: "gallery-anime-film"; isFavorite: true }
+                MediaCard { cardWidth: page.cardWidth; title: "Badges"; subtitle: "Requested"; imageUrl: page.image(4); seerrMediaType: "tv"; seerrStatus: SeerrMediaStatus.Processing; animeAudioItemId: "gallery-anime-film"; isFavorite: true }
                 MediaCard { objectName: "galleryMarquee"; cardWidth: page.cardWidth; isFocused: true; title: "An Exceptionally Long Title That Keeps Going"; subtitle: "Season 3 · Episode 12 · The Long Way Round"; imageUrl: page.image(5) }
                 MediaCard { cardWidth: page.cardWidth; aspectRatio: 1; itemType: "Person"; title: "Ann Actor"; subtitle: "Lead" }
                 MediaCard { cardWidth: page.cardWidth; aspectRatio: 1.5; itemType: "Studio"; title: "Studio"; imageUrl: page.image(6) }
@@ -218,9 +218,9 @@ Rectangle {
                 MediaWatchedBadge { size: 26 }
                 MediaUnplayedBadge { count: 7 }
                 MediaFavoriteBadge { size: 26 }
-                SeerrStatusDot { status: 5 }
-                SeerrStatusDot { status: 4 }
-                SeerrStatusDot { status: 2 }
+                SeerrStatusDot { status: SeerrMediaStatus.Available }
+                SeerrStatusDot { status: SeerrMediaStatus.PartiallyAvailable }
+                SeerrStatusDot { status: SeerrMediaStatus.Pending }
             }
         }
     }

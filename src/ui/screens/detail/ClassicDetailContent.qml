@@ -16,7 +16,7 @@ FocusScope {
     id: root
     objectName: "classicDetailContent"
     property ItemDetailScreenModel screenModel: null
-    property QtObject viewModel: null
+    property ItemDetailViewModel viewModel: null
     property bool compact: false
     property bool tv: false
     // The page's route is the one shown.
@@ -117,7 +117,7 @@ FocusScope {
         return null
     }
     function scrollTo(y) {
-        const target = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+        const target = pageModel.scrollTarget(y, 0, flick.height, flick.contentHeight)
         if (Math.abs(target - flick.contentY) < 1)
             return
         scrollAnimation.stop()
@@ -125,8 +125,7 @@ FocusScope {
         scrollAnimation.start()
     }
     function ensureVisible(item, alignment) {
-        const y = item.mapToItem(column, 0, 0).y
-        scrollTo(y - alignment * flick.height)
+        scrollTo(item.mapToItem(column, 0, 0).y - alignment * flick.height)
     }
     function focusPrimary() {
         scrollTo(0)
@@ -171,51 +170,42 @@ FocusScope {
         scrollTo(0)
         return NavigationChrome.focusNavbar()
     }
-    // A key on card `cardIndex` of the section at `index`.
+    // Carries out where a key on the section at `index` leads (the page
+    // model decides it); true when the key was used.
+    function carryOut(move, index) {
+        const s = sectionAt(index)
+        switch (move) {
+        case ClassicDetailPage.Stay:
+            return true
+        case ClassicDetailPage.Sidebar:
+            return focusSidebar()
+        case ClassicDetailPage.ChainUp:
+            root.focusSection(pageModel.upOf(s.sectionId))
+            return true
+        case ClassicDetailPage.ChainDown:
+            root.focusSection(pageModel.downOf(s.sectionId))
+            return true
+        case ClassicDetailPage.NeighbourUp:
+            return focusNeighbour(index, -1)
+        case ClassicDetailPage.NeighbourDown:
+            return focusNeighbour(index, 1) || true
+        }
+        return false
+    }
+    // A key on card `cardIndex` of the row of the section at `index`: a
+    // move along the chain enters the next row at its first card.
     function rowKey(index, cardIndex, count, event) {
         const s = sectionAt(index)
         if (!s)
             return false
-        const phase = DpadKeys.phaseOf(event, false)
-        const action = pageModel.rowKey(s.sectionId, event.key, phase, cardIndex, count)
-        if (action === 1)
-            return true
-        if (action === 2)
-            return focusSidebar()
-        if (action === 3) {
+        const move = pageModel.rowKey(s.sectionId, event, cardIndex, count)
+        if (move === ClassicDetailPage.ChainUp || move === ClassicDetailPage.ChainDown)
             s.reset()
-            root.focusSection(pageModel.upOf(s.sectionId))
-            return true
-        }
-        if (action === 4) {
-            s.reset()
-            root.focusSection(pageModel.downOf(s.sectionId))
-            return true
-        }
-        if (phase < 0 || phase === 2)
-            return false
-        if (DpadKeys.isUpKey(event.key))
-            return focusNeighbour(index, -1)
-        if (DpadKeys.isDownKey(event.key))
-            return focusNeighbour(index, 1) || true
-        return false
+        return carryOut(move, index)
     }
     function nextUpKey(index, event) {
         const s = sectionAt(index)
-        const action = pageModel.nextUpKey(s.sectionId, event.key, DpadKeys.phaseOf(event, false))
-        if (action === 1)
-            return true
-        if (action === 2)
-            return focusSidebar()
-        if (action === 3)
-            return root.focusSection(pageModel.upOf(s.sectionId)) || true
-        if (action === 4)
-            return root.focusSection(pageModel.downOf(s.sectionId)) || true
-        if (DpadKeys.isUpKey(event.key) && DpadKeys.phaseOf(event, false) === 0)
-            return focusNeighbour(index, -1)
-        if (DpadKeys.isDownKey(event.key) && DpadKeys.phaseOf(event, false) === 0)
-            return focusNeighbour(index, 1) || true
-        return false
+        return s ? carryOut(pageModel.nextUpKey(s.sectionId, event), index) : false
     }
     function openContextMenu(sectionId, cardIndex) {
         const item = pageModel.contextItem(sectionId, cardIndex)
@@ -325,20 +315,13 @@ FocusScope {
                             current: model.current
                             longPressAction: () => root.openContextMenu(section.sectionId, index)
                             keyHandler: (event) => {
-                                if (DpadKeys.phaseOf(event, false) < 0 || DpadKeys.phaseOf(event, false) === 2)
-                                    return false
-                                if (DpadKeys.isDownKey(event.key)) {
-                                    if (index + 1 < episodeCards.count)
-                                        episodeCards.itemAt(index + 1).forceActiveFocus()
-                                    else
-                                        root.focusNeighbour(section.index, 1)
+                                const move = pageModel.episodeKey(event, index, episodeCards.count)
+                                if (move === ClassicDetailPage.NextCard || move === ClassicDetailPage.PreviousCard) {
+                                    episodeCards.itemAt(move === ClassicDetailPage.NextCard ? index + 1 : index - 1).forceActiveFocus()
                                     return true
                                 }
-                                if (DpadKeys.isUpKey(event.key)) {
-                                    if (index > 0)
-                                        episodeCards.itemAt(index - 1).forceActiveFocus()
-                                    else
-                                        root.focusNeighbour(section.index, -1)
+                                if (move === ClassicDetailPage.NeighbourUp || move === ClassicDetailPage.NeighbourDown) {
+                                    root.focusNeighbour(section.index, move === ClassicDetailPage.NeighbourDown ? 1 : -1)
                                     return true
                                 }
                                 return false
@@ -462,7 +445,8 @@ FocusScope {
                 sidebarAction: () => root.focusSidebar()
                 focusedAction: (overflow) => {
                     if (overflow)
-                        Qt.callLater(() => root.scrollTo(actions.y - 0.82 * Math.max(0, flick.height - actions.height)))
+                        Qt.callLater(() => root.scrollTo(pageModel.actionRowScroll(actions.y, actions.height, flick.height,
+                                                                                   flick.contentHeight)))
                     else
                         root.scrollTo(0)
                 }

@@ -10,11 +10,10 @@ import TarvoTV.Design
 FocusScope {
     id: detailScreen
     objectName: "itemDetailScreen"
-    property var route
-    readonly property var vm: detailModel.viewModel
+    property RoutePage route
+    readonly property ItemDetailViewModel vm: detailModel.viewModel
     readonly property alias screenModel: detailModel
-    // 0 loading, 1 ready, 2 blocked, 3 error
-    readonly property int pageState: vm ? vm.state : 0
+    readonly property int pageState: detailModel.pageState
     readonly property bool tv: Theme.isTV
     readonly property bool compact: !tv && (Theme.isPhoneLayout || width < 600)
     // Whether the navigation bar shows; a layout may hide it, and off TV the
@@ -44,9 +43,9 @@ FocusScope {
         anchors.fill: parent
         focus: true
         route: detailScreen.route
-        showBackButton: detailScreen.pageState !== 1 || detailScreen.navbarVisible
+        showBackButton: detailScreen.pageState !== ItemDetailScreenModel.Ready || detailScreen.navbarVisible
         // Album and playlist pages outside compact layouts stand without the bar.
-        showNavigation: detailScreen.pageState === 1 && detailScreen.navbarVisible
+        showNavigation: detailScreen.pageState === ItemDetailScreenModel.Ready && detailScreen.navbarVisible
                         && (detailScreen.compact || (detailScreen.itemType !== "MusicAlbum"
                                                      && detailScreen.itemType !== "Playlist"))
 
@@ -54,7 +53,7 @@ FocusScope {
         // of an item whose answers are at hand never shows it.
         Loader {
             anchors.fill: parent
-            active: detailScreen.completed && detailScreen.pageState === 0
+            active: detailScreen.completed && detailScreen.pageState === ItemDetailScreenModel.Loading
             sourceComponent: DetailScreenSkeleton {
                 objectName: "itemDetailLoading"
                 style: detailModel.detailStyle
@@ -65,12 +64,13 @@ FocusScope {
         // Built only for a blocked or failed item.
         Loader {
             anchors.fill: parent
-            active: detailScreen.pageState === 2 || detailScreen.pageState === 3
+            active: detailScreen.pageState === ItemDetailScreenModel.Blocked
+                    || detailScreen.pageState === ItemDetailScreenModel.Error
             focus: active
             sourceComponent: DetailStatePage {
                 objectName: "itemDetailStatePage"
                 focus: true
-                blocked: detailScreen.pageState === 2
+                blocked: detailScreen.pageState === ItemDetailScreenModel.Blocked
                 message: detailScreen.vm ? detailScreen.vm.errorText : ""
                 retryAction: () => detailModel.retry()
             }
@@ -79,7 +79,7 @@ FocusScope {
         Loader {
             id: layout
             anchors.fill: parent
-            active: detailScreen.pageState === 1
+            active: detailScreen.pageState === ItemDetailScreenModel.Ready
             focus: active
             sourceComponent: Component {
                 ClassicDetailContent {

@@ -13,6 +13,7 @@
 #include <server_core/api/image_api.h>
 #include <server_core/json_readers.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -145,13 +146,6 @@ ClassicDetailPage::ClassicDetailPage(QObject *parent)
 }
 
 ClassicDetailPage::~ClassicDetailPage() = default;
-
-QObject *ClassicDetailPage::viewModelObject() const { return m_viewModel.data(); }
-
-void ClassicDetailPage::setViewModelObject(QObject *viewModel)
-{
-    setViewModel(qobject_cast<ItemDetailViewModel *>(viewModel));
-}
 
 void ClassicDetailPage::setViewModel(ItemDetailViewModel *viewModel)
 {
@@ -298,22 +292,106 @@ QVariantMap ClassicDetailPage::contextItem(const QString &sectionId, int index) 
             {QStringLiteral("played"), card.played},   {QStringLiteral("favorite"), card.favorite}};
 }
 
-int ClassicDetailPage::rowKey(const QString &sectionId, int key, int phase, int index, int count) const
+namespace {
+
+std::optional<DpadKeyInput> keyInputOf(const QObject *event)
 {
-    if (phase != int(KeyPhase::Down) && phase != int(KeyPhase::Repeat))
-        return int(RowKeyAction::ignored);
-    const SectionLinks links = linksOf(sectionId);
-    if (!links.linked)
-        return int(RowKeyAction::ignored);
-    RowKeyInput input{key, phase == int(KeyPhase::Repeat), index, count, m_tv};
-    return int(classicRowKey(input, links));
+    if (!event)
+        return std::nullopt;
+    DpadKeyInput input;
+    input.key = event->property("key").toInt();
+    input.modifiers = Qt::KeyboardModifiers(event->property("modifiers").toInt());
+    input.phase = event->property("isAutoRepeat").toBool() ? KeyPhase::Repeat : KeyPhase::Down;
+    return input;
 }
 
-int ClassicDetailPage::nextUpKey(const QString &sectionId, int key, int phase) const
+ClassicDetailPage::KeyMove chainMove(RowKeyAction action)
 {
-    if (phase != int(KeyPhase::Down) && phase != int(KeyPhase::Repeat))
-        return int(RowKeyAction::ignored);
-    return int(nextUpCardKey(key, phase == int(KeyPhase::Repeat), linksOf(sectionId)));
+    using Move = ClassicDetailPage::KeyMove;
+    switch (action) {
+    case RowKeyAction::handled: return Move::Stay;
+    case RowKeyAction::focusSidebar: return Move::Sidebar;
+    case RowKeyAction::focusUp: return Move::ChainUp;
+    case RowKeyAction::focusDown: return Move::ChainDown;
+    case RowKeyAction::ignored: break;
+    }
+    return Move::None;
+}
+
+} // namespace
+
+// Off the chain (a season's rows, or off TV) Up and Down reach the section
+// above or below, held keys too.
+ClassicDetailPage::KeyMove ClassicDetailPage::rowMove(RowKeyAction action, const std::optional<DpadKeyInput> &input)
+{
+    if (const KeyMove move = chainMove(action); move != KeyMove::None)
+        return move;
+    if (!input || input->phase == KeyPhase::Up)
+        return KeyMove::None;
+    if (DpadKeys::isUpKey(input->key))
+        return KeyMove::NeighbourUp;
+    if (DpadKeys::isDownKey(input->key))
+        return KeyMove::NeighbourDown;
+    return KeyMove::None;
+}
+
+// The next-up card reaches its neighbours on a fresh press only.
+ClassicDetailPage::KeyMove ClassicDetailPage::nextUpMove(RowKeyAction action, const std::optional<DpadKeyInput> &input)
+{
+    if (const KeyMove move = chainMove(action); move != KeyMove::None)
+        return move;
+    if (!input || input->phase != KeyPhase::Down)
+        return KeyMove::None;
+    if (DpadKeys::isUpKey(input->key))
+        return KeyMove::NeighbourUp;
+    if (DpadKeys::isDownKey(input->key))
+        return KeyMove::NeighbourDown;
+    return KeyMove::None;
+}
+
+// Up and Down walk the episode list and leave it at its ends.
+ClassicDetailPage::KeyMove ClassicDetailPage::episodeMove(const std::optional<DpadKeyInput> &input, int index, int count)
+{
+    if (!input || input->phase == KeyPhase::Up)
+        return KeyMove::None;
+    if (DpadKeys::isDownKey(input->key))
+        return index + 1 < count ? KeyMove::NextCard : KeyMove::NeighbourDown;
+    if (DpadKeys::isUpKey(input->key))
+        return index > 0 ? KeyMove::PreviousCard : KeyMove::NeighbourUp;
+    return KeyMove::None;
+}
+
+ClassicDetailPage::KeyMove ClassicDetailPage::rowKey(const QString &sectionId, QObject *event, int index, int count) const
+{
+    const std::optional<DpadKeyInput> input = keyInputOf(event);
+    RowKeyAction action = RowKeyAction::ignored;
+    const SectionLinks links = linksOf(sectionId);
+    if (input && links.linked)
+        action = classicRowKey(RowKeyInput{input->key, input->phase == KeyPhase::Repeat, index, count, m_tv}, links);
+    return rowMove(action, input);
+}
+
+ClassicDetailPage::KeyMove ClassicDetailPage::nextUpKey(const QString &sectionId, QObject *event) const
+{
+    const std::optional<DpadKeyInput> input = keyInputOf(event);
+    const RowKeyAction action = input ? nextUpCardKey(input->key, input->phase == KeyPhase::Repeat, linksOf(sectionId))
+                                      : RowKeyAction::ignored;
+    return nextUpMove(action, input);
+}
+
+ClassicDetailPage::KeyMove ClassicDetailPage::episodeKey(QObject *event, int index, int count) const
+{
+    return episodeMove(keyInputOf(event), index, count);
+}
+
+double ClassicDetailPage::scrollTarget(double y, double alignment, double viewHeight, double contentHeight) const
+{
+    return std::max(0.0, std::min(y - alignment * viewHeight, contentHeight - viewHeight));
+}
+
+double ClassicDetailPage::actionRowScroll(double rowY, double rowHeight, double viewHeight, double contentHeight) const
+{
+    return scrollTarget(rowY - 0.82 * std::max(0.0, viewHeight - rowHeight), 0, viewHeight, contentHeight);
 }
 
 double ClassicDetailPage::focusAlignment(bool fromActionRow, bool toHeader) const

@@ -9,6 +9,7 @@
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/detail_sections.h"
+#include "util/focus/dpad_keys.h"
 #include "util/models/record_list_model.h"
 
 #include <QHash>
@@ -69,7 +70,8 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY viewModelChanged FINAL)
+    Q_PROPERTY(tarvo::ItemDetailViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged FINAL)
+    Q_MOC_INCLUDE("ui/screens/detail/item_detail_view_model_qml.h")
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
     Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY tvChanged FINAL)
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged FINAL)
@@ -113,11 +115,17 @@ class ClassicDetailPage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QObject *episodes READ episodesObject CONSTANT FINAL)
 
 public:
+    // Where a key leads, as the view carries it out: nowhere (the default
+    // keys act), nowhere but consumed, the sidebar, the section above or
+    // below along the chain, the neighbouring section off the chain, or the
+    // card before or after in the same list.
+    enum class KeyMove { None, Stay, Sidebar, ChainUp, ChainDown, NeighbourUp, NeighbourDown, PreviousCard, NextCard };
+    Q_ENUM(KeyMove)
+
     explicit ClassicDetailPage(QObject *parent = nullptr);
     ~ClassicDetailPage() override;
 
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *viewModel);
+    ItemDetailViewModel *viewModel() const { return m_viewModel.data(); }
     void setViewModel(ItemDetailViewModel *viewModel);
     bool compact() const { return m_compact; }
     void setCompact(bool compact);
@@ -170,11 +178,23 @@ public:
 
     // The section's card model (an empty one for an unknown id).
     Q_INVOKABLE QObject *cards(const QString &sectionId) const;
-    // What a key on card `index` of a chained row does (RowKeyAction as a
-    // number: 0 ignored, 1 handled, 2 sidebar, 3 up, 4 down).
-    Q_INVOKABLE int rowKey(const QString &sectionId, int key, int phase, int index, int count) const;
-    Q_INVOKABLE int nextUpKey(const QString &sectionId, int key, int phase) const;
+    // Where a key on card `index` of a section's row leads (`event` a QML KeyEvent).
+    Q_INVOKABLE KeyMove rowKey(const QString &sectionId, QObject *event, int index, int count) const;
+    // The next-up card's keys.
+    Q_INVOKABLE KeyMove nextUpKey(const QString &sectionId, QObject *event) const;
+    // A key on episode `index` of `count` in the episode list.
+    Q_INVOKABLE KeyMove episodeKey(QObject *event, int index, int count) const;
     Q_INVOKABLE double focusAlignment(bool fromActionRow, bool toHeader) const;
+    // Where the page scrolls to show a point `y` down the page at `alignment`
+    // of its height (0 the top), within its scroll range.
+    Q_INVOKABLE double scrollTarget(double y, double alignment, double viewHeight, double contentHeight) const;
+    // Where it scrolls for the action row when it overflows: the row low in the view.
+    Q_INVOKABLE double actionRowScroll(double rowY, double rowHeight, double viewHeight, double contentHeight) const;
+
+    // The rules behind them (none for no key, or a release between repeats).
+    static KeyMove rowMove(RowKeyAction action, const std::optional<DpadKeyInput> &input);
+    static KeyMove nextUpMove(RowKeyAction action, const std::optional<DpadKeyInput> &input);
+    static KeyMove episodeMove(const std::optional<DpadKeyInput> &input, int index, int count);
     // The section a link leads to: "" for none, "@primary" for the action row.
     Q_INVOKABLE QString upOf(const QString &sectionId) const;
     Q_INVOKABLE QString downOf(const QString &sectionId) const;

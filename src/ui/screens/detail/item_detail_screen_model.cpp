@@ -84,7 +84,6 @@ void ItemDetailScreenModel::setRoute(RoutePage *route)
     build();
 }
 
-QObject *ItemDetailScreenModel::viewModelObject() const { return m_viewModel.get(); }
 
 qint64 ItemDetailScreenModel::nowMs() const
 {
@@ -129,6 +128,7 @@ void ItemDetailScreenModel::build()
     if (const std::shared_ptr<UserPreferences> &prefs = m_viewModel->preferences())
         connect(prefs.get(), &UserPreferences::changed, this, &ItemDetailScreenModel::preferencesChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::onViewModelChanged);
+    connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::pageStateChanged);
     m_route->setPopGuard([this] { return allowsPop(); });
     m_wasActive = m_route->isActive();
     connect(m_route, &RoutePage::activeChanged, this, &ItemDetailScreenModel::onRouteActiveChanged);
@@ -141,9 +141,21 @@ void ItemDetailScreenModel::build()
         maybeTriggerAutoPlay();
     });
     emit viewModelChanged();
+    emit pageStateChanged();
     emit preferencesChanged();
     const ItemDetailViewModel::NotificationBatch batch(*m_viewModel);
     runDetached(m_viewModel->load(), lcDetailScreen, "detail load");
+}
+
+ItemDetailScreenModel::PageState ItemDetailScreenModel::pageState() const
+{
+    switch (m_viewModel ? m_viewModel->state() : ItemDetailState::loading) {
+    case ItemDetailState::loading: return PageState::Loading;
+    case ItemDetailState::ready: return PageState::Ready;
+    case ItemDetailState::blocked: return PageState::Blocked;
+    case ItemDetailState::error: return PageState::Error;
+    }
+    return PageState::Loading;
 }
 
 void ItemDetailScreenModel::onViewModelChanged()

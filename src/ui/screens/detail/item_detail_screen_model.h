@@ -86,7 +86,11 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
-    Q_PROPERTY(QObject *viewModel READ viewModelObject NOTIFY viewModelChanged)
+    Q_PROPERTY(tarvo::ItemDetailViewModel *viewModel READ viewModel NOTIFY viewModelChanged)
+    // The meta-object needs the complete type; the header stays lean.
+    Q_MOC_INCLUDE("ui/screens/detail/item_detail_view_model_qml.h")
+    // Loading until a view model is made and while it loads.
+    Q_PROPERTY(PageState pageState READ pageState NOTIFY pageStateChanged)
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
     // The preferences the page frame follows; they change together with any
     // preference write.
@@ -104,6 +108,9 @@ class ItemDetailScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString movieDatabaseImageRoot READ movieDatabaseImageRoot CONSTANT)
 
 public:
+    enum class PageState { Loading, Ready, Blocked, Error };
+    Q_ENUM(PageState)
+
     static constexpr std::chrono::milliseconds kBackdropDebounce{80};
     static constexpr int kBackdropMaxHeight = 1080;
 
@@ -118,7 +125,7 @@ public:
     RoutePage *route() const { return m_route; }
     void setRoute(RoutePage *route);
     ItemDetailViewModel *viewModel() const { return m_viewModel.get(); }
-    QObject *viewModelObject() const;
+    PageState pageState() const;
     QString backdropUrl() const { return m_backdropUrl; }
     QString detailStyle() const;
     bool backdropEnabled() const;
@@ -165,6 +172,7 @@ public:
 signals:
     void routeChanged();
     void viewModelChanged();
+    void pageStateChanged();
     void backdropUrlChanged();
     void preferencesChanged();
     void mediaSourceIdChanged();

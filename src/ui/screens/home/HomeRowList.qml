@@ -11,8 +11,8 @@ FocusScope {
     id: list
     objectName: "homeRowList"
     required property HomeScreenModel homeModel
-    property var route: null
-    property var frame: null
+    property RoutePage route: null
+    property NavigationLayout frame: null
     readonly property alias rowsList: rows
     readonly property bool scrolling: scrollAnimation.running || rows.moving
     focus: true
@@ -20,6 +20,7 @@ FocusScope {
     signal contextRequested(int row, int index)
 
     // ---- focus moves the model decided -------------------------------------------------
+    readonly property HomeFocusPlacement placement: homeModel.placement
     // The list's origin is only an estimate while rows above the viewport
     // are not built (their heights differ): offsets in the model's terms are
     // measured from a row that is built, the active one when it is.
@@ -34,21 +35,10 @@ FocusScope {
             index = 0
             item = rows.itemAtIndex(0)
         }
-        return item ? item.y - homeModel.rowOffset(index) : rows.originY - rows.topMargin
+        return homeModel.contentBase(item ? index : -1, item ? item.y : 0, list.listTop())
     }
     function scrollOffset() { return rows.contentY - list.contentBase() }
-    // A media bar that takes its height once rows are in grows above them,
-    // where the view keeps its rows: a list that rested at its top, with no
-    // row active, goes back there to show the bar.
-    property bool restingAtTop: true
     function listTop() { return rows.originY - rows.topMargin }
-    function headerResized() {
-        if (!list.restingAtTop || homeModel.activeRow >= 0 || scrollAnimation.running)
-            return
-        rows.forceLayout()
-        rows.contentY = list.listTop()
-    }
-    function maxScroll() { return Math.max(0, rows.contentHeight + rows.topMargin + rows.bottomMargin - rows.height) }
     function scrollTo(offset, animated) {
         rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
         const y = offset + list.contentBase()
@@ -60,258 +50,53 @@ FocusScope {
             rows.contentY = y
         }
     }
-    function focusRow(row, index, animated) {
-        scrollTo(homeModel.restingOffset(row, list.maxScroll()), animated !== false)
-        const item = rows.itemAtIndex(row)
-        if (item) {
-            item.focusAt(index)
-            return true
-        }
-        // Not built yet: bring it into the list, then focus it.
-        rows.positionViewAtIndex(row, ListView.Contain)
-        const later = rows.itemAtIndex(row)
-        if (later)
-            later.focusAt(index)
-        return later !== null
+    Binding { target: list.placement; property: "shown"; value: list.visible }
+    Binding { target: list.placement; property: "contentFocused"; value: rows.activeFocus }
+    Binding { target: list.placement; property: "mediaBarFocused"; value: rows.headerItem !== null && rows.headerItem.bar.activeFocus }
+    Binding {
+        target: list.placement
+        property: "focusInChrome"
+        value: list.Window.activeFocusItem !== null && NavigationChrome.isInsideChrome(list.Window.activeFocusItem)
     }
-    function focusMediaBar() {
-        if (!homeModel.mediaBarIncluded)
-            return focusNavbar()
-        scrollTo(0, true)
-        const bar = rows.headerItem ? rows.headerItem.bar : null
-        if (bar)
-            bar.forceActiveFocus()
-        homeModel.mediaBarFocused()
-        return bar !== null
-    }
-    // Up into the bar brings the list back to its top; left into a bar on
-    // the left keeps it where it is (`keepScroll`), so that right finds the
-    // row it came from.
-    function focusNavbar(keepScroll) {
-        if (keepScroll !== true)
-            scrollTo(0, true)
-        const asked = NavigationChrome.focusNavbar()
-        if (list.chromeHasFocus()) {
-            navbarFocus.stop()
-            return true
-        }
-        navbarFocus.attempt = 0
-        navbarFocus.restart()
-        return asked
-    }
-    function chromeHasFocus() {
-        const item = list.Window.activeFocusItem
-        return item !== null && NavigationChrome.isInsideChrome(item)
-    }
-    // Focus reached the bar once one of the chrome's focus scopes holds it
-    // (at once, or within four tries; then the home content takes it back).
-    // Checked at once, so that a try never pulls focus back from where the
-    // user already moved it.
-    Timer {
-        id: navbarFocus
-        property int attempt: 0
-        interval: 16
-        repeat: true
-        onTriggered: {
-            if (list.chromeHasFocus() || !list.routeShown()) {
-                stop()
-                return
-            }
-            if (++attempt < 4) {
-                NavigationChrome.focusNavbar()
-                return
-            }
-            stop()
-            const target = list.homeModel.lostFocusTarget()
-            if (target.kind !== "navbar")
-                list.focusTarget(target)
-        }
-    }
-    function focusTarget(target) {
-        if (target.kind === "row")
-            return focusRow(target.row, target.index)
-        if (target.kind === "mediaBar")
-            return focusMediaBar()
-        if (target.kind === "navbar")
-            return focusNavbar()
-        return false
-    }
-    function contentHasFocus() {
-        const item = Window.activeFocusItem
-        for (let p = item; p; p = p.parent) {
-            if (p === rows)
-                return true
-        }
-        return false
-    }
-
-    // First focus on the TV layout, retried while the rows build: every 50 ms
-    // for up to 2 s, and again whenever the rows or the loading state change.
-    property bool initialFocusDone: false
-    Timer {
-        id: initialFocus
-        property int attempt: 0
-        interval: 50
-        repeat: true
-        onTriggered: {
-            const target = homeModel.initialFocusTarget()
-            const barFocused = rows.headerItem !== null && rows.headerItem.bar.activeFocus
-            const placed = (target.kind === "row" && homeModel.activeRow === target.row)
-                         || (target.kind === "mediaBar" && barFocused)
-            if (list.initialFocusDone || !homeModel.isTV || placed) {
-                list.initialFocusDone = true
-                stop()
-                return
-            }
-            if (!list.routeShown()) {
-                stop()
-                return
-            }
-            if (target.kind === "navbar") {
-                // Nothing focusable yet: the bar, and once rows arrive the first of them.
-                if (!homeModel.loading || ++attempt >= 40) {
-                    list.focusNavbar()
-                    stop()
-                }
-                return
-            }
-            if (list.focusTarget(target) && (homeModel.activeRow === target.row || target.kind === "mediaBar")) {
-                list.initialFocusDone = true
-                stop()
-            } else if (++attempt >= 40) {
-                stop()
-            }
-        }
-    }
-    // A home page that is leaving, or covered by a page above it, places no
-    // focus: the focus it took would vanish with it, off every control of
-    // the page the user sees.
-    function routeShown() { return list.visible && (!list.route || list.route.active) }
-    function placeInitialFocus() {
-        if (list.initialFocusDone || !homeModel.isTV || !list.routeShown())
-            return
-        const item = list.Window.activeFocusItem
-        // Focus the user moved into the chrome stays there.
-        if (item && NavigationChrome.isInsideChrome(item) && homeModel.activeRow >= 0)
-            return
-        initialFocus.attempt = 0
-        initialFocus.restart()
-    }
+    Binding { target: list.placement; property: "chromeFocused"; value: NavigationChrome.toolbarFocused || NavigationChrome.sidebarFocused }
+    Binding { target: list.placement; property: "contentHeight"; value: rows.contentHeight }
+    Binding { target: list.placement; property: "viewHeight"; value: rows.height }
     Connections {
-        target: homeModel.rows
-        function onCountChanged() { list.placeInitialFocus() }
-    }
-    Connections {
-        target: homeModel
-        function onStateChanged() { list.placeInitialFocus() }
-        // Rows that arrive or change above the focused one keep it at its
-        // resting place; a scroll under way heads for the new place (a move's
-        // target is taken before the row it reaches grows as the active one).
-        function onOffsetsChanged() {
-            if (homeModel.activeRow >= 0 && list.contentHasFocus())
-                list.scrollTo(homeModel.restingOffset(homeModel.activeRow, list.maxScroll()), scrollAnimation.running)
+        target: list.placement
+        function onScrollRequested(offset, mode) {
+            list.scrollTo(offset, mode === HomeFocusPlacement.Animate
+                                  || (mode === HomeFocusPlacement.Follow && scrollAnimation.running))
         }
+        function onScrollToTopRequested() {
+            rows.forceLayout()
+            rows.contentY = list.listTop()
+        }
+        function onFocusRowRequested(row, index) {
+            let item = rows.itemAtIndex(row)
+            if (!item) {
+                // Not built yet: bring it into the list, then focus it.
+                rows.positionViewAtIndex(row, ListView.Contain)
+                item = rows.itemAtIndex(row)
+            }
+            if (item)
+                item.focusAt(index)
+        }
+        function onFocusMediaBarRequested() {
+            const bar = rows.headerItem ? rows.headerItem.bar : null
+            if (bar)
+                bar.forceActiveFocus()
+            homeModel.mediaBarFocused()
+        }
+        function onFocusNavbarRequested() { NavigationChrome.focusNavbar() }
     }
-    Component.onCompleted: placeInitialFocus()
-
-    // Focus that leaves the left sidebar for the content goes back to the row
-    // that was active when the sidebar took it, at its remembered card, when
-    // the sidebar put it elsewhere (its memory of the focus may be gone, and
-    // the content's first control is not that row). A row the user moved on
-    // to in the meantime keeps it. The sidebar hands focus out a few frames
-    // after it stops counting itself focused.
+    function contentHasFocus() { return rows.activeFocus }
+    // Focus that leaves the left sidebar for the content may go back to its row.
     Connections {
         target: NavigationChrome
-        function onSidebarFocusedChanged() {
-            if (NavigationChrome.sidebarFocused) {
-                sidebarReturn.stop()
-                sidebarReturn.row = homeModel.activeRow
-                sidebarReturn.landed = -1
-            } else if (sidebarReturn.row >= 0) {
-                sidebarReturn.attempt = 0
-                sidebarReturn.restart()
-            }
-        }
+        function onSidebarFocusedChanged() { list.placement.sidebarFocusChanged(NavigationChrome.sidebarFocused) }
     }
-    function noteRowFocused(row) {
-        if (sidebarReturn.running && sidebarReturn.landed < 0)
-            sidebarReturn.landed = row
-    }
-    Timer {
-        id: sidebarReturn
-        property int attempt: 0
-        // The row to return to, and the first row that took focus after the sidebar.
-        property int row: -1
-        property int landed: -1
-        interval: 16
-        repeat: true
-        onTriggered: {
-            const item = list.Window.activeFocusItem
-            const row = sidebarReturn.row
-            if (NavigationChrome.sidebarFocused || row < 0 || row >= rows.count || !list.visible
-                    || (list.route && !list.route.active)) {
-                stop()
-                return
-            }
-            if (item && NavigationChrome.isInsideChrome(item)) {
-                if (++attempt >= 8)
-                    stop()
-                return
-            }
-            stop()
-            const landed = sidebarReturn.landed
-            sidebarReturn.row = -1
-            sidebarReturn.landed = -1
-            if (landed === row || (landed >= 0 && homeModel.activeRow !== landed))
-                return
-            list.focusRow(row, -1)
-        }
-    }
+    Component.onCompleted: list.placement.placeInitialFocus()
 
-    // Back from a page above home: focus returns where it was, the list
-    // realigned with the remembered row.
-    Timer {
-        id: returnFocus
-        property int attempt: 0
-        interval: 50
-        repeat: true
-        onTriggered: {
-            const target = homeModel.returnFocusTarget()
-            if (target.kind !== "none") {
-                list.focusTarget(target)
-                if (target.kind === "row")
-                    list.scrollTo(homeModel.restingOffset(target.row, list.maxScroll()), false)
-                stop()
-            } else if (++attempt >= 12) {
-                list.focusTarget(homeModel.lostFocusTarget())
-                stop()
-            }
-        }
-    }
-    Connections {
-        target: list.route
-        ignoreUnknownSignals: true
-        function onActiveChanged() {
-            if (!list.route.active) {
-                homeModel.noteLeavingHome(rows.headerItem !== null && rows.headerItem.bar.activeFocus)
-                return
-            }
-            if (homeModel.isTV) {
-                returnFocus.attempt = 0
-                returnFocus.restart()
-            } else if (homeModel.activeRow >= 0) {
-                list.scrollTo(homeModel.restingOffset(homeModel.activeRow, list.maxScroll()), false)
-            }
-        }
-    }
-    Connections {
-        target: homeModel
-        function onReturnRefreshDone() {
-            if (homeModel.isTV && list.route && list.route.active && !list.contentHasFocus()
-                    && !NavigationChrome.toolbarFocused && !NavigationChrome.sidebarFocused)
-                list.focusTarget(homeModel.lostFocusTarget())
-        }
-    }
     // The first load: four placeholder rows.
     SkeletonShimmer {
         objectName: "homeSkeleton"
@@ -388,8 +173,7 @@ FocusScope {
         reuseItems: false
         FocusTraversal.skip: true
         onContentYChanged: {
-            list.restingAtTop = Math.abs(rows.contentY - list.listTop()) < 1
-            homeModel.scrolled(list.scrollOffset())
+            homeModel.scrolled(list.scrollOffset(), rows.moving)
             if (list.frame)
                 list.frame.reportScroll(rows)
         }
@@ -404,17 +188,14 @@ FocusScope {
 
         // Up from a control inside the list that did not take it.
         Keys.onUpPressed: event => {
-            if (homeModel.mediaBarIncluded && !(rows.headerItem && rows.headerItem.bar.activeFocus))
-                list.focusMediaBar()
-            else if (!homeModel.mediaBarIncluded && homeModel.activeRow === 0)
-                list.focusNavbar()
+            list.placement.upFromList()
             event.accepted = true
         }
 
         header: Column {
             readonly property alias bar: mediaBar
             width: rows.width
-            onHeightChanged: Qt.callLater(list.headerResized)
+            onHeightChanged: Qt.callLater(() => list.placement.headerResized(scrollAnimation.running))
             // The media bar: its keys go to its controller, which says where
             // focus leaves to and which page opens.
             FocusScope {
@@ -475,14 +256,9 @@ FocusScope {
                 Connections {
                     target: mediaBar.controller
                     function onOpenRequested(path) { AppRouter.push(path) }
-                    function onNavigateDown() { list.focusTarget(homeModel.verticalMove(-1, false)) }
-                    function onNavigateUp() { list.focusNavbar() }
-                    function onNavigateLeft() {
-                        const target = homeModel.leftEdgeTarget()
-                        if (target.kind === "navbar")
-                            list.focusNavbar(true)
-                    }
-                    function onStateChanged() { list.placeInitialFocus() }
+                    function onNavigateDown() { list.placement.moveVertically(-1, false) }
+                    function onNavigateUp() { list.placement.focusNavbar(false) }
+                    function onNavigateLeft() { list.placement.leftEdge() }
                 }
                 Keys.onPressed: event => {
                     if (controller && controller.handleKey(event.key, true, event.isAutoRepeat))
@@ -499,7 +275,7 @@ FocusScope {
                         controller: mediaBar.controller
                         focused: mediaBar.activeFocus
                         contentTop: homeModel.mediaBarContentTop
-                        phone: homeModel.layout === 2
+                        phone: homeModel.isPhone
                         tv: homeModel.isTV
                     }
                 }
@@ -678,7 +454,7 @@ FocusScope {
                             id: arrows
                             x: rowTitle.width + 8
                             anchors.verticalCenter: rowTitle.verticalCenter
-                            visible: homeModel.layout === 1 && rowItem.kind !== 0 && cardRow.listView.count > 0
+                            visible: homeModel.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
                             Repeater {
                                 model: [{ icon: "chevron_left", delta: -480, name: "homeRowLeft_" },
                                         { icon: "chevron_right", delta: 480, name: "homeRowRight_" }]
@@ -709,12 +485,12 @@ FocusScope {
                     }
                     Item { width: 1; height: rowItem.headerBottomMargin }
                     BusyIndicatorRing {
-                        visible: rowItem.kind === 0
+                        visible: rowItem.kind === HomeRowKind.Loading
                         x: 16
                     }
                     LockedFocusRow {
                         id: cardRow
-                        visible: rowItem.kind !== 0
+                        visible: rowItem.kind !== HomeRowKind.Loading
                         width: parent.width
                         height: rowItem.focusRowHeight
                         items: rowItem.cards
@@ -726,30 +502,25 @@ FocusScope {
                         leftPadding: 16
                         rightPadding: 20
                         focus: true
-                        itemDelegate: rowItem.kind === 3 ? mediaCard : tileCard
+                        itemDelegate: rowItem.kind === HomeRowKind.Media ? mediaCard : tileCard
                         selectAction: (i, data) => {
                             const path = homeModel.activate(rowItem.index, i)
                             if (path.length > 0)
                                 AppRouter.push(path)
                         }
                         // The live TV row's tiles have no menu.
-                        longPressAction: rowItem.kind === 1 ? null : (i, data) => list.contextRequested(rowItem.index, i)
+                        longPressAction: rowItem.kind === HomeRowKind.LiveTv ? null : (i, data) => list.contextRequested(rowItem.index, i)
                         focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
                         rowFocusAction: focused => {
-                            if (focused)
-                                list.noteRowFocused(rowItem.index)
                             homeModel.rowFocusChanged(rowItem.index, focused)
                             if (focused)
                                 homeModel.cardFocused(rowItem.index, cardRow.focusedIndex)
                         }
                         verticalNavigation: up => {
-                            list.focusTarget(homeModel.verticalMove(rowItem.index, up))
+                            list.placement.moveVertically(rowItem.index, up)
                             return true
                         }
-                        leftEdgeAction: () => {
-                            if (homeModel.leftEdgeTarget().kind === "navbar")
-                                list.focusNavbar(true)
-                        }
+                        leftEdgeAction: () => list.placement.leftEdge()
                     }
                     Connections {
                         target: cardRow.listView

@@ -9,7 +9,7 @@ import TarvoTV.Design
 FocusScope {
     id: page
     objectName: "homeScreen"
-    property var route
+    property RoutePage route
     readonly property alias homeModel: screenModel
     readonly property alias rowsList: rowList
     focus: true
@@ -31,7 +31,7 @@ FocusScope {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || event.key === Qt.Key_Backspace)
             return
         if (!rowList.contentHasFocus() && !NavigationChrome.toolbarFocused && !NavigationChrome.sidebarFocused) {
-            rowList.focusTarget(screenModel.lostFocusTarget())
+            screenModel.placement.repairFocus()
             event.accepted = true
         }
     }
@@ -68,7 +68,7 @@ FocusScope {
             anchors.fill: parent
 
             NavbarContentHook {
-                onFocusContentRequested: rowList.focusTarget(screenModel.navbarEntryTarget())
+                onFocusContentRequested: screenModel.placement.enterFromNavbar()
             }
             HomeRowList {
                 id: rowList

@@ -30,12 +30,12 @@ QString rawText(const AggregatedItem &item, std::string_view key)
 HomeRowKind kindOf(const HomeRow &row)
 {
     if (row.isLoading)
-        return HomeRowKind::loading;
+        return HomeRowKind::Loading;
     if (row.rowType == HomeRowType::liveTv)
-        return HomeRowKind::liveTv;
+        return HomeRowKind::LiveTv;
     if (row.rowType == HomeRowType::libraryTilesSmall)
-        return HomeRowKind::libraryButtons;
-    return HomeRowKind::media;
+        return HomeRowKind::LibraryButtons;
+    return HomeRowKind::Media;
 }
 
 QList<HomeCard> liveTvTiles(const AppLocalizations *l10n, double side)
@@ -157,14 +157,14 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
     e.headerBottomMargin = s.modernStyle ? 1 : 8;
     e.leadingPadding = s.modernStyle && e.modern ? 16 : 0;
     const double F = s.uiScale;
-    if (e.kind == HomeRowKind::liveTv || e.kind == HomeRowKind::libraryButtons) {
+    if (e.kind == HomeRowKind::LiveTv || e.kind == HomeRowKind::LibraryButtons) {
         const double side = squareTileSide(s);
         e.cardHeight = side;
         e.itemExtent = side;
         e.spacing = rowItemSpacing(s, side);
-        e.headroom = e.kind == HomeRowKind::liveTv ? 0 : focusHeadroom(s, side);
+        e.headroom = e.kind == HomeRowKind::LiveTv ? 0 : focusHeadroom(s, side);
         e.focusRowHeight = side + 56 * F + e.headroom;
-        if (e.kind == HomeRowKind::liveTv) {
+        if (e.kind == HomeRowKind::LiveTv) {
             e.cards = liveTvTiles(c.l10n, side);
             return e;
         }

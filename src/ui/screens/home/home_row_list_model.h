@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <vector>
@@ -47,14 +48,21 @@ struct HomeCard {
 
 using HomeCardListModel = RecordListModel<HomeCard>;
 
-enum class HomeRowKind { loading = 0, liveTv = 1, libraryButtons = 2, media = 3 };
+// What a row shows; its delegate picks its cards by it (`HomeRowKind.Media` in QML).
+namespace HomeRowKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(HomeRowKind)
+enum class Kind { Loading, LiveTv, LibraryButtons, Media };
+Q_ENUM_NS(Kind)
+} // namespace HomeRowKinds
+using HomeRowKind = HomeRowKinds::Kind;
 
 // One row with what its delegate lays out.
 struct HomeRowEntry {
     QString id;
     QString title;
     QString subtitle;
-    HomeRowKind kind = HomeRowKind::media;
+    HomeRowKind kind = HomeRowKind::Media;
     bool modern = false;
     bool focusable = false;
     bool hasItems = false;

@@ -43,14 +43,6 @@ Q_LOGGING_CATEGORY(lcHomeScreen, "tarvotv.home.screen")
 
 namespace {
 
-QVariantMap targetMap(const home::FocusTarget &target)
-{
-    static const char *const kinds[] = {"none", "row", "mediaBar", "navbar"};
-    return {{QStringLiteral("kind"), QString::fromLatin1(kinds[int(target.kind)])},
-            {QStringLiteral("row"), target.row},
-            {QStringLiteral("index"), target.index}};
-}
-
 home::Layout currentLayout()
 {
     if (PlatformDetection::isTV())
@@ -74,19 +66,65 @@ HomeScreenServices *HomeScreenServices::create(QQmlEngine *engine, QJSEngine *)
     return qmlSingletonFor<HomeScreenServices>(engine, [engine] { return new HomeScreenServices(engine); });
 }
 
-HomeScreenModel::HomeScreenModel(QObject *parent) : QObject(parent), m_rows(new HomeRowListModel(this)) {}
+// The screen as the placement sees it.
+class HomeScreenModel::PlacementSource final : public home::FocusPlacementSource {
+public:
+    explicit PlacementSource(HomeScreenModel &model) : m(model) {}
+    bool tv() const override { return m.isTV(); }
+    bool loading() const override { return m.loading(); }
+    int rowCount() const override { return m.m_rows->count(); }
+    std::optional<int> activeRow() const override { return m.m_activeRow; }
+    bool mediaBarIncluded() const override { return m.mediaBarIncluded(); }
+    double listInsets() const override { return m.listTopInset() + m.listBottomInset(); }
+    double restingOffset(int row, double maxScroll) const override { return m.restingOffset(row, maxScroll); }
+    home::FocusTarget initialTarget() const override { return m.initialFocusTarget(); }
+    home::FocusTarget lostFocusTarget() const override { return m.lostFocusTarget(); }
+    home::FocusTarget returnTarget() override { return m.returnFocusTarget(); }
+    home::FocusTarget navbarEntryTarget() const override { return m.navbarEntryTarget(); }
+    home::FocusTarget leftEdgeTarget() const override { return m.leftEdgeTarget(); }
+    home::FocusTarget verticalMove(int row, bool up) override { return m.verticalMove(row, up); }
+    void noteLeavingHome(bool mediaBarFocused) override { m.noteLeavingHome(mediaBarFocused); }
+
+private:
+    HomeScreenModel &m;
+};
+
+HomeScreenModel::HomeScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_rows(new HomeRowListModel(this))
+    , m_placementSource(std::make_unique<PlacementSource>(*this))
+    , m_placement(new HomeFocusPlacement(*m_placementSource, nullptr, this))
+{
+    connectPlacement();
+}
 
 HomeScreenModel::HomeScreenModel(HomeScreenServices *services, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_complete(true)
     , m_rows(new HomeRowListModel(this))
+    , m_placementSource(std::make_unique<PlacementSource>(*this))
+    , m_placement(new HomeFocusPlacement(*m_placementSource, nullptr, this))
 {
+    connectPlacement();
     build();
+}
+
+// The first focus is tried again whenever the rows, the loading state or the
+// media bar's state change; rows that move realign the focused one.
+void HomeScreenModel::connectPlacement()
+{
+    connect(m_rows, &HomeRowListModel::countChanged, m_placement, &HomeFocusPlacement::placeInitialFocus);
+    connect(this, &HomeScreenModel::stateChanged, m_placement, &HomeFocusPlacement::placeInitialFocus);
+    connect(this, &HomeScreenModel::offsetsChanged, m_placement, &HomeFocusPlacement::offsetsChanged);
+    connect(this, &HomeScreenModel::returnRefreshDone, m_placement, &HomeFocusPlacement::returnRefreshDone);
 }
 
 HomeScreenModel::~HomeScreenModel()
 {
+    // The placement asks the model while it lives: it goes first.
+    delete m_placement;
+    m_placement = nullptr;
     if (m_progress)
         m_progress->dispose();
     if (m_selection)
@@ -133,6 +171,7 @@ void HomeScreenModel::build()
     m_playback = s.playback ? s.playback() : nullptr;
     m_prefetchTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_returnTimer = m_timers->createTimer(TimerAccuracy::precise);
+    m_placement->setTimers(m_timers);
 
     HomeSelection::Collaborators selection;
     selection.timers = m_timers;
@@ -250,6 +289,7 @@ void HomeScreenModel::build()
         m_mediaBar = new MediaBarController(std::move(bar), this);
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
         m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);
+        connect(m_mediaBar, &MediaBarController::stateChanged, m_placement, &HomeFocusPlacement::placeInitialFocus);
         emit mediaBarChanged();
     }
 
@@ -497,6 +537,11 @@ double HomeScreenModel::rowOffset(int row) const
     return row >= 0 && row < int(m_offsets.offsets.size()) ? m_offsets.offsets[size_t(row)] : 0;
 }
 
+double HomeScreenModel::contentBase(int anchorRow, double anchorY, double listTop) const
+{
+    return home::listOrigin(rowOffset(anchorRow), anchorRow, anchorY, listTop);
+}
+
 double HomeScreenModel::restingOffset(int row, double maxScroll) const
 {
     if (row < 0 || row >= int(m_offsets.offsets.size()))
@@ -512,9 +557,10 @@ double HomeScreenModel::restingOffset(int row, double maxScroll) const
     return home::clampScroll(m_offsets.offsets[size_t(row)] - target, maxScroll);
 }
 
-void HomeScreenModel::scrolled(double offset)
+void HomeScreenModel::scrolled(double offset, bool byUser)
 {
     m_scrollOffset = offset;
+    m_placement->scrolled(offset, byUser);
     if (m_preview)
         m_preview->scrolled(offset);
     scheduleRowPrefetch();
@@ -589,10 +635,10 @@ std::vector<bool> HomeScreenModel::focusableRows() const
     return focusable;
 }
 
-QVariantMap HomeScreenModel::verticalMove(int row, bool up)
+home::FocusTarget HomeScreenModel::verticalMove(int row, bool up)
 {
     if (!m_focus.allowVerticalNavNow())
-        return targetMap(home::FocusTarget::none());
+        return home::FocusTarget::none();
     m_focus.clearReturnRealign();
     const home::FocusTarget target = home::HomeFocusGraph::adjacentRow(focusableRows(), row, up ? -1 : 1,
                                                                        mediaBarIncluded());
@@ -606,36 +652,36 @@ QVariantMap HomeScreenModel::verticalMove(int row, bool up)
         setActiveRow(std::nullopt);
         setMediaBarVisible(true);
     }
-    return targetMap(target);
+    return target;
 }
 
-QVariantMap HomeScreenModel::leftEdgeTarget() const { return targetMap(home::HomeFocusGraph::leftEdge(m_settings.navbar)); }
+home::FocusTarget HomeScreenModel::leftEdgeTarget() const { return home::HomeFocusGraph::leftEdge(m_settings.navbar); }
 
-QVariantMap HomeScreenModel::initialFocusTarget() const
+home::FocusTarget HomeScreenModel::initialFocusTarget() const
 {
     bool ready = false;
     if (home::mediaBarEnabledByMode(m_settings) && m_viewModel && m_viewModel->mediaBarViewModel()) {
         const MediaBarState &bar = m_viewModel->mediaBarViewModel()->state();
         // Home opens on the bar when it has slides: wait until its load ends.
         if (std::holds_alternative<MediaBarLoading>(bar) && m_settings.tv())
-            return targetMap(home::FocusTarget::none());
+            return home::FocusTarget::none();
         const auto *state = std::get_if<MediaBarReady>(&bar);
         ready = state && !state->items.empty();
     }
-    return targetMap(home::HomeFocusGraph::initialFocus(m_settings.layout, ready, focusableRows()));
+    return home::HomeFocusGraph::initialFocus(m_settings.layout, ready, focusableRows());
 }
 
-QVariantMap HomeScreenModel::navbarEntryTarget() const
+home::FocusTarget HomeScreenModel::navbarEntryTarget() const
 {
-    return targetMap(home::HomeFocusGraph::fromNavbar(mediaBarIncluded(), m_activeRow, focusableRows()));
+    return home::HomeFocusGraph::fromNavbar(mediaBarIncluded(), m_activeRow, focusableRows());
 }
 
-QVariantMap HomeScreenModel::lostFocusTarget() const
+home::FocusTarget HomeScreenModel::lostFocusTarget() const
 {
-    return targetMap(home::HomeFocusGraph::repairLostFocus(m_activeRow, mediaBarIncluded(), focusableRows()));
+    return home::HomeFocusGraph::repairLostFocus(m_activeRow, mediaBarIncluded(), focusableRows());
 }
 
-QVariantMap HomeScreenModel::returnFocusTarget()
+home::FocusTarget HomeScreenModel::returnFocusTarget()
 {
     std::vector<home::HomeFocusGraph::RowView> rows;
     if (m_viewModel) {
@@ -651,7 +697,7 @@ QVariantMap HomeScreenModel::returnFocusTarget()
     std::optional<QString> selected;
     if (m_selection && m_selection->selected())
         selected = m_selection->selected()->id();
-    return targetMap(m_focus.returnTarget(rows, mediaBarIncluded(), selected));
+    return m_focus.returnTarget(rows, mediaBarIncluded(), selected);
 }
 
 void HomeScreenModel::setActiveRow(std::optional<int> row)
@@ -682,6 +728,7 @@ void HomeScreenModel::rowFocusChanged(int row, bool focused)
     if (row < 0 || row >= m_rows->count())
         return;
     if (focused) {
+        m_placement->rowFocused(row);
         if (m_activeRow != row && m_preview && !m_preview->activeKey().isEmpty())
             m_preview->finish();
         setActiveRow(row);
@@ -731,18 +778,18 @@ void HomeScreenModel::cardFocused(int row, int index)
     if (row < 0 || row >= m_rows->count())
         return;
     const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
-    const AggregatedItem *item = entry.kind == HomeRowKind::liveTv ? nullptr : itemAt(row, index);
+    const AggregatedItem *item = entry.kind == HomeRowKind::LiveTv ? nullptr : itemAt(row, index);
     if (m_selection)
         m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
     if (home::showInfoOverlay(m_settings))
         setInfoRevealed(true);
     if (m_preview) {
-        if (item && entry.kind == HomeRowKind::media && !m_settings.phone() && home::supportsPreview(*item))
+        if (item && entry.kind == HomeRowKind::Media && !m_settings.phone() && home::supportsPreview(*item))
             m_preview->schedule(*item, row, m_scrollOffset);
         else
             m_preview->finish();
     }
-    if (entry.kind != HomeRowKind::liveTv && m_viewModel && index >= int(entry.cards.size()) - 8)
+    if (entry.kind != HomeRowKind::LiveTv && m_viewModel && index >= int(entry.cards.size()) - 8)
         runDetached(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
@@ -770,7 +817,7 @@ int HomeScreenModel::backdropDecodeWidth() const
 
 QVariantMap HomeScreenModel::contextItem(int row, int index) const
 {
-    if (row < 0 || row >= m_rows->count() || m_rows->entries()[size_t(row)].kind == HomeRowKind::liveTv)
+    if (row < 0 || row >= m_rows->count() || m_rows->entries()[size_t(row)].kind == HomeRowKind::LiveTv)
         return {};
     const AggregatedItem *item = itemAt(row, index);
     if (!item || item->id().isEmpty())
@@ -802,7 +849,7 @@ QString HomeScreenModel::activate(int row, int index)
     if (row < 0 || row >= m_rows->count())
         return {};
     const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
-    if (entry.kind == HomeRowKind::liveTv)
+    if (entry.kind == HomeRowKind::LiveTv)
         return index >= 0 && index < entry.cards.size() ? entry.cards[index].route : QString();
     const AggregatedItem *item = itemAt(row, index);
     if (!item || !m_viewModel)
@@ -847,6 +894,7 @@ void HomeScreenModel::onRouteActiveChanged()
     m_routeActive = active;
     if (m_progress)
         m_progress->setActive(active);
+    m_placement->routeActiveChanged(active);
     if (!active) {
         if (m_preview)
             m_preview->finish(true);

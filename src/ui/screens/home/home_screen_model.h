@@ -8,6 +8,7 @@
 
 #include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_focus_graph.h"
+#include "ui/screens/home/home_focus_placement.h"
 #include "ui/screens/home/home_row_artwork.h"
 #include "ui/screens/home/home_row_geometry.h"
 
@@ -87,8 +88,9 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY layoutChanged)
     // One signal for every size of the list: they all follow from the
     // window and the same preferences.
-    Q_PROPERTY(int layout READ layoutValue NOTIFY layoutChanged)
     Q_PROPERTY(bool isTV READ isTV NOTIFY layoutChanged)
+    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY layoutChanged)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY layoutChanged)
     Q_PROPERTY(bool modernStyle READ modernStyle NOTIFY layoutChanged)
     Q_PROPERTY(bool mediaBarIncluded READ mediaBarIncluded NOTIFY layoutChanged)
     Q_PROPERTY(double mediaBarHeight READ mediaBarHeight NOTIFY layoutChanged)
@@ -121,6 +123,9 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool previewReady READ previewReady NOTIFY previewChanged)
     Q_PROPERTY(QObject *previewOutput READ previewOutput NOTIFY previewChanged)
     Q_PROPERTY(tarvo::MediaBarController *mediaBar READ mediaBar NOTIFY mediaBarChanged)
+    // Where focus goes over time and where the list scrolls; the view binds
+    // what it sees to it and carries out its requests.
+    Q_PROPERTY(tarvo::HomeFocusPlacement *placement READ placement CONSTANT)
     // The meta-object needs the complete type; the header stays lean.
     Q_MOC_INCLUDE("ui/components/mediabar/media_bar_controller.h")
 
@@ -144,8 +149,10 @@ public:
     double devicePixelRatio() const { return m_dpr; }
     void setDevicePixelRatio(double ratio);
 
-    int layoutValue() const { return int(m_settings.layout); }
     bool isTV() const { return m_settings.tv(); }
+    bool isDesktop() const { return m_settings.layout == home::Layout::desktop; }
+    bool isPhone() const { return m_settings.phone(); }
+    HomeFocusPlacement *placement() const { return m_placement; }
     bool modernStyle() const { return m_settings.modernStyle; }
     bool mediaBarIncluded() const;
     MediaBarController *mediaBar() const { return m_mediaBar; }
@@ -183,9 +190,13 @@ public:
 
     // ---- the list -------------------------------------------------------------------
     Q_INVOKABLE double rowOffset(int row) const;
+    // The list's origin in these offsets, measured from row `anchorRow` built
+    // at `anchorY` (-1: none is built, the list's top stands in).
+    Q_INVOKABLE double contentBase(int anchorRow, double anchorY, double listTop) const;
     // Where the list rests with `row` at its focus target, within the scroll range.
     Q_INVOKABLE double restingOffset(int row, double maxScroll) const;
-    Q_INVOKABLE void scrolled(double offset);
+    // The list moved to `offset`; `byUser` for a drag, flick or wheel.
+    Q_INVOKABLE void scrolled(double offset, bool byUser = false);
     // How the row is drawn under the pinned band at this scroll offset:
     // {offstage, ignorePointer, opacity, translateY, clipTop}.
     Q_INVOKABLE QVariantMap rowShift(int row, double scrollOffset, bool rowHasFocus) const;
@@ -195,14 +206,14 @@ public:
     // The application asked home to reload (the refresh bus).
     Q_INVOKABLE void refreshRequested();
 
-    // ---- focus: each answer is {kind: "none"|"row"|"mediaBar"|"navbar", row, index} --
-    // Up or down on a row; at most one move per 140 ms ({kind: "none"} otherwise).
-    Q_INVOKABLE QVariantMap verticalMove(int row, bool up);
-    Q_INVOKABLE QVariantMap leftEdgeTarget() const;
-    Q_INVOKABLE QVariantMap initialFocusTarget() const;
-    Q_INVOKABLE QVariantMap navbarEntryTarget() const;
-    Q_INVOKABLE QVariantMap lostFocusTarget() const;
-    Q_INVOKABLE QVariantMap returnFocusTarget();
+    // ---- focus: the moves the placement carries out ------------------------------
+    // Up or down on a row (-1: the media bar); at most one move per 140 ms (none otherwise).
+    home::FocusTarget verticalMove(int row, bool up);
+    home::FocusTarget leftEdgeTarget() const;
+    home::FocusTarget initialFocusTarget() const;
+    home::FocusTarget navbarEntryTarget() const;
+    home::FocusTarget lostFocusTarget() const;
+    home::FocusTarget returnFocusTarget();
     Q_INVOKABLE void rowFocusChanged(int row, bool focused);
     Q_INVOKABLE void mediaBarFocused();
     Q_INVOKABLE void chromeFocused(bool sidebar);
@@ -235,6 +246,7 @@ signals:
 
 private:
     void build();
+    void connectPlacement();
     void readSettings();
     void rebuildRows();
     void recomputeOffsets();
@@ -249,6 +261,8 @@ private:
     const AggregatedItem *itemAt(int row, int index) const;
     home::ArtworkContext artworkFor(const QString &serverId) const;
     QCoro::Task<void> refreshAfterReturn();
+
+    class PlacementSource;
 
     QPointer<HomeScreenServices> m_services;
     QPointer<RoutePage> m_route;
@@ -268,6 +282,8 @@ private:
     std::unique_ptr<Timer> m_prefetchTimer;
     std::unique_ptr<Timer> m_returnTimer;
     HomeRowListModel *m_rows = nullptr;
+    std::unique_ptr<PlacementSource> m_placementSource;
+    HomeFocusPlacement *m_placement = nullptr;
     home::Settings m_settings;
     home::RowImageUrlCache m_imageCache;
     home::HomeFocusGraph m_focus;

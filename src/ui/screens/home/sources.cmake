@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/home/home_row_shift.h ui/screens/home/home_row_shift.cpp
   ui/screens/home/home_row_artwork.h ui/screens/home/home_row_artwork.cpp
   ui/screens/home/home_focus_graph.h ui/screens/home/home_focus_graph.cpp
+  ui/screens/home/home_focus_placement.h ui/screens/home/home_focus_placement.cpp
   ui/screens/home/home_row_list_model.h ui/screens/home/home_row_list_model.cpp
   ui/screens/home/home_row_entries.h ui/screens/home/home_row_entries.cpp
   ui/screens/home/home_selection.h ui/screens/home/home_selection.cpp

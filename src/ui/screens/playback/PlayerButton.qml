@@ -10,7 +10,7 @@ Item {
     property string label
     property string focusTarget
     property real size: 28
-    property var playerState
+    property VideoPlayerState playerState: null
     signal triggered()
 
     activeFocusOnTab: true

@@ -10,8 +10,8 @@ import TarvoTV.L10n
 FocusScope {
     id: page
     objectName: "videoPlayerScreen"
-    property var route
-    readonly property var st: screenModel.state
+    property RoutePage route
+    readonly property VideoPlayerState st: screenModel.state
     readonly property bool ready: st !== null
     readonly property bool tv: ready && st.isTv
     readonly property bool desktop: ready && !st.isTv && !st.isPhone

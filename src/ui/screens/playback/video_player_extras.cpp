@@ -7,6 +7,7 @@
 #include "data/tracks/remote_subtitles.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/media_segment_service.h"
+#include "playback_core/player_state.h"
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
