@@ -1,6 +1,7 @@
 #include "di/configure_dependencies.h"
 
 #include "data/database/offline_database.h"
+#include "data/repositories/offline_repository.h"
 #include "data/services/user_data_sync.h"
 
 #include "di/modules/app_module.h"
@@ -11,6 +12,7 @@
 #include "di/pending_services.h"
 #include "playback/services/device_capability_cache.h"
 #include "util/services/service_registry.h"
+#include <async_support/clock.h>
 #include "typed_preference_store/preference_store.h"
 #include "platform/app_distribution.h"
 #include "platform/platform_info.h"
@@ -33,8 +35,10 @@ namespace tarvo {
 void registerOfflineStorage(ServiceRegistry &r)
 {
     r.registerSingleton(std::make_shared<StoragePathService>());
-    r.registerSingleton(std::make_shared<OfflineDatabase>(OfflineDatabase::defaultDocumentsFolder()));
-    r.registerSingleton(std::make_shared<OfflineRepository>());
+    // Nothing is opened here: the first statement opens the file.
+    auto database = std::make_shared<OfflineDatabase>(OfflineDatabase::defaultDocumentsFolder());
+    r.registerSingleton(database);
+    r.registerSingleton(std::make_shared<OfflineRepository>(database, Clock::system()));
     r.registerSingleton(std::make_shared<OfflineCatalog>());
     r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });
 }

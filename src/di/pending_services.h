@@ -38,7 +38,6 @@ private:
 
 // Offline storage.
 TARVO_PENDING_SERVICE(StoragePathService)
-TARVO_PENDING_SERVICE(OfflineRepository)
 class OfflineCatalog final : public PendingService {
 public:
     OfflineCatalog() : PendingService("OfflineCatalog") {}

@@ -3,6 +3,9 @@
 // marked played takes the server's state, a local position behind the
 // server's takes the server's, and one ahead of it is reported to the server.
 
+#include "data/database/offline_database.h"
+#include "data/repositories/offline_repository.h"
+#include "data/services/offline_sync_source.h"
 #include "data/services/sync_service.h"
 
 #include "fakes/await_task.h"
@@ -10,7 +13,10 @@
 
 #include "test_registry.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <async_support/clock.h>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -46,6 +52,35 @@ private slots:
         QCOMPARE(rig.count(QStringLiteral("^/Sessions/Playing/Stopped$"), "POST"), 1);
         for (const OfflineSyncRow &row : offline->rows)
             QVERIFY(row.progressSynced);
+    }
+
+    void unsyncedPositionInTheDatabaseReachesTheServer()
+    {
+        SignedInFakeServer rig(FakeFlavour::jellyfin);
+        const QString film = rig.server.itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!film.isEmpty());
+        json item = rig.server.storedItem(film);
+        item["UserData"] = {{"Played", false}, {"PlaybackPositionTicks", 1'000'000'000LL}};
+        rig.server.putItems(json::array({item}));
+
+        QTemporaryDir documents;
+        auto database = std::make_shared<OfflineDatabase>(documents.path());
+        auto repository = std::make_shared<OfflineRepository>(database, Clock::system());
+        DownloadedItemsCompanion row;
+        row.itemId = film;
+        row.serverId = rig.server.serverId();
+        row.type = QStringLiteral("Movie");
+        row.name = QStringLiteral("Film");
+        row.metadataJson = QStringLiteral("{}");
+        row.downloadStatus = 2;
+        awaitTask(repository->upsertItem(row));
+        awaitTask(repository->updatePlaybackPosition(film, 5'000'000'000LL));
+
+        SyncService sync(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr);
+        awaitTask(sync.syncPlaybackProgress(rig.client, rig.server.serverId()));
+        QCOMPARE(rig.count(QStringLiteral("^/Sessions/Playing/Stopped$"), "POST"), 1);
+        QVERIFY(awaitTask(repository->getUnsyncedProgress()).isEmpty());
+        QCOMPARE(awaitTask(repository->getItem(film))->playbackPositionTicks, 5'000'000'000LL);
     }
 };
 

@@ -74,6 +74,20 @@ public:
     DatabaseClosedError() : std::runtime_error("the offline database is closed") {}
 };
 
+namespace database_detail {
+template <typename R>
+QCoro::Task<R> awaitFuture(QFuture<R> future)
+{
+    if constexpr (std::is_void_v<R>) {
+        co_await future;
+    } else {
+        co_return co_await future;
+    }
+}
+} // namespace database_detail
+
+// Not a coroutine itself: the work is moved into the job from plain
+// parameters (g++ 12 destroys coroutine parameters moved into a lambda twice).
 template <typename R>
 QCoro::Task<R> DatabaseConnection::run(std::function<R(sqlite::Connection &)> work, QStringList writes)
 {
@@ -83,35 +97,64 @@ QCoro::Task<R> DatabaseConnection::run(std::function<R(sqlite::Connection &)> wo
     if (m_closed) {
         promise->setException(std::make_exception_ptr(DatabaseClosedError()));
         promise->finish();
-    } else {
-        post([this, promise, work = std::move(work), writes = std::move(writes)](sqlite::Connection *db,
-                                                                                 std::exception_ptr failure) {
-            if (failure) {
-                promise->setException(failure);
-                promise->finish();
-                return;
-            }
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    work(*db);
-                } else {
-                    promise->addResult(work(*db));
-                }
-            } catch (...) {
-                promise->setException(std::current_exception());
-                promise->finish();
-                return;
-            }
-            if (!writes.isEmpty())
-                announce(writes);
+        return database_detail::awaitFuture(std::move(future));
+    }
+    post([this, promise, work = std::move(work), writes = std::move(writes)](sqlite::Connection *db,
+                                                                             std::exception_ptr failure) {
+        if (failure) {
+            promise->setException(failure);
             promise->finish();
+            return;
+        }
+        try {
+            if constexpr (std::is_void_v<R>) {
+                work(*db);
+            } else {
+                promise->addResult(work(*db));
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+            promise->finish();
+            return;
+        }
+        if (!writes.isEmpty())
+            announce(writes);
+        promise->finish();
+    });
+    return database_detail::awaitFuture(std::move(future));
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+// Tells a watched query that a table it reads was written. Changes that
+// arrive while the query runs or its result is being handled leave one mark,
+// so a burst of writes costs one more run.
+class TableChangeGate : public QObject {
+    Q_OBJECT
+public:
+    TableChangeGate(DatabaseConnection &connection, QStringList reads) : m_reads(std::move(reads))
+    {
+        connect(&connection, &DatabaseConnection::tablesChanged, this, [this](const QStringList &tables) {
+            for (const QString &table : tables) {
+                if (m_reads.contains(table)) {
+                    m_dirty = true;
+                    emit changed();
+                    return;
+                }
+            }
         });
     }
-    if constexpr (std::is_void_v<R>) {
-        co_await future;
-    } else {
-        co_return co_await future;
-    }
-}
+    bool dirty() const { return m_dirty; }
+    void clear() { m_dirty = false; }
+
+signals:
+    void changed();
+
+private:
+    QStringList m_reads;
+    bool m_dirty = false;
+};
 
 } // namespace tarvo

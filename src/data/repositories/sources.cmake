@@ -1,6 +1,7 @@
 # Repositories: how screens read and change items, over one server or every
 # signed-in server at once.
 list(APPEND TARVO_APP_SOURCES
+  data/repositories/offline_repository.h data/repositories/offline_repository.cpp
   data/repositories/repository_support.h data/repositories/repository_support.cpp
   data/repositories/aggregated_sort.h data/repositories/aggregated_sort.cpp
   data/repositories/signed_in_server_directory.h data/repositories/signed_in_server_directory.cpp

@@ -10,7 +10,9 @@
 #include "data/services/recommendation_cache.h"
 #include "data/services/tv_channels_service.h"
 #include "data/summary/library_summary.h"
+#include "data/services/offline_sync_source.h"
 #include "data/services/user_data_sync.h"
+#include "data/repositories/offline_repository.h"
 #include "di/pending_services.h"
 #include "playback/services/theme_music_service.h"
 #include "playback_core/playback_arbiter.h"
@@ -269,8 +271,10 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
             return repository ? repository->currentUserId().value_or(QString()) : QString();
         });
     });
-    r.registerLazySingleton<SyncService>(
-        [&r] { return std::make_shared<SyncService>(nullptr, r.get<PendingRatingStore>()); });
+    r.registerLazySingleton<SyncService>([&r] {
+        return std::make_shared<SyncService>(
+            std::make_shared<DatabaseOfflineSyncRepository>(r.get<OfflineRepository>()), r.get<PendingRatingStore>());
+    });
     registerLazyDefault<ExternalPlayerService>(r);
     registerUserScopedSingletons(r);
 }
