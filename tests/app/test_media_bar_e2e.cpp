@@ -26,9 +26,11 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QAccessible>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 using namespace tarvo;
@@ -250,6 +252,23 @@ private slots:
             QQuickItem *home = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
             QVERIFY(home);
             home->forceActiveFocus();
+        }
+        if (mode == QLatin1String("velkora") || mode == QLatin1String("tovrin")) {
+            // The slide's texts stand on their blurred shadow: the scrim at
+            // 54 %, drawn wherever the renderer has shaders.
+            const bool shaders = window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+            QQuickItem *shadow = nullptr;
+            // (The slide's texts may still be laid out or cross-fading in.)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (shadow = findVisibleNamedItem(findNamedItem(screen(), QStringLiteral("homeMediaBar")),
+                                               QStringLiteral("mediaBarTextShadow")))
+                    && shadow->property("source").value<QQuickItem *>()
+                    && shadow->property("drawn").toBool() == shaders,
+                20000);
+            QCOMPARE(qRound(shadow->property("color").value<QColor>().alphaF() * 100), 54);
+            QVERIFY(shadow->property("sigma").toReal() > 0);
+            QCOMPARE(shadow->property("offsetX").toReal(), 0.0);
+            QCOMPARE(shadow->property("offsetY").toReal(), 0.0);
         }
         if (mode == QLatin1String("velkora") && m_layout != QLatin1String("phone")) {
             // The logo at the top left stands on its soft shadow; the slide

@@ -3,8 +3,8 @@ import TarvoTV
 import TarvoTV.Design
 
 // Year, age rating (as a badge), run time and genres of a slide, separated
-// by dots; parts the slide lacks are left out, and with none the row takes
-// no space.
+// by dots, on the slides' text shadow; parts the slide lacks are left out,
+// and with none the row takes no space.
 Flow {
     id: root
     property var slide: ({})
@@ -24,11 +24,10 @@ Flow {
             required property var modelData
             required property int index
             spacing: 2
-            Text {
+            SlideText {
                 visible: index > 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: " \u2022 "
-                textFormat: Text.PlainText
                 color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.5)
                 font.pixelSize: Theme.text.bodySmall.size || 12
             }
@@ -41,25 +40,21 @@ Flow {
                 color: "transparent"
                 border.color: Theme.borders.chipBorder.color
                 border.width: Math.max(1, Theme.borders.chipBorder.width)
-                Text {
+                SlideText {
                     id: badgeText
                     anchors.centerIn: parent
                     text: modelData.text
-                    textFormat: Text.PlainText
                     color: root.ink
                     font.pixelSize: Theme.text.labelSmall.size || 11
                 }
             }
-            Text {
+            SlideText {
                 visible: !modelData.badge
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.text
-                textFormat: Text.PlainText
                 color: root.ink
                 font.pixelSize: Theme.text.bodySmall.size || 12
                 font.weight: Font.DemiBold
-                style: Text.Raised
-                styleColor: Qt.rgba(0, 0, 0, 0.54)
             }
         }
     }

@@ -90,12 +90,11 @@ Item {
                         criticRating: root.slide.criticRating >= 0 ? root.slide.criticRating : undefined
                     }
                     Item { width: 1; height: 8 }
-                    Text {
+                    SlideText {
                         objectName: "mediaBarOverview"
                         width: parent.width
                         height: root.fontSize * 1.4 * root.lines
                         text: root.slide.overview || ""
-                        textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         maximumLineCount: root.lines
                         elide: Text.ElideRight

@@ -2,8 +2,8 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// A slide's logo, or its title where it has no logo or the logo fails to
-// load. With `shadow`, the logo stands on a soft shadow of its own shape.
+// A slide's logo, or its title (on the slides' text shadow) where it has no
+// logo or the logo fails to load. With `shadow`, the logo stands on a soft shadow of its own shape.
 Item {
     id: root
     property string logoUrl
@@ -13,12 +13,11 @@ Item {
     property bool shadow: false
     readonly property bool logoShown: logoUrl.length > 0 && logo.status !== Image.Error
 
-    Text {
+    SlideText {
         objectName: "mediaBarTitle"
         anchors.fill: parent
         visible: !root.logoShown
         text: root.title
-        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
@@ -28,8 +27,6 @@ Item {
         font.pixelSize: root.phone ? (Theme.text.titleLarge.size || 22) : (Theme.text.headlineMedium.size || 28)
         font.weight: Font.ExtraBold
         lineHeight: 1.05
-        style: Text.Outline
-        styleColor: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.3)
     }
     SoftShadow {
         objectName: "mediaBarLogoShadow"

@@ -133,12 +133,11 @@ Item {
                 criticRating: parent.slide.criticRating >= 0 ? parent.slide.criticRating : undefined
             }
             Item { width: 1; height: !root.phone && (parent.slide.overview || "").length > 0 ? 10 : 0 }
-            Text {
+            SlideText {
                 objectName: "mediaBarOverview"
                 visible: !root.phone && text.length > 0
                 width: parent.width
                 text: parent.slide.overview || ""
-                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight

@@ -14,6 +14,7 @@ list(APPEND TARVO_APP_QML
   ui/components/mediabar/MediaBarStatus.qml
   ui/components/mediabar/SlideCrossFade.qml
   ui/components/mediabar/SlideLogo.qml
+  ui/components/mediabar/SlideText.qml
   ui/components/mediabar/SlideInfo.qml
   ui/components/mediabar/MetadataRow.qml
   ui/components/mediabar/NavArrow.qml

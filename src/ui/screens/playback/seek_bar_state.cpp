@@ -41,9 +41,9 @@ qint64 wholeMs(double ms) { return std::isfinite(ms) ? qint64(std::llround(ms)) 
 } // namespace
 
 SeekBarState::SeekBarState(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                           std::shared_ptr<Clock> clock, SeekBarHooks hooks, QObject *parent)
+                           std::shared_ptr<Clock> clock, PlayerLayout layout, QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_clock(std::move(clock)),
-      m_hooks(std::move(hooks))
+      m_layout(layout)
 {
     PlayerState &state = m_manager.state();
     connect(&state, &PlayerState::positionChanged, this, &SeekBarState::publish);
@@ -68,7 +68,7 @@ SeekBarState::~SeekBarState()
     disconnect(m_arrivalWatch);
 }
 
-PlayerLayout SeekBarState::layout() const { return m_hooks.layout ? m_hooks.layout() : PlayerLayout::desktop; }
+PlayerLayout SeekBarState::layout() const { return m_layout; }
 
 // The clock slots (ends at, the time) move with the wall clock while paused too.
 void SeekBarState::refreshClockSlots()
@@ -111,7 +111,7 @@ QString SeekBarState::slotText(int index) const
     const PlaybackTimeSlot slot = m_preferences->get(*slotPreferences().at(index));
     if (slot == PlaybackTimeSlot::none)
         return {};
-    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTime();
     return timeSlotLabel(slot, durationMs(), displayPositionMs(), m_preferences->get(PreferenceDeclarations::use24HourClock),
                          m_manager.state().speed(), now);
 }
@@ -199,8 +199,7 @@ void SeekBarState::dragStarted(double valueMs)
     m_scrubPositionMs = std::clamp(valueMs, 0.0, maximum());
     publish();
     // The display stays up while the thumb is held.
-    if (m_hooks.cancelHide)
-        m_hooks.cancelHide();
+    emit hideHeld();
 }
 
 void SeekBarState::dragMoved(double valueMs)
@@ -215,8 +214,7 @@ void SeekBarState::dragEnded(double valueMs)
 {
     accumulateScrub(wholeMs(valueMs), false);
     commitPendingScrub();
-    if (m_hooks.scheduleHide)
-        m_hooks.scheduleHide();
+    emit hideWanted();
 }
 
 bool SeekBarState::handleTvKeyEvent(QObject *keyEvent)
@@ -237,13 +235,10 @@ KeyResult SeekBarState::handleTvKey(const DpadKeyInput &input)
     } else if (DpadKeys::isUpKey(key)) {
         // The bar is the top row.
     } else if (DpadKeys::isDownKey(key)) {
-        if (m_hooks.requestFocus)
-            m_hooks.requestFocus(VideoPlayerState::kPrimaryPlayFocus);
+        emit focusWanted(VideoPlayerState::kPrimaryPlayFocus);
     } else if (key != Qt::Key_Space && DpadKeys::isSelectKey(key)) {
-        if (m_hooks.togglePlayPause)
-            m_hooks.togglePlayPause();
-        if (m_hooks.showControls)
-            m_hooks.showControls(true);
+        emit playPauseWanted();
+        emit controlsWanted(true);
     } else {
         return KeyResult::Ignored;
     }
@@ -277,8 +272,8 @@ void SeekBarState::accumulateScrub(qint64 targetMs, bool showControls)
     m_isScrubbing = true;
     m_scrubPositionMs = double(target);
     publish();
-    if (showControls && m_hooks.showControls)
-        m_hooks.showControls(false);
+    if (showControls)
+        emit controlsWanted(false);
 }
 
 void SeekBarState::seekRelativeAccumulate(qint64 deltaMs)
@@ -326,8 +321,7 @@ QCoro::Task<void> SeekBarState::commitScrubSeek(qint64 targetMs)
         endCommit(generation);
         co_return;
     }
-    if (m_hooks.seekIssued)
-        m_hooks.seekIssued();
+    emit seekIssued();
     // The bar stays on the target until a position near it arrives, a newer
     // generation takes over, or 2 s pass.
     const auto arrived = [this, targetMs, generation] {

@@ -26,19 +26,6 @@ class PlaybackManager;
 class UserPreferences;
 enum class PlayerLayout;
 
-// What the seek bar asks of the screen that shows it.
-struct SeekBarHooks {
-    std::function<PlayerLayout()> layout;
-    std::function<void(bool focusSeekbar)> showControls;
-    std::function<void()> scheduleHide;
-    std::function<void()> cancelHide;
-    std::function<void()> togglePlayPause;
-    std::function<void(const QString &target)> requestFocus;
-    // A seek was issued (the buffering mark holds back after it).
-    std::function<void()> seekIssued;
-    // The wall clock of the clock slots; the system's when empty.
-    std::function<QDateTime()> now;
-};
 
 // The seek bar of the player: the values it draws (position or scrub target,
 // buffered mark, the six time slots, chapter marks, the hover position) and
@@ -81,8 +68,9 @@ public:
     // The thumb's radius: hover and marks map into the track between the ends.
     static constexpr double kThumbInset = 7;
 
+    // layout: the screen's layout, which does not change while it is up.
     SeekBarState(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences,
-                 std::shared_ptr<Clock> clock, SeekBarHooks hooks, QObject *parent = nullptr);
+                 std::shared_ptr<Clock> clock, PlayerLayout layout, QObject *parent = nullptr);
     ~SeekBarState() override;
 
     double maximum() const;
@@ -162,6 +150,17 @@ signals:
     void previewPositionChanged();
     void previewHoldsCentreChanged();
 
+    // What the seek bar asks of the screen that shows it: the display shown
+    // (the focus on the bar, or left where it is), its hide timer started
+    // again or held, play and pause toggled, the focus moved to a target, and
+    // that a seek went out (the buffering mark holds back after it).
+    void controlsWanted(bool focusSeekbar);
+    void hideWanted();
+    void hideHeld();
+    void playPauseWanted();
+    void focusWanted(const QString &target);
+    void seekIssued();
+
 private:
     qint64 durationMs() const;
     qint64 clampToDuration(qint64 ms) const;
@@ -177,7 +176,7 @@ private:
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
     std::shared_ptr<Clock> m_clock;
-    SeekBarHooks m_hooks;
+    PlayerLayout m_layout;
 
     bool m_isScrubbing = false;
     double m_scrubPositionMs = 0;

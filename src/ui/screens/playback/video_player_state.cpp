@@ -129,15 +129,13 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
     connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
 
-    SeekBarHooks seekHooks;
-    seekHooks.layout = [this] { return layout(); };
-    seekHooks.showControls = [this](bool focusSeekbar) { showControls(focusSeekbar); };
-    seekHooks.scheduleHide = [this] { scheduleHide(); };
-    seekHooks.cancelHide = [this] { m_hideTimer.reset(); };
-    seekHooks.togglePlayPause = [this] { togglePlayPause(); };
-    seekHooks.requestFocus = [this](const QString &target) { requestFocus(target); };
-    seekHooks.seekIssued = [this] { m_lastSeekAt = m_c.clock->elapsedMs(); };
-    m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, std::move(seekHooks), this);
+    m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, layout(), this);
+    connect(m_seekBar, &SeekBarState::controlsWanted, this, &VideoPlayerState::showControls);
+    connect(m_seekBar, &SeekBarState::hideWanted, this, &VideoPlayerState::scheduleHide);
+    connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
+    connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
+    connect(m_seekBar, &SeekBarState::focusWanted, this, &VideoPlayerState::requestFocus);
+    connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
     m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
     PlayerGestureHooks gestureHooks;
     gestureHooks.layout = [this] { return layout(); };
