@@ -361,6 +361,9 @@ private slots:
     void replayWaitsForTheHiddenWindow()
     {
         auto connectivity = m_app->registry().get<ConnectivityService>();
+        // The replay the network's return started in the test before may
+        // still run; its end is not this test's.
+        QTRY_VERIFY_WITH_TIMEOUT(!connectivity->isReplayRunning(), 20000);
         QSignalSpy replays(connectivity.get(), &ConnectivityService::replayFinished);
         m_window->hide();
         QTRY_VERIFY(!m_window->isVisible());
