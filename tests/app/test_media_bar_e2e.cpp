@@ -177,6 +177,7 @@ private slots:
         if (!tv())
             QSKIP("the TV layout's keys");
         QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->state(), MediaBarController::Ready, 10000);
         bar()->setHovered(true); // holds the rotation: the slide read is the one opened
         const QString id = bar()->current().value(QStringLiteral("id")).toString();
         const QString serverId = bar()->current().value(QStringLiteral("serverId")).toString();
@@ -188,6 +189,9 @@ private slots:
 
         QVERIFY(backToHomeOnTheBar());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("homeMediaBar"), 10000);
+        // Back on home the bar may load its slides again: a press before they
+        // are ready is not a select.
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->state(), MediaBarController::Ready, 10000);
         const QString again = bar()->current().value(QStringLiteral("id")).toString();
         m_locations.clear();
         QTest::keyPress(window(), Qt::Key_Return);
