@@ -7,6 +7,7 @@
 // focus: one card shows focus. TARVO_E2E_LAYOUT picks the layout (tv by
 // default); TARVO_E2E_SHOTS a folder for screenshots of home.
 
+#include "frame_counter.h"
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
@@ -88,13 +89,13 @@ class IdleEndToEndTest : public QObject {
         QElapsedTimer spent;
         spent.start();
         while (spent.elapsed() < 30000) {
-            QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-            if (!frame.wait(1000))
+            test::FrameCounter frame(m_window);
+            if (!frame.waitForNext(1000))
                 break;
         }
-        QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+        test::FrameCounter frames(m_window);
         QTest::qWait(2000);
-        return int(frames.count());
+        return frames.count();
     }
 
 private slots:

@@ -5,6 +5,7 @@
 // the placeholder pages of a library; the genre link without its id. One
 // application per process.
 
+#include "frame_counter.h"
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
@@ -133,8 +134,8 @@ class LibraryEndToEndTest : public QObject {
     void settle()
     {
         for (int i = 0; i < 60; ++i) {
-            QSignalSpy frame(m_window, &QQuickWindow::frameSwapped);
-            if (!frame.wait(400))
+            test::FrameCounter frame(m_window);
+            if (!frame.waitForNext(400))
                 break;
         }
     }

@@ -1,3 +1,4 @@
+#include "frame_counter.h"
 #include "design/app_theme.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
@@ -152,9 +153,9 @@ private slots:
                 window.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&window));
                 // Bindings that warn do so by the first frame drawn.
-                QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+                tarvo::test::FrameCounter drawn(&window);
                 window.update();
-                QVERIFY(drawn.wait(10000));
+                QVERIFY(drawn.waitForNext(10000));
                 QVERIFY2(g_warnings.isEmpty(), qPrintable(id + QStringLiteral(": ") + g_warnings.join(QLatin1Char('\n'))));
             }
         }
@@ -354,17 +355,17 @@ private slots:
         if (enclosed) // the outer pulse draws; this one adds nothing
             return;
         // Past the first frames of the window being shown.
-        QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+        tarvo::test::FrameCounter drawn(&window);
         QTRY_VERIFY(drawn.count() > 0 || !pulses);
         drawn.clear();
         if (pulses) {
-            QVERIFY(drawn.wait(5000));
+            QVERIFY(drawn.waitForNext(5000));
             // Hidden, it stops at once and the window falls still.
             shimmer->setVisible(false);
             QVERIFY(!pulse->property("running").toBool());
-            QTRY_VERIFY_WITH_TIMEOUT(!drawn.wait(600), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!drawn.waitForNext(600), 5000);
         } else {
-            QVERIFY(!drawn.wait(1500));
+            QVERIFY(!drawn.waitForNext(1500));
         }
     }
 
