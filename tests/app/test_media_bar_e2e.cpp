@@ -192,6 +192,7 @@ private slots:
         // Back on home the bar may load its slides again: a press before they
         // are ready is not a select.
         QTRY_COMPARE_WITH_TIMEOUT(bar()->state(), MediaBarController::Ready, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bar()->current().value(QStringLiteral("id")).toString().isEmpty(), 10000);
         const QString again = bar()->current().value(QStringLiteral("id")).toString();
         m_locations.clear();
         QTest::keyPress(window(), Qt::Key_Return);
@@ -200,7 +201,12 @@ private slots:
         QTRY_VERIFY(held.elapsed() >= 600);
         QTest::keyRelease(window(), Qt::Key_Return);
         const QString playing = Destinations::item(again, {serverId, true, {}});
-        QTRY_VERIFY2_WITH_TIMEOUT(m_locations.contains(playing), qPrintable(m_locations.join(u' ')), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_locations.contains(playing),
+                                  qPrintable(QStringLiteral("%1 | focus %2, state %3, slides %4")
+                                                 .arg(m_locations.join(u' '), focusedName())
+                                                 .arg(int(bar()->state()))
+                                                 .arg(bar()->count())),
+                                  10000);
         QVERIFY(backToHomeOnTheBar());
         bar()->setHovered(false);
     }

@@ -321,7 +321,8 @@ void HomeFocusPlacement::returnTick()
 
 void HomeFocusPlacement::returnRefreshDone()
 {
-    if (m_source.tv() && m_routeActive && !m_contentFocused && !m_chromeFocused)
+    // Only focus that is lost moves: the media bar holding it keeps it.
+    if (m_source.tv() && m_routeActive && !m_contentFocused && !m_chromeFocused && !m_mediaBarFocused)
         carryOut(m_source.lostFocusTarget());
 }
 
