@@ -6,6 +6,7 @@
 
 #include <signal_wait/await_signal_once.h>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringBuilder>
 
 #include <cmath>
@@ -575,7 +576,13 @@ void UserPreferences::moveSecretsOutOfPlainStore(const QStringList &keys)
 
 QCoro::Task<void> UserPreferences::moveSecret(QString plainKey, QString secretKey, QString value)
 {
-    secretMoved(plainKey, (co_await catchFailure(m_secrets->set(secretKey, value))).failure);
+    // Nobody awaits the move: the preferences may be gone when the store answers.
+    const QPointer<UserPreferences> self(this);
+    const std::shared_ptr<SecretStore> secrets = m_secrets;
+    const std::exception_ptr failure = (co_await catchFailure(secrets->set(secretKey, value))).failure;
+    if (!self)
+        co_return;
+    secretMoved(plainKey, failure);
 }
 
 void UserPreferences::secretMoved(const QString &plainKey, std::exception_ptr failure)
