@@ -9,6 +9,7 @@
 
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,17 @@ inline QQuickWindow *startApplicationWindow(TarvoApplication &app, int limitMs =
         return nullptr;
     window->requestActivate();
     return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+// The window's size for screenshots, TARVO_E2E_SIZE=WxH when set: true once
+// the window took it (or nothing was asked).
+inline bool applyScreenshotSize(QQuickWindow *window)
+{
+    const QStringList size = qEnvironmentVariable("TARVO_E2E_SIZE").split(u'x');
+    if (size.size() != 2)
+        return true;
+    window->resize(size.at(0).toInt(), size.at(1).toInt());
+    return QTest::qWaitFor([&] { return window->width() == size.at(0).toInt(); }, 5000);
 }
 
 // Signs the demo server's guest (the second user card, no password) in by

@@ -261,11 +261,7 @@ private slots:
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
-        // The window's size for screenshots: TARVO_E2E_SIZE=WxH.
-        if (const QStringList size = qEnvironmentVariable("TARVO_E2E_SIZE").split(u'x'); size.size() == 2) {
-            m_window->resize(size.at(0).toInt(), size.at(1).toInt());
-            QTRY_COMPARE(m_window->width(), size.at(0).toInt());
-        }
+        QVERIFY(applyScreenshotSize(m_window));
     }
 
     void cleanupTestCase()

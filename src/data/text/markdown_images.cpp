@@ -9,8 +9,6 @@ namespace tarvo {
 
 namespace {
 
-bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
 // Index just past the bracket that closes the one at open (backslash escapes
 // and nested brackets counted), or -1.
 qsizetype closingBracket(const QString &text, qsizetype open)
