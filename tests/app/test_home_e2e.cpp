@@ -109,6 +109,10 @@ class HomeEndToEndTest : public QObject {
         onServer([&](FakeMediaServer &) { held->releaseAll(); });
     }
     QString focusedName() const { return focusedItemName(m_window); }
+    // The pointer leaves the window: a card that comes to lie under a
+    // resting pointer (the list scrolls beneath it) is hovered and takes the
+    // selection, so no corner of the window is a place where it rests unseen.
+    void parkPointer() { QTest::mouseMove(m_window, QPoint(-50, -50)); }
     void key(Qt::Key k) { QTest::keyClick(m_window, k); }
     bool tv() const { return m_layout == QLatin1String("tv"); }
     bool phone() const { return m_layout == QLatin1String("phone"); }
@@ -329,7 +333,7 @@ private slots:
         QVERIFY2(signedIn, qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         // The pointer rests over no card: a hovered card would take the selection.
-        QTest::mouseMove(m_window, QPoint(1, 1));
+        parkPointer();
     }
 
     void cleanupTestCase()
@@ -592,7 +596,7 @@ private slots:
         QTRY_VERIFY(list && !list->property("scrolling").toBool());
         QTRY_VERIFY(!row->property("listView").value<QQuickItem *>()->property("moving").toBool());
         click(back);
-        QTest::mouseMove(m_window, QPoint(1, 1)); // a card under the pointer would take the selection
+        parkPointer(); // a card under the pointer would take the selection
         const double start = strip->property("originX").toDouble() - strip->property("leftMargin").toDouble();
         QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1);
     }
@@ -893,12 +897,13 @@ private slots:
                                     .arg(m->expandedCardKeys().join(u' '))));
         const int neighbour = focused + 1 < entry.cards.size() ? focused + 1 : focused - 1;
         QTRY_VERIFY(slot(neighbour) && qFuzzyCompare(slot(neighbour)->width(), entry.cards[neighbour].width));
-        // Down to a card with an overview: under it, expanded, its ratings
+        // Down to a card with a rating and an overview: under it, expanded, its ratings
         // (the server's star) and the start of its overview in plain text.
         const auto described = [m, this] {
             const HomeRowEntry &row = m->rows()->entries()[size_t(m->activeRow())];
             const int index = focusedIndex();
-            return row.modern && index >= 0 && index < row.cards.size() && !row.cards[index].overview.isEmpty();
+            return row.modern && index >= 0 && index < row.cards.size() && !row.cards[index].overview.isEmpty()
+                   && row.cards[index].communityRating > 0;
         };
         for (int i = 0; i < m->rows()->count() && !described(); ++i) {
             QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
@@ -908,7 +913,6 @@ private slots:
         }
         QVERIFY(described());
         const HomeCard film = m->rows()->entries()[size_t(m->activeRow())].cards[focusedIndex()];
-        QVERIFY(film.communityRating > 0);
         QQuickItem *section = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(slot(focusedIndex())
                                      && (section = findVisibleNamedItem(slot(focusedIndex()), QStringLiteral("homeCardSection"))),
@@ -923,6 +927,7 @@ private slots:
         const int other = focusedIndex() > 0 ? focusedIndex() - 1 : focusedIndex() + 1;
         QVERIFY(!slot(other) || !findVisibleNamedItem(slot(other), QStringLiteral("homeCardSection")));
         shot(QStringLiteral("expanded-card"));
+        QVERIFY(toFirstRow());
 
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v1));
         awaitTask(preferences->set(UserPreferences::homeRowInfoOverlay(), true));
@@ -962,9 +967,22 @@ private slots:
         HomeScreenModel *m = model();
         QVERIFY(m->modernStyle());
         QVERIFY2(focusRows(), qPrintable(focusedName()));
+        // A row of items, not libraries.
+        const auto onItems = [m] {
+            const HomeRowEntry &row = m->rows()->entries()[size_t(m->activeRow())];
+            return row.kind == HomeRowKind::Media && row.cards.size() > 1
+                   && row.cards[0].itemType != u"CollectionFolder" && row.cards[1].itemType != u"CollectionFolder";
+        };
+        for (int i = 0; i < m->rows()->count() && !onItems(); ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() != from);
+        }
+        QVERIFY(onItems());
         QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
         const HomeRowEntry entry = m->rows()->entries()[size_t(m->activeRow())];
-        QVERIFY(entry.modern && entry.cards.size() > 1);
+        QVERIFY(entry.modern);
         QObject *strip = m_window->activeFocusItem()->property("listView").value<QObject *>();
         QVERIFY(strip);
         const int index = focusedIndex() == 0 ? 1 : 0;
@@ -986,7 +1004,7 @@ private slots:
         }
         tap();
         QTRY_VERIFY2_WITH_TIMEOUT(router().location().startsWith(page), qPrintable(router().location()), 10000);
-        QTest::mouseMove(m_window, QPoint(1, 1));
+        parkPointer();
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         QTRY_VERIFY(m->expandedCardKeys().isEmpty() || !phone());
