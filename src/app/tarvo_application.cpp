@@ -1,5 +1,7 @@
 #include "app/tarvo_application.h"
 
+#include <async_support/clock.h>
+
 #include "app/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
 #include "playback/hdr/native_hdr.h"
@@ -266,6 +268,7 @@ void TarvoApplication::configureImageDiskCache()
     options.reducedTier = m_performanceTier == DevicePerformanceTier::reduced;
     options.memoryEntries = m_imageCacheBudget.maxEntries;
     options.memoryBytes = m_imageCacheBudget.maxBytes;
+    options.clock = Clock::system();
     // The version in it is settled when the services are registered.
     options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
     // Credentials go only to the signed-in session's own server.
@@ -316,7 +319,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());
-    auto navigation = std::make_shared<NavigationSystem>();
+    auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
     m_navigation = navigation.get();
     m_registry.registerSingleton(std::move(navigation));
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
@@ -352,7 +355,7 @@ void TarvoApplication::attachLifecycleObservers()
         if (artwork)
             artwork->flushIndex();
     };
-    m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks));
+    m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
     m_lifecycle->attachToApplication();
 }
 

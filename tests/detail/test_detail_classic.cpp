@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/classic_section_builder.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
@@ -103,6 +104,52 @@ QStringList idsOfSections(const QList<ClassicSection> &sections)
 }
 
 Micros secs(double s) { return Micros(qint64(s * 1'000'000)); }
+
+// A column of sections as the page's Column lays them out: each a 40 high
+// title over its body, whose height counts once it is built; the places move
+// only when the column is laid out again, and laying out tells the builder
+// (as the Column's positioningComplete does).
+class StackedSections final : public SectionColumn {
+public:
+    explicit StackedSections(QList<double> bodies) : m_bodies(std::move(bodies)), m_built(m_bodies.size(), false)
+    {
+        relayout();
+    }
+    int count() const override { return int(m_bodies.size()); }
+    bool built(int index) const override { return m_built.at(index); }
+    double bodyTop(int index) const override { return m_tops.at(index); }
+    void build(int index) override
+    {
+        QVERIFY2(!m_built.at(index), "a body is built once");
+        m_built[index] = true;
+        order.append(index);
+    }
+    void layout() override
+    {
+        relayout();
+        if (builder)
+            builder->buildInView();
+    }
+    int builtCount() const { return int(std::count(m_built.cbegin(), m_built.cend(), true)); }
+
+    QList<int> order;
+    ClassicSectionBuilder *builder = nullptr;
+
+private:
+    void relayout()
+    {
+        m_tops.clear();
+        double y = 200; // the header and the action row
+        for (qsizetype i = 0; i < m_bodies.size(); ++i) {
+            m_tops.append(y + 40);
+            y += 40 + (m_built.at(i) ? m_bodies.at(i) : 0);
+        }
+    }
+
+    QList<double> m_bodies;
+    QList<bool> m_built;
+    QList<double> m_tops;
+};
 
 } // namespace
 
@@ -417,6 +464,69 @@ private slots:
         // No key (a release between repeats) leads nowhere off the chain.
         if (a == RowKeyAction::ignored)
             QCOMPARE(ClassicDetailPage::rowMove(a, std::nullopt), ClassicDetailPage::KeyMove::None);
+    }
+
+    // The bodies that start inside the view are built at once, each laid
+    // out before the next section's place is read; the rest wait.
+    void sectionsBuiltInView_data()
+    {
+        QTest::addColumn<QList<double>>("bodies");
+        QTest::addColumn<double>("viewBottom");
+        QTest::addColumn<int>("built");
+        // Unbuilt, all four would start above 1000; built, the second body
+        // pushes the third below the view.
+        QTest::newRow("tall bodies push the rest out") << QList<double>{300, 600, 300, 300} << 1000.0 << 2;
+        QTest::newRow("short bodies all fit") << QList<double>{100, 100, 100} << 1000.0 << 3;
+        QTest::newRow("a body starting at the bottom waits") << QList<double>{520, 300} << 800.0 << 1;
+        QTest::newRow("a view above every body") << QList<double>{100} << 240.0 << 0;
+        QTest::newRow("no sections") << QList<double>{} << 1000.0 << 0;
+    }
+
+    void sectionsBuiltInView()
+    {
+        QFETCH(QList<double>, bodies);
+        QFETCH(double, viewBottom);
+        QFETCH(int, built);
+        auto owned = std::make_unique<StackedSections>(bodies);
+        StackedSections &column = *owned;
+        ClassicSectionBuilder builder(std::move(owned));
+        column.builder = &builder; // a layout pass asks again, within the pass
+        builder.setViewBottom(viewBottom);
+        QCOMPARE(column.builtCount(), built);
+        for (int i = 0; i < built; ++i)
+            QCOMPARE(column.order.at(i), i);
+
+        // Scrolling on builds what comes into the view.
+        builder.setViewBottom(100000);
+        QCOMPARE(column.builtCount(), int(bodies.size()));
+        QVERIFY(!builder.firstFrameShown());
+    }
+
+    // After the first frame the remaining bodies follow in page order, one
+    // per turn of the event loop; a focus request builds its section and
+    // those above it at once; a section arriving later is built too.
+    void sectionsFollowTheFirstFrame()
+    {
+        auto owned = std::make_unique<StackedSections>(QList<double>{900, 200, 200, 200, 200});
+        StackedSections &column = *owned;
+        ClassicSectionBuilder builder(std::move(owned));
+        builder.setViewBottom(1000);
+        QCOMPARE(column.order, QList<int>{0});
+
+        builder.buildThrough(2);
+        QCOMPARE(column.order, (QList<int>{0, 1, 2}));
+
+        QSignalSpy shown(&builder, &ClassicSectionBuilder::firstFrameShownChanged);
+        builder.start(); // no window: nothing will show a frame
+        QVERIFY(!builder.firstFrameShown());
+        QTRY_VERIFY(builder.firstFrameShown());
+        QTRY_COMPARE(column.builtCount(), 5);
+        QCOMPARE(column.order, (QList<int>{0, 1, 2, 3, 4}));
+
+        builder.frameShown(); // once only
+        builder.sectionAdded();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 1);
     }
 
     // The page scrolls a focused section to its place in the view, within

@@ -239,7 +239,7 @@ private slots:
         }
         QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Down}), KeyResult::Handled);
-        QCOMPARE(focus.takeFirst().at(0).toString(), VideoPlayerState::kPrimaryPlayFocus);
+        QCOMPARE(focus.takeFirst().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Up}), KeyResult::Handled);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_A}), KeyResult::Ignored);
     }
@@ -334,8 +334,6 @@ private slots:
         rig.manager->queue().setQueue({entryOf({{"Id", "m"}})}, 0);
         OsdControls &controls = *rig.open().controls();
         QCOMPARE(buttonIds(controls), expected);
-        QCOMPARE(controls.controls().constFirst().focusTarget, VideoPlayerState::kSecondaryFocus);
-        QCOMPARE(controls.controls().constLast().focusTarget, VideoPlayerState::kSecondaryLastFocus);
         const bool desktop = PlayerLayout(layout) == PlayerLayout::desktop;
         QCOMPARE(tooltipOf(controls, QStringLiteral("info")),
                  PlayerLayout(layout) == PlayerLayout::tv ? QStringLiteral("Playback Information")
@@ -449,29 +447,49 @@ private slots:
         QCOMPARE(state.volume(), 100.0);
     }
 
+    // The TV row's stops in reading order: the seek bar, the transport, the
+    // secondary buttons by place (six on TV for a film: 0 to 5).
     void tvFocusMoves_data()
     {
-        QTest::addColumn<QString>("from");
+        using F = PlayerFocus;
+        QTest::addColumn<PlayerFocusStop>("from");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("expected"); // "-" left to the screen, "" consumed
-        QTest::newRow("left from previous") << "transportFirst" << int(Qt::Key_Left) << "seekbar";
-        QTest::newRow("right along") << "transportFirst" << int(Qt::Key_Right) << "seekBack";
-        QTest::newRow("into the row") << "transportLast" << int(Qt::Key_Right) << "secondary";
-        QTest::newRow("back to transport") << "secondary" << int(Qt::Key_Left) << "transportLast";
-        QTest::newRow("up from a button") << "osd.audio" << int(Qt::Key_Up) << "seekbar";
-        QTest::newRow("last consumes right") << "secondaryLast" << int(Qt::Key_Right) << "";
-        QTest::newRow("down is the screen's") << "primaryPlay" << int(Qt::Key_Down) << "-";
-        QTest::newRow("seek bar keys its own") << "seekbar" << int(Qt::Key_Right) << "-";
+        QTest::addColumn<bool>("leftToScreen");
+        QTest::addColumn<PlayerFocusStop>("expected"); // PlayerFocus::None: consumed
+        const PlayerFocusStop none;
+        QTest::newRow("left from previous") << PlayerFocusStop{F::TransportFirst} << int(Qt::Key_Left) << false
+                                            << PlayerFocusStop{F::SeekBar};
+        QTest::newRow("right along") << PlayerFocusStop{F::TransportFirst} << int(Qt::Key_Right) << false
+                                     << PlayerFocusStop{F::SeekBack};
+        QTest::newRow("into the row") << PlayerFocusStop{F::TransportLast} << int(Qt::Key_Right) << false
+                                      << PlayerFocusStop{F::SecondaryButton, 0};
+        QTest::newRow("along the row") << PlayerFocusStop{F::SecondaryButton, 2} << int(Qt::Key_Right) << false
+                                       << PlayerFocusStop{F::SecondaryButton, 3};
+        QTest::newRow("back to transport") << PlayerFocusStop{F::SecondaryButton, 0} << int(Qt::Key_Left) << false
+                                           << PlayerFocusStop{F::TransportLast};
+        QTest::newRow("up from a button") << PlayerFocusStop{F::SecondaryButton, 2} << int(Qt::Key_Up) << false
+                                          << PlayerFocusStop{F::SeekBar};
+        QTest::newRow("last consumes right") << PlayerFocusStop{F::SecondaryButton, 5} << int(Qt::Key_Right) << false
+                                             << none;
+        QTest::newRow("a place past the row is none") << PlayerFocusStop{F::SecondaryButton, 6} << int(Qt::Key_Left)
+                                                      << true << none;
+        QTest::newRow("down is the screen's") << PlayerFocusStop{F::PrimaryPlay} << int(Qt::Key_Down) << true << none;
+        QTest::newRow("seek bar keys its own") << PlayerFocusStop{F::SeekBar} << int(Qt::Key_Right) << true << none;
     }
     void tvFocusMoves()
     {
-        QFETCH(QString, from);
+        QFETCH(PlayerFocusStop, from);
         QFETCH(int, key);
-        QFETCH(QString, expected);
+        QFETCH(bool, leftToScreen);
+        QFETCH(PlayerFocusStop, expected);
         ScreenRig rig(PlayerLayout::tv);
+        rig.manager->queue().setQueue({entryOf({{"Id", "m"}})}, 0);
         OsdControls &controls = *rig.open().controls();
-        const std::optional<QString> move = controls.tvFocusMove(from, key);
-        QCOMPARE(move.value_or(QStringLiteral("-")), expected);
+        QCOMPARE(controls.controls().size(), 6);
+        const std::optional<PlayerFocusStop> move = controls.tvFocusMove(from, key);
+        QCOMPARE(!move.has_value(), leftToScreen);
+        if (move)
+            QVERIFY(*move == expected);
     }
 
     // Phone: double taps on one side add up in its indicator, each seeking

@@ -495,11 +495,11 @@ private slots:
         rig.play();
         VideoPlayerState &state = rig.open();
         rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20); // the opening's own tries end
-        state.setFocusedTarget(VideoPlayerState::kRootFocus);
+        state.setFocusedTarget(PlayerFocus::Screen);
         int requests = 0;
         QObject watcher;
-        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](const QString &target) {
-            QCOMPARE(target, VideoPlayerState::kSeekbarFocus);
+        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](PlayerFocus target) {
+            QCOMPARE(target, PlayerFocus::SeekBar);
             if (++requests == takesOnRequest)
                 state.setFocusedTarget(target);
         });

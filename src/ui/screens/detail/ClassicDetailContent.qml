@@ -8,10 +8,7 @@ import TarvoTV.Design
 // section reached from the action row sits at 42 % of the view, one reached
 // from another section at 20 %, and a row is always entered at its first card.
 //
-// A section's body is built while the page lays itself out when it starts
-// inside the view, so the first frame shows the page without waiting for
-// what lies below it; the other bodies follow one by one once that frame is
-// shown, and a focus request builds its section (and those above) at once.
+// ClassicSectionBuilder says when each section's body is built.
 FocusScope {
     id: root
     objectName: "classicDetailContent"
@@ -45,65 +42,10 @@ FocusScope {
     }
 
     // ---- section bodies --------------------------------------------------
-    // Set once a frame with the page was shown (or when there is no window
-    // to show one): from then on the bodies below the view are built.
-    property bool firstFrameShown: false
-    property bool buildingInView: false
-    // Builds the bodies of the leading sections that start inside the view.
-    // A body's height moves what lies below it, so each is laid out before
-    // the next section's place is read; the column calls this again when a
-    // later layout pass moves the sections.
-    function buildSectionsInView() {
-        if (buildingInView)
-            return
-        buildingInView = true
-        const bottom = flick.contentY + flick.height
-        for (let i = 0; i < sections.count; ++i) {
-            const s = sections.itemAt(i)
-            if (!s || s.y + s.bodyTop >= bottom)
-                break
-            if (!s.built) {
-                s.build()
-                column.forceLayout()
-            }
-        }
-        buildingInView = false
-    }
-    // Builds every body up to the section at `index` at once.
-    function buildThrough(index) {
-        let built = false
-        for (let i = 0; i <= index && i < sections.count; ++i) {
-            const s = sections.itemAt(i)
-            if (s && !s.built) {
-                s.build()
-                built = true
-            }
-        }
-        if (built)
-            column.forceLayout()
-    }
-    // Builds the first body still missing, then the next one on the next
-    // turn of the event loop, so frames keep coming in between.
-    function buildNextSection() {
-        for (let i = 0; i < sections.count; ++i) {
-            const s = sections.itemAt(i)
-            if (s && !s.built) {
-                s.build()
-                Qt.callLater(root.buildNextSection)
-                return
-            }
-        }
-    }
-    function showFirstFrame() {
-        if (firstFrameShown)
-            return
-        firstFrameShown = true
-        Qt.callLater(root.buildNextSection)
-    }
-    Connections {
-        target: root.Window.window
-        enabled: !root.firstFrameShown
-        function onFrameSwapped() { root.showFirstFrame() }
+    ClassicSectionBuilder {
+        id: builder
+        column: column
+        viewBottom: flick.contentY + flick.height
     }
 
     // ---- focus chain ---------------------------------------------------
@@ -404,8 +346,6 @@ FocusScope {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        onContentYChanged: root.buildSectionsInView()
-        onHeightChanged: root.buildSectionsInView()
 
         NumberAnimation {
             id: scrollAnimation
@@ -418,7 +358,7 @@ FocusScope {
         Column {
             id: column
             width: flick.width
-            onPositioningComplete: root.buildSectionsInView()
+            onPositioningComplete: builder.buildInView()
 
             DetailHeaderSection {
                 id: header
@@ -465,9 +405,7 @@ FocusScope {
             Repeater {
                 id: sections
                 model: pageModel.sections
-                // A section that arrives after the first frame and lies below
-                // the view is built on a later turn.
-                onItemAdded: if (root.firstFrameShown) Qt.callLater(root.buildNextSection)
+                onItemAdded: builder.sectionAdded()
                 delegate: ClassicSectionFrame {
                     id: section
                     x: root.inset
@@ -475,7 +413,7 @@ FocusScope {
                     bodies: sectionBodies
 
                     function enter() {
-                        root.buildThrough(index)
+                        builder.buildThrough(index)
                         reset()
                         if (!enterBody())
                             section.forceActiveFocus()
@@ -516,12 +454,7 @@ FocusScope {
     }
 
     Component.onCompleted: {
-        // Without a shown window no frame comes: the bodies below the view
-        // are built from the next turn on.
-        Qt.callLater(() => {
-            if (root && (!root.Window.window || !root.Window.window.visible))
-                root.showFirstFrame()
-        })
+        builder.start()
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(actions.primary)
         // Content that arrives after the page was left takes no focus from

@@ -197,8 +197,10 @@ FocusScope {
             width: rows.width
             onHeightChanged: Qt.callLater(() => list.placement.headerResized(scrollAnimation.running))
             // The media bar: its keys go to its controller, which says where
-            // focus leaves to and which page opens.
-            FocusScope {
+            // focus leaves to and which page opens. It takes the keys itself,
+            // so it is a plain item: a bare focus scope reads as holding no
+            // control, and the route's focus restorer moved the focus off it.
+            Item {
                 id: mediaBar
                 objectName: "homeMediaBar"
                 readonly property MediaBarController controller: homeModel.mediaBar

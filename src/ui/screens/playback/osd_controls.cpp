@@ -53,13 +53,8 @@ const QStringList &transportIds()
     return ids;
 }
 
-const QStringList &transportFocusTargets()
-{
-    static const QStringList targets{VideoPlayerState::kTransportFirstFocus, QStringLiteral("seekBack"),
-                                     VideoPlayerState::kPrimaryPlayFocus, QStringLiteral("seekForward"),
-                                     VideoPlayerState::kTransportLastFocus};
-    return targets;
-}
+constexpr std::array kTransportStops{PlayerFocus::TransportFirst, PlayerFocus::SeekBack, PlayerFocus::PrimaryPlay,
+                                      PlayerFocus::SeekForward, PlayerFocus::TransportLast};
 
 bool isAggregatedItem(const QueueEntry &entry) { return entry.kind() == QueueEntry::Kind::item; }
 
@@ -147,8 +142,7 @@ OsdControls::OsdControls(VideoPlayerState &screen, PlaybackManager &manager, std
            RecordListModel<OsdControl>::field("text", &OsdControl::text),
            RecordListModel<OsdControl>::field("tooltip", &OsdControl::tooltip),
            RecordListModel<OsdControl>::field("accent", &OsdControl::accent),
-           RecordListModel<OsdControl>::field("danger", &OsdControl::danger),
-           RecordListModel<OsdControl>::field("focusTarget", &OsdControl::focusTarget)},
+           RecordListModel<OsdControl>::field("danger", &OsdControl::danger)},
           this))
 {
     // The row reads the item, the screen's state and the viewer's lists.
@@ -335,7 +329,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
     const bool tv = layout == PlayerLayout::tv;
     const bool desktop = layout == PlayerLayout::desktop;
     const auto control = [&](QString icon, QString tooltip) {
-        return OsdControl{osd::id(button), std::move(icon), {}, std::move(tooltip), false, false, {}};
+        return OsdControl{osd::id(button), std::move(icon), {}, std::move(tooltip), false, false};
     };
     const bool preroll = item && item->isPreroll();
     const bool aggregated = item && isAggregatedItem(*item);
@@ -451,14 +445,6 @@ void OsdControls::rebuild()
     for (int index : ButtonLayout::orderIndices(ButtonLayout::splitIds(m_preferences->get(forLayout(orderLists(), layout))), ids))
         if (std::optional<OsdControl> control = build(OsdButton(index), item, hidden))
             rows.append(*control);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i == rows.size() - 1)
-            rows[i].focusTarget = VideoPlayerState::kSecondaryLastFocus;
-        else if (i == 0)
-            rows[i].focusTarget = VideoPlayerState::kSecondaryFocus;
-        else
-            rows[i].focusTarget = QStringLiteral("osd.") + rows[i].id;
-    }
     m_rows = rows;
     m_secondary->setRows(rows);
     publish();
@@ -498,18 +484,24 @@ void OsdControls::press(const QString &id)
 
 // ---- TV focus -------------------------------------------------------------------------
 
-QStringList OsdControls::tvFocusOrder() const
+QList<PlayerFocusStop> OsdControls::tvFocusOrder() const
 {
-    QStringList order{VideoPlayerState::kSeekbarFocus};
-    order += transportFocusTargets();
-    for (const OsdControl &control : m_rows)
-        order.append(control.focusTarget);
+    QList<PlayerFocusStop> order{{PlayerFocus::SeekBar}};
+    for (PlayerFocus stop : kTransportStops)
+        order.append({stop});
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        order.append({PlayerFocus::SecondaryButton, int(i)});
     return order;
 }
 
-std::optional<QString> OsdControls::tvFocusMove(const QString &from, int key) const
+bool OsdControls::isFirstOfRow(PlayerFocusStop stop) const
 {
-    const QStringList order = tvFocusOrder();
+    return stop.target == PlayerFocus::SecondaryButton && stop.button == 0 && m_rows.size() > 1;
+}
+
+std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, int key) const
+{
+    const QList<PlayerFocusStop> order = tvFocusOrder();
     const qsizetype at = order.indexOf(from);
     if (at <= 0) // the seek bar has keys of its own
         return std::nullopt;
@@ -518,27 +510,28 @@ std::optional<QString> OsdControls::tvFocusMove(const QString &from, int key) co
     if (DpadKeys::isLeftKey(key))
         return order.at(at - 1);
     if (DpadKeys::isRightKey(key)) {
-        if (from == VideoPlayerState::kSecondaryLastFocus)
-            return QString();
+        if (from.target == PlayerFocus::SecondaryButton && from.button == m_rows.size() - 1)
+            return PlayerFocusStop{};
         if (at + 1 >= order.size())
             return std::nullopt;
         return order.at(at + 1);
     }
     if (DpadKeys::isUpKey(key))
-        return QString(VideoPlayerState::kSeekbarFocus);
+        return PlayerFocusStop{PlayerFocus::SeekBar};
     return std::nullopt;
 }
 
-bool OsdControls::handleTvButtonKey(const QString &from, QObject *keyEvent)
+bool OsdControls::handleTvButtonKey(PlayerFocus from, int button, QObject *keyEvent)
 {
     const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, false);
     if (!input || layout() != PlayerLayout::tv)
         return false;
-    const std::optional<QString> target = tvFocusMove(from, input->key);
+    const PlayerFocusStop stop{from, from == PlayerFocus::SecondaryButton ? button : -1};
+    const std::optional<PlayerFocusStop> target = tvFocusMove(stop, input->key);
     if (!target)
         return false;
-    if (!target->isEmpty())
-        emit m_screen.focusRequested(*target);
+    if (target->target != PlayerFocus::None)
+        emit m_screen.focusRequested(target->target, target->button);
     return true;
 }
 

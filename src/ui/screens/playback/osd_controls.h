@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/screens/playback/player_focus.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -66,7 +67,6 @@ struct OsdControl {
     // Accent colour (a bitrate cap), or the error colour (a favourite).
     bool accent = false;
     bool danger = false;
-    QString focusTarget;
     bool operator==(const OsdControl &) const = default;
 };
 
@@ -165,13 +165,16 @@ public:
     Q_INVOKABLE void toggleMute();
 
     // The TV bottom row in focus order: the seek bar, the transport, the row.
-    QStringList tvFocusOrder() const;
+    QList<PlayerFocusStop> tvFocusOrder() const;
     // Where Left or Right moves the focus from a button of the TV row: the
-    // target, the empty text when the key is consumed without a move, or
+    // stop, PlayerFocus::None when the key is consumed without a move, or
     // none when the key is left to the screen.
-    std::optional<QString> tvFocusMove(const QString &from, int key) const;
-    // A QML KeyEvent on a button of the TV row; moves the focus itself.
-    Q_INVOKABLE bool handleTvButtonKey(const QString &from, QObject *keyEvent);
+    std::optional<PlayerFocusStop> tvFocusMove(PlayerFocusStop from, int key) const;
+    // The first button of a secondary row of more than one.
+    bool isFirstOfRow(PlayerFocusStop stop) const;
+    // A QML KeyEvent on a button of the TV row (`button` its place in the
+    // secondary row, -1 for the other stops); moves the focus itself.
+    Q_INVOKABLE bool handleTvButtonKey(tarvo::PlayerFocus from, int button, QObject *keyEvent);
 
 signals:
     void sizesChanged();

@@ -19,6 +19,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/stream_info.h ui/screens/playback/stream_info.cpp
   ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp
   ui/screens/playback/player_panels.h ui/screens/playback/player_panels.cpp
+  ui/screens/playback/player_focus.h
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp

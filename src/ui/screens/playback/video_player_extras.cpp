@@ -63,9 +63,9 @@ void VideoPlayerState::makePromptsAndPanels()
         }
     };
     prompts.showControlsOnSeekbar = [this] { showControls(true); };
-    prompts.focusAfterFrame = [this](const QString &target) {
+    prompts.focusAfterFrame = [this](PlayerFocus target) {
         focusWithRetry(target, [this, target] {
-            return target == kNextUpPlayFocus ? m_nextUpVisible : m_skipPromptShown;
+            return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
         });
     };
     prompts.suppressBack = [this](qint64 ms) { suppressBack(ms); };

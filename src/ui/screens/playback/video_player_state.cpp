@@ -120,8 +120,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
         connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
-            if (m_focused.isEmpty())
-                requestFocus(kRootFocus);
+            if (m_focused.target == PlayerFocus::None)
+                requestFocus(PlayerFocus::Screen);
         });
     }
 
@@ -134,7 +134,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_seekBar, &SeekBarState::hideWanted, this, &VideoPlayerState::scheduleHide);
     connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
-    connect(m_seekBar, &SeekBarState::focusWanted, this, &VideoPlayerState::requestFocus);
+    connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
     connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
     m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
     PlayerGestureHooks gestureHooks;
@@ -277,11 +277,12 @@ double VideoPlayerState::speed() const { return m_manager->state().speed(); }
 qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
 qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }
 
-void VideoPlayerState::setFocusedTarget(const QString &target)
+void VideoPlayerState::setFocusedTarget(PlayerFocus target, int button)
 {
-    if (target == m_focused)
+    const PlayerFocusStop stop{target, target == PlayerFocus::SecondaryButton ? button : -1};
+    if (stop == m_focused)
         return;
-    m_focused = target;
+    m_focused = stop;
     emit focusedTargetChanged();
 }
 
@@ -400,8 +401,8 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     if (!inBackground) {
         m_tvBackgroundExitArmed = false;
         m_tvBackgroundExitTimer.reset();
-        if (m_focused.isEmpty())
-            requestFocus(kRootFocus);
+        if (m_focused.target == PlayerFocus::None)
+            requestFocus(PlayerFocus::Screen);
         return;
     }
     cancelSpeedHold();
@@ -625,28 +626,28 @@ void VideoPlayerState::pointerPressed()
         scheduleHide();
 }
 
-void VideoPlayerState::requestFocus(const QString &target) { emit focusRequested(target); }
+void VideoPlayerState::requestFocus(PlayerFocus target, int button) { emit focusRequested(target, button); }
 
 void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
     if (m_nextUpVisible)
-        focusWithRetry(kNextUpPlayFocus, [this] { return m_nextUpVisible && isCurrentRoute(); });
+        focusWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
     else if (!m_skipPromptShown)
-        focusWithRetry(kSeekbarFocus, [this] { return m_controlsVisible && !m_controlsLocked; });
+        focusWithRetry(PlayerFocus::SeekBar, [this] { return m_controlsVisible && !m_controlsLocked; });
     else
-        focusWithRetry(kSkipSegmentFocus, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
+        focusWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
 }
 
-void VideoPlayerState::focusWithRetry(const QString &target, std::function<bool()> stillWanted, int attempt)
+void VideoPlayerState::focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted, int attempt)
 {
     // The target may not exist before the frame that draws it.
     afterFrame([this, target, stillWanted = std::move(stillWanted), attempt] {
         if (!stillWanted())
             return;
         requestFocus(target);
-        if (m_focused == target || attempt >= kFocusRetries)
+        if (m_focused.target == target || attempt >= kFocusRetries)
             return;
         m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs), [this, target, stillWanted, attempt] {
             m_focusRetryTimer.reset();
@@ -661,7 +662,7 @@ void VideoPlayerState::focusTvPrimaryButton()
         return;
     afterFrame([this] {
         if (m_controlsVisible)
-            requestFocus(kPrimaryPlayFocus);
+            requestFocus(PlayerFocus::PrimaryPlay);
     });
 }
 
@@ -742,29 +743,29 @@ KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
 KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
 {
     const int key = input.key;
-    const bool onNextUp = m_focused == kNextUpPlayFocus || m_focused == kNextUpDismissFocus;
+    const bool onNextUp = m_focused.target == PlayerFocus::NextUpPlay || m_focused.target == PlayerFocus::NextUpDismiss;
     if (m_nextUpVisible) {
         if (DpadKeys::isRightKey(key)) {
-            requestFocus(kNextUpDismissFocus);
+            requestFocus(PlayerFocus::NextUpDismiss);
         } else if (DpadKeys::isLeftKey(key)) {
-            requestFocus(kNextUpPlayFocus);
+            requestFocus(PlayerFocus::NextUpPlay);
         } else if (onNextUp) {
             // The focused button acts on Select.
             if (key == Qt::Key_Select)
                 return KeyResult::Ignored;
         } else {
-            requestFocus(kNextUpPlayFocus);
+            requestFocus(PlayerFocus::NextUpPlay);
         }
         return KeyResult::Handled;
     }
-    if (m_controlsVisible && m_focused != kRootFocus) {
+    if (m_controlsVisible && m_focused.target != PlayerFocus::Screen) {
         scheduleHide();
         return KeyResult::Ignored;
     }
     showControls();
     afterFrame([this] {
         if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute())
-            requestFocus(kPrimaryPlayFocus);
+            requestFocus(PlayerFocus::PrimaryPlay);
     });
     return KeyResult::Handled;
 }
@@ -854,30 +855,30 @@ KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
     const bool left = DpadKeys::isLeftKey(key);
     const bool right = DpadKeys::isRightKey(key);
     if (m_nextUpVisible && left) {
-        if (m_focused == kNextUpDismissFocus)
-            requestFocus(kNextUpPlayFocus);
+        if (m_focused.target == PlayerFocus::NextUpDismiss)
+            requestFocus(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
     if (m_nextUpVisible && right) {
-        if (m_focused == kNextUpPlayFocus)
-            requestFocus(kNextUpDismissFocus);
+        if (m_focused.target == PlayerFocus::NextUpPlay)
+            requestFocus(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
     if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (right && m_focused == kTransportLastFocus && m_skipPromptShown) {
-        requestFocus(kSkipSegmentFocus);
+    if (right && m_focused.target == PlayerFocus::TransportLast && m_skipPromptShown) {
+        requestFocus(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
-    if (right && (m_focused == kTransportLastFocus || m_focused == kSkipSegmentFocus)) {
+    if (right && (m_focused.target == PlayerFocus::TransportLast || m_focused.target == PlayerFocus::SkipSegment)) {
         showControls();
         return KeyResult::Handled;
     }
-    if (left && m_focused == kSkipSegmentFocus) {
-        requestFocus(kSeekbarFocus);
+    if (left && m_focused.target == PlayerFocus::SkipSegment) {
+        requestFocus(PlayerFocus::SeekBar);
         return KeyResult::Handled;
     }
-    if (left && (m_focused == kTransportFirstFocus || m_focused == kSecondaryFocus)) {
+    if (left && (m_focused.target == PlayerFocus::TransportFirst || m_controls->isFirstOfRow(m_focused))) {
         showControls();
         return KeyResult::Handled;
     }

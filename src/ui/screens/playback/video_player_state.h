@@ -5,6 +5,7 @@
 #include "preference/preference_enum_types.h"
 #include "util/focus/dpad_keys.h"
 #include "ui/screens/playback/osd_controls.h"
+#include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/wheel_stepper.h"
@@ -137,7 +138,9 @@ class VideoPlayerState : public QObject {
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(bool isTv READ isTv CONSTANT)
     Q_PROPERTY(bool isPhone READ isPhone CONSTANT)
-    Q_PROPERTY(QString focusedTarget READ focusedTarget WRITE setFocusedTarget NOTIFY focusedTargetChanged)
+    // The stop that holds the focus, as the view tells it (setFocusedTarget).
+    Q_PROPERTY(tarvo::PlayerFocus focusedTarget READ focusedTarget NOTIFY focusedTargetChanged)
+    Q_PROPERTY(int focusedButton READ focusedButton NOTIFY focusedTargetChanged)
     Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
     Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
     Q_PROPERTY(tarvo::PlayerGestures *gestures READ gestures CONSTANT)
@@ -171,18 +174,6 @@ public:
     static constexpr qint64 kFocusRetryMs = 50;
     static constexpr int kFocusRetries = 8;
     static const QList<double> &speedSteps();
-
-    // Named focus targets of the screen; QML gives them to its items.
-    static inline const QString kRootFocus = QStringLiteral("root");
-    static inline const QString kSeekbarFocus = QStringLiteral("seekbar");
-    static inline const QString kPrimaryPlayFocus = QStringLiteral("primaryPlay");
-    static inline const QString kTransportFirstFocus = QStringLiteral("transportFirst");
-    static inline const QString kTransportLastFocus = QStringLiteral("transportLast");
-    static inline const QString kSecondaryFocus = QStringLiteral("secondary");
-    static inline const QString kSecondaryLastFocus = QStringLiteral("secondaryLast");
-    static inline const QString kSkipSegmentFocus = QStringLiteral("skipSegment");
-    static inline const QString kNextUpPlayFocus = QStringLiteral("nextUpPlay");
-    static inline const QString kNextUpDismissFocus = QStringLiteral("nextUpDismiss");
 
     VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent = nullptr);
     // Tears the screen down: timers and listeners go, the volume is written,
@@ -234,8 +225,11 @@ public:
     qint64 durationMs() const;
     bool isTv() const { return layout() == PlayerLayout::tv; }
     bool isPhone() const { return layout() == PlayerLayout::phone; }
-    QString focusedTarget() const { return m_focused; }
-    void setFocusedTarget(const QString &target);
+    PlayerFocus focusedTarget() const { return m_focused.target; }
+    int focusedButton() const { return m_focused.button; }
+    // The view tells which stop holds the focus (a secondary-row button
+    // with its place in the row).
+    Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
     const PlaybackBringupState &bringupState() const { return m_bringup; }
     bool speedHoldActive() const { return m_speedHoldActive; }
     bool mutationRunning() const { return m_mutationRunning; }
@@ -356,8 +350,9 @@ signals:
     void pausedTitleChanged();
     void pausedDescriptionChanged();
 
-    // Move the focus to the named target (one of the k…Focus names).
-    void focusRequested(const QString &target);
+    // Move the focus to the stop (`button` the place in the secondary row,
+    // -1 for the other stops).
+    void focusRequested(tarvo::PlayerFocus target, int button);
     // A short message at the bottom of the screen.
     void transientMessage(const QString &text);
     void streamInfoRequested();
@@ -398,12 +393,12 @@ private:
     void scheduleHide();
     void onHideTimer();
     void hideControls();
-    void requestFocus(const QString &target);
+    void requestFocus(PlayerFocus target, int button = -1);
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
     // Moves the focus after the next frame while stillWanted holds, again
     // every 50 ms (at most 8 times) until the target took it.
-    void focusWithRetry(const QString &target, std::function<bool()> stillWanted, int attempt = 0);
+    void focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted, int attempt = 0);
     void revealControlsAfterTransport();
     void showVolumeIndicator();
     void showZoomToast();
@@ -465,7 +460,7 @@ private:
     bool m_tvBackgroundExitArmed = false;
     std::shared_ptr<void> m_tvBackgroundExitTimer;
     bool m_inBackground = false;
-    QString m_focused = kRootFocus;
+    PlayerFocusStop m_focused{PlayerFocus::Screen};
 
     // The window's full screen and always on top, the volume, and the
     // display's HDR mode: objects of their own, whose changes publish here.
