@@ -18,6 +18,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
@@ -110,7 +111,7 @@ QCoro::Task<> TarvoApplication::start()
         co_await m_startup.run();
     } catch (const std::exception &e) {
         qCCritical(lcStartup) << "Start-up failed:" << e.what();
-        const QString reason = QString::fromUtf8(e.what());
+        const QString reason = describeError(std::current_exception(), currentAppLocalizations());
         showStartupFailure(reason);
         emit startupFailed(reason);
     }
@@ -160,7 +161,7 @@ ApplicationWindow {
     component.setData(QByteArray(kWindow), QUrl(QStringLiteral("qrc:/startup-failure.qml")));
     const AppLocalizations &texts = currentAppLocalizations();
     QObject *window = component.createWithInitialProperties(
-        {{QStringLiteral("message"), QStringLiteral("TarvoTV could not start: %1").arg(reason)},
+        {{QStringLiteral("message"), texts.startupFailed(reason)},
          {QStringLiteral("buttonLabel"), texts.ok()}});
     if (!window) {
         qCCritical(lcStartup) << "The start-up failure window did not load:" << component.errorString();
