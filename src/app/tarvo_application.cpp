@@ -1,5 +1,7 @@
 #include "app/tarvo_application.h"
 
+#include <async_support/clock.h>
+
 #include "app/adapters/media_widget_services.h"
 #include "ui/components/media/media_services.h"
 #include "playback/hdr/native_hdr.h"
@@ -16,6 +18,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
+#include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
@@ -108,7 +111,7 @@ QCoro::Task<> TarvoApplication::start()
         co_await m_startup.run();
     } catch (const std::exception &e) {
         qCCritical(lcStartup) << "Start-up failed:" << e.what();
-        const QString reason = QString::fromUtf8(e.what());
+        const QString reason = describeError(std::current_exception(), currentAppLocalizations());
         showStartupFailure(reason);
         emit startupFailed(reason);
     }
@@ -158,7 +161,7 @@ ApplicationWindow {
     component.setData(QByteArray(kWindow), QUrl(QStringLiteral("qrc:/startup-failure.qml")));
     const AppLocalizations &texts = currentAppLocalizations();
     QObject *window = component.createWithInitialProperties(
-        {{QStringLiteral("message"), QStringLiteral("TarvoTV could not start: %1").arg(reason)},
+        {{QStringLiteral("message"), texts.startupFailed(reason)},
          {QStringLiteral("buttonLabel"), texts.ok()}});
     if (!window) {
         qCCritical(lcStartup) << "The start-up failure window did not load:" << component.errorString();
@@ -266,6 +269,7 @@ void TarvoApplication::configureImageDiskCache()
     options.reducedTier = m_performanceTier == DevicePerformanceTier::reduced;
     options.memoryEntries = m_imageCacheBudget.maxEntries;
     options.memoryBytes = m_imageCacheBudget.maxBytes;
+    options.clock = Clock::system();
     // The version in it is settled when the services are registered.
     options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
     // Credentials go only to the signed-in session's own server.
@@ -316,7 +320,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     m_registry.registerSingleton(std::make_shared<FocusSystem>(QCoreApplication::instance()));
     m_registry.registerSingleton(std::make_shared<ChromeSystem>());
-    auto navigation = std::make_shared<NavigationSystem>();
+    auto navigation = std::make_shared<NavigationSystem>(m_options.inputClock ? m_options.inputClock : Clock::system());
     m_navigation = navigation.get();
     m_registry.registerSingleton(std::move(navigation));
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
@@ -352,7 +356,7 @@ void TarvoApplication::attachLifecycleObservers()
         if (artwork)
             artwork->flushIndex();
     };
-    m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks));
+    m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
     m_lifecycle->attachToApplication();
 }
 

@@ -18,6 +18,7 @@ class QQuickWindow;
 namespace tarvo {
 
 class AppPlayerWindow;
+class Clock;
 class ApplicationWiring;
 class ArtworkService;
 class ItemContextActionRunner;
@@ -48,6 +49,9 @@ struct ApplicationOptions {
     // Where the image disk cache keeps its folder; empty: the user's cache folder.
     QString imageCacheRoot;
     DependencyOptions dependencies;
+    // The clock the input guards measure on (the back and forward thumb
+    // buttons'); empty: the system's.
+    std::shared_ptr<Clock> inputClock;
 };
 
 // The application's start-up steps and the root window they end in.

@@ -146,9 +146,11 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     checkRequiredServices(r);
     auto preferences = r.get<UserPreferences>();
     auto clients = r.get<MediaServerClientFactory>();
-    auto logs = std::make_shared<LogService>(preferences.get(), clients.get(), *r.get<DeviceInfo>());
+    auto logs = std::make_shared<LogService>(preferences.get(), clients.get(), *r.get<DeviceInfo>(),
+                                             LogService::Hooks{}, Clock::system());
     r.registerSingleton(logs);
-    r.registerSingleton(std::make_shared<CrashReportService>(preferences.get(), clients.get(), [logs] { return logs.get(); }));
+    r.registerSingleton(std::make_shared<CrashReportService>(preferences.get(), clients.get(), [logs] { return logs.get(); },
+                                                             Clock::system()));
 }
 
 QCoro::Task<> configureBackgroundDependencies(ServiceRegistry &r, bool offline, const DependencyOptions &options)

@@ -31,3 +31,7 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
 )
+# The search page's view model.
+list(APPEND TARVO_APP_SOURCES
+  data/viewmodels/search_view_model.h data/viewmodels/search_view_model.cpp
+)

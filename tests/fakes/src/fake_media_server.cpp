@@ -130,6 +130,8 @@ struct FakeMediaServer::State {
     };
     QList<QuickConnect> quickConnect;
 
+    json liveTvChannels = json::array(); // what "/LiveTv/Channels" lists
+
     json &items() { return library["Items"]; }
     const json *item(const QString &id) const
     {
@@ -388,6 +390,11 @@ bool FakeMediaServer::removeItem(const QString &id)
     for (std::size_t i = 0; i < stored.size(); ++i)
         m_state->index[stored[i]["Id"].get<std::string>()] = i;
     return true;
+}
+
+void FakeMediaServer::setLiveTvChannels(const nlohmann::json &channels)
+{
+    m_state->liveTvChannels = channels.is_array() ? channels : json::array();
 }
 
 nlohmann::json FakeMediaServer::storedItem(const QString &id) const
@@ -908,6 +915,10 @@ void FakeMediaServer::installRoutes()
                 }
             }
             names.sort(Qt::CaseInsensitive);
+            // Like the servers, a search term keeps the names that contain it.
+            const QString term = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString()).trimmed();
+            if (!term.isEmpty())
+                names.removeIf([&term](const QString &name) { return !name.contains(term, Qt::CaseInsensitive); });
             json out = json::array();
             for (const QString &name : names) {
                 const QByteArray id = QCryptographicHash::hash((QString::fromLatin1(type) + name).toUtf8(), QCryptographicHash::Md5).toHex();
@@ -1209,8 +1220,16 @@ void FakeMediaServer::installRoutes()
     });
     authed("POST", QStringLiteral("/Sessions/Capabilities/Full"), [](const FakeRequest &, const QString &) { return FakeResponse::empty(204); });
 
-    // ---- live TV (an empty guide) ----
-    for (const char *path : {"/LiveTv/Channels", "/LiveTv/Programs", "/LiveTv/Programs/Recommended", "/LiveTv/Recordings",
+    // ---- live TV (the channels a test names, and an empty guide) ----
+    authed("GET", QStringLiteral("/LiveTv/Channels"), [st](const FakeRequest &r, const QString &) {
+        const json &channels = st->liveTvChannels;
+        const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(channels.size()));
+        json page = json::array();
+        for (int i = 0; i < int(channels.size()) && i < limit; ++i)
+            page.push_back(channels[std::size_t(i)]);
+        return FakeResponse::json(listAnswer(page, 0, int(channels.size())));
+    });
+    for (const char *path : {"/LiveTv/Programs", "/LiveTv/Programs/Recommended", "/LiveTv/Recordings",
                              "/LiveTv/Timers", "/LiveTv/SeriesTimers"}) {
         authed("GET", QString::fromLatin1(path), emptyAnswer);
     }

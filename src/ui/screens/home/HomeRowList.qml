@@ -60,6 +60,8 @@ FocusScope {
     }
     Binding { target: list.placement; property: "chromeFocused"; value: NavigationChrome.toolbarFocused || NavigationChrome.sidebarFocused }
     Binding { target: list.placement; property: "contentHeight"; value: rows.contentHeight }
+    // On the phone a tap, not the focus, expands a modern card while the pointer was used last.
+    Binding { target: list.homeModel; property: "pointerInput"; value: InputModeTracker.mode === InputModeTracker.Pointer }
     Binding { target: list.placement; property: "viewHeight"; value: rows.height }
     Connections {
         target: list.placement
@@ -373,9 +375,53 @@ FocusScope {
                         genreTile: cardSlot.d ? cardSlot.d.genreTile : false
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                        tapAction: () => {
+                            const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
+                            if (path.length > 0)
+                                AppRouter.push(path)
+                        }
                         longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
                         hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                    }
+                    // Under an expanded modern card: its ratings and the start of
+                    // its overview, as wide as the row allows (past the card).
+                    Column {
+                        objectName: "homeCardSection"
+                        visible: rowItem.modern && cardSlot.expanded
+                        y: card.y + card.height + 4
+                        width: cardSlot.d ? Math.max(cardSlot.d.sectionWidth, card.cardWidth) : 0
+                        spacing: 4
+                        Loader {
+                            active: parent.visible
+                            visible: active && item !== null && item.count > 0
+                            width: parent.width
+                            sourceComponent: RatingsRow {
+                                objectName: "homeCardRatings"
+                                width: parent ? parent.width : 0
+                                ratings: homeModel.additionalRatings[cardSlot.d.ratingsKey] || ({})
+                                communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
+                                criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
+                                personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined
+                                personalStars: homeModel.personalRatingStars
+                                enableAdditionalRatings: homeModel.ratingsAdditional
+                                enabledRatings: homeModel.enabledRatings
+                                showRatingLabels: homeModel.showRatingLabels
+                                showRatingBadges: homeModel.showRatingBadges
+                            }
+                        }
+                        SoftShadowText {
+                            objectName: "homeCardOverview"
+                            visible: parent.visible && !homeModel.hideMediaDescription && text.length > 0
+                            width: parent.width
+                            text: cardSlot.d ? cardSlot.d.overview : ""
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            lineHeight: 1.4
+                            color: CardStyle.metadataColor
+                            font: CardStyle.subtitleFont
+                        }
                     }
                     // The preview's picture, attached as soon as its start begins (the
                     // stream loads after its first draw), shown once it plays.

@@ -46,6 +46,10 @@ struct CardTexts {
 // modern card: the two-line metadata block).
 CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern, bool expanded);
 
+// The section under an expanded modern card: the server's ratings, the
+// overview (none in audio rows) and the key of its additional ratings.
+void describeExtendedSection(HomeCard &card, const AggregatedItem &item, bool audioRow, double sectionWidth);
+
 HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext &c);
 std::vector<HomeRowEntry> buildRowEntries(const std::vector<std::shared_ptr<const HomeRow>> &rows,
                                           const EntryContext &c);
