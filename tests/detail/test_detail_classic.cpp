@@ -312,8 +312,8 @@ private slots:
         if (!tv.isEmpty())
             state.tv = nlohmann::json::parse(tv.toStdString());
         for (int i = 0; i < lists; ++i) {
-            state.recommendations.push_back({{"id", 100 + i}});
-            state.similar.push_back({{"id", 200 + i}});
+            state.recommendations.push_back(SeerrTitleEntry{QString::number(100 + i)});
+            state.similar.push_back(SeerrTitleEntry{QString::number(200 + i)});
         }
         const bool record = !movie.isEmpty() || !tv.isEmpty();
         const SeerrDetailPieces pieces = seerrDetailPieces(record ? &state : nullptr, visibility, lookupAppLocalizations(LocaleTag::parse(u"en")));

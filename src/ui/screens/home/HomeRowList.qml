@@ -364,6 +364,7 @@ FocusScope {
                         seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
                         seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
                         genreTile: cardSlot.d ? cardSlot.d.genreTile : false
+                        details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
                         tapAction: () => {
@@ -374,6 +375,26 @@ FocusScope {
                         longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
                         hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                    }
+                    // An expanded episode's label and name over its metadata line.
+                    Component {
+                        id: metadataBlock
+                        Column {
+                            objectName: "homeCardMetadata"
+                            spacing: 2
+                            Repeater {
+                                model: cardSlot.d ? cardSlot.d.expandedBlock : []
+                                SoftShadowText {
+                                    required property string modelData
+                                    width: card.cardWidth
+                                    text: modelData
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: CardStyle.metadataColor
+                                    font: CardStyle.subtitleFont
+                                }
+                            }
+                        }
                     }
                     // Under an expanded modern card: its ratings and the start of
                     // its overview, as wide as the row allows (past the card).
