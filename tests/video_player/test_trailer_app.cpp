@@ -65,8 +65,13 @@ class TestTrailerApp : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + film, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(topPage(), QStringLiteral("detailAction_trailer")), 20000);
-        for (int i = 0; i < 12 && focusedName() != u"detailAction_trailer"; ++i)
+        // One press at a time: a loaded machine moves the focus late, and
+        // presses sent ahead of it would run past the button.
+        for (int i = 0; i < 12 && focusedName() != u"detailAction_trailer"; ++i) {
+            const QQuickItem *before = m_window->activeFocusItem();
             key(Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before; }, 5000);
+        }
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_trailer"));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/trailer"), 20000);

@@ -45,10 +45,11 @@ FocusScope {
             objectName: "trailerEmbedded"
             anchors.fill: parent
             active: page.ready && page.st.useEmbeddedPlayer && page.st.errorText.length === 0
-            source: active ? "qrc:/TarvoTV/WebView/LoopbackTrailerView.qml" : ""
+            source: active ? "qrc:/TarvoTV/WebView/webview/LoopbackTrailerView.qml" : ""
             onStatusChanged: if (status === Loader.Error && page.ready) page.st.embeddedFellBack()
             onLoaded: {
                 item.videoId = page.st.embeddedVideoId
+                item.siteOrigin = page.st.playerOrigin
                 item.playbackStarted.connect(page.st.embeddedStarted)
                 item.ended.connect(page.st.embeddedEnded)
                 item.fallback.connect(page.st.embeddedFellBack)

@@ -33,6 +33,8 @@ struct TrailerSiteSettings {
     YouTubeResolverOptions resolver;
     // The watch page handed to the system browser ("<base>/watch?v=<id>").
     QString watchPageBase = QStringLiteral("https://www.youtube.com");
+    // The site's player (its "/iframe_api" script) inside the loopback page.
+    QString playerOrigin = QStringLiteral("https://www.youtube.com");
 };
 
 // What the trailer page is made with.
@@ -70,6 +72,7 @@ class TrailerPlayerState : public QObject {
     Q_PROPERTY(bool canOpenInBrowser READ canOpenInBrowser CONSTANT)
     Q_PROPERTY(bool useEmbeddedPlayer READ useEmbeddedPlayer CONSTANT)
     Q_PROPERTY(QString embeddedVideoId READ embeddedVideoId CONSTANT)
+    Q_PROPERTY(QString playerOrigin READ playerOrigin CONSTANT)
     Q_PROPERTY(QObject *videoOutput READ videoOutput NOTIFY videoOutputChanged)
 
 public:
@@ -94,6 +97,7 @@ public:
     bool useEmbeddedPlayer() const { return m_useEmbedded; }
     QString embeddedVideoId() const { return m_useEmbedded ? *m_videoId : QString(); }
     QObject *videoOutput() const;
+    QString playerOrigin() const { return m_c.site.playerOrigin; }
     bool closing() const { return m_closing; }
     // The video site's watch page of an id.
     static QString watchPageAddress(const QString &base, const QString &videoId);

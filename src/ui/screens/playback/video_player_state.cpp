@@ -1,8 +1,10 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
+#include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/player_session_facts.h"
 
 #include "l10n/app_localizations.h"
