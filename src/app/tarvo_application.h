@@ -18,6 +18,7 @@ class QQuickWindow;
 namespace tarvo {
 
 class AppPlayerWindow;
+class Clock;
 class ApplicationWiring;
 class ArtworkService;
 class ItemContextActionRunner;
@@ -35,6 +36,7 @@ class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
+class PhotoViewerServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
@@ -50,6 +52,9 @@ struct ApplicationOptions {
     // Where the image disk cache keeps its folder; empty: the user's cache folder.
     QString imageCacheRoot;
     DependencyOptions dependencies;
+    // The clock the input guards measure on (the back and forward thumb
+    // buttons'); empty: the system's.
+    std::shared_ptr<Clock> inputClock;
 };
 
 // The application's start-up steps and the root window they end in.
@@ -140,6 +145,7 @@ private:
     std::unique_ptr<MediaServices> m_mediaServices;
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
+    std::unique_ptr<PhotoViewerServices> m_photoViewer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;

@@ -4,6 +4,8 @@
 
 #include "data/artwork/image_cache_sweep.h"
 
+#include "fakes/fake_clock.h"
+
 #include <QTemporaryDir>
 
 using namespace tarvo;
@@ -96,8 +98,8 @@ private slots:
 
     void throttleAndOverlap()
     {
-        std::int64_t nowUs = kSweepNowMs * 1000;
-        ImageCacheSweeper sweeper([&] { return nowUs; });
+        const auto clock = std::make_shared<tarvo::test::FakeClock>();
+        ImageCacheSweeper sweeper(clock);
         int runs = 0;
         auto work = [&runs] {
             ++runs;
@@ -107,11 +109,11 @@ private slots:
         QVERIFY(!sweeper.run(QStringLiteral("a"), false, work)); // still running: dropped
         QVERIFY(sweeper.run(QStringLiteral("b"), true, work));   // another key may run beside it
         QTRY_VERIFY(!sweeper.isRunning(QStringLiteral("a")) && !sweeper.isRunning(QStringLiteral("b")));
-        nowUs += 100'000'000; // 100 s
+        clock->advance(100'000); // 100 s
         QVERIFY(!sweeper.run(QStringLiteral("a"), true, work));
         QVERIFY(sweeper.run(QStringLiteral("a"), false, work)); // unthrottled always runs
         QTRY_VERIFY(!sweeper.isRunning(QStringLiteral("a")));
-        nowUs += 181'000'000;
+        clock->advance(181'000);
         QVERIFY(sweeper.run(QStringLiteral("a"), true, work));
         QTRY_COMPARE(runs, 4);
     }

@@ -5,6 +5,7 @@
 #include "util/pin/pin_code_util.h"
 
 #include "await_task.h"
+#include "fakes/fake_clock.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -166,25 +167,24 @@ private slots:
     // On-screen presses closer than 140 ms count once; keyboard digits do not wait.
     void debounce()
     {
-        qint64 now = 1000;
-        PinEntryState state;
-        state.setClock([&] { return now; });
+        const auto clock = std::make_shared<test::FakeClock>();
+        PinEntryState state(PinEntryState::Verify, {}, clock);
         state.start();
         QVERIFY(state.pressDigit(7));
-        now += 100;
+        clock->advance(100);
         QVERIFY(!state.pressDigit(7));
         QCOMPARE(state.enteredCount(), 1);
-        now += 40;
+        clock->advance(40);
         QVERIFY(state.pressDigit(7));
         QCOMPARE(state.enteredCount(), 2);
         QVERIFY(state.handleKey(Qt::Key_7, "7", 0));
         QCOMPARE(state.enteredCount(), 3);
-        now += 10;
+        clock->advance(10);
         QVERIFY(!state.pressBackspace());
-        now += 200;
+        clock->advance(200);
         QVERIFY(state.pressBackspace());
         QCOMPARE(state.enteredCount(), 2);
-        now += 200;
+        clock->advance(200);
         QVERIFY(state.pressClear());
         QCOMPARE(state.enteredCount(), 0);
     }

@@ -69,6 +69,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // The C handle, for what the wrapper does not cover (hooks in tests).
+    sqlite3 *handle() const { return m_db; }
     void close();
 
     Statement prepare(const QString &sql);

@@ -21,24 +21,15 @@ FocusScope {
 
     // ---- focus moves the model decided -------------------------------------------------
     readonly property HomeFocusPlacement placement: homeModel.placement
-    // The list's origin is only an estimate while rows above the viewport
-    // are not built (their heights differ): offsets in the model's terms are
-    // measured from a row that is built, the active one when it is.
-    function contentBase() {
-        let index = homeModel.activeRow
-        let item = index >= 0 ? rows.itemAtIndex(index) : null
-        if (!item) {
-            index = rows.indexAt(1, rows.contentY + rows.height / 2)
-            item = index >= 0 ? rows.itemAtIndex(index) : null
-        }
-        if (!item) {
-            index = 0
-            item = rows.itemAtIndex(0)
-        }
-        return homeModel.contentBase(item ? index : -1, item ? item.y : 0, list.listTop())
+    // Offsets in the model's terms, measured from a row that is built.
+    HomeRowMeasure {
+        id: measure
+        list: rows
+        homeModel: list.homeModel
     }
-    function scrollOffset() { return rows.contentY - list.contentBase() }
-    function listTop() { return rows.originY - rows.topMargin }
+    function contentBase() { return measure.contentBase() }
+    function scrollOffset() { return rows.contentY - measure.contentBase() }
+    function listTop() { return measure.listTop() }
     function scrollTo(offset, animated) {
         rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
         const y = offset + list.contentBase()
@@ -60,6 +51,8 @@ FocusScope {
     }
     Binding { target: list.placement; property: "chromeFocused"; value: NavigationChrome.toolbarFocused || NavigationChrome.sidebarFocused }
     Binding { target: list.placement; property: "contentHeight"; value: rows.contentHeight }
+    // On the phone a tap, not the focus, expands a modern card while the pointer was used last.
+    Binding { target: list.homeModel; property: "pointerInput"; value: InputModeTracker.mode === InputModeTracker.Pointer }
     Binding { target: list.placement; property: "viewHeight"; value: rows.height }
     Connections {
         target: list.placement
@@ -371,11 +364,76 @@ FocusScope {
                         seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
                         seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
                         genreTile: cardSlot.d ? cardSlot.d.genreTile : false
+                        details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
                         isFocused: cardSlot.focused
                         expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                        tapAction: () => {
+                            const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
+                            if (path.length > 0)
+                                AppRouter.push(path)
+                        }
                         longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
                         hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
                         hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                    }
+                    // An expanded episode's label and name over its metadata line.
+                    Component {
+                        id: metadataBlock
+                        Column {
+                            objectName: "homeCardMetadata"
+                            spacing: 2
+                            Repeater {
+                                model: cardSlot.d ? cardSlot.d.expandedBlock : []
+                                SoftShadowText {
+                                    required property string modelData
+                                    width: card.cardWidth
+                                    text: modelData
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    color: CardStyle.metadataColor
+                                    font: CardStyle.subtitleFont
+                                }
+                            }
+                        }
+                    }
+                    // Under an expanded modern card: its ratings and the start of
+                    // its overview, as wide as the row allows (past the card).
+                    Column {
+                        objectName: "homeCardSection"
+                        visible: rowItem.modern && cardSlot.expanded
+                        y: card.y + card.height + 4
+                        width: cardSlot.d ? Math.max(cardSlot.d.sectionWidth, card.cardWidth) : 0
+                        spacing: 4
+                        Loader {
+                            active: parent.visible
+                            visible: active && item !== null && item.count > 0
+                            width: parent.width
+                            sourceComponent: RatingsRow {
+                                objectName: "homeCardRatings"
+                                width: parent ? parent.width : 0
+                                ratings: homeModel.additionalRatings[cardSlot.d.ratingsKey] || ({})
+                                communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
+                                criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
+                                personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined
+                                personalStars: homeModel.personalRatingStars
+                                enableAdditionalRatings: homeModel.ratingsAdditional
+                                enabledRatings: homeModel.enabledRatings
+                                showRatingLabels: homeModel.showRatingLabels
+                                showRatingBadges: homeModel.showRatingBadges
+                            }
+                        }
+                        SoftShadowText {
+                            objectName: "homeCardOverview"
+                            visible: parent.visible && !homeModel.hideMediaDescription && text.length > 0
+                            width: parent.width
+                            text: cardSlot.d ? cardSlot.d.overview : ""
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            lineHeight: 1.4
+                            color: CardStyle.metadataColor
+                            font: CardStyle.subtitleFont
+                        }
                     }
                     // The preview's picture, attached as soon as its start begins (the
                     // stream loads after its first draw), shown once it plays.
@@ -424,7 +482,7 @@ FocusScope {
 
             // Under the pinned band the row fades, lifts or is cut at its top
             // (re-evaluated as the list scrolls and the active row changes).
-            readonly property var shift: homeModel.rowShift(index, list.scrollOffset()
+            readonly property var shift: homeModel.rowShift(index, measure.scrollOffset
                                                             + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
             visible: !shift.offstage
             enabled: !shift.ignorePointer

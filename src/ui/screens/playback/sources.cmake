@@ -23,6 +23,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
+  ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
+  ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/playback/PlayerButton.qml
@@ -36,4 +38,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/playback/VideoPlayerScreen.qml
   ui/screens/playback/NextUpScreen.qml
   ui/screens/playback/StillWatchingScreen.qml
+  ui/screens/playback/ViewerButton.qml
+  ui/screens/playback/PhotoPlayerScreen.qml
 )
