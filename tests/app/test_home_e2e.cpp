@@ -244,6 +244,24 @@ class HomeEndToEndTest : public QObject {
             QMetaObject::invokeMethod(list, "scrollOffset", Q_RETURN_ARG(QVariant, offset));
         return offset.toDouble();
     }
+    // Where the list stands and why, for the failure messages of its checks.
+    QString listReport()
+    {
+        QQuickItem *list = rowsView();
+        HomeScreenModel *m = model();
+        if (!list || !m)
+            return QStringLiteral("no list");
+        return QStringLiteral("offset %1 (contentY %2, originY %3, top margin %4), settled %5, active row %6, "
+                              "resting at top %7, focus on %8")
+            .arg(scrollOffset())
+            .arg(list->property("contentY").toDouble())
+            .arg(list->property("originY").toDouble())
+            .arg(list->property("topMargin").toDouble())
+            .arg(settled())
+            .arg(m->activeRow())
+            .arg(m->placement()->restingAtTop())
+            .arg(focusedName());
+    }
     int requestsEndingWith(const QString &suffix)
     {
         int count = 0;
@@ -389,7 +407,7 @@ private slots:
             // Nothing is focused for the user off the TV layout, and the
             // list stands at its top, the media bar in view.
             QCOMPARE(m->activeRow(), -1);
-            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(QString::number(scrollOffset())));
+            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(listReport()));
             shot(QStringLiteral("loaded"));
         }
         // The first row that could take focus when home opened has it; off the
