@@ -36,6 +36,7 @@ class NavigationSystem;
 class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
+class PhotoViewerServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<MediaServices> m_mediaServices;
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
+    std::unique_ptr<PhotoViewerServices> m_photoViewer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;

@@ -249,7 +249,7 @@ private slots:
         };
         const QStringList episodes = server.itemIds(QStringLiteral("Episode"));
         // The first series: four episodes in each of two seasons.
-        awaitTask(manager->playItems({entry(episodes[2]), entry(episodes[3])}, PlayOptions{1}));
+        awaitTask(manager->playItems({entry(episodes[2]), entry(episodes[3])}, PlayOptions{{.startIndex = 1}}));
         QCOMPARE(manager->bringupState().itemId, episodes[3]);
         backend->complete();
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().itemId, episodes[4], 10000);

@@ -70,7 +70,7 @@ private slots:
         connect(&state, &VideoPlayerState::bringupTextChanged, &watcher, [&] { texts << state.bringupText(); });
         rig.backend->script(FakePlayerBackend::Outcome::hold);
         bool done = false;
-        finishInto(rig.manager->playItems({film("f1")}, PlayOptions{.startPositionMs = 60000}), &done);
+        finishInto(rig.manager->playItems({film("f1")}, PlayOptions{{.startPositionMs = 60000}}), &done);
         QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
         QVERIFY(state.bringupVisible());
         QCOMPARE(state.title(), QStringLiteral("A film"));

@@ -332,7 +332,10 @@ std::vector<RouteDefinition> standardRoutes()
                             {"initialMode", mode.typeId() == QMetaType::QString ? mode : QVariant::fromValue(nullptr)}},
                            {}, {}};
     }));
-    r.push_back(route("/player/photo/:itemId", "PhotoPlayerScreen", withParams("PhotoPlayerScreen", {"itemId"})));
+    r.push_back(route("/player/photo/:itemId", "PhotoPlayerScreen", [](In in, Env) {
+        return ScreenBuild{"PhotoPlayerScreen",
+                           {{"itemId", in.param("itemId")}, {"serverId", orNull(in.queryValue("serverId"))}}, {}, {}};
+    }));
     r.push_back(route("/player/trailer", "TrailerPlayerScreen", [](In in, Env) {
         return ScreenBuild{"TrailerPlayerScreen",
                            {{"videoId", orNull(in.queryValue("videoId"))},

@@ -21,24 +21,15 @@ FocusScope {
 
     // ---- focus moves the model decided -------------------------------------------------
     readonly property HomeFocusPlacement placement: homeModel.placement
-    // The list's origin is only an estimate while rows above the viewport
-    // are not built (their heights differ): offsets in the model's terms are
-    // measured from a row that is built, the active one when it is.
-    function contentBase() {
-        let index = homeModel.activeRow
-        let item = index >= 0 ? rows.itemAtIndex(index) : null
-        if (!item) {
-            index = rows.indexAt(1, rows.contentY + rows.height / 2)
-            item = index >= 0 ? rows.itemAtIndex(index) : null
-        }
-        if (!item) {
-            index = 0
-            item = rows.itemAtIndex(0)
-        }
-        return homeModel.contentBase(item ? index : -1, item ? item.y : 0, list.listTop())
+    // Offsets in the model's terms, measured from a row that is built.
+    HomeRowMeasure {
+        id: measure
+        list: rows
+        homeModel: list.homeModel
     }
-    function scrollOffset() { return rows.contentY - list.contentBase() }
-    function listTop() { return rows.originY - rows.topMargin }
+    function contentBase() { return measure.contentBase() }
+    function scrollOffset() { return rows.contentY - measure.contentBase() }
+    function listTop() { return measure.listTop() }
     function scrollTo(offset, animated) {
         rows.forceLayout() // rows that just grew or shrank stand where they will be drawn
         const y = offset + list.contentBase()
@@ -491,7 +482,7 @@ FocusScope {
 
             // Under the pinned band the row fades, lifts or is cut at its top
             // (re-evaluated as the list scrolls and the active row changes).
-            readonly property var shift: homeModel.rowShift(index, list.scrollOffset()
+            readonly property var shift: homeModel.rowShift(index, measure.scrollOffset
                                                             + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
             visible: !shift.offstage
             enabled: !shift.ignorePointer

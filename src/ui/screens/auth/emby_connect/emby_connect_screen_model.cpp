@@ -1,4 +1,4 @@
-#include "ui/screens/auth/emby_connect/emby_connect_view_model.h"
+#include "ui/screens/auth/emby_connect/emby_connect_screen_model.h"
 
 #include "data/text/error_description.h"
 #include "ui/screens/auth/auth_screen_services_qml.h"
@@ -32,7 +32,7 @@ QCoro::Task<bool> embyConnectAskPin(QPointer<PinPrompts> prompts, std::shared_pt
 
 } // namespace
 
-EmbyConnectViewModel::EmbyConnectViewModel(QObject *parent)
+EmbyConnectScreenModel::EmbyConnectScreenModel(QObject *parent)
     : QObject(parent)
     , m_servers(new RecordListModel<EmbyConnectServerRow>(
           {RecordListModel<EmbyConnectServerRow>::field("name", &EmbyConnectServerRow::name),
@@ -42,9 +42,9 @@ EmbyConnectViewModel::EmbyConnectViewModel(QObject *parent)
 {
 }
 
-EmbyConnectViewModel::~EmbyConnectViewModel() = default;
+EmbyConnectScreenModel::~EmbyConnectScreenModel() = default;
 
-void EmbyConnectViewModel::setServices(std::shared_ptr<EmbyConnectRepository> repository,
+void EmbyConnectScreenModel::setServices(std::shared_ptr<EmbyConnectRepository> repository,
                                        std::shared_ptr<PreferenceStore> pinStore, PinPrompts *prompts)
 {
     m_repository = std::move(repository);
@@ -53,7 +53,7 @@ void EmbyConnectViewModel::setServices(std::shared_ptr<EmbyConnectRepository> re
     m_servicesResolved = true;
 }
 
-void EmbyConnectViewModel::ensureServices()
+void EmbyConnectScreenModel::ensureServices()
 {
     if (m_servicesResolved)
         return;
@@ -63,7 +63,7 @@ void EmbyConnectViewModel::ensureServices()
     m_pinStore = services.preferences;
 }
 
-void EmbyConnectViewModel::installPinPrompt()
+void EmbyConnectScreenModel::installPinPrompt()
 {
     // The prompt holds only the store and the engine's PIN prompts (guarded),
     // so it stays valid after this screen goes.
@@ -73,7 +73,7 @@ void EmbyConnectViewModel::installPinPrompt()
         [store, prompts](PrivateUser user) { return embyConnectAskPin(prompts, store, user.id); });
 }
 
-void EmbyConnectViewModel::setPhase(Phase phase, const QString &error)
+void EmbyConnectScreenModel::setPhase(Phase phase, const QString &error)
 {
     if (phase != m_phase) {
         m_phase = phase;
@@ -85,7 +85,7 @@ void EmbyConnectViewModel::setPhase(Phase phase, const QString &error)
     }
 }
 
-void EmbyConnectViewModel::signIn(const QString &accountName, const QString &password)
+void EmbyConnectScreenModel::signIn(const QString &accountName, const QString &password)
 {
     const QString name = accountName.trimmed();
     // A second sign-in beside a running one is not started.
@@ -101,7 +101,7 @@ void EmbyConnectViewModel::signIn(const QString &accountName, const QString &pas
     authenticate(name, password);
 }
 
-QCoro::Task<> EmbyConnectViewModel::authenticate(QString accountName, QString password)
+QCoro::Task<> EmbyConnectScreenModel::authenticate(QString accountName, QString password)
 {
     const FlowTicket ticket = m_flow.start(this);
     const std::shared_ptr<EmbyConnectRepository> repository = m_repository;
@@ -136,7 +136,7 @@ QCoro::Task<> EmbyConnectViewModel::authenticate(QString accountName, QString pa
     setPhase(ServerList, QString());
 }
 
-void EmbyConnectViewModel::connectToServer(int index)
+void EmbyConnectScreenModel::connectToServer(int index)
 {
     if (!m_session || m_accountName.isEmpty() || !m_repository || m_phase != ServerList)
         return;
@@ -148,7 +148,7 @@ void EmbyConnectViewModel::connectToServer(int index)
     connectTo(server);
 }
 
-QCoro::Task<> EmbyConnectViewModel::connectTo(EmbyConnectServer server)
+QCoro::Task<> EmbyConnectScreenModel::connectTo(EmbyConnectServer server)
 {
     const FlowTicket ticket = m_flow.start(this);
     const std::shared_ptr<EmbyConnectRepository> repository = m_repository;
@@ -175,7 +175,7 @@ QCoro::Task<> EmbyConnectViewModel::connectTo(EmbyConnectServer server)
                              + QString::fromLatin1(QUrl::toPercentEncoding(result.success->serverId)));
 }
 
-void EmbyConnectViewModel::resetAfterError()
+void EmbyConnectScreenModel::resetAfterError()
 {
     if (m_phase == Authenticating || m_phase == ConnectingToServer)
         return;
@@ -183,9 +183,9 @@ void EmbyConnectViewModel::resetAfterError()
     setPhase(hasServers ? ServerList : Credentials, QString());
 }
 
-void EmbyConnectViewModel::back() { emit navigationRequested(QStringLiteral("/server-select")); }
+void EmbyConnectScreenModel::back() { emit navigationRequested(QStringLiteral("/server-select")); }
 
-QString EmbyConnectViewModel::messageForFailure(const std::optional<EmbyConnectFailure> &failure,
+QString EmbyConnectScreenModel::messageForFailure(const std::optional<EmbyConnectFailure> &failure,
                                                 const std::optional<QString> &fallbackTarget,
                                                 const AppLocalizations &l10n)
 {

@@ -1,4 +1,4 @@
-#include "ui/screens/auth/startup_view_model.h"
+#include "ui/screens/auth/startup_screen_model.h"
 
 #include "ui/screens/auth/auth_screen_services_qml.h"
 
@@ -17,30 +17,30 @@ Q_LOGGING_CATEGORY(lcStartupScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
 
-StartupViewModel::StartupViewModel(QObject *parent)
-    : StartupViewModel(AuthScreenServices{}, parent)
+StartupScreenModel::StartupScreenModel(QObject *parent)
+    : StartupScreenModel(AuthScreenServices{}, parent)
 {
     m_servicesFromEngine = true;
 }
 
-StartupViewModel::StartupViewModel(AuthScreenServices services, QObject *parent)
+StartupScreenModel::StartupScreenModel(AuthScreenServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     m_sessionWait.setSingleShot(true);
     m_sessionWait.setInterval(kSessionWaitMs);
-    connect(&m_sessionWait, &QTimer::timeout, this, &StartupViewModel::sessionReady);
+    connect(&m_sessionWait, &QTimer::timeout, this, &StartupScreenModel::sessionReady);
 }
 
-void StartupViewModel::classBegin()
+void StartupScreenModel::classBegin()
 {
     if (!m_servicesFromEngine)
         return;
     m_services = AuthScreenServicesQml::of(this);
 }
 
-StartupViewModel::~StartupViewModel() = default;
+StartupScreenModel::~StartupScreenModel() = default;
 
-void StartupViewModel::setBootstrap(bool value)
+void StartupScreenModel::setBootstrap(bool value)
 {
     if (m_bootstrap == value)
         return;
@@ -48,7 +48,7 @@ void StartupViewModel::setBootstrap(bool value)
     emit bootstrapChanged();
 }
 
-void StartupViewModel::start()
+void StartupScreenModel::start()
 {
     if (m_started)
         return;
@@ -65,7 +65,7 @@ void StartupViewModel::start()
     m_sessionWait.start();
 }
 
-void StartupViewModel::sessionReady()
+void StartupScreenModel::sessionReady()
 {
     if (m_proceeded)
         return;
@@ -75,14 +75,14 @@ void StartupViewModel::sessionReady()
     decide();
 }
 
-bool StartupViewModel::pinEnabledFor(const QString &userId) const
+bool StartupScreenModel::pinEnabledFor(const QString &userId) const
 {
     if (userId.isEmpty() || !m_services.preferences)
         return false;
     return PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled();
 }
 
-QCoro::Task<> StartupViewModel::decide()
+QCoro::Task<> StartupScreenModel::decide()
 {
     const FlowTicket ticket = m_flow.start(this);
     const AuthScreenServices services = m_services;
@@ -162,7 +162,7 @@ QCoro::Task<> StartupViewModel::decide()
     co_await settleThenHome(ticket);
 }
 
-void StartupViewModel::secureStorageWarningClosed()
+void StartupScreenModel::secureStorageWarningClosed()
 {
     if (!m_waitingForWarning)
         return;
@@ -170,7 +170,7 @@ void StartupViewModel::secureStorageWarningClosed()
     routeWithoutSession();
 }
 
-void StartupViewModel::routeWithoutSession()
+void StartupScreenModel::routeWithoutSession()
 {
     if (!m_targetServerId.isEmpty())
         emit navigate(QStringLiteral("/server?serverId=") + m_targetServerId);
@@ -178,7 +178,7 @@ void StartupViewModel::routeWithoutSession()
         emit navigate(QStringLiteral("/server-select"));
 }
 
-QCoro::Task<> StartupViewModel::settleThenHome(FlowTicket ticket)
+QCoro::Task<> StartupScreenModel::settleThenHome(FlowTicket ticket)
 {
     const bool hasClient = m_services.clients && m_services.clients->activeClientOrNull() != nullptr;
     const std::shared_ptr<ConnectivityService> connectivity = m_services.connectivity;

@@ -1,4 +1,4 @@
-#include "ui/screens/auth/login_view_model.h"
+#include "ui/screens/auth/login_screen_model.h"
 
 #include "ui/screens/auth/auth_screen_services_qml.h"
 
@@ -23,31 +23,31 @@ Q_LOGGING_CATEGORY(lcLoginScreen, "tarvotv.auth.screens")
 
 namespace tarvo {
 
-LoginViewModel::LoginViewModel(QObject *parent)
-    : LoginViewModel(AuthScreenServices{}, parent)
+LoginScreenModel::LoginScreenModel(QObject *parent)
+    : LoginScreenModel(AuthScreenServices{}, parent)
 {
     m_servicesFromEngine = true;
 }
 
-LoginViewModel::LoginViewModel(AuthScreenServices services, QObject *parent)
+LoginScreenModel::LoginScreenModel(AuthScreenServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     m_pollTimer.setInterval(kPollIntervalMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &LoginViewModel::pollQuickConnect);
+    connect(&m_pollTimer, &QTimer::timeout, this, &LoginScreenModel::pollQuickConnect);
 }
 
-void LoginViewModel::classBegin()
+void LoginScreenModel::classBegin()
 {
     if (!m_servicesFromEngine)
         return;
     m_services = AuthScreenServicesQml::of(this);
 }
 
-LoginViewModel::~LoginViewModel() = default;
+LoginScreenModel::~LoginScreenModel() = default;
 
-QString LoginViewModel::displayCode() const { return auth_routes::formatQuickConnectCode(m_code); }
+QString LoginScreenModel::displayCode() const { return auth_routes::formatQuickConnectCode(m_code); }
 
-void LoginViewModel::setBusy(bool busy)
+void LoginScreenModel::setBusy(bool busy)
 {
     if (busy == m_busy)
         return;
@@ -55,7 +55,7 @@ void LoginViewModel::setBusy(bool busy)
     emit busyChanged();
 }
 
-void LoginViewModel::setError(const QString &text)
+void LoginScreenModel::setError(const QString &text)
 {
     if (text == m_error)
         return;
@@ -63,7 +63,7 @@ void LoginViewModel::setError(const QString &text)
     emit errorTextChanged();
 }
 
-void LoginViewModel::setCertificatePrompt(bool shown)
+void LoginScreenModel::setCertificatePrompt(bool shown)
 {
     if (shown == m_certificatePrompt)
         return;
@@ -71,7 +71,7 @@ void LoginViewModel::setCertificatePrompt(bool shown)
     emit certificatePromptChanged();
 }
 
-void LoginViewModel::setQuickConnectSelected(bool selected)
+void LoginScreenModel::setQuickConnectSelected(bool selected)
 {
     if (selected == m_quickConnectSelected)
         return;
@@ -79,7 +79,7 @@ void LoginViewModel::setQuickConnectSelected(bool selected)
     emit quickConnectSelectedChanged();
 }
 
-void LoginViewModel::init(const QString &serverId, const QVariant &username, bool hasPassword)
+void LoginScreenModel::init(const QString &serverId, const QVariant &username, bool hasPassword)
 {
     m_serverId = serverId;
     m_username.reset();
@@ -106,7 +106,7 @@ void LoginViewModel::init(const QString &serverId, const QVariant &username, boo
     openServer();
 }
 
-QCoro::Task<> LoginViewModel::openServer()
+QCoro::Task<> LoginScreenModel::openServer()
 {
     const FlowTicket ticket = m_screenFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -139,14 +139,14 @@ QCoro::Task<> LoginViewModel::openServer()
         focusCredentialEntry();
 }
 
-void LoginViewModel::useServer(const Server &server)
+void LoginScreenModel::useServer(const Server &server)
 {
     m_client = m_services.clients->getClient(server.address, server.id, server.serverType,
                                              server.pinnedCertificateSha256.toLatin1());
     m_server = server;
 }
 
-void LoginViewModel::focusCredentialEntry()
+void LoginScreenModel::focusCredentialEntry()
 {
     if (!m_username)
         emit focusRequested(Control::Username);
@@ -156,7 +156,7 @@ void LoginViewModel::focusCredentialEntry()
         emit focusRequested(Control::SignIn);
 }
 
-void LoginViewModel::login(const QString &username, const QString &password)
+void LoginScreenModel::login(const QString &username, const QString &password)
 {
     if (m_busy)
         return;
@@ -170,7 +170,7 @@ void LoginViewModel::login(const QString &username, const QString &password)
     signIn(name, password);
 }
 
-QCoro::Task<> LoginViewModel::signIn(QString username, QString password)
+QCoro::Task<> LoginScreenModel::signIn(QString username, QString password)
 {
     const FlowTicket ticket = m_signInFlow.start(this);
     const std::shared_ptr<AuthRepository> auth = m_services.auth;
@@ -221,7 +221,7 @@ QCoro::Task<> LoginViewModel::signIn(QString username, QString password)
     co_await finishSignIn(ticket, state->userId, true);
 }
 
-QCoro::Task<> LoginViewModel::finishSignIn(FlowTicket ticket, QString userId, bool passwordPath)
+QCoro::Task<> LoginScreenModel::finishSignIn(FlowTicket ticket, QString userId, bool passwordPath)
 {
     if (!m_services.preferences || !PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
         emit navigate(QStringLiteral("/home"));
@@ -246,14 +246,14 @@ QCoro::Task<> LoginViewModel::finishSignIn(FlowTicket ticket, QString userId, bo
     emit navigate(auth_routes::loginRoute(m_serverId));
 }
 
-void LoginViewModel::failLogin(const QString &text)
+void LoginScreenModel::failLogin(const QString &text)
 {
     setBusy(false);
     setError(text);
     emit focusRequested(m_hasPassword ? Control::Password : Control::SignIn);
 }
 
-void LoginViewModel::showUntrustedCertificate()
+void LoginScreenModel::showUntrustedCertificate()
 {
     setBusy(false);
     setCertificatePrompt(true);
@@ -261,14 +261,14 @@ void LoginViewModel::showUntrustedCertificate()
     emit focusRequested(Control::AllowSelfSigned);
 }
 
-void LoginViewModel::startQuickConnect(bool isInitial)
+void LoginScreenModel::startQuickConnect(bool isInitial)
 {
     if (!m_client || m_quickConnectStarting)
         return;
     requestQuickConnectCode(isInitial);
 }
 
-QCoro::Task<> LoginViewModel::requestQuickConnectCode(bool isInitial)
+QCoro::Task<> LoginScreenModel::requestQuickConnectCode(bool isInitial)
 {
     const FlowTicket ticket = m_quickConnectFlow.start(this);
     m_quickConnectStarting = true;
@@ -295,7 +295,7 @@ QCoro::Task<> LoginViewModel::requestQuickConnectCode(bool isInitial)
     m_pollTimer.start();
 }
 
-void LoginViewModel::showQuickConnectFailure(std::exception_ptr error, bool isInitial)
+void LoginScreenModel::showQuickConnectFailure(std::exception_ptr error, bool isInitial)
 {
     const auto l10n = currentAppLocalizations();
     try {
@@ -329,7 +329,7 @@ void LoginViewModel::showQuickConnectFailure(std::exception_ptr error, bool isIn
     }
 }
 
-void LoginViewModel::pollQuickConnect()
+void LoginScreenModel::pollQuickConnect()
 {
     // A tick while the previous check is still out is skipped, so one approval
     // signs in once.
@@ -338,7 +338,7 @@ void LoginViewModel::pollQuickConnect()
     checkQuickConnect();
 }
 
-QCoro::Task<> LoginViewModel::checkQuickConnect()
+QCoro::Task<> LoginScreenModel::checkQuickConnect()
 {
     const FlowTicket ticket = m_quickConnectFlow.join(this);
     const std::shared_ptr<MediaServerClient> client = m_client;
@@ -393,7 +393,7 @@ QCoro::Task<> LoginViewModel::checkQuickConnect()
     co_await finishSignIn(ticket, state.userId, false);
 }
 
-void LoginViewModel::stopPolling()
+void LoginScreenModel::stopPolling()
 {
     m_pollTimer.stop();
     if (m_code.isEmpty() && m_secret.isEmpty())
@@ -403,7 +403,7 @@ void LoginViewModel::stopPolling()
     emit codeChanged();
 }
 
-void LoginViewModel::cancelQuickConnect()
+void LoginScreenModel::cancelQuickConnect()
 {
     m_quickConnectFlow.cancel();
     m_quickConnectStarting = false;
@@ -411,7 +411,7 @@ void LoginViewModel::cancelQuickConnect()
     stopPolling();
 }
 
-void LoginViewModel::selectQuickConnect()
+void LoginScreenModel::selectQuickConnect()
 {
     if (m_quickConnectSelected || !m_quickConnectOffered)
         return;
@@ -422,7 +422,7 @@ void LoginViewModel::selectQuickConnect()
         startQuickConnect(false);
 }
 
-void LoginViewModel::selectPassword()
+void LoginScreenModel::selectPassword()
 {
     if (!m_quickConnectSelected)
         return;
@@ -433,14 +433,14 @@ void LoginViewModel::selectPassword()
     focusCredentialEntry();
 }
 
-void LoginViewModel::askToTrustCertificate()
+void LoginScreenModel::askToTrustCertificate()
 {
     if (!m_server)
         return;
     fetchCertificate();
 }
 
-QCoro::Task<> LoginViewModel::fetchCertificate()
+QCoro::Task<> LoginScreenModel::fetchCertificate()
 {
     const FlowTicket ticket = m_certificateFlow.start(this);
     QString fingerprint;
@@ -459,7 +459,7 @@ QCoro::Task<> LoginViewModel::fetchCertificate()
     emit certificateConsentRequested(fingerprint);
 }
 
-void LoginViewModel::certificateConsent(bool yes, const QString &username, const QString &password)
+void LoginScreenModel::certificateConsent(bool yes, const QString &username, const QString &password)
 {
     const QString fingerprint = m_pendingFingerprint;
     m_pendingFingerprint.clear();
@@ -469,7 +469,7 @@ void LoginViewModel::certificateConsent(bool yes, const QString &username, const
     trustCertificate(fingerprint.toLatin1(), username, password);
 }
 
-QCoro::Task<> LoginViewModel::trustCertificate(QByteArray fingerprint, QString username, QString password)
+QCoro::Task<> LoginScreenModel::trustCertificate(QByteArray fingerprint, QString username, QString password)
 {
     const FlowTicket ticket = m_certificateFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -502,6 +502,6 @@ QCoro::Task<> LoginViewModel::trustCertificate(QByteArray fingerprint, QString u
         login(username, password);
 }
 
-void LoginViewModel::navigateBack() { emit navigate(auth_routes::serverRoute(m_serverId)); }
+void LoginScreenModel::navigateBack() { emit navigate(auth_routes::serverRoute(m_serverId)); }
 
 } // namespace tarvo

@@ -3,10 +3,10 @@
 #include "auth/repositories/server_repository.h"
 #include "ui/screens/auth/auth_routes.h"
 #include "ui/screens/auth/auth_screen_services_qml.h"
-#include "ui/screens/auth/login_view_model.h"
-#include "ui/screens/auth/server_select_view_model.h"
-#include "ui/screens/auth/server_users_view_model.h"
-#include "ui/screens/auth/startup_view_model.h"
+#include "ui/screens/auth/login_screen_model.h"
+#include "ui/screens/auth/server_select_screen_model.h"
+#include "ui/screens/auth/server_users_screen_model.h"
+#include "ui/screens/auth/startup_screen_model.h"
 #include "util/pin/pin_code_util.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -27,7 +27,7 @@ const char *kUntrusted = "This server's certificate isn't trusted. If it's your 
                          "private certificate, you can allow it here.";
 } // namespace
 
-class TestAuthViewModels : public QObject {
+class TestAuthScreenModels : public QObject {
     Q_OBJECT
 
 private slots:
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(!merged[1].stored && !merged[1].hasPassword);
     }
 
-    // A view model that QML makes works with the sign-in services of its own
+    // A screen model that QML makes works with the sign-in services of its own
     // engine; an engine given none gets an empty set.
     void viewModelsTakeTheirEnginesServices()
     {
@@ -99,9 +99,9 @@ private slots:
         const auto savedServerNames = [](QQmlEngine &engine) {
             engine.addImportPath(QStringLiteral("qrc:/"));
             QQmlComponent component(&engine);
-            component.setData("import TarvoTV\nServerSelectViewModel {}", QUrl(QStringLiteral("qrc:/test/Vm.qml")));
+            component.setData("import TarvoTV\nServerSelectScreenModel {}", QUrl(QStringLiteral("qrc:/test/Vm.qml")));
             std::unique_ptr<QObject> made(component.create());
-            auto *vm = qobject_cast<ServerSelectViewModel *>(made.get());
+            auto *vm = qobject_cast<ServerSelectScreenModel *>(made.get());
             QStringList names;
             if (!vm) {
                 qWarning().noquote() << component.errorString();
@@ -127,9 +127,9 @@ private slots:
         const QString garbageOrigin = garbage.origin();
 
         ScreenEnv s;
-        ServerSelectViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
-        QSignalSpy closeDialog(&vm, &ServerSelectViewModel::dialogCloseRequested);
+        ServerSelectScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerSelectScreenModel::navigate);
+        QSignalSpy closeDialog(&vm, &ServerSelectScreenModel::dialogCloseRequested);
         vm.start();
         QAbstractItemModelTester savedTester(vm.savedServers(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(vm.savedServers()->rowCount(), 0);
@@ -179,9 +179,9 @@ private slots:
         FakeMediaServer fake;
         QVERIFY(fake.startTls(*certificate));
         ScreenEnv s;
-        ServerSelectViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &ServerSelectViewModel::navigate);
-        QSignalSpy focus(&vm, &ServerSelectViewModel::dialogFocusRequested);
+        ServerSelectScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerSelectScreenModel::navigate);
+        QSignalSpy focus(&vm, &ServerSelectScreenModel::dialogFocusRequested);
         vm.start();
         vm.setDialogOpen(true);
         vm.submitAddress(fake.origin());
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(vm.dialogError(), QString(kUntrusted));
         QVERIFY(vm.dialogHasPendingSelfSigned());
         QCOMPARE(vm.dialogPendingFingerprint().toLower(), QString::fromLatin1(certificate->sha256Hex()).toLower());
-        QCOMPARE(focus.constLast().at(0).value<ServerSelectViewModel::DialogControl>(), ServerSelectViewModel::DialogControl::AllowSelfSigned);
+        QCOMPARE(focus.constLast().at(0).value<ServerSelectScreenModel::DialogControl>(), ServerSelectScreenModel::DialogControl::AllowSelfSigned);
         // The screen behind shows the same and offers its own retry.
         QCOMPARE(vm.errorMessage(), QString(kUntrusted));
         QVERIFY(vm.hasPendingSelfSigned());
@@ -214,15 +214,15 @@ private slots:
         const Server server = s.env.signedIn(fake);
 
         {
-            ServerUsersViewModel vm(s.services(), nullptr);
-            QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+            ServerUsersScreenModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &ServerUsersScreenModel::navigate);
             vm.load("no-such-server");
             QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
         }
 
-        ServerUsersViewModel vm(s.services(), nullptr);
+        ServerUsersScreenModel vm(s.services(), nullptr);
         QAbstractItemModelTester usersTester(vm.users(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+        QSignalSpy navigate(&vm, &ServerUsersScreenModel::navigate);
         vm.load(server.id);
         QTRY_VERIFY(!vm.loading());
         QVERIFY(vm.loaded());
@@ -269,8 +269,8 @@ private slots:
         const Server server = s.env.signedIn(fake);
         awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
         s.pinAnswer = AuthScreenServices::PinAnswer(answer);
-        ServerUsersViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &ServerUsersViewModel::navigate);
+        ServerUsersScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &ServerUsersScreenModel::navigate);
         vm.load(server.id);
         QTRY_VERIFY(!vm.loading());
         vm.chooseUser(0);
@@ -291,14 +291,14 @@ private slots:
         QVERIFY(fake.start());
         ScreenEnv s;
         const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
-        LoginViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
-        QSignalSpy focus(&vm, &LoginViewModel::focusRequested);
+        LoginScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
+        QSignalSpy focus(&vm, &LoginScreenModel::focusRequested);
         vm.init(server.id, QVariant(), true);
         QTRY_VERIFY(!vm.loading());
         QVERIFY(!vm.quickConnectOffered());
         QVERIFY(!vm.quickConnectSelected());
-        QCOMPARE(focus.constLast().at(0).value<LoginViewModel::Control>(), LoginViewModel::Control::Username);
+        QCOMPARE(focus.constLast().at(0).value<LoginScreenModel::Control>(), LoginScreenModel::Control::Username);
 
         // Only spaces: nothing starts.
         vm.login("   ", "x");
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(vm.busy());
         QTRY_VERIFY(!vm.busy());
         QCOMPARE(vm.errorText(), QString("Invalid username or password"));
-        QCOMPARE(focus.constLast().at(0).value<LoginViewModel::Control>(), LoginViewModel::Control::Password);
+        QCOMPARE(focus.constLast().at(0).value<LoginScreenModel::Control>(), LoginScreenModel::Control::Password);
         QCOMPARE(navigate.size(), 0);
 
         vm.login(" demo ", "demo");
@@ -320,8 +320,8 @@ private slots:
     void unknownServerLeavesForServerSelection()
     {
         ScreenEnv s;
-        LoginViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        LoginScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
         vm.init(QString(), QVariant(), true);
         QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
     }
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(fake.start());
         ScreenEnv s;
         const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
-        auto vm = std::make_unique<LoginViewModel>(s.services(), nullptr);
+        auto vm = std::make_unique<LoginScreenModel>(s.services(), nullptr);
         vm->init(server.id, QString("demo"), true);
         QTRY_VERIFY(!vm->loading());
         vm->selectPassword();
@@ -353,8 +353,8 @@ private slots:
         QVERIFY(fake.start());
         ScreenEnv s;
         const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
-        LoginViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
+        LoginScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
         vm.init(server.id, QVariant(), true);
         QTRY_VERIFY(vm.hasCode());
         QVERIFY(vm.quickConnectSelected());
@@ -382,7 +382,7 @@ private slots:
         // Switched off on the server: straight to the password form, silently.
         fake.http().addFault("POST", "^/QuickConnect/Initiate$", FakeResponse::text("Quick connect is disabled", 401));
         {
-            LoginViewModel vm(s.services(), nullptr);
+            LoginScreenModel vm(s.services(), nullptr);
             vm.init(server.id, QVariant(), true);
             QTRY_VERIFY(!vm.loading());
             QTRY_VERIFY(!vm.quickConnectSelected());
@@ -392,7 +392,7 @@ private slots:
         }
         fake.http().clearFaults();
         fake.http().addFault("POST", "^/QuickConnect/Initiate$", FakeResponse::text("boom", 500));
-        LoginViewModel vm(s.services(), nullptr);
+        LoginScreenModel vm(s.services(), nullptr);
         vm.init(server.id, QVariant(), true);
         QTRY_COMPARE(vm.errorText(), QString("QuickConnect unavailable (500, badResponse): boom"));
         QVERIFY(vm.quickConnectSelected());
@@ -407,9 +407,9 @@ private slots:
         QVERIFY(fake.startTls(*certificate));
         ScreenEnv s;
         const std::optional<Server> added = storeWithAnotherCertificate(s, fake);
-        LoginViewModel vm(s.services(), nullptr);
-        QSignalSpy navigate(&vm, &LoginViewModel::navigate);
-        QSignalSpy consent(&vm, &LoginViewModel::certificateConsentRequested);
+        LoginScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
+        QSignalSpy consent(&vm, &LoginScreenModel::certificateConsentRequested);
         vm.init(added->id, QString("demo"), true);
         QTRY_VERIFY(!vm.loading());
         vm.login("demo", "demo");
@@ -438,15 +438,15 @@ private slots:
         QVERIFY(fake.start());
         ScreenEnv s;
         {
-            StartupViewModel vm(s.services(), nullptr);
-            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            StartupScreenModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupScreenModel::navigate);
             vm.start();
             QTRY_COMPARE(lastLocation(navigate), QString("/server-select"));
         }
         const Server server = s.env.signedIn(fake);
         {
-            StartupViewModel vm(s.services(), nullptr);
-            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            StartupScreenModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupScreenModel::navigate);
             vm.start();
             QTRY_COMPARE(lastLocation(navigate), QString("/home"));
             QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
@@ -454,8 +454,8 @@ private slots:
         // A restart restores the same user.
         s.restart();
         {
-            StartupViewModel vm(s.services(), nullptr);
-            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            StartupScreenModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupScreenModel::navigate);
             vm.start();
             QTRY_COMPARE(lastLocation(navigate), QString("/home"));
             QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
@@ -464,8 +464,8 @@ private slots:
         s.restart();
         awaitTask(PinCodeUtil(*s.env.prefs, "user", fake.demoUserId()).setPin("1234"));
         {
-            StartupViewModel vm(s.services(), nullptr);
-            QSignalSpy navigate(&vm, &StartupViewModel::navigate);
+            StartupScreenModel vm(s.services(), nullptr);
+            QSignalSpy navigate(&vm, &StartupScreenModel::navigate);
             vm.start();
             QTRY_COMPARE(lastLocation(navigate), "/server?serverId=" + server.id);
             QVERIFY(!s.sessions->hasSession());
@@ -473,5 +473,5 @@ private slots:
     }
 };
 
-TARVO_TEST_MAIN(TestAuthViewModels)
-#include "test_auth_view_models.moc"
+TARVO_TEST_MAIN(TestAuthScreenModels)
+#include "test_auth_screen_models.moc"

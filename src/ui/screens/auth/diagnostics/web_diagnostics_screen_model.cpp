@@ -1,4 +1,4 @@
-#include "ui/screens/auth/diagnostics/web_diagnostics_view_model.h"
+#include "ui/screens/auth/diagnostics/web_diagnostics_screen_model.h"
 
 #include "l10n/app_localizations.h"
 #include "platform/web_diagnostics.h"
@@ -15,7 +15,7 @@ QString webDiagText(const QVariant &value) { return value.isNull() ? QString() :
 
 } // namespace
 
-WebDiagnosticsViewModel::WebDiagnosticsViewModel(QObject *parent)
+WebDiagnosticsScreenModel::WebDiagnosticsScreenModel(QObject *parent)
     : QObject(parent)
     , m_baseUri(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/')))
     , m_runtimeLines(new RecordListModel<WebDiagnosticsLine>(
@@ -26,7 +26,7 @@ WebDiagnosticsViewModel::WebDiagnosticsViewModel(QObject *parent)
     refreshRuntimeLines();
 }
 
-void WebDiagnosticsViewModel::setReason(const QVariant &value)
+void WebDiagnosticsScreenModel::setReason(const QVariant &value)
 {
     if (value == m_reason && value.typeId() == m_reason.typeId())
         return;
@@ -34,7 +34,7 @@ void WebDiagnosticsViewModel::setReason(const QVariant &value)
     emit reasonChanged();
 }
 
-void WebDiagnosticsViewModel::setUrl(const QVariant &value)
+void WebDiagnosticsScreenModel::setUrl(const QVariant &value)
 {
     if (value == m_url && value.typeId() == m_url.typeId())
         return;
@@ -42,7 +42,7 @@ void WebDiagnosticsViewModel::setUrl(const QVariant &value)
     emit urlChanged();
 }
 
-void WebDiagnosticsViewModel::setDetail(const QVariant &value)
+void WebDiagnosticsScreenModel::setDetail(const QVariant &value)
 {
     if (value == m_detail && value.typeId() == m_detail.typeId())
         return;
@@ -50,13 +50,13 @@ void WebDiagnosticsViewModel::setDetail(const QVariant &value)
     emit detailChanged();
 }
 
-void WebDiagnosticsViewModel::setBaseUri(const QUrl &uri)
+void WebDiagnosticsScreenModel::setBaseUri(const QUrl &uri)
 {
     m_baseUri = uri;
     refreshRuntimeLines();
 }
 
-WebDiagnosticsViewModel::FailureKind WebDiagnosticsViewModel::failureKind() const
+WebDiagnosticsScreenModel::FailureKind WebDiagnosticsScreenModel::failureKind() const
 {
     const auto reason = webDiagnosticsFailureReasonFromQuery(webDiagText(m_reason));
     if (!reason)
@@ -64,7 +64,7 @@ WebDiagnosticsViewModel::FailureKind WebDiagnosticsViewModel::failureKind() cons
     return *reason == WebDiagnosticsFailureReason::Cors ? Cors : MixedContent;
 }
 
-QString WebDiagnosticsViewModel::failureTitle() const
+QString WebDiagnosticsScreenModel::failureTitle() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
     switch (failureKind()) {
@@ -78,7 +78,7 @@ QString WebDiagnosticsViewModel::failureTitle() const
     return {};
 }
 
-QString WebDiagnosticsViewModel::failureBody() const
+QString WebDiagnosticsScreenModel::failureBody() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
     switch (failureKind()) {
@@ -92,25 +92,25 @@ QString WebDiagnosticsViewModel::failureBody() const
     return {};
 }
 
-QString WebDiagnosticsViewModel::targetUrl() const
+QString WebDiagnosticsScreenModel::targetUrl() const
 {
     const QString trimmed = webDiagText(m_url).trimmed();
     return trimmed.isEmpty() ? QString() : normalizeServerBaseUrl(trimmed);
 }
 
-QString WebDiagnosticsViewModel::targetLine() const
+QString WebDiagnosticsScreenModel::targetLine() const
 {
     const QString target = targetUrl();
     return target.isEmpty() ? QString() : currentAppLocalizations().webDiagnosticsTargetUrl(target);
 }
 
-QString WebDiagnosticsViewModel::detailLine() const
+QString WebDiagnosticsScreenModel::detailLine() const
 {
     const QString detail = webDiagText(m_detail).trimmed();
     return detail.isEmpty() ? QString() : currentAppLocalizations().webDiagnosticsDetail(detail);
 }
 
-QString WebDiagnosticsViewModel::origin() const
+QString WebDiagnosticsScreenModel::origin() const
 {
     const QString scheme = m_baseUri.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
@@ -120,7 +120,7 @@ QString WebDiagnosticsViewModel::origin() const
     return QStringLiteral("null");
 }
 
-void WebDiagnosticsViewModel::refreshRuntimeLines()
+void WebDiagnosticsScreenModel::refreshRuntimeLines()
 {
     const AppLocalizations l10n = currentAppLocalizations();
     const QString none = l10n.notConfigured();
@@ -135,7 +135,7 @@ void WebDiagnosticsViewModel::refreshRuntimeLines()
     });
 }
 
-QString WebDiagnosticsViewModel::headerSnippet()
+QString WebDiagnosticsScreenModel::headerSnippet()
 {
     return QStringLiteral(
         "# Example reverse-proxy headers for Velkora web\n"

@@ -1,4 +1,4 @@
-#include "ui/screens/auth/server_users_view_model.h"
+#include "ui/screens/auth/server_users_screen_model.h"
 
 #include "ui/screens/auth/auth_screen_services_qml.h"
 
@@ -40,13 +40,13 @@ QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const
     return out;
 }
 
-ServerUsersViewModel::ServerUsersViewModel(QObject *parent)
-    : ServerUsersViewModel(AuthScreenServices{}, parent)
+ServerUsersScreenModel::ServerUsersScreenModel(QObject *parent)
+    : ServerUsersScreenModel(AuthScreenServices{}, parent)
 {
     m_servicesFromEngine = true;
 }
 
-ServerUsersViewModel::ServerUsersViewModel(AuthScreenServices services, QObject *parent)
+ServerUsersScreenModel::ServerUsersScreenModel(AuthScreenServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_userRows(new RecordListModel<ServerUserRow>({RecordListModel<ServerUserRow>::field("userId", &ServerUserRow::userId),
@@ -56,21 +56,21 @@ ServerUsersViewModel::ServerUsersViewModel(AuthScreenServices services, QObject 
 {
 }
 
-void ServerUsersViewModel::classBegin()
+void ServerUsersScreenModel::classBegin()
 {
     if (!m_servicesFromEngine)
         return;
     m_services = AuthScreenServicesQml::of(this);
 }
 
-ServerUsersViewModel::~ServerUsersViewModel() = default;
+ServerUsersScreenModel::~ServerUsersScreenModel() = default;
 
-QString ServerUsersViewModel::loginDisclaimer() const
+QString ServerUsersScreenModel::loginDisclaimer() const
 {
     return m_server && m_server->loginDisclaimer ? *m_server->loginDisclaimer : QString();
 }
 
-void ServerUsersViewModel::setUsers(const QList<MergedServerUser> &users)
+void ServerUsersScreenModel::setUsers(const QList<MergedServerUser> &users)
 {
     m_users = users;
     QList<ServerUserRow> rows;
@@ -84,7 +84,7 @@ void ServerUsersViewModel::setUsers(const QList<MergedServerUser> &users)
     m_userRows->setRows(rows);
 }
 
-void ServerUsersViewModel::load(const QString &serverId)
+void ServerUsersScreenModel::load(const QString &serverId)
 {
     m_serverId = serverId;
     if (!m_loading) {
@@ -95,7 +95,7 @@ void ServerUsersViewModel::load(const QString &serverId)
     loadUsers();
 }
 
-QCoro::Task<> ServerUsersViewModel::loadUsers()
+QCoro::Task<> ServerUsersScreenModel::loadUsers()
 {
     const FlowTicket ticket = m_loadFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -137,7 +137,7 @@ QCoro::Task<> ServerUsersViewModel::loadUsers()
     showUsers(found);
 }
 
-void ServerUsersViewModel::showUsers(const QList<PublicUser> &publicUsers)
+void ServerUsersScreenModel::showUsers(const QList<PublicUser> &publicUsers)
 {
     const QList<PrivateUser> stored =
         m_services.serverUsers ? m_services.serverUsers->getStoredServerUsers(m_serverId) : QList<PrivateUser>();
@@ -157,7 +157,7 @@ void ServerUsersViewModel::showUsers(const QList<PublicUser> &publicUsers)
     emit loadingChanged();
 }
 
-void ServerUsersViewModel::failLoading()
+void ServerUsersScreenModel::failLoading()
 {
     m_server.reset();
     setUsers({});
@@ -168,12 +168,12 @@ void ServerUsersViewModel::failLoading()
     emit loadingChanged();
 }
 
-QString ServerUsersViewModel::loginRouteFor(const MergedServerUser &user) const
+QString ServerUsersScreenModel::loginRouteFor(const MergedServerUser &user) const
 {
     return auth_routes::userLoginRoute(m_serverId, user.name, user.hasPassword);
 }
 
-void ServerUsersViewModel::chooseUser(int index)
+void ServerUsersScreenModel::chooseUser(int index)
 {
     if (!m_server || index < 0 || index >= m_users.size())
         return;
@@ -181,7 +181,7 @@ void ServerUsersViewModel::chooseUser(int index)
     signInAs(user, loginRouteFor(user));
 }
 
-QCoro::Task<> ServerUsersViewModel::signInAs(MergedServerUser user, QString loginRoute)
+QCoro::Task<> ServerUsersScreenModel::signInAs(MergedServerUser user, QString loginRoute)
 {
     const FlowTicket ticket = m_choiceFlow.start(this);
     const Server server = *m_server;
@@ -241,8 +241,8 @@ QCoro::Task<> ServerUsersViewModel::signInAs(MergedServerUser user, QString logi
     emit navigate(switched ? QStringLiteral("/home") : loginRoute);
 }
 
-void ServerUsersViewModel::addUser() { emit navigate(auth_routes::loginRoute(m_serverId)); }
+void ServerUsersScreenModel::addUser() { emit navigate(auth_routes::loginRoute(m_serverId)); }
 
-void ServerUsersViewModel::selectServer() { emit navigate(QStringLiteral("/server-select")); }
+void ServerUsersScreenModel::selectServer() { emit navigate(QStringLiteral("/server-select")); }
 
 } // namespace tarvo

@@ -36,7 +36,7 @@ QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const
 
 // The user picker of one server ("/server?serverId="): who is watching, and
 // the quickest way in for the chosen user.
-class ServerUsersViewModel : public QObject, public QQmlParserStatus {
+class ServerUsersScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -49,9 +49,9 @@ class ServerUsersViewModel : public QObject, public QQmlParserStatus {
 
 public:
     // QML: the sign-in services of the engine that makes it (classBegin).
-    explicit ServerUsersViewModel(QObject *parent = nullptr);
-    ServerUsersViewModel(AuthScreenServices services, QObject *parent);
-    ~ServerUsersViewModel() override;
+    explicit ServerUsersScreenModel(QObject *parent = nullptr);
+    ServerUsersScreenModel(AuthScreenServices services, QObject *parent);
+    ~ServerUsersScreenModel() override;
 
     void classBegin() override;
     void componentComplete() override {}

@@ -31,7 +31,7 @@ struct EmbyConnectServerRow {
 // the connection to one of them. A user whose profile has a PIN proves it
 // before the session opens; refused, the user is only stored and the screen
 // leads to the user picker. Account name and password are never logged.
-class EmbyConnectViewModel : public QObject {
+class EmbyConnectScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
@@ -42,11 +42,11 @@ public:
     enum Phase { Credentials, Authenticating, ServerList, ConnectingToServer };
     Q_ENUM(Phase)
 
-    explicit EmbyConnectViewModel(QObject *parent = nullptr);
-    ~EmbyConnectViewModel() override;
+    explicit EmbyConnectScreenModel(QObject *parent = nullptr);
+    ~EmbyConnectScreenModel() override;
 
-    // Tests give their own services; otherwise those of the engine that made this view model.
-    // Without `prompts` the PIN prompts of the engine that made this view model.
+    // Tests give their own services; otherwise those of the engine that made this screen model.
+    // Without `prompts` the PIN prompts of the engine that made this screen model.
     void setServices(std::shared_ptr<EmbyConnectRepository> repository, std::shared_ptr<PreferenceStore> pinStore,
                      PinPrompts *prompts = nullptr);
 

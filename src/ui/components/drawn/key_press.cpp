@@ -1,21 +1,25 @@
-#include "ui/screens/detail/long_press_select.h"
+#include "ui/components/drawn/key_press.h"
 
 #include <async_support/clock.h>
 
 namespace tarvo {
 
-LongPressSelectKeyHandler::LongPressSelectKeyHandler(std::unique_ptr<Timer> timer) : m_timer(std::move(timer)) {}
+KeyPressTracker::KeyPressTracker(std::unique_ptr<Timer> timer) : m_timer(std::move(timer)) {}
 
-LongPressSelectKeyHandler::~LongPressSelectKeyHandler() { dispose(); }
+KeyPressTracker::~KeyPressTracker() { cancel(); }
 
-KeyResult LongPressSelectKeyHandler::handleKeyEvent(const DpadKeyInput &input, std::function<void()> longPress,
-                                                    const std::function<void()> &select)
+KeyResult KeyPressTracker::handle(const KeyPressRules &rules, const DpadKeyInput &input, std::function<void()> tap,
+                                  std::function<void()> longPress)
 {
-    if (DpadKeys::isSelectKey(input.key)) {
+    if (rules.select && DpadKeys::isSelectKey(input.key)) {
+        if (!rules.holdIsLongPress)
+            return handleOneShotSelect(input, tap);
         switch (input.phase) {
         case KeyPhase::Down:
             m_selectHeld = true;
             m_longPressFired = false;
+            if (!m_timer)
+                m_timer = Clock::system()->createTimer(TimerAccuracy::precise);
             m_timer->stop();
             m_timer->start(kHold, false, [this, longPress = std::move(longPress)] {
                 m_longPressFired = true;
@@ -26,19 +30,20 @@ KeyResult LongPressSelectKeyHandler::handleKeyEvent(const DpadKeyInput &input, s
         case KeyPhase::Repeat:
             return m_selectHeld ? KeyResult::Handled : KeyResult::Ignored;
         case KeyPhase::Up: {
+            // A release whose press happened elsewhere does nothing.
             if (!m_selectHeld)
                 return KeyResult::Ignored;
             m_selectHeld = false;
             m_timer->stop();
             const bool fired = m_longPressFired;
             m_longPressFired = false;
-            if (!fired && select)
-                select();
+            if (!fired && tap)
+                tap();
             return KeyResult::Handled;
         }
         }
     }
-    if (DpadKeys::isContextMenuKey(input.key) && input.phase == KeyPhase::Down) {
+    if (rules.contextMenuIsLongPress && DpadKeys::isContextMenuKey(input.key) && input.phase == KeyPhase::Down) {
         if (longPress)
             longPress();
         return KeyResult::Handled;
@@ -46,30 +51,27 @@ KeyResult LongPressSelectKeyHandler::handleKeyEvent(const DpadKeyInput &input, s
     return KeyResult::Ignored;
 }
 
-void LongPressSelectKeyHandler::dispose()
+void KeyPressTracker::cancel()
 {
     if (m_timer)
         m_timer->stop();
+    m_selectHeld = false;
+    m_longPressFired = false;
 }
 
-LongPressSelect::LongPressSelect(QObject *parent)
-    : QObject(parent)
-    , m_handler(Clock::system()->createTimer(TimerAccuracy::precise))
-{
-}
+KeyPress::KeyPress(QObject *parent) : QObject(parent) {}
 
-LongPressSelect::~LongPressSelect() { m_handler.dispose(); }
+KeyPress::~KeyPress() = default;
 
-bool LongPressSelect::handleKey(int key, int phase)
+bool KeyPress::handleKey(int key, int phase)
 {
     if (phase < 0 || phase > int(KeyPhase::Up))
         return false;
     DpadKeyInput input;
     input.key = key;
     input.phase = KeyPhase(phase);
-    const auto longPress = [this] { emit longPressed(); };
-    const auto select = [this] { emit selected(); };
-    return m_handler.handleKeyEvent(input, longPress, select) == KeyResult::Handled;
+    return m_tracker.handle(rules(), input, [this] { emit tapped(); }, [this] { emit longPressed(); })
+           == KeyResult::Handled;
 }
 
 } // namespace tarvo

@@ -31,7 +31,7 @@ struct ServerRow {
 // Server selection: saved servers, servers found on the local network, adding
 // a server by address (the dialog's state lives here too), trusting one
 // server's self-signed certificate and removing a saved server.
-class ServerSelectViewModel : public QObject, public QQmlParserStatus {
+class ServerSelectScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -55,9 +55,9 @@ public:
     Q_ENUM(DialogControl)
 
     // QML: the sign-in services of the engine that makes it (classBegin).
-    explicit ServerSelectViewModel(QObject *parent = nullptr);
-    ServerSelectViewModel(AuthScreenServices services, QObject *parent);
-    ~ServerSelectViewModel() override;
+    explicit ServerSelectScreenModel(QObject *parent = nullptr);
+    ServerSelectScreenModel(AuthScreenServices services, QObject *parent);
+    ~ServerSelectScreenModel() override;
 
     void classBegin() override;
     void componentComplete() override {}
@@ -106,7 +106,7 @@ signals:
     // The dialog is done (a server was added).
     void dialogCloseRequested();
     // Which dialog control should take focus.
-    void dialogFocusRequested(tarvo::ServerSelectViewModel::DialogControl control);
+    void dialogFocusRequested(tarvo::ServerSelectScreenModel::DialogControl control);
 
 private:
     // The flows; each stops where its owner went away. Adds from the list

@@ -1,4 +1,4 @@
-#include "ui/screens/auth/server_select_view_model.h"
+#include "ui/screens/auth/server_select_screen_model.h"
 
 #include "ui/screens/auth/auth_screen_services_qml.h"
 
@@ -31,13 +31,13 @@ RecordListModel<ServerRow> *serverRowModel(QObject *parent)
 
 } // namespace
 
-ServerSelectViewModel::ServerSelectViewModel(QObject *parent)
-    : ServerSelectViewModel(AuthScreenServices{}, parent)
+ServerSelectScreenModel::ServerSelectScreenModel(QObject *parent)
+    : ServerSelectScreenModel(AuthScreenServices{}, parent)
 {
     m_servicesFromEngine = true;
 }
 
-ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObject *parent)
+ServerSelectScreenModel::ServerSelectScreenModel(AuthScreenServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_saved(serverRowModel(this))
@@ -46,7 +46,7 @@ ServerSelectViewModel::ServerSelectViewModel(AuthScreenServices services, QObjec
     refreshSavedServers();
 }
 
-void ServerSelectViewModel::classBegin()
+void ServerSelectScreenModel::classBegin()
 {
     if (!m_servicesFromEngine)
         return;
@@ -54,13 +54,13 @@ void ServerSelectViewModel::classBegin()
     refreshSavedServers();
 }
 
-ServerSelectViewModel::~ServerSelectViewModel()
+ServerSelectScreenModel::~ServerSelectScreenModel()
 {
     if (m_run)
         m_run->cancel();
 }
 
-void ServerSelectViewModel::refreshSavedServers()
+void ServerSelectScreenModel::refreshSavedServers()
 {
     QList<ServerRow> rows;
     if (m_services.servers) {
@@ -72,7 +72,7 @@ void ServerSelectViewModel::refreshSavedServers()
     emit savedServersChanged();
 }
 
-QStringList ServerSelectViewModel::recentAddresses() const
+QStringList ServerSelectScreenModel::recentAddresses() const
 {
     if (!m_services.servers)
         return {};
@@ -85,19 +85,19 @@ QStringList ServerSelectViewModel::recentAddresses() const
     return out;
 }
 
-QString ServerSelectViewModel::pendingFingerprint() const { return m_pending ? m_pending->fingerprint : QString(); }
+QString ServerSelectScreenModel::pendingFingerprint() const { return m_pending ? m_pending->fingerprint : QString(); }
 
-QString ServerSelectViewModel::dialogPendingFingerprint() const
+QString ServerSelectScreenModel::dialogPendingFingerprint() const
 {
     return m_dialogPending ? m_dialogPending->fingerprint : QString();
 }
 
-QString ServerSelectViewModel::versionLabel() const
+QString ServerSelectScreenModel::versionLabel() const
 {
     return currentAppLocalizations().appVersionFooter(AppBeta::label(m_services.version));
 }
 
-void ServerSelectViewModel::setDialogOpen(bool open)
+void ServerSelectScreenModel::setDialogOpen(bool open)
 {
     if (m_dialogOpen == open)
         return;
@@ -119,13 +119,13 @@ void ServerSelectViewModel::setDialogOpen(bool open)
     emit dialogChanged();
 }
 
-void ServerSelectViewModel::start()
+void ServerSelectScreenModel::start()
 {
     loadServers();
     startDiscovery();
 }
 
-QCoro::Task<> ServerSelectViewModel::loadServers()
+QCoro::Task<> ServerSelectScreenModel::loadServers()
 {
     const FlowTicket ticket = m_loadFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -141,7 +141,7 @@ QCoro::Task<> ServerSelectViewModel::loadServers()
         refreshSavedServers();
 }
 
-void ServerSelectViewModel::startDiscovery()
+void ServerSelectScreenModel::startDiscovery()
 {
     if (m_run)
         m_run->cancel();
@@ -165,7 +165,7 @@ void ServerSelectViewModel::startDiscovery()
     });
 }
 
-void ServerSelectViewModel::addDiscovered(const QString &id, const QString &name, const QString &address, int type)
+void ServerSelectScreenModel::addDiscovered(const QString &id, const QString &name, const QString &address, int type)
 {
     // Compared as text: a saved server spelt differently is still listed.
     if (m_services.servers) {
@@ -179,11 +179,11 @@ void ServerSelectViewModel::addDiscovered(const QString &id, const QString &name
     m_discovered->setRows(rows);
 }
 
-void ServerSelectViewModel::openSavedServer(const QString &serverId) { emit navigate(auth_routes::serverRoute(serverId)); }
+void ServerSelectScreenModel::openSavedServer(const QString &serverId) { emit navigate(auth_routes::serverRoute(serverId)); }
 
-void ServerSelectViewModel::openEmbyConnect() { emit navigate(QStringLiteral("/emby-connect")); }
+void ServerSelectScreenModel::openEmbyConnect() { emit navigate(QStringLiteral("/emby-connect")); }
 
-void ServerSelectViewModel::connectToDiscovered(int index)
+void ServerSelectScreenModel::connectToDiscovered(int index)
 {
     if (m_connecting || index < 0 || index >= m_discovered->rowCount())
         return;
@@ -193,7 +193,7 @@ void ServerSelectViewModel::connectToDiscovered(int index)
     addFromList(m_discovered->at(index).address, {});
 }
 
-QCoro::Task<> ServerSelectViewModel::addFromList(QString address, QByteArray fingerprint)
+QCoro::Task<> ServerSelectScreenModel::addFromList(QString address, QByteArray fingerprint)
 {
     const FlowTicket ticket = m_addFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -210,7 +210,7 @@ QCoro::Task<> ServerSelectViewModel::addFromList(QString address, QByteArray fin
     finishAdd(added, pending, false);
 }
 
-std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFromFailure() const
+std::optional<ServerSelectScreenModel::Pending> ServerSelectScreenModel::pendingFromFailure() const
 {
     if (!m_services.servers)
         return std::nullopt;
@@ -220,7 +220,7 @@ std::optional<ServerSelectViewModel::Pending> ServerSelectViewModel::pendingFrom
     return Pending{*failure->selfSignedCandidate, failure->selfSignedCertificateSha256};
 }
 
-void ServerSelectViewModel::finishAdd(const std::optional<Server> &added, const std::optional<Pending> &pending,
+void ServerSelectScreenModel::finishAdd(const std::optional<Server> &added, const std::optional<Pending> &pending,
                                       bool fromDialog)
 {
     if (added)
@@ -245,7 +245,7 @@ void ServerSelectViewModel::finishAdd(const std::optional<Server> &added, const 
         emit navigate(auth_routes::serverRoute(added->id));
 }
 
-void ServerSelectViewModel::submitAddress(const QString &address)
+void ServerSelectScreenModel::submitAddress(const QString &address)
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty() || m_dialogConnecting || !m_services.servers)
@@ -257,12 +257,12 @@ void ServerSelectViewModel::submitAddress(const QString &address)
     addFromDialog(trimmed, {});
 }
 
-QString ServerSelectViewModel::takeStartAddress()
+QString ServerSelectScreenModel::takeStartAddress()
 {
     return m_services.startAddress ? m_services.startAddress->take() : QString();
 }
 
-QCoro::Task<> ServerSelectViewModel::addFromDialog(QString address, QByteArray fingerprint)
+QCoro::Task<> ServerSelectScreenModel::addFromDialog(QString address, QByteArray fingerprint)
 {
     const FlowTicket ticket = m_addFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -279,7 +279,7 @@ QCoro::Task<> ServerSelectViewModel::addFromDialog(QString address, QByteArray f
     finishAdd(added, pending, true);
 }
 
-void ServerSelectViewModel::retryWithTrustedCertificate(bool fromDialog)
+void ServerSelectScreenModel::retryWithTrustedCertificate(bool fromDialog)
 {
     if (!m_services.servers)
         return;
@@ -304,9 +304,9 @@ void ServerSelectViewModel::retryWithTrustedCertificate(bool fromDialog)
     addFromList(pending.address, pending.fingerprint.toLatin1());
 }
 
-void ServerSelectViewModel::deleteServer(const QString &serverId) { removeServer(serverId); }
+void ServerSelectScreenModel::deleteServer(const QString &serverId) { removeServer(serverId); }
 
-QCoro::Task<> ServerSelectViewModel::removeServer(QString id)
+QCoro::Task<> ServerSelectScreenModel::removeServer(QString id)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -322,7 +322,7 @@ QCoro::Task<> ServerSelectViewModel::removeServer(QString id)
         refreshSavedServers();
 }
 
-QString ServerSelectViewModel::serverName(const QString &serverId) const
+QString ServerSelectScreenModel::serverName(const QString &serverId) const
 {
     if (!m_services.servers)
         return {};

@@ -21,7 +21,7 @@ class MediaServerClient;
 
 // Sign-in to one stored server by user name and password or, on Jellyfin, by
 // a Quick Connect code approved elsewhere; then the PIN step and "/home".
-class LoginViewModel : public QObject, public QQmlParserStatus {
+class LoginScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -47,9 +47,9 @@ public:
     static constexpr int kPollIntervalMs = 5000;
 
     // QML: the sign-in services of the engine that makes it (classBegin).
-    explicit LoginViewModel(QObject *parent = nullptr);
-    LoginViewModel(AuthScreenServices services, QObject *parent);
-    ~LoginViewModel() override;
+    explicit LoginScreenModel(QObject *parent = nullptr);
+    LoginScreenModel(AuthScreenServices services, QObject *parent);
+    ~LoginScreenModel() override;
 
     void classBegin() override;
     void componentComplete() override {}
@@ -93,7 +93,7 @@ signals:
     void certificatePromptChanged();
     void codeChanged();
     void navigate(const QString &location);
-    void focusRequested(tarvo::LoginViewModel::Control target);
+    void focusRequested(tarvo::LoginScreenModel::Control target);
     void certificateConsentRequested(const QString &fingerprint);
 
 private:

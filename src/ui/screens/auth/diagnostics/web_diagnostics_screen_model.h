@@ -18,7 +18,7 @@ struct WebDiagnosticsLine {
 // The help page about browser connectivity problems: the failure named in
 // the route (kind, address, detail) and the runtime context of this build.
 // It reads nothing from the network.
-class WebDiagnosticsViewModel : public QObject {
+class WebDiagnosticsScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant reason READ reason WRITE setReason NOTIFY reasonChanged)
@@ -37,7 +37,7 @@ public:
     enum FailureKind { NoFailure, Cors, MixedContent };
     Q_ENUM(FailureKind)
 
-    explicit WebDiagnosticsViewModel(QObject *parent = nullptr);
+    explicit WebDiagnosticsScreenModel(QObject *parent = nullptr);
 
     // The route's query values, kept as given (null when absent).
     QVariant reason() const { return m_reason; }

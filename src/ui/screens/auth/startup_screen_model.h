@@ -15,7 +15,7 @@ namespace tarvo {
 // the last server's user picker or server selection. Asks the view for the
 // keyring warning through a signal and continues when the view answers; the
 // PIN prompt is awaited.
-class StartupViewModel : public QObject, public QQmlParserStatus {
+class StartupScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -25,9 +25,9 @@ public:
     static constexpr int kSessionWaitMs = 15000;
 
     // QML: the sign-in services of the engine that makes it (classBegin).
-    explicit StartupViewModel(QObject *parent = nullptr);
-    StartupViewModel(AuthScreenServices services, QObject *parent);
-    ~StartupViewModel() override;
+    explicit StartupScreenModel(QObject *parent = nullptr);
+    StartupScreenModel(AuthScreenServices services, QObject *parent);
+    ~StartupScreenModel() override;
 
     void classBegin() override;
     void componentComplete() override {}
