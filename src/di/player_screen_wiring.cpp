@@ -13,6 +13,7 @@
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/device/platform_detection.h"
@@ -58,6 +59,21 @@ ItemMutations itemMutationsFor(const MutationSources &s, const QueueEntry &entry
     return out;
 }
 
+// Casting and SyncPlay as far as they are built, and the signed-in user's rights.
+class PlayerSession final : public PlayerSessionFacts {
+public:
+    explicit PlayerSession(std::shared_ptr<UserRepository> users) : m_users(std::move(users)) {}
+    bool castActive() const override { return not_built_yet::castActive(); }
+    bool syncPlayInGroup() const override { return not_built_yet::syncPlayInGroup(); }
+    bool canManageSubtitles() const override
+    {
+        return m_users->currentUser() && m_users->currentUser()->canManageSubtitles.value_or(false);
+    }
+
+private:
+    std::shared_ptr<UserRepository> m_users;
+};
+
 } // namespace
 
 std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &registry, PlayerWindow *window,
@@ -78,12 +94,7 @@ std::unique_ptr<VideoPlayerServices> videoPlayerServices(ServiceRegistry &regist
             return PlayerLayout::tv;
         return PlatformDetection::useMobileUi() ? PlayerLayout::phone : PlayerLayout::desktop;
     };
-    c.castActive = &not_built_yet::castActive;
-    c.syncPlayInGroup = &not_built_yet::syncPlayInGroup;
-    const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(screen);
-    c.osd.canManageSubtitles = [users] {
-        return users->currentUser() && users->currentUser()->canManageSubtitles.value_or(false);
-    };
+    c.session = std::make_shared<const PlayerSession>(registry.required<UserRepository>(screen));
     const SessionService<ThemeMusicService> music = registry.perSession<ThemeMusicService>(screen);
     c.externalAudioActive = [music](bool active) {
         if (const std::shared_ptr<ThemeMusicService> playing = music.current())

@@ -8,6 +8,7 @@
 #include <async_support/clock.h>
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/window/system_ui.h"
@@ -48,6 +49,18 @@ public:
         background = inBackground;
         emit backgroundChanged(inBackground);
     }
+};
+
+// The session around the player as a test sets it.
+struct RigSession final : PlayerSessionFacts {
+    bool castActive() const override { return cast; }
+    QString castKind() const override { return kind; }
+    bool syncPlayInGroup() const override { return inGroup; }
+    bool canManageSubtitles() const override { return manageSubtitles; }
+    bool cast = false;
+    QString kind;
+    bool inGroup = false;
+    bool manageSubtitles = false;
 };
 
 struct ScreenRig {
@@ -96,9 +109,7 @@ struct ScreenRig {
         c.clock = clock;
         c.window = &window;
         c.layout = [this] { return layout; };
-        c.castActive = [this] { return castActive; };
-        c.syncPlayInGroup = [this] { return inSyncPlayGroup; };
-        c.osd = osdFacts;
+        c.session = session;
         if (addCollaborators)
             addCollaborators(c);
         VideoPlayerPageHooks hooks;
@@ -149,9 +160,7 @@ struct ScreenRig {
     QStringList transport;
     int pops = 0;
     bool overlayAbove = false;
-    bool castActive = false;
-    bool inSyncPlayGroup = false;
-    OsdControlsFacts osdFacts;
+    std::shared_ptr<RigSession> session = std::make_shared<RigSession>();
     // Collaborators a test adds to the ones above before the screen opens.
     std::function<void(VideoPlayerCollaborators &)> addCollaborators;
     std::unique_ptr<VideoPlayerState> state;

@@ -14,6 +14,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_item_texts.h"
 #include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
@@ -45,6 +46,53 @@ QCoro::Task<void> markEntryPlayed(std::function<QCoro::Task<void>(QueueEntry)> m
 }
 
 } // namespace
+
+void VideoPlayerState::connectControls()
+{
+    connect(m_controls, &OsdControls::transportPressed, this, [this](OsdTransport button) {
+        switch (button) {
+        case OsdTransport::previous: previous(); break;
+        case OsdTransport::seekBack: skipBackward(); break;
+        case OsdTransport::playPause: playPausePressed(); break;
+        case OsdTransport::seekForward: skipForward(); break;
+        case OsdTransport::next: next(); break;
+        }
+    });
+    connect(m_controls, &OsdControls::speedChosen, this, &VideoPlayerState::setPlaybackSpeed);
+    connect(m_controls, &OsdControls::volumeChosen, this, &VideoPlayerState::setOsdVolume);
+    connect(m_controls, &OsdControls::muteToggled, this, &VideoPlayerState::toggleMute);
+    connect(m_controls, &OsdControls::interacted, this, [this] { showControls(); });
+    connect(m_controls, &OsdControls::focusRequested, this, &VideoPlayerState::focusRequested);
+    connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
+        if (id == QLatin1String("zoom"))
+            cyclePlayerZoom();
+        else if (id == QLatin1String("fullscreen"))
+            toggleDesktopFullscreen();
+        else if (id == QLatin1String("floatOnTop"))
+            toggleAlwaysOnTop();
+        else if (id == QLatin1String("info"))
+            emit streamInfoRequested();
+        else if (id == QLatin1String("subtitles"))
+            emit subtitlePickerRequested();
+        else if (!m_panels)
+            return;
+        else if (id == QLatin1String("audio"))
+            m_panels->openAudio();
+        else if (id == QLatin1String("chapters"))
+            m_panels->openChapters();
+        else if (id == QLatin1String("quality"))
+            m_panels->openBitrate();
+        else if (id == QLatin1String("favorite"))
+            m_panels->toggleFavorite();
+        else if (id == QLatin1String("castAndCrew"))
+            m_panels->openCast();
+    });
+    m_controls->setZoomMode(m_zoomMode);
+    m_controls->setDisplayPlaying(displayPlaying());
+    connect(this, &VideoPlayerState::zoomModeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoomMode); });
+    connect(this, &VideoPlayerState::displayPlayingChanged, m_controls,
+            [this] { m_controls->setDisplayPlaying(displayPlaying()); });
+}
 
 void VideoPlayerState::makePromptsAndPanels()
 {
@@ -125,7 +173,7 @@ void VideoPlayerState::makePromptsAndPanels()
 
     PlayerPanelHooks panels;
     panels.clientFor = m_c.clientFor;
-    panels.canManageSubtitles = m_c.osd.canManageSubtitles;
+    panels.canManageSubtitles = [session = m_c.session] { return session && session->canManageSubtitles(); };
     panels.message = [this](const QString &text) { emit transientMessage(text); };
     panels.showControls = [this] { showControls(); };
     panels.runMutation = [this](std::function<QCoro::Task<void>()> action) {
@@ -152,22 +200,10 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.pause = [this] { runDetached(m_manager->pause(), lcPlayerExtras, "pause for a person's page"); };
     m_panels = new PlayerPanels(*m_manager, m_c.preferences, std::move(panels), this);
     connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
-    connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
-        if (id == QLatin1String("audio"))
-            m_panels->openAudio();
-        else if (id == QLatin1String("chapters"))
-            m_panels->openChapters();
-        else if (id == QLatin1String("quality"))
-            m_panels->openBitrate();
-        else if (id == QLatin1String("favorite"))
-            m_panels->toggleFavorite();
-        else if (id == QLatin1String("castAndCrew"))
-            m_panels->openCast();
-    });
     connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
     connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
     m_c.preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::showDescriptionOnPause);
-    m_controls->rebuild();
+    m_controls->setPanels(m_panels);
     if (m_manager->currentItem())
         loadItemExtras();
 }

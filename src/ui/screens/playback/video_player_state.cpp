@@ -3,6 +3,7 @@
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
+#include "ui/screens/playback/player_session_facts.h"
 
 #include "l10n/app_localizations.h"
 
@@ -136,7 +137,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
     connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
     connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
-    m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
+    m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
+    connectControls();
     PlayerGestureHooks gestureHooks;
     gestureHooks.layout = [this] { return layout(); };
     gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
@@ -200,8 +202,8 @@ bool VideoPlayerState::isCurrentPreroll() const
 }
 
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
-bool VideoPlayerState::castActive() const { return m_c.castActive && m_c.castActive(); }
-bool VideoPlayerState::syncPlayInGroup() const { return m_c.syncPlayInGroup && m_c.syncPlayInGroup(); }
+bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
+bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
 qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
 qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
 
@@ -970,7 +972,7 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
 bool VideoPlayerState::canUseSpeedHold() const
 {
     return layout() == PlayerLayout::tv && !castActive() && !isCurrentPreroll() && !m_controlsLocked && isPlaying()
-        && !(m_c.syncPlayInGroup && m_c.syncPlayInGroup());
+        && !syncPlayInGroup();
 }
 
 QCoro::Task<void> VideoPlayerState::activateSpeedHold()

@@ -36,6 +36,7 @@ class PlayerVolume;
 class PlayerWindowState;
 class PlayerPanels;
 class PlayerPrompts;
+class PlayerSessionFacts;
 class TrickplayLoader;
 class PipService;
 class Clock;
@@ -61,14 +62,12 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<PipService> pip;
     QPointer<PlayerWindow> window;
     std::function<PlayerLayout()> layout;
-    // A cast or remote target is active; the viewer is in a SyncPlay group.
-    std::function<bool()> castActive;
-    std::function<bool()> syncPlayInGroup;
+    // Casting, SyncPlay and the user's subtitle rights (none: no cast target,
+    // no group, no rights).
+    std::shared_ptr<const PlayerSessionFacts> session;
     // Told while the screen is up (screensaver, theme music).
     std::function<void(bool)> playbackActive;
     std::function<void(bool)> externalAudioActive;
-    // The signed-in user may fetch subtitles; the active cast target's kind.
-    OsdControlsFacts osd;
     // The server's explanation of a failed start of the item, if any.
     std::function<QCoro::Task<std::optional<QString>>(QueueEntry)> failureExplanation;
     // The server client of a queue entry: its own server's, else the active one.
@@ -374,6 +373,8 @@ private:
 
     // Creation and listeners.
     void makePromptsAndPanels();
+    // The button row's presses become the screen's actions; what it shows of the screen follows it.
+    void connectControls();
     void onPositionUpdate();
     void loadItemExtras();
     void onBringup(const PlaybackBringupState &state);
