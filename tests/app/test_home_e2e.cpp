@@ -244,6 +244,24 @@ class HomeEndToEndTest : public QObject {
             QMetaObject::invokeMethod(list, "scrollOffset", Q_RETURN_ARG(QVariant, offset));
         return offset.toDouble();
     }
+    // Where the list stands and why, for the failure messages of its checks.
+    QString listReport()
+    {
+        QQuickItem *list = rowsView();
+        HomeScreenModel *m = model();
+        if (!list || !m)
+            return QStringLiteral("no list");
+        return QStringLiteral("offset %1 (contentY %2, originY %3, top margin %4), settled %5, active row %6, "
+                              "resting at top %7, focus on %8")
+            .arg(scrollOffset())
+            .arg(list->property("contentY").toDouble())
+            .arg(list->property("originY").toDouble())
+            .arg(list->property("topMargin").toDouble())
+            .arg(settled())
+            .arg(m->activeRow())
+            .arg(m->placement()->restingAtTop())
+            .arg(focusedName());
+    }
     int requestsEndingWith(const QString &suffix)
     {
         int count = 0;
@@ -336,6 +354,9 @@ private slots:
         parkPointer();
     }
 
+    // A test that stopped half-way leaves no pointer over the rows for the next.
+    void cleanup() { parkPointer(); }
+
     void cleanupTestCase()
     {
         if (m_app)
@@ -389,7 +410,7 @@ private slots:
             // Nothing is focused for the user off the TV layout, and the
             // list stands at its top, the media bar in view.
             QCOMPARE(m->activeRow(), -1);
-            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(QString::number(scrollOffset())));
+            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(listReport()));
             shot(QStringLiteral("loaded"));
         }
         // The first row that could take focus when home opened has it; off the
@@ -590,7 +611,16 @@ private slots:
         // 480 px along, or up to the row's end when that is nearer.
         const double end = strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
                            + strip->property("rightMargin").toDouble() - strip->width();
-        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::min(before + 480, end)) < 1);
+        const auto stripReport = [strip, before, end] {
+            return QStringLiteral("contentX %1 from %2, originX %3, content width %4, end %5")
+                .arg(strip->property("contentX").toDouble())
+                .arg(before)
+                .arg(strip->property("originX").toDouble())
+                .arg(strip->property("contentWidth").toDouble())
+                .arg(end);
+        };
+        QTRY_VERIFY2(qAbs(strip->property("contentX").toDouble() - std::min(before + 480, end)) < 1,
+                     qPrintable(stripReport()));
         QCOMPARE(focusedName(), focused);
         QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
         QTRY_VERIFY(list && !list->property("scrolling").toBool());
@@ -598,7 +628,8 @@ private slots:
         click(back);
         parkPointer(); // a card under the pointer would take the selection
         const double start = strip->property("originX").toDouble() - strip->property("leftMargin").toDouble();
-        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1);
+        QTRY_VERIFY2(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1,
+                     qPrintable(stripReport()));
     }
 
     // Along a lower row and into an item; back on home the TV layout focuses

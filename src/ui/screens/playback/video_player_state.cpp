@@ -1,6 +1,7 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/player_services.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/qml_key_input.h"
+#include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
