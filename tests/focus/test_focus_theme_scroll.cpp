@@ -96,6 +96,18 @@ private slots:
         FocusScroll::scrollListToIndex(list, 50, 100);
         finish(list);
         QCOMPARE(x(list), 1600.0); // clamped to the maximum extent
+
+        // From the right: the item scrolled to stands at the right end.
+        QQuickItem *row = prop("rightToLeftRow");
+        for (int index : {5, 0, 19}) {
+            FocusScroll::scrollListToIndex(row, index, 100);
+            finish(row);
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY(QMetaObject::invokeMethod(row, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index))
+                        && item);
+            const double right = item->x() + item->width() - x(row);
+            QCOMPARE(right, index == 19 ? 100.0 : 400.0); // the last one ends the row at its left end
+        }
     }
 
     // Moved along by a delta within its ends, through the focus moves'

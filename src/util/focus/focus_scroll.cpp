@@ -137,10 +137,14 @@ void FocusScroll::scrollListToIndex(QQuickItem *flickable, int index, double ite
     if (!isFlickable(flickable))
         return;
     const Axis along = axis.value_or(primaryAxis(flickable));
-    // Offsets count from the start of the content, its leading margin included.
-    const double start = minExtent(flickable, along);
-    const double target =
-        start + std::clamp(index * itemExtent + leadingPadding, 0.0, maxExtent(flickable, along) - start);
+    // Offsets count from the start of the content, its leading margin
+    // included; a list laid out right to left starts at its far end.
+    const double min = minExtent(flickable, along);
+    const double max = maxExtent(flickable, along);
+    const double offset = std::clamp(index * itemExtent + leadingPadding, 0.0, max - min);
+    const bool fromRight = along == Axis::Horizontal
+                           && flickable->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+    const double target = fromRight ? max - offset : min + offset;
     animateTo(flickable, along, target, navigationAnimationDuration(flickable), QEasingCurve::OutQuad);
 }
 
