@@ -44,6 +44,9 @@
 #include "di/detail_screen_wiring.h"
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
+#include "di/search_screen_wiring.h"
+#include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/search/search_screen_model.h"
 #include "di/player_screen_wiring.h"
 #include "di/viewer_screen_wiring.h"
 #include "app/adapters/server_credentials.h"
@@ -526,6 +529,10 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_folders = folderBrowseServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_folders.get());
+    m_search = searchServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_search.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

@@ -41,6 +41,8 @@ class TrailerPlayerServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
+class SearchServices;
+class FolderBrowseServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -149,6 +151,8 @@ private:
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
+    std::unique_ptr<SearchServices> m_search;
+    std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
     void showStartupFailure(const QString &reason);

@@ -4,6 +4,7 @@
 
 namespace tarvo {
 
+class FolderBrowseServices;
 class LibraryBrowseServices;
 class ServiceRegistry;
 class AppRouter;
@@ -15,5 +16,10 @@ class AppRouter;
 // ratings are not reachable yet, so the my-rating order is not offered.
 // Songs play through the playback manager and open the audio player.
 std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router);
+
+// The folder browser's view model gets the client of the route's server
+// (else the active one), the libraries of that server for the top level and
+// the parental filter at the moment the page opens.
+std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &registry);
 
 } // namespace tarvo

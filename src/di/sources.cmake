@@ -19,4 +19,5 @@ list(APPEND TARVO_APP_SOURCES
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp
   di/home_screen_wiring.h di/home_screen_wiring.cpp
   di/library_screen_wiring.h di/library_screen_wiring.cpp
+  di/search_screen_wiring.h di/search_screen_wiring.cpp
 )

@@ -31,7 +31,9 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
 )
-# The search page's view model.
+# The search page's and the folder browser's view models.
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/search_view_model.h data/viewmodels/search_view_model.cpp
+  data/viewmodels/search_cards.h data/viewmodels/search_cards.cpp
+  data/viewmodels/folder_browse_view_model.h data/viewmodels/folder_browse_view_model.cpp
 )
