@@ -8,6 +8,7 @@
 #include <async_support/clock.h>
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_state.h"
@@ -63,6 +64,17 @@ struct RigSession final : PlayerSessionFacts {
     bool manageSubtitles = false;
 };
 
+struct ScreenRig;
+
+// The page the screen is shown on: a test puts an overlay above it and counts its pops.
+struct RigPage final : PlayerPage {
+    explicit RigPage(ScreenRig &rig) : rig(rig) {}
+    bool isCurrentRoute() const override;
+    bool dismissTopOverlay() override;
+    void popRoute() override;
+    ScreenRig &rig;
+};
+
 struct ScreenRig {
     explicit ScreenRig(PlayerLayout layout = PlayerLayout::desktop) : layout(layout)
     {
@@ -108,15 +120,11 @@ struct ScreenRig {
         c.preferences = prefs;
         c.clock = clock;
         c.window = &window;
-        c.layout = [this] { return layout; };
+        c.layout = layout;
         c.session = session;
         if (addCollaborators)
             addCollaborators(c);
-        VideoPlayerPageHooks hooks;
-        hooks.isCurrentRoute = [this] { return !overlayAbove; };
-        hooks.dismissTopOverlay = [this] { return std::exchange(overlayAbove, false); };
-        hooks.popRoute = [this] { ++pops; };
-        state = std::make_unique<VideoPlayerState>(std::move(c), std::move(hooks));
+        state = std::make_unique<VideoPlayerState>(std::move(c), std::make_shared<RigPage>(*this));
         state->firstFrameShown();
         return *state;
     }
@@ -165,5 +173,9 @@ struct ScreenRig {
     std::function<void(VideoPlayerCollaborators &)> addCollaborators;
     std::unique_ptr<VideoPlayerState> state;
 };
+
+inline bool RigPage::isCurrentRoute() const { return !rig.overlayAbove; }
+inline bool RigPage::dismissTopOverlay() { return std::exchange(rig.overlayAbove, false); }
+inline void RigPage::popRoute() { ++rig.pops; }
 
 } // namespace tarvo::test

@@ -460,13 +460,19 @@ private slots:
         c.manager = rig.manager;
         c.preferences = rig.prefs;
         c.clock = rig.clock;
-        VideoPlayerPageHooks hooks;
-        hooks.popRoute = [&] { ++rig.pops; };
-        hooks.runAfterBackKeyUp = [&](std::function<void()> action) {
-            pending = std::move(action);
-            return std::function<void()>([&] { pending = nullptr; });
+        // The back key stays held until the test releases it.
+        struct HeldBackPage final : PlayerPage {
+            HeldBackPage(int &pops, std::function<void()> &pending) : pops(pops), pending(pending) {}
+            void popRoute() override { ++pops; }
+            std::function<void()> runAfterBackKeyUp(std::function<void()> action) override
+            {
+                pending = std::move(action);
+                return [this] { pending = nullptr; };
+            }
+            int &pops;
+            std::function<void()> &pending;
         };
-        VideoPlayerState state(c, hooks);
+        VideoPlayerState state(c, std::make_shared<HeldBackPage>(rig.pops, pending));
         state.exitPlayback();
         state.exitPlayback();
         QCOMPARE(rig.pops, 0);

@@ -7,7 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/wheel_stepper.h
   ui/screens/playback/seek_bar_state.h ui/screens/playback/seek_bar_state.cpp
   ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
-  ui/screens/playback/player_session_facts.h
+  ui/screens/playback/player_session_facts.h ui/screens/playback/player_services.h
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
   ui/screens/playback/player_window_state.h ui/screens/playback/player_window_state.cpp

@@ -4,6 +4,7 @@
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
+#include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
 
 #include "l10n/app_localizations.h"
@@ -69,14 +70,16 @@ const QList<double> &VideoPlayerState::speedSteps()
     return steps;
 }
 
-VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_hooks(std::move(hooks)), m_manager(m_c.manager.get())
+VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
+                                   QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
+      m_manager(m_c.manager.get())
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
-    if (m_c.playbackActive)
-        m_c.playbackActive(true);
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(true);
+    if (m_c.activity) {
+        m_c.activity->playbackActive(true);
+        m_c.activity->externalAudioActive(true);
+    }
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
@@ -158,8 +161,8 @@ VideoPlayerState::~VideoPlayerState()
         m_cancelDeferredPop();
     // The overlay is hidden and only what the screen switched on goes off.
     m_hdr->finish();
-    if (m_c.playbackActive)
-        m_c.playbackActive(false);
+    if (m_c.activity)
+        m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
     cancelSpeedHold();
     m_hideTimer.reset();
@@ -169,8 +172,8 @@ VideoPlayerState::~VideoPlayerState()
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(false);
+    if (m_c.activity)
+        m_c.activity->externalAudioActive(false);
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     // Always on top goes back off where the screen turned it on.
@@ -194,8 +197,8 @@ void VideoPlayerState::firstFrameShown()
 
 // ---- environment ------------------------------------------------------------
 
-PlayerLayout VideoPlayerState::layout() const { return m_c.layout ? m_c.layout() : PlayerLayout::desktop; }
-bool VideoPlayerState::isCurrentRoute() const { return !m_hooks.isCurrentRoute || m_hooks.isCurrentRoute(); }
+PlayerLayout VideoPlayerState::layout() const { return m_c.layout; }
+bool VideoPlayerState::isCurrentRoute() const { return m_page->isCurrentRoute(); }
 
 bool VideoPlayerState::isCurrentPreroll() const
 {
@@ -216,10 +219,7 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
         if (life)
             fn();
     };
-    if (m_hooks.afterFrame)
-        m_hooks.afterFrame(std::move(guarded));
-    else
-        guarded();
+    m_page->afterFrame(std::move(guarded));
 }
 
 // ---- published state ----------------------------------------------------------
@@ -346,8 +346,8 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
 
 void VideoPlayerState::onPlayingChanged(bool playing)
 {
-    if (m_c.playbackActive)
-        m_c.playbackActive(playing);
+    if (m_c.activity)
+        m_c.activity->playbackActive(playing);
     updateDisplayPlaying(playing);
     if (playing && m_controlsVisible)
         scheduleHide();
@@ -488,7 +488,7 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
         return;
     }
     const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (current && current->kind() == QueueEntry::Kind::item && m_c.failureExplanation) {
+    if (current && current->kind() == QueueEntry::Kind::item && m_c.items) {
         if (m_failureLookupRunning)
             return;
         m_failureLookupRunning = true;
@@ -503,7 +503,8 @@ QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString messa
     const FlowTicket life = m_lifetime.join();
     std::optional<QString> answer;
     try {
-        answer = co_await m_c.failureExplanation(item);
+        const std::shared_ptr<PlayerItemServices> items = m_c.items;
+        answer = co_await items->failureExplanation(item);
     } catch (const std::exception &error) {
         qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
     }
@@ -1063,7 +1064,7 @@ void VideoPlayerState::runBackSequence()
         emit skipPromptDismissRequested();
         return;
     }
-    if (m_hooks.dismissTopOverlay && m_hooks.dismissTopOverlay())
+    if (m_page->dismissTopOverlay())
         return;
     if (m_controlsVisible) {
         suppressBack(kBackAfterHideMs);
@@ -1318,16 +1319,12 @@ void VideoPlayerState::exitPlayback()
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();
     SystemUi::release(this);
-    if (m_hooks.dismissTopOverlay)
-        m_hooks.dismissTopOverlay();
+    m_page->dismissTopOverlay();
     m_allowPop = true;
     afterFrame([this] {
         // The key-up of the back press that ended playback must not reach
         // the page beneath.
-        if (m_hooks.runAfterBackKeyUp)
-            m_cancelDeferredPop = m_hooks.runAfterBackKeyUp([this] { popPlayerRoute(); });
-        else
-            popPlayerRoute();
+        m_cancelDeferredPop = m_page->runAfterBackKeyUp([this] { popPlayerRoute(); });
     });
     runDetached(m_manager->stop(false), lcPlayerScreen, "stop");
 }
@@ -1335,8 +1332,7 @@ void VideoPlayerState::exitPlayback()
 void VideoPlayerState::popPlayerRoute()
 {
     m_cancelDeferredPop = nullptr;
-    if (m_hooks.popRoute)
-        m_hooks.popRoute();
+    m_page->popRoute();
 }
 
 } // namespace tarvo
