@@ -42,6 +42,7 @@ class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
 class FolderBrowseServices;
+class GenreGridServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<FolderBrowseServices> m_folders;
+    std::unique_ptr<GenreGridServices> m_genres;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
     void showStartupFailure(const QString &reason);

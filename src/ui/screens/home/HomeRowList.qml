@@ -18,6 +18,9 @@ FocusScope {
     focus: true
     // A long press, a secondary click or the context-menu key on a card.
     signal contextRequested(int row, int index)
+    // A right-to-left layout: the rows' inset, titles and cards start at the right.
+    readonly property bool mirrored: list.LayoutMirroring.enabled
+    function placed(x, width, span) { return mirrored ? span - x - width : x }
 
     // ---- focus moves the model decided -------------------------------------------------
     readonly property HomeFocusPlacement placement: homeModel.placement
@@ -306,21 +309,10 @@ FocusScope {
             width: rows.width
             height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
 
-            // Moves the row along by `delta`, within its ends.
-            function scrollRowBy(delta) {
-                const strip = cardRow.listView
-                const first = strip.originX - strip.leftMargin
-                const last = Math.max(first, strip.originX + strip.contentWidth + strip.rightMargin - strip.width)
-                rowScroll.to = Math.max(first, Math.min(last, strip.contentX + delta))
-                rowScroll.restart()
-            }
-            NumberAnimation {
-                id: rowScroll
-                target: cardRow.listView
-                property: "contentX"
-                duration: 380
-                easing.type: Easing.InOutQuad
-            }
+            // Moves the row along by `delta`, within its ends, through the
+            // animation its focus moves use: a focus scroll still running
+            // when the arrow is clicked does not take the row back.
+            function scrollRowBy(delta) { FocusScroll.scrollListBy(cardRow.listView, delta, 380) }
 
             function focusAt(i) {
                 if (i >= 0)
@@ -498,17 +490,18 @@ FocusScope {
                 clip: y > 0
 
                 Column {
-                    x: homeModel.rowLeftInset
+                    x: list.mirrored ? 0 : homeModel.rowLeftInset
                     y: rowItem.activePad + rowItem.contentTop - clipper.y
-                    width: rowItem.width - x
+                    width: rowItem.width - homeModel.rowLeftInset
                     Item { width: 1; height: rowItem.headerTopMargin }
                     Item {
-                        x: 16
+                        x: list.placed(16, width, parent.width)
                         width: parent.width - 24
                         height: rowTitle.height
                         Text {
                             id: rowTitle
                             objectName: "homeRowTitle_" + rowItem.index
+                            x: list.placed(0, width, parent.width)
                             width: Math.min(implicitWidth, parent.width - (arrows.visible ? arrows.width + 8 : 0))
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -520,7 +513,7 @@ FocusScope {
                         // The mouse's way along a row on the desktop; keys never stop here.
                         Row {
                             id: arrows
-                            x: rowTitle.width + 8
+                            x: list.placed(rowTitle.width + 8, width, parent.width)
                             anchors.verticalCenter: rowTitle.verticalCenter
                             visible: homeModel.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
                             Repeater {
@@ -544,7 +537,7 @@ FocusScope {
                         }
                     }
                     Text {
-                        x: 16
+                        x: list.placed(16, width, parent.width)
                         visible: rowItem.subtitle.length > 0
                         textFormat: Text.PlainText
                         text: rowItem.subtitle
@@ -554,7 +547,7 @@ FocusScope {
                     Item { width: 1; height: rowItem.headerBottomMargin }
                     BusyIndicatorRing {
                         visible: rowItem.kind === HomeRowKind.Loading
-                        x: 16
+                        x: list.placed(16, width, parent.width)
                     }
                     LockedFocusRow {
                         id: cardRow
@@ -608,9 +601,9 @@ FocusScope {
         objectName: "homeInfoHeader"
         active: homeModel.infoHeaderShown
         visible: active
-        x: homeModel.rowLeftInset + 16
+        x: list.placed(homeModel.rowLeftInset + 16, width, list.width)
         y: homeModel.headerTop
-        width: list.width - x - 16
+        width: list.width - homeModel.rowLeftInset - 32
         sourceComponent: InfoArea {
             readonly property var selected: homeModel.selectedItem
             item: selected && selected.Id ? selected : null
