@@ -37,6 +37,7 @@ class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
+class TrailerPlayerServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
+    std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
