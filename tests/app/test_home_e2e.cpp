@@ -46,6 +46,7 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -606,30 +607,47 @@ private slots:
                               item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         };
         const QString focused = focusedName();
-        const double before = strip->property("contentX").toDouble();
-        click(arrow);
-        // 480 px along, or up to the row's end when that is nearer.
-        const double end = strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
-                           + strip->property("rightMargin").toDouble() - strip->width();
-        const auto stripReport = [strip, before, end] {
-            return QStringLiteral("contentX %1 from %2, originX %3, content width %4, end %5")
-                .arg(strip->property("contentX").toDouble())
+        // The row's end as the list knows it: an estimate that moves as cards
+        // of other widths come into view.
+        const auto rowEnd = [strip] {
+            return strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
+                   + strip->property("rightMargin").toDouble() - strip->width();
+        };
+        const auto contentX = [strip] { return strip->property("contentX").toDouble(); };
+        const auto resting = [strip] {
+            const auto animations = strip->findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.cbegin(), animations.cend(),
+                                [](QAbstractAnimation *a) { return a->state() == QAbstractAnimation::Running; });
+        };
+        const double before = contentX();
+        const double endBefore = rowEnd();
+        const auto stripReport = [&] {
+            return QStringLiteral("contentX %1 from %2, originX %3, content width %4, end %5 then %6")
+                .arg(contentX())
                 .arg(before)
                 .arg(strip->property("originX").toDouble())
                 .arg(strip->property("contentWidth").toDouble())
-                .arg(end);
+                .arg(endBefore)
+                .arg(rowEnd());
         };
-        QTRY_VERIFY2(qAbs(strip->property("contentX").toDouble() - std::min(before + 480, end)) < 1,
-                     qPrintable(stripReport()));
+        click(arrow);
+        // At rest 480 px along, or at the row's end (as the list knew it
+        // between the click and now) when that is nearer.
+        const auto along = [&] {
+            const double low = std::min(before + 480, std::min(endBefore, rowEnd()));
+            const double high = std::min(before + 480, std::max(endBefore, rowEnd()));
+            return resting() && contentX() > low - 1 && contentX() < high + 1;
+        };
+        QTRY_VERIFY2(along(), qPrintable(stripReport()));
         QCOMPARE(focusedName(), focused);
         QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
         QTRY_VERIFY(list && !list->property("scrolling").toBool());
-        QTRY_VERIFY(!row->property("listView").value<QQuickItem *>()->property("moving").toBool());
+        QTRY_VERIFY(!strip->property("moving").toBool());
+        const double moved = contentX();
         click(back);
         parkPointer(); // a card under the pointer would take the selection
         const double start = strip->property("originX").toDouble() - strip->property("leftMargin").toDouble();
-        QTRY_VERIFY2(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1,
-                     qPrintable(stripReport()));
+        QTRY_VERIFY2(resting() && qAbs(contentX() - std::max(start, moved - 480)) < 1, qPrintable(stripReport()));
     }
 
     // Along a lower row and into an item; back on home the TV layout focuses

@@ -110,6 +110,28 @@ private slots:
         }
     }
 
+    // Moved along by a delta within its ends, through the focus moves'
+    // animation: a focus scroll under way gives way to it, and it to a later one.
+    void scrollListBy()
+    {
+        QQuickItem *list = prop("list");
+        FocusScroll::scrollListBy(nullptr, 100, 100); // nothing attached: nothing happens
+        FocusScroll::scrollListBy(list, 300, 0);
+        QCOMPARE(x(list), 300.0);
+        FocusScroll::scrollListBy(list, -1000, 0);
+        QCOMPARE(x(list), 0.0); // clamped to the start
+        FocusScroll::scrollListToIndex(list, 12, 100);
+        QVERIFY(animating(list));
+        const double from = x(list);
+        FocusScroll::scrollListBy(list, 480, 200);
+        finish(list);
+        QCOMPARE(x(list), from + 480);
+        FocusScroll::scrollListBy(list, 480, 200);
+        FocusScroll::scrollListToIndex(list, 2, 100);
+        finish(list);
+        QCOMPARE(x(list), 200.0);
+    }
+
     void navigationDuration()
     {
         QQuickItem *list = prop("list");

@@ -148,6 +148,15 @@ void FocusScroll::scrollListToIndex(QQuickItem *flickable, int index, double ite
     animateTo(flickable, along, target, navigationAnimationDuration(flickable), QEasingCurve::OutQuad);
 }
 
+void FocusScroll::scrollListBy(QQuickItem *flickable, double delta, int durationMs, QEasingCurve::Type easing,
+                               std::optional<Axis> axis)
+{
+    if (!isFlickable(flickable))
+        return;
+    const Axis along = axis.value_or(primaryAxis(flickable));
+    animateTo(flickable, along, offset(flickable, along) + delta, durationMs, easing);
+}
+
 void FocusScroll::ensureVisible(QQuickItem *item, double alignment, Policy policy, int durationMs,
                                 QEasingCurve::Type easing)
 {
@@ -291,6 +300,11 @@ bool FocusScroll::scrollByLine(QQuickItem *from, int dx, int dy)
 void FocusScrollQml::scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding)
 {
     FocusScroll::scrollListToIndex(flickable, index, itemExtent, leadingPadding);
+}
+
+void FocusScrollQml::scrollListBy(QQuickItem *flickable, double delta, int durationMs)
+{
+    FocusScroll::scrollListBy(flickable, delta, durationMs);
 }
 
 void FocusScrollQml::focusItemAndEnsureVisible(const QVariantList &items, int index, const QJSValue &mounted)

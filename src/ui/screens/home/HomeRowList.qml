@@ -309,21 +309,10 @@ FocusScope {
             width: rows.width
             height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
 
-            // Moves the row along by `delta`, within its ends.
-            function scrollRowBy(delta) {
-                const strip = cardRow.listView
-                const first = strip.originX - strip.leftMargin
-                const last = Math.max(first, strip.originX + strip.contentWidth + strip.rightMargin - strip.width)
-                rowScroll.to = Math.max(first, Math.min(last, strip.contentX + delta))
-                rowScroll.restart()
-            }
-            NumberAnimation {
-                id: rowScroll
-                target: cardRow.listView
-                property: "contentX"
-                duration: 380
-                easing.type: Easing.InOutQuad
-            }
+            // Moves the row along by `delta`, within its ends, through the
+            // animation its focus moves use: a focus scroll still running
+            // when the arrow is clicked does not take the row back.
+            function scrollRowBy(delta) { FocusScroll.scrollListBy(cardRow.listView, delta, 380) }
 
             function focusAt(i) {
                 if (i >= 0)
