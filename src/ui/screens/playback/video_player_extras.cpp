@@ -7,6 +7,7 @@
 #include "data/tracks/remote_subtitles.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/media_segment_service.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/player_state.h"
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
@@ -74,15 +75,10 @@ void VideoPlayerState::makePromptsAndPanels()
     prompts.markPlayed = [this, mark = m_c.markPlayed](const QueueEntry &entry) {
         if (mark)
             markEntryPlayed(mark, entry);
-        Json raw = entry.raw().is_object() ? entry.raw() : Json::object();
-        if (!raw["UserData"].is_object())
-            raw["UserData"] = Json::object();
-        raw["UserData"]["Played"] = true;
-        m_manager->queue().updateRecord(entry, std::move(raw));
+        playing::setPlayed(*m_manager, entry);
     };
     prompts.nextUpImage = [this](const QueueEntry &entry) -> std::optional<QString> {
-        const Json *tags = jsonread::find(entry.raw(), "ImageTags");
-        const QString tag = tags ? jsonread::str(*tags, "Primary") : QString();
+        const QString tag = playing::primaryImageTag(entry);
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
         if (tag.isEmpty() || !client)
             return std::nullopt;
@@ -141,7 +137,7 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.desktopLayout = [this] { return layout() == PlayerLayout::desktop; };
     panels.mpvBackend = m_c.mpvBackend;
     panels.diagnostics = m_c.diagnostics;
-    panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<Json>> {
+    panels.awaitNewSubtitle = [this, life](QueueEntry entry, QSet<int> known) -> QCoro::Task<std::optional<MediaStream>> {
         const std::shared_ptr<MediaServerClient> client = m_c.clientFor ? m_c.clientFor(entry) : nullptr;
         if (!client)
             co_return std::nullopt;
@@ -197,13 +193,13 @@ void VideoPlayerState::onPositionUpdate()
 QString VideoPlayerState::seriesLine() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).seriesName : QString();
+    return current ? playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).seriesName : QString();
 }
 
 QString VideoPlayerState::titleLine() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).titleLine() : QString();
+    return current ? playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).titleLine() : QString();
 }
 
 QString VideoPlayerState::logoSource() const
@@ -222,7 +218,7 @@ QString VideoPlayerState::logoSource() const
 bool VideoPlayerState::titleUnderLogo() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current && playertext::titleInfo(*current, m_manager->currentOfflineMetadata()).episodeCode.has_value();
+    return current && playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).episodeCode.has_value();
 }
 
 QString VideoPlayerState::logoFallback() const
@@ -230,14 +226,14 @@ QString VideoPlayerState::logoFallback() const
     const std::optional<QueueEntry> current = m_manager->currentItem();
     if (!current)
         return {};
-    const PlayerTitleInfo info = playertext::titleInfo(*current, m_manager->currentOfflineMetadata());
+    const PlayerTitleInfo info = playertext::titleInfo(*current, playing::offlineTextForms(*m_manager));
     return info.seriesName.isEmpty() ? info.titleLine() : info.seriesName;
 }
 
 QString VideoPlayerState::pausedTitle() const
 {
     const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::currentTitle(*current, m_manager->currentOfflineMetadata()) : QString();
+    return current ? playertext::currentTitle(*current, playing::offlineTextForms(*m_manager)) : QString();
 }
 
 QString VideoPlayerState::pausedDescription() const
@@ -245,7 +241,7 @@ QString VideoPlayerState::pausedDescription() const
     const std::optional<QueueEntry> current = m_manager->currentItem();
     if (!current || isCurrentPreroll() || !m_c.preferences->get(PreferenceDeclarations::showDescriptionOnPause))
         return {};
-    return playertext::currentDescription(*current, m_manager->currentOfflineMetadata()).value_or(QString());
+    return playertext::currentDescription(*current, playing::offlineTextForms(*m_manager)).value_or(QString());
 }
 
 double VideoPlayerState::logoHeight(double aspectRatio, double screenWidth)
