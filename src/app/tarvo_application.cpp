@@ -44,7 +44,15 @@
 #include "di/detail_screen_wiring.h"
 #include "di/home_screen_wiring.h"
 #include "di/library_screen_wiring.h"
+#include "di/search_screen_wiring.h"
+#include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
+#include "ui/screens/search/search_screen_model.h"
 #include "di/player_screen_wiring.h"
+#include "di/viewer_screen_wiring.h"
+#include "app/adapters/image_credentials.h"
+#include "auth/services/media_server_client_factory.h"
+#include "ui/screens/playback/photo_player_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -272,21 +280,17 @@ void TarvoApplication::configureImageDiskCache()
     options.clock = Clock::system();
     // The version in it is settled when the services are registered.
     options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
-    // Credentials go only to the signed-in session's own server.
+    // Credentials go only to a signed-in server's own origin: the active
+    // session's, or another signed-in server's for its own items (a photo
+    // opened from another server's row).
     // The image cache comes up before the services are registered.
     const SessionService<MediaServerClient> activeClient = m_registry.whenRegistered<MediaServerClient>();
-    options.authorization = [activeClient](const QUrl &url) {
-        ImageHeaders headers;
-        const std::shared_ptr<MediaServerClient> client = activeClient.current();
-        if (!client || !client->accessToken())
-            return headers;
-        const QUrl server(client->baseUrl());
-        if (url.scheme() != server.scheme() || url.host() != server.host()
-            || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
-                   != server.port(server.scheme() == QLatin1String("https") ? 443 : 80))
-            return headers;
-        headers.insert(QStringLiteral("Authorization"), authorizationHeaderOf(*client));
-        return headers;
+    const SessionService<MediaServerClientFactory> clientList = m_registry.whenRegistered<MediaServerClientFactory>();
+    options.authorization = [activeClient, clientList](const QUrl &url) {
+        const std::shared_ptr<MediaServerClientFactory> clients = clientList.current();
+        if (!clients)
+            return imageCredentialsFor(url, activeClient.current(), {});
+        return imageCredentialsFor(url, activeClient.current(), clients->clients());
     };
     // Images of a server whose self-signed certificate the user confirmed are
     // trusted as its API requests are: that certificate, that host and port.
@@ -510,6 +514,8 @@ void TarvoApplication::runRootWindow()
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
                                         m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
+    m_photoViewer = photoViewerServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_photoViewer.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
@@ -521,6 +527,12 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_genres = genreGridServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_genres.get());
+    m_folders = folderBrowseServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_folders.get());
+    m_search = searchServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_search.get());
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TarvoTV/App/app/Main.qml")));

@@ -46,6 +46,7 @@
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
@@ -244,6 +245,24 @@ class HomeEndToEndTest : public QObject {
             QMetaObject::invokeMethod(list, "scrollOffset", Q_RETURN_ARG(QVariant, offset));
         return offset.toDouble();
     }
+    // Where the list stands and why, for the failure messages of its checks.
+    QString listReport()
+    {
+        QQuickItem *list = rowsView();
+        HomeScreenModel *m = model();
+        if (!list || !m)
+            return QStringLiteral("no list");
+        return QStringLiteral("offset %1 (contentY %2, originY %3, top margin %4), settled %5, active row %6, "
+                              "resting at top %7, focus on %8")
+            .arg(scrollOffset())
+            .arg(list->property("contentY").toDouble())
+            .arg(list->property("originY").toDouble())
+            .arg(list->property("topMargin").toDouble())
+            .arg(settled())
+            .arg(m->activeRow())
+            .arg(m->placement()->restingAtTop())
+            .arg(focusedName());
+    }
     int requestsEndingWith(const QString &suffix)
     {
         int count = 0;
@@ -336,6 +355,9 @@ private slots:
         parkPointer();
     }
 
+    // A test that stopped half-way leaves no pointer over the rows for the next.
+    void cleanup() { parkPointer(); }
+
     void cleanupTestCase()
     {
         if (m_app)
@@ -389,7 +411,7 @@ private slots:
             // Nothing is focused for the user off the TV layout, and the
             // list stands at its top, the media bar in view.
             QCOMPARE(m->activeRow(), -1);
-            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(QString::number(scrollOffset())));
+            QTRY_VERIFY2(settled() && qAbs(scrollOffset()) < 1, qPrintable(listReport()));
             shot(QStringLiteral("loaded"));
         }
         // The first row that could take focus when home opened has it; off the
@@ -585,20 +607,47 @@ private slots:
                               item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         };
         const QString focused = focusedName();
-        const double before = strip->property("contentX").toDouble();
+        // The row's end as the list knows it: an estimate that moves as cards
+        // of other widths come into view.
+        const auto rowEnd = [strip] {
+            return strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
+                   + strip->property("rightMargin").toDouble() - strip->width();
+        };
+        const auto contentX = [strip] { return strip->property("contentX").toDouble(); };
+        const auto resting = [strip] {
+            const auto animations = strip->findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.cbegin(), animations.cend(),
+                                [](QAbstractAnimation *a) { return a->state() == QAbstractAnimation::Running; });
+        };
+        const double before = contentX();
+        const double endBefore = rowEnd();
+        const auto stripReport = [&] {
+            return QStringLiteral("contentX %1 from %2, originX %3, content width %4, end %5 then %6")
+                .arg(contentX())
+                .arg(before)
+                .arg(strip->property("originX").toDouble())
+                .arg(strip->property("contentWidth").toDouble())
+                .arg(endBefore)
+                .arg(rowEnd());
+        };
         click(arrow);
-        // 480 px along, or up to the row's end when that is nearer.
-        const double end = strip->property("originX").toDouble() + strip->property("contentWidth").toDouble()
-                           + strip->property("rightMargin").toDouble() - strip->width();
-        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::min(before + 480, end)) < 1);
+        // At rest 480 px along, or at the row's end (as the list knew it
+        // between the click and now) when that is nearer.
+        const auto along = [&] {
+            const double low = std::min(before + 480, std::min(endBefore, rowEnd()));
+            const double high = std::min(before + 480, std::max(endBefore, rowEnd()));
+            return resting() && contentX() > low - 1 && contentX() < high + 1;
+        };
+        QTRY_VERIFY2(along(), qPrintable(stripReport()));
         QCOMPARE(focusedName(), focused);
         QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowList"));
         QTRY_VERIFY(list && !list->property("scrolling").toBool());
-        QTRY_VERIFY(!row->property("listView").value<QQuickItem *>()->property("moving").toBool());
+        QTRY_VERIFY(!strip->property("moving").toBool());
+        const double moved = contentX();
         click(back);
         parkPointer(); // a card under the pointer would take the selection
         const double start = strip->property("originX").toDouble() - strip->property("leftMargin").toDouble();
-        QTRY_VERIFY(qAbs(strip->property("contentX").toDouble() - std::max(start, std::min(before + 480, end) - 480)) < 1);
+        QTRY_VERIFY2(resting() && qAbs(contentX() - std::max(start, moved - 480)) < 1, qPrintable(stripReport()));
     }
 
     // Along a lower row and into an item; back on home the TV layout focuses

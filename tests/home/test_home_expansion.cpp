@@ -161,6 +161,23 @@ private slots:
         QVERIFY(card.sectionWidth > card.expandedWidth);
     }
 
+    // An expanded episode card puts its label and name over its metadata
+    // line in place of a subtitle; collapsed it shows the label alone.
+    void expandedEpisodeShowsTwoLines()
+    {
+        const HomeRow row = homeRow(QStringLiteral("next"), HomeRowType::nextUp,
+                                    {homeItem(QStringLiteral("e"), "Episode",
+                                              {{"SeriesName", "Harbour"}, {"Name", "Pilot"}, {"ParentIndexNumber", 2},
+                                               {"IndexNumber", 5}, {"ProductionYear", 2020}, {"Genres", {"Drama"}}})});
+        home::EntryContext context;
+        context.settings.modernStyle = true;
+        const HomeCard card = home::buildRowEntry(row, 0, context).cards.front();
+        QCOMPARE(card.title, QStringLiteral("Harbour"));
+        QCOMPARE(card.subtitle, QStringLiteral("S2:E5"));
+        QCOMPARE(card.expandedSubtitle, QString());
+        QCOMPARE(card.expandedBlock, (QStringList{QStringLiteral("S2:E5 - Pilot"), QStringLiteral("2020 \u2022 Drama")}));
+    }
+
     // An expanded card asks for its item's additional ratings once, and only
     // with additional ratings on; they are published under its ratings key.
     void expandedCardAsksItsRatingsOnce()

@@ -41,7 +41,7 @@ struct SearchRig : SignedInFakeServer {
 
     explicit SearchRig(FakeFlavour flavour = FakeFlavour::jellyfin)
         : SignedInFakeServer(flavour)
-        , repository(std::make_shared<SearchRepository>(client, [] { return ParentalFilter::empty(); }))
+        , repository(std::make_shared<SearchRepository>(client, [] { return ParentalFilter::empty(); }, client->baseUrl()))
     {
     }
 

@@ -359,8 +359,6 @@ private slots:
     void buttonsFollowTheItemAndTheLists()
     {
         ScreenRig rig;
-        bool manageSubtitles = true;
-        QString castKind;
         rig.manager->queue().setQueue(
             {entryOf({{"Id", "m"},
                       {"Type", "Movie"},
@@ -369,8 +367,7 @@ private slots:
                       {"People", {{{"Name", "A"}}}},
                       {"MediaSources", {{{"Id", "ms"}}}}})},
             0);
-        rig.osdFacts.canManageSubtitles = [&] { return manageSubtitles; };
-        rig.osdFacts.castKind = [&] { return castKind; };
+        rig.session->manageSubtitles = true;
         OsdControls &controls = *rig.open().controls();
         QCOMPARE(buttonIds(controls), QStringList({"favorite", "speed", "chapters", "subtitles", "audio", "castAndCrew",
                                                    "cast", "volume", "quality", "zoom", "info", "fullscreen", "floatOnTop"}));
@@ -379,7 +376,7 @@ private slots:
         QCOMPARE(favorite.tooltip, QStringLiteral("Remove from Favorites"));
         QCOMPARE(controls.controls().at(3).icon, QStringLiteral("download"));
 
-        castKind = QStringLiteral("googleCast");
+        rig.session->kind = QStringLiteral("googleCast");
         rig.setPreference(PreferenceDeclarations::osdButtonOrderDesktop, QStringLiteral("info,speed"));
         QCOMPARE(buttonIds(controls), QStringList({"favorite", "info", "fullscreen", "floatOnTop", "speed", "chapters",
                                                    "subtitles", "audio", "castAndCrew", "cast", "castControls",
@@ -391,7 +388,7 @@ private slots:
 
         // A user who may not manage subtitles, an item without streams: none.
         rig.setPreference(PreferenceDeclarations::osdButtonOrderDesktop, QString());
-        manageSubtitles = false;
+        rig.session->manageSubtitles = false;
         rig.manager->queue().setQueue({entryOf({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
         QVERIFY(!buttonIds(controls).contains(QStringLiteral("favorite")));
         QVERIFY(!buttonIds(controls).contains(QStringLiteral("subtitles")));
@@ -445,6 +442,53 @@ private slots:
         QCOMPARE(state.volume(), 35.0);
         controls.setOsdVolume(1.7);
         QCOMPARE(state.volume(), 100.0);
+    }
+
+    // A press of the row reaches the screen as the action of that button,
+    // and shows the display again.
+    void pressesReachTheScreen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("play/pause") << "playPause" << "transport:pause";
+        QTest::newRow("seek forward") << "seekForward" << "transport:seek 90000";
+        QTest::newRow("zoom") << "zoom" << "zoom";
+        QTest::newRow("fullscreen") << "fullscreen" << "fullscreen";
+        QTest::newRow("float on top") << "floatOnTop" << "onTop";
+        QTest::newRow("stream info") << "info" << "info";
+        QTest::newRow("subtitles") << "subtitles" << "subtitles";
+    }
+    void pressesReachTheScreen()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, expected);
+        ScreenRig rig;
+        rig.manager->queue().setQueue({entryOf({{"Id", "m"}, {"Type", "Movie"}})}, 0);
+        rig.play();
+        VideoPlayerState &state = rig.open();
+        QStringList signalled;
+        connect(&state, &VideoPlayerState::streamInfoRequested, this,
+                [&signalled] { signalled << QStringLiteral("info"); });
+        connect(&state, &VideoPlayerState::subtitlePickerRequested, this,
+                [&signalled] { signalled << QStringLiteral("subtitles"); });
+        const QString fit = state.zoomModeName();
+        const auto observed = [&] {
+            QStringList seen = signalled;
+            if (!rig.transport.isEmpty())
+                seen << QStringLiteral("transport:") + rig.transport.join(QLatin1Char(','));
+            if (state.zoomModeName() != fit)
+                seen << QStringLiteral("zoom");
+            if (state.isFullscreen())
+                seen << QStringLiteral("fullscreen");
+            if (state.isAlwaysOnTop())
+                seen << QStringLiteral("onTop");
+            return seen;
+        };
+        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(!state.controlsVisible());
+        state.controls()->press(button);
+        QTRY_COMPARE(observed(), QStringList{expected});
+        QVERIFY(state.controlsVisible());
     }
 
     // The TV row's stops in reading order: the seek bar, the transport, the

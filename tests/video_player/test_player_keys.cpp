@@ -269,8 +269,8 @@ private slots:
         QFETCH(QString, condition);
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
-        rig.inSyncPlayGroup = condition == QLatin1String("syncplay");
-        rig.castActive = condition == QLatin1String("cast");
+        rig.session->inGroup = condition == QLatin1String("syncplay");
+        rig.session->cast = condition == QLatin1String("cast");
         if (condition == QLatin1String("paused"))
             rig.manager->state().setPlaying(false);
         if (condition == QLatin1String("preroll"))

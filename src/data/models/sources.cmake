@@ -19,3 +19,6 @@ list(APPEND TARVO_APP_SOURCES
 # optimised in every build type, as the readers under them are.
 set_source_files_properties(data/models/aggregated_item.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "-O2")
+# The play request holds the playback core's choices of a start (playback_core/play_choices.h),
+# and the playback labels its play methods.
+list(APPEND TARVO_APP_LIBS playback_core)

@@ -347,6 +347,14 @@ void SearchViewModel::publish(Run &run)
         }
         if (hits.size() > std::size_t(kGroupLimit))
             hits.erase(hits.begin() + kGroupLimit, hits.end());
+        // A hit of the active server that names no server carries the
+        // client's address, as the pages of one server stamp their items.
+        if (!m_multiServer && m_client) {
+            for (AggregatedItem &hit : hits) {
+                if (hit.serverId().isEmpty())
+                    hit = AggregatedItem(hit.id(), m_client->baseUrl(), hit.sharedRawData());
+            }
+        }
         if (!hits.empty())
             shown.append(group.copyWith(std::move(hits)));
     }

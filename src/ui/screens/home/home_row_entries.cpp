@@ -142,7 +142,7 @@ CardTexts cardTexts(const AggregatedItem &item, const HomeRow &row, bool modern,
         texts.title = series.isEmpty() ? name : series;
         const QString labelled = label.isEmpty() ? name : label + QStringLiteral(" - ") + name;
         if (modern && expanded)
-            texts.subtitle = labelled + QLatin1Char('\n') + modernMetadataLine(item);
+            texts.block = {labelled, modernMetadataLine(item)};
         else if (modern)
             texts.subtitle = label.isEmpty() ? name : label;
         else
@@ -269,7 +269,9 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
             card.expandedImageUrl =
                 resolveModernFocusedImageUrl(item, artwork, c.seriesThumbnails, modernSizes.height).value_or(card.imageUrl);
             try {
-                card.expandedSubtitle = cardTexts(item, row, true, true).subtitle;
+                const CardTexts texts = cardTexts(item, row, true, true);
+                card.expandedSubtitle = texts.subtitle;
+                card.expandedBlock = texts.block;
             } catch (const std::exception &) {
                 // Keeps the subtitle at rest.
             }

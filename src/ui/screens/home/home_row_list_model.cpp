@@ -20,6 +20,7 @@ HomeCardListModel *makeCardModel(QObject *parent)
                   M::field("expandedAspectRatio", &HomeCard::expandedAspectRatio),
                   M::field("expandedImageUrl", &HomeCard::expandedImageUrl),
                   M::field("expandedSubtitle", &HomeCard::expandedSubtitle),
+                  M::field("expandedBlock", &HomeCard::expandedBlock),
                   M::field("communityRating", &HomeCard::communityRating),
                   M::field("criticRating", &HomeCard::criticRating),
                   M::field("personalRating", &HomeCard::personalRating), M::field("overview", &HomeCard::overview),

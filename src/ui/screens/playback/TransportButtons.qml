@@ -34,6 +34,11 @@ Item {
         return null
     }
 
+    // Media order reads the same in every language: a right-to-left layout
+    // moves the group, not the buttons within it.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
     implicitHeight: playSize + (tv ? 16 : 0)
     implicitWidth: tv ? leftHalf.width + 8 + playSize + 8 + rightHalf.width : 2 * (sideSize + seekSize + 2 * gap) + playSize
 

@@ -1,8 +1,11 @@
 #include "ui/screens/playback/video_player_state.h"
 
 #include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
+#include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/player_session_facts.h"
 
 #include "l10n/app_localizations.h"
 
@@ -19,6 +22,7 @@
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/qml_key_input.h"
+#include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
@@ -63,14 +67,16 @@ const QList<double> &VideoPlayerState::speedSteps()
     return steps;
 }
 
-VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_hooks(std::move(hooks)), m_manager(m_c.manager.get())
+VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
+                                   QObject *parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
+      m_manager(m_c.manager.get())
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
-    if (m_c.playbackActive)
-        m_c.playbackActive(true);
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(true);
+    if (m_c.activity) {
+        m_c.activity->playbackActive(true);
+        m_c.activity->externalAudioActive(true);
+    }
     m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
     if (m_c.mpvBackend)
         m_c.mpvBackend->setZoomMode(m_zoomMode);
@@ -133,7 +139,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, Video
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
     connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
     connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
-    m_controls = new OsdControls(*this, *m_manager, m_c.preferences, m_c.osd, this);
+    m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
+    connectControls();
     PlayerGestureHooks gestureHooks;
     gestureHooks.layout = [this] { return layout(); };
     gestureHooks.controlsLocked = [this] { return m_controlsLocked; };
@@ -151,8 +158,8 @@ VideoPlayerState::~VideoPlayerState()
         m_cancelDeferredPop();
     // The overlay is hidden and only what the screen switched on goes off.
     m_hdr->finish();
-    if (m_c.playbackActive)
-        m_c.playbackActive(false);
+    if (m_c.activity)
+        m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
     cancelSpeedHold();
     m_hideTimer.reset();
@@ -162,8 +169,8 @@ VideoPlayerState::~VideoPlayerState()
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
-    if (m_c.externalAudioActive)
-        m_c.externalAudioActive(false);
+    if (m_c.activity)
+        m_c.activity->externalAudioActive(false);
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     // Always on top goes back off where the screen turned it on.
@@ -187,8 +194,8 @@ void VideoPlayerState::firstFrameShown()
 
 // ---- environment ------------------------------------------------------------
 
-PlayerLayout VideoPlayerState::layout() const { return m_c.layout ? m_c.layout() : PlayerLayout::desktop; }
-bool VideoPlayerState::isCurrentRoute() const { return !m_hooks.isCurrentRoute || m_hooks.isCurrentRoute(); }
+PlayerLayout VideoPlayerState::layout() const { return m_c.layout; }
+bool VideoPlayerState::isCurrentRoute() const { return m_page->isCurrentRoute(); }
 
 bool VideoPlayerState::isCurrentPreroll() const
 {
@@ -197,8 +204,8 @@ bool VideoPlayerState::isCurrentPreroll() const
 }
 
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
-bool VideoPlayerState::castActive() const { return m_c.castActive && m_c.castActive(); }
-bool VideoPlayerState::syncPlayInGroup() const { return m_c.syncPlayInGroup && m_c.syncPlayInGroup(); }
+bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
+bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
 qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
 qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
 
@@ -209,10 +216,7 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
         if (life)
             fn();
     };
-    if (m_hooks.afterFrame)
-        m_hooks.afterFrame(std::move(guarded));
-    else
-        guarded();
+    m_page->afterFrame(std::move(guarded));
 }
 
 // ---- published state ----------------------------------------------------------
@@ -338,8 +342,8 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
 
 void VideoPlayerState::onPlayingChanged(bool playing)
 {
-    if (m_c.playbackActive)
-        m_c.playbackActive(playing);
+    if (m_c.activity)
+        m_c.activity->playbackActive(playing);
     updateDisplayPlaying(playing);
     if (playing && m_controlsVisible)
         scheduleHide();
@@ -480,7 +484,7 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
         return;
     }
     const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (current && current->kind() == QueueEntry::Kind::item && m_c.failureExplanation) {
+    if (current && current->kind() == QueueEntry::Kind::item && m_c.items) {
         if (m_failureLookupRunning)
             return;
         m_failureLookupRunning = true;
@@ -495,7 +499,8 @@ QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString messa
     const FlowTicket life = m_lifetime.join();
     std::optional<QString> answer;
     try {
-        answer = co_await m_c.failureExplanation(item);
+        const std::shared_ptr<PlayerItemServices> items = m_c.items;
+        answer = co_await items->failureExplanation(item);
     } catch (const std::exception &error) {
         qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
     }
@@ -966,7 +971,7 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
 bool VideoPlayerState::canUseSpeedHold() const
 {
     return layout() == PlayerLayout::tv && !castActive() && !isCurrentPreroll() && !m_controlsLocked && isPlaying()
-        && !(m_c.syncPlayInGroup && m_c.syncPlayInGroup());
+        && !syncPlayInGroup();
 }
 
 QCoro::Task<void> VideoPlayerState::activateSpeedHold()
@@ -1055,7 +1060,7 @@ void VideoPlayerState::runBackSequence()
         emit skipPromptDismissRequested();
         return;
     }
-    if (m_hooks.dismissTopOverlay && m_hooks.dismissTopOverlay())
+    if (m_page->dismissTopOverlay())
         return;
     if (m_controlsVisible) {
         suppressBack(kBackAfterHideMs);
@@ -1309,16 +1314,12 @@ void VideoPlayerState::exitPlayback()
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();
     SystemUi::release(this);
-    if (m_hooks.dismissTopOverlay)
-        m_hooks.dismissTopOverlay();
+    m_page->dismissTopOverlay();
     m_allowPop = true;
     afterFrame([this] {
         // The key-up of the back press that ended playback must not reach
         // the page beneath.
-        if (m_hooks.runAfterBackKeyUp)
-            m_cancelDeferredPop = m_hooks.runAfterBackKeyUp([this] { popPlayerRoute(); });
-        else
-            popPlayerRoute();
+        m_cancelDeferredPop = m_page->runAfterBackKeyUp([this] { popPlayerRoute(); });
     });
     runDetached(m_manager->stop(false), lcPlayerScreen, "stop");
 }
@@ -1326,8 +1327,7 @@ void VideoPlayerState::exitPlayback()
 void VideoPlayerState::popPlayerRoute()
 {
     m_cancelDeferredPop = nullptr;
-    if (m_hooks.popRoute)
-        m_hooks.popRoute();
+    m_page->popRoute();
 }
 
 } // namespace tarvo

@@ -35,7 +35,12 @@ class PlayerHdrSwitching;
 class PlayerVolume;
 class PlayerWindowState;
 class PlayerPanels;
+class PlayerActivity;
+class PlayerImages;
+class PlayerItemServices;
+class PlayerPage;
 class PlayerPrompts;
+class PlayerSessionFacts;
 class TrickplayLoader;
 class PipService;
 class Clock;
@@ -60,41 +65,20 @@ struct VideoPlayerCollaborators {
     std::shared_ptr<NativeHdrChannel> hdrOverlay;
     std::shared_ptr<PipService> pip;
     QPointer<PlayerWindow> window;
-    std::function<PlayerLayout()> layout;
-    // A cast or remote target is active; the viewer is in a SyncPlay group.
-    std::function<bool()> castActive;
-    std::function<bool()> syncPlayInGroup;
+    PlayerLayout layout = PlayerLayout::desktop;
+    // Casting, SyncPlay and the user's subtitle rights (none: no cast target,
+    // no group, no rights).
+    std::shared_ptr<const PlayerSessionFacts> session;
     // Told while the screen is up (screensaver, theme music).
-    std::function<void(bool)> playbackActive;
-    std::function<void(bool)> externalAudioActive;
-    // The signed-in user may fetch subtitles; the active cast target's kind.
-    OsdControlsFacts osd;
-    // The server's explanation of a failed start of the item, if any.
-    std::function<QCoro::Task<std::optional<QString>>(QueueEntry)> failureExplanation;
-    // The server client of a queue entry: its own server's, else the active one.
-    std::function<std::shared_ptr<MediaServerClient>(const QueueEntry &)> clientFor;
-    // Loads an image into the image cache with the session's credentials
-    // (true when it arrived), and the address QML shows it by.
-    std::function<QCoro::Task<bool>(QString url)> fetchImage;
-    std::function<QString(const QString &url)> imageSource;
-    // The favourite and played flags of an item on its server; both throw on failure.
-    std::function<QCoro::Task<void>(QueueEntry, bool)> setFavorite;
-    std::function<QCoro::Task<void>(QueueEntry)> markPlayed;
+    std::shared_ptr<PlayerActivity> activity;
+    // The items' servers: clients, failure explanations, favourite and played marks.
+    std::shared_ptr<PlayerItemServices> items;
+    // The image cache (trickplay, logos, the next-up card).
+    std::shared_ptr<PlayerImages> images;
     // The device profile decision of the last start.
     std::shared_ptr<PlaybackProfileDiagnostics> diagnostics;
 };
 
-// What the screen asks of the page that shows it. Empty functions: the page is
-// current, nothing lies above it, work runs at once.
-struct VideoPlayerPageHooks {
-    std::function<bool()> isCurrentRoute;
-    // Closes the routes shown above the player; true when one was closed.
-    std::function<bool()> dismissTopOverlay;
-    std::function<void()> popRoute;
-    // Runs the action once no back key is held; answers its cancel function.
-    std::function<std::function<void()>(std::function<void()>)> runAfterBackKeyUp;
-    std::function<void(std::function<void()>)> afterFrame;
-};
 
 // The video player screen: bring-up overlay, on-screen display visibility,
 // keys, transport and adjustment actions, volume, zoom and the window, over
@@ -175,7 +159,9 @@ public:
     static constexpr int kFocusRetries = 8;
     static const QList<double> &speedSteps();
 
-    VideoPlayerState(VideoPlayerCollaborators collaborators, VideoPlayerPageHooks hooks, QObject *parent = nullptr);
+    // Without a page the screen acts as the current page with nothing above it.
+    VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page = {},
+                     QObject *parent = nullptr);
     // Tears the screen down: timers and listeners go, the volume is written,
     // the window's always-on-top state is given back, and playback stops
     // unless the screen already left through exitPlayback.
@@ -373,6 +359,10 @@ private:
 
     // Creation and listeners.
     void makePromptsAndPanels();
+    // The server client of an entry; none without the items' servers.
+    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const;
+    // The button row's presses become the screen's actions; what it shows of the screen follows it.
+    void connectControls();
     void onPositionUpdate();
     void loadItemExtras();
     void onBringup(const PlaybackBringupState &state);
@@ -436,7 +426,7 @@ private:
     void popPlayerRoute();
 
     VideoPlayerCollaborators m_c;
-    VideoPlayerPageHooks m_hooks;
+    std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
 
     PlaybackBringupState m_bringup;
