@@ -425,7 +425,9 @@ QCoro::Task<void> PlayerPanels::ensureChapters(QueueEntry entry)
     if (!client)
         co_return;
     const FlowTicket life = m_lifetime.join();
-    const bool stored = co_await playing::fetchChaptersInto(m_manager, *client, entry, [life] { return bool(life); });
+    // Named: a temporary argument of a coroutine may be destroyed twice.
+    const std::function<bool()> stillWanted = [life] { return bool(life); };
+    const bool stored = co_await playing::fetchChaptersInto(m_manager, *client, entry, stillWanted);
     if (!life || !stored)
         co_return;
     const std::optional<QueueEntry> current = m_manager.currentItem();
