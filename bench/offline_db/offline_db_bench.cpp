@@ -30,6 +30,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <unistd.h>
+
 using namespace tarvo;
 
 namespace {
@@ -37,7 +39,7 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kRounds = 21;
 constexpr int kWrites = 1000;
-constexpr int kWriteRounds = 3;
+constexpr int kWriteRounds = 4;
 
 [[noreturn]] void die(const char *what)
 {
@@ -262,26 +264,39 @@ int main(int argc, char **argv)
     if (repoRows != bareRows)
         die("the two sides read different rows");
 
+    // Each side's copy is on the disk before its clock starts, so that
+    // neither side's first synced commit pays for writing the copy.
     std::vector<double> repoWriteMs;
     std::vector<double> bareWriteMs;
-    for (int round = 0; round < kWriteRounds; ++round) {
+    const auto writeRepo = [&] {
         freshCopy(seedFile, repoDocuments);
-        {
-            auto database = std::make_shared<OfflineDatabase>(repoDocuments);
-            OfflineRepository repository(database, Clock::system());
-            await(repository.isAvailableOffline(QStringLiteral("item-0"))); // opened before the clock starts
-            QElapsedTimer timer;
-            timer.start();
-            for (int i = 0; i < kWrites; ++i)
-                await(repository.updatePlaybackPosition(QStringLiteral("item-%1").arg(i % kRows), 10000000LL * i));
-            repoWriteMs.push_back(timer.nsecsElapsed() / 1e6);
-            await(database->close());
-        }
+        auto database = std::make_shared<OfflineDatabase>(repoDocuments);
+        OfflineRepository repository(database, Clock::system());
+        await(repository.isAvailableOffline(QStringLiteral("item-0"))); // opened before the clock starts
+        ::sync();
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kWrites; ++i)
+            await(repository.updatePlaybackPosition(QStringLiteral("item-%1").arg(i % kRows), 10000000LL * i));
+        repoWriteMs.push_back(timer.nsecsElapsed() / 1e6);
+        await(database->close());
+    };
+    const auto writeBare = [&] {
         const QString file = freshCopy(seedFile, bareDocuments);
+        ::sync();
         QElapsedTimer timer;
         timer.start();
         bareWrites(file);
         bareWriteMs.push_back(timer.nsecsElapsed() / 1e6);
+    };
+    for (int round = 0; round < kWriteRounds; ++round) {
+        if (round % 2) {
+            writeBare();
+            writeRepo();
+        } else {
+            writeRepo();
+            writeBare();
+        }
     }
 
     const double repo = bench::median(repoMs);

@@ -46,12 +46,14 @@
 #include "di/library_screen_wiring.h"
 #include "di/search_screen_wiring.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/search/search_screen_model.h"
 #include "di/player_screen_wiring.h"
 #include "di/viewer_screen_wiring.h"
-#include "app/adapters/image_credentials.h"
+#include "app/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/playback/photo_player_screen_model.h"
+#include "ui/screens/playback/trailer_player_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
@@ -288,8 +290,8 @@ void TarvoApplication::configureImageDiskCache()
     options.authorization = [activeClient, clientList](const QUrl &url) {
         const std::shared_ptr<MediaServerClientFactory> clients = clientList.current();
         if (!clients)
-            return imageCredentialsFor(url, activeClient.current(), {});
-        return imageCredentialsFor(url, activeClient.current(), clients->clients());
+            return serverCredentialsFor(url, activeClient.current(), {});
+        return serverCredentialsFor(url, activeClient.current(), clients->clients());
     };
     // Images of a server whose self-signed certificate the user confirmed are
     // trusted as its API requests are: that certificate, that host and port.
@@ -515,6 +517,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
     m_photoViewer = photoViewerServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_photoViewer.get());
+    m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
+    provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
     m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
     m_contextActions->setStartPlayback(m_itemDetail->play);
     if (!m_options.dependencies.movieDatabaseImageRoot.isEmpty())
@@ -526,6 +530,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
     m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
+    m_genres = genreGridServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_genres.get());
     m_folders = folderBrowseServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_folders.get());
     m_search = searchServices(m_registry);

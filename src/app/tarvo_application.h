@@ -37,11 +37,13 @@ class ThemeBinding;
 class ThemeSystem;
 class VideoPlayerServices;
 class PhotoViewerServices;
+class TrailerPlayerServices;
 class ItemDetailServices;
 class HomeScreenServices;
 class LibraryBrowseServices;
 class SearchServices;
 class FolderBrowseServices;
+class GenreGridServices;
 class WindowGeometryKeeper;
 
 struct ApplicationOptions {
@@ -146,11 +148,13 @@ private:
     std::unique_ptr<AppPlayerWindow> m_playerWindow;
     std::unique_ptr<VideoPlayerServices> m_videoPlayer;
     std::unique_ptr<PhotoViewerServices> m_photoViewer;
+    std::unique_ptr<TrailerPlayerServices> m_trailerPlayer;
     std::unique_ptr<ItemDetailServices> m_itemDetail;
     std::unique_ptr<HomeScreenServices> m_homeScreen;
     std::unique_ptr<LibraryBrowseServices> m_libraryBrowse;
     std::unique_ptr<SearchServices> m_search;
     std::unique_ptr<FolderBrowseServices> m_folders;
+    std::unique_ptr<GenreGridServices> m_genres;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
     void showStartupFailure(const QString &reason);

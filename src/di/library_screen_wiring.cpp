@@ -10,6 +10,7 @@
 #include "data/services/plugin_sync_service.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/folder_browse_view_model.h"
+#include "data/viewmodels/genre_grid_view_model.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "data/repositories/user_views_repository.h"
 #include "di/modules/playback_module.h"
@@ -18,6 +19,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "playback/services/play_start_service.h"
 #include "async_support/detached_task.h"
@@ -142,6 +144,28 @@ std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &regi
         }
         c.parentalFilter = [preferences] { return parentalFilterOf(*preferences); };
         return std::make_unique<FolderBrowseViewModel>(std::move(c));
+    };
+    return services;
+}
+
+std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry)
+{
+    auto services = std::make_unique<GenreGridServices>(nullptr);
+    const char *const screen = "The genre grids";
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
+    services->preferences = preferences;
+    const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
+    services->makeViewModel = [activeClient, preferences](const std::optional<QString> &libraryId,
+                                                           int requestWidth) -> std::unique_ptr<GenreGridViewModel> {
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        if (!client)
+            return nullptr;
+        GenreGridCollaborators c;
+        c.client = client;
+        c.libraryId = libraryId;
+        c.requestWidth = requestWidth;
+        c.groupItems = [preferences] { return preferences->get(PreferenceDeclarations::groupItemsIntoCollections); };
+        return std::make_unique<GenreGridViewModel>(std::move(c));
     };
     return services;
 }

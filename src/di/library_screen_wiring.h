@@ -5,6 +5,7 @@
 namespace tarvo {
 
 class FolderBrowseServices;
+class GenreGridServices;
 class LibraryBrowseServices;
 class ServiceRegistry;
 class AppRouter;
@@ -21,5 +22,9 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
 // (else the active one), the libraries of that server for the top level and
 // the parental filter at the moment the page opens.
 std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &registry);
+
+// The genre grids ask the active server, with the grouping setting of the
+// moment each load starts.
+std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry);
 
 } // namespace tarvo

@@ -1,7 +1,8 @@
 // The folder browser as main composes it, against the loopback fake server,
 // after a sign-in by keys: a folder opened from a library grid, walked down
 // into a subfolder and back up by its breadcrumb trail, with keys only; the
-// top level of "/folders". One application per process.
+// top level of "/folders"; the genre grid of the whole server, a genre
+// opened by keys. One application per process.
 
 #include "frame_counter.h"
 #include "app/tarvo_application.h"
@@ -12,6 +13,7 @@
 #include "ui/navigation/route_page.h"
 #include "data/viewmodels/library_browse_view_model.h"
 #include "ui/screens/browse/folder_browse_screen_model.h"
+#include "ui/screens/browse/genre_grid_screen_model.h"
 
 #include <typed_preference_store/preference_store.h>
 
@@ -66,6 +68,12 @@ class FolderEndToEndTest : public QObject {
     {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(m_window, key);
+    }
+    template <class Model>
+    Model *findChildModel(const QString &pageName) const
+    {
+        QQuickItem *page = findNamedItem(top(), pageName);
+        return page ? page->findChild<Model *>() : nullptr;
     }
     QStringList crumbs() const
     {
@@ -197,6 +205,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(crumbs(), (QStringList{"Folders", "Home Videos", "Extras"}), 20000);
         // The chip replaced the stack: nothing to go back to.
         QVERIFY(!router().canPop());
+    }
+
+    // "/genres": the server's genres as cards; select opens the genre's grid.
+    void genreGridOpensAGenreByKeys()
+    {
+        router().go(QStringLiteral("/genres"));
+        GenreGridScreenModel *genres = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((genres = findChildModel<GenreGridScreenModel>(QStringLiteral("allGenresScreen")))
+                                     && genres->body() == GenreGridScreenModel::Body::Grid,
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genreCard_0"), 10000);
+        QQuickItem *title = named(QStringLiteral("genresTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("All Genres"));
+        QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        shot(QStringLiteral("genres"));
+        const QString first = genres->cardModel()->rows().first().name;
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/genre/")), 10000);
+        QVERIFY(router().location().contains(QStringLiteral("genreId=")));
+        QVERIFY(!first.isEmpty());
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+
 using namespace tarvo;
 
 namespace {
@@ -100,7 +102,8 @@ private slots:
     {
         const auto clock = std::make_shared<tarvo::test::FakeClock>();
         ImageCacheSweeper sweeper(clock);
-        int runs = 0;
+        // Counted from the workers, two of which run at once.
+        std::atomic<int> runs = 0;
         auto work = [&runs] {
             ++runs;
             return ImageCacheSweepResult{};
@@ -115,7 +118,7 @@ private slots:
         QTRY_VERIFY(!sweeper.isRunning(QStringLiteral("a")));
         clock->advance(181'000);
         QVERIFY(sweeper.run(QStringLiteral("a"), true, work));
-        QTRY_COMPARE(runs, 4);
+        QTRY_COMPARE(runs.load(), 4);
     }
 };
 

@@ -24,7 +24,8 @@ namespace {
 struct LockFixture {
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> prefs;
-    qint64 nowMs = 1'700'000'000'000;
+    std::shared_ptr<test::FakeClock> clock =
+        std::make_shared<test::FakeClock>(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
 
     LockFixture()
     {
@@ -34,7 +35,7 @@ struct LockFixture {
     ~LockFixture() { test::awaitTask(prefs->flushPendingWrites()); }
     PinCodeUtil lock(const QString &scope, const QString &userId)
     {
-        return PinCodeUtil(*prefs, scope, userId, [this] { return nowMs; });
+        return PinCodeUtil(*prefs, scope, userId, clock);
     }
 };
 
@@ -150,14 +151,14 @@ private slots:
         QCOMPARE(state.errorMessage(), QString("Too many attempts. Try again in 30s."));
         QCOMPARE(verifies, 6);
 
-        f.nowMs += 12'500;
+        f.clock->advance(12'500);
         typeKeys(state, "4242");
         QCOMPARE(state.errorMessage(), QString("Too many attempts. Try again in 17s."));
         QCOMPARE(verifies, 6);
         QVERIFY(state.isOpen());
         QCOMPARE(f.prefs->getInt(lock.failedKey()), std::optional<qint64>(6));
 
-        f.nowMs += 20'000;
+        f.clock->advance(20'000);
         QSignalSpy finished(&state, &PinEntryState::finished);
         typeKeys(state, "4242");
         QCOMPARE(finished.size(), 1);

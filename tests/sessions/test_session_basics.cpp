@@ -84,8 +84,8 @@ private slots:
         QTemporaryDir dir;
         PreferenceStore store(dir.filePath("p.json"));
         store.initBlocking();
-        qint64 now = 1'000'000;
-        PinCodeUtil pin(store, "user", "u1", [&now] { return now; });
+        const auto clock = std::make_shared<FakeClock>();
+        PinCodeUtil pin(store, "user", "u1", clock);
         awaitTask(pin.setPin("1234"));
         QCOMPARE(store.getString(pin.hashKey()).value_or(QString()), PinCodeUtil::hashPin("1234"));
         QCOMPARE(PinCodeUtil::hashPin("1234").size(), 64);
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(awaitTask(pin.registerFailedAttempt()).count(), 30000);
         QVERIFY(pin.isLockedOut());
         QVERIFY(!pin.verifyPin("1234")); // even the right PIN while locked out
-        now += 30001;
+        clock->advance(30001);
         QVERIFY(!pin.isLockedOut());
         QVERIFY(pin.verifyPin("1234"));
         for (int i = 7; i < 40; ++i)

@@ -664,6 +664,8 @@ void FakeMediaServer::installRoutes()
         const QStringList ids = listArg(r, QStringLiteral("Ids"));
         const QString search = r.queryValue(QStringLiteral("SearchTerm")).value_or(QString()).trimmed();
         const QStringList genres = listArg(r, QStringLiteral("Genres"), QLatin1Char('|'));
+        // Genre ids as the genre list names them: a hash of the kind and the name.
+        const QStringList genreIds = listArg(r, QStringLiteral("GenreIds"));
         const QStringList filters = listArg(r, QStringLiteral("Filters"));
         const QString startsWith = r.queryValue(QStringLiteral("NameStartsWith")).value_or(QString());
         const QStringList years = listArg(r, QStringLiteral("Years"));
@@ -699,6 +701,16 @@ void FakeMediaServer::installRoutes()
                 continue;
             if (!startsWith.isEmpty() && !q(item, "Name").startsWith(startsWith, Qt::CaseInsensitive))
                 continue;
+            if (!genreIds.isEmpty()) {
+                bool any = false;
+                for (const auto &g : item.value("Genres", json::array())) {
+                    const QString id = QString::fromLatin1(
+                        QCryptographicHash::hash((QStringLiteral("Genre") + q(g)).toUtf8(), QCryptographicHash::Md5).toHex());
+                    any = any || genreIds.contains(id);
+                }
+                if (!any)
+                    continue;
+            }
             if (!genres.isEmpty()) {
                 bool any = false;
                 for (const auto &g : item.value("Genres", json::array()))
@@ -924,11 +936,12 @@ void FakeMediaServer::installRoutes()
                 const QByteArray id = QCryptographicHash::hash((QString::fromLatin1(type) + name).toUtf8(), QCryptographicHash::Md5).toHex();
                 out.push_back({{"Name", s(name)}, {"Id", id.toStdString()}, {"Type", type}});
             }
+            const int start = std::clamp(intArg(r, QStringLiteral("StartIndex")).value_or(0), 0, int(out.size()));
             const int limit = intArg(r, QStringLiteral("Limit")).value_or(int(out.size()));
             json page = json::array();
-            for (int i = 0; i < int(out.size()) && i < limit; ++i)
-                page.push_back(out[i]);
-            return FakeResponse::json(listAnswer(page, 0, int(out.size())));
+            for (int i = start; i < int(out.size()) && i - start < limit; ++i)
+                page.push_back(out[std::size_t(i)]);
+            return FakeResponse::json(listAnswer(page, start, int(out.size())));
         };
     };
     authed("GET", QStringLiteral("/Genres"), facet("Genres", "Genre"));

@@ -26,6 +26,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
   ui/screens/playback/photo_viewer_state.h ui/screens/playback/photo_viewer_state.cpp
   ui/screens/playback/photo_player_screen_model.h ui/screens/playback/photo_player_screen_model.cpp
+  ui/screens/playback/trailer_stream.h ui/screens/playback/trailer_stream.cpp
+  ui/screens/playback/trailer_player_state.h ui/screens/playback/trailer_player_state.cpp
+  ui/screens/playback/trailer_player_screen_model.h ui/screens/playback/trailer_player_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/playback/PlayerButton.qml
@@ -41,4 +44,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/playback/StillWatchingScreen.qml
   ui/screens/playback/ViewerButton.qml
   ui/screens/playback/PhotoPlayerScreen.qml
+  ui/screens/playback/TrailerPlayerScreen.qml
 )

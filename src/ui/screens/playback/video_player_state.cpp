@@ -5,6 +5,7 @@
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/player_session_facts.h"
 
 #include "l10n/app_localizations.h"

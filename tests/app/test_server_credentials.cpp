@@ -1,6 +1,6 @@
 // Which server's credentials an image request carries: only a signed-in
 // server's, and only for addresses of its own origin.
-#include "app/adapters/image_credentials.h"
+#include "app/adapters/server_credentials.h"
 #include "server_core/device_info.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
@@ -10,7 +10,7 @@
 
 using namespace tarvo;
 
-class ImageCredentialsTest : public QObject {
+class ServerCredentialsTest : public QObject {
     Q_OBJECT
 
     static std::shared_ptr<MediaServerClient> client(const QString &base, const QString &token)
@@ -46,7 +46,7 @@ private slots:
             {QStringLiteral("s1"), active},
             {QStringLiteral("s2"), client(QStringLiteral("https://photos.test"), QStringLiteral("other-token"))},
             {QStringLiteral("s3"), client(QStringLiteral("http://idle.test:8096"), {})}};
-        const ImageHeaders headers = imageCredentialsFor(QUrl(url), active, all);
+        const ImageHeaders headers = serverCredentialsFor(QUrl(url), active, all);
         if (token.isEmpty()) {
             QVERIFY2(headers.isEmpty(), qPrintable(headers.value(QStringLiteral("Authorization"))));
             return;
@@ -56,5 +56,5 @@ private slots:
     }
 };
 
-TARVO_TEST_MAIN(ImageCredentialsTest)
-#include "test_image_credentials.moc"
+TARVO_TEST_MAIN(ServerCredentialsTest)
+#include "test_server_credentials.moc"

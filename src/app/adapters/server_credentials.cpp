@@ -1,4 +1,4 @@
-#include "app/adapters/image_credentials.h"
+#include "app/adapters/server_credentials.h"
 
 #include "server_core/media_server_client.h"
 
@@ -21,7 +21,7 @@ bool serves(const std::shared_ptr<MediaServerClient> &client, const QUrl &url)
 
 } // namespace
 
-ImageHeaders imageCredentialsFor(const QUrl &url, const std::shared_ptr<MediaServerClient> &active,
+ImageHeaders serverCredentialsFor(const QUrl &url, const std::shared_ptr<MediaServerClient> &active,
                                  const QList<std::pair<QString, std::shared_ptr<MediaServerClient>>> &signedIn)
 {
     ImageHeaders headers;
