@@ -457,6 +457,12 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
     if (request.startMs || request.alone || type.isEmpty())
         co_return co_await single(item);
 
+    if (request.startIndex && !request.tracks.isEmpty()) {
+        plan.queue = request.tracks;
+        plan.startIndex = std::clamp(*request.startIndex, 0, int(plan.queue.size()) - 1);
+        co_return plan;
+    }
+
     if (request.mode == DetailPlayMode::shuffle) {
         QList<AggregatedItem> items;
         const bool listed = (type == u"MusicAlbum" || type == u"Playlist") && !request.tracks.isEmpty();

@@ -24,14 +24,16 @@ bool FocusableWrapperLogic::handleKey(int key, int phase)
     if (holdSelectForLongPress && hasTap && DpadKeys::isSelectKey(key)) {
         if (input.phase == KeyPhase::Down) {
             m_longPressFired = false;
+            m_selectDown = true;
             m_hold.start();
             return true;
         }
         if (input.phase == KeyPhase::Up) {
             m_hold.stop();
-            if (!m_longPressFired)
+            if (!m_longPressFired && m_selectDown)
                 emit tapped();
             m_longPressFired = false;
+            m_selectDown = false;
             return true;
         }
     }

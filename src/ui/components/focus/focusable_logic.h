@@ -54,6 +54,9 @@ signals:
 private:
     QTimer m_hold;
     bool m_longPressFired = false;
+    // The select key went down here: only its own release taps (the
+    // release of a press that closed a dialog over the control does not).
+    bool m_selectDown = false;
 };
 
 // Key rules of FocusableDialogRow: the action runs once per select press, on
