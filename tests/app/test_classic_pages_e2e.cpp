@@ -65,6 +65,9 @@ class ClassicPagesEndToEndTest : public QObject {
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     QString m_layout = QStringLiteral("desktop");
+    // The page every test starts from and returns to: a film's, so that no
+    // test comes back to home, whose return refresh places its own focus.
+    QString m_base;
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
@@ -122,9 +125,20 @@ class ClassicPagesEndToEndTest : public QObject {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
         if (folder.isEmpty())
             return;
-        (void)QTest::qWaitFor([this] {
+        // The page has slid in (the stack's transition runs on the render
+        // thread, so the page's place only shows once it ended) and its
+        // artwork has come (or failed).
+        const auto settled = [](QQuickItem *page) {
+            for (QQuickItem *item = page; item; item = item->parentItem()) {
+                if (item->property("busy").toBool())
+                    return false;
+            }
+            QQuickItem *scroll = findNamedItem(page, QStringLiteral("detailScroll"));
+            return !scroll || (!scroll->property("moving").toBool() && !scroll->property("scrolling").toBool());
+        };
+        (void)QTest::qWaitFor([this, settled] {
             QQuickItem *page = currentPage() ? currentPage() : pageItem();
-            return page && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
+            return page && settled(page) && qFuzzyIsNull(page->mapToScene(QPointF()).x()) && !artworkLoading(page);
         }, 5000);
         m_window->grabWindow().save(folder + QStringLiteral("/pages-") + m_layout + u'-' + name + QStringLiteral(".png"));
     }
@@ -244,6 +258,10 @@ private slots:
         QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         putMusic();
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
+        router().push(QStringLiteral("/item/") + film);
+        waitReady(film);
+        m_base = router().path();
     }
 
     void cleanupTestCase()
@@ -308,7 +326,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_display"), 5000);
         back(QStringLiteral("/item/") + film);
-        back(QStringLiteral("/home"));
+        back(m_base);
     }
 
     // The artist's page leads by keys to its album, whose tracks are walked
@@ -344,7 +362,7 @@ private slots:
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
         back(QStringLiteral("/item/") + kArtist);
-        back(QStringLiteral("/home"));
+        back(m_base);
     }
 
     // An album without tracks shows no track section; Down stays on Play.
@@ -366,7 +384,7 @@ private slots:
         key(Qt::Key_Down);
         QCOMPARE(focusedName(), QStringLiteral("detailPlayButton"));
         shot(QStringLiteral("album-empty"));
-        back(QStringLiteral("/home"));
+        back(m_base);
     }
 
     // A playlist's entries are numbered by place; Right on the first moves it
@@ -384,7 +402,7 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p1"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(1), 5000);
-        back(QStringLiteral("/home"));
+        back(m_base);
     }
 
     // A box set shows its films; a film's menu removes it from the collection
@@ -446,7 +464,7 @@ private slots:
             return count;
         };
         QTRY_COMPARE_WITH_TIMEOUT(removals(), 1, 20000);
-        back(QStringLiteral("/home"));
+        back(m_base);
     }
 
     // The book's author line opens the author's page by keys: the person's
@@ -492,7 +510,7 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_1"), 5000);
         back(QStringLiteral("/item/") + kBook);
-        back(QStringLiteral("/home"));
+        back(m_base);
     }
 };
 

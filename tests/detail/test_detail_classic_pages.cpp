@@ -261,6 +261,40 @@ private slots:
         QCOMPARE(plan.startIndex, 2);
     }
 
+    // A collection of 60: the label judged the first page of 50 (ten watched,
+    // the rest unstarted); Resume starts where that page was left, not at a
+    // child in progress further on.
+    void boxSetResumeJudgesTheLoadedChildren()
+    {
+        DetailRig rig;
+        json items = json::array({{{"Id", "bs"}, {"Name", "Box"}, {"Type", "BoxSet"}}});
+        QList<AggregatedItem> firstPage;
+        for (int i = 0; i < 60; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "film %02d", i);
+            json child = {{"Id", "b" + std::to_string(100 + i)}, {"Name", name}, {"Type", "Movie"}, {"ParentId", "bs"}};
+            if (i < 10)
+                child["UserData"] = {{"Played", true}};
+            if (i == 55)
+                child["UserData"] = {{"Played", false}, {"PlaybackPositionTicks", 600000000}};
+            items.push_back(child);
+            if (i < 50)
+                firstPage << detailItem(child, QString::fromStdString(child["Id"].get<std::string>()));
+        }
+        rig.server.putItems(items);
+        DetailPlayRequest request;
+        request.mode = DetailPlayMode::resume;
+        request.children = firstPage;
+        DetailStartInputs inputs;
+        inputs.client = rig.client;
+        inputs.preferences = rig.preferences;
+        const PlayRequest plan = awaitTask(detail_start::buildPlan(detailItem({{"Type", "BoxSet"}}, QStringLiteral("bs")),
+                                                                   request, inputs));
+        QCOMPARE(plan.queue.size(), 60);
+        QCOMPARE(plan.queue.at(plan.startIndex).id(), QStringLiteral("b110"));
+        QCOMPARE(plan.startPositionMs, 0);
+    }
+
     void playlistDrop_data()
     {
         QTest::addColumn<int>("from");

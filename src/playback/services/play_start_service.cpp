@@ -598,8 +598,17 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
         if (items.isEmpty())
             nothingToPlay(inputs, l10n.noEpisodesLoaded());
         // Play starts at the beginning, as its label says; only Resume
-        // looks for where the collection was left.
-        const std::pair<int, qint64> at = resume ? resolveQueueResumeStart(items) : std::pair<int, qint64>{0, 0};
+        // looks for where the collection was left, among the children the
+        // page had loaded when it worded its label (its first page).
+        std::pair<int, qint64> at{0, 0};
+        if (resume && !request.children.isEmpty()) {
+            const std::pair<int, qint64> loaded = resolveQueueResumeStart(request.children);
+            const int found = indexOfId(items, request.children.at(loaded.first).id());
+            if (found >= 0)
+                at = {found, loaded.second};
+        } else if (resume) {
+            at = resolveQueueResumeStart(items);
+        }
         plan.startIndex = at.first;
         plan.startPositionMs = at.second;
         ensureStillWanted(inputs);

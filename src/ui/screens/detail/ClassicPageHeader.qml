@@ -30,12 +30,15 @@ FocusScope {
                                   : round ? (compact ? 120 : 160) : 132
     readonly property real artHeight: book ? 198 : artSize
     readonly property bool stacked: compact && !book
+    readonly property string placeholderIcon: kind === "person" ? "person"
+                                            : round ? "music_note"
+                                            : book ? "menu_book" : "album"
     readonly property alias link: sublineLink
     readonly property alias biography: bio
     // The focusable line under the name (the album artist, the book's author).
     readonly property bool hasLink: !!page && page.headerSublineRoute.length > 0
 
-    implicitHeight: content.height + (book ? 16 : 0)
+    implicitHeight: content.y + content.height
 
     function focusLink() {
         if (!hasLink)
@@ -53,7 +56,7 @@ FocusScope {
     Column {
         id: content
         width: parent.width
-        y: root.book ? 16 : root.safeTop + (root.compact ? 60 : 80)
+        y: root.safeTop + (root.compact ? 60 : 80)
         spacing: 0
 
         Item {
@@ -74,8 +77,7 @@ FocusScope {
                 SfSymbol {
                     anchors.centerIn: parent
                     visible: artImage.status !== Image.Ready
-                    icon: root.kind === "person" ? "person" : root.kind === "artist" ? "music_note"
-                        : root.book ? "menu_book" : "album"
+                    icon: root.placeholderIcon
                     size: root.book ? 30 : root.round ? (root.compact ? 48 : 64) : 64
                     color: root.book ? "white" : Theme.withOpacity("white", 0.54)
                 }

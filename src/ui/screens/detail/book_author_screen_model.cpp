@@ -75,7 +75,8 @@ QCoro::Task<void> BookAuthorScreenModel::load()
         co_return;
     }
     const QString serverId = m_serverId;
-    const BookAuthorDetails details = co_await loadBookAuthor(client, BookAuthorRequest{m_authorName, m_personId, serverId});
+    BookAuthorRequest request{m_authorName, m_personId, serverId};
+    const BookAuthorDetails details = co_await loadBookAuthor(client, request);
     if (!self)
         co_return;
     self->m_name = details.name;

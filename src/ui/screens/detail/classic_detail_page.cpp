@@ -259,14 +259,6 @@ void ClassicDetailPage::moveTrack(int from, int to)
 
 void ClassicDetailPage::dropTrack(int from, int dropIndex) { moveTrack(from, reorderTarget(from, dropIndex)); }
 
-void ClassicDetailPage::removeTrack(int index)
-{
-    ItemDetailViewModel *vm = m_viewModel;
-    if (!vm || !m_tracksEditable || index < 0 || index >= vm->tracks().size())
-        return;
-    runDetached(vm->removeTrackFromPlaylist(vm->tracks().at(index)), lcDetailLayout, "playlist removal");
-}
-
 void ClassicDetailPage::renamePlaylist(const QString &name)
 {
     ItemDetailViewModel *vm = m_viewModel;

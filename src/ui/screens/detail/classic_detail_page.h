@@ -257,10 +257,9 @@ public:
     Q_INVOKABLE QVariantMap trackContextItem(int index) const;
 
     // The playlist's entries: one place up or down, a drag's drop (the drop
-    // index counted before the entry was taken out), a removal, the name.
+    // index counted before the entry was taken out), the name.
     Q_INVOKABLE void moveTrack(int from, int to);
     Q_INVOKABLE void dropTrack(int from, int dropIndex);
-    Q_INVOKABLE void removeTrack(int index);
     // A non-empty name other than the current one, trimmed.
     Q_INVOKABLE void renamePlaylist(const QString &name);
 

@@ -447,6 +447,7 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
     request.episodes = vm.episodes();
     request.nextUp = vm.nextUp();
     request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    request.children = vm.collectionItems();
     request.effectiveSeasonId = vm.effectiveSeasonId();
     request.viewModel = m_viewModel.get();
     m_playInFlight = true;
